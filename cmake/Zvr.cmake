@@ -30,3 +30,12 @@ function(zvr_layer name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     zvr_warnings(${name})
 endfunction()
+
+# A layer whose sources are every .cpp below its folder.
+function(zvr_globbed_layer name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    zvr_layer(${name} SOURCES ${sources} ${ARGN})
+endfunction()

@@ -1,0 +1,128 @@
+#include "platform/framework/Data1D.h"
+
+#include <algorithm>
+#include <cmath>
+
+int Data1D::CountBefore(double v) const {
+    const bool up = IsAscending();
+    int lo = 0;
+    int hi = Count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const double x = Value(mid);
+        if (up ? x < v : x > v)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int Data1D::CountUpTo(double v) const {
+    const bool up = IsAscending();
+    int lo = 0;
+    int hi = Count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const double x = Value(mid);
+        if (up ? x <= v : x >= v)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int Data1D::LowIndexOfValue(double v) const {
+    if (Count() == 0)
+        return 0;
+    return std::max(CountUpTo(v) - 1, 0);
+}
+
+int Data1D::HighIndexOfValue(double v) const {
+    if (Count() == 0)
+        return 0;
+    return std::min(CountBefore(v), Count() - 1);
+}
+
+int Data1D::ClosestIndexOfValue(double v) const {
+    if (Count() == 0)
+        return 0;
+    const int high = HighIndexOfValue(v);
+    const int low = std::max(high - 1, 0);
+    return std::fabs(Value(low) - v) <= std::fabs(Value(high) - v) ? low : high;
+}
+
+double Data1D::LowClipValue(double v) const {
+    return Count() == 0 ? v : Value(LowIndexOfValue(v));
+}
+
+double Data1D::HighClipValue(double v) const {
+    return Count() == 0 ? v : Value(HighIndexOfValue(v));
+}
+
+bool Data1D::ValidValue(double v) const {
+    if (Count() == 0)
+        return false;
+    return v >= std::min(First(), Last()) && v <= std::max(First(), Last());
+}
+
+bool Data1D::InsideRange(double a, double b, int& first, int& last) const {
+    const double lo = std::min(a, b);
+    const double hi = std::max(a, b);
+    if (IsAscending()) {
+        first = CountBefore(lo);
+        last = CountUpTo(hi) - 1;
+    } else {
+        first = CountBefore(hi);
+        last = CountUpTo(lo) - 1;
+    }
+    return first <= last;
+}
+
+bool Data1D::CoveringRange(double a, double b, int& first, int& last) const {
+    if (Count() == 0 || !(a == a) || !(b == b))
+        return false;
+    const double lo = std::min(a, b);
+    const double hi = std::max(a, b);
+    first = LowIndexOfValue(IsAscending() ? lo : hi);
+    last = HighIndexOfValue(IsAscending() ? hi : lo);
+    // A range wholly before or after the axis covers nothing.
+    if (hi < std::min(First(), Last()) || lo > std::max(First(), Last()))
+        return false;
+    return first <= last;
+}
+
+static void ClipWindow(int size, int& first, int& count) {
+    first = std::clamp(first, 0, size);
+    count = std::clamp(count, 0, size - first);
+}
+
+Data1D* Data1DLinear::Slice(int first, int count) const {
+    ClipWindow(m_count, first, count);
+    return new Data1DLinear(Value(first), m_step, count);
+}
+
+Data1D* Data1DBuffer::Slice(int first, int count) const {
+    ClipWindow(m_count, first, count);
+    return new Data1DBuffer(m_values, m_first + first, count);
+}
+
+Data1DBuffer::Data1DBuffer(std::vector<double> values)
+    : m_values(std::make_shared<const std::vector<double>>(std::move(values))),
+      m_count(static_cast<int>(m_values->size())) {}
+
+Data1DBuffer::Data1DBuffer(std::shared_ptr<const std::vector<double>> values, int first, int count)
+    : m_values(std::move(values)) {
+    const int size = m_values ? static_cast<int>(m_values->size()) : 0;
+    if (!m_values)
+        m_values = std::make_shared<const std::vector<double>>();
+    m_first = std::clamp(first, 0, size);
+    m_count = std::clamp(count, 0, size - m_first);
+}
+
+double AxisRange::Read(const Data1D* axis, int i) {
+    if (!axis || i < 0 || i >= axis->Count())
+        return 0.0;
+    return axis->Value(i);
+}

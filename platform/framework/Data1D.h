@@ -1,0 +1,88 @@
+// One-dimensional data: an axis of a curve or grid, or a buffer of values. Look-ups
+// assume the values are monotonic (ascending or descending) and search in O(log n).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class Data1D {
+public:
+    virtual ~Data1D() = default;
+
+    virtual int Count() const = 0;
+    // Value i; i must lie in [0, Count()).
+    virtual double Value(int i) const = 0;
+    virtual Data1D* Clone() const = 0;
+    // A new axis of the values first .. first + count - 1 (clipped to this axis).
+    virtual Data1D* Slice(int first, int count) const = 0;
+
+    // Index of the last value not beyond v (the first when v lies before the axis).
+    int LowIndexOfValue(double v) const;
+    // Index of the first value not before v (the last when v lies beyond the axis).
+    int HighIndexOfValue(double v) const;
+    // Index of the value nearest to v.
+    int ClosestIndexOfValue(double v) const;
+    // v moved outwards onto the axis value at LowIndexOfValue / HighIndexOfValue.
+    double LowClipValue(double v) const;
+    double HighClipValue(double v) const;
+    // Whether v lies within the axis (bounds included).
+    bool ValidValue(double v) const;
+
+    double First() const { return Value(0); }
+    double Last() const { return Value(Count() - 1); }
+    bool IsAscending() const { return Count() < 2 || First() <= Last(); }
+    // The indexes of the values inside [min(a, b), max(a, b)]; false when there are none.
+    bool InsideRange(double a, double b, int& first, int& last) const;
+    // The inside indexes widened by the neighbouring value on either side.
+    bool CoveringRange(double a, double b, int& first, int& last) const;
+
+private:
+    // Number of values that lie before v in the axis direction (v itself not counted).
+    int CountBefore(double v) const;
+    // Number of values that lie before or at v.
+    int CountUpTo(double v) const;
+};
+
+// An evenly spaced axis: start + i * step.
+class Data1DLinear : public Data1D {
+public:
+    Data1DLinear(double start, double step, int count) : m_start(start), m_step(step), m_count(count) {}
+    int Count() const override { return m_count; }
+    double Value(int i) const override { return m_start + m_step * i; }
+    Data1D* Clone() const override { return new Data1DLinear(*this); }
+    Data1D* Slice(int first, int count) const override;
+    double Start() const { return m_start; }
+    double Step() const { return m_step; }
+
+private:
+    double m_start;
+    double m_step;
+    int m_count;
+};
+
+// Values held in a buffer shared between copies; a copy may view a part of it.
+class Data1DBuffer : public Data1D {
+public:
+    Data1DBuffer() : Data1DBuffer(std::vector<double>()) {}
+    explicit Data1DBuffer(std::vector<double> values);
+    Data1DBuffer(std::shared_ptr<const std::vector<double>> values, int first, int count);
+
+    int Count() const override { return m_count; }
+    double Value(int i) const override { return (*m_values)[static_cast<size_t>(m_first + i)]; }
+    Data1D* Clone() const override { return new Data1DBuffer(*this); }
+    Data1D* Slice(int first, int count) const override;
+    const double* Data() const { return m_values->data() + m_first; }
+    const std::shared_ptr<const std::vector<double>>& Shared() const { return m_values; }
+    int FirstIndex() const { return m_first; }
+
+private:
+    std::shared_ptr<const std::vector<double>> m_values;
+    int m_first = 0;
+    int m_count = 0;
+};
+
+// Reads value i of an axis; 0.0 for a missing axis or an index outside it.
+class AxisRange {
+public:
+    static double Read(const Data1D* axis, int i);
+};

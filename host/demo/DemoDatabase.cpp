@@ -1,0 +1,775 @@
+#include "host/demo/DemoDatabase.h"
+
+#include "host/demo/DemoSignal.h"
+#include "host/demo/DemoWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace zvr::demo {
+
+namespace {
+
+constexpr double kUnset = -50000.0;
+
+const char* const kLibraryCompounds[] = {"Uracil",       "Caffeine",      "Phenol",        "Acetophenone",
+                                         "Benzene",      "Toluene",       "Ethylbenzene",  "Naphthalene",
+                                         "Biphenyl",     "Anthracene",    "Propiophenone", "Butyrophenone",
+                                         "Benzophenone", "Valerophenone", "Hexanophenone", "Pyrene"};
+constexpr int kCompoundCount = 16;
+const char kLibraryDate[] = "2025-11-03 09:00:00";
+
+int CompoundIndex(const std::string& name) {
+    for (int i = 0; i < kCompoundCount; ++i) {
+        if (name == kLibraryCompounds[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// A compound's UV absorbance at a wavelength: two or three bands fixed by the compound.
+double UvAbsorbance(int compound, double nm) {
+    const int c = compound < 0 ? 7 : compound;
+    double a = std::exp(-0.5 * std::pow((nm - (205.0 + 3.0 * c)) / 12.0, 2.0));
+    a += 0.3 + 0.04 * c > 0.0
+             ? (0.3 + 0.04 * c) * std::exp(-0.5 * std::pow((nm - (240.0 + 5.0 * c)) / 15.0, 2.0))
+             : 0.0;
+    if (c % 3 == 0) {
+        a += 0.2 * std::exp(-0.5 * std::pow((nm - (300.0 + 2.0 * c)) / 10.0, 2.0));
+    }
+    return a;
+}
+
+// A compound's mass spectrum: molecular ion and fragments, relative intensities.
+struct MassLine {
+    int mass;
+    double intensity;
+};
+
+std::vector<MassLine> MassSpectrum(int compound, int highMass) {
+    const int c = compound < 0 ? 5 : compound;
+    const int molecular = std::min(highMass - 5, 110 + 13 * c + (c * 7) % 11);
+    std::vector<MassLine> lines{{molecular, 0.6}, {molecular + 1, 0.06 + 0.01 * (c % 4)}};
+    const int fragments = 4 + c % 4;
+    for (int k = 1; k <= fragments; ++k) {
+        const int mass = molecular - (15 * k + (c * k) % 13);
+        if (mass >= 100) {
+            lines.push_back({mass, k == 2 ? 1.0 : 0.15 + 0.1 * ((c + k) % 5)});
+        }
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const MassLine& a, const MassLine& b) { return a.mass < b.mass; });
+    return lines;
+}
+
+int64_t I(size_t v) {
+    return static_cast<int64_t>(v);
+}
+
+class DemoBuilder {
+public:
+    DemoBuilder(DemoWriter& writer, const DemoOptions& options)
+        : m_w(writer), m_rng(options.seed), m_small(options.small) {}
+
+    void Build();
+
+private:
+    struct Run {
+        int64_t chromId = 0;
+        int64_t resultId = 0;
+        Signal signal;
+        std::vector<PeakShape> shapes;
+        std::vector<IntegratedPeak> peaks;
+        std::vector<int64_t> peakIds;
+    };
+
+    std::string NextDate();
+    size_t Points() { return m_small ? 5000 : static_cast<size_t>(m_rng.Int(5, 60)) * 1000; }
+    int64_t Project(const std::string& name, std::initializer_list<int> options);
+    int64_t Method(int64_t project, const std::string& name, int type);
+    int64_t InstrumentMethod(int64_t project, const std::string& name, bool gradient);
+    int64_t SampleSet(int64_t project, const std::string& name, int64_t setMethod);
+    int64_t Vial(int64_t set, int number, const std::string& sample, int type, double amount,
+                 const std::string& level);
+    int64_t Injection(int64_t vial, int number, int64_t instMeth, double runTime);
+    int64_t Chromatogram(int64_t injection, const std::string& name, int type, const Signal& s, double end,
+                         const std::string& units);
+    int64_t Result(int64_t chrom, int type, const std::string& name);
+    Run Acquire(int64_t injection, const std::string& name, int chromType, int resultType,
+                const std::vector<PeakShape>& shapes, double runTime, const Baseline& base, size_t points);
+    void StorePeaks(Run& run, const std::vector<int>& baseMasses = {});
+    std::vector<PeakShape> Scaled(const std::vector<PeakShape>& shapes, double factor);
+    Baseline RandomBaseline(double level);
+
+    void Library();
+    void AssaySet(int64_t project, int64_t instMeth, int64_t setMethod);
+    void SuitabilitySet(int64_t project, int64_t instMeth, int64_t setMethod);
+    void DissolutionSet(int64_t project, int64_t instMeth, int64_t setMethod);
+    void PdaSet(int64_t project, int64_t instMeth, int64_t setMethod);
+    void MsSet(int64_t project, int64_t instMeth, int64_t setMethod);
+    void GpcSet(int64_t project, int64_t instMeth, int64_t setMethod);
+    void Sweep(const Run& sample, const Run& reference);
+    void LibraryHits(int64_t peakId, const std::string& name, int libType);
+    int64_t LcCurve(int64_t project, int64_t result, const std::string& compound,
+                    const std::vector<std::pair<double, double>>& points, const std::vector<int>& levels);
+
+    DemoWriter& m_w;
+    DemoRandom m_rng;
+    bool m_small;
+    int m_minutes = 0;
+    int64_t m_nextSpectrum = 1;
+};
+
+std::string DemoBuilder::NextDate() {
+    m_minutes += 17;
+    const int day = 5 + m_minutes / (24 * 60);
+    const int minute = m_minutes % (24 * 60);
+    char text[32];
+    std::snprintf(text, sizeof text, "2026-01-%02d %02d:%02d:00", std::min(day, 31), minute / 60,
+                  minute % 60);
+    return text;
+}
+
+int64_t DemoBuilder::Project(const std::string& name, std::initializer_list<int> options) {
+    const int64_t id = m_w.Insert("INSERT INTO project (name, description, created) VALUES (?, ?, ?)",
+                                  {name, "Demonstration data", NextDate()});
+    for (int option : options) {
+        m_w.Insert("INSERT INTO project_option (project_id, option_no) VALUES (?, ?)", {id, int64_t{option}});
+    }
+    return id;
+}
+
+int64_t DemoBuilder::Method(int64_t project, const std::string& name, int type) {
+    return m_w.Insert(
+        "INSERT INTO method (name, type, removed, project_id, dated, archive) VALUES (?, ?, 0, ?, ?, NULL)",
+        {name, int64_t{type}, project, NextDate()});
+}
+
+int64_t DemoBuilder::InstrumentMethod(int64_t project, const std::string& name, bool gradient) {
+    const int64_t id = Method(project, name, 1);
+    struct Step {
+        double time, flow, a, b, c, d;
+    };
+    const std::vector<Step> steps =
+        gradient
+            ? std::vector<Step>{{0.0, 1.0, 95, 5, 0, 0},  {2.0, 1.0, 95, 5, 0, 0},  {20.0, 1.0, 5, 95, 0, 0},
+                                {25.0, 1.2, 5, 90, 5, 0}, {26.0, 1.0, 95, 5, 0, 0}, {30.0, 1.0, 95, 5, 0, 0}}
+            : std::vector<Step>{{0.0, 1.0, 60, 40, 0, 0}};
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const Step& s = steps[k];
+        m_w.Insert("INSERT INTO gradient (instmeth_id, seq, time, flow, pct_a, pct_b, pct_c, pct_d, curve) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 6)",
+                   {id, I(k), s.time, s.flow, s.a, s.b, s.c, s.d});
+    }
+    return id;
+}
+
+int64_t DemoBuilder::SampleSet(int64_t project, const std::string& name, int64_t setMethod) {
+    return m_w.Insert(
+        "INSERT INTO sampleset (project_id, name, samplesetmeth_id, chromsysconfig_id, acquired) "
+        "VALUES (?, ?, ?, 1, ?)",
+        {project, name, setMethod, NextDate()});
+}
+
+int64_t DemoBuilder::Vial(int64_t set, int number, const std::string& sample, int type, double amount,
+                          const std::string& level) {
+    return m_w.Insert(
+        "INSERT INTO vial (sampleset_id, vial_no, sample_name, sample_type, amount, dilution, level) "
+        "VALUES (?, ?, ?, ?, ?, 1.0, ?)",
+        {set, int64_t{number}, sample, int64_t{type}, amount, level});
+}
+
+int64_t DemoBuilder::Injection(int64_t vial, int number, int64_t instMeth, double runTime) {
+    return m_w.Insert("INSERT INTO injection (vial_id, inj_no, instmeth_id, volume, run_time, injected) "
+                      "VALUES (?, ?, ?, 10.0, ?, ?)",
+                      {vial, int64_t{number}, instMeth, runTime, NextDate()});
+}
+
+int64_t DemoBuilder::Chromatogram(int64_t injection, const std::string& name, int type, const Signal& s,
+                                  double end, const std::string& units) {
+    return m_w.Insert(
+        "INSERT INTO chromatogram (injection_id, name, type, channel, start_time, end_time, sample_rate, "
+        "points, units, acq_param, y_data) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 0, ?)",
+        {injection, name, int64_t{type}, s.start, end, s.rate, I(s.y.size()), units, Blob::Floats(s.y)});
+}
+
+int64_t DemoBuilder::Result(int64_t chrom, int type, const std::string& name) {
+    return m_w.Insert(
+        "INSERT INTO result (chrom_id, resultset_id, procmeth_id, samplesetmeth_id, calcurve_id, type, "
+        "name, processed) VALUES (?, NULL, NULL, NULL, NULL, ?, ?, ?)",
+        {chrom, int64_t{type}, name, NextDate()});
+}
+
+Baseline DemoBuilder::RandomBaseline(double level) {
+    return Baseline{level * m_rng.Uniform(0.5, 1.5), level * m_rng.Uniform(-0.05, 0.1),
+                    level * m_rng.Uniform(0.0, 0.1), m_rng.Uniform(8.0, 40.0),
+                    level * m_rng.Uniform(0.002, 0.01)};
+}
+
+std::vector<PeakShape> DemoBuilder::Scaled(const std::vector<PeakShape>& shapes, double factor) {
+    std::vector<PeakShape> out = shapes;
+    for (PeakShape& p : out) {
+        p.area *= factor;
+        p.mu += 0.002 * m_rng.Normal(); // retention varies a little from run to run
+    }
+    return out;
+}
+
+DemoBuilder::Run DemoBuilder::Acquire(int64_t injection, const std::string& name, int chromType,
+                                      int resultType, const std::vector<PeakShape>& shapes, double runTime,
+                                      const Baseline& base, size_t points) {
+    Run run;
+    run.shapes = shapes;
+    run.signal = MakeChromatogram(shapes, base, 0.0, runTime, points, m_rng);
+    run.chromId =
+        Chromatogram(injection, name, chromType, run.signal, runTime, chromType == 4 ? "counts" : "mV");
+    run.resultId = Result(run.chromId, resultType, name + " result");
+    run.peaks = Integrate(run.signal, shapes);
+    return run;
+}
+
+void DemoBuilder::StorePeaks(Run& run, const std::vector<int>& baseMasses) {
+    for (size_t k = 0; k < run.peaks.size(); ++k) {
+        const IntegratedPeak& p = run.peaks[k];
+        const double amount = p.area * 0.01;
+        run.peakIds.push_back(m_w.Insert(
+            "INSERT INTO peak (result_id, peak_no, name, ret_time, apex_time, start_time, end_time, start_y, "
+            "end_y, "
+            "area, pct_area, height, amount, peak_type, baseline_code, skim, skim_parent, tag, purity_mode, "
+            "purity_param, pda_times, base_mass) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, -1, "
+            "?, 0, 0.0, "
+            "NULL, ?)",
+            {run.resultId, I(k + 1), p.name, p.retTime, p.apexTime, p.startTime, p.endTime, p.startY, p.endY,
+             p.area, p.pctArea, p.height, p.name.empty() ? Value{Null{}} : Value{amount}, p.baselineCode,
+             I(k + 1), int64_t{k < baseMasses.size() ? baseMasses[k] : 0}}));
+    }
+}
+
+void DemoBuilder::Library() {
+    m_w.Insert("INSERT INTO zelvar.library (id, name, type) VALUES (1, 'Demo UV library', 1)", {});
+    m_w.Insert("INSERT INTO zelvar.library (id, name, type) VALUES (2, 'Demo mass-spectral library', 2)", {});
+    std::vector<double> nm;
+    for (double w = 200.0; w <= 400.0; w += 2.0) {
+        nm.push_back(w);
+    }
+    for (int c = 0; c < kCompoundCount; ++c) {
+        std::vector<double> uv;
+        for (double w : nm) {
+            uv.push_back(UvAbsorbance(c, w));
+        }
+        m_w.Insert("INSERT INTO zelvar.uvlibspectrum (id, dated, library_id, name, points, x_data, y_data) "
+                   "VALUES (?, ?, 1, ?, ?, ?, ?)",
+                   {int64_t{c + 1}, kLibraryDate, kLibraryCompounds[c], I(nm.size()), Blob::Doubles(nm),
+                    Blob::Doubles(uv)});
+        std::vector<double> mass, intensity;
+        for (const MassLine& line : MassSpectrum(c, 500)) {
+            mass.push_back(line.mass);
+            intensity.push_back(1000.0 * line.intensity);
+        }
+        m_w.Insert(
+            "INSERT INTO zelvar.msulibspectrum (id, dated, library_id, name, formula, mol_weight, structure, "
+            "points, x_data, y_data) VALUES (?, ?, 2, ?, '', ?, NULL, ?, ?, ?)",
+            {int64_t{c + 1}, kLibraryDate, kLibraryCompounds[c], mass.back() - 1.0, I(mass.size()),
+             Blob::Doubles(mass), Blob::Doubles(intensity)});
+    }
+}
+
+void DemoBuilder::LibraryHits(int64_t peakId, const std::string& name, int libType) {
+    const int compound = CompoundIndex(name);
+    if (compound < 0) {
+        return;
+    }
+    for (int hit = 0; hit < 3; ++hit) {
+        const int spectrum = (compound + hit * 5) % kCompoundCount + 1;
+        const double match = hit == 0 ? m_rng.Uniform(0.5, 3.0) : m_rng.Uniform(8.0, 40.0) * hit;
+        m_w.Insert("INSERT INTO libmatch (peak_id, hit, lib_type, spec_id, spec_dated, match, threshold) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                   {peakId, int64_t{hit}, int64_t{libType}, int64_t{spectrum}, kLibraryDate, match, 5.0});
+    }
+}
+
+int64_t DemoBuilder::LcCurve(int64_t project, int64_t result, const std::string& compound,
+                             const std::vector<std::pair<double, double>>& points,
+                             const std::vector<int>& levels) {
+    // Least-squares line through the points.
+    double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+    const double n = static_cast<double>(points.size());
+    for (auto [x, y] : points) {
+        sx += x, sy += y, sxx += x * x, sxy += x * y, syy += y * y;
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double intercept = (sy - slope * sx) / n;
+    const double r = (n * sxy - sx * sy) / std::sqrt((n * sxx - sx * sx) * (n * syy - sy * sy));
+    const int64_t id =
+        m_w.Insert("INSERT INTO calcurve (project_id, result_id, name, type, fit_type, weighting, r2, "
+                   "coefficients, vl_k, vl_alpha, dated) VALUES (?, ?, ?, 1, 1, 0, ?, ?, NULL, NULL, ?)",
+                   {project, result, compound, r * r, Blob::Doubles({intercept, slope}), NextDate()});
+    int level = -1;
+    std::vector<double> xs, ys;
+    auto flushLevel = [&] {
+        if (xs.empty()) {
+            return;
+        }
+        double mx = 0, my = 0, var = 0;
+        for (size_t k = 0; k < xs.size(); ++k) {
+            mx += xs[k] / static_cast<double>(xs.size());
+            my += ys[k] / static_cast<double>(ys.size());
+        }
+        for (double y : ys) {
+            var += (y - my) * (y - my);
+        }
+        const double sd = xs.size() > 1 ? std::sqrt(var / static_cast<double>(xs.size() - 1)) : 0.0;
+        m_w.Insert("INSERT INTO calavg (curve_id, level, x, y, deviation) VALUES (?, ?, ?, ?, ?)",
+                   {id, int64_t{level}, mx, my, sd});
+        xs.clear();
+        ys.clear();
+    };
+    for (size_t k = 0; k < points.size(); ++k) {
+        if (levels[k] != level) {
+            flushLevel();
+            level = levels[k];
+        }
+        xs.push_back(points[k].first);
+        ys.push_back(points[k].second);
+        m_w.Insert("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, NULL, 0)",
+                   {id, I(k), result, int64_t{levels[k]}, points[k].first, points[k].second,
+                    int64_t{k == 1 ? 1 : 0}});
+    }
+    flushLevel();
+    return id;
+}
+
+void DemoBuilder::AssaySet(int64_t project, int64_t instMeth, int64_t setMethod) {
+    const int64_t set = SampleSet(project, "Assay", setMethod);
+    const double runTime = 30.0;
+    const std::vector<PeakShape> shapes = RandomPeaks(m_rng.Int(5, 15), 0.0, runTime, m_rng);
+    const Baseline base = RandomBaseline(2.0);
+    const std::vector<double> amounts =
+        m_small ? std::vector<double>{1.0, 10.0} : std::vector<double>{1, 2, 5, 10, 20};
+    const int injections = m_small ? 1 : 2;
+    const int target = static_cast<int>(
+        std::find_if(shapes.begin(), shapes.end(), [](const PeakShape& p) { return !p.name.empty(); }) -
+        shapes.begin());
+    std::vector<std::pair<double, double>> points;
+    std::vector<int> levels;
+    int vialNo = 1;
+    int64_t firstResult = 0;
+    Run reference;
+    for (size_t l = 0; l < amounts.size(); ++l) {
+        const int64_t vial = Vial(set, vialNo++, "Standard " + std::to_string(l + 1), 1, amounts[l],
+                                  "Level " + std::to_string(l + 1));
+        for (int j = 1; j <= injections; ++j) {
+            Run run = Acquire(Injection(vial, j, instMeth, runTime), "Standard " + std::to_string(l + 1), 2,
+                              1, Scaled(shapes, amounts[l] / 10.0 * m_rng.Uniform(0.98, 1.02)), runTime, base,
+                              Points());
+            StorePeaks(run);
+            firstResult = firstResult ? firstResult : run.resultId;
+            if (static_cast<size_t>(target) < run.peaks.size()) {
+                points.emplace_back(amounts[l], run.peaks[static_cast<size_t>(target)].area);
+                levels.push_back(static_cast<int>(l + 1));
+            }
+            reference = std::move(run);
+        }
+    }
+    if (points.size() >= 2) {
+        const int64_t curve =
+            LcCurve(project, firstResult, shapes[static_cast<size_t>(target)].name, points, levels);
+        m_w.Insert("UPDATE result SET calcurve_id = ? WHERE id = ?", {curve, firstResult});
+    }
+    const int samples = m_small ? 1 : 4;
+    for (int s = 1; s <= samples; ++s) {
+        const int64_t vial = Vial(set, vialNo++, "Sample " + std::to_string(s), 0, 0.0, "");
+        Run run = Acquire(Injection(vial, 1, instMeth, runTime), "Sample " + std::to_string(s), 2, 1,
+                          Scaled(shapes, m_rng.Uniform(0.3, 1.5)), runTime, base, Points());
+        StorePeaks(run);
+        if (s == 1) {
+            Sweep(run, reference);
+        }
+    }
+}
+
+void DemoBuilder::SuitabilitySet(int64_t project, int64_t instMeth, int64_t setMethod) {
+    const int64_t set = SampleSet(project, "System suitability", setMethod);
+    const double runTime = 15.0;
+    const std::vector<PeakShape> shapes = RandomPeaks(m_rng.Int(5, 8), 0.0, runTime, m_rng);
+    const Baseline base = RandomBaseline(1.0);
+    const int64_t vial = Vial(set, 1, "Suitability standard", 1, 10.0, "");
+    const int replicates = m_small ? 2 : 6;
+    for (int j = 1; j <= replicates; ++j) {
+        Run run = Acquire(Injection(vial, j, instMeth, runTime), "Suitability " + std::to_string(j), 2, 1,
+                          Scaled(shapes, m_rng.Uniform(0.99, 1.01)), runTime, base, Points());
+        StorePeaks(run);
+    }
+}
+
+void DemoBuilder::DissolutionSet(int64_t project, int64_t instMeth, int64_t setMethod) {
+    const int64_t set = SampleSet(project, "Dissolution", setMethod);
+    const double runTime = 10.0;
+    const std::vector<PeakShape> shapes = RandomPeaks(5, 0.0, runTime, m_rng);
+    const Baseline base = RandomBaseline(0.5);
+    const std::vector<int> minutes = m_small ? std::vector<int>{15} : std::vector<int>{5, 10, 15, 30, 45, 60};
+    int vialNo = 1;
+    for (int t : minutes) {
+        const double released = 1.0 - std::exp(-t / 12.0);
+        const int64_t vial = Vial(set, vialNo++, "Vessel 1 at " + std::to_string(t) + " min", 0, 0.0,
+                                  std::to_string(t) + " min");
+        Run run = Acquire(Injection(vial, 1, instMeth, runTime), "Dissolution " + std::to_string(t), 2, 1,
+                          Scaled(shapes, released), runTime, base, Points());
+        StorePeaks(run);
+    }
+}
+
+void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
+    const int64_t set = SampleSet(project, "Photodiode array", setMethod);
+    const double runTime = 20.0;
+    const size_t times = m_small ? 200 : 1200;
+    const double step = m_small ? 5.0 : 2.0;
+    std::vector<double> nm;
+    for (double w = 200.0; w <= 400.0; w += step) {
+        nm.push_back(w);
+    }
+    const int vials = m_small ? 1 : 3;
+    for (int v = 1; v <= vials; ++v) {
+        const std::vector<PeakShape> shapes = RandomPeaks(m_rng.Int(5, 10), 0.0, runTime, m_rng);
+        std::vector<PeakShape> at254 = shapes;
+        for (PeakShape& p : at254) {
+            p.area *= UvAbsorbance(CompoundIndex(p.name), 254.0);
+        }
+        const int64_t vial = Vial(set, v, "Mixture " + std::to_string(v), 0, 0.0, "");
+        Run run = Acquire(Injection(vial, 1, instMeth, runTime), "PDA 254 nm", 3, 3, at254, runTime,
+                          RandomBaseline(0.2), Points());
+        // The grid: each peak's elution profile times its spectrum, plus noise.
+        std::vector<double> x(times);
+        std::vector<float> grid(times * nm.size());
+        for (size_t i = 0; i < times; ++i) {
+            x[i] = runTime * static_cast<double>(i) / static_cast<double>(times - 1);
+            for (size_t j = 0; j < nm.size(); ++j) {
+                double a = 0.0005 * m_rng.Normal();
+                for (const PeakShape& p : shapes) {
+                    a +=
+                        p.area * Emg(x[i], p.mu, p.sigma, p.tau) * UvAbsorbance(CompoundIndex(p.name), nm[j]);
+                }
+                grid[i * nm.size() + j] = static_cast<float>(a);
+            }
+        }
+        m_w.Insert(
+            "INSERT INTO chrom3d (chrom_id, x_count, z_count, x_data, z_data, grid) VALUES (?, ?, ?, ?, ?, "
+            "?)",
+            {run.chromId, I(times), I(nm.size()), Blob::Doubles(x), Blob::Doubles(nm), Blob::Floats(grid)});
+        StorePeaks(run);
+        for (size_t k = 0; k < run.peaks.size(); ++k) {
+            const IntegratedPeak& p = run.peaks[k];
+            const PeakShape& s = shapes[k];
+            const double width = (p.endTime - p.startTime) / 4.0;
+            m_w.Insert("UPDATE peak SET purity_mode = 1, purity_param = 0.5, pda_times = ? WHERE id = ?",
+                       {Blob::Doubles({p.apexTime, p.apexTime - width, p.apexTime + width, p.endTime}),
+                        run.peakIds[k]});
+            for (int pass = 0; pass < 2; ++pass) {
+                std::vector<double> purity, threshold;
+                for (int i = 0; i < 40; ++i) {
+                    const double t = p.startTime + (p.endTime - p.startTime) * i / 39.0;
+                    const double edge = std::abs(t - p.apexTime) / (p.endTime - p.startTime);
+                    purity.insert(purity.end(), {t, 0.2 + 8.0 * edge * edge + 0.05 * m_rng.Uniform()});
+                    threshold.insert(threshold.end(), {t, 1.0 + 3.0 * edge});
+                }
+                m_w.Insert(
+                    "INSERT INTO peakpurity (peak_id, pass, time, purity, purity_curve, threshold_curve) "
+                    "VALUES (?, ?, ?, ?, ?, ?)",
+                    {run.peakIds[k], int64_t{pass}, p.apexTime, m_rng.Uniform(0.1, 2.0),
+                     Blob::Doubles(purity), Blob::Doubles(threshold)});
+            }
+            const auto row =
+                static_cast<size_t>(std::clamp(std::round(s.mu / runTime * static_cast<double>(times - 1)),
+                                               0.0, static_cast<double>(times - 1)));
+            std::vector<double> spectrum(grid.begin() + static_cast<long>(row * nm.size()),
+                                         grid.begin() + static_cast<long>((row + 1) * nm.size()));
+            m_w.Insert("INSERT INTO spectrum (id, dated, chrom_id, result_id, peak_id, type, time, kind, "
+                       "points, x_data, "
+                       "y_data) VALUES (?, ?, ?, ?, ?, 3, ?, 0, ?, ?, ?)",
+                       {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k], x[row],
+                        I(nm.size()), Blob::Doubles(nm), Blob::Doubles(spectrum)});
+            LibraryHits(run.peakIds[k], p.name, 1);
+        }
+    }
+}
+
+void DemoBuilder::MsSet(int64_t project, int64_t instMeth, int64_t setMethod) {
+    const int64_t set = SampleSet(project, "LC/MS", setMethod);
+    const double runTime = 20.0;
+    const size_t times = m_small ? 150 : 600;
+    const int lowMass = 100, highMass = m_small ? 250 : 500;
+    const size_t masses = static_cast<size_t>(highMass - lowMass + 1);
+    const int vials = m_small ? 1 : 2;
+    for (int v = 1; v <= vials; ++v) {
+        const std::vector<PeakShape> shapes = RandomPeaks(m_rng.Int(5, 8), 0.0, runTime, m_rng);
+        std::vector<std::vector<MassLine>> spectra;
+        std::vector<PeakShape> tic = shapes;
+        for (size_t k = 0; k < shapes.size(); ++k) {
+            spectra.push_back(MassSpectrum(CompoundIndex(shapes[k].name), highMass));
+            double sum = 0.0;
+            for (const MassLine& line : spectra.back()) {
+                sum += line.intensity;
+            }
+            tic[k].area *= 1e4 * sum;
+        }
+        const int64_t vial = Vial(set, v, "Extract " + std::to_string(v), 0, 0.0, "");
+        Run run = Acquire(Injection(vial, 1, instMeth, runTime), "TIC", 4, 4, tic, runTime,
+                          RandomBaseline(500.0), Points());
+        std::vector<double> x(times), z(masses);
+        for (size_t j = 0; j < masses; ++j) {
+            z[j] = lowMass + static_cast<double>(j);
+        }
+        std::vector<float> grid(times * masses);
+        for (size_t i = 0; i < times; ++i) {
+            x[i] = runTime * static_cast<double>(i) / static_cast<double>(times - 1);
+            for (size_t k = 0; k < shapes.size(); ++k) {
+                const double amount =
+                    1e4 * shapes[k].area * Emg(x[i], shapes[k].mu, shapes[k].sigma, shapes[k].tau);
+                for (const MassLine& line : spectra[k]) {
+                    grid[i * masses + static_cast<size_t>(line.mass - lowMass)] +=
+                        static_cast<float>(amount * line.intensity);
+                }
+            }
+            const size_t noisy = static_cast<size_t>(m_rng.Int(0, static_cast<int>(masses) - 1));
+            grid[i * masses + noisy] += static_cast<float>(50.0 * m_rng.Uniform());
+        }
+        m_w.Insert(
+            "INSERT INTO chrom3d (chrom_id, x_count, z_count, x_data, z_data, grid) VALUES (?, ?, ?, ?, ?, "
+            "?)",
+            {run.chromId, I(times), I(masses), Blob::Doubles(x), Blob::Doubles(z), Blob::Floats(grid)});
+        std::vector<int> baseMasses;
+        for (const std::vector<MassLine>& lines : spectra) {
+            baseMasses.push_back(
+                std::max_element(lines.begin(), lines.end(), [](const MassLine& a, const MassLine& b) {
+                    return a.intensity < b.intensity;
+                })->mass);
+        }
+        StorePeaks(run, baseMasses);
+        for (size_t k = 0; k < run.peaks.size(); ++k) {
+            std::vector<double> mass, intensity;
+            for (const MassLine& line : spectra[k]) {
+                mass.push_back(line.mass);
+                intensity.push_back(run.peaks[k].height * line.intensity);
+            }
+            m_w.Insert("INSERT INTO spectrum (id, dated, chrom_id, result_id, peak_id, type, time, kind, "
+                       "points, x_data, "
+                       "y_data) VALUES (?, ?, ?, ?, ?, 4, ?, 0, ?, ?, ?)",
+                       {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k],
+                        run.peaks[k].apexTime, I(mass.size()), Blob::Doubles(mass),
+                        Blob::Doubles(intensity)});
+            LibraryHits(run.peakIds[k], run.peaks[k].name, 2);
+        }
+    }
+}
+
+// log10 of the molecular weight eluting at a retention volume.
+double GpcLogMw(double ve) {
+    return 11.2 - 0.42 * ve + 0.002 * ve * ve;
+}
+
+void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
+    const int64_t set = SampleSet(project, "GPC", setMethod);
+    const double runTime = 30.0; // millilitres at 1 mL/min
+    const double k = 1.4e-4, alpha = 0.7;
+    // Calibration from narrow standards.
+    const int64_t stdVial = Vial(set, 1, "Polystyrene standards", 1, 0.0, "");
+    std::vector<PeakShape> standards;
+    for (double ve = 11.0; ve <= 23.0; ve += m_small ? 3.0 : 1.5) {
+        standards.push_back(
+            {ve, 0.12, 0.03, 3.0, "PS " + std::to_string(static_cast<int>(std::pow(10.0, GpcLogMw(ve))))});
+    }
+    Run stdRun = Acquire(Injection(stdVial, 1, instMeth, runTime), "RI standards", 2, 6, standards, runTime,
+                         RandomBaseline(1.0), Points());
+    StorePeaks(stdRun);
+    // Cubic fit of log M against the observed retention volumes.
+    std::vector<double> ve, logMw;
+    for (size_t i = 0; i < stdRun.peaks.size(); ++i) {
+        ve.push_back(stdRun.peaks[i].retTime);
+        logMw.push_back(GpcLogMw(standards[i].mu) + 0.01 * m_rng.Normal());
+    }
+    std::array<double, 4> c{};
+    {
+        std::array<std::array<double, 5>, 4> a{};
+        for (size_t i = 0; i < ve.size(); ++i) {
+            const std::array<double, 4> p{1.0, ve[i], ve[i] * ve[i], ve[i] * ve[i] * ve[i]};
+            for (int r = 0; r < 4; ++r) {
+                for (int q = 0; q < 4; ++q) {
+                    a[r][q] += p[r] * p[q];
+                }
+                a[r][4] += p[r] * logMw[i];
+            }
+        }
+        for (int r = 0; r < 4; ++r) { // Gauss-Jordan on the normal equations
+            for (int q = 0; q < 4; ++q) {
+                if (q != r) {
+                    const double f = a[q][r] / a[r][r];
+                    for (int j = 0; j < 5; ++j) {
+                        a[q][j] -= f * a[r][j];
+                    }
+                }
+            }
+        }
+        for (int r = 0; r < 4; ++r) {
+            c[r] = a[r][4] / a[r][r];
+        }
+    }
+    const int64_t curve =
+        m_w.Insert("INSERT INTO calcurve (project_id, result_id, name, type, fit_type, weighting, r2, "
+                   "coefficients, vl_k, vl_alpha, "
+                   "dated) VALUES (?, ?, 'Polystyrene', 2, 3, 0, 0.9995, ?, ?, ?, ?)",
+                   {project, stdRun.resultId, Blob::Doubles({c[0], c[1], c[2], c[3]}), k, alpha, NextDate()});
+    m_w.Insert("UPDATE result SET calcurve_id = ? WHERE id = ?", {curve, stdRun.resultId});
+    for (size_t i = 0; i < ve.size(); ++i) {
+        const double m = std::pow(10.0, logMw[i]);
+        m_w.Insert("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
+                   "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, 0)",
+                   {curve, I(i), stdRun.resultId, ve[i], logMw[i], int64_t{i == 2 ? 1 : 0}, ve[i],
+                    k * std::pow(m, 1.0 + alpha)});
+    }
+    auto logMwAt = [&c](double v) { return c[0] + v * (c[1] + v * (c[2] + v * c[3])); };
+    // Broad polymer samples and their distributions.
+    const int samples = m_small ? 1 : 3;
+    for (int s = 1; s <= samples; ++s) {
+        const int64_t vial = Vial(set, s + 1, "Polymer " + std::to_string(s), 0, 0.0, "");
+        std::vector<PeakShape> shapes{
+            {m_rng.Uniform(15.0, 19.0), m_rng.Uniform(0.6, 1.1), 0.2, 40.0, "Polymer"}};
+        Run run = Acquire(Injection(vial, 1, instMeth, runTime), "RI", 2, 2, shapes, runTime,
+                          RandomBaseline(1.0), Points());
+        StorePeaks(run);
+        const IntegratedPeak& p = run.peaks[0];
+        std::vector<double> sliceVe, sliceLog, sliceH;
+        const double slope = (p.endY - p.startY) / (p.endTime - p.startTime);
+        for (double v = p.startTime; v <= p.endTime; v += 0.05) {
+            const auto i = static_cast<size_t>(std::round((v - run.signal.start) * run.signal.rate));
+            sliceVe.push_back(v);
+            sliceLog.push_back(logMwAt(v));
+            sliceH.push_back(std::max(0.0, run.signal.y[std::min(i, run.signal.y.size() - 1)] -
+                                               (p.startY + slope * (v - p.startTime))));
+        }
+        double sh = 0, shOverM = 0, shM = 0, shM2 = 0, shM3 = 0, shMa = 0;
+        for (size_t i = 0; i < sliceH.size(); ++i) {
+            const double m = std::pow(10.0, sliceLog[i]);
+            sh += sliceH[i], shOverM += sliceH[i] / m, shM += sliceH[i] * m, shM2 += sliceH[i] * m * m;
+            shM3 += sliceH[i] * m * m * m, shMa += sliceH[i] * std::pow(m, alpha);
+        }
+        const size_t top =
+            static_cast<size_t>(std::max_element(sliceH.begin(), sliceH.end()) - sliceH.begin());
+        const double mn = sh / shOverM, mw = shM / sh, mz = shM2 / shM, mz1 = shM3 / shM2;
+        const double mp = std::pow(10.0, sliceLog[top]), mv = std::pow(shMa / sh, 1.0 / alpha);
+        const std::vector<double> markers{mn,     mw,      mz,       mz1,       mv,     mp,
+                                          1000.0, 10000.0, 100000.0, 1000000.0, kUnset, kUnset};
+        const int64_t gpc =
+            m_w.Insert("INSERT INTO peakgpc (res_id, peak_id, name, mn, mw, mz, mp, mv, polydisp, "
+                       "mw_markers, distlistcalc) "
+                       "VALUES (?, ?, 'Polymer', ?, ?, ?, ?, ?, ?, ?, 1)",
+                       {run.resultId, run.peakIds[0], mn, mw, mz, mp, mv, mw / mn, Blob::Doubles(markers)});
+        double cumulative = 0.0;
+        for (size_t i = 0; i < sliceH.size(); ++i) {
+            const double dLog =
+                i + 1 < sliceH.size() ? sliceLog[i] - sliceLog[i + 1] : sliceLog[i - 1] - sliceLog[i];
+            cumulative += sliceH[i];
+            m_w.Insert("INSERT INTO dist (peakgpc_id, slice, ret_vol, log_mw, height, dwdlogm, cum_pct) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                       {gpc, I(i), sliceVe[i], sliceLog[i], sliceH[i] / sh,
+                        sliceH[i] / sh / std::max(dLog, 1e-6), 100.0 * (1.0 - cumulative / sh)});
+        }
+    }
+}
+
+void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
+    const int64_t id =
+        m_w.Insert("INSERT INTO sweep (result_id, name, status, norm_mode, norm_value1, norm_value2, "
+                   "norm_value3, rsd_value, "
+                   "rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, upper_limit) "
+                   "VALUES (?, 'Pattern 1', 0, 1, ?, ?, 0.0, ?, ?, 0.25, 1, 1, 0.8, 1.2)",
+                   {sample.resultId, m_rng.Uniform(0.9, 1.1), m_rng.Uniform(0.9, 1.1),
+                    m_rng.Uniform(1.0, 5.0), m_rng.Uniform(1.0, 5.0)});
+    const size_t n = 400;
+    const double end = sample.signal.X(sample.signal.y.size() - 1);
+    auto curve = [&](auto y) {
+        std::vector<double> xy;
+        for (size_t i = 0; i < n; ++i) {
+            const double t = end * static_cast<double>(i) / static_cast<double>(n - 1);
+            xy.insert(xy.end(), {t, y(t, i)});
+        }
+        return Blob::Doubles(xy);
+    };
+    auto at = [](const Signal& s, double t) {
+        const auto i =
+            static_cast<size_t>(std::clamp((t - s.start) * s.rate, 0.0, static_cast<double>(s.y.size() - 1)));
+        return static_cast<double>(s.y[i]);
+    };
+    std::vector<Blob> curves;
+    curves.push_back(curve([&](double t, size_t) { return at(sample.signal, t); }));
+    curves.push_back(curve([&](double t, size_t) { return at(reference.signal, t); }));
+    curves.push_back(curve([&](double t, size_t) { return 0.9 * at(reference.signal, t); }));
+    for (int k = 0; k < 4; ++k) {
+        curves.push_back(curve([&](double, size_t) { return m_rng.Uniform(0.5, 6.0); }));
+    }
+    curves.push_back(curve([&](double, size_t) { return 1.0 + 0.1 * m_rng.Normal(); }));
+    curves.push_back(curve([&](double, size_t) { return 0.08 * m_rng.Normal(); }));
+    for (size_t kind = 0; kind < curves.size(); ++kind) {
+        m_w.Insert("INSERT INTO sweepcurve (sweep_id, kind, points) VALUES (?, ?, ?)",
+                   {id, I(kind), curves[kind]});
+    }
+    std::vector<double> ax, ay, ay1, bx;
+    for (const IntegratedPeak& p : sample.peaks) {
+        ax.push_back(p.apexTime);
+        ay.push_back(p.height);
+        ay1.push_back(p.height * 0.95);
+        bx.push_back(p.startTime);
+    }
+    std::vector<double> a = ax;
+    a.insert(a.end(), ay.begin(), ay.end());
+    a.insert(a.end(), ay1.begin(), ay1.end());
+    const double lowT = sample.peaks.empty() ? 1.0 : sample.peaks[0].apexTime;
+    const std::vector<std::pair<size_t, std::vector<double>>> lists{
+        {ax.size(), a}, {bx.size(), bx}, {1, {lowT / end, lowT}}, {0, {}}};
+    for (size_t list = 0; list < lists.size(); ++list) {
+        m_w.Insert("INSERT INTO sweeplist (sweep_id, list, count, data) VALUES (?, ?, ?, ?)",
+                   {id, I(list), I(lists[list].first), Blob::Doubles(lists[list].second)});
+    }
+}
+
+void DemoBuilder::Build() {
+    m_w.Exec("BEGIN");
+    m_w.Insert("INSERT INTO chromsysconfig (id, name) VALUES (1, 'LC system 1')", {});
+    Library();
+    const int64_t demo = Project("Demo", {1, 2, 3, 4, 5, 12, 13});
+    const int64_t isocratic = InstrumentMethod(demo, "Isocratic 1.0 mL/min", false);
+    const int64_t gradient = InstrumentMethod(demo, "Gradient 5-95% B", true);
+    Method(demo, "Assay processing", 2);
+    const int64_t setMethod = Method(demo, "Standard sample set", 5);
+    AssaySet(demo, gradient, setMethod);
+    SuitabilitySet(demo, isocratic, setMethod);
+    DissolutionSet(demo, isocratic, setMethod);
+    PdaSet(demo, gradient, setMethod);
+    MsSet(demo, gradient, setMethod);
+    GpcSet(demo, isocratic, setMethod);
+    if (!m_small) {
+        const int64_t restricted = Project("Restricted", {1, 2});
+        AssaySet(restricted, InstrumentMethod(restricted, "Gradient 10-90% B", true),
+                 Method(restricted, "Restricted sample set", 5));
+    }
+    m_w.Exec("COMMIT");
+}
+
+} // namespace
+
+std::string BuildDemoDatabase(const std::string& path, const DemoOptions& options) {
+    try {
+        DemoWriter writer;
+        writer.Create(path);
+        DemoBuilder(writer, options).Build();
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+} // namespace zvr::demo

@@ -290,7 +290,7 @@ struct LOGBRUSH {
 };
 using LPLOGBRUSH = LOGBRUSH*;
 
-struct LOGFONT {
+struct LOGFONTA {
     LONG lfHeight; // < 0: character height, > 0: cell height, 0: default
     LONG lfWidth;
     LONG lfEscapement;  // tenths of a degree, counter-clockwise
@@ -306,10 +306,11 @@ struct LOGFONT {
     BYTE lfPitchAndFamily;
     CHAR lfFaceName[LF_FACESIZE];
 };
-using LOGFONTA = LOGFONT;
+using LOGFONT = LOGFONTA;
+using PLOGFONT = LOGFONT*;
 using LPLOGFONT = LOGFONT*;
 
-struct TEXTMETRIC {
+struct TEXTMETRICA {
     LONG tmHeight;
     LONG tmAscent;
     LONG tmDescent;
@@ -321,16 +322,17 @@ struct TEXTMETRIC {
     LONG tmOverhang;
     LONG tmDigitizedAspectX;
     LONG tmDigitizedAspectY;
-    CHAR tmFirstChar;
-    CHAR tmLastChar;
-    CHAR tmDefaultChar;
-    CHAR tmBreakChar;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
     BYTE tmItalic;
     BYTE tmUnderlined;
     BYTE tmStruckOut;
     BYTE tmPitchAndFamily;
     BYTE tmCharSet;
 };
+using TEXTMETRIC = TEXTMETRICA;
 using LPTEXTMETRIC = TEXTMETRIC*;
 
 struct BITMAP {
@@ -496,8 +498,6 @@ BOOL InvertRect(HDC hdc, const RECT* rect);
 BOOL DrawFocusRect(HDC hdc, const RECT* rect);
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);
 BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush);
-BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height);
-BOOL InvertRgn(HDC hdc, HRGN rgn);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC hdc, int x, int y);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
@@ -521,7 +521,6 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
                          DWORD offset);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
-BOOL GetBitmapDimensionEx(HBITMAP bitmap, LPSIZE size);
 
 // ---- Objects
 HPEN CreatePen(int style, int width, COLORREF color);
@@ -560,6 +559,11 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format);
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size);
 BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC metrics);
 int GetTextFace(HDC hdc, int count, LPSTR face);
+
+// ---- Documents (PDF devices); other devices accept and ignore them
+int StartPage(HDC hdc);
+int EndPage(HDC hdc);
+int EndDoc(HDC hdc);
 
 // ---- Reference devices and system values (SystemMetrics.h)
 int GetSystemMetrics(int index);

@@ -18,6 +18,7 @@ using USHORT = std::uint16_t;
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
 using FLOAT = float;
+using DATE = double; // days since 30 December 1899, the time of day as the fraction
 using UINT_PTR = std::uintptr_t;
 using INT_PTR = std::intptr_t;
 using LONG_PTR = std::intptr_t;

@@ -1,0 +1,120 @@
+// Resolving logical fonts to real faces (fontconfig) and measuring them (FreeType font units).
+//
+// Measuring works on the face's design units scaled to the real size, without hinting, so
+// that screen, raster, PDF and metafile output agree to the unit whatever the resolution.
+#pragma once
+
+#include "platform/win32/GdiText.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _cairo_font_face cairo_font_face_t;
+
+namespace zvr::win32 {
+
+// A resolved face with the tables measuring needs, in font design units. Immutable once made.
+class FontFace {
+public:
+    struct Metrics {
+        int unitsPerEm = 2048;
+        int winAscent = 0;
+        int winDescent = 0;
+        int lineGap = 0; // hhea line gap beyond the win ascent and descent
+        int avgCharWidth = 0;
+        int maxCharWidth = 0;
+        int underlinePosition = 0; // above the baseline, negative below
+        int underlineThickness = 0;
+        int strikeoutPosition = 0;
+        int strikeoutSize = 0;
+        bool fixedPitch = false;
+        BYTE family = FF_SWISS; // FF_ROMAN, FF_SWISS, FF_MODERN, ...
+    };
+
+    FontFace(std::string family, std::string file, int index, const Metrics& metrics,
+             std::unordered_map<char32_t, std::uint32_t> cmap, std::vector<std::uint16_t> advances,
+             cairo_font_face_t* cairoFace);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const std::string& Family() const { return m_family; }
+    const std::string& File() const { return m_file; }
+    const Metrics& GetMetrics() const { return m_metrics; }
+    std::uint32_t GlyphIndex(char32_t ch) const;
+    int Advance(std::uint32_t glyph) const; // design units
+    // Owned by the face; callers that keep it beyond the face take a reference.
+    cairo_font_face_t* CairoFace() const { return m_cairoFace; }
+
+private:
+    std::string m_family;
+    std::string m_file;
+    int m_index;
+    Metrics m_metrics;
+    std::unordered_map<char32_t, std::uint32_t> m_cmap;
+    std::vector<std::uint16_t> m_advances;
+    cairo_font_face_t* m_cairoFace;
+};
+
+// The face a logical font resolves to. Resolving goes through fontconfig and is slow, so
+// faces are cached for the life of the process.
+class FontEngine {
+public:
+    static FontEngine& Instance();
+
+    std::shared_ptr<const FontFace> Resolve(const LOGFONT& lf);
+    // The family fontconfig is asked for: the metric-compatible face for the common Windows faces.
+    static std::string FamilyFor(const LOGFONT& lf);
+
+private:
+    FontEngine() = default;
+    std::shared_ptr<const FontFace> Load(const LOGFONT& lf);
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::shared_ptr<const FontFace>> m_cache;
+};
+
+// Text decoded to code points: UTF-8, with bytes that are not UTF-8 taken as Latin-1.
+std::u32string DecodeText(std::string_view text);
+
+// A logical font realised for one mapping: device units per logical unit in x and y (absolute).
+// Device quantities are doubles; logical results are rounded to whole units.
+class ScaledFont {
+public:
+    ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, double xScale = 1.0,
+               double yScale = 1.0);
+
+    const FontFace& Face() const { return *m_face; }
+    const LOGFONT& LogFont() const { return m_lf; }
+    // The em size in device units, and the horizontal stretch a nonzero lfWidth asks for.
+    double EmDevice() const { return m_emDevice; }
+    double Stretch() const { return m_stretch; }
+    double XScale() const { return m_xScale; }
+    double YScale() const { return m_yScale; }
+    double AscentDevice() const;
+    double DescentDevice() const;
+
+    TEXTMETRIC Metrics() const; // logical units
+    // Advance of each code point in device units along the baseline.
+    double AdvanceDevice(std::uint32_t glyph) const;
+    std::vector<double> AdvancesDevice(std::u32string_view text) const;
+    SIZE Extent(std::u32string_view text) const; // logical units
+    SIZE Extent(std::string_view text) const { return Extent(DecodeText(text)); }
+    int ToLogicalX(double device) const;
+    int ToLogicalY(double device) const;
+
+private:
+    std::shared_ptr<const FontFace> m_face;
+    LOGFONT m_lf;
+    double m_xScale;
+    double m_yScale;
+    double m_emDevice = 0;
+    double m_stretch = 1.0;
+};
+
+} // namespace zvr::win32

@@ -1,0 +1,171 @@
+#include "platform/win32/FontEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using zvr::win32::DecodeText;
+using zvr::win32::FontEngine;
+using zvr::win32::ScaledFont;
+
+namespace {
+
+LOGFONT MakeFont(const char* face, LONG height, LONG weight = FW_NORMAL, BYTE italic = 0) {
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
+
+std::string FileName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+ScaledFont Scaled(const LOGFONT& lf, double xScale = 1.0, double yScale = 1.0) {
+    auto face = FontEngine::Instance().Resolve(lf);
+    EXPECT_NE(face, nullptr);
+    return ScaledFont(face, lf, xScale, yScale);
+}
+
+} // namespace
+
+TEST(FontEngine, ResolvesWindowsFacesToTheirMetricCompatibleFaces) {
+    struct Case {
+        const char* face;
+        LONG weight;
+        BYTE italic;
+        const char* file;
+    } cases[] = {
+        {"Arial", FW_NORMAL, 0, "LiberationSans-Regular.ttf"},
+        {"arial", FW_BOLD, 0, "LiberationSans-Bold.ttf"},
+        {"Times New Roman", FW_NORMAL, 0, "LiberationSerif-Regular.ttf"},
+        {"Times New Roman", FW_NORMAL, 1, "LiberationSerif-Italic.ttf"},
+        {"Courier New", FW_NORMAL, 0, "LiberationMono-Regular.ttf"},
+        {"Courier New", FW_BOLD, 1, "LiberationMono-BoldItalic.ttf"},
+    };
+    for (const Case& c : cases) {
+        auto face = FontEngine::Instance().Resolve(MakeFont(c.face, -139, c.weight, c.italic));
+        ASSERT_NE(face, nullptr) << c.face;
+        EXPECT_EQ(FileName(face->File()), c.file) << c.face << " " << c.weight << " " << int(c.italic);
+    }
+}
+
+TEST(FontEngine, FaceWithoutNameFollowsPitchAndFamily) {
+    LOGFONT lf = MakeFont("", -139);
+    EXPECT_EQ(FontEngine::FamilyFor(lf), "Liberation Sans");
+    lf.lfPitchAndFamily = FF_ROMAN | VARIABLE_PITCH;
+    EXPECT_EQ(FontEngine::FamilyFor(lf), "Liberation Serif");
+    lf.lfPitchAndFamily = FF_DONTCARE | FIXED_PITCH;
+    EXPECT_EQ(FontEngine::FamilyFor(lf), "Liberation Mono");
+}
+
+TEST(FontEngine, UnknownFaceStillResolves) {
+    auto face = FontEngine::Instance().Resolve(MakeFont("No Such Face At All", -139));
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(face->File().empty());
+}
+
+TEST(FontEngine, CachesResolvedFaces) {
+    auto a = FontEngine::Instance().Resolve(MakeFont("Arial", -139));
+    auto b = FontEngine::Instance().Resolve(MakeFont("ARIAL", -200));
+    EXPECT_EQ(a.get(), b.get());
+}
+
+// At 1000 units per inch, a 10-point font is 139 units high (the em). Liberation Sans has 2048
+// units per em, win ascent 1854 and descent 434. "Hello, World" advances 1479 + 1139 + 455 + 455
+// + 1139 + 569 + 569 + 1933 + 1139 + 682 + 455 + 1139 = 11153 design units: 756.97 -> 757.
+TEST(FontEngine, ExtentsOfTenPointTextInThousandthsOfAnInch) {
+    struct Case {
+        const char* face;
+        int cx; // design-unit advances x 139 / 2048
+        int cy; // round(winAscent x 139 / 2048) + round(winDescent x 139 / 2048)
+    } cases[] = {
+        {"Arial", 757, 126 + 29},           // 11153 units; 1854 / 434
+        {"Times New Roman", 733, 124 + 30}, // 10806 units; 1825 / 443
+        {"Courier New", 1001, 116 + 42},    // 12 x 1229 units; 1705 / 615
+    };
+    for (const Case& c : cases) {
+        SIZE size = Scaled(MakeFont(c.face, -139)).Extent("Hello, World");
+        EXPECT_EQ(size.cx, c.cx) << c.face;
+        EXPECT_EQ(size.cy, c.cy) << c.face;
+    }
+    EXPECT_EQ(Scaled(MakeFont("Arial", -139)).Extent("").cx, 0);
+}
+
+TEST(FontEngine, LogicalExtentsDoNotDependOnTheDeviceResolution) {
+    // Thousandths of an inch on the 96 dpi screen, a 600 dpi printer and 1:1.
+    for (double scale : {0.096, 0.6, 1.0}) {
+        ScaledFont font = Scaled(MakeFont("Arial", -139), scale, scale);
+        EXPECT_EQ(font.Extent("Hello, World").cx, 757) << scale;
+        EXPECT_EQ(font.Metrics().tmHeight, 155) << scale;
+        EXPECT_NEAR(font.EmDevice(), 139 * scale, 1e-9);
+    }
+}
+
+TEST(FontEngine, TextMetricsOfTenPointArial) {
+    TEXTMETRIC tm = Scaled(MakeFont("Arial", -139)).Metrics();
+    EXPECT_EQ(tm.tmAscent, 126);
+    EXPECT_EQ(tm.tmDescent, 29);
+    EXPECT_EQ(tm.tmHeight, 155);
+    EXPECT_EQ(tm.tmInternalLeading, 16); // 155 - 139
+    EXPECT_EQ(tm.tmExternalLeading, 5);  // hhea line gap 67 x 139 / 2048 = 4.55
+    EXPECT_EQ(tm.tmAveCharWidth, 61);    // frequency-weighted lowercase average 904 x 139 / 2048
+    EXPECT_EQ(tm.tmMaxCharWidth, 152);   // 2240 x 139 / 2048
+    EXPECT_EQ(tm.tmWeight, FW_NORMAL);
+    EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, TMPF_FIXED_PITCH); // set means variable pitch
+    EXPECT_EQ(tm.tmPitchAndFamily & 0xF0, FF_SWISS);
+
+    TEXTMETRIC mono = Scaled(MakeFont("Courier New", -139)).Metrics();
+    EXPECT_EQ(mono.tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+    EXPECT_EQ(mono.tmAveCharWidth, 83); // 1229 x 139 / 2048 = 83.4
+    EXPECT_EQ(mono.tmExternalLeading, 0);
+}
+
+TEST(FontEngine, PositiveHeightIsTheCellHeight) {
+    for (LONG height : {12, 16, 100, 155, 1000}) {
+        TEXTMETRIC cell = Scaled(MakeFont("Arial", height)).Metrics();
+        EXPECT_EQ(cell.tmHeight, cell.tmAscent + cell.tmDescent);
+        EXPECT_NEAR(cell.tmHeight, height, 1) << height;
+        TEXTMETRIC em = Scaled(MakeFont("Arial", -height)).Metrics();
+        EXPECT_EQ(em.tmHeight - em.tmInternalLeading, height) << height;
+        EXPECT_GT(em.tmHeight, cell.tmHeight) << height;
+    }
+    // 155 cell units hold a 155 x 2048 / 2288 = 138.75 em, which rounds to the 10-point font.
+    TEXTMETRIC tm = Scaled(MakeFont("Arial", 155)).Metrics();
+    EXPECT_EQ(tm.tmHeight, 155);
+    EXPECT_EQ(tm.tmInternalLeading, 16);
+}
+
+TEST(FontEngine, ZeroHeightGetsADefaultSize) {
+    TEXTMETRIC tm = Scaled(MakeFont("Arial", 0)).Metrics();
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 16);
+}
+
+TEST(FontEngine, WidthStretchesTheGlyphs) {
+    LOGFONT lf = MakeFont("Arial", -139);
+    int natural = Scaled(lf).Extent("Hello, World").cx;
+    lf.lfWidth = 122; // twice the average character width of 61.36
+    ScaledFont wide = Scaled(lf);
+    EXPECT_NEAR(wide.Extent("Hello, World").cx, natural * 122 / 61.355, 1.0);
+    EXPECT_EQ(wide.Metrics().tmAveCharWidth, 122);
+    EXPECT_EQ(wide.Metrics().tmHeight, 155);
+}
+
+TEST(FontEngine, DecodesUtf8AndTakesOtherBytesAsLatin1) {
+    struct Case {
+        const char* bytes;
+        std::u32string text;
+    } cases[] = {
+        {"abc", U"abc"},
+        {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"}, // UTF-8
+        {"\xE9t\xE9", U"\u00E9t\u00E9"},         // Latin-1
+        {"\xE2\x82\xAC", U"\u20AC"},             // three bytes
+        {"\xC0\xAF", U"\u00C0\u00AF"},           // overlong
+        {"\xE2\x82", U"\u00E2\u0082"},           // truncated
+        {"\xED\xA0\x80", U"\u00ED\u00A0\u0080"}, // a surrogate
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes;
+}

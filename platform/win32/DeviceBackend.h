@@ -112,10 +112,12 @@ public:
     // extents (mirroring) survive; src is null for source-less raster operations.
     virtual void StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect,
                             DWORD rop) = 0;
+    // DIB source rectangles are in picture coordinates (row 0 is the top row, whatever the DIB's row
+    // order) and lie inside the DIB. SetDIBitsToDevice gets the band of scan lines the caller passed,
+    // as a DIB of its own, and copies unscaled: the source size in device pixels.
     virtual void StretchDIBits(DeviceContext& dc, RECT dest, RECT srcRect, const DibSource& dib,
                                DWORD rop) = 0;
-    virtual void SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, UINT startScan,
-                                   UINT scanLines, const DibSource& dib) = 0;
+    virtual void SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, const DibSource& dib) = 0;
     virtual void GdiComment(DeviceContext& dc, std::span<const BYTE> data) {}
 
     // ---- Raster access for blits and GetDIBits; null for devices without pixels (metafiles).
@@ -126,6 +128,7 @@ public:
     // ---- Pages, for document devices (PDF). Others ignore them.
     virtual int StartPage(DeviceContext& dc) { return 1; }
     virtual int EndPage(DeviceContext& dc) { return 1; }
+    virtual int EndDoc(DeviceContext& dc) { return 1; }
 };
 
 } // namespace zvr::win32

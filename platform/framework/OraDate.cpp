@@ -14,6 +14,17 @@ int DaysInMonth(int year, int month) {
 OraDate::OraDate(int year, int month, int day, int hour, int minute, int second)
     : m_year(year), m_month(month), m_day(day), m_hour(hour), m_minute(minute), m_second(second) {}
 
+OraDate::OraDate(const COleDateTime& moment) {
+    if (moment.GetStatus() != COleDateTime::valid)
+        return;
+    *this = OraDate(moment.GetYear(), moment.GetMonth(), moment.GetDay(), moment.GetHour(),
+                    moment.GetMinute(), moment.GetSecond());
+}
+
+COleDateTime OraDate::ToOleDateTime() const {
+    return COleDateTime(m_year, m_month, m_day, m_hour, m_minute, m_second);
+}
+
 bool OraDate::IsValid() const {
     return m_year >= 1 && m_year <= 9999 && m_month >= 1 && m_month <= 12 && m_day >= 1 &&
            m_day <= DaysInMonth(m_year, m_month) && m_hour >= 0 && m_hour < 24 && m_minute >= 0 &&

@@ -2,12 +2,16 @@
 // 30 December 1899, midnight.
 #pragma once
 
+#include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"
 
 class OraDate {
 public:
     OraDate() = default; // the null date
     OraDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    // A null or invalid moment gives the null date.
+    explicit OraDate(const COleDateTime& moment);
+    COleDateTime ToOleDateTime() const;
 
     int GetYear() const { return m_year; }
     int GetMonth() const { return m_month; }

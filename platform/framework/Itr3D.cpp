@@ -1,0 +1,149 @@
+#include "platform/framework/Itr3D.h"
+
+#include <algorithm>
+#include <cfloat>
+
+Itr3D::MinMaxInfo Itr3D::SeededInfo() {
+    MinMaxInfo info{};
+    info.minY = DBL_MAX;
+    info.maxY = -DBL_MAX;
+    return info;
+}
+
+Itr3D::Itr3D()
+    : m_x(new Data1DBuffer()), m_z(new Data1DBuffer()), m_values(std::make_shared<std::vector<double>>()) {}
+
+Itr3D::Itr3D(Data1D* xAxis, Data1D* zAxis, std::vector<double> values) : Itr3D() {
+    std::unique_ptr<Data1D> x(xAxis);
+    std::unique_ptr<Data1D> z(zAxis);
+    if (!x || !z || static_cast<size_t>(x->Count()) * static_cast<size_t>(z->Count()) != values.size())
+        return;
+    const int stride = z->Count();
+    Assign(x.release(), z.release(), std::make_shared<const std::vector<double>>(std::move(values)), stride,
+           0);
+}
+
+Itr3D::Itr3D(const Itr3D& other)
+    : m_x(other.m_x->Clone()), m_z(other.m_z->Clone()), m_values(other.m_values), m_nx(other.m_nx),
+      m_nz(other.m_nz), m_stride(other.m_stride), m_offset(other.m_offset) {}
+
+Itr3D::Itr3D(const Itr3D* source, double xFrom, double xTo, double zFrom, double zTo) : Itr3D() {
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    if (!source || !source->m_x->InsideRange(xFrom, xTo, x0, x1) ||
+        !source->m_z->InsideRange(zFrom, zTo, z0, z1))
+        return;
+    Assign(source->m_x->Slice(x0, x1 - x0 + 1), source->m_z->Slice(z0, z1 - z0 + 1), source->m_values,
+           source->m_stride, source->m_offset + static_cast<size_t>(x0) * source->m_stride + z0);
+}
+
+Itr3D& Itr3D::operator=(const Itr3D& other) {
+    if (this != &other) {
+        m_x.reset(other.m_x->Clone());
+        m_z.reset(other.m_z->Clone());
+        m_values = other.m_values;
+        m_nx = other.m_nx;
+        m_nz = other.m_nz;
+        m_stride = other.m_stride;
+        m_offset = other.m_offset;
+    }
+    return *this;
+}
+
+Itr3D::~Itr3D() = default;
+
+void Itr3D::Assign(Data1D* xAxis, Data1D* zAxis, std::shared_ptr<const std::vector<double>> values,
+                   int stride, size_t offset) {
+    m_x.reset(xAxis);
+    m_z.reset(zAxis);
+    m_values = std::move(values);
+    m_nx = m_x->Count();
+    m_nz = m_z->Count();
+    m_stride = stride;
+    m_offset = offset;
+}
+
+double Itr3D::Y(int xIndex, int zIndex) const {
+    if (xIndex < 0 || xIndex >= m_nx || zIndex < 0 || zIndex >= m_nz)
+        return 0.0;
+    return Row(xIndex)[zIndex];
+}
+
+void Itr3D::ReadChunkOfZ(double* buffer, int xIndex, int firstZ, int count) const {
+    if (!buffer)
+        return;
+    for (int k = 0; k < count; ++k)
+        buffer[k] = Y(xIndex, firstZ + k);
+}
+
+void Itr3D::GetMinMaxInfo(MinMaxInfo* info) const {
+    if (!info)
+        return;
+    for (int i = 0; i < m_nx; ++i) {
+        const double* row = Row(i);
+        for (int j = 0; j < m_nz; ++j) {
+            if (row[j] < info->minY) {
+                info->minY = row[j];
+                info->minIndex = i;
+                info->minX = XAt(i);
+                info->minZ = ZAt(j);
+            }
+            if (row[j] > info->maxY) {
+                info->maxY = row[j];
+                info->maxIndex = i;
+                info->maxX = XAt(i);
+                info->maxZ = ZAt(j);
+            }
+        }
+    }
+}
+
+namespace {
+// Bin b of `bins` over the indexes first..first + count - 1: [begin, end).
+void BinBounds(int first, int count, int bins, int b, int& begin, int& end) {
+    begin = first + static_cast<int>(static_cast<long long>(b) * count / bins);
+    end = first + static_cast<int>(static_cast<long long>(b + 1) * count / bins);
+}
+
+Data1D* BinAxis(const Data1D& axis, int first, int count, int bins) {
+    std::vector<double> centres(static_cast<size_t>(bins));
+    for (int b = 0; b < bins; ++b) {
+        int begin = 0, end = 0;
+        BinBounds(first, count, bins, b, begin, end);
+        centres[static_cast<size_t>(b)] = (axis.Value(begin) + axis.Value(end - 1)) / 2.0;
+    }
+    return new Data1DBuffer(std::move(centres));
+}
+} // namespace
+
+Itr3DBunching::Itr3DBunching(const Itr3D* source, double xFrom, double xTo, int xBins, double zFrom,
+                             double zTo, int zBins, bool maxima) {
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    if (!source || xBins < 1 || zBins < 1 || !source->XAxis()->InsideRange(xFrom, xTo, x0, x1) ||
+        !source->ZAxis()->InsideRange(zFrom, zTo, z0, z1))
+        return;
+    const int nx = x1 - x0 + 1;
+    const int nz = z1 - z0 + 1;
+    const int bx = std::min(xBins, nx);
+    const int bz = std::min(zBins, nz);
+    std::vector<double> cells(static_cast<size_t>(bx) * static_cast<size_t>(bz));
+    for (int i = 0; i < bx; ++i) {
+        int xb = 0, xe = 0;
+        BinBounds(x0, nx, bx, i, xb, xe);
+        for (int j = 0; j < bz; ++j) {
+            int zb = 0, ze = 0;
+            BinBounds(z0, nz, bz, j, zb, ze);
+            double best = -DBL_MAX;
+            double sum = 0.0;
+            for (int x = xb; x < xe; ++x)
+                for (int z = zb; z < ze; ++z) {
+                    const double v = source->Y(x, z);
+                    best = std::max(best, v);
+                    sum += v;
+                }
+            const double size = static_cast<double>(xe - xb) * (ze - zb);
+            cells[static_cast<size_t>(i) * bz + j] = maxima ? best : sum / size;
+        }
+    }
+    Assign(BinAxis(*source->XAxis(), x0, nx, bx), BinAxis(*source->ZAxis(), z0, nz, bz),
+           std::make_shared<const std::vector<double>>(std::move(cells)), bz, 0);
+}

@@ -1,0 +1,128 @@
+#include "platform/win32/Kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+TEST(GlobalMemory, MoveableBlockIsZeroedCountsLocksAndKeepsBytesWhenGrown) {
+    HGLOBAL h = GlobalAlloc(GHND, 8);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GlobalSize(h), 8u);
+    auto* p = static_cast<BYTE*>(GlobalLock(h));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::string(8, '\0'), std::string(reinterpret_cast<char*>(p), 8));
+    memcpy(p, "abcdefgh", 8);
+    EXPECT_EQ(GlobalLock(h), p);
+    EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 2u);
+    EXPECT_TRUE(GlobalUnlock(h));  // still locked once
+    EXPECT_FALSE(GlobalUnlock(h)); // now unlocked
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(NO_ERROR));
+
+    EXPECT_EQ(GlobalReAlloc(h, 4096, GMEM_MOVEABLE | GMEM_ZEROINIT), h);
+    EXPECT_EQ(GlobalSize(h), 4096u);
+    p = static_cast<BYTE*>(GlobalLock(h));
+    EXPECT_EQ(0, memcmp(p, "abcdefgh", 8));
+    EXPECT_EQ(p[8], 0);
+    EXPECT_EQ(p[4095], 0);
+    // A locked block cannot move unless the caller allows it.
+    EXPECT_EQ(GlobalReAlloc(h, 1 << 20, 0), nullptr);
+    GlobalUnlock(h);
+    EXPECT_EQ(GlobalFree(h), nullptr);
+}
+
+TEST(GlobalMemory, FixedBlockHandleIsItsAddress) {
+    HGLOBAL h = GlobalAlloc(GPTR, 16);
+    EXPECT_EQ(GlobalLock(h), h);
+    EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u);
+    EXPECT_EQ(GlobalReAlloc(h, 1 << 16, 0), nullptr); // would have to move
+    HGLOBAL moved = GlobalReAlloc(h, 1 << 16, GMEM_MOVEABLE);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(GlobalLock(moved), moved);
+    EXPECT_EQ(GlobalSize(moved), 1u << 16);
+    EXPECT_EQ(GlobalFree(moved), nullptr);
+}
+
+TEST(GlobalMemory, BadHandlesAndSizesFailCleanly) {
+    int notABlock = 0;
+    EXPECT_EQ(GlobalLock(&notABlock), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(GlobalFree(&notABlock), &notABlock);
+    EXPECT_EQ(GlobalSize(&notABlock), 0u);
+    EXPECT_EQ(GlobalFlags(&notABlock), static_cast<UINT>(GMEM_INVALID_HANDLE));
+    EXPECT_EQ(GlobalAlloc(GHND, SIZE_T{1} << 40), nullptr);
+
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_NE(GlobalLock(h), nullptr);
+    EXPECT_EQ(GlobalFlags(h), static_cast<UINT>(GMEM_DDESHARE | 1));
+    GlobalUnlock(h);
+    EXPECT_EQ(GlobalFree(h), nullptr);
+    EXPECT_EQ(GlobalFree(h), h); // freed twice
+}
+
+TEST(MulDiv, RoundsHalfAwayFromZeroAndFailsWithMinusOne) {
+    struct Case {
+        int a, b, c, expected;
+    } cases[] = {
+        {1, 1, 2, 1},
+        {3, 1, 2, 2},
+        {-1, 1, 2, -1},
+        {-3, 1, 2, -2},
+        {1, -1, 2, -1},
+        {1, 1, -2, -1},
+        {-1, -1, -2, -1},
+        {5, 1, 3, 2},
+        {4, 1, 3, 1},
+        {-5, 1, 3, -2},
+        {2, 1, 4, 1},
+        {1, 1, 4, 0},
+        {0, 5, -3, 0},
+        {1000, 1440, 96, 15000},
+        {1, 1, 0, -1},
+        {0x40000000, 4, 1, -1},
+        {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}, // no overflow in the middle
+        {-0x7FFFFFFF, 2, 1, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+}
+
+TEST(Kernel, TempPathEndsWithSlashAndReportsSizeNeeded) {
+    setenv("TMPDIR", "/var/tmp", 1);
+    char buffer[MAX_PATH];
+    EXPECT_EQ(GetTempPath(MAX_PATH, buffer), 9u);
+    EXPECT_STREQ(buffer, "/var/tmp/");
+    EXPECT_EQ(GetTempPath(9, buffer), 10u); // no room for the terminator
+    unsetenv("TMPDIR");
+    EXPECT_EQ(GetTempPath(MAX_PATH, buffer), 5u);
+    EXPECT_STREQ(buffer, "/tmp/");
+}
+
+TEST(Kernel, ComputerNameFollowsBufferRulesAndOverride) {
+    ZvrSetComputerName("LAB-PC7");
+    char buffer[16];
+    DWORD size = 4;
+    EXPECT_FALSE(GetComputerName(buffer, &size));
+    EXPECT_EQ(size, 8u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BUFFER_OVERFLOW));
+    size = sizeof buffer;
+    EXPECT_TRUE(GetComputerName(buffer, &size));
+    EXPECT_EQ(size, 7u);
+    EXPECT_STREQ(buffer, "LAB-PC7");
+
+    ZvrSetComputerName(nullptr);
+    size = sizeof buffer;
+    ASSERT_TRUE(GetComputerName(buffer, &size));
+    EXPECT_LE(size, static_cast<DWORD>(MAX_COMPUTERNAME_LENGTH));
+    for (DWORD i = 0; i < size; ++i)
+        EXPECT_FALSE(buffer[i] >= 'a' && buffer[i] <= 'z');
+}
+
+TEST(Kernel, UserLanguageIsEnglishUnlessSet) {
+    EXPECT_EQ(GetUserDefaultLangID(), 0x0409);
+    ZvrSetUserDefaultLangID(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT));
+    EXPECT_EQ(PRIMARYLANGID(GetUserDefaultLangID()), 0x11);
+    ZvrSetUserDefaultLangID(0x0409);
+}

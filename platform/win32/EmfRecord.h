@@ -1,0 +1,222 @@
+// Enhanced-metafile records: type numbers, the structures callers read from enumerated records,
+// a little-endian writer and a bounds-checked validator. Records are written field by field, so
+// the bytes are those of the public format whatever the host's struct layout is.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+#include <bit>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+using RECTL = RECT;
+using POINTL = POINT;
+using SIZEL = SIZE;
+
+constexpr DWORD EMR_HEADER = 1;
+constexpr DWORD EMR_POLYBEZIER = 2;
+constexpr DWORD EMR_POLYGON = 3;
+constexpr DWORD EMR_POLYLINE = 4;
+constexpr DWORD EMR_POLYBEZIERTO = 5;
+constexpr DWORD EMR_POLYLINETO = 6;
+constexpr DWORD EMR_POLYPOLYLINE = 7;
+constexpr DWORD EMR_POLYPOLYGON = 8;
+constexpr DWORD EMR_SETWINDOWEXTEX = 9;
+constexpr DWORD EMR_SETWINDOWORGEX = 10;
+constexpr DWORD EMR_SETVIEWPORTEXTEX = 11;
+constexpr DWORD EMR_SETVIEWPORTORGEX = 12;
+constexpr DWORD EMR_SETBRUSHORGEX = 13;
+constexpr DWORD EMR_EOF = 14;
+constexpr DWORD EMR_SETPIXELV = 15;
+constexpr DWORD EMR_SETMAPPERFLAGS = 16;
+constexpr DWORD EMR_SETMAPMODE = 17;
+constexpr DWORD EMR_SETBKMODE = 18;
+constexpr DWORD EMR_SETPOLYFILLMODE = 19;
+constexpr DWORD EMR_SETROP2 = 20;
+constexpr DWORD EMR_SETSTRETCHBLTMODE = 21;
+constexpr DWORD EMR_SETTEXTALIGN = 22;
+constexpr DWORD EMR_SETTEXTCOLOR = 24;
+constexpr DWORD EMR_SETBKCOLOR = 25;
+constexpr DWORD EMR_OFFSETCLIPRGN = 26;
+constexpr DWORD EMR_MOVETOEX = 27;
+constexpr DWORD EMR_EXCLUDECLIPRECT = 29;
+constexpr DWORD EMR_INTERSECTCLIPRECT = 30;
+constexpr DWORD EMR_SAVEDC = 33;
+constexpr DWORD EMR_RESTOREDC = 34;
+constexpr DWORD EMR_SELECTOBJECT = 37;
+constexpr DWORD EMR_CREATEPEN = 38;
+constexpr DWORD EMR_CREATEBRUSHINDIRECT = 39;
+constexpr DWORD EMR_DELETEOBJECT = 40;
+constexpr DWORD EMR_ELLIPSE = 42;
+constexpr DWORD EMR_RECTANGLE = 43;
+constexpr DWORD EMR_ROUNDRECT = 44;
+constexpr DWORD EMR_ARC = 45;
+constexpr DWORD EMR_SELECTPALETTE = 48;
+constexpr DWORD EMR_CREATEPALETTE = 49;
+constexpr DWORD EMR_REALIZEPALETTE = 52;
+constexpr DWORD EMR_LINETO = 54;
+constexpr DWORD EMR_GDICOMMENT = 70;
+constexpr DWORD EMR_FILLRGN = 71;
+constexpr DWORD EMR_EXTSELECTCLIPRGN = 75;
+constexpr DWORD EMR_BITBLT = 76;
+constexpr DWORD EMR_STRETCHBLT = 77;
+constexpr DWORD EMR_SETDIBITSTODEVICE = 80;
+constexpr DWORD EMR_STRETCHDIBITS = 81;
+constexpr DWORD EMR_EXTCREATEFONTINDIRECTW = 82;
+constexpr DWORD EMR_EXTTEXTOUTA = 83;
+constexpr DWORD EMR_EXTTEXTOUTW = 84;
+constexpr DWORD EMR_POLYBEZIER16 = 85;
+constexpr DWORD EMR_POLYGON16 = 86;
+constexpr DWORD EMR_POLYLINE16 = 87;
+constexpr DWORD EMR_POLYBEZIERTO16 = 88;
+constexpr DWORD EMR_POLYLINETO16 = 89;
+constexpr DWORD EMR_POLYPOLYLINE16 = 90;
+constexpr DWORD EMR_POLYPOLYGON16 = 91;
+constexpr DWORD EMR_EXTCREATEPEN = 95;
+
+constexpr DWORD ENHMETA_SIGNATURE = 0x464D4520; // " EMF"
+constexpr DWORD ENHMETA_STOCK_OBJECT = 0x80000000;
+
+// Sizes of the fixed parts, in bytes, as the format defines them.
+constexpr DWORD EMF_HEADER_SIZE = 108;    // with both header extensions
+constexpr DWORD EMF_HEADER_MIN_SIZE = 88; // the original header
+constexpr DWORD EMF_EXTTEXTOUT_SIZE = 76; // record up to the end of its EMRTEXT
+constexpr DWORD EMF_LOGFONTW_SIZE = 92;   // LOGFONTW
+constexpr DWORD EMF_LOGFONTPANOSE_SIZE = 320;
+
+// The header as GetEnhMetaFileHeader hands it out (filled field by field from the bytes).
+struct ENHMETAHEADER {
+    DWORD iType;
+    DWORD nSize;
+    RECTL rclBounds;
+    RECTL rclFrame;
+    DWORD dSignature;
+    DWORD nVersion;
+    DWORD nBytes;
+    DWORD nRecords;
+    WORD nHandles;
+    WORD sReserved;
+    DWORD nDescription;
+    DWORD offDescription;
+    DWORD nPalEntries;
+    SIZEL szlDevice;
+    SIZEL szlMillimeters;
+    DWORD cbPixelFormat;
+    DWORD offPixelFormat;
+    DWORD bOpenGL;
+    SIZEL szlMicrometers;
+};
+
+// Views of enumerated records. Every field is four bytes wide, so on a little-endian host these
+// structures match the record bytes exactly; the validator has checked each record's extent.
+static_assert(std::endian::native == std::endian::little, "metafile record views need a little-endian host");
+
+struct ENHMETARECORD {
+    DWORD iType;
+    DWORD nSize;
+    DWORD dParm[1];
+};
+using PENHMETARECORD = ENHMETARECORD*;
+using LPENHMETARECORD = ENHMETARECORD*;
+
+struct EMR {
+    DWORD iType;
+    DWORD nSize;
+};
+
+struct EMRTEXT {
+    POINTL ptlReference;
+    DWORD nChars;
+    DWORD offString;
+    DWORD fOptions;
+    RECTL rcl;
+    DWORD offDx;
+};
+
+struct EMREXTTEXTOUTW {
+    EMR emr;
+    RECTL rclBounds;
+    DWORD iGraphicsMode;
+    FLOAT exScale;
+    FLOAT eyScale;
+    EMRTEXT emrtext;
+};
+using EMREXTTEXTOUTA = EMREXTTEXTOUTW;
+using PEMREXTTEXTOUTW = EMREXTTEXTOUTW*;
+
+struct EMRGDICOMMENT {
+    EMR emr;
+    DWORD cbData;
+    BYTE Data[1];
+};
+using PEMRGDICOMMENT = EMRGDICOMMENT*;
+
+static_assert(offsetof(EMREXTTEXTOUTW, emrtext) == 36 && sizeof(EMREXTTEXTOUTW) == EMF_EXTTEXTOUT_SIZE);
+static_assert(offsetof(EMRGDICOMMENT, Data) == 12);
+
+struct HANDLETABLE {
+    HGDIOBJ objectHandle[1];
+};
+using LPHANDLETABLE = HANDLETABLE*;
+
+// Little-endian field access on raw record bytes.
+inline DWORD emfGet32(const BYTE* p) {
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+inline LONG emfGetLong(const BYTE* p) {
+    return static_cast<LONG>(emfGet32(p));
+}
+inline WORD emfGet16(const BYTE* p) {
+    return WORD(p[0] | p[1] << 8);
+}
+inline SHORT emfGetShort(const BYTE* p) {
+    return static_cast<SHORT>(emfGet16(p));
+}
+inline FLOAT emfGetFloat(const BYTE* p) {
+    return std::bit_cast<FLOAT>(emfGet32(p));
+}
+inline RECT emfGetRect(const BYTE* p) {
+    return {emfGetLong(p), emfGetLong(p + 4), emfGetLong(p + 8), emfGetLong(p + 12)};
+}
+
+// Appends records to a byte buffer. begin() opens a record, end() pads it to four bytes and
+// writes its size.
+class EmfWriter {
+public:
+    size_t begin(DWORD type);
+    void end(size_t start);
+
+    void u8(BYTE v) { bytes_.push_back(v); }
+    void u16(WORD v);
+    void u32(DWORD v);
+    void i32(LONG v) { u32(static_cast<DWORD>(v)); }
+    void f32(FLOAT v) { u32(std::bit_cast<DWORD>(v)); }
+    void point(POINT p);
+    void size(SIZE s);
+    void rect(const RECT& r);
+    void raw(const void* data, size_t n);
+    void zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
+    void pad4();
+    void put32(size_t at, DWORD v);
+
+    size_t pos() const { return bytes_.size(); }
+    std::vector<BYTE>& bytes() { return bytes_; }
+
+private:
+    std::vector<BYTE> bytes_;
+};
+
+// Checks that `size` bytes hold a whole, well-formed enhanced metafile: the header, every record's
+// size (at least 8, a multiple of 4, inside the file), the record count and total size the header
+// states, the closing EOF record, and the inner counts and offsets of the records that carry them.
+// Only a metafile that passes is ever played or enumerated.
+bool EmfValidate(const BYTE* data, size_t size);
+
+// The header fields of validated bytes.
+ENHMETAHEADER EmfReadHeader(const BYTE* data);
+
+// UTF-8 <-> UTF-16 for descriptions and text records; the UTF-8 side may hold embedded zeros.
+std::u16string EmfUtf16(const char* text, size_t n);
+std::string EmfUtf8(const char16_t* text, size_t n);
+std::string EmfUtf8(const BYTE* utf16le, size_t chars);

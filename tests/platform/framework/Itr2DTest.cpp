@@ -1,0 +1,148 @@
+#include "platform/framework/Itr2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace {
+
+struct IndexCase {
+    double value;
+    int low, high, closest;
+    double lowClip, highClip;
+};
+
+// Axis 1, 2, 4, 8 ascending.
+TEST(Data1DTest, LookupsOnAnAscendingAxis) {
+    Data1DBuffer axis({1.0, 2.0, 4.0, 8.0});
+    const IndexCase cases[] = {
+        {0.0, 0, 0, 0, 1.0, 1.0},  // before the axis
+        {1.0, 0, 0, 0, 1.0, 1.0},  // on the first value
+        {2.9, 1, 2, 1, 2.0, 4.0},  // between, nearer the lower
+        {3.1, 1, 2, 2, 2.0, 4.0},  // between, nearer the upper
+        {3.0, 1, 2, 1, 2.0, 4.0},  // half way: the lower wins
+        {4.0, 2, 2, 2, 4.0, 4.0},  // on an inner value
+        {8.0, 3, 3, 3, 8.0, 8.0},  // on the last value
+        {99.0, 3, 3, 3, 8.0, 8.0}, // beyond the axis
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(axis.LowIndexOfValue(c.value), c.low);
+        EXPECT_EQ(axis.HighIndexOfValue(c.value), c.high);
+        EXPECT_EQ(axis.ClosestIndexOfValue(c.value), c.closest);
+        EXPECT_EQ(axis.LowClipValue(c.value), c.lowClip);
+        EXPECT_EQ(axis.HighClipValue(c.value), c.highClip);
+    }
+    EXPECT_TRUE(axis.ValidValue(1.0));
+    EXPECT_TRUE(axis.ValidValue(8.0));
+    EXPECT_FALSE(axis.ValidValue(8.0001));
+}
+
+TEST(Data1DTest, DescendingAndEvenlySpacedAxes) {
+    Data1DBuffer down({8.0, 4.0, 2.0, 1.0});
+    EXPECT_EQ(down.LowIndexOfValue(3.0), 1);  // 4.0: the last value not beyond 3 going down
+    EXPECT_EQ(down.HighIndexOfValue(3.0), 2); // 2.0
+    EXPECT_EQ(down.ClosestIndexOfValue(1.2), 3);
+
+    Data1DLinear even(10.0, 0.5, 5); // 10 .. 12
+    EXPECT_EQ(even.LowIndexOfValue(11.2), 2);
+    EXPECT_EQ(even.HighIndexOfValue(11.2), 3);
+    EXPECT_EQ(even.ClosestIndexOfValue(11.2), 2);
+    std::unique_ptr<Data1D> part(even.Slice(3, 10));
+    EXPECT_EQ(part->Count(), 2);
+    EXPECT_EQ(part->First(), 11.5);
+}
+
+TEST(Data1DTest, EmptyAxisAndReadsOutsideIt) {
+    Data1DBuffer empty;
+    EXPECT_EQ(empty.LowIndexOfValue(1.0), 0);
+    EXPECT_EQ(empty.HighIndexOfValue(1.0), 0);
+    EXPECT_FALSE(empty.ValidValue(1.0));
+    EXPECT_EQ(AxisRange::Read(&empty, 0), 0.0);
+    EXPECT_EQ(AxisRange::Read(nullptr, 0), 0.0);
+    Data1DBuffer axis({1.0, 2.0});
+    EXPECT_EQ(AxisRange::Read(&axis, 1), 2.0);
+    EXPECT_EQ(AxisRange::Read(&axis, 2), 0.0);
+    EXPECT_EQ(AxisRange::Read(&axis, -1), 0.0);
+}
+
+Itr2D Triangle() {
+    // x 0..4, a peak of 10 at x = 2, a dip of -1 at x = 4.
+    return Itr2D({0.0, 1.0, 2.0, 3.0, 4.0}, {0.0, 5.0, 10.0, 5.0, -1.0});
+}
+
+TEST(Itr2DTest, InterpolatesBetweenPointsAndHoldsTheEnds) {
+    const Itr2D curve = Triangle();
+    EXPECT_DOUBLE_EQ(curve.Y(1.5), 7.5);
+    EXPECT_DOUBLE_EQ(curve.Y(2.0), 10.0);
+    EXPECT_DOUBLE_EQ(curve.Y(3.5), 2.0);
+    EXPECT_DOUBLE_EQ(curve.Y(-3.0), 0.0);
+    EXPECT_DOUBLE_EQ(curve.Y(9.0), -1.0);
+    EXPECT_DOUBLE_EQ(Itr2D().Y(1.0), 0.0);
+
+    const Itr2D down({4.0, 2.0, 0.0}, {40.0, 20.0, 0.0});
+    EXPECT_DOUBLE_EQ(down.Y(3.0), 30.0);
+    EXPECT_DOUBLE_EQ(down.Y(5.0), 40.0);
+    EXPECT_DOUBLE_EQ(down.Y(-1.0), 0.0);
+}
+
+TEST(Itr2DTest, MinMaxOverAllAndOverARange) {
+    const Itr2D curve = Triangle();
+    Itr2D::MinMaxInfo all = Itr2D::SeededInfo();
+    curve.GetMinMaxInfo(&all);
+    EXPECT_EQ(all.maxY, 10.0);
+    EXPECT_EQ(all.maxIndex, 2);
+    EXPECT_EQ(all.maxX, 2.0);
+    EXPECT_EQ(all.minY, -1.0);
+    EXPECT_EQ(all.minX, 4.0);
+
+    Itr2D::MinMaxInfo part = Itr2D::SeededInfo();
+    curve.GetMinMaxInfo(&part, 2.5, 0.5); // points 1 to 2, range given backwards
+    EXPECT_EQ(part.minY, 5.0);
+    EXPECT_EQ(part.maxY, 10.0);
+    EXPECT_EQ(part.minIndex, 1);
+
+    Itr2D::MinMaxInfo none = Itr2D::SeededInfo();
+    curve.GetMinMaxInfo(&none, 2.2, 2.8); // no point inside: the seed stays
+    EXPECT_EQ(none.minY, DBL_MAX);
+    EXPECT_EQ(none.maxY, -DBL_MAX);
+
+    // A search only improves on what the record holds.
+    Itr2D::MinMaxInfo seeded = Itr2D::SeededInfo();
+    seeded.maxY = 50.0;
+    curve.GetMinMaxInfo(&seeded);
+    EXPECT_EQ(seeded.maxY, 50.0);
+    EXPECT_EQ(seeded.maxIndex, 0);
+}
+
+TEST(Itr2DTest, SubRangeAndCopiesShareThePoints) {
+    const Itr2D curve = Triangle();
+    const Itr2D part(&curve, 0.5, 3.0);
+    ASSERT_EQ(part.Count(), 3);
+    EXPECT_EQ(part.XAt(0), 1.0);
+    EXPECT_EQ(part.YAt(2), 5.0);
+    EXPECT_EQ(AxisRange::Read(part.XAxis(), 2), 3.0);
+    EXPECT_EQ(part.XAxis()->LowIndexOfValue(2.5), 1);
+
+    Itr2D copy(part);
+    EXPECT_EQ(copy.Count(), 3);
+    EXPECT_EQ(copy.YAt(1), 10.0);
+    copy = curve;
+    EXPECT_EQ(copy.Count(), 5);
+
+    EXPECT_EQ(Itr2D(&curve, 5.0, 9.0).Count(), 0);
+    const Itr2D none(nullptr, 0.0, 1.0);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(none.YAt(0), 0.0);
+}
+
+TEST(Itr2DTest, FailureFlagAndMismatchedCounts) {
+    std::unique_ptr<Itr2D> failed(Itr2D::MakeFailed());
+    EXPECT_NE(failed->Failed(), 0);
+    EXPECT_EQ(failed->Count(), 0);
+    const Itr2D shorter({0.0, 1.0, 2.0}, {5.0, 6.0});
+    EXPECT_EQ(shorter.Count(), 2);
+    EXPECT_EQ(shorter.XAxis()->Count(), 2);
+}
+
+} // namespace

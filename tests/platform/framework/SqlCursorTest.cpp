@@ -1,0 +1,183 @@
+#include "platform/framework/SqlCursor.h"
+#include "platform/framework/MsgBoard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SqlCursorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MsgBoard::Clear();
+        ASSERT_EQ(db.Open(":memory:"), 0);
+        ASSERT_EQ(
+            db.ExecuteScript("CREATE TABLE item (id INTEGER PRIMARY KEY, name TEXT, weight REAL, made TEXT);"
+                             "CREATE TABLE zelvar.library (id INTEGER PRIMARY KEY, kind INTEGER);"
+                             "INSERT INTO item VALUES (1, 'one', 1.5, '2001-02-03 04:05:06');"
+                             "INSERT INTO item VALUES (2, 'two', NULL, NULL);"
+                             "INSERT INTO zelvar.library VALUES (7, 2);"),
+            0);
+        ASSERT_EQ(db.Commit(), 0);
+    }
+
+    int CountItems() {
+        SqlCursor c(&db);
+        int n = -1;
+        c.Statement("select count(*) from item");
+        c.Outvar(1, &n);
+        c.Execute();
+        c.Fetch();
+        return n;
+    }
+
+    SqlConnection db;
+};
+
+TEST_F(SqlCursorTest, NamedInputsPositionalOutputsAndTheFetchLoop) {
+    SqlCursor c(&db);
+    ASSERT_EQ(c.Statement("select id, name, weight, made from item where id >= :low order by id"), 0);
+    int low = 1;
+    int id = 0, weightNull = 0, dateNull = 0;
+    CString name;
+    double weight = 0.0;
+    OraDate made;
+    ASSERT_EQ(c.Invar(":low", &low), 0);
+    ASSERT_EQ(c.Outvar(1, &id), 0);
+    ASSERT_EQ(c.Outvar(2, &name), 0);
+    ASSERT_EQ(c.Outvar(3, &weight, &weightNull), 0);
+    ASSERT_EQ(c.Outvar(4, &made, &dateNull), 0);
+    ASSERT_EQ(c.Execute(), 0);
+
+    ASSERT_EQ(c.Fetch(), 0);
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(name, "one");
+    EXPECT_EQ(weight, 1.5);
+    EXPECT_EQ(weightNull, 0);
+    EXPECT_EQ(made, OraDate(2001, 2, 3, 4, 5, 6));
+    ASSERT_EQ(c.Fetch(), 0);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(weightNull, 1);
+    EXPECT_EQ(dateNull, 1);
+    EXPECT_TRUE(made.IsNull());
+    EXPECT_EQ(c.Fetch(), SqlCursor::SqlNoData);
+    EXPECT_EQ(c.Fetch(), SqlCursor::SqlNoData);
+
+    // Inputs are read at each execution.
+    low = 2;
+    ASSERT_EQ(c.Execute(), 0);
+    ASSERT_EQ(c.Fetch(), 0);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(c.Fetch(), SqlCursor::SqlNoData);
+    EXPECT_TRUE(MsgBoard::Messages().empty());
+}
+
+TEST_F(SqlCursorTest, TheZelvarSchemaIsAttached) {
+    SqlCursor c(&db);
+    UINT id = 7;
+    int kind = 0;
+    char text[4] = {};
+    ASSERT_EQ(c.Statement("select kind, 'abcdef' from zelvar.library where id = :idIn"), 0);
+    ASSERT_EQ(c.Invar("idIn", &id), 0); // the colon may be left out
+    c.Outvar(1, &kind);
+    c.Outvar(2, text, sizeof text);
+    ASSERT_EQ(c.Execute(), 0);
+    ASSERT_EQ(c.Fetch(), 0);
+    EXPECT_EQ(kind, 2);
+    EXPECT_STREQ(text, "abc"); // cut to the buffer
+}
+
+TEST_F(SqlCursorTest, ChangesWaitForCommitAndRollBack) {
+    SqlCursor c(&db);
+    ASSERT_EQ(c.Statement("insert into item (id, name, weight, made) values (:id, :name, :w, :made)"), 0);
+    int id = 0;
+    CString name = "bound";
+    double w = 2.5;
+    OraDate made(2020, 1, 2);
+    int noWeight = 1;
+    c.Invar(":id", &id);
+    c.Invar(":name", &name);
+    c.Invar(":w", &w, &noWeight);
+    c.Invar(":made", &made);
+    for (id = 10; id < 13; ++id)
+        ASSERT_EQ(c.Execute(), 0);
+    EXPECT_EQ(c.RowsProcessed(), 1);
+    EXPECT_EQ(CountItems(), 5);
+    ASSERT_EQ(c.Rollback(), 0);
+    EXPECT_EQ(CountItems(), 2);
+
+    id = 20;
+    ASSERT_EQ(c.Execute(), 0);
+    ASSERT_EQ(SqlCommit(), 0);
+    ASSERT_EQ(SqlRollback(), 0);
+    EXPECT_EQ(CountItems(), 3);
+
+    SqlCursor read(&db);
+    double weight = 0.0;
+    int isNull = 0;
+    read.Statement("select weight from item where id = 20");
+    read.Outvar(1, &weight, &isNull);
+    read.Execute();
+    ASSERT_EQ(read.Fetch(), 0);
+    EXPECT_EQ(isNull, 1); // bound as NULL
+}
+
+TEST_F(SqlCursorTest, BlobsRoundTrip) {
+    SqlCursor c(&db);
+    db.ExecuteScript("create table curve (id integer, data blob)");
+    std::vector<BYTE> data = {0, 1, 2, 255, 0};
+    int id = 1;
+    c.Statement("insert into curve values (:id, :data)");
+    c.Invar(":id", &id);
+    c.Invar(":data", &data);
+    ASSERT_EQ(c.Execute(), 0);
+    std::vector<BYTE> back;
+    c.Statement("select data from curve");
+    c.Outvar(1, &back);
+    c.Execute();
+    ASSERT_EQ(c.Fetch(), 0);
+    EXPECT_EQ(back, data);
+}
+
+TEST_F(SqlCursorTest, ErrorsAnswerNonzeroAndReachTheMessageBoard) {
+    std::vector<MsgBoard::Message> hooked;
+    MsgBoard::Hook previous = MsgBoard::SetHook([&](const MsgBoard::Message& m) { hooked.push_back(m); });
+    SqlCursor c(&db);
+    EXPECT_NE(c.Statement("select nothing from nowhere"), 0);
+    EXPECT_NE(c.Execute(), 0);
+    EXPECT_NE(c.Fetch(), 0);
+    ASSERT_EQ(c.Statement("select id from item where id = :id"), 0);
+    int id = 1;
+    EXPECT_NE(c.Invar(":other", &id), 0);
+    EXPECT_NE(c.Outvar(2, &id), 0);
+    EXPECT_NE(c.Fetch(), 0); // not executed
+    ASSERT_EQ(c.Statement("insert into item (id) values (1)"), 0);
+    EXPECT_NE(c.Execute(), 0); // duplicate key
+    MsgBoard::SetHook(previous);
+
+    ASSERT_EQ(hooked.size(), 7u);
+    for (const MsgBoard::Message& m : hooked) {
+        EXPECT_EQ(m.severity, MsgBoard::Error);
+        EXPECT_EQ(m.category, MsgBoard::Database);
+    }
+    EXPECT_NE(hooked.front().text.Find("nowhere"), -1);
+    EXPECT_EQ(MsgBoard::Messages().size(), 7u);
+}
+
+TEST(SqlConnectionTest, TheFirstOpenedIsCurrentAndACursorWithoutOneFails) {
+    EXPECT_EQ(SqlConnection::Current(), nullptr);
+    {
+        SqlConnection first;
+        SqlConnection second;
+        ASSERT_EQ(first.Open(":memory:"), 0);
+        ASSERT_EQ(second.Open(":memory:"), 0);
+        EXPECT_EQ(SqlConnection::Current(), &first);
+        SqlCursor c;
+        EXPECT_EQ(c.Connection(), &first);
+    }
+    EXPECT_EQ(SqlConnection::Current(), nullptr);
+    SqlCursor orphan;
+    EXPECT_NE(orphan.Statement("select 1"), 0);
+    EXPECT_NE(SqlCommit(), 0);
+}
+
+} // namespace

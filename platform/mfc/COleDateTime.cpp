@@ -6,9 +6,10 @@
 
 namespace {
 
-// 1 January 100 and 31 December 9999, the first and the last day a DATE may hold.
-constexpr double kMinDate = -657434.0;
-constexpr double kMaxDate = 2958466.0;
+// Whole parts of the first and the last day a DATE may hold: 1 January 100 and
+// 31 December 9999, each with all of its hours.
+constexpr double kMinDay = -657434.0;
+constexpr double kMaxDay = 2958465.0;
 constexpr long long kSecondsPerDay = 86400;
 
 // Days since 1 January 1970 of a day of the proleptic Gregorian calendar.
@@ -45,7 +46,7 @@ int DaysInMonth(int y, int m) {
 }
 
 bool InRange(double dt) {
-    return dt >= kMinDate && dt < kMaxDate;
+    return dt > kMinDay - 1 && dt < kMaxDay + 1;
 }
 
 // The continuous time line, where the fraction of a negative DATE counts backwards.
@@ -245,12 +246,6 @@ CString COleDateTime::Format(LPCTSTR pFormat) const {
             return CString(buffer.data(), static_cast<int>(n));
     }
     return CString();
-}
-
-CString COleDateTime::Format(UINT nFormatID) const {
-    CString format;
-    format.LoadString(nFormatID);
-    return Format(static_cast<LPCTSTR>(format));
 }
 
 // ---- COleDateTimeSpan ----

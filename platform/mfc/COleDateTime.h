@@ -74,7 +74,6 @@ public:
     CString Format(DWORD dwFlags = 0, LCID lcid = 0x400) const;
     // strftime codes of the C library.
     CString Format(LPCTSTR pFormat) const;
-    CString Format(UINT nFormatID) const;
 
 private:
     bool ToTm(struct tm& out) const;

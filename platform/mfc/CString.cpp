@@ -1,6 +1,6 @@
 #include "platform/mfc/CString.h"
 
-#include "platform/win32/Resource.h"
+#include "platform/mfc/AfxResource.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -280,7 +280,11 @@ void CString::FormatV(LPCTSTR pszFormat, va_list args) {
 }
 
 BOOL CString::LoadString(UINT nID) {
-    const std::string* text = ResourceFindString(nID);
+    const std::string* text = nullptr;
+    if (nID <= 0xFFFF)
+        if (ResourceModule* module =
+                ResourceGetModule(AfxFindResourceHandle(MAKEINTRESOURCE(nID), RT_STRING)))
+            text = module->FindString(nID);
     m_str = text ? *text : std::string();
     return text != nullptr;
 }

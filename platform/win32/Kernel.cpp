@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -162,11 +161,6 @@ void SetLastError(DWORD dwErrCode) {
 
 DWORD GetCurrentProcessId() {
     return static_cast<DWORD>(getpid());
-}
-
-DWORD GetTickCount() {
-    auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 namespace {

@@ -50,7 +50,6 @@ DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);
 
 DWORD GetCurrentProcessId();
-DWORD GetTickCount();
 
 // The computer name: the host name's first label in capitals, at most 15 characters.
 // On entry *nSize is the buffer size; on success it becomes the length copied.

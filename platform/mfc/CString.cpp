@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 namespace {
 
@@ -104,12 +103,6 @@ int CString::Compare(LPCTSTR psz) const {
 int CString::CompareNoCase(LPCTSTR psz) const {
     return CompareFolded(m_str.c_str(), Safe(psz));
 }
-int CString::Collate(LPCTSTR psz) const {
-    return Sign(strcoll(m_str.c_str(), Safe(psz)));
-}
-int CString::CollateNoCase(LPCTSTR psz) const {
-    return CompareNoCase(psz);
-}
 
 CString CString::Mid(int nFirst) const {
     return Mid(nFirst, GetLength());
@@ -131,14 +124,6 @@ CString CString::Right(int nCount) const {
     return Mid(GetLength() - nCount, nCount);
 }
 
-CString CString::SpanIncluding(LPCTSTR pszCharSet) const {
-    return Left(static_cast<int>(strspn(m_str.c_str(), Safe(pszCharSet))));
-}
-
-CString CString::SpanExcluding(LPCTSTR pszCharSet) const {
-    return Left(static_cast<int>(strcspn(m_str.c_str(), Safe(pszCharSet))));
-}
-
 void CString::MakeUpper() {
     for (char& c : m_str)
         if (c >= 'a' && c <= 'z')
@@ -148,10 +133,6 @@ void CString::MakeUpper() {
 void CString::MakeLower() {
     for (char& c : m_str)
         c = FoldCase(c);
-}
-
-void CString::MakeReverse() {
-    std::reverse(m_str.begin(), m_str.end());
 }
 
 int CString::Replace(TCHAR chOld, TCHAR chNew) {
@@ -358,34 +339,4 @@ bool operator>=(const CString& a, LPCTSTR b) {
 }
 bool operator>=(LPCTSTR a, const CString& b) {
     return b.Compare(a) <= 0;
-}
-
-namespace {
-
-// Replaces each "%1".."%9" by its text; other '%' characters stay.
-void FormatStrings(CString& rString, UINT nIDS, std::initializer_list<LPCTSTR> texts) {
-    CString format;
-    format.LoadString(nIDS);
-    std::string result;
-    const std::string& f = format.str();
-    for (size_t i = 0; i < f.size(); ++i) {
-        size_t index = i + 1 < f.size() ? static_cast<size_t>(f[i + 1] - '1') : texts.size();
-        if (f[i] == '%' && index < texts.size()) {
-            result += Safe(texts.begin()[index]);
-            ++i;
-        } else {
-            result += f[i];
-        }
-    }
-    rString = CString(result);
-}
-
-} // namespace
-
-void AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR psz1) {
-    FormatStrings(rString, nIDS, {psz1});
-}
-
-void AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR psz1, LPCTSTR psz2) {
-    FormatStrings(rString, nIDS, {psz1, psz2});
 }

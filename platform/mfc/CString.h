@@ -6,7 +6,6 @@
 
 #include <cstdarg>
 #include <string>
-#include <type_traits>
 
 class CString;
 
@@ -58,21 +57,16 @@ public:
     // Comparison: Compare is byte-wise, CompareNoCase folds ASCII letters.
     int Compare(LPCTSTR psz) const;
     int CompareNoCase(LPCTSTR psz) const;
-    int Collate(LPCTSTR psz) const;
-    int CollateNoCase(LPCTSTR psz) const;
 
     // Extraction: out-of-range counts and positions are clamped to the string.
     CString Mid(int nFirst) const;
     CString Mid(int nFirst, int nCount) const;
     CString Left(int nCount) const;
     CString Right(int nCount) const;
-    CString SpanIncluding(LPCTSTR pszCharSet) const;
-    CString SpanExcluding(LPCTSTR pszCharSet) const;
 
     // Changes
     void MakeUpper();
     void MakeLower();
-    void MakeReverse();
     int Replace(TCHAR chOld, TCHAR chNew);
     int Replace(LPCTSTR pszOld, LPCTSTR pszNew);
     int Remove(TCHAR ch);
@@ -114,9 +108,6 @@ public:
     LPTSTR GetBuffer(int nMinBufLength);
     LPTSTR GetBufferSetLength(int nNewLength);
     void ReleaseBuffer(int nNewLength = -1);
-    void FreeExtra() { m_str.shrink_to_fit(); }
-    LPTSTR LockBuffer() { return m_str.data(); }
-    void UnlockBuffer() {}
 
 private:
     void FormatArgs(LPCTSTR pszFormat, ...);
@@ -146,7 +137,3 @@ bool operator<=(LPCTSTR a, const CString& b);
 bool operator>=(const CString& a, const CString& b);
 bool operator>=(const CString& a, LPCTSTR b);
 bool operator>=(LPCTSTR a, const CString& b);
-
-// Replaces "%1" (and "%2") in the string resource nIDS with the given texts.
-void AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR psz1);
-void AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR psz1, LPCTSTR psz2);

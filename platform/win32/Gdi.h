@@ -4,6 +4,8 @@
 
 #include "platform/win32/WinTypes.h"
 
+#include <type_traits>
+
 // ---- Mapping modes
 #define MM_TEXT 1
 #define MM_LOMETRIC 2
@@ -536,6 +538,23 @@ HGDIOBJ GetStockObject(int index);
 int GetObject(HGDIOBJ obj, int size, LPVOID buffer);
 BOOL DeleteObject(HGDIOBJ obj);
 
+// Every object handle passes where an HGDIOBJ is asked for, as it does in C.
+template <class H>
+concept GdiObjectHandle = std::is_same_v<H, HPEN> || std::is_same_v<H, HBRUSH> || std::is_same_v<H, HFONT> ||
+    std::is_same_v<H, HBITMAP> || std::is_same_v<H, HRGN> || std::is_same_v<H, HPALETTE>;
+template <GdiObjectHandle H> inline HGDIOBJ SelectObject(HDC hdc, H obj) {
+    return SelectObject(hdc, reinterpret_cast<HGDIOBJ>(obj));
+}
+template <GdiObjectHandle H> inline int GetObject(H obj, int size, LPVOID buffer) {
+    return GetObject(reinterpret_cast<HGDIOBJ>(obj), size, buffer);
+}
+template <GdiObjectHandle H> inline int GetObjectType(H obj) {
+    return GetObjectType(reinterpret_cast<HGDIOBJ>(obj));
+}
+template <GdiObjectHandle H> inline BOOL DeleteObject(H obj) {
+    return DeleteObject(reinterpret_cast<HGDIOBJ>(obj));
+}
+
 // ---- Regions
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
@@ -564,8 +583,3 @@ int GetTextFace(HDC hdc, int count, LPSTR face);
 int StartPage(HDC hdc);
 int EndPage(HDC hdc);
 int EndDoc(HDC hdc);
-
-// ---- Reference devices and system values (SystemMetrics.h)
-int GetSystemMetrics(int index);
-DWORD GetSysColor(int index);
-HBRUSH GetSysColorBrush(int index);

@@ -188,8 +188,8 @@ void Bitmap::MakeDibSection(std::vector<BYTE> info, size_t bitsSize) {
 }
 
 _cairo_surface* Bitmap::Surface() const {
-    if (!m_dibBits.empty()) {
-        // The caller may have written the bits since the last use.
+    if (!m_dibBits.empty() && m_dibBits != m_syncedBits) {
+        // The caller wrote the bits since the surface last showed them.
         const auto format = ParseDib(m_dibInfo.data(), m_dibInfo.size());
         cairo_surface_flush(m_surface);
         auto* data = cairo_image_surface_get_data(m_surface);
@@ -199,6 +199,7 @@ _cairo_surface* Bitmap::Surface() const {
                          reinterpret_cast<std::uint32_t*>(data + y * stride));
         }
         cairo_surface_mark_dirty(m_surface);
+        m_syncedBits = m_dibBits;
     }
     return m_surface;
 }
@@ -215,6 +216,7 @@ void Bitmap::SurfaceChanged() {
         EncodeDibRow(*format, reinterpret_cast<const std::uint32_t*>(data + y * stride),
                      DibRow(*format, m_dibBits.data(), y));
     }
+    m_syncedBits = m_dibBits;
 }
 
 // ---- The table
@@ -295,6 +297,11 @@ HGDIOBJ GdiObjectTable::Stock(int index) {
     t.objects.emplace(raw, std::move(object));
     t.stock.emplace(index, raw->Handle());
     return raw->Handle();
+}
+
+HGDIOBJ GdiObjectTable::AddPermanent(std::unique_ptr<GdiObject> object) {
+    object->m_stock = true;
+    return Add(std::move(object));
 }
 
 size_t GdiObjectTable::Count() {

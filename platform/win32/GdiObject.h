@@ -121,6 +121,7 @@ private:
     _cairo_surface* m_surface;
     std::vector<BYTE> m_dibInfo;
     std::vector<BYTE> m_dibBits;
+    mutable std::vector<BYTE> m_syncedBits; // the bits as the surface last showed them
 };
 
 // The handle table. Handles are the objects' addresses, checked against the table before use.
@@ -136,6 +137,8 @@ public:
     static void Hold(HGDIOBJ handle);
     static void Release(HGDIOBJ handle);
     static HGDIOBJ Stock(int index);
+    // An object that DeleteObject leaves alone, such as a system-colour brush.
+    static HGDIOBJ AddPermanent(std::unique_ptr<GdiObject> object);
     static size_t Count(); // live objects, for leak checks
 };
 

@@ -90,6 +90,8 @@ TEST(MulDiv, RoundsHalfAwayFromZeroAndFailsWithMinusOne) {
 }
 
 TEST(Kernel, TempPathEndsWithSlashAndReportsSizeNeeded) {
+    const char* saved = getenv("TMPDIR");
+    std::string original = saved ? saved : "";
     setenv("TMPDIR", "/var/tmp", 1);
     char buffer[MAX_PATH];
     EXPECT_EQ(GetTempPath(MAX_PATH, buffer), 9u);
@@ -98,6 +100,8 @@ TEST(Kernel, TempPathEndsWithSlashAndReportsSizeNeeded) {
     unsetenv("TMPDIR");
     EXPECT_EQ(GetTempPath(MAX_PATH, buffer), 5u);
     EXPECT_STREQ(buffer, "/tmp/");
+    if (saved)
+        setenv("TMPDIR", original.c_str(), 1);
 }
 
 TEST(Kernel, ComputerNameFollowsBufferRulesAndOverride) {

@@ -94,6 +94,7 @@ private:
     };
 
     void FillBuffer(UINT nBytesNeeded);
+    void FlushBuffer();
     void WriteBytes(const void* p, UINT n);
     void ReadBytes(void* p, UINT n);
     template <class T> void Put(T value);
@@ -112,7 +113,6 @@ private:
     UINT m_bufSize;
     BYTE* m_cur;
     BYTE* m_max; // loading: end of valid data; storing: end of buffer
-    bool m_atFileEnd = false;
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     DWORD m_nMapCount = 1; // index 0 is the null object
     std::unordered_map<const void*, DWORD> m_storeMap;

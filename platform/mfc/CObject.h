@@ -11,6 +11,10 @@ class CDumpContext;
 // the archive for the stored one with CArchive::GetObjectSchema.
 #define VERSIONABLE_SCHEMA (0x80000000)
 
+// An opaque place in a list or map.
+struct ZvrPosition;
+using POSITION = ZvrPosition*;
+
 // The record of one class. Records are constant-initialised aggregates, so a record and its
 // base pointer are valid before any static constructor runs.
 struct CRuntimeClass {
@@ -99,7 +103,7 @@ public:                                                                         
         return new class_name;                                                                               \
     }                                                                                                        \
     ZVR_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)               \
-    CArchive& operator>>(CArchive& ar, class_name*& pOb) {                                                   \
+    [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb) {                                  \
         pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                            \
         return ar;                                                                                           \
     }

@@ -1,0 +1,23 @@
+// The list classes: untyped pointers, objects and strings.
+#pragma once
+
+#include "platform/mfc/CList.h"
+#include "platform/mfc/CString.h"
+
+class CPtrList : public CList<void*, void*> {
+    DECLARE_DYNAMIC(CPtrList)
+public:
+    explicit CPtrList(int nBlockSize = 10) : CList(nBlockSize) {}
+};
+
+class CObList : public CList<CObject*, CObject*> {
+    DECLARE_SERIAL(CObList)
+public:
+    explicit CObList(int nBlockSize = 10) : CList(nBlockSize) {}
+};
+
+class CStringList : public CList<CString, const CString&> {
+    DECLARE_SERIAL(CStringList)
+public:
+    explicit CStringList(int nBlockSize = 10) : CList(nBlockSize) {}
+};

@@ -1,7 +1,9 @@
 // The object layer in one include: objects and run-time classes, archives, files,
-// exceptions, strings and collections.
+// exceptions, strings, dates, rectangles, resources and collections. Every helper of this
+// layer adds its headers here.
 #pragma once
 
+#include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CException.h"
@@ -11,4 +13,6 @@
 #include "platform/mfc/CObArray.h"
 #include "platform/mfc/CObList.h"
 #include "platform/mfc/CObject.h"
+#include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"

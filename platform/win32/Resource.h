@@ -136,7 +136,8 @@ private:
     std::map<std::pair<WORD, UINT>, std::unique_ptr<Entry>> m_entries;
 };
 
-// Modules. A created module belongs to the registry until ResourceFreeModule.
+// Modules belong to the registry until ResourceFreeModule. A created module starts empty
+// and outside the chain: fill it through ResourceGetModule, then ResourceAddToChain.
 HINSTANCE ResourceCreateModule(const char* name);
 // Loads a module from a text file and adds it to the end of the chain; null on failure,
 // with the reason in *error when given.

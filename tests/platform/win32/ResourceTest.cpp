@@ -138,3 +138,19 @@ TEST(ResourceFile, ErrorsNameTheLine) {
             << c.text << " -> " << LoadError(c.text);
     EXPECT_EQ(ResourceLoadModule("/no/such/resources.txt"), nullptr);
 }
+
+TEST(ResourceModule, BuiltInCodeJoinsTheChainWhenAdded) {
+    HINSTANCE module = ResourceCreateModule("built");
+    ResourceGetModule(module)->AddString(77, "built in");
+    ResourceGetModule(module)->AddBinary(RT_BITMAP, 78, {1, 2, 3});
+    EXPECT_EQ(ResourceFindString(77), nullptr); // not in the chain yet
+    ResourceAddToChain(module);
+    ResourceAddToChain(module); // once only
+    EXPECT_EQ(ResourceChain().size(), 1u);
+    EXPECT_EQ(*ResourceFindString(77), "built in");
+    EXPECT_EQ(ResourceFindBitmap(78)->size(), 3u);
+    ResourceFreeModule(module);
+    EXPECT_EQ(ResourceGetModule(module), nullptr);
+    EXPECT_TRUE(ResourceChain().empty());
+    EXPECT_EQ(FindResource(module, MAKEINTRESOURCE(77), RT_STRING), nullptr);
+}

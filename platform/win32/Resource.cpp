@@ -218,7 +218,6 @@ std::vector<ResMenuItem> ParseMenuItems(TextReader& reader) {
 }
 
 ResDialogTemplate ParseDialog(const LineParser& head, TextReader& reader) {
-    head.Expect(6, 6);
     ResDialogTemplate dialog;
     dialog.id = Id(head, 1);
     dialog.x = Short(head, 2);
@@ -345,22 +344,34 @@ void ResourceModule::Parse(std::string_view text, const std::string& baseFolder)
     std::unique_ptr<LineParser> line;
     while (reader.Next(line)) {
         const std::string& key = line->Keyword();
+        // Each id once per kind, as a resource compiler insists.
+        auto fresh = [&](LPCSTR type) {
+            UINT id = Id(*line, 1);
+            if (FindEntry(TypeNumber(type), id))
+                line->Fail("duplicate " + key + " " + std::to_string(id));
+            return id;
+        };
         if (key == "STRING") {
             line->Expect(3, 3);
-            AddString(Id(*line, 1), line->Text(2));
+            AddString(fresh(RT_STRING), line->Text(2));
         } else if (key == "BITMAP") {
             line->Expect(3, 3);
-            AddBinary(RT_BITMAP, Id(*line, 1), ReadBitmap(Resolve(line->Text(2), baseFolder)));
+            AddBinary(RT_BITMAP, fresh(RT_BITMAP), ReadBitmap(Resolve(line->Text(2), baseFolder)));
         } else if (key == "CURSOR" || key == "ICON") {
             line->Expect(2, 3);
+            LPCSTR type = key == "CURSOR" ? RT_CURSOR : RT_ICON;
+            UINT id = fresh(type);
             std::vector<BYTE> bytes;
             if (line->Count() > 2)
                 bytes = ReadFile(Resolve(line->Text(2), baseFolder));
-            AddBinary(key == "CURSOR" ? RT_CURSOR : RT_ICON, Id(*line, 1), std::move(bytes));
+            AddBinary(type, id, std::move(bytes));
         } else if (key == "MENU") {
             line->Expect(2, 2);
-            AddMenu({Id(*line, 1), ParseMenuItems(reader)});
+            UINT id = fresh(RT_MENU);
+            AddMenu({id, ParseMenuItems(reader)});
         } else if (key == "DIALOG") {
+            line->Expect(6, 6);
+            fresh(RT_DIALOG);
             AddDialog(ParseDialog(*line, reader));
         } else {
             line->Fail("unknown entry " + key);

@@ -132,6 +132,7 @@ TEST(ResourceFile, ErrorsNameTheLine) {
         {"MENU 3\n  ITEM 4 \"x\"\n", "menu without END"},
         {"DIALOG 5 0 0 10 10\n  LABEL\nEND\n", "line 2: unknown dialog entry LABEL"},
         {"BITMAP 6 \"/no/such.bmp\"\n", "cannot open /no/such.bmp"},
+        {"STRING 1 \"a\"\nSTRING 2 \"b\"\nSTRING 1 \"c\"\n", "line 3: duplicate STRING 1"},
     };
     for (const Case& c : cases)
         EXPECT_NE(LoadError(c.text).find(c.error), std::string::npos)

@@ -11,6 +11,13 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig loses a few bytes for good while it parses its configuration files.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace zvr::win32 {
 
 namespace {

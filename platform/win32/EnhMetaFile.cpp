@@ -72,20 +72,26 @@ std::optional<std::vector<BYTE>> readFile(const char* path) {
     return bytes;
 }
 
-// "application\0title\0\0": everything up to and including the two closing zeros.
-std::u16string description(LPCSTR text) {
+// "application\0title\0\0": everything up to and including the two closing zeros, read no
+// further than `size` bytes; a text that ends before its second zero gets it added.
+std::u16string description(LPCSTR text, size_t size) {
     if (!text)
         return {};
-    constexpr size_t kLongest = 0x10000;
     size_t n = 0;
-    while (n + 1 < kLongest && !(text[n] == 0 && text[n + 1] == 0))
+    while (n + 1 < size && !(text[n] == 0 && text[n + 1] == 0))
         ++n;
-    return EmfUtf16(text, n + 2);
+    if (n + 1 < size)
+        return EmfUtf16(text, n + 2);
+    std::u16string out = EmfUtf16(text, std::min(size, n + 1));
+    if (out.empty() || out.back() != 0)
+        out.push_back(0);
+    out.push_back(0);
+    return out;
 }
 
 } // namespace
 
-HDC CreateEnhMetaFile(HDC hdcRef, LPCSTR fileName, const RECT* frame, LPCSTR desc) {
+HDC CreateEnhMetaFileBounded(HDC hdcRef, LPCSTR fileName, const RECT* frame, LPCSTR desc, size_t size) {
     DeviceContext* reference = hdcRef ? DeviceContext::FromHandle(hdcRef) : nullptr;
     if (hdcRef && !reference)
         return nullptr;
@@ -99,7 +105,7 @@ HDC CreateEnhMetaFile(HDC hdcRef, LPCSTR fileName, const RECT* frame, LPCSTR des
     DeviceCapsTable caps{};
     for (int i = 0; i < static_cast<int>(caps.size()); ++i)
         caps[i] = reference ? reference->Caps(i) : ScreenDeviceCaps(i);
-    auto recorder = std::make_unique<EmfRecorder>(caps, frame, description(desc));
+    auto recorder = std::make_unique<EmfRecorder>(caps, frame, description(desc, size));
     EmfRecorder* raw = recorder.get();
     HDC hdc = DeviceContext::Add(std::make_unique<DeviceContext>(std::move(recorder)));
     std::lock_guard lock(g_mutex);

@@ -6,12 +6,31 @@
 #include "platform/win32/EmfRecord.h"
 #include "platform/win32/Gdi.h"
 
+#include <cstddef>
+#include <type_traits>
+
 using ENHMFENUMPROC = int (*)(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int handles,
                               LPARAM data);
 
-// frame: 0.01 mm, or null to take the drawing's bounds. description: "application\0title\0\0" or null.
-// fileName: null for a metafile in memory.
-HDC CreateEnhMetaFile(HDC hdcRef, LPCSTR fileName, const RECT* frame, LPCSTR description);
+// frame: 0.01 mm, or null to take the drawing's bounds. description: "application\0title\0\0",
+// read up to its two closing zeros but never past `size` bytes; a text that ends before its second
+// zero gets it added. fileName: null for a metafile in memory.
+HDC CreateEnhMetaFileBounded(HDC hdcRef, LPCSTR fileName, const RECT* frame, LPCSTR description, size_t size);
+
+// The usual call. A description in an array (a literal, a buffer) is bounded by the array, so a
+// plain "title" literal is never read past its end; one behind a pointer is read as GDI reads it.
+template <size_t N>
+HDC CreateEnhMetaFile(HDC hdcRef, LPCSTR fileName, const RECT* frame, const char (&description)[N]) {
+    return CreateEnhMetaFileBounded(hdcRef, fileName, frame, description, N);
+}
+template <class Text>
+requires(!std::is_array_v<std::remove_cvref_t<Text>> && std::is_convertible_v<Text, LPCSTR>) HDC
+    CreateEnhMetaFile(HDC hdcRef, LPCSTR fileName, const RECT* frame, Text&& description) {
+    return CreateEnhMetaFileBounded(hdcRef, fileName, frame, static_cast<LPCSTR>(description), 0x10000);
+}
+inline HDC CreateEnhMetaFile(HDC hdcRef, LPCSTR fileName, const RECT* frame, std::nullptr_t) {
+    return CreateEnhMetaFileBounded(hdcRef, fileName, frame, nullptr, 0);
+}
 HENHMETAFILE CloseEnhMetaFile(HDC hdc);
 HENHMETAFILE GetEnhMetaFile(LPCSTR fileName);
 HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE emf, LPCSTR fileName);

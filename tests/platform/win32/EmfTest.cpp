@@ -1,0 +1,531 @@
+// Enhanced metafiles: the bytes we write (read back by a reader of the test's own), comments kept
+// byte for byte through recording, enumeration and playback, text records with their bounds,
+// files, old-style conversion, and malformed input refused.
+#include "platform/win32/DeviceContext.h"
+#include "platform/win32/EnhMetaFile.h"
+#include "platform/win32/Gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- A small reader of the format, independent of the library's own.
+
+DWORD u32(const std::vector<BYTE>& b, size_t at) {
+    return DWORD(b[at]) | DWORD(b[at + 1]) << 8 | DWORD(b[at + 2]) << 16 | DWORD(b[at + 3]) << 24;
+}
+LONG i32(const std::vector<BYTE>& b, size_t at) {
+    return static_cast<LONG>(u32(b, at));
+}
+WORD u16(const std::vector<BYTE>& b, size_t at) {
+    return WORD(b[at] | b[at + 1] << 8);
+}
+
+struct Rec {
+    DWORD type;
+    std::vector<BYTE> bytes; // the whole record
+    DWORD at(size_t offset) const { return u32(bytes, offset); }
+};
+
+std::vector<Rec> walk(const std::vector<BYTE>& file) {
+    std::vector<Rec> out;
+    for (size_t at = 0; at + 8 <= file.size();) {
+        DWORD size = u32(file, at + 4);
+        if (size < 8 || at + size > file.size())
+            break;
+        out.push_back({u32(file, at), std::vector<BYTE>(file.begin() + at, file.begin() + at + size)});
+        at += size;
+    }
+    return out;
+}
+
+std::vector<Rec> ofType(const std::vector<Rec>& recs, DWORD type) {
+    std::vector<Rec> out;
+    for (const Rec& r : recs)
+        if (r.type == type)
+            out.push_back(r);
+    return out;
+}
+
+std::vector<BYTE> bitsOf(HENHMETAFILE emf) {
+    std::vector<BYTE> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+    EXPECT_EQ(GetEnhMetaFileBits(emf, static_cast<UINT>(bytes.size()), bytes.data()), bytes.size());
+    return bytes;
+}
+
+std::string utf16le(const std::vector<BYTE>& b, size_t at, size_t chars) {
+    std::string out;
+    for (size_t i = 0; i < chars; ++i)
+        out.push_back(static_cast<char>(u16(b, at + 2 * i)));
+    return out;
+}
+
+// The page-number comment as the report pages carry it: "GDIC", type 0x100, 0, size, rectangle,
+// label position, alignment, the label with its zero, and three bytes of slack.
+std::vector<BYTE> pageNumberComment(const std::string& label, RECT r) {
+    std::vector<BYTE> data;
+    auto put = [&](DWORD v) {
+        for (int i = 0; i < 4; ++i)
+            data.push_back(BYTE(v >> (8 * i)));
+    };
+    for (DWORD v : {0x43494447u, 0x100u, 0u, DWORD(label.size() + 44)})
+        put(v);
+    for (LONG v : {r.left, r.top, r.right, r.bottom, 0, 2})
+        put(static_cast<DWORD>(v));
+    data.insert(data.end(), label.begin(), label.end());
+    data.insert(data.end(), 4, 0);
+    return data;
+}
+
+// A report page: thousandths of an inch, y downwards, as the report generator sets it up.
+HDC beginPage(LONG width = 8500, LONG height = 11000) {
+    RECT frame{0, 0, LONG(width * 2.54), LONG(height * 2.54)};
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, &frame, "ZelvarReport");
+    SetMapMode(dc, MM_HIENGLISH);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SIZE ext;
+    GetWindowExtEx(dc, &ext);
+    SetWindowExtEx(dc, ext.cx, -ext.cy, nullptr);
+    GetViewportExtEx(dc, &ext);
+    SetViewportExtEx(dc, ext.cx, ext.cy, nullptr);
+    return dc;
+}
+
+class EmfTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (HENHMETAFILE emf : made)
+            DeleteEnhMetaFile(emf);
+    }
+    HENHMETAFILE keep(HENHMETAFILE emf) {
+        made.push_back(emf);
+        return emf;
+    }
+    std::vector<HENHMETAFILE> made;
+};
+
+// ---- The bytes we write
+
+TEST_F(EmfTest, HeaderStatesSizeCountsFrameDeviceAndDescription) {
+    RECT frame{0, 0, 21590, 27940};
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, &frame, "zvr2\0Plot\0");
+    ASSERT_NE(dc, nullptr);
+    MoveToEx(dc, 10, 20, nullptr);
+    LineTo(dc, 110, 70);
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
+    ASSERT_NE(emf, nullptr);
+    std::vector<BYTE> b = bitsOf(emf);
+    std::vector<Rec> recs = walk(b);
+
+    ASSERT_GE(b.size(), 108u);
+    EXPECT_EQ(u32(b, 0), EMR_HEADER);
+    EXPECT_EQ(u32(b, 40), 0x464D4520u); // " EMF"
+    EXPECT_EQ(u32(b, 44), 0x10000u);    // version
+    EXPECT_EQ(u32(b, 48), b.size());    // nBytes
+    EXPECT_EQ(u32(b, 52), recs.size()); // nRecords, header and EOF included
+    EXPECT_EQ(i32(b, 24), 0);           // frame as given
+    EXPECT_EQ(i32(b, 32), 21590);
+    EXPECT_EQ(i32(b, 36), 27940);
+    EXPECT_EQ((std::vector<LONG>{i32(b, 8), i32(b, 12), i32(b, 16), i32(b, 20)}),
+              (std::vector<LONG>{10, 20, 110, 70}));
+    EXPECT_EQ(i32(b, 72), 1024); // the screen as reference: 1024 x 768 pixels, 271 x 203 mm
+    EXPECT_EQ(i32(b, 76), 768);
+    EXPECT_EQ(i32(b, 80), 271);
+    EXPECT_EQ(i32(b, 84), 203);
+    ASSERT_EQ(u32(b, 60), 11u); // "zvr2\0Plot\0\0" in UTF-16
+    EXPECT_EQ(u32(b, 64), 108u);
+    EXPECT_EQ(std::string(utf16le(b, 108, 11)), std::string("zvr2\0Plot\0\0", 11));
+
+    char text[32] = {};
+    ASSERT_EQ(GetEnhMetaFileDescription(emf, 0, nullptr), 11u);
+    EXPECT_EQ(GetEnhMetaFileDescription(emf, sizeof text, text), 11u);
+    EXPECT_EQ(std::string(text, 11), std::string("zvr2\0Plot\0\0", 11));
+
+    ENHMETAHEADER h{};
+    EXPECT_EQ(GetEnhMetaFileHeader(emf, sizeof h, &h), sizeof h);
+    EXPECT_EQ(h.nBytes, b.size());
+    EXPECT_EQ(h.rclFrame.right, 21590);
+    EXPECT_EQ(h.szlMillimeters.cx, 271);
+
+    ASSERT_EQ(recs.back().type, EMR_EOF);
+    EXPECT_EQ(recs.back().bytes,
+              (std::vector<BYTE>{14, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 20, 0, 0, 0}));
+}
+
+TEST_F(EmfTest, ALiteralTitleAloneGetsItsSecondZero) {
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(CreateEnhMetaFile(nullptr, nullptr, nullptr, "ZelvarReport")));
+    std::vector<BYTE> b = bitsOf(emf);
+    ASSERT_EQ(u32(b, 60), 14u);
+    EXPECT_EQ(utf16le(b, 108, 14), std::string("ZelvarReport\0\0", 14));
+    HENHMETAFILE none = keep(CloseEnhMetaFile(CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr)));
+    EXPECT_EQ(GetEnhMetaFileDescription(none, 0, nullptr), 0u);
+}
+
+TEST_F(EmfTest, StateObjectsAndShapesAreRecordedInLogicalUnits) {
+    HDC dc = beginPage();
+    HPEN pen = CreatePen(PS_DASH, 20, RGB(1, 2, 3));
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
+    POINT small[3] = {{100, 200}, {300, 400}, {500, 100}};
+    Polyline(dc, small, 3);
+    POINT large[2] = {{0, 0}, {40000, 5}};
+    Polyline(dc, large, 2);
+    SelectObject(dc, old);
+    HPEN same = CreatePen(PS_DASH, 20, RGB(1, 2, 3)); // an equal pen is not written again
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(same));
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 1000, 1000, 2000, 1500);
+    SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, 4000, 4000);
+    RestoreDC(dc, -1);
+    SetTextColor(dc, RGB(10, 20, 30));
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(same));
+    std::vector<Rec> recs = walk(bitsOf(emf));
+
+    std::vector<Rec> modes = ofType(recs, EMR_SETMAPMODE);
+    ASSERT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes[0].at(8), DWORD(MM_HIENGLISH));
+    EXPECT_EQ(modes[1].at(8), DWORD(MM_ANISOTROPIC));
+    std::vector<Rec> window = ofType(recs, EMR_SETWINDOWEXTEX);
+    ASSERT_EQ(window.size(), 1u);
+    EXPECT_EQ(i32(window[0].bytes, 8), 1000); // thousandths of an inch, y downwards
+    EXPECT_EQ(i32(window[0].bytes, 12), -1000);
+
+    std::vector<Rec> pens = ofType(recs, EMR_CREATEPEN);
+    ASSERT_EQ(pens.size(), 1u);
+    EXPECT_EQ(pens[0].bytes, (std::vector<BYTE>{38, 0, 0,  0, 28, 0, 0, 0, 1, 0, 0, 0, PS_DASH, 0,
+                                                0,  0, 20, 0, 0,  0, 0, 0, 0, 0, 1, 2, 3,       0}));
+    std::vector<Rec> selects = ofType(recs, EMR_SELECTOBJECT);
+    ASSERT_GE(selects.size(), 4u);
+    EXPECT_EQ(selects[0].at(8), 1u);
+    EXPECT_EQ(selects[1].at(8), 0x80000000u | BLACK_PEN);
+    EXPECT_EQ(selects[2].at(8), 1u);
+    EXPECT_EQ(selects[3].at(8), 0x80000000u | NULL_BRUSH);
+
+    std::vector<Rec> p16 = ofType(recs, EMR_POLYLINE16), p32 = ofType(recs, EMR_POLYLINE);
+    ASSERT_EQ(p16.size(), 1u);
+    ASSERT_EQ(p32.size(), 1u);
+    EXPECT_EQ(p16[0].at(24), 3u);
+    EXPECT_EQ(u16(p16[0].bytes, 28 + 4 * 1), 300);
+    EXPECT_EQ(u16(p16[0].bytes, 28 + 4 * 1 + 2), 400);
+    EXPECT_EQ(p16[0].bytes.size(), 28u + 3 * 4);
+    EXPECT_EQ(p32[0].at(24), 2u);
+    EXPECT_EQ(i32(p32[0].bytes, 28 + 8), 40000);
+
+    std::vector<Rec> rects = ofType(recs, EMR_RECTANGLE);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ((std::vector<LONG>{i32(rects[0].bytes, 8), i32(rects[0].bytes, 12), i32(rects[0].bytes, 16),
+                                 i32(rects[0].bytes, 20)}),
+              (std::vector<LONG>{1000, 1000, 2000, 1500}));
+    ASSERT_EQ(ofType(recs, EMR_SAVEDC).size(), 1u);
+    ASSERT_EQ(ofType(recs, EMR_RESTOREDC).size(), 1u);
+    EXPECT_EQ(i32(ofType(recs, EMR_RESTOREDC)[0].bytes, 8), -1);
+    ASSERT_EQ(ofType(recs, EMR_INTERSECTCLIPRECT).size(), 1u);
+    EXPECT_EQ(ofType(recs, EMR_SETTEXTCOLOR)[0].at(8), RGB(10, 20, 30));
+    EXPECT_EQ(u16(bitsOf(emf), 56), 2); // nHandles: the reserved slot and one pen
+}
+
+// ---- Text records and their bounds
+
+struct TextSeen {
+    std::string text;
+    RECT bounds;
+};
+
+int CollectText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+    if (record->iType == EMR_EXTTEXTOUTW) {
+        auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const BYTE* base = reinterpret_cast<const BYTE*>(record);
+        std::string s;
+        for (DWORD i = 0; i < t->emrtext.nChars; ++i)
+            s.push_back(static_cast<char>(base[t->emrtext.offString + 2 * i]));
+        reinterpret_cast<std::vector<TextSeen>*>(data)->push_back({s, t->rclBounds});
+    }
+    return 1;
+}
+
+TEST_F(EmfTest, EnumerationYieldsTextRecordsWithBoundsInReferenceUnits) {
+    HDC dc = beginPage();
+    LOGFONT lf{};
+    lf.lfHeight = -139;
+    std::strcpy(lf.lfFaceName, "Arial");
+    HFONT font = CreateFontIndirect(&lf);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
+    TextOut(dc, 1000, 2000, "Retention", 9);
+    SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
+    TextOut(dc, 5000, 5000, "Area", 4);
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+
+    std::vector<TextSeen> seen;
+    RECT rect{0, 0, 8500, 11000};
+    ASSERT_TRUE(EnumEnhMetaFile(nullptr, emf, CollectText, &seen, &rect));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].text, "Retention");
+    // 1000 and 2000 thousandths of an inch at 96 dots per inch.
+    EXPECT_EQ(seen[0].bounds.left, 96);
+    EXPECT_EQ(seen[0].bounds.top, 192);
+    EXPECT_GT(seen[0].bounds.right, 96 + 40);
+    EXPECT_NEAR(seen[0].bounds.bottom - seen[0].bounds.top + 1, 139 * 96 / 1000 * 115 / 100, 3);
+    EXPECT_EQ(seen[1].text, "Area");
+    EXPECT_EQ(seen[1].bounds.right + 1, 480); // right-aligned, bottom-aligned at (480, 480)
+    EXPECT_EQ(seen[1].bounds.bottom + 1, 480);
+
+    std::vector<Rec> texts = ofType(walk(bitsOf(emf)), EMR_EXTTEXTOUTW);
+    ASSERT_EQ(texts.size(), 2u);
+    const Rec& t = texts[0];
+    EXPECT_EQ(i32(t.bytes, 36), 1000); // reference point in logical units
+    EXPECT_EQ(i32(t.bytes, 40), 2000);
+    EXPECT_EQ(t.at(44), 9u);
+    EXPECT_EQ(t.at(48), 76u);
+    EXPECT_EQ(utf16le(t.bytes, 76, 9), "Retention");
+    DWORD offDx = t.at(72);
+    ASSERT_EQ(offDx, 76u + 20);
+    LONG sum = 0;
+    for (int i = 0; i < 9; ++i)
+        sum += i32(t.bytes, offDx + 4 * i);
+    SIZE extent;
+    HDC measure = beginPage();
+    SelectObject(measure, reinterpret_cast<HGDIOBJ>(font = CreateFontIndirect(&lf)));
+    GetTextExtentPoint32(measure, "Retention", 9, &extent);
+    DeleteEnhMetaFile(CloseEnhMetaFile(measure));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+    EXPECT_EQ(sum, extent.cx);
+}
+
+// ---- Comments
+
+struct CopyData {
+    HDC page;
+    std::vector<std::vector<BYTE>> comments;
+};
+
+// As page templates are copied: page-number comments written again, everything else played.
+int CopyTemplate(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM data) {
+    auto* copy = reinterpret_cast<CopyData*>(data);
+    if (record->iType == EMR_GDICOMMENT && record->dParm[2] == 0x100) {
+        auto* c = reinterpret_cast<const EMRGDICOMMENT*>(record);
+        copy->comments.emplace_back(c->Data, c->Data + c->cbData);
+        GdiComment(copy->page, record->dParm[4], c->Data); // the size field at data offset 12
+    } else {
+        PlayEnhMetaFileRecord(hdc, table, record, handles);
+    }
+    return 1;
+}
+
+TEST_F(EmfTest, CommentBytesSurviveRecordingEnumerationAndTemplateCopy) {
+    std::vector<BYTE> comment = pageNumberComment("Page", {100, 200, 3000, 400});
+    ASSERT_EQ(comment.size(), 48u);
+    HDC header = beginPage();
+    MoveToEx(header, 0, 500, nullptr);
+    LineTo(header, 8500, 500);
+    ASSERT_TRUE(GdiComment(header, static_cast<UINT>(comment.size()), comment.data()));
+    HENHMETAFILE tmpl = keep(CloseEnhMetaFile(header));
+
+    std::vector<Rec> recorded = ofType(walk(bitsOf(tmpl)), EMR_GDICOMMENT);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].at(8), 48u);
+    EXPECT_EQ(recorded[0].at(16), 0x100u); // the fifth word
+    EXPECT_EQ(std::vector<BYTE>(recorded[0].bytes.begin() + 12, recorded[0].bytes.end()), comment);
+
+    CopyData copy{beginPage(), {}};
+    RECT play{0, 0, 8500, 11000};
+    ASSERT_TRUE(EnumEnhMetaFile(copy.page, tmpl, CopyTemplate, &copy, &play));
+    HENHMETAFILE page = keep(CloseEnhMetaFile(copy.page));
+    ASSERT_EQ(copy.comments.size(), 1u);
+    EXPECT_EQ(copy.comments[0], comment);
+    std::vector<Rec> recs = walk(bitsOf(page));
+    std::vector<Rec> again = ofType(recs, EMR_GDICOMMENT);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(std::vector<BYTE>(again[0].bytes.begin() + 12, again[0].bytes.end()), comment);
+    // The played line lands where it was, in the new page's logical units.
+    std::vector<Rec> lines = ofType(recs, EMR_LINETO);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(i32(lines[0].bytes, 8), 8500, 11);
+    EXPECT_NEAR(i32(lines[0].bytes, 12), 500, 11);
+}
+
+TEST_F(EmfTest, PlaybackMapsTheFrameOntoTheRectangle) {
+    HDC page = beginPage();
+    Rectangle(page, 1000, 1000, 2000, 3000);
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(page));
+    // Into a plain metafile DC in pixels: the page (8.5 x 11 in) onto 816 x 1056 pixels, then
+    // onto a rectangle twice that size, moved by (10, 20).
+    for (auto [scale, dx, dy] : {std::tuple{1, 0, 0}, std::tuple{2, 10, 20}}) {
+        HDC target = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+        RECT rect{dx, dy, dx + 816 * scale, dy + 1056 * scale};
+        ASSERT_TRUE(PlayEnhMetaFile(target, emf, &rect));
+        HENHMETAFILE played = keep(CloseEnhMetaFile(target));
+        std::vector<Rec> rects = ofType(walk(bitsOf(played)), EMR_RECTANGLE);
+        ASSERT_EQ(rects.size(), 1u);
+        EXPECT_NEAR(i32(rects[0].bytes, 8), dx + 96 * scale, 1);
+        EXPECT_NEAR(i32(rects[0].bytes, 12), dy + 96 * scale, 1);
+        EXPECT_NEAR(i32(rects[0].bytes, 16), dx + 192 * scale, 1);
+        EXPECT_NEAR(i32(rects[0].bytes, 20), dy + 288 * scale, 1);
+    }
+}
+
+// ---- Files
+
+TEST_F(EmfTest, FilesRoundTripAndCopiesMatch) {
+    auto dir = std::filesystem::temp_directory_path() / "zvr-emf-test";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "page.emf").string(), copyPath = (dir / "copy.emf").string();
+    HDC dc = CreateEnhMetaFile(nullptr, path.c_str(), nullptr, "zvr2\0File\0");
+    Ellipse(dc, 0, 0, 100, 50);
+    HENHMETAFILE written = keep(CloseEnhMetaFile(dc));
+    ASSERT_NE(written, nullptr);
+    HENHMETAFILE read = keep(GetEnhMetaFile(path.c_str()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(bitsOf(read), bitsOf(written));
+    HENHMETAFILE copied = keep(CopyEnhMetaFile(read, copyPath.c_str()));
+    ASSERT_NE(copied, nullptr);
+    std::ifstream in(copyPath, std::ios::binary);
+    std::vector<BYTE> onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(onDisk, bitsOf(written));
+    // The frame computed from the bounds: 0..100 x 0..50 pixels, less the excluded edge, in 0.01 mm.
+    ENHMETAHEADER h{};
+    GetEnhMetaFileHeader(read, sizeof h, &h);
+    EXPECT_EQ(h.rclBounds.right, 99);
+    EXPECT_NEAR(h.rclFrame.right, 99 * 2540 / 96, 30);
+    EXPECT_EQ(GetEnhMetaFile((dir / "missing.emf").string().c_str()), nullptr);
+    EXPECT_EQ(CreateEnhMetaFile(nullptr, (dir / "no/such/dir.emf").string().c_str(), nullptr, nullptr),
+              nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+// ---- Bad input
+
+std::vector<BYTE> sampleMetafile() {
+    HDC dc = beginPage();
+    TextOut(dc, 100, 100, "Peak", 4);
+    std::vector<BYTE> comment = pageNumberComment("No.", {0, 0, 10, 10});
+    GdiComment(dc, static_cast<UINT>(comment.size()), comment.data());
+    POINT pts[2] = {{0, 0}, {10, 10}};
+    Polyline(dc, pts, 2);
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    std::vector<BYTE> bytes = bitsOf(emf);
+    DeleteEnhMetaFile(emf);
+    return bytes;
+}
+
+size_t offsetOf(const std::vector<BYTE>& b, DWORD type) {
+    for (size_t at = 0; at < b.size(); at += u32(b, at + 4))
+        if (u32(b, at) == type)
+            return at;
+    return 0;
+}
+
+void put(std::vector<BYTE>& b, size_t at, DWORD v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = BYTE(v >> (8 * i));
+}
+
+TEST_F(EmfTest, TruncatedMetafilesAreRefusedAtEveryLength) {
+    std::vector<BYTE> good = sampleMetafile();
+    HENHMETAFILE ok = keep(SetEnhMetaFileBits(static_cast<UINT>(good.size()), good.data()));
+    ASSERT_NE(ok, nullptr);
+    for (size_t n = 0; n < good.size(); ++n) {
+        std::vector<BYTE> cut(good.begin(), good.begin() + n); // exact size, so ASan sees any overrun
+        EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(n), cut.empty() ? nullptr : cut.data()), nullptr) << n;
+    }
+}
+
+TEST_F(EmfTest, MalformedRecordsAreRefused) {
+    const std::vector<BYTE> good = sampleMetafile();
+    const size_t text = offsetOf(good, EMR_EXTTEXTOUTW), comment = offsetOf(good, EMR_GDICOMMENT);
+    const size_t poly = offsetOf(good, EMR_POLYLINE16);
+    ASSERT_NE(text, 0u);
+    ASSERT_NE(comment, 0u);
+    ASSERT_NE(poly, 0u);
+    struct Case {
+        const char* what;
+        size_t at;
+        DWORD value;
+    };
+    const Case cases[] = {
+        {"signature", 40, 0x12345678},
+        {"header size beyond the file", 4, 0x10000},
+        {"nBytes beyond the buffer", 48, DWORD(good.size() + 4)},
+        {"nBytes short of the records", 48, DWORD(good.size() - 20)},
+        {"record count", 52, 3},
+        {"description beyond the header", 64, 200},
+        {"record size zero", text + 4, 0},
+        {"record size not a multiple of four", text + 4, 78},
+        {"record size past the end", text + 4, 0x100000},
+        {"comment size beyond its record", comment + 8, 0x1000},
+        {"text count beyond its record", text + 44, 0x40000000},
+        {"text offset beyond its record", text + 48, 0x10000},
+        {"advances beyond the record", text + 72, 0xFFF0},
+        {"point count beyond the record", poly + 24, 1000},
+        {"end record not last", good.size() - 20, EMR_SAVEDC},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> bad = good;
+        put(bad, c.at, c.value);
+        EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(bad.size()), bad.data()), nullptr) << c.what;
+    }
+    auto dir = std::filesystem::temp_directory_path() / "zvr-emf-bad";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "cut.emf").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(good.data()), 100);
+    EXPECT_EQ(GetEnhMetaFile(path.c_str()), nullptr);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(GetEnhMetaFileBits(nullptr, 0, nullptr), 0u);
+    EXPECT_FALSE(PlayEnhMetaFile(nullptr, nullptr, nullptr));
+}
+
+// ---- Old-style metafiles
+
+TEST_F(EmfTest, OldStyleMetafileFromAnEnhancedOne) {
+    HDC dc = beginPage();
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 1000, 1000);
+    TextOut(dc, 100, 100, "Peak", 4);
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
+    UINT size = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, nullptr);
+    ASSERT_GT(size, 18u);
+    std::vector<BYTE> bits(size);
+    ASSERT_EQ(GetWinMetaFileBits(emf, size, bits.data(), MM_ANISOTROPIC, nullptr), size);
+    EXPECT_EQ(u16(bits, 0), 1);
+    EXPECT_EQ(u16(bits, 2), 9);
+    EXPECT_EQ(u16(bits, 4), 0x300);
+    EXPECT_EQ(u32(bits, 6) * 2, size);
+    // Window extent: the frame in 0.01 mm (8.5 x 11 inches).
+    size_t at = 18;
+    std::vector<WORD> functions;
+    for (; at < bits.size(); at += u32(bits, at) * 2) {
+        functions.push_back(u16(bits, at + 4));
+        if (u16(bits, at + 4) == 0x020C) {
+            EXPECT_EQ(static_cast<SHORT>(u16(bits, at + 6)), 27940);
+            EXPECT_EQ(static_cast<SHORT>(u16(bits, at + 8)), 21590);
+        }
+    }
+    EXPECT_EQ(functions.back(), 0);
+    EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0213), functions.end()); // LineTo
+    EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0A32), functions.end()); // ExtTextOut
+
+    HMETAFILE mf = SetMetaFileBitsEx(size, bits.data());
+    ASSERT_NE(mf, nullptr);
+    auto path = std::filesystem::temp_directory_path() / "zvr-plot.wmf";
+    HMETAFILE copy = CopyMetaFile(mf, path.string().c_str());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_TRUE(DeleteMetaFile(copy));
+    EXPECT_TRUE(DeleteMetaFile(mf));
+    EXPECT_FALSE(DeleteMetaFile(mf));
+    std::filesystem::remove(path);
+
+    bits.resize(size - 6); // no EOF record
+    EXPECT_EQ(SetMetaFileBitsEx(size - 6, bits.data()), nullptr);
+}
+
+} // namespace

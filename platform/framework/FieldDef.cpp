@@ -282,7 +282,7 @@ int FieldDef::Get(const void* object, CString& value) const {
     case Boolean: {
         int number = 0;
         Get(object, number);
-        if (m_type == Enumeration && m_enums && m_enums->Find(number))
+        if ((m_type == Enumeration || m_type == Boolean) && m_enums && m_enums->Find(number))
             value = m_enums->GetText(number);
         else
             value.Format("%d", number);
@@ -420,13 +420,13 @@ int FieldDef::ParseText(LPCTSTR text, double& number, COleDateTime& date, CStrin
     };
     if (IsDate())
         return ParseDate(text, date) ? 0 : fail("Not a valid date.");
-    if (m_type == Enumeration && m_enums && !m_enums->IsEmpty()) {
+    const bool listed = (m_type == Enumeration || m_type == Boolean) && m_enums && !m_enums->IsEmpty();
+    if (listed) {
         const int index = m_enums->Find(text);
         if (index >= 0) {
             number = m_enums->GetAt(index).m_value;
             return 0;
         }
-        return fail("Not one of the listed values.");
     }
     errno = 0;
     char* end = nullptr;
@@ -437,6 +437,8 @@ int FieldDef::ParseText(LPCTSTR text, double& number, COleDateTime& date, CStrin
         return fail("Not a number.");
     if (IsIntegral() && number != std::trunc(number))
         return fail("Not a whole number.");
+    if (listed && !m_enums->Find(static_cast<int>(number)))
+        return fail("Not one of the listed values.");
     return 0;
 }
 
@@ -521,4 +523,33 @@ void FieldDef::Serialize(CArchive& ar) {
             m_enums = enums;
         }
     }
+}
+
+IMPLEMENT_SERIAL(FieldInt, FieldDef, 1)
+IMPLEMENT_SERIAL(FieldBool, FieldDef, 1)
+IMPLEMENT_SERIAL(FieldEnum, FieldDef, 1)
+
+namespace {
+EnumDefs ListFromResource(UINT listId) {
+    EnumDefs list;
+    list.LoadFromResource(listId);
+    return list;
+}
+} // namespace
+
+FieldInt::FieldInt(UINT id, LPCTSTR table, LPCTSTR column, int offset, int width, double low, double high)
+    : FieldDef(id, Long, 0, table, column, "", offset) {
+    SetFormat(width, 0);
+    SetRange(low, high);
+}
+
+FieldBool::FieldBool(UINT id, LPCTSTR table, LPCTSTR column, int offset, UINT listId)
+    : FieldDef(id, Boolean, 0, table, column, "", offset) {
+    SetRange(0.0, 1.0);
+    SetEnumDefs(ListFromResource(listId));
+}
+
+FieldEnum::FieldEnum(UINT id, LPCTSTR table, LPCTSTR column, int offset, UINT listId)
+    : FieldDef(id, Enumeration, 0, table, column, "", offset) {
+    SetEnumDefs(ListFromResource(listId));
 }

@@ -111,6 +111,13 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+protected:
+    // The byte offset of a member within an object, for field lists that describe the
+    // members of a class.
+    static int OffsetIn(const void* object, const void* member) {
+        return static_cast<int>(static_cast<const char*>(member) - static_cast<const char*>(object));
+    }
+
 private:
     bool IsIntegral() const;
     bool IsFloating() const { return m_type == Float || m_type == Double; }
@@ -119,6 +126,7 @@ private:
     int ParseText(LPCTSTR text, double& number, COleDateTime& date, CString* error) const;
     int StoreNumber(void* object, double value) const;
 
+protected:
     UINT m_id = 0;
     int m_type = Long;
     int m_offset = NoStorage;
@@ -131,5 +139,33 @@ private:
     int m_precision = 0;
     double m_low = MissingDouble;
     double m_high = MissingDouble;
-    std::shared_ptr<EnumDefs> m_enums; // shared between copies; replaced, never changed
+
+private:
+    std::shared_ptr<EnumDefs> m_enums; // shared between copies
+};
+
+// Kinds used to describe the members of a class, each with its display texts loaded from
+// a string resource list (one text per line, the line number being the value).
+class FieldInt : public FieldDef {
+    DECLARE_SERIAL(FieldInt)
+public:
+    FieldInt() = default;
+    FieldInt(UINT id, LPCTSTR table, LPCTSTR column, int offset, int width, double low, double high);
+    FieldDef* Clone() const override { return new FieldInt(*this); }
+};
+
+class FieldBool : public FieldDef {
+    DECLARE_SERIAL(FieldBool)
+public:
+    FieldBool() = default;
+    FieldBool(UINT id, LPCTSTR table, LPCTSTR column, int offset, UINT listId);
+    FieldDef* Clone() const override { return new FieldBool(*this); }
+};
+
+class FieldEnum : public FieldDef {
+    DECLARE_SERIAL(FieldEnum)
+public:
+    FieldEnum() = default;
+    FieldEnum(UINT id, LPCTSTR table, LPCTSTR column, int offset, UINT listId);
+    FieldDef* Clone() const override { return new FieldEnum(*this); }
 };

@@ -31,8 +31,10 @@ int SqlConnection::Open(LPCTSTR path, LPCTSTR zelvarPath) {
         MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
         return status;
     }
+    static UINT openings = 0;
     m_db = db;
     m_path = path;
+    m_serial = ++openings;
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, 5000);
 
@@ -64,6 +66,7 @@ void SqlConnection::Close() {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_serial = 0;
     if (Current() == this)
         SetCurrent(nullptr);
 }

@@ -22,6 +22,8 @@ public:
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     const CString& Path() const { return m_path; }
+    // Tells one opening of a database from any other in this process; 0 while closed.
+    UINT Serial() const { return m_serial; }
 
     int Commit();
     int Rollback();
@@ -42,6 +44,7 @@ public:
 private:
     sqlite3* m_db = nullptr;
     CString m_path;
+    UINT m_serial = 0;
 };
 
 // Commit and rollback on the current connection; nonzero when there is none or it fails.

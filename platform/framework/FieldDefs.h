@@ -1,0 +1,33 @@
+// Lists of field definitions: FieldDefs, the field list of a class (owning), and
+// FieldDefPtrs, a list of columns or keys (owning or not, by its flag).
+#pragma once
+
+#include "platform/framework/FieldDef.h"
+#include "platform/framework/MObArray.h"
+
+class FieldDefs : public MObArray {
+public:
+    FieldDefs() : MObArray(1) {}
+    // Copies clone every element.
+    FieldDefs(const FieldDefs& other);
+    FieldDefs& operator=(const FieldDefs& other);
+
+    FieldDef* GetAt(int i) const { return static_cast<FieldDef*>(MObArray::GetAt(i)); }
+    int Append(FieldDef* field) { return Add(field); }
+    // The field with that id; null when absent.
+    FieldDef* GetDef(UINT id) const;
+    const FieldDef* GetAddress(UINT id) const { return GetDef(id); }
+    void RemoveById(UINT id);
+};
+
+class FieldDefPtrs : public MObArray {
+public:
+    explicit FieldDefPtrs(int ownsElements = 0) : MObArray(ownsElements) {}
+    // An owning copy clones the elements; a borrowing one shares them.
+    FieldDefPtrs(const FieldDefPtrs& other);
+    FieldDefPtrs& operator=(const FieldDefPtrs& other);
+
+    FieldDef* GetAt(int i) const { return static_cast<FieldDef*>(MObArray::GetAt(i)); }
+    // Whether a field with that id is held at or after `start`; its index in `index`.
+    BOOL FindById(UINT id, int& index, int start = 0) const;
+};

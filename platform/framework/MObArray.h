@@ -1,0 +1,34 @@
+// An object array with an owns-elements flag: an owning array deletes its elements when
+// they are removed with DeleteAll or DeleteAt and when it is destroyed.
+#pragma once
+
+#include "platform/mfc/CObArray.h"
+
+class SortParams;
+
+class MObArray : public CObArray {
+    DECLARE_SERIAL(MObArray)
+public:
+    explicit MObArray(int ownsElements = 1) : m_owns(ownsElements) {}
+    ~MObArray() override;
+
+    int OwnsElements() const { return m_owns; }
+    void SetOwnsElements(int owns) { m_owns = owns; }
+
+    // Empties the array, deleting the elements when it owns them (an element held twice is
+    // deleted once).
+    void DeleteAll();
+    // Removes `count` elements from `index` (clipped to the array), deleting them when owning.
+    void DeleteAt(int index, int count = 1);
+    // Whether `element` is held at or after `start`; its index in `index`.
+    BOOL FindElement(const CObject* element, int& index, int start = 0) const;
+    // Stable sort by the keys; the elements are the objects the keys' fields read.
+    void Sort(const SortParams& params);
+
+    // The count, then each element with its class; loading replaces the elements. A load
+    // that fails deletes what it had read and leaves the array empty.
+    void Serialize(CArchive& ar) override;
+
+private:
+    int m_owns;
+};

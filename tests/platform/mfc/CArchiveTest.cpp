@@ -399,6 +399,22 @@ TEST_F(CArchiveTest, MalformedArchivesAreRefused) {
               CArchiveException::badIndex);
 }
 
+TEST_F(CArchiveTest, DamagedBytesGiveArchiveErrorsOnly) {
+    const Bytes whole = GraphBytes();
+    for (size_t i = 0; i < whole.size(); ++i) {
+        for (BYTE value : {0x00, 0x01, 0x02, 0x7F, 0x80, 0xFE, 0xFF}) {
+            Bytes damaged = whole;
+            damaged[i] = value;
+            try {
+                Load(damaged, ReadAny);
+            } catch (CArchiveException* e) {
+                e->Delete();
+            }
+            TearDown();
+        }
+    }
+}
+
 TEST_F(CArchiveTest, WrongDirectionIsRefused) {
     CMemFile file;
     CArchive storing(&file, CArchive::store);

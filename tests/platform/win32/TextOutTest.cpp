@@ -1,0 +1,225 @@
+#include "platform/win32/DeviceContext.h"
+#include "platform/win32/GdiText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+HGDIOBJ Obj(HFONT f) {
+    return reinterpret_cast<HGDIOBJ>(f);
+}
+
+// A top-down 32-bit DIB section, so the test reads the pixels straight from its bits.
+HBITMAP NewBitmap(int width, int height, const std::uint32_t** pixels = nullptr) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (pixels)
+        *pixels = static_cast<const std::uint32_t*>(bits);
+    return bitmap;
+}
+
+// A white 400 x 400 pixel canvas in MM_TEXT, drawn through a memory DC.
+class Canvas : public ::testing::Test {
+protected:
+    static constexpr int kSize = 400;
+
+    void SetUp() override {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = NewBitmap(kSize, kSize, &pixels);
+        oldBitmap = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        PatBlt(dc, 0, 0, kSize, kSize, WHITENESS);
+        SetBkMode(dc, TRANSPARENT);
+    }
+    void TearDown() override {
+        SelectObject(dc, oldBitmap);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        DeleteDC(dc);
+    }
+    HFONT Select(int escapement, int height = -40) {
+        HFONT font = CreateFont(height, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                                0, "Arial");
+        DeleteObject(SelectObject(dc, Obj(font)));
+        return font;
+    }
+    // The box of every pixel that is not white; empty when there is none.
+    RECT Ink() const {
+        RECT r{kSize, kSize, 0, 0};
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if ((pixels[y * kSize + x] & 0xFFFFFF) != 0xFFFFFF)
+                    r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
+                         std::max<LONG>(r.bottom, y + 1)};
+        return r;
+    }
+
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    const std::uint32_t* pixels = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
+};
+
+bool Inside(const RECT& inner, const RECT& outer, int slack) {
+    return inner.left >= outer.left - slack && inner.top >= outer.top - slack &&
+           inner.right <= outer.right + slack && inner.bottom <= outer.bottom + slack;
+}
+
+std::string Show(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+} // namespace
+
+// The reference point is placed in the text's own frame: "top" is the top of the turned text, "left"
+// its start in reading direction. The ink must lie in the cell the alignment puts there.
+TEST_F(Canvas, RotatedTextAlignsInTheRotatedFrame) {
+    const POINT p{200, 200};
+    const UINT aligns[] = {TA_LEFT | TA_TOP, TA_RIGHT | TA_BOTTOM, TA_CENTER | TA_BASELINE};
+    for (int escapement : {0, 900, 1800, 2700}) {
+        for (UINT align : aligns) {
+            PatBlt(dc, 0, 0, kSize, kSize, WHITENESS);
+            Select(escapement);
+            SIZE size{};
+            GetTextExtentPoint32(dc, "HHHH", 4, &size);
+            TEXTMETRIC tm{};
+            GetTextMetrics(dc, &tm);
+            SetTextAlign(dc, align);
+            TextOut(dc, p.x, p.y, "HHHH", 4);
+
+            // The cell in the text frame: along the baseline a0..a1, across it d0..d1 (down positive).
+            double a0 = (align & TA_CENTER) == TA_CENTER ? -size.cx / 2.0 : (align & TA_RIGHT) ? -size.cx : 0;
+            double d0 = (align & TA_BASELINE) == TA_BASELINE ? -tm.tmAscent
+                        : (align & TA_BOTTOM)                ? -tm.tmHeight
+                                                             : 0;
+            double a1 = a0 + size.cx, d1 = d0 + tm.tmHeight;
+            double angle = escapement * M_PI / 1800, c = std::round(std::cos(angle)),
+                   s = std::round(std::sin(angle));
+            double xs[] = {a0 * c + d0 * s, a1 * c + d1 * s}, ys[] = {-a0 * s + d0 * c, -a1 * s + d1 * c};
+            RECT cell{LONG(p.x + std::min(xs[0], xs[1])), LONG(p.y + std::min(ys[0], ys[1])),
+                      LONG(p.x + std::max(xs[0], xs[1])), LONG(p.y + std::max(ys[0], ys[1]))};
+            RECT ink = Ink();
+            SCOPED_TRACE("escapement " + std::to_string(escapement) + " align " + std::to_string(align) +
+                         " ink " + Show(ink) + " cell " + Show(cell));
+            EXPECT_TRUE(Inside(ink, cell, 1));
+            // The ink runs along the text for nearly its whole extent.
+            int along = (escapement % 1800 == 0) ? ink.right - ink.left : ink.bottom - ink.top;
+            EXPECT_GT(along, size.cx * 8 / 10);
+        }
+    }
+}
+
+TEST_F(Canvas, OpaqueModeFillsTheTextCell) {
+    Select(0);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(0, 0, 255));
+    TextOut(dc, 100, 100, "x", 1);
+    SIZE size{};
+    GetTextExtentPoint32(dc, "x", 1, &size);
+    RECT ink = Ink();
+    EXPECT_TRUE(Inside(ink, RECT{100, 100, 100 + size.cx, 100 + size.cy}, 1)) << Show(ink);
+    EXPECT_GE(ink.bottom - ink.top, size.cy - 1);
+    EXPECT_EQ(GetPixel(dc, 101, 101), RGB(0, 0, 255));
+}
+
+TEST_F(Canvas, ExtTextOutOpaqueAndClippedRectangles) {
+    Select(0);
+    SetBkColor(dc, RGB(0, 255, 0));
+    RECT box{50, 50, 150, 80};
+    ExtTextOut(dc, 60, 60, ETO_OPAQUE, &box, nullptr, 0, nullptr);
+    EXPECT_EQ(GetPixel(dc, 50, 50), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 149, 79), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 150, 80), RGB(255, 255, 255));
+
+    PatBlt(dc, 0, 0, kSize, kSize, WHITENESS);
+    RECT clip{100, 100, 140, 400};
+    ExtTextOut(dc, 90, 100, ETO_CLIPPED, &clip, "WWWWWW", 6, nullptr);
+    RECT ink = Ink();
+    EXPECT_TRUE(Inside(ink, clip, 0)) << Show(ink);
+    EXPECT_GT(ink.right - ink.left, 30);
+}
+
+TEST_F(Canvas, ExtTextOutPlacesCharactersByTheDxArray) {
+    Select(0);
+    const INT dx[] = {200, 0};
+    ExtTextOut(dc, 50, 100, 0, nullptr, "II", 2, dx);
+    RECT ink = Ink();
+    EXPECT_GE(ink.right - ink.left, 200);
+    EXPECT_LE(ink.right - ink.left, 215);
+}
+
+TEST_F(Canvas, UnderlineAndStrikeOutDrawBelowAndThroughTheText) {
+    HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 1, 1, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    DeleteObject(SelectObject(dc, Obj(font)));
+    TextOut(dc, 100, 100, "  ", 2); // blanks: only the lines show
+    RECT ink = Ink();
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    EXPECT_LT(ink.top, 100 + tm.tmAscent);    // strike-out above the baseline
+    EXPECT_GT(ink.bottom, 100 + tm.tmAscent); // underline below it
+}
+
+// A page of fonts, sizes, turns and alignments, written as PNG for a look by eye.
+TEST_F(Canvas, WritesATextPage) {
+    constexpr int kW = 800, kH = 800;
+    HBITMAP page = NewBitmap(kW, kH);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(page));
+    PatBlt(dc, 0, 0, kW, kH, WHITENESS);
+    struct Face {
+        const char* name;
+        int height;
+        int weight;
+        BYTE italic;
+    } faces[] = {{"Arial", -13, FW_NORMAL, 0},           {"Times New Roman", -16, FW_NORMAL, 0},
+                 {"Courier New", -13, FW_NORMAL, 0},     {"Arial", -24, FW_BOLD, 0},
+                 {"Times New Roman", -24, FW_NORMAL, 1}, {"Arial", 30, FW_NORMAL, 0}};
+    int y = 10;
+    for (const Face& f : faces) {
+        HFONT font =
+            CreateFont(f.height, 0, 0, 0, f.weight, f.italic, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, f.name);
+        DeleteObject(SelectObject(dc, Obj(font)));
+        std::string text =
+            std::string(f.name) + " " + std::to_string(f.height) + ": The quick brown fox 0123";
+        TextOut(dc, 10, y, text.c_str(), int(text.size()));
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        y += tm.tmHeight + tm.tmExternalLeading;
+    }
+    RECT r{10, y + 10, 390, y + 200};
+    Select(0, -14);
+    FrameRect(dc, &r, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    DrawText(dc,
+             "DrawText word-wrapped and centred: the &quick brown fox jumps over the lazy dog.\r\nA\ttab "
+             "expanded.",
+             -1, &r, DT_WORDBREAK | DT_CENTER | DT_EXPANDTABS);
+
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ oldPen = SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
+    const POINT centres[] = {{200, 600}, {600, 600}, {600, 300}};
+    const UINT aligns[] = {TA_LEFT | TA_TOP, TA_RIGHT | TA_BOTTOM, TA_CENTER | TA_BASELINE};
+    for (int i = 0; i < 3; ++i) {
+        POINT c = centres[i];
+        MoveToEx(dc, c.x - 150, c.y, nullptr);
+        LineTo(dc, c.x + 150, c.y);
+        MoveToEx(dc, c.x, c.y - 150, nullptr);
+        LineTo(dc, c.x, c.y + 150);
+        SetTextAlign(dc, aligns[i]);
+        for (int escapement : {0, 900, 1800, 2700}) {
+            Select(escapement, -18);
+            std::string text = "Turned " + std::to_string(escapement / 10) + "\xC2\xB0";
+            TextOut(dc, c.x, c.y, text.c_str(), int(text.size()));
+        }
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+    std::string path = ::testing::TempDir() + "zvr-text-page.png";
+    EXPECT_TRUE(zvr::win32::SaveBitmapAsPng(page, path.c_str())) << path;
+    SelectObject(dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(page));
+}

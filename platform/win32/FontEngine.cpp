@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -276,6 +277,39 @@ std::string FontEngine::FamilyFor(const LOGFONT& lf) {
     if ((lf.lfPitchAndFamily & 0xF0) == FF_ROMAN)
         return "Liberation Serif";
     return "Liberation Sans";
+}
+
+std::vector<std::string> FontEngine::Families(BYTE charSet) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    const char* lang = charSet == ANSI_CHARSET ? "en" : LanguageFor(charSet);
+    if (charSet != DEFAULT_CHARSET && lang) {
+        FcLangSet* langs = FcLangSetCreate();
+        FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(lang));
+        FcPatternAddLangSet(pattern, FC_LANG, langs);
+        FcLangSetDestroy(langs);
+    }
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    std::vector<std::string> families;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+            families.emplace_back(reinterpret_cast<const char*>(family));
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    for (const char* windowsFace : {"Arial", "Times New Roman", "Courier New"}) {
+        LOGFONT lf{};
+        std::strncpy(lf.lfFaceName, windowsFace, LF_FACESIZE - 1);
+        if (std::find(families.begin(), families.end(), FamilyFor(lf)) != families.end())
+            families.emplace_back(windowsFace);
+    }
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
 }
 
 std::shared_ptr<const FontFace> FontEngine::Resolve(const LOGFONT& lf) {

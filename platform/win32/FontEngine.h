@@ -70,6 +70,9 @@ public:
     std::shared_ptr<const FontFace> Resolve(const LOGFONT& lf);
     // The family fontconfig is asked for: the metric-compatible face for the common Windows faces.
     static std::string FamilyFor(const LOGFONT& lf);
+    // The installed scalable families with the character set (all for DEFAULT_CHARSET), sorted,
+    // with the Windows faces that resolve to a metric-compatible family among them.
+    static std::vector<std::string> Families(BYTE charSet);
 
 private:
     FontEngine() = default;

@@ -3,12 +3,12 @@
 #include "platform/win32/GdiText.h"
 
 #include "platform/win32/DeviceContext.h"
-#include "platform/win32/TextLayout.h"
 #include "platform/win32/TextRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 using zvr::win32::DecodeText;
 using zvr::win32::DeviceContext;
@@ -161,4 +161,76 @@ int GetTextFace(HDC hdc, int count, LPSTR face) {
     std::memcpy(face, name.data(), n);
     face[n] = '\0';
     return int(n) + 1;
+}
+
+namespace {
+
+// The description of one family as enumeration hands it out: its regular face at a 16-unit em.
+bool DescribeFamily(const std::string& family, BYTE charSet, ENUMLOGFONTEX& elf, NEWTEXTMETRICEX& ntm) {
+    elf = {};
+    ntm = {};
+    LOGFONT& lf = elf.elfLogFont;
+    std::strncpy(lf.lfFaceName, family.c_str(), LF_FACESIZE - 1);
+    lf.lfHeight = -16;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = charSet;
+    auto face = zvr::win32::FontEngine::Instance().Resolve(lf);
+    if (!face)
+        return false;
+    TEXTMETRIC tm = ScaledFont(face, lf).Metrics();
+    lf.lfHeight = tm.tmHeight;
+    lf.lfWidth = tm.tmAveCharWidth;
+    lf.lfOutPrecision = OUT_STROKE_PRECIS;
+    lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+    lf.lfQuality = DRAFT_QUALITY;
+    lf.lfPitchAndFamily = BYTE((tm.tmPitchAndFamily & 0xF0) |
+                               ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH));
+    std::strncpy(reinterpret_cast<char*>(elf.elfFullName), family.c_str(), LF_FULLFACESIZE - 1);
+    std::strncpy(reinterpret_cast<char*>(elf.elfStyle), "Regular", LF_FACESIZE - 1);
+    std::strncpy(reinterpret_cast<char*>(elf.elfScript), charSet == SHIFTJIS_CHARSET ? "Japanese" : "Western",
+                 LF_FACESIZE - 1);
+    static_cast<TEXTMETRIC&>(ntm.ntmTm) = tm;
+    ntm.ntmTm.ntmFlags = NTM_REGULAR;
+    ntm.ntmTm.ntmSizeEM = UINT(face->GetMetrics().unitsPerEm);
+    ntm.ntmTm.ntmCellHeight = UINT(face->GetMetrics().winAscent + face->GetMetrics().winDescent);
+    ntm.ntmTm.ntmAvgWidth = UINT(face->GetMetrics().avgCharWidth);
+    return true;
+}
+
+template <class Call> int EnumFamilies(HDC hdc, const LOGFONT* font, Call call) {
+    if (!DeviceContext::FromHandle(hdc) || !font)
+        return 0;
+    BYTE charSet = font->lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : font->lfCharSet;
+    std::string wanted(font->lfFaceName, std::find(font->lfFaceName, font->lfFaceName + LF_FACESIZE, '\0'));
+    int result = 1;
+    for (const std::string& family : zvr::win32::FontEngine::Families(font->lfCharSet)) {
+        if (!wanted.empty() && strcasecmp(wanted.c_str(), family.c_str()) != 0)
+            continue;
+        ENUMLOGFONTEX elf;
+        NEWTEXTMETRICEX ntm;
+        if (!DescribeFamily(family, charSet, elf, ntm))
+            continue;
+        result = call(elf, ntm);
+        if (result == 0)
+            break;
+    }
+    return result;
+}
+
+} // namespace
+
+int EnumFontFamiliesEx(HDC hdc, LPLOGFONT font, FONTENUMPROCEX proc, LPARAM lParam, DWORD) {
+    if (!proc)
+        return 0;
+    return EnumFamilies(hdc, font, [&](ENUMLOGFONTEX& elf, NEWTEXTMETRICEX& ntm) {
+        return proc(&elf, &ntm, TRUETYPE_FONTTYPE, lParam);
+    });
+}
+
+int EnumFontFamiliesEx(HDC hdc, LPLOGFONT font, FONTENUMPROC proc, LPARAM lParam, DWORD) {
+    if (!proc)
+        return 0;
+    return EnumFamilies(hdc, font, [&](ENUMLOGFONTEX& elf, NEWTEXTMETRICEX& ntm) {
+        return proc(&elf.elfLogFont, &ntm.ntmTm, TRUETYPE_FONTTYPE, lParam);
+    });
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using zvr::win32::DecodeText;
 using zvr::win32::FontEngine;
@@ -168,4 +171,46 @@ TEST(FontEngine, DecodesUtf8AndTakesOtherBytesAsLatin1) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes;
+}
+
+namespace {
+
+struct Enumerated {
+    std::vector<std::string> faces;
+    std::vector<int> types;
+    int stopAfter = -1;
+};
+
+int Collect(ENUMLOGFONTEX* elf, NEWTEXTMETRICEX* ntm, int type, LPARAM lParam) {
+    auto* out = reinterpret_cast<Enumerated*>(lParam);
+    out->faces.emplace_back(elf->elfLogFont.lfFaceName);
+    out->types.push_back(type);
+    EXPECT_EQ(ntm->ntmTm.tmHeight, elf->elfLogFont.lfHeight);
+    return int(out->faces.size()) != out->stopAfter;
+}
+
+Enumerated Enumerate(const char* face, BYTE charSet, int stopAfter = -1) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    LOGFONT lf = MakeFont(face, 0);
+    lf.lfCharSet = charSet;
+    Enumerated out;
+    out.stopAfter = stopAfter;
+    int result = EnumFontFamiliesEx(dc, &lf, Collect, reinterpret_cast<LPARAM>(&out), 0);
+    EXPECT_EQ(result, stopAfter < 0 ? 1 : 0);
+    DeleteDC(dc);
+    return out;
+}
+
+} // namespace
+
+TEST(FontEngine, EnumeratesFamiliesWithTheWindowsFacesAmongThem) {
+    Enumerated all = Enumerate("", ANSI_CHARSET);
+    for (const char* face : {"Arial", "Courier New", "Times New Roman", "Liberation Sans"})
+        EXPECT_NE(std::find(all.faces.begin(), all.faces.end(), face), all.faces.end()) << face;
+    EXPECT_TRUE(std::is_sorted(all.faces.begin(), all.faces.end()));
+    EXPECT_TRUE(
+        std::all_of(all.types.begin(), all.types.end(), [](int t) { return t == TRUETYPE_FONTTYPE; }));
+
+    EXPECT_EQ(Enumerate("arial", ANSI_CHARSET).faces, std::vector<std::string>{"Arial"});
+    EXPECT_EQ(Enumerate("", DEFAULT_CHARSET, 2).faces.size(), 2u); // a callback returning 0 stops
 }

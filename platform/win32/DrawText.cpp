@@ -14,23 +14,6 @@ using zvr::win32::TextLayout;
 
 namespace {
 
-std::string ToUtf8(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-        } else if (c < 0x10000) {
-            out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-        } else {
-            out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
-                    char(0x80 | (c & 0x3F))};
-        }
-    }
-    return out;
-}
-
 // The underline under a prefixed character, in the text colour, as thick as the font's underline.
 void DrawPrefixUnderline(HDC hdc, const ScaledFont& font, const TextLayout::Line& line, int x, int baseline,
                          int down) {
@@ -96,7 +79,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
         else if (format & DT_RIGHT)
             x += width - line.width;
         for (const TextLayout::Run& run : line.runs) {
-            std::string bytes = ToUtf8(run.text);
+            std::string bytes = zvr::win32::EncodeText(run.text);
             ExtTextOut(hdc, x + run.x, y, options, rect, bytes.data(), UINT(bytes.size()), nullptr);
         }
         if (line.underlineWidth > 0)

@@ -367,6 +367,24 @@ std::u32string DecodeText(std::string_view text) {
     return out;
 }
 
+std::string EncodeText(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        } else if (c < 0x10000) {
+            out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+        } else {
+            out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+                    char(0x80 | (c & 0x3F))};
+        }
+    }
+    return out;
+}
+
 ScaledFont::ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, double xScale, double yScale)
     : m_face(std::move(face)), m_lf(lf), m_xScale(std::fabs(xScale)), m_yScale(std::fabs(yScale)) {
     const auto& m = m_face->GetMetrics();

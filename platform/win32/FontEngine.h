@@ -84,6 +84,8 @@ private:
 
 // Text decoded to code points: UTF-8, with bytes that are not UTF-8 taken as Latin-1.
 std::u32string DecodeText(std::string_view text);
+// Code points as UTF-8.
+std::string EncodeText(std::u32string_view text);
 
 // A logical font realised for one mapping: device units per logical unit in x and y (absolute).
 // Device quantities are doubles; logical results are rounded to whole units.

@@ -4,7 +4,6 @@
 
 #include <cairo.h>
 #include <cmath>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -14,24 +13,6 @@ namespace {
 
 void SetColor(cairo_t* cr, COLORREF color) {
     cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
 }
 
 // The text's own frame on the device: x along the baseline in reading direction, y down across it.
@@ -125,13 +106,12 @@ void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& ca
     // One glyph per code point, one cluster each, so PDF text extracts as the text it shows.
     std::vector<cairo_glyph_t> glyphs(text.size());
     std::vector<cairo_text_cluster_t> clusters(text.size());
-    std::string utf8;
+    std::string utf8 = EncodeText(text);
     for (std::size_t i = 0; i < text.size(); ++i) {
         glyphs[i].index = font->Face().GlyphIndex(text[i]);
         frame.Point(offsets[i], 0, glyphs[i].x, glyphs[i].y);
-        std::size_t before = utf8.size();
-        AppendUtf8(utf8, text[i]);
-        clusters[i] = {int(utf8.size() - before), 1};
+        char32_t c = text[i];
+        clusters[i] = {c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4, 1}; // its UTF-8 bytes
     }
     if (!glyphs.empty())
         cairo_show_text_glyphs(cr, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),

@@ -42,16 +42,30 @@ bool ParseDate(LPCTSTR text, COleDateTime& date) {
         return date.GetStatus() == COleDateTime::valid;
     }
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0, used = 0;
-    char half[3] = {};
-    const int fields = std::sscanf(text, "%d/%d/%d%n %d:%d%n:%d%n %2[AaPp]%*[Mm]%n", &month, &day, &year,
-                                   &used, &hour, &minute, &used, &second, &used, half, &used);
-    if (fields < 3 || text[used] != '\0')
+    if (std::sscanf(text, "%d/%d/%d%n", &month, &day, &year, &used) != 3)
         return false;
-    if (half[0]) {
-        if (hour < 1 || hour > 12)
+    const char* rest = text + used;
+    if (*rest == ' ') {
+        if (std::sscanf(rest, " %d:%d%n", &hour, &minute, &used) != 2)
             return false;
-        hour = hour % 12 + ((half[0] == 'P' || half[0] == 'p') ? 12 : 0);
+        rest += used;
+        if (*rest == ':') {
+            if (std::sscanf(rest, ":%d%n", &second, &used) != 1)
+                return false;
+            rest += used;
+        }
+        char half[3] = {};
+        if (std::sscanf(rest, " %2[AaPpMm]%n", half, &used) == 1) {
+            const bool pm = half[0] == 'P' || half[0] == 'p';
+            if ((half[1] != 'M' && half[1] != 'm') || (!pm && half[0] != 'A' && half[0] != 'a') || hour < 1 ||
+                hour > 12)
+                return false;
+            hour = hour % 12 + (pm ? 12 : 0);
+            rest += used;
+        }
     }
+    if (*rest != '\0')
+        return false;
     return date.SetDateTime(year, month, day, hour, minute, second) == 0;
 }
 } // namespace

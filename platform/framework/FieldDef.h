@@ -111,9 +111,8 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-protected:
-    // The byte offset of a member within an object, for field lists that describe the
-    // members of a class.
+    // The byte offset of a member within an object (taken from a sample object), for field
+    // lists that describe the members of a class.
     static int OffsetIn(const void* object, const void* member) {
         return static_cast<int>(static_cast<const char*>(member) - static_cast<const char*>(object));
     }

@@ -1,0 +1,42 @@
+#include "platform/framework/MDrawable.h"
+
+MDrawable::~MDrawable() = default;
+
+CDC* MDrawable::Draw(CDC* dc, DrawDef* def) {
+    SetDrawDef(def);
+    return Draw(dc);
+}
+
+CDC* MDrawable::Draw(CDC* dc) {
+    return dc;
+}
+
+int MDrawable::SetDrawDef(DrawDef*) {
+    return 0;
+}
+
+int MDrawable::SetBoundingRect(const CRect& rect, CDC*) {
+    m_boundingRect = rect;
+    return 1;
+}
+
+CRect MDrawable::GetBoundingRect() {
+    return m_boundingRect;
+}
+
+void MDrawable::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void MDrawable::OnPrepareDC(CDC* dc, CPrintInfo*) {
+    OnPrepareDC(dc);
+}
+
+void MDrawable::OnPrint(CDC* dc, CPrintInfo*) {
+    OnPrepareDC(dc);
+    Draw(dc);
+}
+
+void MDrawable::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+int MDrawable::Print(const char*, int) {
+    return 0;
+}

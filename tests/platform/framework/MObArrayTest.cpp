@@ -1,0 +1,187 @@
+#include "platform/framework/MObArray.h"
+#include "platform/framework/FieldDefs.h"
+#include "platform/framework/IdentDates.h"
+#include "platform/framework/Ids.h"
+#include "platform/framework/SortParams.h"
+
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CException.h"
+#include "platform/mfc/CFile.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A host object that counts its instances, with two fields to sort by.
+class Item : public CObject {
+    DECLARE_SERIAL(Item)
+public:
+    explicit Item(int n = 0, const char* name = "") : number(n), label(name) { ++alive; }
+    ~Item() override { --alive; }
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring())
+            ar << static_cast<LONG>(number) << label;
+        else {
+            LONG n = 0;
+            ar >> n >> label;
+            number = n;
+        }
+    }
+    int number;
+    CString label;
+    static int alive;
+};
+int Item::alive = 0;
+IMPLEMENT_SERIAL(Item, CObject, 1)
+
+TEST(MObArrayTest, OwningArraysDeleteTheirElements) {
+    {
+        MObArray owning;
+        owning.Add(new Item(1));
+        owning.Add(new Item(2));
+        owning.Add(new Item(3));
+        owning.Add(new Item(4));
+        owning.DeleteAt(1, 2);
+        EXPECT_EQ(Item::alive, 2);
+        EXPECT_EQ(static_cast<Item*>(owning.GetAt(1))->number, 4);
+        owning.DeleteAt(5); // outside: nothing
+        owning.DeleteAt(1, 99);
+        EXPECT_EQ(owning.GetSize(), 1);
+        EXPECT_EQ(Item::alive, 1);
+    }
+    EXPECT_EQ(Item::alive, 0);
+
+    Item kept(9);
+    {
+        MObArray borrowing(0);
+        borrowing.Add(&kept);
+        borrowing.Add(&kept);
+        int index = -1;
+        EXPECT_TRUE(borrowing.FindElement(&kept, index, 1));
+        EXPECT_EQ(index, 1);
+        EXPECT_FALSE(borrowing.FindElement(nullptr, index));
+        borrowing.DeleteAll();
+        EXPECT_EQ(borrowing.GetSize(), 0);
+    }
+    EXPECT_EQ(Item::alive, 1);
+
+    MObArray twice; // an element held twice is deleted once
+    Item* shared = new Item(5);
+    twice.Add(shared);
+    twice.Add(shared);
+    twice.DeleteAll();
+    EXPECT_EQ(Item::alive, 1);
+}
+
+TEST(MObArrayTest, SortsStablyByKeys) {
+    const Item sample;
+    FieldDef byNumber(1, FieldDef::Long, 0, "Item", "number", "",
+                      FieldDef::OffsetIn(&sample, &sample.number));
+    FieldDef byLabel(2, FieldDef::String, 0, "Item", "label", "", FieldDef::OffsetIn(&sample, &sample.label));
+    MObArray items;
+    const std::pair<int, const char*> data[] = {{2, "b"}, {1, "c"}, {2, "a"}, {1, "a"}};
+    for (auto [n, s] : data)
+        items.Add(new Item(n, s));
+    auto order = [&items] {
+        std::string s;
+        for (int i = 0; i < items.GetSize(); ++i)
+            s += std::to_string(static_cast<Item*>(items.GetAt(i))->number) +
+                 static_cast<Item*>(items.GetAt(i))->label.str() + " ";
+        return s;
+    };
+    SortParams keys;
+    keys.AddSort(&byNumber);
+    items.Sort(keys);
+    EXPECT_EQ(order(), "1c 1a 2b 2a "); // equal numbers keep their order
+    keys.AddSort(&byLabel);             // the label first, then the number
+    items.Sort(keys);
+    EXPECT_EQ(order(), "1a 2a 2b 1c ");
+    keys.AddSort(&byLabel); // a second click turns the direction
+    items.Sort(keys);
+    EXPECT_EQ(order(), "1c 2b 1a 2a ");
+}
+
+TEST(MObArrayTest, SerialisesAndRefusesACorruptArchive) {
+    CMemFile file;
+    {
+        MObArray items;
+        items.Add(new Item(7, "seven"));
+        items.Add(new Item(8, "eight"));
+        CArchive ar(&file, CArchive::store);
+        items.Serialize(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(Item::alive, 0);
+    const DWORD length = file.GetLength();
+    file.SeekToBegin();
+    {
+        MObArray back;
+        back.Add(new Item(1));
+        CArchive ar(&file, CArchive::load);
+        back.Serialize(ar);
+        ASSERT_EQ(back.GetSize(), 2);
+        EXPECT_EQ(static_cast<Item*>(back.GetAt(1))->label, "eight");
+        EXPECT_EQ(Item::alive, 2);
+    }
+    // The same bytes cut short: the load fails, deletes what it read and keeps nothing.
+    file.SetLength(length - 3);
+    file.SeekToBegin();
+    MObArray cut;
+    CArchive ar(&file, CArchive::load);
+    bool refused = false;
+    try {
+        cut.Serialize(ar);
+    } catch (CException* e) {
+        refused = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(cut.GetSize(), 0);
+    EXPECT_EQ(Item::alive, 0);
+}
+
+TEST(FieldDefsTest, LookUpAndCopy) {
+    FieldDefs fields;
+    fields.Append(new FieldDef(30566, FieldDef::Id, 0, "Result", "id"));
+    fields.Append(new FieldDef(30623, FieldDef::Text, 32, "Peak", "name"));
+    ASSERT_NE(fields.GetDef(30623), nullptr);
+    EXPECT_EQ(fields.GetDef(30623)->GetColumn(), "name");
+    EXPECT_EQ(fields.GetDef(1), nullptr);
+    FieldDefs copy(fields);
+    EXPECT_NE(copy.GetDef(30566), fields.GetDef(30566)); // cloned
+
+    FieldDefPtrs query; // borrowing
+    query.Add(fields.GetDef(30566));
+    query.Add(fields.GetDef(30623));
+    int index = -1;
+    EXPECT_TRUE(query.FindById(30623, index, 0));
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(query.FindById(30566, index, 1));
+    FieldDefPtrs shared(query);
+    EXPECT_EQ(shared.GetAt(0), fields.GetDef(30566));
+}
+
+TEST(IdsTest, FindAndRemoveDuplicatesKeepTheOrder) {
+    Ids ids;
+    for (UINT id : {5u, 3u, 5u, 9u, 3u, 1u})
+        ids.Add(id);
+    int index = -1;
+    EXPECT_TRUE(ids.Find(5, index, 1));
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(ids.Find(7, index));
+    ids.RemoveDuplicates();
+    std::vector<DWORD> left(ids.GetData(), ids.GetData() + ids.GetSize());
+    EXPECT_EQ(left, (std::vector<DWORD>{5, 3, 9, 1}));
+
+    IdentDates spectra;
+    spectra.Append(4, OraDate(2020, 1, 1));
+    spectra.Append(4, OraDate(2021, 1, 1)); // same id, another date: another spectrum
+    spectra.Append(4, OraDate(2020, 1, 1));
+    spectra.RemoveDuplicates();
+    ASSERT_EQ(spectra.GetSize(), 2);
+    EXPECT_EQ(spectra[1].date, OraDate(2021, 1, 1));
+}
+
+} // namespace

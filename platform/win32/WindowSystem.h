@@ -1,0 +1,176 @@
+// Inside of the window system: the records behind HWND, the class table and the per-thread queue. Only the
+// window system's own sources include this.
+#pragma once
+
+#include "platform/win32/Rect.h"
+#include "platform/win32/SystemMetrics.h"
+#include "platform/win32/User.h"
+#include "platform/win32/UserHooks.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zvr::user {
+
+// The model behind a standard control, owned by its window.
+struct ControlState {
+    virtual ~ControlState() = default;
+    HFONT font = nullptr; // as WM_SETFONT gave it; null for the default GUI font
+};
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int classExtra = 0;
+    int windowExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    ATOM atom = 0;
+    bool builtIn = false;
+};
+
+struct ScrollBarState {
+    int min = 0;
+    int max = 0;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool disabled = false;
+};
+
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<MSG> posted;
+    bool quit = false;
+    int quitCode = 0;
+    std::thread::id thread = std::this_thread::get_id();
+};
+
+struct Window {
+    HWND hwnd = nullptr;
+    WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;
+    HINSTANCE instance = nullptr;
+    LONG_PTR userData = 0;
+    std::string text;
+    HWND parent = nullptr;
+    HWND owner = nullptr;
+    std::vector<HWND> children; // top of the z-order first
+    RECT rect{};                // in the parent's client coordinates; on the screen for top-level windows
+    RECT client{};              // relative to the window's top-left corner
+    std::vector<BYTE> extra;
+    std::vector<RECT> update; // client coordinates
+    bool erase = false;
+    bool frame = false;
+    ScrollBarState scroll[2];
+    bool scrollShown[2] = {false, false};
+    std::unique_ptr<ControlState> control;
+    std::map<std::string, HANDLE> props;
+    bool destroying = false;
+    bool redrawOff = false;
+    std::shared_ptr<Queue> queue;
+};
+
+// The record behind a handle, or null for a window that does not (or no longer) exist.
+Window* Find(HWND hwnd);
+WindowClass* FindClass(const std::string& name);
+std::shared_ptr<Queue> ThisQueue();
+
+// Every window in creation order, for sweeps (painting, resets).
+std::vector<HWND> AllWindows();
+
+// Rectangles
+RECT ScreenRect(const Window& w);    // window rectangle on the screen
+POINT ClientOrigin(const Window& w); // client (0, 0) on the screen
+RECT ClientRectOf(const Window& w);  // (0, 0, width, height)
+
+template <class T> T* Control(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w ? dynamic_cast<T*>(w->control.get()) : nullptr;
+}
+
+// Notifications from controls to their parents.
+LRESULT NotifyParent(HWND control, UINT code);
+
+// Shared control behaviour: WM_SETFONT/WM_GETFONT answered from the state (true when handled), and a
+// paint DC with the control's font, transparent text and the text colour for its enabled state.
+bool HandleFont(ControlState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+HDC BeginControlPaint(HWND hwnd, const ControlState& state, PAINTSTRUCT& ps);
+int CompareNoCase(const std::string& a, const std::string& b);
+
+// The strings of a list box or combo box, with their data words and selection marks.
+struct ItemList {
+    struct Item {
+        std::string text;
+        LPARAM data = 0;
+        bool selected = false;
+    };
+    std::vector<Item> items;
+    bool sorted = false;
+
+    int Add(const std::string& text);               // index, sorted when the style asks for it
+    int Insert(int index, const std::string& text); // -1 appends; LB_ERR for a bad index
+    int Delete(int index);                          // the count left, or LB_ERR
+    // The first item after start (wrapping; -1 searches all) that equals text or, unless exact, starts
+    // with it; case-insensitive. LB_ERR when none.
+    int Find(int start, const std::string& text, bool exact) const;
+    bool Valid(WPARAM index) const { return index < items.size(); }
+    int Count() const { return (int)items.size(); }
+};
+
+// Private messages between a combo box and its dropped list.
+constexpr UINT kComboListPicked = 0x1F01; // to the combo; wParam: the picked index
+constexpr UINT kListSetCombo = 0x1F02;    // to the list; lParam: the combo box
+
+// Built-in classes, registered on first use of the class table.
+void RegisterBuiltInClasses();
+LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
+
+// Pieces shared by the pump and the rest.
+void UpdateKeyStateFrom(const MSG& msg);
+bool NextTimerMessage(HWND filter, MSG* msg, bool remove);
+void KillTimersOf(HWND hwnd);
+bool NextPaintMessage(HWND filter, MSG* msg);
+void ForgetWindowInput(HWND hwnd);
+void ForgetClipboardOwner(HWND hwnd);
+void ResetWindows();
+void ResetInput();
+void ResetTimers();
+void ResetClipboard();
+void ResetQueue();
+void ForgetStores(HWND hwnd);
+bool RealClock();
+void RunModalHook(HWND dialog);
+UINT NextMenuAnswer(const MenuRecord& shown);
+void ResetMenus();
+
+// Text copied into a caller's buffer of maxCount characters, always terminated; returns the count copied.
+int CopyText(const std::string& text, LPSTR buffer, int maxCount);
+
+// Frame thickness and other metrics the window system needs
+int Metric(int which);
+enum : int { kBorder, kEdge, kDlgFrame, kSizeFrame, kCaption, kScrollWidth, kScrollHeight };
+
+} // namespace zvr::user

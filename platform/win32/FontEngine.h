@@ -82,7 +82,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const FontFace>> m_cache;
 };
 
-// Text decoded to code points: UTF-8, with bytes that are not UTF-8 taken as Latin-1.
+// Text decoded to code points: UTF-8, with bytes that are not UTF-8 taken as Windows-1252.
 std::u32string DecodeText(std::string_view text);
 // Code points as UTF-8.
 std::string EncodeText(std::u32string_view text);

@@ -156,18 +156,19 @@ TEST(FontEngine, WidthStretchesTheGlyphs) {
     EXPECT_EQ(wide.Metrics().tmHeight, 155);
 }
 
-TEST(FontEngine, DecodesUtf8AndTakesOtherBytesAsLatin1) {
+TEST(FontEngine, DecodesUtf8AndTakesOtherBytesAsWindows1252) {
     struct Case {
         const char* bytes;
         std::u32string text;
     } cases[] = {
         {"abc", U"abc"},
-        {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"}, // UTF-8
-        {"\xE9t\xE9", U"\u00E9t\u00E9"},         // Latin-1
-        {"\xE2\x82\xAC", U"\u20AC"},             // three bytes
-        {"\xC0\xAF", U"\u00C0\u00AF"},           // overlong
-        {"\xE2\x82", U"\u00E2\u0082"},           // truncated
-        {"\xED\xA0\x80", U"\u00ED\u00A0\u0080"}, // a surrogate
+        {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},     // UTF-8
+        {"\xE9t\xE9", U"\u00E9t\u00E9"},             // Windows-1252
+        {"\x80 \x96 \x81", U"\u20AC \u2013 \u0081"}, // where it is not Latin-1
+        {"\xE2\x82\xAC", U"\u20AC"},                 // three bytes
+        {"\xC0\xAF", U"\u00C0\u00AF"},               // overlong
+        {"\xE2\x82", U"\u00E2\u201A"},               // truncated
+        {"\xED\xA0\x80", U"\u00ED\u00A0\u20AC"},     // a surrogate
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes;

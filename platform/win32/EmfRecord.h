@@ -196,7 +196,7 @@ public:
     void size(SIZE s);
     void rect(const RECT& r);
     void raw(const void* data, size_t n);
-    void zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
+    void zeros(size_t n) { bytes_.resize(bytes_.size() + n, 0); }
     void pad4();
     void put32(size_t at, DWORD v);
 

@@ -143,8 +143,15 @@ void EmfRecorder::rectRecord(DWORD type, const RECT& r) {
 
 // ---- State
 
-void EmfRecorder::OnSetMapMode(DeviceContext&, int mode) {
+// Entering a scalable mode also writes the extents the DC holds: the fixed modes' extents depend on
+// how a reader sizes the reference device, and a later change of only one extent must scale the same
+// everywhere.
+void EmfRecorder::OnSetMapMode(DeviceContext& dc, int mode) {
     simple(EMR_SETMAPMODE, mode);
+    if (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) {
+        sizeRecord(EMR_SETWINDOWEXTEX, dc.Current().windowExt);
+        sizeRecord(EMR_SETVIEWPORTEXTEX, dc.Current().viewportExt);
+    }
 }
 void EmfRecorder::OnSetWindowExt(DeviceContext&, SIZE ext) {
     sizeRecord(EMR_SETWINDOWEXTEX, ext);

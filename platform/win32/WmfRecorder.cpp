@@ -50,7 +50,8 @@ WORD clamp16(LONG v) {
 } // namespace
 
 WmfRecorder::WmfRecorder(const DeviceCapsTable& reference, SIZE window) : m_caps(reference) {
-    m_out.zeros(kHeaderSize); // completed by Finish
+    for (size_t i = 0; i < kHeaderSize / 2; ++i)
+        m_out.u16(0); // completed by Finish
     simple(META_SETWINDOWORG, {0, 0});
     simple(META_SETWINDOWEXT, {window.cy, window.cx});
 }

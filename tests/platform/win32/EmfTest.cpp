@@ -194,10 +194,16 @@ TEST_F(EmfTest, StateObjectsAndShapesAreRecordedInLogicalUnits) {
     ASSERT_EQ(modes.size(), 2u);
     EXPECT_EQ(modes[0].at(8), DWORD(MM_HIENGLISH));
     EXPECT_EQ(modes[1].at(8), DWORD(MM_ANISOTROPIC));
-    std::vector<Rec> window = ofType(recs, EMR_SETWINDOWEXTEX);
-    ASSERT_EQ(window.size(), 1u);
-    EXPECT_EQ(i32(window[0].bytes, 8), 1000); // thousandths of an inch, y downwards
-    EXPECT_EQ(i32(window[0].bytes, 12), -1000);
+    // Entering the scalable mode writes the extents it keeps; then the page turns y downwards.
+    std::vector<Rec> window = ofType(recs, EMR_SETWINDOWEXTEX), viewport = ofType(recs, EMR_SETVIEWPORTEXTEX);
+    ASSERT_EQ(window.size(), 2u);
+    ASSERT_EQ(viewport.size(), 2u);
+    EXPECT_EQ(i32(window[0].bytes, 8), 1000);
+    EXPECT_EQ(i32(window[0].bytes, 12), 1000);
+    EXPECT_EQ(i32(viewport[0].bytes, 8), 96);
+    EXPECT_EQ(i32(viewport[0].bytes, 12), -96);
+    EXPECT_EQ(i32(window[1].bytes, 8), 1000); // thousandths of an inch, y downwards
+    EXPECT_EQ(i32(window[1].bytes, 12), -1000);
 
     std::vector<Rec> pens = ofType(recs, EMR_CREATEPEN);
     ASSERT_EQ(pens.size(), 1u);

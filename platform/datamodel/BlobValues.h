@@ -1,0 +1,18 @@
+// Curves and grids stored as BLOBs of little-endian numbers. A BLOB whose length does not
+// fit the values asked for is refused (false), never read past its end.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+#include <vector>
+
+namespace zvr::blob {
+
+// float32 values, widened to double; `count` of them when count >= 0.
+bool Floats(const std::vector<BYTE>& bytes, std::vector<double>& values, long count = -1);
+// float64 values; `count` of them when count >= 0.
+bool Doubles(const std::vector<BYTE>& bytes, std::vector<double>& values, long count = -1);
+// (x, y) float64 pairs.
+bool Pairs(const std::vector<BYTE>& bytes, std::vector<double>& x, std::vector<double>& y);
+
+} // namespace zvr::blob

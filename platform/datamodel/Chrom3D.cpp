@@ -1,0 +1,44 @@
+#include "platform/datamodel/Chrom3D.h"
+
+#include "platform/datamodel/BlobValues.h"
+#include "platform/datamodel/DbQuery.h"
+
+IMPLEMENT_DYNAMIC(Chrom3D, Chrom2D)
+IMPLEMENT_DYNCREATE(Chrom3DPDA, Chrom3D)
+IMPLEMENT_DYNCREATE(Chrom3DMS, Chrom3D)
+
+bool Chrom3D::Fetch(UINT id) {
+    std::vector<BYTE> yData;
+    if (!FetchRow(id, &yData)) {
+        return false;
+    }
+    int xCount = 0, zCount = 0;
+    std::vector<BYTE> xData, zData, grid;
+    DbQuery query("SELECT x_count, z_count, x_data, z_data, grid FROM chrom3d WHERE chrom_id = :id");
+    query.In(":id", id).Out(xCount).Out(zCount).Out(xData).Out(zData).Out(grid);
+    std::vector<double> x, z, values;
+    if (query.First() && xCount > 0 && zCount > 0 && zvr::blob::Doubles(xData, x, xCount) &&
+        zvr::blob::Doubles(zData, z, zCount) &&
+        zvr::blob::Floats(grid, values, static_cast<long>(xCount) * zCount)) {
+        m_grid = Itr3D(new Data1DBuffer(std::move(x)), new Data1DBuffer(std::move(z)), std::move(values));
+    }
+    return true;
+}
+
+Itr3D* Chrom3D::Read() const {
+    return new Itr3D(m_grid);
+}
+
+Itr3D* Chrom3D::Read(double xFrom, double xTo, double zFrom, double zTo) const {
+    return new Itr3D(&m_grid, xFrom, xTo, zFrom, zTo);
+}
+
+Itr2D Chrom3D::SpectrumAt(double time) const {
+    if (m_grid.IsEmpty()) {
+        return Itr2D();
+    }
+    const int row = m_grid.XAxis()->ClosestIndexOfValue(time);
+    std::vector<double> y(static_cast<size_t>(m_grid.ZCount()));
+    m_grid.ReadChunkOfZ(y.data(), row, 0, m_grid.ZCount());
+    return Itr2D(m_grid.ZAxis()->Clone(), std::move(y));
+}

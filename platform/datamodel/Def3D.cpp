@@ -1,0 +1,10 @@
+#include "platform/datamodel/Def3D.h"
+
+#include "platform/datamodel/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(Def3D, DefContour, 1)
+
+void Def3D::Serialize(CArchive& ar) {
+    DefContour::Serialize(ar);
+    zvr::archive::Io(ar, m_limits3D, m_viewAngle, m_depthPct, m_zDirection);
+}

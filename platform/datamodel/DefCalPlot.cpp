@@ -1,0 +1,18 @@
+#include "platform/datamodel/DefCalPlot.h"
+
+#include "platform/datamodel/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefCalPlot, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefLCCalPlot, DefCalPlot, 1)
+IMPLEMENT_SERIAL(DefGPCCalPlot, DefCalPlot, 1)
+IMPLEMENT_SERIAL(DefGPCViscCalPlot, DefGPCCalPlot, 1)
+
+void DefCalPlot::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::Io(ar, m_showUnmarked, m_showMarked);
+}
+
+void DefLCCalPlot::Serialize(CArchive& ar) {
+    DefCalPlot::Serialize(ar);
+    zvr::archive::Io(ar, m_showAverages, m_showErrorBars);
+}

@@ -1,0 +1,43 @@
+// Calibration plot definitions: which points are shown, for LC and GPC curves.
+#pragma once
+
+#include "platform/datamodel/DrawDef2D.h"
+
+class DefCalPlot : public DrawDef2D {
+    DECLARE_SERIAL(DefCalPlot)
+public:
+    DefCalPlot() : DefCalPlot(nullptr) {}
+    explicit DefCalPlot(LPCTSTR name) : DrawDef2D(name) { m_points = 1; }
+
+    void Serialize(CArchive& ar) override;
+
+    int m_showUnmarked = 1;
+    int m_showMarked = 1;
+};
+
+class DefLCCalPlot : public DefCalPlot {
+    DECLARE_SERIAL(DefLCCalPlot)
+public:
+    DefLCCalPlot() : DefLCCalPlot(nullptr) {}
+    explicit DefLCCalPlot(LPCTSTR name) : DefCalPlot(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_showAverages = 1;
+    int m_showErrorBars = 1;
+};
+
+class DefGPCCalPlot : public DefCalPlot {
+    DECLARE_SERIAL(DefGPCCalPlot)
+public:
+    DefGPCCalPlot() : DefGPCCalPlot(nullptr) {}
+    explicit DefGPCCalPlot(LPCTSTR name) : DefCalPlot(name) {}
+};
+
+// The viscosity-law view of a GPC calibration.
+class DefGPCViscCalPlot : public DefGPCCalPlot {
+    DECLARE_SERIAL(DefGPCViscCalPlot)
+public:
+    DefGPCViscCalPlot() : DefGPCViscCalPlot(nullptr) {}
+    explicit DefGPCViscCalPlot(LPCTSTR name) : DefGPCCalPlot(name) {}
+};

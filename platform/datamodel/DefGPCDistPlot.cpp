@@ -1,0 +1,21 @@
+#include "platform/datamodel/DefGPCDistPlot.h"
+
+#include "platform/datamodel/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefGPCDistPlot, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefGPCGenDistPlot, DefGPCDistPlot, 1)
+
+DefGPCDistPlot::DefGPCDistPlot(LPCTSTR name) : DrawDef2D(name) {
+    m_yFields[0] = "dwdlogm";
+}
+
+void DefGPCDistPlot::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::SerializeTable(ar, m_yFields);
+    zvr::archive::Io(ar, m_distYScale, m_altAxis, m_xReversed, m_showMarkerLines, m_showMarkerTicks);
+}
+
+void DefGPCGenDistPlot::Serialize(CArchive& ar) {
+    DefGPCDistPlot::Serialize(ar);
+    zvr::archive::Io(ar, m_xField);
+}

@@ -1,0 +1,22 @@
+#include "platform/datamodel/DefMatchPlot.h"
+
+#include "platform/datamodel/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefMatchPlot, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefTriplePlot, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefPurity, DrawDef2D, 1)
+
+void DefMatchPlot::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::Io(ar, m_labels);
+}
+
+void DefTriplePlot::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::Io(ar, m_spectrum, m_labels);
+}
+
+void DefPurity::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::Io(ar, m_marks);
+}

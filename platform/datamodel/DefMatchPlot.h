@@ -1,0 +1,36 @@
+// Small plot definitions that add a switch or two to DrawDef2D: the library-match plot,
+// the triple plot (chromatogram, contour and spectrum) and the peak-purity plot.
+#pragma once
+
+#include "platform/datamodel/DefSpecIndex.h"
+
+class DefMatchPlot : public DrawDef2D {
+    DECLARE_SERIAL(DefMatchPlot)
+public:
+    DefMatchPlot() : DefMatchPlot(nullptr) {}
+    explicit DefMatchPlot(LPCTSTR name) : DrawDef2D(name) {}
+    void Serialize(CArchive& ar) override;
+
+    int m_labels = 1;
+};
+
+class DefTriplePlot : public DrawDef2D {
+    DECLARE_SERIAL(DefTriplePlot)
+public:
+    DefTriplePlot() : DefTriplePlot(nullptr) {}
+    explicit DefTriplePlot(LPCTSTR name) : DrawDef2D(name) {}
+    void Serialize(CArchive& ar) override;
+
+    SpectrumSettings m_spectrum;
+    int m_labels = 1;
+};
+
+class DefPurity : public DrawDef2D {
+    DECLARE_SERIAL(DefPurity)
+public:
+    DefPurity() : DefPurity(nullptr) {}
+    explicit DefPurity(LPCTSTR name) : DrawDef2D(name) {}
+    void Serialize(CArchive& ar) override;
+
+    int m_marks = 1;
+};

@@ -1,0 +1,36 @@
+// DefSpecIndex: the spectrum-index plot definition: which spectra of each peak are made
+// and how, how the cells are laid out, and the chromatogram definition for peak names.
+#pragma once
+
+#include "platform/datamodel/DefChrom.h"
+
+// How a spectrum is made from 3-D data (passed through to Spectrum::Make).
+struct SpectrumSettings {
+    double param = 0.0; // the threshold that a made spectrum is corrected by
+    int smoothing = 0;  // smoothing points, 0 none
+    int derivative = 0; // derivative order 0..2
+    int a = 0, b = 0, c = 0;
+};
+
+CArchive& operator<<(CArchive& ar, const SpectrumSettings& s);
+CArchive& operator>>(CArchive& ar, SpectrumSettings& s);
+
+class DefSpecIndex : public DrawDef2D {
+    DECLARE_SERIAL(DefSpecIndex)
+public:
+    DefSpecIndex() : DefSpecIndex(nullptr) {}
+    explicit DefSpecIndex(LPCTSTR name) : DrawDef2D(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_apex = 1, m_inflection = 0, m_boundary = 0, m_offset = 0;
+    double m_offsetPct = 50.0;
+    int m_pdaTimes[4] = {0, 0, 0, 0};
+    int m_libraryHit = 0;
+    SpectrumSettings m_spectrum;
+    int m_horizontal = 0;
+    int m_showTime = 1;
+    double m_specMin = Automatic, m_specMax = Automatic; // spectrum axis limits
+    int m_curveExtent = 0;
+    DefChrom m_chromDef;
+};

@@ -1,0 +1,19 @@
+#include "platform/datamodel/DefSpectraPlot.h"
+
+#include "platform/datamodel/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefSpectraPlot, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefExtractPlot, DefSpectraPlot, 1)
+
+void DefSpectraPlot::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::Io(ar, m_overlay, m_labels, m_uvLabelContent, m_uvLabelPlacement, m_uvLabelParam,
+                     m_msLabelContent, m_msLabelPlacement, m_msLabelParam);
+    zvr::archive::Check(ar, m_uvLabelContent, 0, 5);
+    zvr::archive::Check(ar, m_msLabelContent, 0, 5);
+}
+
+void DefExtractPlot::Serialize(CArchive& ar) {
+    DefSpectraPlot::Serialize(ar);
+    zvr::archive::Io(ar, m_extractTime);
+}

@@ -1,0 +1,34 @@
+// DefSpectraPlot and DefExtractPlot: spectra overlaid or one per plot, labelled by the
+// label settings for UV curves and for mass spectra.
+#pragma once
+
+#include "platform/datamodel/DrawDef2D.h"
+
+class DefSpectraPlot : public DrawDef2D {
+    DECLARE_SERIAL(DefSpectraPlot)
+public:
+    DefSpectraPlot() : DefSpectraPlot(nullptr) {}
+    explicit DefSpectraPlot(LPCTSTR name) : DrawDef2D(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_overlay = 1;
+    int m_labels = 1;
+    // Content 0 time, 1 id, 2 x of the maximum, 3 the maximum, 4 name, 5 number label;
+    // placement 0 title, 1 largest value, 2 every local maximum.
+    int m_uvLabelContent = 2, m_uvLabelPlacement = 2;
+    double m_uvLabelParam = 25.0;
+    int m_msLabelContent = 2, m_msLabelPlacement = 2;
+    double m_msLabelParam = 5.0;
+};
+
+class DefExtractPlot : public DefSpectraPlot {
+    DECLARE_SERIAL(DefExtractPlot)
+public:
+    DefExtractPlot() : DefExtractPlot(nullptr) {}
+    explicit DefExtractPlot(LPCTSTR name) : DefSpectraPlot(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    double m_extractTime = 0.0; // minutes
+};

@@ -1,0 +1,39 @@
+#include "platform/datamodel/Peak.h"
+
+#include "platform/datamodel/DbQuery.h"
+
+IMPLEMENT_DYNCREATE(Peak, CObject)
+IMPLEMENT_DYNCREATE(PeakPDA, Peak)
+IMPLEMENT_DYNCREATE(PeakMS, Peak)
+IMPLEMENT_DYNCREATE(PeakGPC, Peak)
+
+double Peak::BaselineValue(double x) const {
+    if (m_startTime == Unset || m_endTime == Unset || m_endTime == m_startTime) {
+        return m_startY;
+    }
+    return m_startY + (m_endY - m_startY) * (x - m_startTime) / (m_endTime - m_startTime);
+}
+
+Itr2D* Peak::ReadSkim(unsigned points) const {
+    if (m_startTime == Unset || m_endTime == Unset || points == 0) {
+        return new Itr2D();
+    }
+    std::vector<double> x(points), y(points);
+    for (unsigned i = 0; i < points; ++i) {
+        x[i] = points == 1 ? m_startTime : m_startTime + (m_endTime - m_startTime) * i / (points - 1);
+        y[i] = BaselineValue(x[i]);
+    }
+    return new Itr2D(std::move(x), std::move(y));
+}
+
+LibMatch* Peak::GetLibHit(int) const {
+    return nullptr;
+}
+
+bool PeakGPC::FetchDists() {
+    return m_dists.Fetch(m_gpcId);
+}
+
+UINT PeakGPC::GetResultId(UINT gpcId) {
+    return DbQuery::LookUp("SELECT res_id FROM peakgpc WHERE id = :id", gpcId);
+}

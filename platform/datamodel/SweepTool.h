@@ -1,0 +1,44 @@
+// SweepTool: the outcome of a pattern match of a sample chromatogram against a pattern:
+// its curves, limits and the positions where the sample leaves the limits.
+#pragma once
+
+#include "platform/framework/Itr2D.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+
+#include <memory>
+#include <vector>
+
+class SweepTool : public CObject {
+    DECLARE_DYNCREATE(SweepTool)
+public:
+    // Curve kinds as stored.
+    enum Curve { Sample, ReferenceA, ReferenceB, Rsd, Rsd1, Rsd2, Rsd2Mode1, Normalized, Offset, CurveCount };
+
+    SweepTool() = default;
+
+    // Reads sweep `id`; false when there is none.
+    bool Fetch(UINT id);
+    // A stored curve, or null when the sweep has none.
+    Itr2D* GetCurve(Curve kind) const { return m_curves[kind].get(); }
+
+    UINT m_id = 0;
+    UINT m_resultId = 0;
+    CString m_name;
+    int m_status = 1; // nonzero: no result
+    int m_normMode = 1;
+    double m_normValues[3] = {0.0, 0.0, 0.0};
+    double m_rsdValue = 0.0, m_rsdValue1 = 0.0; // RSD of mode 0 and of mode 1
+    double m_offsetLimit = 0.0;
+    int m_upperSwitch = 0, m_lowerSwitch = 0;
+    double m_lowerLimit = 0.0, m_upperLimit = 0.0;
+    // Markers A: x, y and mode-1 y; markers B: x.
+    std::vector<double> m_markAX, m_markAY, m_markAY1, m_markBX;
+    // Limit positions: x in the normalised time base and in the chromatogram's.
+    std::vector<double> m_lowerNormX, m_lowerChromX, m_upperNormX, m_upperChromX;
+
+private:
+    void FetchLists();
+
+    std::unique_ptr<Itr2D> m_curves[CurveCount];
+};

@@ -1,0 +1,328 @@
+// Each kind of data object fetched from the small demo database.
+#include "platform/datamodel/Chrom3D.h"
+#include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/GradientCurves.h"
+#include "platform/datamodel/Library.h"
+#include "platform/datamodel/Result.h"
+#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/SweepTool.h"
+#include "platform/framework/EnumDefs.h"
+#include "platform/framework/MsgBoard.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The first id of `sql` (which selects one integer column), 0 without a row.
+UINT FirstId(LPCTSTR sql) {
+    int id = 0;
+    DbQuery query(sql);
+    query.Out(id).First();
+    return static_cast<UINT>(id);
+}
+
+class DataObjectsTest : public ::testing::Test {
+protected:
+    void SetUp() override { zvr::test::OpenDemo(db); }
+    SqlConnection db;
+};
+
+TEST_F(DataObjectsTest, TwoDimensionalChromatogramAndItsCurve) {
+    const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
+    std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
+    ASSERT_NE(chrom, nullptr);
+    EXPECT_EQ(chrom->GetRuntimeClass(), RUNTIME_CLASS(Chrom2D));
+    auto* c2 = static_cast<Chrom2D*>(chrom.get());
+    EXPECT_EQ(c2->m_id, id);
+    EXPECT_FALSE(c2->m_name.IsEmpty());
+    EXPECT_EQ(c2->m_label, "mV");
+    EXPECT_EQ(c2->m_startTime, 0.0f);
+    EXPECT_EQ(c2->m_endTime, 30.0f);
+
+    std::unique_ptr<Itr2D> all(c2->Read());
+    EXPECT_EQ(all->Failed(), 0);
+    ASSERT_EQ(all->Count(), 5000); // the small demo's chromatograms
+    EXPECT_DOUBLE_EQ(all->XAt(0), 0.0);
+    EXPECT_NEAR(all->XAt(4999), 30.0, 1e-9);
+
+    std::unique_ptr<Itr2D> part(c2->Read(10.0, 20.0));
+    ASSERT_GT(part->Count(), 1);
+    EXPECT_GE(part->XAt(0), 10.0);
+    EXPECT_LE(part->XAt(part->Count() - 1), 20.0);
+    EXPECT_EQ(part->YAt(0), all->Y(part->XAt(0)));
+}
+
+TEST_F(DataObjectsTest, ThreeDimensionalDataOfBothDetectors) {
+    struct Case {
+        int type;
+        const CRuntimeClass* cls;
+        int xCount, zCount;
+        double zFirst, zLast;
+    };
+    const Case cases[] = {{3, RUNTIME_CLASS(Chrom3DPDA), 200, 41, 200.0, 400.0},
+                          {4, RUNTIME_CLASS(Chrom3DMS), 150, 151, 100.0, 250.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        int id = 0;
+        DbQuery query("SELECT id FROM chromatogram WHERE type = :type");
+        ASSERT_TRUE(query.In(":type", c.type).Out(id).First());
+        EXPECT_EQ(ChromDB::TypeFromId(id), c.type);
+        std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
+        ASSERT_NE(chrom, nullptr);
+        ASSERT_EQ(chrom->GetRuntimeClass(), c.cls);
+        auto* c3 = static_cast<Chrom3D*>(chrom.get());
+        EXPECT_EQ(c3->Type(), c.type);
+        std::unique_ptr<Itr3D> grid(c3->Read());
+        ASSERT_EQ(grid->XCount(), c.xCount);
+        ASSERT_EQ(grid->ZCount(), c.zCount);
+        EXPECT_DOUBLE_EQ(grid->ZAt(0), c.zFirst);
+        EXPECT_DOUBLE_EQ(grid->ZAt(c.zCount - 1), c.zLast);
+        Itr3D::MinMaxInfo info = Itr3D::SeededInfo();
+        grid->GetMinMaxInfo(&info);
+        EXPECT_GT(info.maxY, 0.0);
+        std::unique_ptr<Itr3D> part(c3->Read(5.0, 10.0, c.zFirst, c.zFirst + 20.0));
+        EXPECT_LT(part->XCount(), c.xCount);
+        EXPECT_GT(part->XCount(), 0);
+        // The channel of the detector is there too.
+        std::unique_ptr<Itr2D> channel(static_cast<Chrom2D*>(c3)->Read());
+        EXPECT_EQ(channel->Count(), 5000);
+    }
+}
+
+TEST_F(DataObjectsTest, ResultWithIntegratedPeaks) {
+    const UINT id = FirstId("SELECT id FROM result WHERE type = 1 ORDER BY id");
+    std::unique_ptr<Result> result(Result::FetchPoly(id));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->m_type, 1);
+    EXPECT_EQ(result->m_chromId, Result::GetChromId(id));
+    ASSERT_GE(result->m_peaks.GetSize(), 5);
+    ASSERT_LE(result->m_peaks.GetSize(), 15);
+    double lastTime = -1.0;
+    for (int i = 0; i < result->m_peaks.GetSize(); ++i) {
+        const Peak* p = result->m_peaks.GetAt(i);
+        EXPECT_EQ(p->GetRuntimeClass(), RUNTIME_CLASS(Peak));
+        EXPECT_EQ(p->m_number, i + 1);
+        EXPECT_LT(p->m_startTime, p->m_apexTime);
+        EXPECT_LT(p->m_apexTime, p->m_endTime);
+        EXPECT_GT(p->m_area, 0.0);
+        EXPECT_GT(p->m_height, 0.0);
+        EXPECT_EQ(p->m_baselineCode.GetLength(), 2);
+        EXPECT_GT(p->m_retTime, lastTime);
+        lastTime = p->m_retTime;
+        EXPECT_DOUBLE_EQ(p->BaselineValue(p->m_startTime), p->m_startY);
+        EXPECT_DOUBLE_EQ(p->BaselineValue(p->m_endTime), p->m_endY);
+        EXPECT_EQ(result->m_peaks.TimeInPeak(p->m_apexTime, nullptr), p);
+        EXPECT_EQ(p->GetLibHit(0), nullptr);
+    }
+    const Peak* first = result->m_peaks.GetAt(0);
+    EXPECT_EQ(result->m_peaks.TimeInPeak(first->m_startTime - 0.001, nullptr), nullptr);
+    EXPECT_EQ(result->m_peaks.TimeInPeak(first->m_apexTime, first), nullptr);
+    std::unique_ptr<Itr2D> skim(first->ReadSkim(11));
+    ASSERT_EQ(skim->Count(), 11);
+    EXPECT_DOUBLE_EQ(skim->XAt(10), first->m_endTime);
+    EXPECT_DOUBLE_EQ(skim->YAt(10), first->m_endY);
+}
+
+TEST_F(DataObjectsTest, PhotodiodeArrayPeaksCarryPurityHitsAndSpectra) {
+    const UINT id = FirstId("SELECT id FROM result WHERE type = 3");
+    std::unique_ptr<Result> result(Result::FetchPoly(id));
+    ASSERT_NE(result, nullptr);
+    std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(result->m_chromId));
+    auto* data = dynamic_cast<Chrom3D*>(chrom.get());
+    ASSERT_NE(data, nullptr);
+    int withHits = 0;
+    for (int i = 0; i < result->m_peaks.GetSize(); ++i) {
+        auto* p = dynamic_cast<PeakPDA*>(result->m_peaks.GetAt(i));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->m_passes.size(), 2u);
+        EXPECT_EQ(p->m_passes[0].purityCurve->Count(), 40);
+        EXPECT_EQ(p->m_passes[1].thresholdCurve->Count(), 40);
+        EXPECT_EQ(p->m_pdaTimes[0], p->m_apexTime);
+        EXPECT_EQ(p->m_purityMode, 1);
+        if (LibMatch* hit = p->GetLibHit(0)) {
+            ++withHits;
+            EXPECT_EQ(hit->GetRuntimeClass(), RUNTIME_CLASS(UVMatch));
+            EXPECT_EQ(hit->m_name, p->m_name); // the demo's best hit is the compound itself
+            EXPECT_EQ(p->m_altName, p->m_name);
+            ASSERT_NE(p->GetLibHit(2), nullptr);
+            EXPECT_EQ(p->GetLibHit(3), nullptr);
+            UVSpectrum library;
+            ASSERT_EQ(library.Fetch(hit->m_ident), 0);
+            EXPECT_EQ(library.m_name, hit->m_name);
+            EXPECT_EQ(library.Data()->Count(), 101);
+        }
+    }
+    EXPECT_GT(withHits, 0);
+
+    const Peak* p = result->m_peaks.GetAt(0);
+    UVSpectrum atApex(data, result.get(), p->m_apexTime);
+    ASSERT_EQ(atApex.Data()->Count(), 41);
+    EXPECT_DOUBLE_EQ(atApex.Data()->XAt(0), 200.0);
+    std::unique_ptr<Spectrum> made(Spectrum::Make(data, result.get(), p->m_apexTime, 0, 0.0, 5, 1, 0, 0, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetRuntimeClass(), RUNTIME_CLASS(UVSpectrum));
+    EXPECT_EQ(made->Data()->Count(), 41);
+    EXPECT_NE(made->Data()->YAt(10), atApex.Data()->YAt(10)); // smoothed and derived
+
+    // The stored apex spectrum of the first peak, by its identity.
+    UINT spectrumId = 0;
+    OraDate dated;
+    DbQuery query("SELECT id, dated FROM spectrum WHERE peak_id = :id");
+    ASSERT_TRUE(query.In(":id", p->m_id).Out(spectrumId).Out(dated).First());
+    IdentDate ident(spectrumId, dated);
+    std::unique_ptr<Spectrum> stored(Spectrum::MakeFetchPoly(ident));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetRuntimeClass(), RUNTIME_CLASS(UVSpectrum));
+    EXPECT_EQ(stored->m_peakId, p->m_id);
+    EXPECT_EQ(stored->Data()->Count(), 41);
+}
+
+TEST_F(DataObjectsTest, MassSpectralPeaksAndLibrarySpectra) {
+    const UINT id = FirstId("SELECT id FROM result WHERE type = 4");
+    std::unique_ptr<Result> result(Result::FetchPoly(id));
+    ASSERT_NE(result, nullptr);
+    const LibMatch* hit = nullptr;
+    for (int i = 0; i < result->m_peaks.GetSize() && !hit; ++i) {
+        auto* p = dynamic_cast<PeakMS*>(result->m_peaks.GetAt(i));
+        ASSERT_NE(p, nullptr);
+        EXPECT_GE(p->m_baseMass, 100);
+        hit = p->GetLibHit(0);
+    }
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetRuntimeClass(), RUNTIME_CLASS(MSMatch));
+    EXPECT_GT(static_cast<const MSMatch*>(hit)->Quality(), 900);
+    IdentDate ident = hit->m_ident;
+    unsigned number = 0;
+    std::unique_ptr<MSSpectrum> spectrum(MSSpectrum::MakeAndFetch(ident, number));
+    ASSERT_NE(spectrum, nullptr);
+    EXPECT_EQ(spectrum->GetRuntimeClass(), RUNTIME_CLASS(MSSpectrum)); // the demo stores no structures
+    EXPECT_EQ(number, 2u);
+    EXPECT_GT(spectrum->Data()->Count(), 3);
+
+    EXPECT_EQ(Library::GetType(1), Library::TypeUV);
+    EXPECT_EQ(Library::GetType(2), Library::TypeMS);
+    IdentDates all;
+    ASSERT_TRUE(Library::FetchAllSpectraIDs(2, all));
+    EXPECT_EQ(all.GetSize(), 16);
+}
+
+TEST_F(DataObjectsTest, GpcPeaksWithDistributions) {
+    const UINT id = FirstId("SELECT id FROM result WHERE type = 2");
+    std::unique_ptr<Result> result(Result::FetchPoly(id));
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->m_peaks.GetSize(), 1);
+    auto* p = dynamic_cast<PeakGPC*>(result->m_peaks.GetAt(0));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(PeakGPC::GetResultId(p->m_gpcId), id);
+    EXPECT_LT(p->m_mn, p->m_mw);
+    EXPECT_LT(p->m_mw, p->m_mz);
+    EXPECT_DOUBLE_EQ(p->m_markers[0], p->m_mn);
+    EXPECT_EQ(p->m_markers[11], Peak::Unset);
+    EXPECT_EQ(p->m_distListCalc, 1);
+    ASSERT_GT(p->m_dists.GetSize(), 10);
+
+    const FieldDef* logMw = Dist::m_fields.GetDef(Dist::FieldLogMw);
+    const FieldDef* dwdlogm = Dist::m_fields.GetDef(Dist::FieldDwdlogM);
+    ASSERT_NE(logMw, nullptr);
+    ASSERT_NE(dwdlogm, nullptr);
+    std::unique_ptr<Itr2D> curve(p->m_dists.Read2D(*logMw, *dwdlogm, true, -50000.0, -50000.0));
+    ASSERT_EQ(curve->Count(), p->m_dists.GetSize());
+    for (int i = 1; i < curve->Count(); ++i) {
+        EXPECT_LE(curve->XAt(i - 1), curve->XAt(i));
+    }
+    const double mid = 0.5 * (curve->XAt(0) + curve->XAt(curve->Count() - 1));
+    std::unique_ptr<Itr2D> upper(p->m_dists.Read2D(*logMw, *dwdlogm, true, mid, -50000.0));
+    EXPECT_LT(upper->Count(), curve->Count());
+    EXPECT_GE(upper->XAt(0), mid);
+
+    EnumDefs fields;
+    Dist::GetRealFieldEnums(fields, true);
+    EXPECT_EQ(fields.GetValue(""), 0);
+    EXPECT_EQ(fields.GetValue("dW/dlogM"), static_cast<int>(Dist::FieldDwdlogM));
+}
+
+TEST_F(DataObjectsTest, SweepToolAndGradientCurves) {
+    SweepTool sweep;
+    ASSERT_TRUE(sweep.Fetch(FirstId("SELECT id FROM sweep")));
+    EXPECT_EQ(sweep.m_status, 0);
+    for (int kind = 0; kind < SweepTool::CurveCount; ++kind) {
+        ASSERT_NE(sweep.GetCurve(static_cast<SweepTool::Curve>(kind)), nullptr) << kind;
+        EXPECT_EQ(sweep.GetCurve(static_cast<SweepTool::Curve>(kind))->Count(), 400);
+    }
+    EXPECT_FALSE(sweep.m_markAX.empty());
+    EXPECT_EQ(sweep.m_markAX.size(), sweep.m_markAY1.size());
+    EXPECT_EQ(sweep.m_lowerNormX.size(), 1u);
+    EXPECT_TRUE(sweep.m_upperChromX.empty());
+
+    // The gradient method of the assay set: 95 % A at 0 to 2 minutes, 5 % at 20.
+    UINT chrom = FirstId("SELECT c.id FROM chromatogram c JOIN injection i ON i.id = c.injection_id "
+                         "JOIN method m ON m.id = i.instmeth_id WHERE m.name LIKE 'Gradient%'");
+    unsigned method = ChromDB::GetInstMethId(chrom);
+    std::unique_ptr<GradientCurves> gradient(GradientCurves::FakePoly(method));
+    ASSERT_NE(gradient, nullptr);
+    std::unique_ptr<Itr2D> a(gradient->GradientA(0.0, 30.0, 100));
+    ASSERT_EQ(a->Count(), 100);
+    EXPECT_DOUBLE_EQ(a->Y(1.0), 95.0);
+    EXPECT_NEAR(a->Y(11.0), 50.0, 1e-9);
+    EXPECT_DOUBLE_EQ(a->Y(30.0), 95.0);
+    std::unique_ptr<Itr2D> flow(gradient->GradientFlow(20.0, 25.0, 6));
+    ASSERT_EQ(flow->Count(), 6);
+    EXPECT_DOUBLE_EQ(flow->YAt(0), 1.0);
+    EXPECT_NEAR(flow->YAt(1), 1.04, 1e-12);
+    EXPECT_DOUBLE_EQ(flow->YAt(5), 1.2);
+}
+
+TEST_F(DataObjectsTest, LookUpsFollowTheRowsAbove) {
+    const UINT result = FirstId("SELECT id FROM result ORDER BY id");
+    const UINT chrom = Result::GetChromId(result);
+    EXPECT_EQ(Result::GetInjId(result), ChromDB::GetInjId(chrom));
+    EXPECT_EQ(Result::GetVialId(result), ChromDB::GetVialId(chrom));
+    EXPECT_EQ(Result::GetSampleSetId(result), ChromDB::GetSampleSetId(chrom));
+    EXPECT_NE(Result::GetSampleSetId(result), 0u);
+    EXPECT_EQ(Result::GetInstMethId(result), ChromDB::GetInstMethId(chrom));
+    EXPECT_EQ(Result::GetSampleSetMethodId(result), ChromDB::GetSampleSetMethodId(chrom));
+    EXPECT_NE(Result::GetSampleSetMethodId(result), 0u);
+    EXPECT_EQ(Result::GetChromSysConfigId(result), 1u);
+    EXPECT_EQ(Result::GetResultType(result), 1);
+}
+
+TEST_F(DataObjectsTest, MissingObjectsGiveNullOrZero) {
+    const UINT missing = 999999;
+    EXPECT_EQ(ChromDB::FetchPoly(missing), nullptr);
+    EXPECT_EQ(ChromDB::TypeFromId(missing), 0);
+    EXPECT_EQ(ChromDB::GetInstMethId(missing), 0u);
+    EXPECT_EQ(Result::FetchPoly(missing), nullptr);
+    EXPECT_EQ(Result::GetResultType(missing), 0);
+    EXPECT_EQ(Result::GetSampleSetId(missing), 0u);
+    EXPECT_EQ(PeakGPC::GetResultId(missing), 0u);
+    IdentDate ident(missing, OraDate(2020, 1, 1));
+    EXPECT_EQ(Spectrum::MakeFetchPoly(ident), nullptr);
+    unsigned number = 7;
+    EXPECT_EQ(MSSpectrum::MakeAndFetch(ident, number), nullptr);
+    UVSpectrum uv;
+    EXPECT_NE(uv.Fetch(ident), 0);
+    EXPECT_EQ(uv.Data()->Count(), 0);
+    unsigned method = missing;
+    EXPECT_EQ(GradientCurves::FakePoly(method), nullptr);
+    SweepTool sweep;
+    EXPECT_FALSE(sweep.Fetch(missing));
+    EXPECT_EQ(Library::GetType(missing), 0);
+    EXPECT_EQ(Spectrum::Make(nullptr, nullptr, 1.0, 0, 0.0, 0, 0, 0, 0, 0), nullptr);
+}
+
+TEST_F(DataObjectsTest, DamagedCurveReadsAsFailedNotPastItsEnd) {
+    const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
+    DbQuery damage("UPDATE chromatogram SET y_data = x'0102030405' WHERE id = :id");
+    ASSERT_TRUE(damage.In(":id", id).Run());
+    std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
+    db.Rollback();
+    ASSERT_NE(chrom, nullptr);
+    std::unique_ptr<Itr2D> curve(static_cast<Chrom2D*>(chrom.get())->Read());
+    EXPECT_NE(curve->Failed(), 0);
+    EXPECT_EQ(curve->Count(), 0);
+}
+
+} // namespace

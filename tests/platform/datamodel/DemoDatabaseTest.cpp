@@ -1,0 +1,205 @@
+// The demo database builder: complete, deterministic from its seed, realistic signals,
+// and the schema installer beneath it.
+#include "host/demo/DemoDatabase.h"
+#include "host/demo/DemoSignal.h"
+#include "schema/SchemaInstaller.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+// Every row of the data tables of a database, as text (the version table's install
+// times excepted).
+std::string Dump(const std::string& path) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::string attach = "ATTACH DATABASE '" + zvr::schema::ZelvarPathFor(path) + "' AS zelvar";
+    EXPECT_EQ(sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string out;
+    for (const char* schema : {"main", "zelvar"}) {
+        std::vector<std::string> tables;
+        sqlite3_stmt* list = nullptr;
+        const std::string sql =
+            std::string("SELECT name FROM ") + schema +
+            ".sqlite_master WHERE type = 'table' AND name <> 'schema_version' ORDER BY name";
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &list, nullptr);
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+        }
+        sqlite3_finalize(list);
+        for (const std::string& table : tables) {
+            sqlite3_stmt* rows = nullptr;
+            const std::string select =
+                "SELECT * FROM " + std::string(schema) + "." + table + " ORDER BY rowid";
+            sqlite3_prepare_v2(db, select.c_str(), -1, &rows, nullptr);
+            out += table + "\n";
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(rows); ++c) {
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows, c));
+                    out.append(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(rows, c)));
+                    out += '|';
+                }
+                out += '\n';
+            }
+            sqlite3_finalize(rows);
+        }
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+int Count(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::string attach = "ATTACH DATABASE '" + zvr::schema::ZelvarPathFor(path) + "' AS zelvar";
+    sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        n = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return n;
+}
+
+std::string Build(const std::string& name, uint64_t seed) {
+    const std::string path = zvr::test::TempDir() + "/" + name;
+    zvr::demo::DemoOptions options;
+    options.seed = seed;
+    options.small = true;
+    EXPECT_EQ(zvr::demo::BuildDemoDatabase(path, options), "");
+    return path;
+}
+
+TEST(DemoDatabaseTest, SmallDatabaseHoldsEveryKindOfData) {
+    const std::string& path = zvr::test::SmallDemoPath();
+    const char* const tables[] = {"project",
+                                  "project_option",
+                                  "method",
+                                  "gradient",
+                                  "sampleset",
+                                  "vial",
+                                  "injection",
+                                  "chromatogram",
+                                  "chrom3d",
+                                  "result",
+                                  "peak",
+                                  "peakpurity",
+                                  "peakgpc",
+                                  "dist",
+                                  "spectrum",
+                                  "libmatch",
+                                  "calcurve",
+                                  "calpoint",
+                                  "calavg",
+                                  "sweep",
+                                  "sweepcurve",
+                                  "sweeplist",
+                                  "zelvar.library",
+                                  "zelvar.uvlibspectrum",
+                                  "zelvar.msulibspectrum"};
+    for (const char* table : tables) {
+        EXPECT_GT(Count(path, std::string("SELECT count(*) FROM ") + table), 0) << table;
+    }
+    EXPECT_EQ(Count(path, "SELECT count(*) FROM chromatogram WHERE points < 5000 OR points > 60000"), 0);
+    EXPECT_EQ(Count(path, "SELECT count(*) FROM chromatogram WHERE length(y_data) <> 4 * points"), 0);
+    // 5 to 15 peaks on every chromatogram of the LC sets.
+    EXPECT_EQ(Count(path,
+                    "SELECT count(*) FROM (SELECT r.id, count(p.id) n FROM result r JOIN peak p "
+                    "ON p.result_id = r.id WHERE r.type IN (1, 3, 4) GROUP BY r.id) WHERE n < 5 OR n > 15"),
+              0);
+    EXPECT_EQ(Count(path, "SELECT count(DISTINCT type) FROM calcurve"), 2);
+    EXPECT_EQ(Count(path, "SELECT max(version) FROM schema_version"), zvr::schema::Files().back().version);
+}
+
+TEST(DemoDatabaseTest, SameSeedSameDatabaseOtherSeedOther) {
+    const std::string a = Build("a.db", 11), b = Build("b.db", 11), c = Build("c.db", 12);
+    const std::string dumpA = Dump(a);
+    EXPECT_GT(dumpA.size(), 100000u);
+    EXPECT_TRUE(dumpA == Dump(b));
+    EXPECT_FALSE(dumpA == Dump(c));
+}
+
+TEST(DemoDatabaseTest, ExistingFilesAreNotOverwritten) {
+    const std::string path = Build("twice.db", 3);
+    const std::string before = Dump(path);
+    zvr::demo::DemoOptions options;
+    const std::string error = zvr::demo::BuildDemoDatabase(path, options);
+    EXPECT_NE(error.find("exists already"), std::string::npos) << error;
+    EXPECT_TRUE(before == Dump(path));
+}
+
+TEST(DemoSignalTest, PeaksIntegrateToTheirShapes) {
+    // One peak of area 10 (units x minutes) on a flat, noiseless baseline of 5.
+    zvr::demo::DemoRandom rng(1);
+    const std::vector<zvr::demo::PeakShape> peaks{{4.0, 0.05, 0.02, 10.0, "Caffeine"}};
+    const zvr::demo::Baseline flat{5.0, 0.0, 0.0, 10.0, 0.0};
+    const zvr::demo::Signal s = zvr::demo::MakeChromatogram(peaks, flat, 0.0, 10.0, 10001, rng);
+    ASSERT_EQ(s.y.size(), 10001u);
+    EXPECT_FLOAT_EQ(s.y[0], 5.0f);
+    const auto found = zvr::demo::Integrate(s, peaks);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(found[0].area, 600.0, 0.5); // 10 units x minutes in units x seconds
+    EXPECT_NEAR(found[0].startY, 5.0, 1e-3);
+    EXPECT_GT(found[0].apexTime, 4.0); // the tail moves the apex later
+    EXPECT_EQ(found[0].baselineCode, "BB");
+    EXPECT_DOUBLE_EQ(found[0].pctArea, 100.0);
+}
+
+TEST(DemoSignalTest, TouchingPeaksMeetInTheValley) {
+    zvr::demo::DemoRandom rng(1);
+    const std::vector<zvr::demo::PeakShape> peaks{{4.0, 0.1, 0.05, 10.0, "A"}, {4.5, 0.1, 0.05, 10.0, "B"}};
+    const zvr::demo::Signal s =
+        zvr::demo::MakeChromatogram(peaks, {0.0, 0.0, 0.0, 10.0, 0.0}, 0.0, 10.0, 5001, rng);
+    const auto found = zvr::demo::Integrate(s, peaks);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].baselineCode, "BV");
+    EXPECT_EQ(found[1].baselineCode, "VB");
+    EXPECT_EQ(found[0].endTime, found[1].startTime);
+    EXPECT_GT(found[0].endTime, found[0].apexTime);
+    EXPECT_LT(found[1].startTime, found[1].apexTime);
+}
+
+TEST(DemoSignalTest, ExponentiallyModifiedGaussianHasUnitArea) {
+    for (double tau : {0.001, 0.02, 0.2}) {
+        double sum = 0.0;
+        for (int i = 0; i < 200000; ++i) {
+            sum += zvr::demo::Emg(i * 1e-4, 5.0, 0.05, tau) * 1e-4;
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-6) << tau;
+    }
+    EXPECT_TRUE(std::isfinite(zvr::demo::Emg(-100.0, 5.0, 0.05, 0.001)));
+    EXPECT_TRUE(std::isfinite(zvr::demo::Emg(100.0, 5.0, 0.05, 0.001)));
+}
+
+TEST(SchemaInstallerTest, InstallsOnceAndNeedsZelvar) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    EXPECT_EQ(zvr::schema::Install(db), "the database zelvar is not attached");
+    EXPECT_EQ(zvr::schema::InstalledVersion(db), 0);
+    ASSERT_EQ(sqlite3_exec(db, "ATTACH DATABASE ':memory:' AS zelvar", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(zvr::schema::Install(db), "");
+    const int version = zvr::schema::InstalledVersion(db);
+    EXPECT_EQ(version, zvr::schema::Files().back().version);
+    EXPECT_EQ(zvr::schema::Install(db), ""); // nothing left to do
+    EXPECT_EQ(zvr::schema::InstalledVersion(db), version);
+    sqlite3_close(db);
+    EXPECT_EQ(zvr::schema::ZelvarPathFor("/data/lab.db"), "/data/lab.db.zelvar");
+    EXPECT_EQ(zvr::schema::ZelvarPathFor(":memory:"), ":memory:");
+}
+
+TEST(SchemaInstallerTest, FilesAreInAscendingVersion) {
+    const auto files = zvr::schema::Files();
+    ASSERT_FALSE(files.empty());
+    EXPECT_TRUE(std::is_sorted(files.begin(), files.end(),
+                               [](const auto& a, const auto& b) { return a.version < b.version; }));
+}
+
+} // namespace

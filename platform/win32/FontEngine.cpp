@@ -225,8 +225,17 @@ std::shared_ptr<const FontFace> LoadMatch(FcPattern* match) {
     return face;
 }
 
-double Round(double v) {
-    return std::floor(v + 0.5);
+// To the nearest whole unit, halves up, held in range however odd the mapping.
+int Round(double v) {
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(std::floor(v + 0.5), double(INT32_MIN), double(INT32_MAX)));
+}
+
+// A degenerate mapping measures as one device unit per logical unit rather than dividing by zero.
+double UsableScale(double scale) {
+    scale = std::fabs(scale);
+    return scale > 0 && std::isfinite(scale) ? scale : 1.0;
 }
 
 } // namespace
@@ -395,7 +404,7 @@ std::string EncodeText(std::u32string_view text) {
 }
 
 ScaledFont::ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, double xScale, double yScale)
-    : m_face(std::move(face)), m_lf(lf), m_xScale(std::fabs(xScale)), m_yScale(std::fabs(yScale)) {
+    : m_face(std::move(face)), m_lf(lf), m_xScale(UsableScale(xScale)), m_yScale(UsableScale(yScale)) {
     const auto& m = m_face->GetMetrics();
     if (lf.lfHeight < 0)
         m_emDevice = -double(lf.lfHeight) * m_yScale;
@@ -420,10 +429,10 @@ double ScaledFont::DescentDevice() const {
 }
 
 int ScaledFont::ToLogicalX(double device) const {
-    return int(Round(device / m_xScale));
+    return Round(device / m_xScale);
 }
 int ScaledFont::ToLogicalY(double device) const {
-    return int(Round(device / m_yScale));
+    return Round(device / m_yScale);
 }
 
 TEXTMETRIC ScaledFont::Metrics() const {

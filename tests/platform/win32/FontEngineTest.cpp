@@ -105,6 +105,8 @@ TEST(FontEngine, LogicalExtentsDoNotDependOnTheDeviceResolution) {
         EXPECT_EQ(font.Metrics().tmHeight, 155) << scale;
         EXPECT_NEAR(font.EmDevice(), 139 * scale, 1e-9);
     }
+    // A degenerate mapping measures one to one instead of dividing by zero.
+    EXPECT_EQ(Scaled(MakeFont("Arial", -139), 0.0, 0.0).Extent("Hello, World").cx, 757);
 }
 
 TEST(FontEngine, TextMetricsOfTenPointArial) {

@@ -185,10 +185,19 @@ int Bitmap::Describe(int size, void* buffer) const {
 void Bitmap::MakeDibSection(std::vector<BYTE> info, size_t bitsSize) {
     m_dibInfo = std::move(info);
     m_dibBits.assign(bitsSize, 0);
+    const auto format = ParseDib(m_dibInfo.data(), m_dibInfo.size());
+    // Top-down 32-bit rows are laid out as the surface's own: share them, nothing to convert.
+    if (format->bitCount == 32 && format->topDown && format->compression == BI_RGB &&
+        static_cast<int>(format->stride) == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, m_width)) {
+        cairo_surface_destroy(m_surface);
+        m_surface = cairo_image_surface_create_for_data(m_dibBits.data(), CAIRO_FORMAT_RGB24, m_width,
+                                                        m_height, static_cast<int>(format->stride));
+        m_shared = true;
+    }
 }
 
 _cairo_surface* Bitmap::Surface() const {
-    if (!m_dibBits.empty() && m_dibBits != m_syncedBits) {
+    if (!m_shared && !m_dibBits.empty() && m_dibBits != m_syncedBits) {
         // The caller wrote the bits since the surface last showed them.
         const auto format = ParseDib(m_dibInfo.data(), m_dibInfo.size());
         cairo_surface_flush(m_surface);
@@ -205,7 +214,7 @@ _cairo_surface* Bitmap::Surface() const {
 }
 
 void Bitmap::SurfaceChanged() {
-    if (m_dibBits.empty()) {
+    if (m_shared || m_dibBits.empty()) {
         return;
     }
     const auto format = ParseDib(m_dibInfo.data(), m_dibInfo.size());

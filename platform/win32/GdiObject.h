@@ -121,6 +121,7 @@ private:
     _cairo_surface* m_surface;
     std::vector<BYTE> m_dibInfo;
     std::vector<BYTE> m_dibBits;
+    bool m_shared = false;                  // the surface draws straight into m_dibBits
     mutable std::vector<BYTE> m_syncedBits; // the bits as the surface last showed them
 };
 

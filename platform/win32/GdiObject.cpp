@@ -245,7 +245,8 @@ GdiObject* GdiObjectTable::Find(HGDIOBJ handle) {
     Table& t = TheTable();
     std::lock_guard lock(t.mutex);
     auto it = t.objects.find(reinterpret_cast<GdiObject*>(handle));
-    return it == t.objects.end() || it->second->m_deletePending ? nullptr : it->second.get();
+    // An object deleted while a DC holds it lives on, usable, until the DC lets go of it.
+    return it == t.objects.end() ? nullptr : it->second.get();
 }
 
 BOOL GdiObjectTable::Delete(HGDIOBJ handle) {

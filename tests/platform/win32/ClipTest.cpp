@@ -1,0 +1,143 @@
+#include "platform/win32/DeviceContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 100 by 80 memory bitmap in a memory DC.
+class Clip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dc = CreateCompatibleDC(nullptr);
+        HDC screen = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(screen, 100, 80);
+        DeleteDC(screen);
+        SelectObject(dc, bitmap);
+    }
+    void TearDown() override {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    RECT Box(int expectedKind) {
+        RECT r{-1, -1, -1, -1};
+        EXPECT_EQ(GetClipBox(dc, &r), expectedKind);
+        return r;
+    }
+
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+};
+
+#define EXPECT_RECT(r, l, t, rr, b)                                                                          \
+    do {                                                                                                     \
+        const RECT q = (r);                                                                                  \
+        EXPECT_EQ(q.left, l);                                                                                \
+        EXPECT_EQ(q.top, t);                                                                                 \
+        EXPECT_EQ(q.right, rr);                                                                              \
+        EXPECT_EQ(q.bottom, b);                                                                              \
+    } while (0)
+
+} // namespace
+
+TEST_F(Clip, ClippingFollowsSaveAndRestore) {
+    EXPECT_RECT(Box(SIMPLEREGION), 0, 0, 100, 80);
+    const int saved = SaveDC(dc);
+    EXPECT_EQ(IntersectClipRect(dc, 10, 10, 50, 40), SIMPLEREGION);
+    EXPECT_RECT(Box(SIMPLEREGION), 10, 10, 50, 40);
+    SaveDC(dc);
+    EXPECT_EQ(ExcludeClipRect(dc, 20, 20, 30, 30), COMPLEXREGION);
+    EXPECT_RECT(Box(COMPLEXREGION), 10, 10, 50, 40);
+    EXPECT_FALSE(PtVisible(dc, 25, 25));
+    EXPECT_TRUE(PtVisible(dc, 15, 25));
+    RestoreDC(dc, -1);
+    EXPECT_TRUE(PtVisible(dc, 25, 25));
+    EXPECT_EQ(IntersectClipRect(dc, 60, 60, 70, 70), NULLREGION);
+    EXPECT_RECT(Box(NULLREGION), 0, 0, 0, 0);
+    RestoreDC(dc, saved);
+    EXPECT_RECT(Box(SIMPLEREGION), 0, 0, 100, 80);
+}
+
+TEST_F(Clip, RegionsAreInDeviceUnitsAndCopied) {
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 10, 10, nullptr);
+    SetViewportExtEx(dc, 20, 20, nullptr); // two device pixels per logical unit
+    HRGN rgn = CreateRectRgn(10, 10, 30, 20);
+    EXPECT_EQ(SelectClipRgn(dc, rgn), SIMPLEREGION);
+    SetRectRgn(rgn, 0, 0, 1, 1); // the DC keeps its own copy
+    EXPECT_RECT(Box(SIMPLEREGION), 5, 5, 15, 10);
+    // Clip rectangles are logical; they are mapped before they combine.
+    EXPECT_EQ(IntersectClipRect(dc, 0, 0, 10, 100), SIMPLEREGION);
+    EXPECT_RECT(Box(SIMPLEREGION), 5, 5, 10, 10);
+    EXPECT_EQ(GetClipRgn(dc, rgn), 1);
+    RECT device;
+    GetRgnBox(rgn, &device);
+    EXPECT_RECT(device, 10, 10, 20, 20);
+    EXPECT_EQ(SelectClipRgn(dc, nullptr), SIMPLEREGION);
+    EXPECT_EQ(GetClipRgn(dc, rgn), 0);
+    EXPECT_RECT(Box(SIMPLEREGION), 0, 0, 50, 40);
+    // A region larger than the bitmap is cut to it.
+    HRGN big = CreateRectRgn(-100, -100, 1000, 1000);
+    SelectClipRgn(dc, big);
+    EXPECT_RECT(Box(SIMPLEREGION), 0, 0, 50, 40);
+    DeleteObject(big);
+    DeleteObject(rgn);
+}
+
+TEST_F(Clip, DrawingStaysInsideTheClip) {
+    PatBlt(dc, 0, 0, 100, 80, WHITENESS);
+    IntersectClipRect(dc, 10, 10, 20, 20);
+    ExcludeClipRect(dc, 12, 12, 14, 14);
+    PatBlt(dc, 0, 0, 100, 80, BLACKNESS);
+    EXPECT_EQ(GetPixel(dc, 5, 5), CLR_INVALID); // outside the clip GetPixel has no answer
+    SelectClipRgn(dc, nullptr);
+    EXPECT_EQ(GetPixel(dc, 10, 10), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 19, 19), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 20, 19), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 9, 10), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 12, 12), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 14, 12), RGB(0, 0, 0));
+}
+
+TEST(Regions, CombinationsKindsAndTests) {
+    HRGN a = CreateRectRgn(0, 0, 10, 10);
+    HRGN b = CreateRectRgn(5, 5, 15, 15);
+    HRGN d = CreateRectRgn(0, 0, 0, 0);
+    const struct {
+        int mode, kind;
+        RECT box;
+        int area;
+    } cases[] = {{RGN_AND, SIMPLEREGION, {5, 5, 10, 10}, 25},
+                 {RGN_OR, COMPLEXREGION, {0, 0, 15, 15}, 175},
+                 {RGN_XOR, COMPLEXREGION, {0, 0, 15, 15}, 150},
+                 {RGN_DIFF, COMPLEXREGION, {0, 0, 10, 10}, 75},
+                 {RGN_COPY, SIMPLEREGION, {0, 0, 10, 10}, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(CombineRgn(d, a, b, c.mode), c.kind);
+        RECT box;
+        EXPECT_EQ(GetRgnBox(d, &box), c.kind);
+        EXPECT_RECT(box, c.box.left, c.box.top, c.box.right, c.box.bottom);
+        int area = 0;
+        for (int y = -1; y < 16; ++y) {
+            for (int x = -1; x < 16; ++x) {
+                area += PtInRegion(d, x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(area, c.area);
+    }
+    // Adjacent rectangles merge back into one.
+    HRGN left = CreateRectRgn(0, 0, 5, 10);
+    HRGN right = CreateRectRgn(5, 0, 10, 10);
+    EXPECT_EQ(CombineRgn(d, left, right, RGN_OR), SIMPLEREGION);
+    EXPECT_TRUE(EqualRgn(d, a));
+    EXPECT_EQ(CombineRgn(d, a, a, RGN_DIFF), NULLREGION);
+    EXPECT_EQ(OffsetRgn(b, -5, -5), SIMPLEREGION);
+    EXPECT_TRUE(EqualRgn(a, b));
+    const RECT inside{9, 9, 20, 20}, outside{10, 0, 20, 10};
+    EXPECT_TRUE(RectInRegion(a, &inside));
+    EXPECT_FALSE(RectInRegion(a, &outside));
+    EXPECT_EQ(CombineRgn(d, a, nullptr, RGN_AND), ERROR);
+    for (HRGN r : {a, b, d, left, right}) {
+        DeleteObject(r);
+    }
+}

@@ -5,6 +5,25 @@
 #include <sqlite3.h>
 
 namespace {
+// zvr_nextval(name): the next number of a sequence, as "name.nextval" gives it.
+void NextValue(sqlite3_context* context, int, sqlite3_value** args) {
+    sqlite3* db = sqlite3_context_db_handle(context);
+    sqlite3_stmt* stmt = nullptr;
+    int status = sqlite3_prepare_v2(db,
+                                    "INSERT INTO zvr_sequence (name, value) VALUES (lower(?1), 1) "
+                                    "ON CONFLICT(name) DO UPDATE SET value = value + 1 RETURNING value",
+                                    -1, &stmt, nullptr);
+    if (status == SQLITE_OK) {
+        sqlite3_bind_value(stmt, 1, args[0]);
+        status = sqlite3_step(stmt);
+    }
+    if (status == SQLITE_ROW)
+        sqlite3_result_int64(context, sqlite3_column_int64(stmt, 0));
+    else
+        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+    sqlite3_finalize(stmt);
+}
+
 SqlConnection*& CurrentConnection() {
     static SqlConnection* current = nullptr;
     return current;
@@ -37,6 +56,7 @@ int SqlConnection::Open(LPCTSTR path, LPCTSTR zelvarPath) {
     m_serial = ++openings;
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_create_function(m_db, "zvr_nextval", 1, SQLITE_UTF8, nullptr, NextValue, nullptr, nullptr);
 
     CString zelvar = zelvarPath ? CString(zelvarPath) : CString(path) + ".zelvar";
     if (!zelvarPath && (m_path == ":memory:" || m_path.IsEmpty()))

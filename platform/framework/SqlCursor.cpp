@@ -6,10 +6,55 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <strings.h>
 
 namespace {
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+
+bool IsWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
+// "name.nextval" (outside quotes) becomes "zvr_nextval('name')": the sequences of the
+// statements written for the original database.
+CString RewriteSequences(const CString& sql) {
+    const std::string& in = sql.str();
+    std::string out;
+    out.reserve(in.size());
+    static const char kNext[] = ".nextval";
+    const size_t nextLength = sizeof kNext - 1;
+    for (size_t i = 0; i < in.size();) {
+        const char c = in[i];
+        if (c == '\'' || c == '"') {
+            const size_t end = in.find(c, i + 1);
+            const size_t stop = end == std::string::npos ? in.size() : end + 1;
+            out.append(in, i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (IsWordChar(c) && (i == 0 || !IsWordChar(in[i - 1]))) {
+            size_t end = i;
+            while (end < in.size() && IsWordChar(in[end]))
+                ++end;
+            const bool sequence = in.size() - end >= nextLength &&
+                                  strncasecmp(in.c_str() + end, kNext, nextLength) == 0 &&
+                                  (end + nextLength == in.size() || !IsWordChar(in[end + nextLength]));
+            if (sequence) {
+                out += "zvr_nextval('" + in.substr(i, end - i) + "')";
+                i = end + nextLength;
+            } else {
+                out.append(in, i, end - i);
+                i = end;
+            }
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return CString(out);
+}
 } // namespace
 
 SqlCursor::SqlCursor(SqlConnection* connection)
@@ -43,7 +88,8 @@ int SqlCursor::Statement(LPCTSTR sql) {
     m_sql = sql;
     if (!m_connection || !m_connection->IsOpen())
         return Fail(SQLITE_MISUSE, "statement: no open connection");
-    const int status = sqlite3_prepare_v2(m_connection->Handle(), m_sql, -1, &m_stmt, nullptr);
+    const CString prepared = RewriteSequences(m_sql);
+    const int status = sqlite3_prepare_v2(m_connection->Handle(), prepared, -1, &m_stmt, nullptr);
     if (status != SQLITE_OK)
         return Fail(status, "statement");
     if (!m_stmt) // nothing but white space or comments

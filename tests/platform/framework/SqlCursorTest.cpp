@@ -163,6 +163,27 @@ TEST_F(SqlCursorTest, ErrorsAnswerNonzeroAndReachTheMessageBoard) {
     EXPECT_EQ(MsgBoard::Messages().size(), 7u);
 }
 
+TEST_F(SqlCursorTest, SequencesAndDualOfTheOriginalDialect) {
+    ASSERT_EQ(db.ExecuteScript("create table zvr_sequence (name text primary key, value integer not null);"
+                               "create view dual as select 'X' as dummy;"),
+              0);
+    SqlCursor c(&db);
+    int vid = 0;
+    ASSERT_EQ(c.Statement("select viewtempseq.nextval from dual"), 0);
+    c.Outvar(1, &vid);
+    for (int expected = 1; expected <= 3; ++expected) {
+        ASSERT_EQ(c.Execute(), 0);
+        ASSERT_EQ(c.Fetch(), 0);
+        EXPECT_EQ(vid, expected);
+    }
+    CString text;
+    ASSERT_EQ(c.Statement("select 'a.nextval' from dual"), 0); // quoted text stays
+    c.Outvar(1, &text);
+    c.Execute();
+    ASSERT_EQ(c.Fetch(), 0);
+    EXPECT_EQ(text, "a.nextval");
+}
+
 TEST(SqlConnectionTest, TheFirstOpenedIsCurrentAndACursorWithoutOneFails) {
     EXPECT_EQ(SqlConnection::Current(), nullptr);
     {

@@ -89,6 +89,9 @@ std::string creationBody(HGDIOBJ obj, DWORD& type) {
 }
 
 int stockIndex(HGDIOBJ obj) {
+    GdiObject* object = GdiObjectTable::Find(obj);
+    if (!object || !object->IsStock())
+        return -1;
     for (int i = WHITE_BRUSH; i <= DEFAULT_GUI_FONT; ++i)
         if (GdiObjectTable::Stock(i) == obj)
             return i;

@@ -321,6 +321,7 @@ int CopyTemplate(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int h
         auto* c = reinterpret_cast<const EMRGDICOMMENT*>(record);
         copy->comments.emplace_back(c->Data, c->Data + c->cbData);
         GdiComment(copy->page, record->dParm[4], c->Data); // the size field at data offset 12
+        TextOut(hdc, 100, 200, "1", 1);                    // drawn between records, in page units
     } else {
         PlayEnhMetaFileRecord(hdc, table, record, handles);
     }
@@ -352,6 +353,10 @@ TEST_F(EmfTest, CommentBytesSurviveRecordingEnumerationAndTemplateCopy) {
     std::vector<Rec> again = ofType(recs, EMR_GDICOMMENT);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(std::vector<BYTE>(again[0].bytes.begin() + 12, again[0].bytes.end()), comment);
+    std::vector<Rec> texts = ofType(recs, EMR_EXTTEXTOUTW);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(i32(texts[0].bytes, 36), 100);
+    EXPECT_EQ(i32(texts[0].bytes, 40), 200);
     // The played line lands where it was, in the new page's logical units.
     std::vector<Rec> lines = ofType(recs, EMR_LINETO);
     ASSERT_EQ(lines.size(), 1u);

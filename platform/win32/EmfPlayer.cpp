@@ -263,7 +263,7 @@ void EmfPlayer::deleteObject(DWORD index) {
 
 void EmfPlayer::poly(const BYTE* r, DWORD type) {
     DWORD count = emfGet32(r + 24);
-    bool small = type >= EMR_POLYBEZIER16;
+    bool small = EmfIs16Bit(type);
     m_points.resize(count);
     for (DWORD i = 0; i < count; ++i) {
         const BYTE* p = r + 28 + i * (small ? 4 : 8);
@@ -290,7 +290,7 @@ void EmfPlayer::poly(const BYTE* r, DWORD type) {
 
 void EmfPlayer::polyPoly(const BYTE* r, DWORD type) {
     DWORD polys = emfGet32(r + 24);
-    bool small = type >= EMR_POLYBEZIER16;
+    bool small = EmfIs16Bit(type);
     const BYTE* p = r + 32 + 4 * polys;
     for (DWORD k = 0; k < polys; ++k) {
         DWORD count = emfGet32(r + 32 + 4 * k);
@@ -476,6 +476,10 @@ void EmfPlayer::Play(const BYTE* r) {
     }
     if (!m_target)
         return;
+    if (EmfIsPoly(type))
+        return poly(r, type);
+    if (EmfIsPolyPoly(type))
+        return polyPoly(r, type);
     switch (type) {
     case EMR_SAVEDC:
         SaveDC(m_target);
@@ -541,24 +545,6 @@ void EmfPlayer::Play(const BYTE* r) {
                         round(emfGetLong(r + 28) * std::abs(m_ay)));
         break;
     }
-    case EMR_POLYBEZIER:
-    case EMR_POLYGON:
-    case EMR_POLYLINE:
-    case EMR_POLYBEZIERTO:
-    case EMR_POLYLINETO:
-    case EMR_POLYBEZIER16:
-    case EMR_POLYGON16:
-    case EMR_POLYLINE16:
-    case EMR_POLYBEZIERTO16:
-    case EMR_POLYLINETO16:
-        poly(r, type);
-        break;
-    case EMR_POLYPOLYLINE:
-    case EMR_POLYPOLYGON:
-    case EMR_POLYPOLYLINE16:
-    case EMR_POLYPOLYGON16:
-        polyPoly(r, type);
-        break;
     case EMR_CREATEPEN:
     case EMR_EXTCREATEPEN:
     case EMR_CREATEBRUSHINDIRECT:

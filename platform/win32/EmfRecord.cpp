@@ -106,10 +106,6 @@ DWORD minimumSize(DWORD type) {
         return 28;
     case EMR_ROUNDRECT:
     case EMR_FILLRGN:
-    case EMR_POLYPOLYLINE:
-    case EMR_POLYPOLYGON:
-    case EMR_POLYPOLYLINE16:
-    case EMR_POLYPOLYGON16:
         return 32;
     case EMR_ARC:
         return 40;
@@ -127,24 +123,9 @@ DWORD minimumSize(DWORD type) {
         return 108;
     case EMR_EXTCREATEFONTINDIRECTW:
         return 12 + EMF_LOGFONTW_SIZE;
-    case EMR_POLYBEZIER:
-    case EMR_POLYGON:
-    case EMR_POLYLINE:
-    case EMR_POLYBEZIERTO:
-    case EMR_POLYLINETO:
-    case EMR_POLYBEZIER16:
-    case EMR_POLYGON16:
-    case EMR_POLYLINE16:
-    case EMR_POLYBEZIERTO16:
-    case EMR_POLYLINETO16:
-        return 28;
     default:
-        return 8;
+        return EmfIsPoly(type) ? 28 : EmfIsPolyPoly(type) ? 32 : 8;
     }
-}
-
-bool is16BitPoly(DWORD type) {
-    return type >= EMR_POLYBEZIER16 && type <= EMR_POLYPOLYGON16;
 }
 
 // A bitmap payload: its header and its bits lie inside the record, after the fixed part.
@@ -190,23 +171,11 @@ bool textFits(const BYTE* r, DWORD type, DWORD size) {
 bool recordFits(const BYTE* r, DWORD type, DWORD size) {
     if (size < minimumSize(type))
         return false;
+    if (EmfIsPoly(type))
+        return fits(size, 28, std::uint64_t(emfGet32(r + 24)) * (EmfIs16Bit(type) ? 4 : 8));
+    if (EmfIsPolyPoly(type))
+        return polyPolyFits(r, size, EmfIs16Bit(type) ? 4 : 8);
     switch (type) {
-    case EMR_POLYBEZIER:
-    case EMR_POLYGON:
-    case EMR_POLYLINE:
-    case EMR_POLYBEZIERTO:
-    case EMR_POLYLINETO:
-    case EMR_POLYBEZIER16:
-    case EMR_POLYGON16:
-    case EMR_POLYLINE16:
-    case EMR_POLYBEZIERTO16:
-    case EMR_POLYLINETO16:
-        return fits(size, 28, std::uint64_t(emfGet32(r + 24)) * (is16BitPoly(type) ? 4 : 8));
-    case EMR_POLYPOLYLINE:
-    case EMR_POLYPOLYGON:
-    case EMR_POLYPOLYLINE16:
-    case EMR_POLYPOLYGON16:
-        return polyPolyFits(r, size, is16BitPoly(type) ? 4 : 8);
     case EMR_GDICOMMENT:
         return fits(size, 12, emfGet32(r + 8));
     case EMR_EXTSELECTCLIPRGN:

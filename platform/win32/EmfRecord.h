@@ -75,6 +75,19 @@ constexpr DWORD EMR_POLYPOLYLINE16 = 90;
 constexpr DWORD EMR_POLYPOLYGON16 = 91;
 constexpr DWORD EMR_EXTCREATEPEN = 95;
 
+// Records of one figure (count at 24, points at 28) and of several (counts at 32, then points).
+inline bool EmfIsPoly(DWORD type) {
+    return (type >= EMR_POLYBEZIER && type <= EMR_POLYLINETO) ||
+           (type >= EMR_POLYBEZIER16 && type <= EMR_POLYLINETO16);
+}
+inline bool EmfIsPolyPoly(DWORD type) {
+    return type == EMR_POLYPOLYLINE || type == EMR_POLYPOLYGON || type == EMR_POLYPOLYLINE16 ||
+           type == EMR_POLYPOLYGON16;
+}
+inline bool EmfIs16Bit(DWORD type) {
+    return type >= EMR_POLYBEZIER16 && type <= EMR_POLYPOLYGON16;
+}
+
 constexpr DWORD ENHMETA_SIGNATURE = 0x464D4520; // " EMF"
 constexpr DWORD ENHMETA_STOCK_OBJECT = 0x80000000;
 

@@ -197,11 +197,9 @@ FcPattern* MatchFamily(const std::string& family, const LOGFONT& lf) {
 std::shared_ptr<const FontFace> LoadMatch(FcPattern* match) {
     FcChar8* file = nullptr;
     int index = 0;
-    FcChar8* family = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch)
         return nullptr;
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetString(match, FC_FAMILY, 0, &family);
 
     static FtLibrary library;
     static std::mutex libraryMutex; // an FT_Library is not safe across threads
@@ -219,10 +217,8 @@ std::shared_ptr<const FontFace> LoadMatch(FcPattern* match) {
     if (weighted > 0)
         metrics.avgCharWidth = weighted;
     cairo_font_face_t* cairoFace = CreateCairoFace(match, file, index);
-    auto face = std::make_shared<FontFace>(family ? reinterpret_cast<const char*>(family) : "",
-                                           reinterpret_cast<const char*>(file), index, metrics,
-                                           std::move(cmap), std::move(advances), cairoFace);
-    return face;
+    return std::make_shared<FontFace>(reinterpret_cast<const char*>(file), metrics, std::move(cmap),
+                                      std::move(advances), cairoFace);
 }
 
 // To the nearest whole unit, halves up, held in range however odd the mapping.
@@ -240,11 +236,10 @@ double UsableScale(double scale) {
 
 } // namespace
 
-FontFace::FontFace(std::string family, std::string file, int index, const Metrics& metrics,
-                   std::unordered_map<char32_t, std::uint32_t> cmap, std::vector<std::uint16_t> advances,
-                   cairo_font_face_t* cairoFace)
-    : m_family(std::move(family)), m_file(std::move(file)), m_index(index), m_metrics(metrics),
-      m_cmap(std::move(cmap)), m_advances(std::move(advances)), m_cairoFace(cairoFace) {}
+FontFace::FontFace(std::string file, const Metrics& metrics, std::unordered_map<char32_t, std::uint32_t> cmap,
+                   std::vector<std::uint16_t> advances, cairo_font_face_t* cairoFace)
+    : m_file(std::move(file)), m_metrics(metrics), m_cmap(std::move(cmap)), m_advances(std::move(advances)),
+      m_cairoFace(cairoFace) {}
 
 FontFace::~FontFace() {
     if (m_cairoFace)
@@ -418,16 +413,6 @@ ScaledFont::ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, 
         m_stretch = std::fabs(double(lf.lfWidth)) * m_xScale / naturalWidth;
 }
 
-double ScaledFont::AscentDevice() const {
-    const auto& m = m_face->GetMetrics();
-    return double(m.winAscent) * m_emDevice / m.unitsPerEm;
-}
-
-double ScaledFont::DescentDevice() const {
-    const auto& m = m_face->GetMetrics();
-    return double(m.winDescent) * m_emDevice / m.unitsPerEm;
-}
-
 int ScaledFont::ToLogicalX(double device) const {
     return Round(device / m_xScale);
 }
@@ -465,14 +450,6 @@ TEXTMETRIC ScaledFont::Metrics() const {
 double ScaledFont::AdvanceDevice(std::uint32_t glyph) const {
     const auto& m = m_face->GetMetrics();
     return double(m_face->Advance(glyph)) * m_emDevice * m_stretch / m.unitsPerEm;
-}
-
-std::vector<double> ScaledFont::AdvancesDevice(std::u32string_view text) const {
-    std::vector<double> out;
-    out.reserve(text.size());
-    for (char32_t ch : text)
-        out.push_back(AdvanceDevice(m_face->GlyphIndex(ch)));
-    return out;
 }
 
 SIZE ScaledFont::Extent(std::u32string_view text) const {

@@ -36,14 +36,12 @@ public:
         BYTE family = FF_SWISS; // FF_ROMAN, FF_SWISS, FF_MODERN, ...
     };
 
-    FontFace(std::string family, std::string file, int index, const Metrics& metrics,
-             std::unordered_map<char32_t, std::uint32_t> cmap, std::vector<std::uint16_t> advances,
-             cairo_font_face_t* cairoFace);
+    FontFace(std::string file, const Metrics& metrics, std::unordered_map<char32_t, std::uint32_t> cmap,
+             std::vector<std::uint16_t> advances, cairo_font_face_t* cairoFace);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    const std::string& Family() const { return m_family; }
     const std::string& File() const { return m_file; }
     const Metrics& GetMetrics() const { return m_metrics; }
     std::uint32_t GlyphIndex(char32_t ch) const;
@@ -52,9 +50,7 @@ public:
     cairo_font_face_t* CairoFace() const { return m_cairoFace; }
 
 private:
-    std::string m_family;
     std::string m_file;
-    int m_index;
     Metrics m_metrics;
     std::unordered_map<char32_t, std::uint32_t> m_cmap;
     std::vector<std::uint16_t> m_advances;
@@ -99,15 +95,10 @@ public:
     // The em size in device units, and the horizontal stretch a nonzero lfWidth asks for.
     double EmDevice() const { return m_emDevice; }
     double Stretch() const { return m_stretch; }
-    double XScale() const { return m_xScale; }
-    double YScale() const { return m_yScale; }
-    double AscentDevice() const;
-    double DescentDevice() const;
 
     TEXTMETRIC Metrics() const; // logical units
-    // Advance of each code point in device units along the baseline.
+    // The advance of a glyph in device units along the baseline.
     double AdvanceDevice(std::uint32_t glyph) const;
-    std::vector<double> AdvancesDevice(std::u32string_view text) const;
     SIZE Extent(std::u32string_view text) const; // logical units
     SIZE Extent(std::string_view text) const { return Extent(DecodeText(text)); }
     int ToLogicalX(double device) const;

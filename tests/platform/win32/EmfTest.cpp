@@ -67,6 +67,18 @@ std::string utf16le(const std::vector<BYTE>& b, size_t at, size_t chars) {
     return out;
 }
 
+size_t offsetOf(const std::vector<BYTE>& b, DWORD type) {
+    for (size_t at = 0; at < b.size(); at += u32(b, at + 4))
+        if (u32(b, at) == type)
+            return at;
+    return 0;
+}
+
+void put(std::vector<BYTE>& b, size_t at, DWORD v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = BYTE(v >> (8 * i));
+}
+
 // The page-number comment as the report pages carry it: "GDIC", type 0x100, 0, size, rectangle,
 // label position, alignment, the label with its zero, and three bytes of slack.
 std::vector<BYTE> pageNumberComment(const std::string& label, RECT r) {
@@ -384,6 +396,71 @@ TEST_F(EmfTest, PlaybackMapsTheFrameOntoTheRectangle) {
     }
 }
 
+TEST_F(EmfTest, ClipRegionsGoOutInDeviceUnits) {
+    HDC dc = beginPage();
+    HRGN rgn = CreateRectRgn(10, 20, 110, 220);
+    SelectClipRgn(dc, rgn);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(rgn));
+    std::vector<Rec> clips = ofType(walk(bitsOf(keep(CloseEnhMetaFile(dc)))), EMR_EXTSELECTCLIPRGN);
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips[0].at(8), 48u);              // region data: header and one rectangle
+    EXPECT_EQ(clips[0].at(12), DWORD(RGN_COPY)); // mode
+    EXPECT_EQ(clips[0].at(16 + 8), 1u);          // one rectangle
+    EXPECT_EQ((std::vector<LONG>{i32(clips[0].bytes, 48), i32(clips[0].bytes, 52), i32(clips[0].bytes, 56),
+                                 i32(clips[0].bytes, 60)}),
+              (std::vector<LONG>{10, 20, 110, 220}));
+    EXPECT_EQ(clips[1].bytes.size(), 16u); // no region: clipping off
+    EXPECT_EQ(clips[1].at(8), 0u);
+}
+
+TEST_F(EmfTest, DibsAreCarriedWholeAndPlayedBack) {
+    // 2 x 2, 24 bits, bottom-up: the bottom row red, blue; the top row green, white.
+    BITMAPINFO info{};
+    info.bmiHeader = {40, 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const BYTE bits[16] = {0, 0, 255, 255, 0, 0, 0, 0, 0, 255, 0, 255, 255, 255, 0, 0};
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    StretchDIBits(dc, 0, 0, 20, 20, 0, 0, 2, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
+    std::vector<Rec> dibs = ofType(walk(bitsOf(emf)), EMR_STRETCHDIBITS);
+    ASSERT_EQ(dibs.size(), 1u);
+    const Rec& d = dibs[0];
+    EXPECT_EQ(d.at(48), 80u);  // offBmiSrc
+    EXPECT_EQ(d.at(52), 40u);  // cbBmiSrc
+    EXPECT_EQ(d.at(56), 120u); // offBitsSrc
+    EXPECT_EQ(d.at(60), 16u);  // cbBitsSrc
+    EXPECT_EQ(d.at(68), DWORD(SRCCOPY));
+    EXPECT_EQ(i32(d.bytes, 72), 20);
+    EXPECT_EQ(std::vector<BYTE>(d.bytes.begin() + 120, d.bytes.end()), std::vector<BYTE>(bits, bits + 16));
+
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(mem, 40, 40);
+    HGDIOBJ old = SelectObject(mem, reinterpret_cast<HGDIOBJ>(bitmap));
+    RECT rect{0, 0, 40, 40};
+    ASSERT_TRUE(PlayEnhMetaFile(mem, emf, &rect));
+    EXPECT_EQ(GetPixel(mem, 5, 5), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(mem, 35, 5), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(mem, 5, 35), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 35, 35), RGB(0, 0, 255));
+
+    // A record whose bits fall short of its picture is kept but not drawn.
+    std::vector<BYTE> bytes = bitsOf(emf);
+    size_t at = offsetOf(bytes, EMR_STRETCHDIBITS);
+    for (DWORD width : {2u, 0x10000u}) {
+        std::vector<BYTE> bad = bytes;
+        put(bad, at + 60, 8);         // cbBitsSrc
+        put(bad, at + 80 + 4, width); // biWidth
+        HENHMETAFILE shortBits = keep(SetEnhMetaFileBits(static_cast<UINT>(bad.size()), bad.data()));
+        ASSERT_NE(shortBits, nullptr);
+        PatBlt(mem, 0, 0, 40, 40, BLACKNESS);
+        EXPECT_TRUE(PlayEnhMetaFile(mem, shortBits, &rect));
+        EXPECT_EQ(GetPixel(mem, 5, 5), RGB(0, 0, 0));
+    }
+    SelectObject(mem, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    DeleteDC(mem);
+}
+
 // ---- Files
 
 TEST_F(EmfTest, FilesRoundTripAndCopiesMatch) {
@@ -426,18 +503,6 @@ std::vector<BYTE> sampleMetafile() {
     std::vector<BYTE> bytes = bitsOf(emf);
     DeleteEnhMetaFile(emf);
     return bytes;
-}
-
-size_t offsetOf(const std::vector<BYTE>& b, DWORD type) {
-    for (size_t at = 0; at < b.size(); at += u32(b, at + 4))
-        if (u32(b, at) == type)
-            return at;
-    return 0;
-}
-
-void put(std::vector<BYTE>& b, size_t at, DWORD v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = BYTE(v >> (8 * i));
 }
 
 TEST_F(EmfTest, TruncatedMetafilesAreRefusedAtEveryLength) {

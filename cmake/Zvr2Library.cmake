@@ -1,0 +1,26 @@
+# libzvr2: subsystems 1 to 7, built from every .cpp of their folders. The platform layers are
+# linked whole, so that every run-time class they hold can be created by name from an archive.
+set(ZVR2_FOLDERS foundation graphics table report sheets views)
+set(ZVR2_SOURCES)
+foreach(folder IN LISTS ZVR2_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND ZVR2_SOURCES ${found})
+endforeach()
+
+if(ZVR2_SOURCES)
+    add_library(zvr2 SHARED ${ZVR2_SOURCES})
+    target_include_directories(zvr2 PUBLIC ${PROJECT_SOURCE_DIR})
+    set(ZVR2_PLATFORM)
+    foreach(layer zvr_win32 zvr_mfc zvr_framework zvr_datamodel zvr_processing zvr_structure)
+        if(TARGET ${layer})
+            list(APPEND ZVR2_PLATFORM ${layer})
+        endif()
+    endforeach()
+    # Consumers reach the platform through libzvr2's own exported symbols, never a second copy.
+    set(archives)
+    foreach(layer IN LISTS ZVR2_PLATFORM)
+        list(APPEND archives $<TARGET_FILE:${layer}>)
+    endforeach()
+    target_link_libraries(zvr2 PRIVATE -Wl,--whole-archive ${archives} -Wl,--no-whole-archive ${ZVR2_PLATFORM})
+    zvr_warnings(zvr2)
+endif()

@@ -399,7 +399,16 @@ void EmfRecorder::GdiComment(DeviceContext&, std::span<const BYTE> data) {
 
 // The text box in device units: the advances along the baseline, the font's ascent and descent
 // across it, placed by the text alignment and turned by the escapement.
-RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width) const {
+RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText) const {
+    const bool hasBox = call.rect && (call.options & (ETO_OPAQUE | ETO_CLIPPED));
+    RECT box{0, 0, -1, -1};
+    if (hasBox) {
+        box = toDevice(dc, {call.rect->left, call.rect->top}, {call.rect->right, call.rect->bottom});
+        box.right -= 1;
+        box.bottom -= 1;
+    }
+    if (!hasText) // an opaque rectangle alone, as solid fills are drawn
+        return (call.options & ETO_OPAQUE) ? box : RECT{0, 0, -1, -1};
     TEXTMETRIC tm{};
     GetTextMetrics(dc.Handle(), &tm);
     double sx = std::abs(dc.ScaleX()), sy = std::abs(dc.ScaleY());
@@ -420,9 +429,7 @@ RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width)
         }
     RECT r{LONG(std::floor(lo[0])), LONG(std::floor(lo[1])), LONG(std::ceil(hi[0])) - 1,
            LONG(std::ceil(hi[1])) - 1};
-    if (call.rect && (call.options & (ETO_OPAQUE | ETO_CLIPPED))) {
-        RECT box =
-            shapeBounds(dc, {call.rect->left, call.rect->top}, {call.rect->right, call.rect->bottom}, true);
+    if (hasBox) {
         if (call.options & ETO_CLIPPED)
             r = {std::max(r.left, box.left), std::max(r.top, box.top), std::min(r.right, box.right),
                  std::min(r.bottom, box.bottom)};
@@ -454,8 +461,8 @@ void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
             dx.push_back(advance);
         }
     }
-    RECT bounds = textBounds(dc, call, width);
-    if (!wide.empty())
+    RECT bounds = textBounds(dc, call, width, !wide.empty());
+    if (bounds.right >= bounds.left && bounds.bottom >= bounds.top)
         addBounds(bounds);
     const DWORD chars = static_cast<DWORD>(wide.size());
     const DWORD offString = EMF_EXTTEXTOUT_SIZE;

@@ -81,7 +81,7 @@ private:
     // Bounds, in the reference device's units.
     RECT toDevice(DeviceContext& dc, POINT a, POINT b) const;
     RECT shapeBounds(DeviceContext& dc, POINT a, POINT b, bool exclusive) const;
-    RECT textBounds(DeviceContext& dc, const TextCall& call, int width) const;
+    RECT textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText) const;
     void addBounds(const RECT& r);
 
     DeviceCapsTable m_caps;

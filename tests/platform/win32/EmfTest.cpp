@@ -280,13 +280,15 @@ TEST_F(EmfTest, EnumerationYieldsTextRecordsWithBoundsInReferenceUnits) {
     TextOut(dc, 1000, 2000, "Retention", 9);
     SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
     TextOut(dc, 5000, 5000, "Area", 4);
+    RECT fill{2000, 3000, 3000, 4000}; // a solid fill: an opaque rectangle without text
+    ExtTextOut(dc, 0, 0, ETO_OPAQUE, &fill, "", 0, nullptr);
     HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
     DeleteObject(reinterpret_cast<HGDIOBJ>(font));
 
     std::vector<TextSeen> seen;
     RECT rect{0, 0, 8500, 11000};
     ASSERT_TRUE(EnumEnhMetaFile(nullptr, emf, CollectText, &seen, &rect));
-    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].text, "Retention");
     // 1000 and 2000 thousandths of an inch at 96 dots per inch.
     EXPECT_EQ(seen[0].bounds.left, 96);
@@ -296,9 +298,13 @@ TEST_F(EmfTest, EnumerationYieldsTextRecordsWithBoundsInReferenceUnits) {
     EXPECT_EQ(seen[1].text, "Area");
     EXPECT_EQ(seen[1].bounds.right + 1, 480); // right-aligned, bottom-aligned at (480, 480)
     EXPECT_EQ(seen[1].bounds.bottom + 1, 480);
+    EXPECT_EQ(seen[2].text, "");
+    EXPECT_EQ((std::vector<LONG>{seen[2].bounds.left, seen[2].bounds.top, seen[2].bounds.right,
+                                 seen[2].bounds.bottom}),
+              (std::vector<LONG>{192, 288, 287, 383}));
 
     std::vector<Rec> texts = ofType(walk(bitsOf(emf)), EMR_EXTTEXTOUTW);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     const Rec& t = texts[0];
     EXPECT_EQ(i32(t.bytes, 36), 1000); // reference point in logical units
     EXPECT_EQ(i32(t.bytes, 40), 2000);

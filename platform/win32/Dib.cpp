@@ -225,9 +225,7 @@ void EncodeDibRow(const DibFormat& f, const std::uint32_t* in, BYTE* row) {
         }
         return lastIndex;
     };
-    if (f.bitCount < 8) {
-        std::fill(row, row + f.stride, BYTE{0});
-    }
+    std::fill(row, row + f.stride, BYTE{0}); // padding included: no stale bytes leave the process
     for (LONG x = 0; x < f.width; ++x) {
         const std::uint32_t c = in[x] & 0xFFFFFF;
         const BYTE r = c >> 16, g = c >> 8 & 0xFF, b = c & 0xFF;

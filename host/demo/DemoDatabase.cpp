@@ -114,8 +114,14 @@ private:
     void GpcSet(int64_t project, int64_t instMeth, int64_t setMethod);
     void Sweep(const Run& sample, const Run& reference);
     void LibraryHits(int64_t peakId, const std::string& name, int libType);
+    // One calibration point: amount, response, level and the result it comes from.
+    struct CalPoint {
+        double amount, response;
+        int level;
+        int64_t result;
+    };
     int64_t LcCurve(int64_t project, int64_t result, const std::string& compound,
-                    const std::vector<std::pair<double, double>>& points, const std::vector<int>& levels);
+                    const std::vector<CalPoint>& points);
 
     DemoWriter& m_w;
     DemoRandom m_rng;
@@ -293,12 +299,12 @@ void DemoBuilder::LibraryHits(int64_t peakId, const std::string& name, int libTy
 }
 
 int64_t DemoBuilder::LcCurve(int64_t project, int64_t result, const std::string& compound,
-                             const std::vector<std::pair<double, double>>& points,
-                             const std::vector<int>& levels) {
+                             const std::vector<CalPoint>& points) {
     // Least-squares line through the points.
     double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
     const double n = static_cast<double>(points.size());
-    for (auto [x, y] : points) {
+    for (const CalPoint& p : points) {
+        const double x = p.amount, y = p.response;
         sx += x, sy += y, sxx += x * x, sxy += x * y, syy += y * y;
     }
     const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
@@ -306,7 +312,7 @@ int64_t DemoBuilder::LcCurve(int64_t project, int64_t result, const std::string&
     const double r = (n * sxy - sx * sy) / std::sqrt((n * sxx - sx * sx) * (n * syy - sy * sy));
     const int64_t id =
         m_w.Insert("INSERT INTO calcurve (project_id, result_id, name, type, fit_type, weighting, r2, "
-                   "coefficients, vl_k, vl_alpha, dated) VALUES (?, ?, ?, 1, 1, 0, ?, ?, NULL, NULL, ?)",
+                   "coefficients, vl_k, vl_alpha, dated) VALUES (?, ?, ?, 1, 3, 0, ?, ?, NULL, NULL, ?)",
                    {project, result, compound, r * r, Blob::Doubles({intercept, slope}), NextDate()});
     int level = -1;
     std::vector<double> xs, ys;
@@ -329,16 +335,16 @@ int64_t DemoBuilder::LcCurve(int64_t project, int64_t result, const std::string&
         ys.clear();
     };
     for (size_t k = 0; k < points.size(); ++k) {
-        if (levels[k] != level) {
+        if (points[k].level != level) {
             flushLevel();
-            level = levels[k];
+            level = points[k].level;
         }
-        xs.push_back(points[k].first);
-        ys.push_back(points[k].second);
+        xs.push_back(points[k].amount);
+        ys.push_back(points[k].response);
         m_w.Insert("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, NULL, 0)",
-                   {id, I(k), result, int64_t{levels[k]}, points[k].first, points[k].second,
-                    int64_t{k == 1 ? 1 : 0}});
+                   {id, I(k), points[k].result, int64_t{points[k].level}, points[k].amount,
+                    points[k].response, int64_t{k == 1 ? 1 : 0}});
     }
     flushLevel();
     return id;
@@ -355,8 +361,7 @@ void DemoBuilder::AssaySet(int64_t project, int64_t instMeth, int64_t setMethod)
     const int target = static_cast<int>(
         std::find_if(shapes.begin(), shapes.end(), [](const PeakShape& p) { return !p.name.empty(); }) -
         shapes.begin());
-    std::vector<std::pair<double, double>> points;
-    std::vector<int> levels;
+    std::vector<CalPoint> points;
     int vialNo = 1;
     int64_t firstResult = 0;
     Run reference;
@@ -370,15 +375,14 @@ void DemoBuilder::AssaySet(int64_t project, int64_t instMeth, int64_t setMethod)
             StorePeaks(run);
             firstResult = firstResult ? firstResult : run.resultId;
             if (static_cast<size_t>(target) < run.peaks.size()) {
-                points.emplace_back(amounts[l], run.peaks[static_cast<size_t>(target)].area);
-                levels.push_back(static_cast<int>(l + 1));
+                points.push_back({amounts[l], run.peaks[static_cast<size_t>(target)].area,
+                                  static_cast<int>(l + 1), run.resultId});
             }
             reference = std::move(run);
         }
     }
     if (points.size() >= 2) {
-        const int64_t curve =
-            LcCurve(project, firstResult, shapes[static_cast<size_t>(target)].name, points, levels);
+        const int64_t curve = LcCurve(project, firstResult, shapes[static_cast<size_t>(target)].name, points);
         m_w.Insert("UPDATE result SET calcurve_id = ? WHERE id = ?", {curve, firstResult});
     }
     const int samples = m_small ? 1 : 4;
@@ -592,10 +596,15 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
         ve.push_back(stdRun.peaks[i].retTime);
         logMw.push_back(GpcLogMw(standards[i].mu) + 0.01 * m_rng.Normal());
     }
+    // Point kMarked is marked: shown, but left out of the fit.
+    constexpr size_t kMarked = 2;
     std::array<double, 4> c{};
     {
         std::array<std::array<double, 5>, 4> a{};
         for (size_t i = 0; i < ve.size(); ++i) {
+            if (i == kMarked) {
+                continue;
+            }
             const std::array<double, 4> p{1.0, ve[i], ve[i] * ve[i], ve[i] * ve[i] * ve[i]};
             for (int r = 0; r < 4; ++r) {
                 for (int q = 0; q < 4; ++q) {
@@ -618,20 +627,30 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
             c[r] = a[r][4] / a[r][r];
         }
     }
-    const int64_t curve =
-        m_w.Insert("INSERT INTO calcurve (project_id, result_id, name, type, fit_type, weighting, r2, "
-                   "coefficients, vl_k, vl_alpha, "
-                   "dated) VALUES (?, ?, 'Polystyrene', 2, 3, 0, 0.9995, ?, ?, ?, ?)",
-                   {project, stdRun.resultId, Blob::Doubles({c[0], c[1], c[2], c[3]}), k, alpha, NextDate()});
+    auto logMwAt = [&c](double v) { return c[0] + v * (c[1] + v * (c[2] + v * c[3])); };
+    double mean = 0.0, ssRes = 0.0, ssTot = 0.0;
+    for (size_t i = 0; i < ve.size(); ++i) {
+        mean += i == kMarked ? 0.0 : logMw[i] / static_cast<double>(ve.size() - 1);
+    }
+    for (size_t i = 0; i < ve.size(); ++i) {
+        if (i != kMarked) {
+            ssRes += std::pow(logMw[i] - logMwAt(ve[i]), 2.0);
+            ssTot += std::pow(logMw[i] - mean, 2.0);
+        }
+    }
+    const int64_t curve = m_w.Insert(
+        "INSERT INTO calcurve (project_id, result_id, name, type, fit_type, weighting, r2, "
+        "coefficients, vl_k, vl_alpha, dated) VALUES (?, ?, 'Polystyrene', 2, 6, 0, ?, ?, ?, ?, ?)",
+        {project, stdRun.resultId, 1.0 - ssRes / ssTot, Blob::Doubles({c[0], c[1], c[2], c[3]}), k, alpha,
+         NextDate()});
     m_w.Insert("UPDATE result SET calcurve_id = ? WHERE id = ?", {curve, stdRun.resultId});
     for (size_t i = 0; i < ve.size(); ++i) {
         const double m = std::pow(10.0, logMw[i]);
         m_w.Insert("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
                    "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, 0)",
-                   {curve, I(i), stdRun.resultId, ve[i], logMw[i], int64_t{i == 2 ? 1 : 0}, ve[i],
+                   {curve, I(i), stdRun.resultId, ve[i], logMw[i], int64_t{i == kMarked ? 1 : 0}, ve[i],
                     k * std::pow(m, 1.0 + alpha)});
     }
-    auto logMwAt = [&c](double v) { return c[0] + v * (c[1] + v * (c[2] + v * c[3])); };
     // Broad polymer samples and their distributions.
     const int samples = m_small ? 1 : 3;
     for (int s = 1; s <= samples; ++s) {

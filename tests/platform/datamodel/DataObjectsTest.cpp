@@ -1,4 +1,5 @@
 // Each kind of data object fetched from the small demo database.
+#include "platform/datamodel/CalCurveDb.h"
 #include "platform/datamodel/Chrom3D.h"
 #include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/GradientCurves.h"
@@ -242,6 +243,67 @@ TEST_F(DataObjectsTest, GpcPeaksWithDistributions) {
     Dist::GetRealFieldEnums(fields, true);
     EXPECT_EQ(fields.GetValue(""), 0);
     EXPECT_EQ(fields.GetValue("dW/dlogM"), static_cast<int>(Dist::FieldDwdlogM));
+}
+
+TEST_F(DataObjectsTest, LcCalibrationWithPointsAndLevelAverages) {
+    const UINT id = FirstId("SELECT id FROM calcurve WHERE type = 1");
+    EXPECT_EQ(CalCurveDb::TypeFromId(id), CalCurveDb::TypeLC);
+    std::unique_ptr<CalCurveDb> curve(CalCurveDb::FetchPoly(id));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->GetRuntimeClass(), RUNTIME_CLASS(CalCurveLC));
+    auto* lc = static_cast<CalCurveLC*>(curve.get());
+    EXPECT_EQ(lc->GetFitType(), CalCurve::Linear);
+    ASSERT_TRUE(lc->IsFitted());
+    ASSERT_EQ(lc->m_calPoints.GetSize(), 2); // two levels, one injection each
+    ASSERT_EQ(lc->m_averages.GetSize(), 2);
+    const auto* p = static_cast<const CalPointLC*>(lc->m_calPoints.GetAt(1));
+    EXPECT_EQ(p->m_x, 10.0);
+    EXPECT_EQ(p->m_mark, 1);
+    EXPECT_NEAR(lc->Calc(p->m_x), p->m_y, 1e-6 * p->m_y); // two points: the line runs through both
+    const auto* avg = static_cast<const CalAvg*>(lc->m_averages.GetAt(1));
+    EXPECT_EQ(avg->m_level, 2);
+    EXPECT_EQ(avg->m_y, p->m_y);
+    EXPECT_EQ(avg->m_deviation, 0.0);
+    FRect extent;
+    ASSERT_TRUE(lc->MinMaxPoints(extent));
+    EXPECT_EQ(extent.left, 1.0);
+    EXPECT_EQ(extent.right, 10.0);
+    std::unique_ptr<Itr2D> line(lc->Read(100));
+    EXPECT_EQ(line->Count(), 100);
+    Ids curves, results;
+    curves.Add(id);
+    CalCurveDb::GetResultOfCurves(curves, results);
+    EXPECT_EQ(results.GetSize(), 2);
+}
+
+TEST_F(DataObjectsTest, GpcCalibrationAndItsViscosityLawView) {
+    const UINT id = FirstId("SELECT id FROM calcurve WHERE type = 2");
+    std::unique_ptr<CalCurveDb> curve(CalCurveDb::FetchPoly(id));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->GetRuntimeClass(), RUNTIME_CLASS(CalCurveGPC));
+    auto* gpc = static_cast<CalCurveGPC*>(curve.get());
+    EXPECT_EQ(gpc->GetFitType(), CalCurve::Cubic);
+    ASSERT_EQ(gpc->m_calPoints.GetSize(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const auto* p = static_cast<const CalPointGPC*>(gpc->m_calPoints.GetAt(i));
+        EXPECT_EQ(p->RtOrVe(), p->m_vlX);
+        EXPECT_GT(p->LogMwOrLogHv(), 2.0);
+        EXPECT_EQ(p->m_mark, i == 2 ? 1 : 0);
+        if (!p->m_mark) { // the fit runs through the unmarked standards
+            EXPECT_NEAR(gpc->Calc(p->RtOrVe()), p->LogMwOrLogHv(), 1e-6);
+        }
+    }
+    FRect vl;
+    ASSERT_TRUE(gpc->MinMaxVLPoints(vl));
+    std::unique_ptr<Itr2D> view(gpc->ReadVL(100));
+    ASSERT_EQ(view->Count(), 100);
+    EXPECT_EQ(view->XAt(0), vl.left);
+    EXPECT_EQ(view->XAt(99), vl.right);
+    const auto* first = static_cast<const CalPointGPC*>(gpc->m_calPoints.GetAt(0));
+    EXPECT_NEAR(view->YAt(0), std::log10(first->m_vlY), 1e-6);
+
+    EXPECT_EQ(CalCurveDb::FetchPoly(999999), nullptr);
+    EXPECT_EQ(CalCurveDb::TypeFromId(999999), 0);
 }
 
 TEST_F(DataObjectsTest, SweepToolAndGradientCurves) {

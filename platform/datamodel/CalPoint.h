@@ -1,0 +1,50 @@
+// Points of stored calibration curves: CalPointLC (amount against response, by level),
+// CalPointGPC (retention volume against log molecular weight, with its viscosity-law
+// coordinates) and CalAvg, the average of one level of an LC curve.
+#pragma once
+
+#include "platform/mfc/CObject.h"
+
+class CalPoint : public CObject {
+    DECLARE_DYNAMIC(CalPoint)
+public:
+    static constexpr double Unset = -50000.0;
+
+    double m_x = Unset;
+    double m_y = Unset;
+    int m_mark = 0; // nonzero: left out of the fit
+    UINT m_resultId = 0;
+    int m_level = 0;
+
+protected:
+    CalPoint() = default;
+};
+
+class CalPointLC : public CalPoint {
+    DECLARE_DYNCREATE(CalPointLC)
+public:
+    CalPointLC() = default;
+};
+
+class CalPointGPC : public CalPoint {
+    DECLARE_DYNCREATE(CalPointGPC)
+public:
+    CalPointGPC() = default;
+    double RtOrVe() const { return m_x; }       // retention time or volume
+    double LogMwOrLogHv() const { return m_y; } // log molecular weight (or hydrodynamic volume)
+
+    double m_vlX = Unset; // viscosity-law x
+    double m_vlY = Unset; // viscosity-law y: the hydrodynamic volume
+    int m_vlMark = 0;
+};
+
+class CalAvg : public CObject {
+    DECLARE_DYNCREATE(CalAvg)
+public:
+    CalAvg() = default;
+
+    int m_level = 0;
+    double m_x = CalPoint::Unset;
+    double m_y = CalPoint::Unset;
+    double m_deviation = 0.0;
+};

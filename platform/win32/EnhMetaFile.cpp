@@ -24,14 +24,9 @@ struct MetaFile {
     std::shared_ptr<const std::vector<BYTE>> bytes;
 };
 
-struct Recording {
-    EmfRecorder* recorder;
-    std::string path;
-};
-
 std::mutex g_mutex;
 std::unordered_map<HENHMETAFILE, std::unique_ptr<MetaFile>> g_metafiles;
-std::unordered_map<HDC, Recording> g_recordings;
+std::unordered_map<HDC, std::string> g_recordings; // open metafile DCs and their files
 
 HENHMETAFILE adopt(std::vector<BYTE> bytes) {
     auto file = std::make_unique<MetaFile>();
@@ -106,26 +101,31 @@ HDC CreateEnhMetaFileBounded(HDC hdcRef, LPCSTR fileName, const RECT* frame, LPC
     for (int i = 0; i < static_cast<int>(caps.size()); ++i)
         caps[i] = reference ? reference->Caps(i) : ScreenDeviceCaps(i);
     auto recorder = std::make_unique<EmfRecorder>(caps, frame, description(desc, size));
-    EmfRecorder* raw = recorder.get();
     HDC hdc = DeviceContext::Add(std::make_unique<DeviceContext>(std::move(recorder)));
     std::lock_guard lock(g_mutex);
-    g_recordings[hdc] = Recording{raw, fileName ? fileName : ""};
+    g_recordings[hdc] = fileName ? fileName : "";
     return hdc;
 }
 
+// The recorder is taken from the DC itself, so a handle whose metafile DC was deleted without
+// being closed (and perhaps reused since) is refused.
 HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
-    Recording recording;
+    std::string path;
     {
         std::lock_guard lock(g_mutex);
         auto it = g_recordings.find(hdc);
         if (it == g_recordings.end())
             return nullptr;
-        recording = it->second;
+        path = it->second;
         g_recordings.erase(it);
     }
-    std::vector<BYTE> bytes = recording.recorder->Finish();
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    auto* recorder = dc ? dynamic_cast<EmfRecorder*>(&dc->Backend()) : nullptr;
+    if (!recorder)
+        return nullptr;
+    std::vector<BYTE> bytes = recorder->Finish();
     DeviceContext::Delete(hdc);
-    if (!recording.path.empty() && !writeFile(recording.path, bytes))
+    if (!path.empty() && !writeFile(path, bytes))
         return nullptr;
     return adopt(std::move(bytes));
 }

@@ -562,6 +562,10 @@ TEST_F(EmfTest, MalformedRecordsAreRefused) {
     EXPECT_EQ(GetEnhMetaFile(path.c_str()), nullptr);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(GetEnhMetaFileBits(nullptr, 0, nullptr), 0u);
+    HDC deleted = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    DeleteDC(deleted);
+    EXPECT_EQ(CloseEnhMetaFile(deleted), nullptr);
+    EXPECT_EQ(CloseEnhMetaFile(nullptr), nullptr);
     EXPECT_FALSE(PlayEnhMetaFile(nullptr, nullptr, nullptr));
 }
 

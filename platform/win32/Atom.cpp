@@ -178,7 +178,7 @@ UINT GlobalGetAtomName(ATOM nAtom, LPSTR lpBuffer, int nSize) {
     if (nAtom == 0)
         return 0;
     if (nAtom < MAXINTATOM)
-        name = "#" + std::to_string(nAtom);
+        name.append(1, '#').append(std::to_string(nAtom));
     else if (!GlobalAtoms().Name(nAtom, name)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;

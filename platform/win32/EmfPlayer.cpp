@@ -445,10 +445,15 @@ void EmfPlayer::dibits(const BYTE* r, DWORD type) {
     LONG x = emfGetLong(r + 24), y = emfGetLong(r + 28), xs = emfGetLong(r + 32), ys = emfGetLong(r + 36);
     LONG cxs = emfGetLong(r + 40), cys = emfGetLong(r + 44);
     bool stretch = type == EMR_STRETCHDIBITS;
-    LONG cx = stretch ? emfGetLong(r + 72) : cxs, cy = stretch ? emfGetLong(r + 76) : cys;
-    drawDib(mapRect({x, y, x + cx, y + cy}), {xs, ys, xs + cxs, ys + cys}, r, emfGet32(r + 48),
-            emfGet32(r + 52), emfGet32(r + 56), emfGet32(r + 60), emfGet32(r + 64),
-            stretch ? emfGet32(r + 68) : SRCCOPY);
+    RECT dest;
+    if (stretch) {
+        dest = mapRect({x, y, x + emfGetLong(r + 72), y + emfGetLong(r + 76)});
+    } else { // unscaled: the size is in pixels of the reference device
+        POINT p = map(x, y);
+        dest = {p.x, p.y, p.x + round(cxs * m_fx), p.y + round(cys * m_fy)};
+    }
+    drawDib(dest, {xs, ys, xs + cxs, ys + cys}, r, emfGet32(r + 48), emfGet32(r + 52), emfGet32(r + 56),
+            emfGet32(r + 60), emfGet32(r + 64), stretch ? emfGet32(r + 68) : SRCCOPY);
 }
 
 // ---- One record

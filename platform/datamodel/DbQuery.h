@@ -4,12 +4,17 @@
 
 #include "platform/framework/SqlCursor.h"
 
+#include <deque>
+#include <variant>
+
 class DbQuery {
 public:
     explicit DbQuery(LPCTSTR sql) { m_status = m_cursor.Statement(sql); }
 
+    // Binds a copy of `value`, so a temporary may be passed.
     template <typename T> DbQuery& In(LPCTSTR name, const T& value) {
-        m_status = m_status ? m_status : m_cursor.Invar(name, &value);
+        const T& kept = std::get<T>(m_inputs.emplace_back(value));
+        m_status = m_status ? m_status : m_cursor.Invar(name, &kept);
         return *this;
     }
     // The next output column; `isNull` tells whether the column was NULL.
@@ -32,6 +37,7 @@ public:
 
 private:
     SqlCursor m_cursor;
+    std::deque<std::variant<int, UINT, double, CString, OraDate, std::vector<BYTE>>> m_inputs;
     int m_status = 0;
     int m_columns = 0;
 };

@@ -10,18 +10,29 @@
 
 namespace zvr::test {
 
-std::string TempDir() {
-    static const std::string dir = [] {
+namespace {
+
+// A temporary directory removed with everything in it when the program ends.
+struct TempDirectory {
+    TempDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zvr-datamodel-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (!made) {
+        if (!mkdtemp(pattern.data())) {
             std::abort();
         }
-        std::string path = made;
-        std::atexit([] { std::filesystem::remove_all(TempDir()); });
-        return path;
-    }();
-    return dir;
+        path = pattern;
+    }
+    ~TempDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+} // namespace
+
+std::string TempDir() {
+    static const TempDirectory dir;
+    return dir.path;
 }
 
 const std::string& SmallDemoPath() {

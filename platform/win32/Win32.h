@@ -4,6 +4,8 @@
 #include "platform/win32/WinTypes.h"
 
 #include "platform/win32/Atom.h"
+#include "platform/win32/Gdi.h"
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Rect.h"
 #include "platform/win32/Resource.h"
+#include "platform/win32/SystemMetrics.h"

@@ -3,29 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-int Data1D::CountBefore(double v) const {
+int Data1D::CountBefore(double v, bool orAt) const {
     const bool up = IsAscending();
     int lo = 0;
     int hi = Count();
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
         const double x = Value(mid);
-        if (up ? x < v : x > v)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
-int Data1D::CountUpTo(double v) const {
-    const bool up = IsAscending();
-    int lo = 0;
-    int hi = Count();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const double x = Value(mid);
-        if (up ? x <= v : x >= v)
+        const bool before = up ? (x < v || (orAt && x == v)) : (x > v || (orAt && x == v));
+        if (before)
             lo = mid + 1;
         else
             hi = mid;
@@ -36,13 +22,13 @@ int Data1D::CountUpTo(double v) const {
 int Data1D::LowIndexOfValue(double v) const {
     if (Count() == 0)
         return 0;
-    return std::max(CountUpTo(v) - 1, 0);
+    return std::max(CountBefore(v, true) - 1, 0);
 }
 
 int Data1D::HighIndexOfValue(double v) const {
     if (Count() == 0)
         return 0;
-    return std::min(CountBefore(v), Count() - 1);
+    return std::min(CountBefore(v, false), Count() - 1);
 }
 
 int Data1D::ClosestIndexOfValue(double v) const {
@@ -71,11 +57,11 @@ bool Data1D::InsideRange(double a, double b, int& first, int& last) const {
     const double lo = std::min(a, b);
     const double hi = std::max(a, b);
     if (IsAscending()) {
-        first = CountBefore(lo);
-        last = CountUpTo(hi) - 1;
+        first = CountBefore(lo, false);
+        last = CountBefore(hi, true) - 1;
     } else {
-        first = CountBefore(hi);
-        last = CountUpTo(lo) - 1;
+        first = CountBefore(hi, false);
+        last = CountBefore(lo, true) - 1;
     }
     return first <= last;
 }

@@ -37,10 +37,8 @@ public:
     bool CoveringRange(double a, double b, int& first, int& last) const;
 
 private:
-    // Number of values that lie before v in the axis direction (v itself not counted).
-    int CountBefore(double v) const;
-    // Number of values that lie before or at v.
-    int CountUpTo(double v) const;
+    // Number of values that lie before v in the axis direction (and at v with `orAt`).
+    int CountBefore(double v, bool orAt) const;
 };
 
 // An evenly spaced axis: start + i * step.

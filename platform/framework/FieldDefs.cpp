@@ -1,24 +1,11 @@
 #include "platform/framework/FieldDefs.h"
 
-namespace {
-// Empties `to` (deleting owned elements), then appends clones or the shared pointers.
-void CopyFields(MObArray& to, const MObArray& from) {
-    if (&to == &from)
-        return;
-    to.DeleteAll();
-    for (int i = 0; i < from.GetSize(); ++i) {
-        auto* field = static_cast<FieldDef*>(from.GetAt(i));
-        to.Add(to.OwnsElements() && field ? field->Clone() : field);
-    }
-}
-} // namespace
-
 FieldDefs::FieldDefs(const FieldDefs& other) : MObArray(1) {
-    CopyFields(*this, other);
+    AssignClones<FieldDef>(other);
 }
 
 FieldDefs& FieldDefs::operator=(const FieldDefs& other) {
-    CopyFields(*this, other);
+    AssignClones<FieldDef>(other);
     return *this;
 }
 
@@ -36,11 +23,11 @@ void FieldDefs::RemoveById(UINT id) {
 }
 
 FieldDefPtrs::FieldDefPtrs(const FieldDefPtrs& other) : MObArray(other.OwnsElements()) {
-    CopyFields(*this, other);
+    AssignClones<FieldDef>(other);
 }
 
 FieldDefPtrs& FieldDefPtrs::operator=(const FieldDefPtrs& other) {
-    CopyFields(*this, other);
+    AssignClones<FieldDef>(other);
     return *this;
 }
 

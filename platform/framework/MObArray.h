@@ -25,6 +25,18 @@ public:
     // Stable sort by the keys; the elements are the objects the keys' fields read.
     void Sort(const SortParams& params);
 
+    // The assignment of the typed arrays: empties this array (deleting owned elements),
+    // then appends a Clone() of each element of `source` when owning, else its pointers.
+    template <class T> void AssignClones(const MObArray& source) {
+        if (&source == this)
+            return;
+        DeleteAll();
+        for (int i = 0; i < source.GetSize(); ++i) {
+            T* element = static_cast<T*>(source.GetAt(i));
+            Add(m_owns && element ? element->Clone() : element);
+        }
+    }
+
     // The count, then each element with its class; loading replaces the elements. A load
     // that fails deletes what it had read and leaves the array empty.
     void Serialize(CArchive& ar) override;

@@ -38,22 +38,12 @@ void SumDef::Serialize(CArchive& ar) {
     }
 }
 
-namespace {
-void CopySums(SumDefs& to, const SumDefs& from) {
-    if (&to == &from)
-        return;
-    to.DeleteAll();
-    for (int i = 0; i < from.GetSize(); ++i)
-        to.Add(to.OwnsElements() && from.GetAt(i) ? from.GetAt(i)->Clone() : from.GetAt(i));
-}
-} // namespace
-
 SumDefs::SumDefs(const SumDefs& other) : MObArray(other.OwnsElements()) {
-    CopySums(*this, other);
+    AssignClones<SumDef>(other);
 }
 
 SumDefs& SumDefs::operator=(const SumDefs& other) {
-    CopySums(*this, other);
+    AssignClones<SumDef>(other);
     return *this;
 }
 

@@ -1,11 +1,14 @@
 #include "platform/win32/EmfPlayer.h"
 
+#include "platform/win32/DeviceContext.h"
 #include "platform/win32/Dib.h"
+#include "platform/win32/FontEngine.h"
 #include "platform/win32/GdiText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace zvr::win32 {
 
@@ -13,8 +16,15 @@ namespace {
 
 thread_local std::vector<EmfPlayer*> t_players;
 
+// To whole units, held inside the 32-bit range whatever a damaged record asks for.
 LONG round(double v) {
-    return static_cast<LONG>(std::lround(v));
+    constexpr double kLow = std::numeric_limits<LONG>::min(), kHigh = std::numeric_limits<LONG>::max();
+    return v != v ? 0 : static_cast<LONG>(std::lround(std::clamp(v, kLow, kHigh)));
+}
+
+// A rectangle from a corner and an extent, without overflow.
+RECT span(LONG x, LONG y, LONG cx, LONG cy) {
+    return {x, y, round(double(x) + cx), round(double(y) + cy)};
 }
 
 // Logical units per millimetre of the fixed mapping modes.
@@ -65,10 +75,10 @@ EmfPlayer::EmfPlayer(HDC target, const BYTE* emf, const RECT* rect) : m_target(t
     m_mmY = micrometres ? h.szlMicrometers.cy / 1000.0 : std::max<LONG>(1, h.szlMillimeters.cy);
     if (rect) {
         // The frame (0.01 mm) in reference-device units, stretched onto the rectangle.
-        double l = h.rclFrame.left * m_device.cx / (m_mmX * 100),
-               r = h.rclFrame.right * m_device.cx / (m_mmX * 100);
-        double t = h.rclFrame.top * m_device.cy / (m_mmY * 100),
-               b = h.rclFrame.bottom * m_device.cy / (m_mmY * 100);
+        double l = double(h.rclFrame.left) * m_device.cx / (m_mmX * 100),
+               r = double(h.rclFrame.right) * m_device.cx / (m_mmX * 100);
+        double t = double(h.rclFrame.top) * m_device.cy / (m_mmY * 100),
+               b = double(h.rclFrame.bottom) * m_device.cy / (m_mmY * 100);
         m_fx = r != l ? (rect->right - rect->left) / (r - l) : 1.0;
         m_fy = b != t ? (rect->bottom - rect->top) / (b - t) : 1.0;
         m_fdx = rect->left - l * m_fx;
@@ -162,6 +172,16 @@ void EmfPlayer::createObject(const BYTE* r, DWORD type, DWORD size) {
     m_slots[index].body.assign(r + 12, r + size);
 }
 
+// A font size in the target's logical units, no larger than glyphs a rasteriser can take: a damaged
+// mapping must not ask for letters miles high.
+LONG EmfPlayer::fontSize(double logical, bool vertical) const {
+    constexpr double kLargestGlyph = 16384; // device pixels
+    DeviceContext* dc = DeviceContext::FromHandle(m_target);
+    double scale = dc ? std::abs(vertical ? dc->ScaleY() : dc->ScaleX()) : 1.0;
+    double most = kLargestGlyph / std::max(scale, 1e-9);
+    return round(std::clamp(logical, -most, most));
+}
+
 // The target object for a slot, made for the present scale: pen widths and font sizes are in
 // the records' logical units.
 HGDIOBJ EmfPlayer::realise(Slot& slot) {
@@ -196,8 +216,8 @@ HGDIOBJ EmfPlayer::realise(Slot& slot) {
     }
     case EMR_EXTCREATEFONTINDIRECTW: {
         LOGFONT lf{};
-        lf.lfHeight = round(emfGetLong(b) * scale);
-        lf.lfWidth = round(emfGetLong(b + 4) * std::abs(m_ax));
+        lf.lfHeight = fontSize(emfGetLong(b) * scale, true);
+        lf.lfWidth = fontSize(emfGetLong(b + 4) * std::abs(m_ax), false);
         lf.lfEscapement = emfGetLong(b + 8);
         lf.lfOrientation = emfGetLong(b + 12);
         lf.lfWeight = emfGetLong(b + 16);
@@ -332,15 +352,16 @@ void EmfPlayer::text(const BYTE* r, DWORD type) {
             wide.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
             wide.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
         } else {
-            wide.push_back(char16_t(c));
+            wide.push_back(c >= 0xD800 && c < 0xE000 ? u'\uFFFD' : char16_t(c)); // a lone surrogate
         }
     }
     std::string utf8 = EmfUtf8(wide.data(), wide.size());
-    std::vector<INT> dx(codes.size());
+    // One advance for every character the text functions will find in the UTF-8 text.
+    std::vector<INT> dx(DecodeText(utf8).size(), 0);
     double at = 0;
-    for (size_t i = 0; i < codes.size(); ++i) {
+    for (size_t i = 0; i < std::min(dx.size(), advances.size()); ++i) {
         double next = at + advances[i] * std::abs(m_ax);
-        dx[i] = round(next) - round(at);
+        dx[i] = round(double(round(next)) - round(at));
         at = next;
     }
     POINT p = map(emfGetLong(r + 36), emfGetLong(r + 40));
@@ -428,7 +449,7 @@ void EmfPlayer::drawDib(RECT dest, RECT src, const BYTE* r, DWORD offBmi, DWORD 
 void EmfPlayer::blit(const BYTE* r, DWORD type) {
     LONG x = emfGetLong(r + 24), y = emfGetLong(r + 28), cx = emfGetLong(r + 32), cy = emfGetLong(r + 36);
     DWORD rop = emfGet32(r + 40);
-    RECT dest = mapRect({x, y, x + cx, y + cy});
+    RECT dest = mapRect(span(x, y, cx, cy));
     DWORD cbBmi = emfGet32(r + 88);
     if (cbBmi == 0) {
         ::PatBlt(m_target, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, rop);
@@ -437,8 +458,8 @@ void EmfPlayer::blit(const BYTE* r, DWORD type) {
     LONG xs = emfGetLong(r + 44), ys = emfGetLong(r + 48);
     LONG cxs = type == EMR_STRETCHBLT ? emfGetLong(r + 100) : cx,
          cys = type == EMR_STRETCHBLT ? emfGetLong(r + 104) : cy;
-    drawDib(dest, {xs, ys, xs + cxs, ys + cys}, r, emfGet32(r + 84), cbBmi, emfGet32(r + 92),
-            emfGet32(r + 96), emfGet32(r + 80), rop);
+    drawDib(dest, span(xs, ys, cxs, cys), r, emfGet32(r + 84), cbBmi, emfGet32(r + 92), emfGet32(r + 96),
+            emfGet32(r + 80), rop);
 }
 
 void EmfPlayer::dibits(const BYTE* r, DWORD type) {
@@ -447,12 +468,12 @@ void EmfPlayer::dibits(const BYTE* r, DWORD type) {
     bool stretch = type == EMR_STRETCHDIBITS;
     RECT dest;
     if (stretch) {
-        dest = mapRect({x, y, x + emfGetLong(r + 72), y + emfGetLong(r + 76)});
+        dest = mapRect(span(x, y, emfGetLong(r + 72), emfGetLong(r + 76)));
     } else { // unscaled: the size is in pixels of the reference device
         POINT p = map(x, y);
-        dest = {p.x, p.y, p.x + round(cxs * m_fx), p.y + round(cys * m_fy)};
+        dest = {p.x, p.y, round(p.x + cxs * m_fx), round(p.y + cys * m_fy)};
     }
-    drawDib(dest, {xs, ys, xs + cxs, ys + cys}, r, emfGet32(r + 48), emfGet32(r + 52), emfGet32(r + 56),
+    drawDib(dest, span(xs, ys, cxs, cys), r, emfGet32(r + 48), emfGet32(r + 52), emfGet32(r + 56),
             emfGet32(r + 60), emfGet32(r + 64), stretch ? emfGet32(r + 68) : SRCCOPY);
 }
 

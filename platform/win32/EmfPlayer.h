@@ -57,6 +57,7 @@ private:
 
     void createObject(const BYTE* r, DWORD type, DWORD size);
     HGDIOBJ realise(Slot& slot);
+    LONG fontSize(double logical, bool vertical) const;
     void selectObject(DWORD index);
     void deleteObject(DWORD index);
     void poly(const BYTE* r, DWORD type);

@@ -569,6 +569,57 @@ TEST_F(EmfTest, MalformedRecordsAreRefused) {
     EXPECT_FALSE(PlayEnhMetaFile(nullptr, nullptr, nullptr));
 }
 
+int PlayAll(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM) {
+    PlayEnhMetaFileRecord(hdc, table, record, handles);
+    return 1;
+}
+
+// Damaged words anywhere: what is accepted plays without reading out of bounds (the sanitizer
+// build watches), what is not is refused.
+TEST_F(EmfTest, DamagedMetafilesEitherFailOrPlaySafely) {
+    HDC dc = beginPage();
+    BITMAPINFO info{};
+    info.bmiHeader = {40, 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const BYTE bits[16] = {};
+    StretchDIBits(dc, 0, 0, 200, 200, 0, 0, 2, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+    HRGN rgn = CreateRectRgn(0, 0, 50, 50);
+    SelectClipRgn(dc, rgn);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(rgn));
+    LOGFONT lf{};
+    lf.lfHeight = -100;
+    HFONT font = CreateFontIndirect(&lf);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
+    TextOut(dc, 10, 10, "Damaged", 7);
+    std::vector<BYTE> good = bitsOf(keep(CloseEnhMetaFile(dc)));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(mem, 64, 64);
+    HGDIOBJ old = SelectObject(mem, reinterpret_cast<HGDIOBJ>(bitmap));
+    RECT rect{0, 0, 64, 64};
+    unsigned seed = 7;
+    int accepted = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<BYTE> bad = good;
+        seed = seed * 1103515245 + 12345;
+        size_t at = 4 * ((seed >> 8) % (bad.size() / 4));
+        seed = seed * 1103515245 + 12345;
+        const DWORD values[] = {0, 1, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, seed >> 4, u32(bad, at) + 4, 8};
+        put(bad, at, values[seed % 8]);
+        HENHMETAFILE emf = SetEnhMetaFileBits(static_cast<UINT>(bad.size()), bad.data());
+        if (!emf)
+            continue;
+        ++accepted;
+        PlayEnhMetaFile(mem, emf, &rect);
+        EnumEnhMetaFile(mem, emf, PlayAll, nullptr, &rect);
+        DeleteEnhMetaFile(emf);
+    }
+    EXPECT_GT(accepted, 100); // damaged values inside records are played, not just refused
+    SelectObject(mem, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    DeleteDC(mem);
+}
+
 // ---- Old-style metafiles
 
 TEST_F(EmfTest, OldStyleMetafileFromAnEnhancedOne) {

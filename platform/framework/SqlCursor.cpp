@@ -89,11 +89,19 @@ int SqlCursor::Statement(LPCTSTR sql) {
     if (!m_connection || !m_connection->IsOpen())
         return Fail(SQLITE_MISUSE, "statement: no open connection");
     const CString prepared = RewriteSequences(m_sql);
-    const int status = sqlite3_prepare_v2(m_connection->Handle(), prepared, -1, &m_stmt, nullptr);
+    const char* tail = nullptr;
+    const int status = sqlite3_prepare_v2(m_connection->Handle(), prepared, -1, &m_stmt, &tail);
     if (status != SQLITE_OK)
         return Fail(status, "statement");
     if (!m_stmt) // nothing but white space or comments
         return Fail(SQLITE_MISUSE, "statement: empty");
+    while (tail && (*tail == ';' || *tail == ' ' || *tail == '\t' || *tail == '\r' || *tail == '\n'))
+        ++tail;
+    if (tail && *tail) { // one statement per cursor: a second one would be dropped silently
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        return Fail(SQLITE_MISUSE, "statement: more than one statement");
+    }
     return 0;
 }
 

@@ -152,15 +152,17 @@ TEST_F(SqlCursorTest, ErrorsAnswerNonzeroAndReachTheMessageBoard) {
     EXPECT_NE(c.Fetch(), 0); // not executed
     ASSERT_EQ(c.Statement("insert into item (id) values (1)"), 0);
     EXPECT_NE(c.Execute(), 0); // duplicate key
+    EXPECT_NE(c.Statement("delete from item where id = 2; drop table item"), 0);
     MsgBoard::SetHook(previous);
+    EXPECT_EQ(CountItems(), 2);
 
-    ASSERT_EQ(hooked.size(), 7u);
+    ASSERT_EQ(hooked.size(), 8u);
     for (const MsgBoard::Message& m : hooked) {
         EXPECT_EQ(m.severity, MsgBoard::Error);
         EXPECT_EQ(m.category, MsgBoard::Database);
     }
     EXPECT_NE(hooked.front().text.Find("nowhere"), -1);
-    EXPECT_EQ(MsgBoard::Messages().size(), 7u);
+    EXPECT_EQ(MsgBoard::Messages().size(), 8u);
 }
 
 TEST_F(SqlCursorTest, SequencesAndDualOfTheOriginalDialect) {

@@ -1,5 +1,7 @@
 #include "platform/framework/MDrawable.h"
 
+#include "platform/mfc/CDC.h"
+
 MDrawable::~MDrawable() = default;
 
 CDC* MDrawable::Draw(CDC* dc, DrawDef* def) {
@@ -39,4 +41,13 @@ void MDrawable::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 int MDrawable::Print(const char*, int) {
     return 0;
+}
+
+void MDrawable::OnPrepareDC(CDC* dc) {
+    if (!dc)
+        return;
+    // A thousand logical units to the device's logical inch, y downwards.
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetWindowExt(1000, 1000);
+    dc->SetViewportExt(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY));
 }

@@ -17,14 +17,14 @@ protected:
         info.bmiHeader = {40, 20, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         bitmap.Attach(
             reinterpret_cast<HGDIOBJ>(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0)));
-        old = dc.SelectObject(&bitmap);
+        old = dc.SelectObject(&bitmap)->m_hObject; // the handle: temporary wrappers may go
         dc.PatBlt(0, 0, 20, 20, WHITENESS);
     }
-    void TearDown() override { dc.SelectObject(old); }
+    void TearDown() override { SelectObject(dc.m_hDC, old); }
 
     CDC dc;
     CBitmap bitmap;
-    CBitmap* old = nullptr;
+    HGDIOBJ old = nullptr;
 };
 
 } // namespace

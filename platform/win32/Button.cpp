@@ -91,6 +91,7 @@ void Paint(HWND hwnd, ButtonState& s) {
     if (kind == BS_GROUPBOX) {
         SIZE ext{0, 0};
         GetTextExtentPoint32(dc, text, (int)strlen(text), &ext);
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         RECT frame{r.left, r.top + ext.cy / 2, r.right, r.bottom};
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
         if (text[0]) {

@@ -182,7 +182,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* cs = (CREATESTRUCT*)lParam;
         state->list.sorted = cs && (cs->style & CBS_SORT);
         state->droppedHeight = cs ? cs->cy : 100;
-        Find(hwnd)->control = std::move(state);
+        Window* w = Find(hwnd);
+        w->style &= ~(WS_VSCROLL | WS_HSCROLL); // the scroll bars belong to the dropped list
+        w->control = std::move(state);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     auto* s = Control<ComboState>(hwnd);

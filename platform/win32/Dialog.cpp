@@ -174,7 +174,7 @@ LRESULT DialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR RunDialogLoop(HWND dialog) {
-    RunModalHook(dialog);
+    NotifyModalLoop(dialog);
     MSG msg;
     for (;;) {
         auto* s = Control<DialogState>(dialog);

@@ -235,8 +235,16 @@ void Paint(HWND hwnd, EditState& s) {
             GetTextExtentPoint32(dc, shown.c_str() + Lo(s), (int)(Hi(s) - Lo(s)), &sel);
             RECT hl{area.left + before.cx, area.top, area.left + before.cx + sel.cx, area.top + sel.cy};
             FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
+            DrawText(dc, shown.c_str(), (int)shown.size(), &area, align | DT_SINGLELINE | DT_NOPREFIX);
+            // The selected characters again, in the highlight's text colour and clipped to it.
+            int saved = SaveDC(dc);
+            IntersectClipRect(dc, hl.left, hl.top, hl.right, hl.bottom);
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            DrawText(dc, shown.c_str(), (int)shown.size(), &area, align | DT_SINGLELINE | DT_NOPREFIX);
+            RestoreDC(dc, saved);
+        } else {
+            DrawText(dc, shown.c_str(), (int)shown.size(), &area, align | DT_SINGLELINE | DT_NOPREFIX);
         }
-        DrawText(dc, shown.c_str(), (int)shown.size(), &area, align | DT_SINGLELINE | DT_NOPREFIX);
     }
     EndPaint(hwnd, &ps);
 }

@@ -70,6 +70,13 @@ HDC DCOn(std::map<HWND, Store>& stores, HWND hwnd, SIZE size) {
             DeleteObject(s.bits);
         s.bits = NewStore(size.cx, size.cy);
         s.size = size;
+        // Until the window paints, it shows the ground of a dialog (a child) or of a window.
+        HDC fresh = zvr::win32::CreateScreenDC(s.bits);
+        RECT all{0, 0, size.cx, size.cy};
+        FillRect(
+            fresh, &all,
+            GetSysColorBrush((GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) ? COLOR_BTNFACE : COLOR_WINDOW));
+        DeleteDC(fresh);
     }
     return zvr::win32::CreateScreenDC(s.bits);
 }
@@ -175,6 +182,11 @@ void Blit(HDC dest, int x, int y, const Store& s) {
     DeleteDC(src);
 }
 
+bool SeeThrough(const Window& w) {
+    return (w.exStyle & WS_EX_TRANSPARENT) ||
+           (w.cls->name == "Button" && (w.style & BS_TYPEMASK) == BS_GROUPBOX);
+}
+
 // Draws the window's stores at (x, y) of dest, clipped to clip (dest coordinates), then its children.
 void Compose(HWND hwnd, HDC dest, int x, int y, RECT clip) {
     Window* w = Find(hwnd);
@@ -189,9 +201,13 @@ void Compose(HWND hwnd, HDC dest, int x, int y, RECT clip) {
     Blit(dest, client.left, client.top, g_client[hwnd]);
     RestoreDC(dest, saved);
     RECT inner = Intersect(clip, client);
-    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-        Window* c = Find(*it);
-        Compose(*it, dest, client.left + c->rect.left, client.top + c->rect.top, inner);
+    // Windows that paint only part of themselves (group boxes, transparent windows) go under their siblings.
+    for (bool under : {true, false}) {
+        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+            Window* c = Find(*it);
+            if (c && SeeThrough(*c) == under)
+                Compose(*it, dest, client.left + c->rect.left, client.top + c->rect.top, inner);
+        }
     }
 }
 

@@ -51,6 +51,8 @@ InputScript& Script();
 // Called when a modal loop (dialog, property sheet) has its window up and before it pumps; it may answer at
 // once, for example with EndDialog.
 void SetModalHook(std::function<void(HWND)> hook);
+// Modal loops call this once their window is up.
+void NotifyModalLoop(HWND dialog);
 
 // Message boxes are answered by the hook; without one, by their default button. Every box is recorded.
 struct MessageBoxRecord {

@@ -45,7 +45,7 @@ void SetModalHook(std::function<void(HWND)> hook) {
     R().modalHook = std::move(hook);
 }
 
-void RunModalHook(HWND dialog) {
+void NotifyModalLoop(HWND dialog) {
     if (R().modalHook)
         R().modalHook(dialog);
 }

@@ -536,25 +536,34 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt) {
     return ChildWindowFromPointEx(parent, pt, CWP_ALL);
 }
 
+// The deepest visible window under the point; a child that answers WM_NCHITTEST with HTTRANSPARENT (a group
+// box, a plain static) lets the point through to what lies below it.
 HWND WindowFromPoint(POINT screen) {
     for (HWND top : TopLevelWindows()) {
         Window* t = Find(top);
-        if (!(t->style & WS_VISIBLE))
-            continue;
         RECT r = t->rect;
-        if (screen.x < r.left || screen.y < r.top || screen.x >= r.right || screen.y >= r.bottom)
+        if (!(t->style & WS_VISIBLE) || screen.x < r.left || screen.y < r.top || screen.x >= r.right ||
+            screen.y >= r.bottom)
             continue;
         HWND found = top;
-        for (;;) {
+        for (HWND next = found; next;) {
+            found = next;
+            next = nullptr;
             POINT local = screen;
             ScreenToClient(found, &local);
-            HWND inner = ChildWindowFromPointEx(found, local, CWP_SKIPINVISIBLE);
-            if (!inner || inner == found)
+            RECT client = ClientRectOf(*Find(found));
+            if (local.x < 0 || local.y < 0 || local.x >= client.right || local.y >= client.bottom)
                 break;
-            Window* iw = Find(inner);
-            if (iw->cls->name == "Button" && (iw->style & BS_TYPEMASK) == BS_GROUPBOX)
-                break; // a group box lets the click through to its siblings, not to itself
-            found = inner;
+            for (HWND h : std::vector<HWND>(Find(found)->children)) {
+                Window* c = Find(h);
+                if (!c || !(c->style & WS_VISIBLE) || local.x < c->rect.left || local.y < c->rect.top ||
+                    local.x >= c->rect.right || local.y >= c->rect.bottom)
+                    continue;
+                if (SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
+                    continue;
+                next = h;
+                break;
+            }
         }
         return found;
     }

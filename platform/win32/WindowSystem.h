@@ -162,7 +162,6 @@ void ResetClipboard();
 void ResetQueue();
 void ForgetStores(HWND hwnd);
 bool RealClock();
-void RunModalHook(HWND dialog);
 UINT NextMenuAnswer(const MenuRecord& shown);
 void ResetMenus();
 

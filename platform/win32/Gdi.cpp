@@ -19,6 +19,12 @@ DeviceContext* Dc(HDC hdc) {
     return DeviceContext::FromHandle(hdc);
 }
 
+// Runs f on the DC behind hdc; `failed` for a handle that is no DC.
+template <class R, class F> R OnDc(HDC hdc, R failed, F f) {
+    DeviceContext* dc = Dc(hdc);
+    return dc ? static_cast<R>(f(*dc)) : failed;
+}
+
 // A raw BITMAPINFO carries no length; only what its own header announces is read.
 constexpr size_t kUnknownLength = std::numeric_limits<size_t>::max();
 
@@ -110,65 +116,53 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 int SaveDC(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SaveDC() : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.SaveDC(); });
 }
 
 BOOL RestoreDC(HDC hdc, int savedDC) {
-    DeviceContext* dc = Dc(hdc);
-    return dc && dc->RestoreDC(savedDC);
+    return OnDc(hdc, FALSE, [&](DeviceContext& dc) { return dc.RestoreDC(savedDC); });
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Caps(index) : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.Caps(index); });
 }
 
 int StartPage(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Backend().StartPage(*dc) : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.Backend().StartPage(dc); });
 }
 
 int EndPage(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Backend().EndPage(*dc) : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.Backend().EndPage(dc); });
 }
 
 int EndDoc(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Backend().EndDoc(*dc) : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.Backend().EndDoc(dc); });
 }
 
 // ---- Mapping
 
 int SetMapMode(HDC hdc, int mode) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetMapMode(mode) : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.SetMapMode(mode); });
 }
 
 int GetMapMode(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Current().mapMode : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.Current().mapMode; });
 }
 
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
-    DeviceContext* dc = Dc(hdc);
-    return dc && dc->SetWindowExt(x, y, old);
+    return OnDc(hdc, FALSE, [&](DeviceContext& dc) { return dc.SetWindowExt(x, y, old); });
 }
 
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
-    DeviceContext* dc = Dc(hdc);
-    return dc && dc->SetViewportExt(x, y, old);
+    return OnDc(hdc, FALSE, [&](DeviceContext& dc) { return dc.SetViewportExt(x, y, old); });
 }
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-    DeviceContext* dc = Dc(hdc);
-    return dc && dc->SetWindowOrg(x, y, old);
+    return OnDc(hdc, FALSE, [&](DeviceContext& dc) { return dc.SetWindowOrg(x, y, old); });
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-    DeviceContext* dc = Dc(hdc);
-    return dc && dc->SetViewportOrg(x, y, old);
+    return OnDc(hdc, FALSE, [&](DeviceContext& dc) { return dc.SetViewportOrg(x, y, old); });
 }
 
 BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
@@ -268,8 +262,7 @@ BOOL DPtoLP(HDC hdc, LPPOINT points, int count) {
 // ---- Attributes
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SelectObject(obj) : nullptr;
+    return OnDc(hdc, HGDIOBJ{}, [&](DeviceContext& dc) { return dc.SelectObject(obj); });
 }
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
@@ -295,88 +288,71 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetTextColor(color) : CLR_INVALID;
+    return OnDc(hdc, CLR_INVALID, [&](DeviceContext& dc) { return dc.SetTextColor(color); });
 }
 
 COLORREF GetTextColor(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Current().textColor : CLR_INVALID;
+    return OnDc(hdc, CLR_INVALID, [&](DeviceContext& dc) { return dc.Current().textColor; });
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetBkColor(color) : CLR_INVALID;
+    return OnDc(hdc, CLR_INVALID, [&](DeviceContext& dc) { return dc.SetBkColor(color); });
 }
 
 COLORREF GetBkColor(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Current().bkColor : CLR_INVALID;
+    return OnDc(hdc, CLR_INVALID, [&](DeviceContext& dc) { return dc.Current().bkColor; });
 }
 
 int SetBkMode(HDC hdc, int mode) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetBkMode(mode) : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.SetBkMode(mode); });
 }
 
 int GetBkMode(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Current().bkMode : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.Current().bkMode; });
 }
 
 UINT SetTextAlign(HDC hdc, UINT align) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetTextAlign(align) : CLR_INVALID;
+    return OnDc(hdc, CLR_INVALID, [&](DeviceContext& dc) { return dc.SetTextAlign(align); });
 }
 
 UINT GetTextAlign(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Current().textAlign : CLR_INVALID;
+    return OnDc(hdc, CLR_INVALID, [&](DeviceContext& dc) { return dc.Current().textAlign; });
 }
 
 int SetROP2(HDC hdc, int rop2) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetROP2(rop2) : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.SetROP2(rop2); });
 }
 
 int GetROP2(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Current().rop2 : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.Current().rop2; });
 }
 
 int SetPolyFillMode(HDC hdc, int mode) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetPolyFillMode(mode) : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.SetPolyFillMode(mode); });
 }
 
 int GetPolyFillMode(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Current().polyFillMode : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.Current().polyFillMode; });
 }
 
 int SetStretchBltMode(HDC hdc, int mode) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetStretchBltMode(mode) : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.SetStretchBltMode(mode); });
 }
 
 int GetStretchBltMode(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Current().stretchBltMode : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.Current().stretchBltMode; });
 }
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-    DeviceContext* dc = Dc(hdc);
-    return dc && dc->SetBrushOrg(x, y, old);
+    return OnDc(hdc, FALSE, [&](DeviceContext& dc) { return dc.SetBrushOrg(x, y, old); });
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SelectPalette(palette) : nullptr;
+    return OnDc(hdc, HPALETTE{}, [&](DeviceContext& dc) { return dc.SelectPalette(palette); });
 }
 
 UINT RealizePalette(HDC hdc) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->RealizePalette() : 0;
+    return OnDc(hdc, 0, [&](DeviceContext& dc) { return dc.RealizePalette(); });
 }
 
 // ---- Clipping
@@ -398,13 +374,15 @@ int SelectClipRgn(HDC hdc, HRGN rgn) {
 }
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->IntersectClipRect(RECT{left, top, right, bottom}) : ERROR;
+    return OnDc(hdc, ERROR, [&](DeviceContext& dc) {
+        return dc.IntersectClipRect(RECT{left, top, right, bottom});
+    });
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->ExcludeClipRect(RECT{left, top, right, bottom}) : ERROR;
+    return OnDc(hdc, ERROR, [&](DeviceContext& dc) {
+        return dc.ExcludeClipRect(RECT{left, top, right, bottom});
+    });
 }
 
 int GetClipBox(HDC hdc, LPRECT rect) {
@@ -452,8 +430,7 @@ BOOL RectVisible(HDC hdc, LPCRECT rect) {
 // ---- Lines and shapes
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
-    DeviceContext* dc = Dc(hdc);
-    return dc && dc->MoveTo(x, y, old);
+    return OnDc(hdc, FALSE, [&](DeviceContext& dc) { return dc.MoveTo(x, y, old); });
 }
 
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT point) {
@@ -531,8 +508,9 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-    DeviceContext* dc = Dc(hdc);
-    return dc && rect && PatBltWith(*dc, ResolveBrush(brush), {*rect}, PATCOPY);
+    return OnDc(hdc, FALSE, [&](DeviceContext& dc) {
+        return rect && PatBltWith(dc, ResolveBrush(brush), {*rect}, PATCOPY);
+    });
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
@@ -654,8 +632,9 @@ BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Backend().SetPixel(*dc, POINT{x, y}, color) : CLR_INVALID;
+    return OnDc(hdc, CLR_INVALID, [&](DeviceContext& dc) {
+        return dc.Backend().SetPixel(dc, POINT{x, y}, color);
+    });
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {

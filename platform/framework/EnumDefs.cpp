@@ -1,6 +1,7 @@
 #include "platform/framework/EnumDefs.h"
 
 #include "platform/mfc/CArchive.h"
+#include "platform/win32/Resource.h"
 
 IMPLEMENT_SERIAL(EnumDefs, CObject, 1)
 
@@ -39,10 +40,17 @@ CString EnumDefs::GetText(int value) const {
     return CString();
 }
 
-BOOL EnumDefs::LoadFromResource(UINT id, HINSTANCE) {
+BOOL EnumDefs::LoadFromResource(UINT id, HINSTANCE instance) {
     CString all;
-    if (!all.LoadString(id))
+    if (instance) {
+        const ResourceModule* module = ResourceGetModule(instance);
+        const std::string* text = module ? module->FindString(id) : nullptr;
+        if (!text)
+            return FALSE;
+        all = CString(*text);
+    } else if (!all.LoadString(id)) {
         return FALSE;
+    }
     m_defs.clear();
     int start = 0;
     while (start <= all.GetLength()) {

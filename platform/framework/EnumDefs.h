@@ -35,7 +35,8 @@ public:
     // The text of a value, empty when absent.
     CString GetText(int value) const;
 
-    // The string resource `id` holds one text per line; line k has the value k.
+    // The string resource `id` of `instance` (of the resource chain when null) holds one
+    // text per line; line k has the value k. FALSE, leaving the list as it was, without it.
     BOOL LoadFromResource(UINT id, HINSTANCE instance = nullptr);
 
     void Serialize(CArchive& ar) override;

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
+#include "platform/win32/Resource.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,23 @@ TEST(EnumDefsTest, LookUpsBothWays) {
     int index = -1;
     ASSERT_NE(list.Find(31774, &index), nullptr);
     EXPECT_EQ(index, 1);
+}
+
+TEST(EnumDefsTest, TextsFromAStringResource) {
+    HINSTANCE module = ResourceCreateModule("enum-test");
+    ResourceGetModule(module)->AddString(1374, "None\nSum\nMean\n");
+    EnumDefs direct;
+    ASSERT_TRUE(direct.LoadFromResource(1374, module));
+    EXPECT_EQ(direct.GetSize(), 3);
+    EXPECT_EQ(direct.GetText(2), "Mean");
+    EnumDefs chained;
+    EXPECT_FALSE(chained.LoadFromResource(1374)); // not in the chain yet
+    ResourceAddToChain(module);
+    ASSERT_TRUE(chained.LoadFromResource(1374));
+    EXPECT_EQ(chained.GetValue("Sum"), 1);
+    EXPECT_FALSE(chained.LoadFromResource(999));
+    EXPECT_EQ(chained.GetSize(), 3);
+    ResourceFreeModule(module);
 }
 
 } // namespace

@@ -36,16 +36,6 @@ COLORREF ColorOf(std::uint32_t pixel) {
     return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
 }
 
-RECT Normalized(RECT r) {
-    if (r.left > r.right) {
-        std::swap(r.left, r.right);
-    }
-    if (r.top > r.bottom) {
-        std::swap(r.top, r.bottom);
-    }
-    return r;
-}
-
 // Ternary raster operation: the truth table of P(attern), S(ource) and D(estination), bit by bit.
 std::uint32_t Rop3(BYTE table, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
     std::uint32_t r = 0;
@@ -237,7 +227,7 @@ public:
     }
 
     void Rectangle(DeviceContext& dc, RECT rect) override {
-        const RECT r = Normalized(dc.LPtoDP(rect));
+        const RECT r = NormalizedRect(dc.LPtoDP(rect));
         const Pen& pen = dc.SelectedPen();
         const bool noPen = pen.Style() == PS_NULL;
         // Without a pen the figure is one pixel smaller; with one, the pen covers the border.
@@ -273,7 +263,7 @@ public:
     }
 
     void RoundRect(DeviceContext& dc, RECT rect, SIZE corner) override {
-        const RECT r = Normalized(dc.LPtoDP(rect));
+        const RECT r = NormalizedRect(dc.LPtoDP(rect));
         const double rx = std::min(std::fabs(corner.cx * dc.ScaleX()) / 2, (r.right - r.left) / 2.0);
         const double ry = std::min(std::fabs(corner.cy * dc.ScaleY()) / 2, (r.bottom - r.top) / 2.0);
         Shape(dc, [&](cairo_t* cr) {
@@ -299,7 +289,7 @@ public:
     }
 
     void Ellipse(DeviceContext& dc, RECT rect) override {
-        const RECT r = Normalized(dc.LPtoDP(rect));
+        const RECT r = NormalizedRect(dc.LPtoDP(rect));
         Shape(dc, [&](cairo_t* cr) {
             const double rx = (r.right - r.left - 1) / 2.0, ry = (r.bottom - r.top - 1) / 2.0;
             if (rx <= 0 || ry <= 0) {
@@ -316,7 +306,7 @@ public:
     }
 
     void PatBlt(DeviceContext& dc, RECT rect, DWORD rop) override {
-        const RECT r = Normalized(dc.LPtoDP(rect));
+        const RECT r = NormalizedRect(dc.LPtoDP(rect));
         if (r.right <= r.left || r.bottom <= r.top) {
             return;
         }
@@ -392,7 +382,7 @@ public:
     void ExtTextOut(DeviceContext& dc, const TextCall& call) override {
         Draw(dc, Target(), [&](cairo_t* cr) {
             if (call.rect) {
-                const RECT r = Normalized(dc.LPtoDP(*call.rect));
+                const RECT r = NormalizedRect(dc.LPtoDP(*call.rect));
                 cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
                 if (call.options & ETO_OPAQUE) {
                     SetColor(cr, dc.Current().bkColor);
@@ -413,7 +403,7 @@ public:
     void StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect,
                     DWORD rop) override {
         const RECT d = dc.LPtoDP(dest);
-        const RECT area = Normalized(d);
+        const RECT area = NormalizedRect(d);
         if (area.right <= area.left || area.bottom <= area.top) {
             return;
         }
@@ -730,7 +720,7 @@ private:
         if (d.right == d.left || d.bottom == d.top || s.right == s.left || s.bottom == s.top) {
             return;
         }
-        const RECT area = Normalized(d);
+        const RECT area = NormalizedRect(d);
         cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
         cairo_clip(cr);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);

@@ -25,16 +25,6 @@ LONG Round(double v) {
     return static_cast<LONG>(std::floor(v + 0.5));
 }
 
-RECT Normalized(RECT r) {
-    if (r.left > r.right) {
-        std::swap(r.left, r.right);
-    }
-    if (r.top > r.bottom) {
-        std::swap(r.top, r.bottom);
-    }
-    return r;
-}
-
 } // namespace
 
 DeviceContext::DeviceContext(std::unique_ptr<DeviceBackend> backend) : m_backend(std::move(backend)) {
@@ -440,14 +430,14 @@ int DeviceContext::SelectClipRgn(const Region* rgn) {
 }
 
 int DeviceContext::IntersectClipRect(const RECT& logical) {
-    const Region rect(Normalized(LPtoDP(logical)));
+    const Region rect(NormalizedRect(LPtoDP(logical)));
     m_state.clip = Region::Combine(VisibleRegion(), rect, RGN_AND);
     m_backend->OnIntersectClipRect(*this, logical);
     return ClipKind();
 }
 
 int DeviceContext::ExcludeClipRect(const RECT& logical) {
-    const Region rect(Normalized(LPtoDP(logical)));
+    const Region rect(NormalizedRect(LPtoDP(logical)));
     m_state.clip = Region::Combine(VisibleRegion(), rect, RGN_DIFF);
     m_backend->OnExcludeClipRect(*this, logical);
     return ClipKind();
@@ -462,7 +452,7 @@ RECT DeviceContext::ClipBox() const {
     const RECT box = VisibleRegion().Box();
     const POINT a = DPtoLP(POINT{box.left, box.top});
     const POINT b = DPtoLP(POINT{box.right, box.bottom});
-    return Normalized(RECT{a.x, a.y, b.x, b.y});
+    return NormalizedRect(RECT{a.x, a.y, b.x, b.y});
 }
 
 } // namespace zvr::win32

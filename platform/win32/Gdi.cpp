@@ -422,8 +422,7 @@ BOOL RectVisible(HDC hdc, LPCRECT rect) {
         return FALSE;
     }
     RECT r = dc->LPtoDP(*rect);
-    r = RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-             std::max(r.top, r.bottom)};
+    r = NormalizedRect(r);
     return dc->VisibleRegion().Intersects(r);
 }
 
@@ -623,8 +622,7 @@ BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
     Region device;
     for (const RECT& r : region->Get().Rects()) {
         RECT d = dc->LPtoDP(r);
-        d = RECT{std::min(d.left, d.right), std::min(d.top, d.bottom), std::max(d.left, d.right),
-                 std::max(d.top, d.bottom)};
+        d = NormalizedRect(d);
         device = Region::Combine(device, Region(d), RGN_OR);
     }
     dc->Backend().FillRgn(*dc, device, brush);

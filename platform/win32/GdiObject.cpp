@@ -467,15 +467,11 @@ RegionObject* FindRegion(HRGN rgn) {
     return GdiObjectTable::FindAs<RegionObject>(rgn);
 }
 
-RECT Normalized(int left, int top, int right, int bottom) {
-    return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-}
-
 } // namespace
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    return reinterpret_cast<HRGN>(
-        GdiObjectTable::Add(std::make_unique<RegionObject>(Region(Normalized(left, top, right, bottom)))));
+    return reinterpret_cast<HRGN>(GdiObjectTable::Add(
+        std::make_unique<RegionObject>(Region(NormalizedRect(RECT{left, top, right, bottom})))));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect) {
@@ -487,7 +483,7 @@ BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
     if (!r) {
         return FALSE;
     }
-    r->Get() = Region(Normalized(left, top, right, bottom));
+    r->Get() = Region(NormalizedRect(RECT{left, top, right, bottom}));
     return TRUE;
 }
 
@@ -533,7 +529,7 @@ BOOL PtInRegion(HRGN rgn, int x, int y) {
 
 BOOL RectInRegion(HRGN rgn, const RECT* rect) {
     RegionObject* r = FindRegion(rgn);
-    return r && rect && r->Get().Intersects(Normalized(rect->left, rect->top, rect->right, rect->bottom));
+    return r && rect && r->Get().Intersects(NormalizedRect(*rect));
 }
 
 // ---- Bitmap file headers, 14 bytes little-endian

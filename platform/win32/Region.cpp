@@ -46,6 +46,11 @@ std::vector<LONG> Edges(const std::vector<RECT>& a, const std::vector<RECT>& b, 
 
 } // namespace
 
+RECT NormalizedRect(const RECT& r) {
+    return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
+}
+
 Region::Region(const RECT& rect) {
     if (!IsEmptyRect(rect)) {
         m_rects.push_back(rect);

@@ -9,6 +9,9 @@
 
 namespace zvr::win32 {
 
+// The rectangle with left <= right and top <= bottom; mapping may have swapped its edges.
+RECT NormalizedRect(const RECT& r);
+
 class Region {
 public:
     Region() = default;

@@ -19,7 +19,8 @@ public:
     Grob();
     Grob(const Grob& other);
     Grob& operator=(const Grob& other);
-    // Neither the pen nor the curve iterator is deleted here: the subclass that sets them does.
+    // Deletes the pen, and the curve iterator when it came from the common copy; an iterator
+    // that a subclass sets is released by that subclass.
     ~Grob() override;
 
     // Always a plain Grob with the common state.
@@ -60,6 +61,11 @@ public:
     double m_pickedX = 0.0;
     double m_pickedY = 0.0;
     int m_annotate = 0; // set at every drawing by objects that annotate their data
+
+protected:
+    // Set while m_curve is the copy that the common copy made, which this object then deletes.
+    // A subclass that manages the iterator itself takes it over and clears the flag.
+    int m_ownsCurveCopy = 0;
 
 private:
     void CopyCommon(const Grob& other);

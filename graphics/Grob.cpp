@@ -1,0 +1,425 @@
+#include "graphics/Grob.h"
+
+#include "platform/datamodel/DrawDef2D.h"
+#include "platform/framework/Itr2D.h"
+
+#include <utility>
+
+IMPLEMENT_DYNAMIC(Grob, CObject)
+
+namespace {
+
+constexpr double M = Grob::Unset;
+
+// Label text stands across the plot's x axis, reading upwards in the plot.
+LONG LabelEscapement(RotationAngle rotation) {
+    switch (rotation) {
+    case Rotate90:
+        return 1800;
+    case Rotate180:
+        return 2700;
+    case Rotate270:
+        return 0;
+    default:
+        return 900;
+    }
+}
+
+// The state a label routine changes on the source context, restored when it goes.
+class LabelScope {
+public:
+    LabelScope(CDC* dc, LOGFONTA& lf, RotationAngle rotation) : m_dc(dc) {
+        lf.lfEscapement = LabelEscapement(rotation);
+        m_font.CreateFontIndirect(&lf);
+        m_previousFont = dc->SelectObject(&m_font);
+        m_previousMode = dc->SetBkMode(TRANSPARENT);
+    }
+    ~LabelScope() {
+        m_dc->SetBkMode(m_previousMode);
+        m_dc->SelectObject(m_previousFont);
+    }
+    LabelScope(const LabelScope&) = delete;
+    LabelScope& operator=(const LabelScope&) = delete;
+
+    // Width and height of the text in the label font, measured where the source measures.
+    CSize Measure(const CString& text) const {
+        SIZE size{0, 0};
+        ::GetTextExtentPoint32(m_dc->m_hAttribDC, text, text.GetLength(), &size);
+        return CSize(size.cx, size.cy);
+    }
+    void Segment(int x0, int y0, int x1, int y1) const {
+        m_dc->MoveTo(x0, y0);
+        m_dc->LineTo(x1, y1);
+    }
+
+private:
+    CDC* m_dc;
+    CFont m_font;
+    CFont* m_previousFont = nullptr;
+    int m_previousMode = 0;
+};
+
+bool WithinX(const FRect& world, double x) {
+    return x >= world.left && x <= world.right;
+}
+
+bool WithinY(const FRect& world, double y) {
+    return y >= world.bottom && y <= world.top;
+}
+
+// Widens a collapsed range [lo, hi] by one unit, toward the side the limits leave free.
+void Widen(double& lo, double& hi, double limitLo, double limitHi) {
+    if (lo == M || hi == M || lo < hi)
+        return;
+    if (limitLo == M && limitHi != M) {
+        lo = limitHi - 1.0;
+        hi = limitHi;
+    } else if (limitLo != M && limitHi == M) {
+        lo = limitLo;
+        hi = limitLo + 1.0;
+    } else {
+        lo = hi - 1.0;
+    }
+}
+
+} // namespace
+
+Grob::Grob() = default;
+
+Grob::Grob(const Grob& other) : CObject() {
+    CopyCommon(other);
+}
+
+Grob& Grob::operator=(const Grob& other) {
+    if (this != &other)
+        CopyCommon(other);
+    return *this;
+}
+
+Grob::~Grob() {
+    delete m_pen;
+    if (m_ownsCurveCopy)
+        delete m_curve;
+}
+
+void Grob::CopyCommon(const Grob& other) {
+    m_extent = other.m_extent;
+    m_view = other.m_view;
+    m_altPen = other.m_altPen;
+    m_penNumber = other.m_penNumber;
+    m_altPenNumber = other.m_altPenNumber;
+    m_title = other.m_title;
+    m_titleFont = other.m_titleFont;
+    m_titleLine = other.m_titleLine;
+    m_titleLocation = other.m_titleLocation;
+
+    delete m_pen;
+    m_pen = nullptr;
+    if (other.m_pen) {
+        LOGPEN lp{};
+        other.m_pen->GetLogPen(&lp);
+        m_pen = new CPen;
+        m_pen->CreatePenIndirect(&lp);
+    }
+    if (m_ownsCurveCopy)
+        delete m_curve;
+    m_curve = other.m_curve ? new Itr2D(*other.m_curve) : nullptr;
+    m_ownsCurveCopy = m_curve != nullptr;
+}
+
+Grob* Grob::Clone() {
+    return new Grob(*this);
+}
+
+void Grob::Draw(MDC* dc, DrawDef2D* def, int) {
+    DrawTitle(dc, def);
+}
+
+int Grob::Picked(MDC*, DrawDef2D*, PickRegion) {
+    return 0;
+}
+
+FRect Grob::GetMinMax(DrawDef2D*, FRect limits) {
+    Widen(m_extent.left, m_extent.right, limits.left, limits.right);
+    Widen(m_extent.bottom, m_extent.top, limits.bottom, limits.top);
+    return m_extent;
+}
+
+PickRegion Grob::CalcPickRegion(MDC* dc, CPoint point) {
+    PickRegion region;
+    region.m_pickPoint = dc->LPtoWP(point);
+    region.m_pickRect = dc->LPtoWP(CRect(point.x - 25, point.y - 25, point.x + 25, point.y + 25));
+    region.m_devicePoint = point;
+    return region;
+}
+
+void Grob::SetTitle(const CString& title, int font, int line, MDC::TitleLocation where) {
+    m_title = title;
+    m_titleFont = font;
+    m_titleLine = line;
+    m_titleLocation = where;
+}
+
+void Grob::DrawTitle(MDC* dc, DrawDef2D* def) {
+    if (m_title.IsEmpty() || !dc || !def)
+        return;
+    CFont font;
+    def->CreateFont(dc, font, m_titleFont);
+    CFont* previousFont = dc->SelectObject(&font);
+    COLORREF previousColor = dc->SetTextColor(def->Pen(m_altPen ? m_altPenNumber : m_penNumber).lopnColor);
+    int previousMode = dc->SetBkMode(TRANSPARENT);
+    dc->WriteTitle(m_title, m_titleLine, m_titleLocation);
+    dc->SetBkMode(previousMode);
+    dc->SetTextColor(previousColor);
+    dc->SelectObject(previousFont);
+}
+
+void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& text, int placement,
+                             int tickNear, int tickFar) {
+    CDC* out = dc->GetDC();
+    const FRect world = dc->GetBoundingWP();
+    if (!out || !WithinX(world, at.x))
+        return;
+    const RotationAngle rotation = dc->GetRotation();
+    LabelScope scope(out, lf, rotation);
+    const CSize size = scope.Measure(text);
+    const int w = size.cx, h2 = size.cy / 2;
+    const CRect d = dc->GetBoundingLP();
+    const CPoint p = dc->WPtoLP(at);
+    const int px = p.x, py = p.y;
+
+    bool upper;
+    if (placement == 1) {
+        upper = true;
+    } else if (placement != 0) {
+        upper = false;
+    } else if (at.y <= world.bottom + (world.top - world.bottom) * 0.5) {
+        upper = true;
+    } else {
+        const int room = w + tickNear + 25;
+        switch (rotation) {
+        case Rotate0:
+            upper = py - room > d.top + 10;
+            break;
+        case Rotate90:
+            upper = px - room > d.left + 10;
+            break;
+        case Rotate180:
+            upper = py + room < d.bottom - 10;
+            break;
+        case Rotate270:
+            upper = px + room < d.right - 10;
+            break;
+        default:
+            upper = false;
+            break;
+        }
+    }
+
+    if (WithinY(world, at.y)) {
+        // The tick runs from the far length behind the point to the near length toward the label.
+        const int s = upper ? 1 : -1;
+        switch (rotation) {
+        case Rotate0:
+            scope.Segment(px, py + s * tickFar, px, py - s * tickNear);
+            break;
+        case Rotate90:
+            scope.Segment(px + s * tickFar, py, px - s * tickNear, py);
+            break;
+        case Rotate180:
+            scope.Segment(px, py - s * tickFar, px, py + s * tickNear);
+            break;
+        case Rotate270:
+            scope.Segment(px - s * tickFar, py, px + s * tickNear, py);
+            break;
+        default:
+            break;
+        }
+    }
+
+    const int g = tickNear + 25;
+    int x = px, y = py;
+    switch (rotation) {
+    case Rotate0:
+        x = px - h2;
+        y = upper ? py - g : py + g + w;
+        if (placement == 0) {
+            if (y - w < d.top + 10)
+                y = d.top + 10 + w;
+            if (y > d.bottom - 10)
+                y = d.bottom - 10;
+        }
+        break;
+    case Rotate90:
+        x = upper ? px - g : px + g + w;
+        y = py + h2;
+        if (placement == 0) {
+            if (x - w < d.left + 10)
+                x = d.left + 10 + w;
+            if (x > d.right - 10)
+                x = d.right - 10;
+        }
+        break;
+    case Rotate180:
+        x = px + h2;
+        y = upper ? py + g : py - g - w;
+        if (placement == 0) {
+            if (y + w > d.bottom - 10)
+                y = d.bottom - 10 - w;
+            if (y < d.top + 10)
+                y = d.top + 10;
+        }
+        break;
+    case Rotate270:
+        x = upper ? px + g : px - g - w;
+        y = py - h2;
+        if (placement == 0) {
+            if (x + w > d.right - 10)
+                x = d.right - 10 - w;
+            if (x < d.left + 10)
+                x = d.left + 10;
+        }
+        break;
+    default:
+        break;
+    }
+    out->TextOut(x, y, text);
+}
+
+void Grob::DrawLabelWithArrow(MDC* dc, LOGFONTA& lf, FPoint at, FPoint target, const CString& text,
+                              int withArrow) {
+    CDC* out = dc->GetDC();
+    const FRect world = dc->GetBoundingWP();
+    if (!out || !WithinX(world, at.x) || !WithinX(world, target.x))
+        return;
+    const RotationAngle rotation = dc->GetRotation();
+    LabelScope scope(out, lf, rotation);
+    const CSize size = scope.Measure(text);
+    const int w = size.cx, h2 = size.cy / 2;
+    const CRect d = dc->GetBoundingLP();
+    const CPoint p = dc->WPtoLP(at);
+    const int px = p.x, py = p.y;
+    const int s = at.x < target.x ? 75 : -50;
+
+    // Text start, kept inside the device rectangle, and where the arrow's shaft starts.
+    int x = px, y = py, sx = px, sy = py;
+    switch (rotation) {
+    case Rotate0:
+        x = px - h2 - s;
+        y = py - 25;
+        if (y - w < d.top + 10)
+            y = d.top + 10 + w;
+        if (y > d.bottom - 10)
+            y = d.bottom - 10;
+        sx = px - s;
+        sy = y - w - 10;
+        break;
+    case Rotate90:
+        x = px - 25;
+        y = py + h2 + s;
+        if (x - w < d.left + 10)
+            x = d.left + 10 + w;
+        if (x > d.right - 10)
+            x = d.right - 10;
+        sx = x - w - 5;
+        sy = py + s;
+        break;
+    case Rotate180:
+        x = px + h2 + s;
+        y = py + 25;
+        if (y + w > d.bottom - 10)
+            y = d.bottom - 10 - w;
+        if (y < d.top + 10)
+            y = d.top + 10;
+        sx = px + s;
+        sy = y + w + 5;
+        break;
+    case Rotate270:
+        x = px + 25;
+        y = py - h2 - s;
+        if (x + w > d.right - 10)
+            x = d.right - 10 - w;
+        if (x < d.left + 10)
+            x = d.left + 10;
+        sx = x + w + 5;
+        sy = py - s;
+        break;
+    default:
+        break;
+    }
+    out->TextOut(x, y, text);
+
+    if (!withArrow || !WithinY(world, target.y))
+        return;
+    const CPoint t = dc->WPtoLP(target);
+    const int tx = t.x, ty = t.y;
+    const int a = at.x < target.x ? 20 : -20;
+    CPoint tip, head1, head2, end;
+    bool continues;
+    switch (rotation) {
+    case Rotate0:
+        tip = CPoint(tx - a, ty);
+        head1 = CPoint(tx - 3 * a, ty - 2 * a);
+        head2 = CPoint(tx - 3 * a, ty + 2 * a);
+        continues = ty < sy;
+        end = continues ? CPoint(sx, ty) : CPoint(sx + 2 * a, ty);
+        break;
+    case Rotate90:
+        tip = CPoint(tx, ty + a);
+        head1 = CPoint(tx - 2 * a, ty + 3 * a);
+        head2 = CPoint(tx + 2 * a, ty + 3 * a);
+        continues = tx < sx;
+        end = continues ? CPoint(tx, sy) : CPoint(tx, sy + 2 * a);
+        break;
+    case Rotate180:
+        tip = CPoint(tx + a, ty);
+        head1 = CPoint(tx + 3 * a, ty + 2 * a);
+        head2 = CPoint(tx + 3 * a, ty - 2 * a);
+        continues = ty > sy;
+        end = continues ? CPoint(sx, ty) : CPoint(sx - a, ty);
+        break;
+    case Rotate270:
+        tip = CPoint(tx, ty - a);
+        head1 = CPoint(tx - 2 * a, ty - 3 * a);
+        head2 = CPoint(tx + 2 * a, ty - 3 * a);
+        continues = tx > sx;
+        end = continues ? CPoint(tx, sy) : CPoint(tx, sy - 2 * a);
+        break;
+    default:
+        return;
+    }
+    scope.Segment(tip.x, tip.y, head1.x, head1.y);
+    scope.Segment(tip.x, tip.y, head2.x, head2.y);
+    scope.Segment(tip.x, tip.y, end.x, end.y);
+    if (continues)
+        scope.Segment(end.x, end.y, sx, sy);
+}
+
+// ---- Grobs
+
+Grobs::Grobs(const Grobs& other) : MObArray(1) {
+    for (int i = 0; i < other.GetSize(); ++i)
+        Add(other.GetAt(i)->Clone());
+}
+
+Grobs& Grobs::operator=(const Grobs& other) {
+    if (this == &other)
+        return *this;
+    if (OwnsElements())
+        DeleteAll();
+    else
+        SetSize(0);
+    for (int i = 0; i < other.GetSize(); ++i)
+        Add(OwnsElements() ? other.GetAt(i)->Clone() : other.GetAt(i));
+    return *this;
+}
+
+int Grobs::Find(const Grob* object, int& index, int start) const {
+    for (int i = start < 0 ? 0 : start; i < GetSize(); ++i) {
+        if (GetAt(i) == object) {
+            index = i;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}

@@ -412,7 +412,20 @@ public:
             return;
         }
         const RECT s = src->LPtoDP(srcRect);
-        cairo_surface_t* source = src->Backend().Surface();
+        cairo_surface_t* source = cairo_surface_reference(src->Backend().Surface());
+        if (source == Target()) {
+            // Blits within one picture (scrolling) read a copy, as Cairo may not read what it writes.
+            cairo_surface_t* copy = NewLike();
+            Draw(dc, copy, [&](cairo_t* cr) {
+                cairo_reset_clip(cr);
+                cairo_set_source_surface(cr, source, 0, 0);
+                cairo_paint(cr);
+            });
+            cairo_surface_destroy(source);
+            source = copy;
+        }
+        const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> keep(source,
+                                                                                cairo_surface_destroy);
         const auto paintSource = [&](cairo_t* cr) { PaintScaled(cr, dc, source, d, s); };
         if (rop == SRCCOPY || !IsRaster()) {
             if (!IsRaster() && rop != SRCCOPY) {

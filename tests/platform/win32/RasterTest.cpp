@@ -283,6 +283,12 @@ TEST_F(Raster, PixelsAndBlits) {
     EXPECT_EQ(GetPixel(dc, 30, 5), RGB(7 ^ 255, 8, 9));
     BitBlt(dc, 30, 5, 1, 1, src, 0, 0, SRCINVERT);
     EXPECT_EQ(GetPixel(dc, 30, 5), RGB(7, 8, 9));
+    // Within one picture the copy reads the picture as it was, overlapping or not.
+    PatBlt(dc, 0, 25, kWidth, 5, WHITENESS);
+    SetPixel(dc, 0, 25, kBlack);
+    SetPixel(dc, 1, 25, RGB(255, 0, 0));
+    EXPECT_TRUE(BitBlt(dc, 1, 25, 3, 1, dc, 0, 25, SRCCOPY));
+    EXPECT_EQ(Row(25, 0, 5), "##?..");
     EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
     EXPECT_FALSE(PatBlt(dc, 0, 0, 1, 1, SRCCOPY)); // needs a source
     DeleteDC(src);

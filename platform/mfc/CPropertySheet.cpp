@@ -383,9 +383,9 @@ BOOL CPropertySheet::CreatePageWindow(CPropertyPage* page) {
     if (!page->CreateIndirect(&child, this))
         return FALSE;
     page->m_lpDialogTemplate = nullptr; // the copy lives only for the creation
-    HWND after = m_tabCtrl.m_hWnd ? m_tabCtrl.m_hWnd : HWND_TOP;
-    ::SetWindowPos(page->m_hWnd, after, m_pageRect.left, m_pageRect.top, m_pageRect.right - m_pageRect.left,
-                   m_pageRect.bottom - m_pageRect.top, SWP_NOACTIVATE);
+    // Above the tab control, which lies under the whole page area.
+    ::SetWindowPos(page->m_hWnd, HWND_TOP, m_pageRect.left, m_pageRect.top,
+                   m_pageRect.right - m_pageRect.left, m_pageRect.bottom - m_pageRect.top, SWP_NOACTIVATE);
     return TRUE;
 }
 

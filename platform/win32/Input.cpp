@@ -260,8 +260,12 @@ bool InputScript::RunNext() {
 }
 
 InputScript& InputScript::Click(HWND hwnd, POINT client) {
-    m_steps.push_back([hwnd, client] {
-        POINT s = ScreenPointIn(hwnd, client);
+    return Click([hwnd] { return hwnd; }, client);
+}
+
+InputScript& InputScript::Click(std::function<HWND()> window, POINT client) {
+    m_steps.push_back([window, client] {
+        POINT s = ScreenPointIn(window(), client);
         InjectMouse(WM_MOUSEMOVE, s);
         InjectMouse(WM_LBUTTONDOWN, s);
         InjectMouse(WM_LBUTTONUP, s);

@@ -27,6 +27,8 @@ void InjectKey(int virtualKey, bool down);
 class InputScript {
 public:
     InputScript& Click(HWND hwnd, POINT client = {-1, -1});
+    // The window is looked up when the step runs: for windows that do not exist yet when the script is made.
+    InputScript& Click(std::function<HWND()> window, POINT client = {-1, -1});
     InputScript& DoubleClick(HWND hwnd, POINT client = {-1, -1});
     InputScript& RightClick(HWND hwnd, POINT client = {-1, -1});
     InputScript& MouseMove(HWND hwnd, POINT client);

@@ -1,0 +1,337 @@
+#include "platform/win32/User.h"
+#include "platform/win32/UserHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace zvr::user;
+
+namespace {
+
+struct Seen {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Seen> g_seen;
+
+bool Logged(UINT msg) {
+    return msg == WM_TIMER || msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_CAPTURECHANGED ||
+           msg == WM_SETCURSOR || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
+           (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg >= WM_USER || msg == WM_PAINT ||
+           msg == WM_ERASEBKGND || msg == WM_VSCROLL || msg == WM_SIZE || msg == WM_COMMAND;
+}
+
+LRESULT LogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (Logged(msg))
+        g_seen.push_back({hwnd, msg, wParam, lParam});
+    if (msg == WM_USER + 1) // re-entrant: a send inside a send
+        return SendMessage(hwnd, WM_USER + 2, wParam + 1, 0) + 1;
+    if (msg == WM_USER + 2)
+        return (LRESULT)wParam * 10;
+    if (msg == WM_LBUTTONDOWN)
+        SetCapture(hwnd);
+    if (msg == WM_LBUTTONUP)
+        ReleaseCapture();
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+std::vector<UINT> Messages(UINT lo = 0, UINT hi = 0xFFFF) {
+    std::vector<UINT> out;
+    for (const Seen& s : g_seen)
+        if (s.msg >= lo && s.msg <= hi)
+            out.push_back(s.msg);
+    return out;
+}
+
+class MessageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        g_seen.clear();
+        WNDCLASS wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = LogProc;
+        wc.hCursor = LoadCursor(nullptr, IDC_CROSS);
+        wc.hbrBackground = (HBRUSH)(5 + 1);
+        wc.lpszClassName = "MsgWindow";
+        RegisterClass(&wc);
+        top = CreateWindowEx(0, "MsgWindow", "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+        child = CreateWindowEx(0, "MsgWindow", "child", WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, top, (HMENU)5,
+                               nullptr, nullptr);
+        g_seen.clear();
+    }
+    void TearDown() override {
+        ResetForTest();
+        UnregisterClass("MsgWindow", nullptr);
+    }
+    // Runs the pump until it has nothing left to do.
+    static void Pump() {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    HWND top = nullptr;
+    HWND child = nullptr;
+};
+
+TEST_F(MessageTest, SendIsSynchronousAndReentrant) {
+    EXPECT_EQ(SendMessage(top, WM_USER + 1, 4, 0), 51);
+    EXPECT_EQ(Messages(WM_USER), (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
+}
+
+TEST_F(MessageTest, PostedMessagesWaitForThePumpInOrder) {
+    Pump(); // the first paints
+    g_seen.clear();
+    PostMessage(child, WM_USER + 3, 1, 0);
+    PostMessage(top, WM_USER + 4, 2, 0);
+    EXPECT_TRUE(g_seen.empty());
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, (UINT)(WM_USER + 3));
+    ASSERT_TRUE(PeekMessage(&msg, top, WM_USER + 4, WM_USER + 4, PM_REMOVE)) << "filters pick past the first";
+    EXPECT_EQ(msg.wParam, 2u);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, (UINT)(WM_USER + 3));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(MessageTest, QuitEndsGetMessageAfterThePostedMessages) {
+    Pump();
+    PostMessage(top, WM_USER + 5, 0, 0);
+    PostQuitMessage(3);
+    MSG msg;
+    int dispatched = 0;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        DispatchMessage(&msg);
+        ++dispatched;
+    }
+    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_EQ(msg.lParam, 0) << "a real quit";
+    EXPECT_EQ(Messages(WM_USER), (std::vector<UINT>{WM_USER + 5}));
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.lParam, 1) << "with nothing left to happen the pump answers as if quit";
+}
+
+TEST_F(MessageTest, PostToAGoneWindowIsDropped) {
+    PostMessage(child, WM_USER + 6, 0, 0);
+    DestroyWindow(child);
+    g_seen.clear();
+    Pump();
+    EXPECT_TRUE(Messages(WM_USER).empty());
+}
+
+TEST_F(MessageTest, TimersFireFromTheClockOncePerDuePeriod) {
+    EXPECT_EQ(SetTimer(top, 7, 100, nullptr), 7u);
+    Pump();
+    EXPECT_TRUE(Messages(WM_TIMER, WM_TIMER).empty());
+    AdvanceClock(99);
+    Pump();
+    EXPECT_TRUE(Messages(WM_TIMER, WM_TIMER).empty());
+    AdvanceClock(1);
+    Pump();
+    EXPECT_EQ(Messages(WM_TIMER, WM_TIMER).size(), 1u);
+    AdvanceClock(350);
+    Pump();
+    EXPECT_EQ(Messages(WM_TIMER, WM_TIMER).size(), 2u)
+        << "a late timer fires once, not once per period missed";
+    EXPECT_EQ(g_seen.back().wParam, 7u);
+    EXPECT_TRUE(KillTimer(top, 7));
+    EXPECT_FALSE(KillTimer(top, 7));
+    AdvanceClock(1000);
+    Pump();
+    EXPECT_EQ(Messages(WM_TIMER, WM_TIMER).size(), 2u);
+
+    static int procCalls;
+    procCalls = 0;
+    UINT_PTR id = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++procCalls; });
+    EXPECT_NE(id, 0u);
+    Script().Tick(10).Tick(10);
+    Pump();
+    EXPECT_EQ(procCalls, 2);
+}
+
+TEST_F(MessageTest, FocusAndCaptureTellBothWindows) {
+    SetFocus(top);
+    g_seen.clear();
+    EXPECT_EQ(SetFocus(child), top);
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].hwnd, top);
+    EXPECT_EQ(g_seen[0].msg, (UINT)WM_KILLFOCUS);
+    EXPECT_EQ(g_seen[0].wParam, (WPARAM)child);
+    EXPECT_EQ(g_seen[1].hwnd, child);
+    EXPECT_EQ(g_seen[1].msg, (UINT)WM_SETFOCUS);
+    EXPECT_EQ(g_seen[1].wParam, (WPARAM)top);
+
+    g_seen.clear();
+    SetCapture(top);
+    SetCapture(child);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].hwnd, top);
+    EXPECT_EQ(g_seen[0].msg, (UINT)WM_CAPTURECHANGED);
+    EXPECT_EQ(g_seen[0].lParam, (LPARAM)child);
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(g_seen.back().hwnd, child);
+
+    DestroyWindow(child);
+    EXPECT_EQ(GetFocus(), nullptr) << "the focus does not stay on a gone window";
+}
+
+TEST_F(MessageTest, InjectedMouseGoesToTheWindowUnderItAndFollowsTheCapture) {
+    Pump();
+    g_seen.clear();
+    Script().Click(child, {5, 6});
+    Pump();
+    std::vector<UINT> mouse = Messages(WM_MOUSEFIRST, WM_MOUSELAST);
+    EXPECT_EQ(mouse, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    for (const Seen& s : g_seen)
+        if (s.msg == WM_LBUTTONDOWN) {
+            EXPECT_EQ(s.hwnd, child);
+            EXPECT_EQ(s.lParam, MAKELPARAM(5, 6));
+            EXPECT_EQ(s.wParam, (WPARAM)MK_LBUTTON);
+        }
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_CROSS)) << "WM_SETCURSOR set the class cursor";
+
+    // Pressed on the child and released over the parent: the capture keeps the release with the child.
+    g_seen.clear();
+    POINT down{5, 5}, up{150, 150};
+    ClientToScreen(child, &down);
+    ClientToScreen(top, &up);
+    InjectMouse(WM_LBUTTONDOWN, down);
+    Pump();
+    InjectMouse(WM_LBUTTONUP, up);
+    Pump();
+    ASSERT_EQ(g_seen.back().msg, (UINT)WM_CAPTURECHANGED);
+    const Seen& release = g_seen[g_seen.size() - 2];
+    EXPECT_EQ(release.msg, (UINT)WM_LBUTTONUP);
+    EXPECT_EQ(release.hwnd, child);
+    EXPECT_EQ(GET_X_LPARAM(release.lParam), 150 - 10);
+}
+
+TEST_F(MessageTest, KeyStateFollowsTheMessagesThePumpTook) {
+    SetFocus(child);
+    Script().KeyDown(VK_SHIFT).Type("a").KeyUp(VK_SHIFT);
+    MSG msg;
+    std::vector<SHORT> shiftSeen;
+    std::vector<WPARAM> chars;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_KEYDOWN && msg.wParam == 'A')
+            shiftSeen.push_back(GetKeyState(VK_SHIFT));
+        if (msg.message == WM_CHAR)
+            chars.push_back(msg.wParam);
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    ASSERT_EQ(shiftSeen.size(), 1u);
+    EXPECT_LT(shiftSeen[0], 0) << "Shift was down when the key came";
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'A'}));
+    Script().Type("bC");
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_CHAR)
+            chars.push_back(msg.wParam);
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'A', 'b', 'C'})) << "typing holds Shift for capitals only";
+}
+
+TEST_F(MessageTest, PaintingFollowsInvalidation) {
+    Pump();
+    g_seen.clear();
+    RECT part{0, 0, 10, 10};
+    InvalidateRect(top, &part, FALSE);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(update.right, 10);
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE)) << "the child lies outside the invalid part";
+    Pump();
+    EXPECT_EQ(Messages(WM_PAINT, WM_PAINT).size(), 1u);
+    EXPECT_TRUE(Messages(WM_ERASEBKGND, WM_ERASEBKGND).empty());
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+
+    g_seen.clear();
+    InvalidateRect(top, nullptr, TRUE);
+    ValidateRect(top, nullptr);
+    Pump();
+    EXPECT_EQ(Messages(WM_PAINT, WM_PAINT).size(), 1u)
+        << "the child, invalidated with its parent, still paints";
+    EXPECT_EQ(g_seen[0].hwnd, child);
+
+    g_seen.clear();
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(Messages(WM_PAINT, WM_PAINT).size(), 2u) << "painted at once, without the pump";
+    EXPECT_EQ(Messages(WM_ERASEBKGND, WM_ERASEBKGND).size(), 2u);
+}
+
+TEST_F(MessageTest, ScrollBarsOfAWindowComeAndGoWithTheirRange) {
+    HWND view = CreateWindowEx(0, "MsgWindow", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 100, 100, top,
+                               nullptr, nullptr, nullptr);
+    RECT r;
+    GetClientRect(view, &r);
+    EXPECT_EQ(r.right, 84);
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 9, 10, 3, 0};
+    SetScrollInfo(view, SB_VERT, &si, TRUE);
+    GetClientRect(view, &r);
+    EXPECT_EQ(r.right, 100) << "a page that shows everything needs no bar";
+    EXPECT_FALSE(GetWindowLong(view, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(GetScrollPos(view, SB_VERT), 0) << "the position is kept within the range";
+    si.nMax = 99;
+    SetScrollInfo(view, SB_VERT, &si, TRUE);
+    GetClientRect(view, &r);
+    EXPECT_EQ(r.right, 84);
+    EXPECT_EQ(SetScrollPos(view, SB_VERT, 500, TRUE), 3);
+    EXPECT_EQ(GetScrollPos(view, SB_VERT), 90) << "the last page starts at max - page + 1";
+
+    g_seen.clear();
+    POINT origin{0, 0};
+    ClientToScreen(view, &origin);
+    InjectMouse(WM_LBUTTONDOWN, {origin.x + 92, origin.y + 95});
+    Pump();
+    std::vector<WPARAM> codes;
+    for (const Seen& s : g_seen)
+        if (s.msg == WM_VSCROLL)
+            codes.push_back(LOWORD(s.wParam));
+    EXPECT_EQ(codes, (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL}));
+}
+
+TEST_F(MessageTest, BeepsHelpAndMenusAreRecordedAndAnswered) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    EXPECT_EQ(Beeps(), (std::vector<UINT>{MB_ICONEXCLAMATION}));
+    WinHelp(top, "zvr.hlp", HELP_CONTEXT, 0x50005);
+    ASSERT_EQ(HelpRequests().size(), 1u);
+    EXPECT_EQ(HelpRequests()[0].file, "zvr.hlp");
+    EXPECT_EQ(HelpRequests()[0].data, 0x50005u);
+
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 101, "Copy");
+    AppendMenu(menu, MF_STRING | MF_GRAYED, 102, "Paste");
+    ScriptMenuCommand(101);
+    ScriptMenuCommand(102);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 5, 5, 0, top, nullptr), 101);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 5, 5, 0, top, nullptr), 0)
+        << "a grayed item cannot be chosen";
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 5, 5, 0, top, nullptr), 0) << "dismissed";
+    ScriptMenuCommand(101);
+    g_seen.clear();
+    EXPECT_TRUE(TrackPopupMenu(menu, 0, 5, 5, 0, top, nullptr));
+    Pump();
+    EXPECT_EQ(Messages(WM_COMMAND, WM_COMMAND).size(), 1u)
+        << "without TPM_RETURNCMD the choice comes as a command";
+    EXPECT_EQ(MenusShown().size(), 4u);
+    DestroyMenu(menu);
+
+    EXPECT_EQ(MessageBox(top, "Save?", "zvr", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
+    SetMessageBoxHook([](const MessageBoxRecord& r) { return r.text == "Save?" ? IDCANCEL : IDOK; });
+    EXPECT_EQ(MessageBox(top, "Save?", "zvr", MB_YESNOCANCEL), IDCANCEL);
+    ASSERT_EQ(MessageBoxes().size(), 2u);
+    EXPECT_EQ(MessageBoxes()[1].answer, IDCANCEL);
+}
+
+} // namespace

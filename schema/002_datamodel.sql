@@ -65,7 +65,11 @@ CREATE TABLE vial (
     sample_type  INTEGER NOT NULL DEFAULT 0,
     amount       REAL,
     dilution     REAL NOT NULL DEFAULT 1.0,
-    level        TEXT NOT NULL DEFAULT ''
+    level        TEXT NOT NULL DEFAULT '',
+    -- dissolution: the vessel, its number and the sampling time in minutes
+    vessel        TEXT NOT NULL DEFAULT '',
+    vessel_no     INTEGER,
+    sampling_time REAL
 );
 
 CREATE TABLE injection (
@@ -130,7 +134,8 @@ CREATE TABLE result (
 CREATE INDEX result_chrom ON result(chrom_id);
 
 -- Times in minutes; start_time and end_time are -50000.0 when unset.
--- peak_type 3 and 4 are peaks without integration.
+-- peak_type: 1 unknown, 2 found, 3 missing and 4 group (both without integration),
+-- 5 internal standard, 6 reference.
 CREATE TABLE peak (
     id             INTEGER PRIMARY KEY,
     result_id      INTEGER NOT NULL REFERENCES result(id),
@@ -146,7 +151,8 @@ CREATE TABLE peak (
     pct_area       REAL NOT NULL DEFAULT 0.0,
     height         REAL NOT NULL DEFAULT 0.0,
     amount         REAL,
-    peak_type      INTEGER NOT NULL DEFAULT 0,
+    pct_amount     REAL,
+    peak_type      INTEGER NOT NULL DEFAULT 1,
     baseline_code  TEXT NOT NULL DEFAULT 'BB',
     skim           INTEGER NOT NULL DEFAULT 0,
     skim_parent    INTEGER NOT NULL DEFAULT -1,

@@ -246,12 +246,12 @@ void DemoBuilder::StorePeaks(Run& run, const std::vector<int>& baseMasses) {
             "INSERT INTO peak (result_id, peak_no, name, ret_time, apex_time, start_time, end_time, start_y, "
             "end_y, "
             "area, pct_area, height, amount, peak_type, baseline_code, skim, skim_parent, tag, purity_mode, "
-            "purity_param, pda_times, base_mass) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, -1, "
-            "?, 0, 0.0, "
-            "NULL, ?)",
+            "purity_param, pda_times, base_mass) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, -1, ?, 0, 0.0, NULL, ?)",
             {run.resultId, I(k + 1), p.name, p.retTime, p.apexTime, p.startTime, p.endTime, p.startY, p.endY,
-             p.area, p.pctArea, p.height, p.name.empty() ? Value{Null{}} : Value{amount}, p.baselineCode,
-             I(k + 1), int64_t{k < baseMasses.size() ? baseMasses[k] : 0}}));
+             p.area, p.pctArea, p.height, p.name.empty() ? Value{Null{}} : Value{amount},
+             int64_t{p.name.empty() ? 1 : 2}, p.baselineCode, I(k + 1),
+             int64_t{k < baseMasses.size() ? baseMasses[k] : 0}}));
     }
 }
 
@@ -417,14 +417,22 @@ void DemoBuilder::DissolutionSet(int64_t project, int64_t instMeth, int64_t setM
     const std::vector<PeakShape> shapes = RandomPeaks(5, 0.0, runTime, m_rng);
     const Baseline base = RandomBaseline(0.5);
     const std::vector<int> minutes = m_small ? std::vector<int>{15} : std::vector<int>{5, 10, 15, 30, 45, 60};
+    const int vessels = m_small ? 1 : 2;
     int vialNo = 1;
-    for (int t : minutes) {
-        const double released = 1.0 - std::exp(-t / 12.0);
-        const int64_t vial = Vial(set, vialNo++, "Vessel 1 at " + std::to_string(t) + " min", 0, 0.0,
-                                  std::to_string(t) + " min");
-        Run run = Acquire(Injection(vial, 1, instMeth, runTime), "Dissolution " + std::to_string(t), 2, 1,
-                          Scaled(shapes, released), runTime, base, Points());
-        StorePeaks(run);
+    for (int vessel = 1; vessel <= vessels; ++vessel) {
+        const double rate = 12.0 * m_rng.Uniform(0.9, 1.1); // minutes to release 63 %
+        for (int t : minutes) {
+            const double released = 1.0 - std::exp(-t / rate);
+            const std::string name = "Vessel " + std::to_string(vessel) + " at " + std::to_string(t) + " min";
+            const int64_t vial = Vial(set, vialNo++, name, 0, 0.0, std::to_string(t) + " min");
+            m_w.Insert("UPDATE vial SET vessel = ?, vessel_no = ?, sampling_time = ? WHERE id = ?",
+                       {"Vessel " + std::to_string(vessel), int64_t{vessel}, static_cast<double>(t), vial});
+            Run run = Acquire(Injection(vial, 1, instMeth, runTime), "Dissolution " + std::to_string(t), 2, 1,
+                              Scaled(shapes, released), runTime, base, Points());
+            StorePeaks(run);
+            m_w.Insert("UPDATE peak SET pct_amount = ? WHERE result_id = ?",
+                       {100.0 * released, run.resultId});
+        }
     }
 }
 

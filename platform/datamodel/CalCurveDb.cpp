@@ -160,7 +160,7 @@ Itr2D* CalCurveGPC::ReadVL(int points) const {
     }
     std::vector<double> x(static_cast<size_t>(points)), y(x.size());
     for (int i = 0; i < points; ++i) {
-        const double v = points == 1 ? extent.left : extent.left + extent.Width() * i / (points - 1);
+        const double v = i + 1 == points ? extent.right : extent.left + extent.Width() * i / (points - 1);
         x[static_cast<size_t>(i)] = v;
         y[static_cast<size_t>(i)] = std::log10(m_vlK) + (1.0 + m_vlAlpha) * Calc(v); // Calc gives log M
     }

@@ -2,10 +2,15 @@
 
 #include "platform/datamodel/Chrom3D.h"
 #include "platform/datamodel/DbQuery.h"
+#include "platform/framework/FieldCatalog.h"
 
 #include <memory>
 
 IMPLEMENT_DYNAMIC(ChromDB, CObject)
+
+ContextFriend ChromDB::m_fields([](FieldDefs& fields) {
+    FieldCatalog::Load(SqlConnection::Current(), "chromatogram", fields);
+});
 
 ChromDB* ChromDB::FetchPoly(UINT id) {
     std::unique_ptr<Chrom2D> chrom;

@@ -2,6 +2,7 @@
 // belongs to. Chrom2D holds a channel's curve, Chrom3D the 3-D data of a detector.
 #pragma once
 
+#include "platform/framework/ContextFriend.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 
@@ -34,6 +35,12 @@ public:
     CString m_label;     // the signal's unit, the y-axis title of a plot
     BYTE m_acqParam = 0; // acquisition parameters changed during the run
 
+    // The catalogue's chromatogram fields, per connection.
+    static ContextFriend m_fields;
+
 protected:
     ChromDB() = default;
 };
+
+// The chromatogram class as the field lists name it.
+using Chrom = ChromDB;

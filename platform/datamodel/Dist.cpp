@@ -19,7 +19,7 @@ int OffsetOf(double Dist::*member) {
                             reinterpret_cast<const char*>(&sample));
 }
 
-FieldDefs MakeFields() {
+void MakeFields(FieldDefs& fields) {
     struct Spec {
         UINT id;
         LPCTSTR column;
@@ -29,30 +29,29 @@ FieldDefs MakeFields() {
     };
     const Spec specs[] = {{Dist::FieldLogMw, "log_mw", "log MW", &Dist::m_logMw, 3},
                           {Dist::FieldRetVol, "ret_vol", "Retention volume", &Dist::m_retVol, 3},
-                          {Dist::FieldMw, "mw", "MW", &Dist::m_mw, 0},
+                          {Dist::FieldMw, "", "MW", &Dist::m_mw, 0}, // computed, not stored
                           {Dist::FieldHeight, "height", "Weight fraction", &Dist::m_height, 5},
                           {Dist::FieldDwdlogM, "dwdlogm", "dW/dlogM", &Dist::m_dwdlogm, 4},
                           {Dist::FieldCumPct, "cum_pct", "Cumulative %", &Dist::m_cumPct, 2}};
-    FieldDefs fields;
     for (const Spec& s : specs) {
         auto* field =
             new FieldDef(s.id, FieldDef::Double, 0, "dist", s.column, s.caption, OffsetOf(s.member));
         field->SetFormat(10, s.precision);
         fields.Append(field);
     }
-    return fields;
 }
 
 } // namespace
 
-FieldDefs Dist::m_fields = MakeFields();
+ContextFriend Dist::m_fields(MakeFields);
 
 void Dist::GetRealFieldEnums(EnumDefs& list, bool withNone) {
     if (withNone) {
         list.Add(0, "");
     }
-    for (int i = 0; i < m_fields.GetSize(); ++i) {
-        const FieldDef* field = m_fields.GetAt(i);
+    const FieldDefs& fields = *m_fields.GetCurrent();
+    for (int i = 0; i < fields.GetSize(); ++i) {
+        const FieldDef* field = fields.GetAt(i);
         if (field->Type() == FieldDef::Double || field->Type() == FieldDef::Float) {
             list.Add(static_cast<int>(field->GetId()), field->GetCaption());
         }

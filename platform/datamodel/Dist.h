@@ -3,6 +3,7 @@
 // draw any of them against any other.
 #pragma once
 
+#include "platform/framework/ContextFriend.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/Itr2D.h"
 #include "platform/framework/MObArray.h"
@@ -35,7 +36,8 @@ public:
     double m_dwdlogm = 0.0;
     double m_cumPct = 0.0;
 
-    static FieldDefs m_fields;
+    // The slice fields, per connection.
+    static ContextFriend m_fields;
 };
 
 class Dists : public MObArray {

@@ -2,11 +2,9 @@
 
 #include "platform/datamodel/ArchiveRecords.h"
 #include "platform/datamodel/MethodStore.h"
-#if __has_include("platform/mfc/CDC.h") // TEMPORARY until the DC wrappers land
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
-#define ZVR_HAVE_CDC 1
-#endif
+#include "platform/win32/Kernel.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +40,6 @@ LOGFONT DefaultFont(const FontDefault& d) {
     return lf;
 }
 
-#ifdef ZVR_HAVE_CDC
 // Logical units per inch vertically on the DC's attribute context.
 int LogicalPerInch(CDC* dc) {
     const HDC hdc = dc->m_hAttribDC ? dc->m_hAttribDC : dc->m_hDC;
@@ -51,7 +48,6 @@ int LogicalPerInch(CDC* dc) {
     return std::abs(p[1].y - p[0].y);
 }
 
-#endif
 } // namespace
 
 DrawDef::DrawDef() : DrawDef(nullptr) {}
@@ -71,24 +67,18 @@ void DrawDef::Serialize(CArchive& ar) {
 
 void DrawDef::GetLogFont(CDC* dc, LOGFONT& lf, int font) const {
     lf = m_fonts[Clamp(font)];
-#ifdef ZVR_HAVE_CDC
     if (dc) {
         // Stored heights are points; a DC wants the character height in its units.
         const int points = std::abs(static_cast<int>(lf.lfHeight));
         lf.lfHeight = -MulDiv(points, LogicalPerInch(dc), 72);
     }
-#endif
 }
-
-#ifdef ZVR_HAVE_CDC
 
 BOOL DrawDef::CreateFont(CDC* dc, CFont& out, int font) const {
     LOGFONT lf;
     GetLogFont(dc, lf, font);
     return out.CreateFontIndirect(&lf);
 }
-
-#endif
 
 void DrawDef::SetLogFont(const LOGFONT& lf, int font) {
     m_fonts[Clamp(font)] = lf;

@@ -49,6 +49,7 @@ public:
     int m_frame = 1;
     LOGPEN m_framePen{PS_SOLID, {0, 0}, RGB(0, 0, 0)};
     int m_grid = 0;
+    LOGPEN m_gridPen{PS_DOT, {0, 0}, RGB(192, 192, 192)};
     int m_printNoFill = 1; // print without background fills
     LOGPEN m_scalePen{PS_SOLID, {0, 0}, RGB(0, 0, 0)};
     COLORREF m_scaleTextColor = RGB(0, 0, 0);

@@ -52,7 +52,7 @@ Itr2D* GradientCurves::Curve(int column, double start, double end, unsigned poin
     }
     std::vector<double> x(points), y(points);
     for (unsigned i = 0; i < points; ++i) {
-        x[i] = points == 1 ? start : start + (end - start) * i / (points - 1);
+        x[i] = i == 0 ? start : i + 1 == points ? end : start + (end - start) * i / (points - 1);
         y[i] = ValueAt(column, x[i]);
     }
     return new Itr2D(std::move(x), std::move(y));

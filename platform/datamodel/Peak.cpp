@@ -1,11 +1,16 @@
 #include "platform/datamodel/Peak.h"
 
 #include "platform/datamodel/DbQuery.h"
+#include "platform/framework/FieldCatalog.h"
 
 IMPLEMENT_DYNCREATE(Peak, CObject)
 IMPLEMENT_DYNCREATE(PeakPDA, Peak)
 IMPLEMENT_DYNCREATE(PeakMS, Peak)
 IMPLEMENT_DYNCREATE(PeakGPC, Peak)
+
+ContextFriend Peak::m_fields([](FieldDefs& fields) {
+    FieldCatalog::Load(SqlConnection::Current(), "peak", fields);
+});
 
 double Peak::BaselineValue(double x) const {
     if (m_startTime == Unset || m_endTime == Unset || m_endTime == m_startTime) {
@@ -20,7 +25,9 @@ Itr2D* Peak::ReadSkim(unsigned points) const {
     }
     std::vector<double> x(points), y(points);
     for (unsigned i = 0; i < points; ++i) {
-        x[i] = points == 1 ? m_startTime : m_startTime + (m_endTime - m_startTime) * i / (points - 1);
+        x[i] = i == 0            ? m_startTime
+               : i + 1 == points ? m_endTime
+                                 : m_startTime + (m_endTime - m_startTime) * i / (points - 1);
         y[i] = BaselineValue(x[i]);
     }
     return new Itr2D(std::move(x), std::move(y));

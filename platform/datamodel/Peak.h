@@ -5,6 +5,7 @@
 
 #include "platform/datamodel/Dist.h"
 #include "platform/datamodel/LibMatch.h"
+#include "platform/framework/ContextFriend.h"
 #include "platform/framework/Itr2D.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
@@ -46,6 +47,9 @@ public:
     Peak* m_skimUnder = nullptr;   // the peak this one is skimmed under
     std::vector<Peak*> m_subPeaks; // the peaks skimmed under this one
     int m_tag = 0;
+
+    // The catalogue's peak fields, per connection.
+    static ContextFriend m_fields;
 };
 
 // A library-hit list of up to three hits, owned.

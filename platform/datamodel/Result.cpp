@@ -2,10 +2,15 @@
 
 #include "platform/datamodel/BlobValues.h"
 #include "platform/datamodel/DbQuery.h"
+#include "platform/framework/FieldCatalog.h"
 
 #include <memory>
 
 IMPLEMENT_DYNCREATE(Result, CObject)
+
+ContextFriend Result::m_fields([](FieldDefs& fields) {
+    FieldCatalog::Load(SqlConnection::Current(), "result", fields);
+});
 
 namespace {
 

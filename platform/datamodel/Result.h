@@ -43,6 +43,9 @@ public:
     OraDate m_processed;
     Peaks m_peaks;
 
+    // The catalogue's result fields, per connection.
+    static ContextFriend m_fields;
+
 private:
     using PeakIndex = std::unordered_map<UINT, Peak*>;
     bool FetchPeaks(PeakIndex& index);

@@ -225,8 +225,8 @@ TEST_F(DataObjectsTest, GpcPeaksWithDistributions) {
     EXPECT_EQ(p->m_distListCalc, 1);
     ASSERT_GT(p->m_dists.GetSize(), 10);
 
-    const FieldDef* logMw = Dist::m_fields.GetDef(Dist::FieldLogMw);
-    const FieldDef* dwdlogm = Dist::m_fields.GetDef(Dist::FieldDwdlogM);
+    const FieldDef* logMw = Dist::m_fields.GetCurrent(1)->GetDef(Dist::FieldLogMw);
+    const FieldDef* dwdlogm = Dist::m_fields.GetCurrent(1)->GetDef(Dist::FieldDwdlogM);
     ASSERT_NE(logMw, nullptr);
     ASSERT_NE(dwdlogm, nullptr);
     std::unique_ptr<Itr2D> curve(p->m_dists.Read2D(*logMw, *dwdlogm, true, -50000.0, -50000.0));

@@ -8,8 +8,12 @@
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefPatternPlot.h"
 #include "platform/datamodel/DefSpectraPlot.h"
+#include "platform/datamodel/Method.h"
 #include "platform/datamodel/MethodStore.h"
+#include "platform/framework/MDrawable.h"
 #include "platform/framework/MsgBoard.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CObArray.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
@@ -51,6 +55,26 @@ TEST_F(DefinitionsTest, DefaultsMakeAUsablePlot) {
     EXPECT_NE(def.Pen(1).lopnColor, def.Pen(0).lopnColor);
     EXPECT_EQ(def.Pen(8).lopnStyle, static_cast<UINT>(PS_DOT));
     EXPECT_EQ(def.Pen(-1).lopnColor, def.Pen(0).lopnColor);
+}
+
+TEST_F(DefinitionsTest, FontsTakeTheDeviceContextsUnits) {
+    DrawDef def;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr)); // the screen: 96 pixels to the inch
+    LOGFONT lf;
+    def.GetLogFont(&dc, lf, 0); // 10 points
+    EXPECT_EQ(lf.lfHeight, -13);
+    MDrawable::OnPrepareDC(&dc); // a thousand units to the inch
+    def.GetLogFont(&dc, lf, 0);
+    EXPECT_EQ(lf.lfHeight, -139);
+    def.GetLogFont(&dc, lf, 5); // 12 points, bold
+    EXPECT_EQ(lf.lfHeight, -167);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    CFont font;
+    ASSERT_TRUE(def.CreateFont(&dc, font, 2));
+    LOGFONT made;
+    ASSERT_NE(font.GetLogFont(&made), 0);
+    EXPECT_EQ(made.lfHeight, -111); // 8 points
 }
 
 TEST_F(DefinitionsTest, PenPoolHandsOutFreeNumbersFirst) {
@@ -268,6 +292,24 @@ TEST_F(DefinitionsTest, DamagedArchivesAreRefused) {
     const int other = MethodStore::Store(CObArray(), "not a definition", DrawDef::StoredType, 0);
     ASSERT_NE(other, 0);
     EXPECT_EQ(DrawDef::Fetch(other), nullptr);
+}
+
+TEST_F(DefinitionsTest, MethodsComeBackAsTheirOwnClass) {
+    Method report("Summary report", Method::Report);
+    const int id = report.Store(0);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(Method::TypeFromID(id), Method::Report);
+    std::unique_ptr<Method> back(Method::FetchPoly(id, 0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_name, "Summary report");
+    EXPECT_EQ(back->m_type, Method::Report);
+    EXPECT_EQ(back->m_id, static_cast<UINT>(id));
+    EXPECT_EQ(MethodStore::FindByName("Summary report", Method::Report), id);
+    // A stored definition is not a method.
+    DrawDef2D def("Plot");
+    EXPECT_EQ(Method::FetchPoly(def.Store(0), 0), nullptr);
+    EXPECT_EQ(Method::FetchPoly(4242, 0), nullptr);
+    EXPECT_EQ(Method::TypeFromID(4242), 0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The row query: records laid out by the field list, filled from joined tables, ordered.
+#include "platform/datamodel/ChromDB.h"
 #include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/Result.h"
 #include "platform/datamodel/Viewer.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/MsgBoard.h"
@@ -104,6 +106,30 @@ TEST_F(RowQueryTest, OneRecordPerPeakFromJoinedTablesInOrder) {
         wanted.GetAt(2)->Get(sorted[r], b);
         EXPECT_GE(a, b);
     }
+}
+
+TEST_F(RowQueryTest, CatalogueFieldsOfTheClassesQueryAsTheyAre) {
+    FieldDefs* peak = Peak::m_fields.GetCurrent(1);
+    FieldDefs* result = Result::m_fields.GetCurrent(1);
+    FieldDefs* chrom = Chrom::m_fields.GetCurrent(1);
+    ASSERT_NE(peak->GetDef(30623), nullptr);
+    ASSERT_NE(result->GetDef(30566), nullptr);
+    ASSERT_NE(chrom->GetDef(29994), nullptr);
+    FieldDefPtrs wanted(1), order(1);
+    wanted.Add(chrom->GetDef(29994)->Clone());
+    wanted.Add(peak->GetDef(30623)->Clone());
+    wanted.Add(peak->GetDef(30639)->Clone());
+    wanted.Add(result->GetDef(30566)->Clone());
+    order.Add(peak->GetDef(30624)->Clone());
+    const Ids ids = TwoResults();
+    RowArray rows;
+    ASSERT_EQ(Viewer::Apply(wanted, DbResult, ids, order, rows, 0), 0);
+    ASSERT_EQ(rows.GetSize(), PeakCount(ids));
+    CString channel, type;
+    wanted.GetAt(0)->Get(rows[0], channel);
+    wanted.GetAt(2)->Get(rows[0], type);
+    EXPECT_FALSE(channel.IsEmpty());
+    EXPECT_TRUE(type == "Found" || type == "Unknown") << type;
 }
 
 TEST_F(RowQueryTest, LibrarySpectraByIdAndDate) {

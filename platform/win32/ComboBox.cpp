@@ -14,6 +14,7 @@ struct ComboState : ControlState {
     ItemList list;
     int current = CB_ERR;
     int beforeDrop = CB_ERR;
+    int reported = CB_ERR; // the selection the parent last heard of with CBN_SELCHANGE while dropped
     HWND edit = nullptr;
     HWND dropped = nullptr;
     int droppedHeight = 100;
@@ -50,7 +51,7 @@ void CloseList(HWND hwnd, bool ok) {
         SetCurrent(hwnd, *s, before);
     NotifyParent(hwnd, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
     NotifyParent(hwnd, CBN_CLOSEUP);
-    if ((s = Control<ComboState>(hwnd)) != nullptr && ok && s->current != before)
+    if ((s = Control<ComboState>(hwnd)) != nullptr && ok && s->current != s->reported)
         NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
@@ -70,7 +71,7 @@ void DropList(HWND hwnd) {
     if (!list || (s = Control<ComboState>(hwnd)) == nullptr)
         return;
     s->dropped = list;
-    s->beforeDrop = s->current;
+    s->beforeDrop = s->reported = s->current;
     SendMessage(list, kListSetCombo, 0, (LPARAM)hwnd);
     SendMessage(list, WM_SETFONT, (WPARAM)s->font, 0);
     for (const auto& item : s->list.items)
@@ -84,6 +85,7 @@ void MoveSelection(HWND hwnd, ComboState& s, int to) {
     if (s.list.Count() == 0 || to == s.current)
         return;
     SetCurrent(hwnd, s, to);
+    s.reported = to;
     if (!s.dropped)
         NotifyParent(hwnd, CBN_SELENDOK);
     if (Control<ComboState>(hwnd))

@@ -1,0 +1,274 @@
+#include "platform/win32/Kernel.h"
+#include "platform/win32/User.h"
+#include "platform/win32/UserHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace zvr::user;
+
+namespace {
+
+std::vector<std::pair<int, int>> g_commands; // (id, code)
+
+LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND)
+        g_commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class ControlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        g_commands.clear();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ParentProc;
+        wc.lpszClassName = "ControlParent";
+        RegisterClass(&wc);
+        parent = CreateWindowEx(0, "ControlParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                nullptr, nullptr, nullptr);
+    }
+    void TearDown() override {
+        ResetForTest();
+        UnregisterClass("ControlParent", nullptr);
+    }
+    HWND Make(const char* cls, DWORD style, int id, const char* text = "", RECT r = {10, 10, 110, 30}) {
+        return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, parent, (HMENU)(UINT_PTR)id, nullptr, nullptr);
+    }
+    static void Pump() {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    static std::string Text(HWND h) {
+        char buffer[256];
+        GetWindowText(h, buffer, sizeof buffer);
+        return buffer;
+    }
+    int Count(int id, int code) const {
+        int n = 0;
+        for (auto& c : g_commands)
+            n += c.first == id && c.second == code;
+        return n;
+    }
+    HWND parent = nullptr;
+};
+
+TEST_F(ControlTest, ButtonsClickCheckAndGroup) {
+    HWND push = Make("Button", BS_PUSHBUTTON, 1, "Go");
+    HWND check = Make("Button", BS_AUTOCHECKBOX, 2, "Check", {10, 40, 110, 60});
+    HWND tri = Make("Button", BS_AUTO3STATE, 3, "Three", {10, 70, 110, 90});
+    HWND a = Make("Button", BS_AUTORADIOBUTTON | WS_GROUP, 4, "A", {10, 100, 110, 120});
+    HWND b = Make("Button", BS_AUTORADIOBUTTON, 5, "B", {10, 130, 110, 150});
+    HWND other = Make("Button", BS_AUTORADIOBUTTON | WS_GROUP, 6, "Other group", {10, 160, 110, 180});
+    SendMessage(a, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessage(other, BM_SETCHECK, BST_CHECKED, 0);
+    Script().Click(push).Click(check).Click(tri).Click(tri).Click(b);
+    Pump();
+    EXPECT_EQ(Count(1, BN_CLICKED), 1);
+    EXPECT_EQ(SendMessage(push, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "a push button has no check";
+    EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessage(tri, BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+    EXPECT_EQ(SendMessage(a, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessage(other, BM_GETCHECK, 0, 0), BST_CHECKED) << "another group is left alone";
+    EXPECT_EQ(SendMessage(a, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_RADIOBUTTON);
+    SendMessage(check, BM_SETCHECK, BST_INDETERMINATE, 0);
+    EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), BST_CHECKED) << "a two-state box has no third state";
+
+    g_commands.clear();
+    EnableWindow(push, FALSE);
+    Script().Click(push);
+    Pump();
+    EXPECT_TRUE(g_commands.empty()) << "a disabled button takes no click";
+}
+
+TEST_F(ControlTest, EditHonoursLimitStylesAndBufferLengths) {
+    HWND edit = Make("Edit", ES_AUTOHSCROLL, 10);
+    SendMessage(edit, EM_LIMITTEXT, 5, 0);
+    SetFocus(edit);
+    g_commands.clear();
+    Script().Type("abcdefg");
+    Pump();
+    EXPECT_EQ(Text(edit), "abcde");
+    EXPECT_EQ(Count(10, EN_CHANGE), 5);
+    EXPECT_EQ(Count(10, EN_MAXTEXT), 2);
+    EXPECT_EQ(Beeps().size(), 2u);
+
+    SendMessage(edit, EM_SETSEL, 1, 3);
+    SendMessage(edit, EM_REPLACESEL, TRUE, (LPARAM) "XYZW");
+    EXPECT_EQ(Text(edit), "aXYde") << "the replacement is cut to the limit";
+    DWORD start = 0, end = 0;
+    SendMessage(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    EXPECT_EQ(start, 3u);
+    EXPECT_EQ(end, 3u);
+    EXPECT_TRUE(SendMessage(edit, EM_UNDO, 0, 0));
+    EXPECT_EQ(Text(edit), "abcde");
+
+    char small[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXT, 3, (LPARAM)small), 2);
+    EXPECT_STREQ(small, "ab");
+    EXPECT_EQ(small[3], '#') << "nothing written past the length given";
+
+    char line[8];
+    std::memset(line, '#', sizeof line);
+    WORD size = 3;
+    std::memcpy(line, &size, sizeof size);
+    EXPECT_EQ(SendMessage(edit, EM_GETLINE, 0, (LPARAM)line), 3);
+    EXPECT_EQ(std::string(line, 3), "abc");
+    EXPECT_EQ(line[3], '#');
+
+    SendMessage(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(4, 6));
+    EXPECT_EQ(SendMessage(edit, EM_GETMARGINS, 0, 0), MAKELONG(4, 6));
+
+    HWND number = Make("Edit", ES_NUMBER | ES_UPPERCASE, 11, "", {10, 40, 110, 60});
+    SetFocus(number);
+    Script().Type("1a2");
+    Pump();
+    EXPECT_EQ(Text(number), "12");
+    SendMessage(number, EM_SETREADONLY, TRUE, 0);
+    Script().Type("3");
+    Pump();
+    EXPECT_EQ(Text(number), "12");
+    HWND upper = Make("Edit", ES_UPPERCASE, 12, "", {10, 70, 110, 90});
+    SetWindowText(upper, "peak");
+    EXPECT_EQ(Text(upper), "PEAK");
+}
+
+TEST_F(ControlTest, EditCutCopyPasteThroughTheClipboard) {
+    HWND edit = Make("Edit", 0, 10, "retention");
+    SendMessage(edit, EM_SETSEL, 0, 6);
+    SendMessage(edit, WM_CUT, 0, 0);
+    EXPECT_EQ(Text(edit), "ion");
+    SendMessage(edit, EM_SETSEL, 3, 3);
+    SendMessage(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(edit), "ionretent");
+    HWND secret = Make("Edit", ES_PASSWORD, 11, "pw", {10, 40, 110, 60});
+    SendMessage(secret, EM_SETSEL, 0, -1);
+    SendMessage(secret, WM_COPY, 0, 0);
+    OpenClipboard(nullptr);
+    auto* text = (const char*)GlobalLock(GetClipboardData(CF_TEXT));
+    EXPECT_STREQ(text, "retent") << "a password is never copied";
+    CloseClipboard();
+}
+
+TEST_F(ControlTest, ComboBoxFindsSelectsAndReportsTheChoice) {
+    HWND combo = Make("ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, 20, "", {10, 10, 150, 110});
+    RECT r;
+    GetWindowRect(combo, &r);
+    EXPECT_LT(r.bottom - r.top, 100) << "the field is one line high; the rest is for the list";
+    for (const char* s : {"Area", "Height", "Width", "area %"})
+        SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)s);
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "AREA"), 0);
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, 0, (LPARAM) "area"), 0) << "the search wraps round";
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRING, 0, (LPARAM) "area"), 3) << "a prefix, after the start";
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Heights"), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 9, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 2, 0), 2);
+    EXPECT_EQ(Text(combo), "Width");
+    char small[3];
+    EXPECT_EQ(GetWindowText(combo, small, sizeof small), 2);
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXTLEN, 3, 0), 6);
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXT, 7, (LPARAM)small), CB_ERR);
+    EXPECT_TRUE(g_commands.empty()) << "setting the selection in code reports nothing";
+
+    // The user drops the list, picks with the keyboard and confirms.
+    Script().Click(combo).Key(VK_DOWN).Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3);
+    EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    std::vector<int> codes;
+    for (auto& c : g_commands)
+        codes.push_back(c.second);
+    EXPECT_EQ(codes,
+              (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+
+    // And with the mouse, on the dropped list.
+    g_commands.clear();
+    Script().Click(combo).Click([] { return FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr); }, {20, 5});
+    Pump();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(Count(20, CBN_SELENDOK), 1);
+    EXPECT_EQ(FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr), nullptr) << "the list closes";
+}
+
+TEST_F(ControlTest, DropDownComboEditsItsText) {
+    HWND combo = Make("ComboBox", CBS_DROPDOWN, 21, "", {10, 10, 150, 110});
+    SendMessage(combo, CB_ADDSTRING, 0, (LPARAM) "Gaussian");
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(Text(combo), "Gaussian");
+    SetFocus(combo);
+    g_commands.clear();
+    Script().Type("Tail");
+    Pump();
+    EXPECT_EQ(Text(combo), "Tail") << "focus selected the text, typing replaced it";
+    EXPECT_EQ(Count(21, CBN_EDITCHANGE), 4);
+}
+
+TEST_F(ControlTest, ListBoxSortsSelectsAndNotifies) {
+    HWND list = Make("ListBox", LBS_NOTIFY | LBS_SORT, 30, "", {10, 10, 150, 110});
+    for (const char* s : {"pear", "Apple", "fig"})
+        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)s);
+    std::vector<std::string> items;
+    for (int i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+        std::string text((size_t)SendMessage(list, LB_GETTEXTLEN, i, 0) + 1, '\0');
+        SendMessage(list, LB_GETTEXT, i, (LPARAM)text.data());
+        items.push_back(text.c_str());
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"Apple", "fig", "pear"}));
+    SendMessage(list, LB_SETITEMDATA, 1, 77);
+    EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 1, 0), 77);
+    Script().Click(list, {20, 16 + 8});
+    Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(Count(30, LBN_SELCHANGE), 1);
+    EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 5, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 2);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0) << "the selection moves with its item";
+}
+
+TEST_F(ControlTest, ProgressBarKeepsItsPositionInRange) {
+    HWND bar = Make(PROGRESS_CLASS, 0, 40);
+    EXPECT_EQ(SendMessage(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 0)), MAKELONG(0, 100));
+    EXPECT_EQ(SendMessage(bar, PBM_DELTAPOS, 5, 0), 0);
+    EXPECT_EQ(SendMessage(bar, PBM_GETPOS, 0, 0), 0) << "an empty range keeps the bar at 0";
+    SendMessage(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 40));
+    EXPECT_EQ(SendMessage(bar, PBM_SETPOS, 30, 0), 0);
+    EXPECT_EQ(SendMessage(bar, PBM_DELTAPOS, 25, 0), 30);
+    EXPECT_EQ(SendMessage(bar, PBM_GETPOS, 0, 0), 40);
+    PBRANGE range{};
+    EXPECT_EQ(SendMessage(bar, PBM_GETRANGE, TRUE, (LPARAM)&range), 0);
+    EXPECT_EQ(range.iHigh, 40);
+    RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); // paints with the empty range too
+}
+
+TEST_F(ControlTest, TabControlAsksBeforeItChanges) {
+    HWND tabs = Make(WC_TABCONTROL, 0, 50, "", {10, 10, 300, 200});
+    char a[] = "Peaks", b[] = "Axes";
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = a;
+    SendMessage(tabs, TCM_INSERTITEM, 0, (LPARAM)&item);
+    item.pszText = b;
+    SendMessage(tabs, TCM_INSERTITEM, 1, (LPARAM)&item);
+    char read[3];
+    item.pszText = read;
+    item.cchTextMax = sizeof read;
+    EXPECT_TRUE(SendMessage(tabs, TCM_GETITEM, 0, (LPARAM)&item));
+    EXPECT_STREQ(read, "Pe");
+    EXPECT_FALSE(SendMessage(tabs, TCM_GETITEM, 2, (LPARAM)&item));
+    RECT display{0, 0, 100, 100};
+    SendMessage(tabs, TCM_ADJUSTRECT, TRUE, (LPARAM)&display);
+    SendMessage(tabs, TCM_ADJUSTRECT, FALSE, (LPARAM)&display);
+    EXPECT_EQ(display.bottom, 100) << "larger and back again";
+    EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), 0);
+}
+
+} // namespace

@@ -234,6 +234,10 @@ BOOL CBitmap::LoadBitmap(UINT nIDResource) {
     return AttachHandle(bitmap);
 }
 
+BOOL CBitmap::LoadOEMBitmap(UINT nIDBitmap) {
+    return AttachHandle(::LoadBitmap(nullptr, MAKEINTRESOURCE(nIDBitmap)));
+}
+
 int CBitmap::GetBitmap(BITMAP* pBitMap) const {
     return GetObject(sizeof(BITMAP), pBitMap);
 }

@@ -88,6 +88,8 @@ public:
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     // A bitmap from a packed DIB among the resources.
     BOOL LoadBitmap(UINT nIDResource);
+    // A system bitmap (OBM_*).
+    BOOL LoadOEMBitmap(UINT nIDBitmap);
     int GetBitmap(BITMAP* pBitMap) const;
     operator HBITMAP() const { return reinterpret_cast<HBITMAP>(m_hObject); }
     static CBitmap* FromHandle(HBITMAP hBitmap);

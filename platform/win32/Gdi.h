@@ -177,6 +177,9 @@
 #define BI_BITFIELDS 3
 #define CBM_INIT 0x04
 
+// ---- System bitmaps
+#define OBM_CHECKBOXES 32759
+
 // ---- Device capabilities
 #define DRIVERVERSION 0
 #define TECHNOLOGY 2
@@ -522,6 +525,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
+// A bitmap among a module's resources, or with no module a system bitmap (OBM_*).
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
 
 // ---- Objects

@@ -1,4 +1,5 @@
 #include "platform/win32/DeviceContext.h"
+#include "platform/win32/Resource.h"
 #include "platform/win32/SystemMetrics.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,26 @@ TEST_F(Raster, PixelsAndBlits) {
     EXPECT_FALSE(PatBlt(dc, 0, 0, 1, 1, SRCCOPY)); // needs a source
     DeleteDC(src);
     DeleteObject(srcBitmap);
+}
+
+TEST(SystemBitmaps, CheckBoxesInFourColumnsAndThreeRows) {
+    HBITMAP boxes = LoadBitmap(nullptr, MAKEINTRESOURCE(OBM_CHECKBOXES));
+    ASSERT_NE(boxes, nullptr);
+    BITMAP bm{};
+    GetObject(boxes, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 52);
+    EXPECT_EQ(bm.bmHeight, 39);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, boxes);
+    EXPECT_EQ(GetPixel(dc, 6, 6), GetSysColor(COLOR_WINDOW));              // clear
+    EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_BTNSHADOW));           // sunken frame
+    EXPECT_EQ(GetPixel(dc, 13 + 5, 7), GetSysColor(COLOR_WINDOWTEXT));     // the mark of a checked box
+    EXPECT_EQ(GetPixel(dc, 13 + 6, 26 + 6), GetSysColor(COLOR_BTNFACE));   // disabled and clear
+    EXPECT_EQ(GetPixel(dc, 39 + 5, 26 + 7), GetSysColor(COLOR_BTNSHADOW)); // disabled and checked
+    EXPECT_TRUE(SaveBitmapAsPng(boxes, (::testing::TempDir() + "zvr-checkboxes.png").c_str()));
+    DeleteDC(dc);
+    DeleteObject(boxes);
+    EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(1)), nullptr);
 }
 
 TEST(Pages, TestPageAsPngAndTwoPagePdf) {

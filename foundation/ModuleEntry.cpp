@@ -1,0 +1,92 @@
+#include "foundation/ModuleEntry.h"
+
+#include "foundation/ClipboardFormats.h"
+#include "platform/win32/Atom.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+AFX_EXTENSION_MODULE g_extensionModule;
+std::vector<CString> g_failures;
+std::string g_status;
+UINT g_tabBeamDebugMessage = 0;
+
+void RegisterClipboardFormats(std::vector<CString>& failures) {
+    ClipboardFormats::Register();
+    for (int i = 1; i <= ClipboardFormats::Count; ++i) {
+        const auto format = static_cast<ClipboardFormats::Format>(i);
+        if (!ClipboardFormats::Id(format))
+            failures.push_back(CString("clipboard format \"") + ClipboardFormats::Name(format) + "\"");
+    }
+}
+
+// The library's own handle: its load address, as a module handle is on the original platform.
+HINSTANCE ThisLibrary() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&ThisLibrary), &info))
+        return nullptr;
+    return reinterpret_cast<HINSTANCE>(info.dli_fbase);
+}
+
+} // namespace
+
+extern "C" AFX_EXTENSION_MODULE& Zvr2GetAfxExtMod() {
+    return g_extensionModule;
+}
+
+extern "C" const char* Zvr2GetLoadStatus() {
+    g_status.clear();
+    for (const CString& failure : g_failures)
+        g_status += std::string(static_cast<LPCTSTR>(failure)) + "\n";
+    return g_status.c_str();
+}
+
+BOOL ModuleEntry::DllMain(HINSTANCE hInstance, DWORD reason, LPVOID) {
+    if (reason != DLL_PROCESS_ATTACH)
+        return TRUE;
+    if (!AfxInitExtensionModule(g_extensionModule, hInstance))
+        Fail("extension module initialisation");
+    // The chain owns the link from now on.
+    new CDynLinkLibrary(g_extensionModule, FALSE);
+    return TRUE;
+}
+
+void ModuleEntry::Load(HINSTANCE hInstance) {
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+
+    RegisterClipboardFormats(g_failures);
+
+    // Window classes of the custom controls, so that templates can name them as soon as the library is
+    // loaded. "MPlotControl", "MPlateControl" and "MTableControl" join here, in that order, when their
+    // controls are built.
+
+    g_tabBeamDebugMessage = RegisterWindowMessage("TabBeamDebug");
+    if (!g_tabBeamDebugMessage)
+        Fail("window message \"TabBeamDebug\"");
+
+    // The table drawable's padding sizes join here when the table is built: rows (100, 75), minimum rows
+    // (0, 0), columns (100, 75), minimum columns (0, 0).
+
+    DllMain(hInstance, DLL_PROCESS_ATTACH, nullptr);
+}
+
+const std::vector<CString>& ModuleEntry::Failures() {
+    return g_failures;
+}
+
+UINT ModuleEntry::TabBeamDebugMessage() {
+    return g_tabBeamDebugMessage;
+}
+
+void ModuleEntry::Fail(const CString& what) {
+    g_failures.push_back(what);
+}
+
+// The library's load: the one place where load-time work starts.
+__attribute__((constructor)) static void LoadLibrary() {
+    ModuleEntry::Load(ThisLibrary());
+}

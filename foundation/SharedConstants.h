@@ -1,0 +1,13 @@
+// Constants every source file of the library may use. Each is built from literals alone, so it is
+// ready whatever the order in which the library's files are initialised.
+#pragma once
+
+#include "platform/framework/OraDate.h"
+#include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/CString.h"
+
+// The empty date of the system: 30 December 1899, midnight.
+inline const COleDateTime NullOleDate{1899, 12, 30, 0, 0, 0};
+// The same empty date in the database's date type.
+inline const OraDate NullOraDate{1899, 12, 30, 0, 0, 0};
+inline const CString EmptyString;

@@ -1,0 +1,49 @@
+#include "platform/mfc/AfxExtension.h"
+
+#include "platform/win32/Resource.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<CDynLinkLibrary*>& Chain() {
+    static std::vector<CDynLinkLibrary*> chain;
+    return chain;
+}
+
+} // namespace
+
+BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule) {
+    if (state.hModule)
+        return state.bInitialized;
+    state.hModule = hModule;
+    state.hResource = hModule;
+    state.bInitialized = hModule != nullptr;
+    return state.bInitialized;
+}
+
+void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll) {
+    std::vector<CDynLinkLibrary*> links = Chain();
+    for (CDynLinkLibrary* link : links)
+        if (bAll || link->m_hModule == state.hModule)
+            delete link;
+    state = AFX_EXTENSION_MODULE{};
+}
+
+CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)
+    : m_hModule(state.hModule), m_hResource(state.hResource), m_bSystem(bSystem) {
+    Chain().push_back(this);
+    // Only a handle that is a resource module joins the search; any other handle is ignored there.
+    if (m_hResource)
+        ResourceAddToChain(m_hResource);
+}
+
+CDynLinkLibrary::~CDynLinkLibrary() {
+    std::erase(Chain(), this);
+    if (m_hResource)
+        ResourceRemoveFromChain(m_hResource);
+}
+
+std::vector<CDynLinkLibrary*> AfxGetExtensionModules() {
+    return Chain();
+}

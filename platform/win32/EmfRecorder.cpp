@@ -111,6 +111,17 @@ EmfRecorder::EmfRecorder(const DeviceCapsTable& reference, const RECT* frame, st
     m_out.put32(64, description.empty() ? 0 : kHeaderSize);
 }
 
+// The size of a reference pixel in 0.01 mm, from the device's resolution (its size in whole
+// millimetres is rounded).
+double EmfRecorder::hundredthsPerPixel(bool horizontal) const {
+    int dpi = DeviceCaps(horizontal ? LOGPIXELSX : LOGPIXELSY);
+    if (dpi > 0)
+        return 2540.0 / dpi;
+    int mm = DeviceCaps(horizontal ? HORZSIZE : VERTSIZE),
+        pixels = DeviceCaps(horizontal ? HORZRES : VERTRES);
+    return mm * 100.0 / std::max(1, pixels);
+}
+
 int EmfRecorder::DeviceCaps(int index) const {
     return index >= 0 && index < static_cast<int>(m_caps.size()) ? m_caps[index] : 0;
 }
@@ -467,14 +478,12 @@ void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
     const DWORD chars = static_cast<DWORD>(wide.size());
     const DWORD offString = EMF_EXTTEXTOUT_SIZE;
     const DWORD offDx = offString + ((chars * 2 + 3) & ~3u);
-    double mmPerPixelX = DeviceCaps(HORZSIZE) * 100.0 / std::max(1, DeviceCaps(HORZRES));
-    double mmPerPixelY = DeviceCaps(VERTSIZE) * 100.0 / std::max(1, DeviceCaps(VERTRES));
 
     size_t start = m_out.begin(EMR_EXTTEXTOUTW);
     m_out.rect(bounds);
     m_out.u32(GM_COMPATIBLE);
-    m_out.f32(static_cast<FLOAT>(mmPerPixelX));
-    m_out.f32(static_cast<FLOAT>(mmPerPixelY));
+    m_out.f32(static_cast<FLOAT>(hundredthsPerPixel(true)));
+    m_out.f32(static_cast<FLOAT>(hundredthsPerPixel(false)));
     m_out.point(call.origin);
     m_out.u32(chars);
     m_out.u32(offString);
@@ -653,16 +662,15 @@ std::vector<BYTE> EmfRecorder::Finish() {
 
     const int devX = DeviceCaps(HORZRES), devY = DeviceCaps(VERTRES);
     const int mmX = DeviceCaps(HORZSIZE), mmY = DeviceCaps(VERTSIZE);
+    const double pixelX = hundredthsPerPixel(true), pixelY = hundredthsPerPixel(false);
     RECT frame = m_frame;
     if (!m_hasFrame) {
         // From the bounds: device pixels to 0.01 mm on the reference device, both edges inclusive.
-        auto hundredths = [](LONG px, int mm, int dev) {
-            return LONG(std::lround(px * 100.0 * mm / std::max(1, dev)));
-        };
-        frame = m_hasBounds
-                    ? RECT{hundredths(m_bounds.left, mmX, devX), hundredths(m_bounds.top, mmY, devY),
-                           hundredths(m_bounds.right, mmX, devX), hundredths(m_bounds.bottom, mmY, devY)}
-                    : RECT{0, 0, -1, -1};
+        frame = m_hasBounds ? RECT{LONG(std::lround(m_bounds.left * pixelX)),
+                                   LONG(std::lround(m_bounds.top * pixelY)),
+                                   LONG(std::lround(m_bounds.right * pixelX)),
+                                   LONG(std::lround(m_bounds.bottom * pixelY))}
+                            : RECT{0, 0, -1, -1};
     }
     std::vector<BYTE>& b = m_out.bytes();
     auto put = [&](size_t at, DWORD v) { m_out.put32(at, v); };
@@ -679,7 +687,8 @@ std::vector<BYTE> EmfRecorder::Finish() {
     put(68, 0);
     put(72, devX), put(76, devY), put(80, mmX), put(84, mmY);
     put(88, 0), put(92, 0), put(96, 0);
-    put(100, static_cast<DWORD>(mmX * 1000)), put(104, static_cast<DWORD>(mmY * 1000));
+    put(100, static_cast<DWORD>(std::lround(devX * pixelX * 10))); // the exact size, in micrometres
+    put(104, static_cast<DWORD>(std::lround(devY * pixelY * 10)));
     return std::move(b);
 }
 

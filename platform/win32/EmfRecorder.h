@@ -83,6 +83,7 @@ private:
     RECT shapeBounds(DeviceContext& dc, POINT a, POINT b, bool exclusive) const;
     RECT textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText) const;
     void addBounds(const RECT& r);
+    double hundredthsPerPixel(bool horizontal) const;
 
     DeviceCapsTable m_caps;
     bool m_hasFrame;

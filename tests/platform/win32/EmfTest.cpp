@@ -151,6 +151,8 @@ TEST_F(EmfTest, HeaderStatesSizeCountsFrameDeviceAndDescription) {
     EXPECT_EQ(i32(b, 76), 768);
     EXPECT_EQ(i32(b, 80), 271);
     EXPECT_EQ(i32(b, 84), 203);
+    EXPECT_EQ(i32(b, 100), 270933); // 1024 pixels at 96 per inch, in micrometres
+    EXPECT_EQ(i32(b, 104), 203200);
     ASSERT_EQ(u32(b, 60), 11u); // "zvr2\0Plot\0\0" in UTF-16
     EXPECT_EQ(u32(b, 64), 108u);
     EXPECT_EQ(std::string(utf16le(b, 108, 11)), std::string("zvr2\0Plot\0\0", 11));
@@ -395,10 +397,10 @@ TEST_F(EmfTest, PlaybackMapsTheFrameOntoTheRectangle) {
         HENHMETAFILE played = keep(CloseEnhMetaFile(target));
         std::vector<Rec> rects = ofType(walk(bitsOf(played)), EMR_RECTANGLE);
         ASSERT_EQ(rects.size(), 1u);
-        EXPECT_NEAR(i32(rects[0].bytes, 8), dx + 96 * scale, 1);
-        EXPECT_NEAR(i32(rects[0].bytes, 12), dy + 96 * scale, 1);
-        EXPECT_NEAR(i32(rects[0].bytes, 16), dx + 192 * scale, 1);
-        EXPECT_NEAR(i32(rects[0].bytes, 20), dy + 288 * scale, 1);
+        EXPECT_EQ(i32(rects[0].bytes, 8), dx + 96 * scale);
+        EXPECT_EQ(i32(rects[0].bytes, 12), dy + 96 * scale);
+        EXPECT_EQ(i32(rects[0].bytes, 16), dx + 192 * scale);
+        EXPECT_EQ(i32(rects[0].bytes, 20), dy + 288 * scale);
     }
 }
 
@@ -489,7 +491,7 @@ TEST_F(EmfTest, FilesRoundTripAndCopiesMatch) {
     ENHMETAHEADER h{};
     GetEnhMetaFileHeader(read, sizeof h, &h);
     EXPECT_EQ(h.rclBounds.right, 99);
-    EXPECT_NEAR(h.rclFrame.right, 99 * 2540 / 96, 30);
+    EXPECT_EQ(h.rclFrame.right, 2619); // 99 pixels of 2540/96 hundredths of a millimetre
     EXPECT_EQ(GetEnhMetaFile((dir / "missing.emf").string().c_str()), nullptr);
     EXPECT_EQ(CreateEnhMetaFile(nullptr, (dir / "no/such/dir.emf").string().c_str(), nullptr, nullptr),
               nullptr);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -81,6 +83,21 @@ TEST(Itr2DBunchingTest, EmptyRangesAndSources) {
     const Itr2DBunching none(nullptr, 0.0, 1.0, 2000);
     EXPECT_EQ(none.Count(), 0);
     EXPECT_NE(none.Failed(), 0);
+}
+
+TEST(Itr2DBunchingTest, NotANumberHidesNoExtreme) {
+    const double nan = std::nan("");
+    // Bins of 8: the first starts with NaN, the second holds nothing else.
+    Itr2D source = Flat(24, {{0, nan}, {3, 40.0}, {5, -40.0}});
+    std::vector<double> y(source.YData().Data(), source.YData().Data() + 24);
+    std::fill(y.begin() + 8, y.begin() + 16, nan);
+    source = Itr2D(new Data1DLinear(0.0, 1.0, 24), y);
+    const Itr2DBunching bunched(&source, 0.0, 23.0, 12);
+    const Itr2D::MinMaxInfo info = Extremes(bunched);
+    EXPECT_EQ(info.maxY, 40.0);
+    EXPECT_EQ(info.maxX, 3.0);
+    EXPECT_EQ(info.minY, -40.0);
+    EXPECT_LE(bunched.Count(), 12);
 }
 
 TEST(Itr2DBunchingTest, FewerThanFourPointsAllowed) {

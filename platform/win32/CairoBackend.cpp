@@ -767,8 +767,10 @@ private:
         return s;
     }
 
-    // Lines one device pixel wide, as GDI draws them: Bresenham, every segment without its last pixel,
-    // styles running on over the joints, gaps in the background colour when the mode is OPAQUE.
+    // Lines one device pixel wide, as GDI draws them: one pixel per step along the longer axis, the
+    // other axis rounded to the nearest pixel, every segment without its last pixel, styles running on
+    // over the joints, gaps in the background colour when the mode is OPAQUE. Only the steps inside the
+    // visible box are walked, so a line far outside costs nothing.
     void ThinPolyline(DeviceContext& dc, const std::vector<POINT>& points) {
         cairo_surface_t* s = Surface();
         if (!s) {
@@ -781,49 +783,51 @@ private:
         const std::uint32_t color = Pixel(pen.Log().lopnColor);
         const std::uint32_t gap = Pixel(dc.Current().bkColor);
         const bool fillGaps = dc.Current().bkMode == OPAQUE;
+        std::vector<bool> style; // on or off, pixel by pixel over one period of the style
         const std::vector<int> dashes = CosmeticDashes(pen.Style());
-        size_t dash = 0;
-        int left = dashes.empty() ? 0 : dashes[0];
-        // One clip rectangle is the usual case; test it directly.
-        const bool single = visible.Rects().size() == 1;
+        for (size_t d = 0; d < dashes.size(); ++d) {
+            style.insert(style.end(), dashes[d], d % 2 == 0);
+        }
+        const bool single = visible.Rects().size() == 1; // the usual case, tested directly
         const RECT box = visible.Box();
-        const auto plot = [&](LONG x, LONG y) {
-            bool on = true;
-            if (!dashes.empty()) {
-                on = dash % 2 == 0;
-                if (--left == 0) {
-                    dash = (dash + 1) % dashes.size();
-                    left = dashes[dash];
-                }
-            }
-            if (!on && !fillGaps) {
-                return;
-            }
-            const bool inside = single ? (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
-                                       : visible.Contains(x, y);
-            if (inside) {
-                std::uint32_t* d = PixelAt(s, x, y);
-                *d = Rop3(table, on ? color : gap, 0, *d);
-            }
-        };
+        std::uint64_t phase = 0;
         for (size_t i = 0; i + 1 < points.size(); ++i) {
-            LONG x = points[i].x, y = points[i].y;
-            const LONG x1 = points[i + 1].x, y1 = points[i + 1].y;
-            const LONG dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
-            const LONG stepX = x < x1 ? 1 : -1, stepY = y < y1 ? 1 : -1;
-            LONG err = dx + dy;
-            while (x != x1 || y != y1) {
-                plot(x, y);
-                const LONG e2 = 2 * err;
-                if (e2 >= dy) {
-                    err += dy;
-                    x += stepX;
+            const std::int64_t x0 = points[i].x, y0 = points[i].y;
+            const std::int64_t dx = std::int64_t(points[i + 1].x) - x0,
+                               dy = std::int64_t(points[i + 1].y) - y0;
+            const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
+            if (n == 0) {
+                continue;
+            }
+            // Position at step k: the major axis moves one pixel, the minor one rounds.
+            const auto at = [&](std::int64_t k, std::int64_t d0, std::int64_t d) {
+                const std::int64_t num = 2 * k * std::abs(d) + n;
+                return d0 + (d < 0 ? -1 : 1) * (num / (2 * n));
+            };
+            // Steps whose major coordinate lies inside the box.
+            const bool xMajor = std::abs(dx) >= std::abs(dy);
+            const std::int64_t m0 = xMajor ? x0 : y0;
+            const std::int64_t step = (xMajor ? dx : dy) < 0 ? -1 : 1;
+            const std::int64_t lo = xMajor ? box.left : box.top, hi = (xMajor ? box.right : box.bottom) - 1;
+            std::int64_t first = step > 0 ? lo - m0 : m0 - hi, last = step > 0 ? hi - m0 : m0 - lo;
+            first = std::max<std::int64_t>(first, 0);
+            last = std::min<std::int64_t>(last, n - 1);
+            for (std::int64_t k = first; k <= last; ++k) {
+                const bool on = style.empty() || style[(phase + k) % style.size()];
+                if (!on && !fillGaps) {
+                    continue;
                 }
-                if (e2 <= dx) {
-                    err += dx;
-                    y += stepY;
+                const std::int64_t x = xMajor ? x0 + step * k : at(k, x0, dx);
+                const std::int64_t y = xMajor ? at(k, y0, dy) : y0 + step * k;
+                const bool inside = single
+                                        ? (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
+                                        : visible.Contains(static_cast<int>(x), static_cast<int>(y));
+                if (inside) {
+                    std::uint32_t* d = PixelAt(s, static_cast<int>(x), static_cast<int>(y));
+                    *d = Rop3(table, on ? color : gap, 0, *d);
                 }
             }
+            phase += static_cast<std::uint64_t>(n);
         }
         Changed(s);
     }

@@ -20,9 +20,10 @@ DcTable& TheDcTable() {
     return *table;
 }
 
-// GDI rounds mapped coordinates to the nearest unit, halves upwards.
+// GDI rounds mapped coordinates to the nearest unit, halves upwards; far-off points stay far off.
 LONG Round(double v) {
-    return static_cast<LONG>(std::floor(v + 0.5));
+    const double r = std::floor(v + 0.5);
+    return r >= INT32_MAX ? INT32_MAX : r <= INT32_MIN ? INT32_MIN : static_cast<LONG>(r);
 }
 
 } // namespace

@@ -78,6 +78,15 @@ std::optional<CheckedDib> CheckDib(DeviceContext& dc, const void* bits, const BI
     return CheckedDib{std::move(*format), source};
 }
 
+// a + b, stopping at the ends of the 32-bit range instead of wrapping.
+LONG Add(std::int64_t a, std::int64_t b) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
+
+RECT Span(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+    return RECT{Add(x, 0), Add(y, 0), Add(x, width), Add(y, height)};
+}
+
 // Clips a source rectangle (picture coordinates) to the picture, and the destination in proportion, so
 // nothing outside the caller's bits is read.
 bool ClipSource(RECT& src, RECT& dest, LONG width, LONG height) {
@@ -89,13 +98,13 @@ bool ClipSource(RECT& src, RECT& dest, LONG width, LONG height) {
     if (inside.right <= inside.left || inside.bottom <= inside.top) {
         return false;
     }
-    const double sx = double(dest.right - dest.left) / (src.right - src.left);
-    const double sy = double(dest.bottom - dest.top) / (src.bottom - src.top);
-    const RECT moved{dest.left + LONG(std::lround((inside.left - src.left) * sx)),
-                     dest.top + LONG(std::lround((inside.top - src.top) * sy)),
-                     dest.right - LONG(std::lround((src.right - inside.right) * sx)),
-                     dest.bottom - LONG(std::lround((src.bottom - inside.bottom) * sy))};
-    dest = moved;
+    const double sx = (double(dest.right) - dest.left) / (double(src.right) - src.left);
+    const double sy = (double(dest.bottom) - dest.top) / (double(src.bottom) - src.top);
+    const auto scaled = [](double v) { return static_cast<std::int64_t>(std::llround(v)); };
+    dest = RECT{Add(dest.left, scaled((double(inside.left) - src.left) * sx)),
+                Add(dest.top, scaled((double(inside.top) - src.top) * sy)),
+                Add(dest.right, -scaled((double(src.right) - inside.right) * sx)),
+                Add(dest.bottom, -scaled((double(src.bottom) - inside.bottom) * sy))};
     src = inside;
     return true;
 }
@@ -502,7 +511,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (!dc || UsesSource(rop)) {
         return FALSE;
     }
-    dc->Backend().PatBlt(*dc, RECT{x, y, x + width, y + height}, rop);
+    dc->Backend().PatBlt(*dc, Span(x, y, width, height), rop);
     return TRUE;
 }
 
@@ -660,8 +669,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     if (!dc || (UsesSource(rop) && (!source || !source->Backend().Surface()))) {
         return FALSE;
     }
-    dc->Backend().StretchBlt(*dc, RECT{x, y, x + width, y + height}, source,
-                             RECT{xSrc, ySrc, xSrc + widthSrc, ySrc + heightSrc}, rop);
+    dc->Backend().StretchBlt(*dc, Span(x, y, width, height), source, Span(xSrc, ySrc, widthSrc, heightSrc),
+                             rop);
     return TRUE;
 }
 
@@ -675,9 +684,9 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     }
     const DibFormat& f = dib->format;
     // A bottom-up DIB counts source rows from its bottom line.
-    const LONG top = f.topDown ? ySrc : f.height - ySrc - srcHeight;
-    RECT src{xSrc, top, xSrc + srcWidth, top + srcHeight};
-    RECT dest{xDest, yDest, xDest + destWidth, yDest + destHeight};
+    const std::int64_t top = f.topDown ? ySrc : std::int64_t(f.height) - ySrc - srcHeight;
+    RECT src = Span(xSrc, top, srcWidth, srcHeight);
+    RECT dest = Span(xDest, yDest, destWidth, destHeight);
     if (!ClipSource(src, dest, f.width, f.height)) {
         return 0;
     }
@@ -710,10 +719,9 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
     // Band rows in picture coordinates: a bottom-up DIB's scan line 0 is its bottom row.
     const LONG bandTop =
         f.topDown ? static_cast<LONG>(startScan) : f.height - static_cast<LONG>(startScan) - lines;
-    const LONG srcTop = f.topDown ? ySrc : f.height - ySrc - static_cast<LONG>(height);
-    RECT src{xSrc, srcTop - bandTop, xSrc + static_cast<LONG>(width),
-             srcTop - bandTop + static_cast<LONG>(height)};
-    RECT dest{xDest, yDest, xDest + static_cast<LONG>(width), yDest + static_cast<LONG>(height)};
+    const std::int64_t srcTop = f.topDown ? ySrc : std::int64_t(f.height) - ySrc - height;
+    RECT src = Span(xSrc, srcTop - bandTop, width, height);
+    RECT dest = Span(xDest, yDest, width, height);
     if (!ClipSource(src, dest, f.width, lines)) {
         return 0;
     }

@@ -279,6 +279,15 @@ TEST_F(Dib, MalformedHeadersAreRefused) {
     }
     EXPECT_EQ(StretchDIBits(dc, 0, 0, 5, 3, 0, 0, 5, 3, nullptr, good.Info(), DIB_RGB_COLORS, SRCCOPY), 0);
     EXPECT_EQ(StretchDIBits(dc, 0, 0, 5, 3, 0, 0, 5, 3, good.bits.data(), good.Info(), 7, SRCCOPY), 0);
+    // Rectangles at the ends of the integer range neither wrap nor read outside the bits.
+    EXPECT_EQ(StretchDIBits(dc, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX,
+                            3, good.bits.data(), good.Info(), DIB_RGB_COLORS, SRCCOPY),
+              0);
+    EXPECT_EQ(SetDIBitsToDevice(dc, INT32_MAX, 0, 0xFFFFFFFF, 3, INT32_MAX, INT32_MIN, 0, 3, good.bits.data(),
+                                good.Info(), DIB_RGB_COLORS),
+              0);
+    EXPECT_TRUE(PatBlt(dc, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, BLACKNESS));
+    EXPECT_EQ(GetPixel(dc, 0, 0), kWhite);
 }
 
 TEST(PackedDib, LengthsAreCheckedAgainstTheBuffer) {

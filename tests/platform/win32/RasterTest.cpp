@@ -75,6 +75,10 @@ TEST_F(Raster, LinesLeaveOutTheirLastPixel) {
     EXPECT_EQ(Row(20, 9, 16), ".#####.");
     EXPECT_EQ(GetPixel(dc, 14, 23), kBlack);
     EXPECT_EQ(GetPixel(dc, 14, 24), kWhite);
+    // A line reaching far beyond the picture draws its visible part, and at once.
+    MoveToEx(dc, -1000000000, 27, nullptr);
+    LineTo(dc, 1000000000, 29); // passes the picture halfway up, at y 28
+    EXPECT_EQ(Row(27, 0, kWidth) + Row(28, 0, kWidth), std::string(kWidth, '.') + std::string(kWidth, '#'));
 }
 
 TEST_F(Raster, RectanglesAndEllipsesAreRightBottomExclusive) {

@@ -19,22 +19,25 @@ template <typename Bits> void AppendLE(std::string& out, Bits bits) {
 
 } // namespace
 
-Blob Blob::Floats(const std::vector<float>& values) {
+namespace {
+
+template <typename Bits, typename Value> Blob Encode(const std::vector<Value>& values) {
     Blob b;
-    b.bytes.reserve(values.size() * 4);
-    for (float v : values) {
-        AppendLE(b.bytes, std::bit_cast<uint32_t>(v));
+    b.bytes.reserve(values.size() * sizeof(Bits));
+    for (Value v : values) {
+        AppendLE(b.bytes, std::bit_cast<Bits>(v));
     }
     return b;
 }
 
+} // namespace
+
+Blob Blob::Floats(const std::vector<float>& values) {
+    return Encode<uint32_t>(values);
+}
+
 Blob Blob::Doubles(const std::vector<double>& values) {
-    Blob b;
-    b.bytes.reserve(values.size() * 8);
-    for (double v : values) {
-        AppendLE(b.bytes, std::bit_cast<uint64_t>(v));
-    }
-    return b;
+    return Encode<uint64_t>(values);
 }
 
 DemoWriter::~DemoWriter() {

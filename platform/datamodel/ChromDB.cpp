@@ -37,40 +37,49 @@ int ChromDB::TypeFromId(UINT id) {
     return DbQuery::LookUp("SELECT type FROM chromatogram WHERE id = :id", id);
 }
 
+namespace {
+
+UINT Above(LPCTSTR column, UINT id) {
+    return DbQuery::LookUpAbove(column, "FROM chromatogram c JOIN injection i ON i.id = c.injection_id",
+                                "c.id", id);
+}
+
+} // namespace
+
 UINT ChromDB::GetInjId(UINT id) {
     return DbQuery::LookUp("SELECT injection_id FROM chromatogram WHERE id = :id", id);
 }
 
 UINT ChromDB::GetVialId(UINT id) {
-    return DbQuery::LookUp("SELECT i.vial_id FROM chromatogram c JOIN injection i ON i.id = c.injection_id "
-                           "WHERE c.id = :id",
-                           id);
+    return Above("i.vial_id", id);
 }
 
 UINT ChromDB::GetSampleSetId(UINT id) {
-    return DbQuery::LookUp(
-        "SELECT v.sampleset_id FROM chromatogram c JOIN injection i ON i.id = c.injection_id "
-        "JOIN vial v ON v.id = i.vial_id WHERE c.id = :id",
-        id);
+    return Above("s.id", id);
 }
 
 UINT ChromDB::GetInstMethId(UINT id) {
-    return DbQuery::LookUp(
-        "SELECT i.instmeth_id FROM chromatogram c JOIN injection i ON i.id = c.injection_id "
-        "WHERE c.id = :id",
-        id);
+    return Above("i.instmeth_id", id);
 }
 
 UINT ChromDB::GetSampleSetMethodId(UINT id) {
-    return DbQuery::LookUp(
-        "SELECT s.samplesetmeth_id FROM chromatogram c JOIN injection i ON i.id = c.injection_id "
-        "JOIN vial v ON v.id = i.vial_id JOIN sampleset s ON s.id = v.sampleset_id WHERE c.id = :id",
-        id);
+    return Above("s.samplesetmeth_id", id);
 }
 
 UINT ChromDB::GetChromSysConfigId(UINT id) {
-    return DbQuery::LookUp(
-        "SELECT s.chromsysconfig_id FROM chromatogram c JOIN injection i ON i.id = c.injection_id "
-        "JOIN vial v ON v.id = i.vial_id JOIN sampleset s ON s.id = v.sampleset_id WHERE c.id = :id",
-        id);
+    return Above("s.chromsysconfig_id", id);
+}
+
+void ChromDB::GetSampleSetOfChroms(UINT sampleSetId, Ids& chroms) {
+    int id = 0;
+    DbQuery query(
+        "SELECT c.id FROM chromatogram c JOIN injection i ON i.id = c.injection_id "
+        "JOIN vial v ON v.id = i.vial_id WHERE v.sampleset_id = :id ORDER BY v.vial_no, i.inj_no, c.id");
+    query.In(":id", sampleSetId).Out(id);
+    if (!query.Run()) {
+        return;
+    }
+    while (query.Next()) {
+        chroms.Add(static_cast<DWORD>(id));
+    }
 }

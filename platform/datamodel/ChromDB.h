@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/framework/ContextFriend.h"
+#include "platform/framework/Ids.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 
@@ -26,6 +27,8 @@ public:
     static UINT GetInstMethId(UINT id);
     static UINT GetSampleSetMethodId(UINT id);
     static UINT GetChromSysConfigId(UINT id);
+    // Appends the chromatograms of sample set `sampleSetId`, in acquisition order.
+    static void GetSampleSetOfChroms(UINT sampleSetId, Ids& chroms);
 
     UINT m_id = 0;
     UINT m_injectionId = 0;

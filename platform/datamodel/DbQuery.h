@@ -34,6 +34,10 @@ public:
 
     // The integer of the first column of `sql` for :id; 0 without a row.
     static int LookUp(LPCTSTR sql, int id);
+    // A column of the rows above an object: `from` joins the object's table to the
+    // injection (alias i), to which the vial (v) and sample set (s) are joined; `key` is
+    // the object's id column. 0 without a row.
+    static UINT LookUpAbove(LPCTSTR column, LPCTSTR from, LPCTSTR key, UINT id);
 
 private:
     SqlCursor m_cursor;

@@ -28,15 +28,11 @@ Peak* NewPeak(int resultType) {
     }
 }
 
-// The shared part of the queries from a result id to the rows above it.
 constexpr char kToInjection[] = "FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
-                                "JOIN injection i ON i.id = c.injection_id ";
-constexpr char kToSampleSet[] = "JOIN vial v ON v.id = i.vial_id JOIN sampleset s ON s.id = v.sampleset_id ";
+                                "JOIN injection i ON i.id = c.injection_id";
 
-UINT LookUpAbove(const CString& column, bool toSampleSet, UINT id) {
-    CString sql =
-        "SELECT " + column + " " + kToInjection + (toSampleSet ? kToSampleSet : "") + "WHERE r.id = :id";
-    return DbQuery::LookUp(sql, id);
+UINT Above(LPCTSTR column, UINT id) {
+    return DbQuery::LookUpAbove(column, kToInjection, "r.id", id);
 }
 
 } // namespace
@@ -253,6 +249,22 @@ void Result::FetchGPC(const PeakIndex& index) {
     }
 }
 
+bool Result::GetSampleNameVialInjChanOfResult(UINT id, CString& sampleName, int& vial, int& injection,
+                                              CString& channel) {
+    CString name, chan;
+    int v = 0, inj = 0;
+    DbQuery query(CString("SELECT v.sample_name, v.vial_no, i.inj_no, c.name ") + kToInjection +
+                  " JOIN vial v ON v.id = i.vial_id WHERE r.id = :id");
+    if (!query.In(":id", id).Out(name).Out(v).Out(inj).Out(chan).First()) {
+        return false;
+    }
+    sampleName = name;
+    vial = v;
+    injection = inj;
+    channel = chan;
+    return true;
+}
+
 int Result::GetResultType(UINT id) {
     return DbQuery::LookUp("SELECT type FROM result WHERE id = :id", id);
 }
@@ -262,7 +274,7 @@ UINT Result::GetChromId(UINT id) {
 }
 
 UINT Result::GetSampleSetMethodId(UINT id) {
-    return LookUpAbove("coalesce(r.samplesetmeth_id, s.samplesetmeth_id)", true, id);
+    return Above("coalesce(r.samplesetmeth_id, s.samplesetmeth_id)", id);
 }
 
 UINT Result::GetProcId(UINT id) {
@@ -270,21 +282,21 @@ UINT Result::GetProcId(UINT id) {
 }
 
 UINT Result::GetInjId(UINT id) {
-    return LookUpAbove("i.id", false, id);
+    return Above("i.id", id);
 }
 
 UINT Result::GetVialId(UINT id) {
-    return LookUpAbove("i.vial_id", false, id);
+    return Above("i.vial_id", id);
 }
 
 UINT Result::GetInstMethId(UINT id) {
-    return LookUpAbove("i.instmeth_id", false, id);
+    return Above("i.instmeth_id", id);
 }
 
 UINT Result::GetSampleSetId(UINT id) {
-    return LookUpAbove("s.id", true, id);
+    return Above("s.id", id);
 }
 
 UINT Result::GetChromSysConfigId(UINT id) {
-    return LookUpAbove("s.chromsysconfig_id", true, id);
+    return Above("s.chromsysconfig_id", id);
 }

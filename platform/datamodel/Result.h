@@ -29,6 +29,10 @@ public:
     static UINT GetProcId(UINT id);
     static UINT GetInstMethId(UINT id);
     static UINT GetChromSysConfigId(UINT id);
+    // The sample name, vial number, injection number and channel name of result `id`;
+    // false (the outputs unchanged) when there is none.
+    static bool GetSampleNameVialInjChanOfResult(UINT id, CString& sampleName, int& vial, int& injection,
+                                                 CString& channel);
 
     static bool IsGPC(int type) { return type == TypeGPC || type == TypeGPCMulti; }
 

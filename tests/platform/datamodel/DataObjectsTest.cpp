@@ -3,10 +3,13 @@
 #include "platform/datamodel/Chrom3D.h"
 #include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/GradientCurves.h"
+#include "platform/datamodel/InjectionDB.h"
 #include "platform/datamodel/Library.h"
 #include "platform/datamodel/Result.h"
+#include "platform/datamodel/SampleSetDB.h"
 #include "platform/datamodel/Spectrum.h"
 #include "platform/datamodel/SweepTool.h"
+#include "platform/datamodel/VialDB.h"
 #include "platform/framework/EnumDefs.h"
 #include "platform/framework/MsgBoard.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
@@ -349,6 +352,54 @@ TEST_F(DataObjectsTest, LookUpsFollowTheRowsAbove) {
     EXPECT_NE(Result::GetSampleSetMethodId(result), 0u);
     EXPECT_EQ(Result::GetChromSysConfigId(result), 1u);
     EXPECT_EQ(Result::GetResultType(result), 1);
+}
+
+TEST_F(DataObjectsTest, SampleSetsVialsAndInjections) {
+    const UINT result = FirstId("SELECT r.id FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
+                                "JOIN injection i ON i.id = c.injection_id JOIN vial v ON v.id = i.vial_id "
+                                "WHERE v.vessel <> '' ORDER BY r.id");
+    const UINT injectionId = Result::GetInjId(result);
+    InjectionDB injection;
+    ASSERT_EQ(injection.Fetch(injectionId), 0);
+    EXPECT_EQ(injection.m_injNo, 1);
+    EXPECT_EQ(injection.m_volume, 10.0);
+    EXPECT_EQ(injection.m_runTime, 10.0);
+    EXPECT_EQ(injection.m_injected.GetYear(), 2026);
+    EXPECT_EQ(InjectionDB::GetVialId(injectionId), injection.m_vialId);
+    EXPECT_EQ(InjectionDB::GetSampleSetId(injectionId), Result::GetSampleSetId(result));
+    EXPECT_EQ(InjectionDB::GetSampleSetMethodId(injectionId), Result::GetSampleSetMethodId(result));
+    EXPECT_EQ(InjectionDB::GetChromSysConfigId(injectionId), 1u);
+
+    SqlCursor cursor;
+    VialDB vial;
+    ASSERT_EQ(vial.Fetch(injection.m_vialId, cursor), 0);
+    EXPECT_EQ(vial.m_vessel, "Vessel 1");
+    EXPECT_EQ(vial.m_vesselNo, 1);
+    EXPECT_EQ(vial.m_samplingTime, 15.0);
+    EXPECT_EQ(vial.m_amount, 0.0);
+    EXPECT_EQ(vial.m_vial, "1");
+
+    SampleSetDB set;
+    ASSERT_EQ(set.Fetch(vial.m_sampleSetId, cursor), 0);
+    EXPECT_EQ(set.m_name, "Dissolution");
+    EXPECT_EQ(SampleSetDB::GetChromSysConfigId(set.m_id), 1u);
+    Ids chroms;
+    ChromDB::GetSampleSetOfChroms(set.m_id, chroms);
+    ASSERT_EQ(chroms.GetSize(), 1);
+    EXPECT_EQ(chroms.GetAt(0), Result::GetChromId(result));
+
+    CString sample, channel;
+    int vialNo = 0, injNo = 0;
+    ASSERT_TRUE(Result::GetSampleNameVialInjChanOfResult(result, sample, vialNo, injNo, channel));
+    EXPECT_EQ(sample, "Vessel 1 at 15 min");
+    EXPECT_EQ(vialNo, 1);
+    EXPECT_EQ(injNo, 1);
+    EXPECT_EQ(channel, "Dissolution 15");
+    EXPECT_FALSE(Result::GetSampleNameVialInjChanOfResult(999999, sample, vialNo, injNo, channel));
+    EXPECT_EQ(sample, "Vessel 1 at 15 min");
+    EXPECT_NE(vial.Fetch(999999, cursor), 0);
+    EXPECT_NE(set.Fetch(999999, cursor), 0);
+    EXPECT_NE(injection.Fetch(999999), 0);
 }
 
 TEST_F(DataObjectsTest, MissingObjectsGiveNullOrZero) {

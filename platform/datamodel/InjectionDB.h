@@ -1,0 +1,28 @@
+// InjectionDB: a stored injection from a vial, and the look-ups from an injection id to
+// the rows above it.
+#pragma once
+
+#include "platform/framework/OraDate.h"
+#include "platform/mfc/CObject.h"
+
+class InjectionDB : public CObject {
+    DECLARE_DYNCREATE(InjectionDB)
+public:
+    InjectionDB() = default;
+
+    // Reads injection `id`; 0 on success, nonzero when there is none.
+    int Fetch(UINT id);
+
+    static UINT GetVialId(UINT id);
+    static UINT GetSampleSetId(UINT id);
+    static UINT GetSampleSetMethodId(UINT id);
+    static UINT GetChromSysConfigId(UINT id);
+
+    UINT m_id = 0;
+    UINT m_vialId = 0;
+    int m_injNo = 0;
+    UINT m_instMethId = 0;
+    double m_volume = 0.0;  // microlitres
+    double m_runTime = 0.0; // minutes
+    OraDate m_injected;
+};

@@ -1,0 +1,23 @@
+#include "platform/datamodel/SampleSetDB.h"
+
+#include "platform/datamodel/DbQuery.h"
+
+IMPLEMENT_DYNCREATE(SampleSetDB, CObject)
+
+int SampleSetDB::Fetch(UINT id, SqlCursor& cursor) {
+    int methodNull = 0, configNull = 0;
+    if (cursor.Statement(
+            "SELECT id, project_id, name, samplesetmeth_id, chromsysconfig_id, acquired FROM sampleset "
+            "WHERE id = :id") ||
+        cursor.Invar(":id", &id) || cursor.Outvar(1, &m_id) || cursor.Outvar(2, &m_projectId) ||
+        cursor.Outvar(3, &m_name) || cursor.Outvar(4, &m_setMethodId, &methodNull) ||
+        cursor.Outvar(5, &m_chromSysConfigId, &configNull) || cursor.Outvar(6, &m_acquired) ||
+        cursor.Execute()) {
+        return 1;
+    }
+    return cursor.Fetch() == 0 ? 0 : 1;
+}
+
+UINT SampleSetDB::GetChromSysConfigId(UINT id) {
+    return DbQuery::LookUp("SELECT chromsysconfig_id FROM sampleset WHERE id = :id", id);
+}

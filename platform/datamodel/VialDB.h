@@ -1,0 +1,32 @@
+// VialDB: a stored vial of a sample set: its sample, amount and, for dissolution runs,
+// its vessel and sampling time.
+#pragma once
+
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+
+class SqlCursor;
+
+class VialDB : public CObject {
+    DECLARE_DYNCREATE(VialDB)
+public:
+    static constexpr double Unset = -50000.0;
+
+    VialDB() = default;
+
+    // Reads vial `id` through `cursor`; 0 on success, nonzero when there is none.
+    int Fetch(UINT id, SqlCursor& cursor);
+
+    UINT m_id = 0;
+    UINT m_sampleSetId = 0;
+    int m_vialNo = 0;
+    CString m_vial; // the vial's text, its number as written on the tray
+    CString m_sampleName;
+    int m_sampleType = 0;
+    double m_amount = Unset;
+    double m_dilution = 1.0;
+    CString m_level;
+    CString m_vessel;
+    int m_vesselNo = 0;
+    double m_samplingTime = Unset;
+};

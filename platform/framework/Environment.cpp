@@ -8,7 +8,7 @@ namespace {
 struct Installation {
     CString version = "2.0";
     CString helpDirectory = "/usr/share/zvr2/help/";
-    BOOL hasWiley = FALSE;
+    BOOL hasStructureLibrary = FALSE;
 };
 
 Installation& TheInstallation() {
@@ -36,12 +36,12 @@ void Environment::HelpDirectory(CString& directory) {
 }
 
 BOOL Environment::HasWiley() {
-    return TheInstallation().hasWiley;
+    return TheInstallation().hasStructureLibrary;
 }
 
-void Environment::SetInstallation(LPCTSTR version, LPCTSTR helpDirectory, BOOL hasWiley) {
+void Environment::SetInstallation(LPCTSTR version, LPCTSTR helpDirectory, BOOL hasStructureLibrary) {
     Installation& installation = TheInstallation();
     installation.version = version;
     installation.helpDirectory = helpDirectory;
-    installation.hasWiley = hasWiley;
+    installation.hasStructureLibrary = hasStructureLibrary;
 }

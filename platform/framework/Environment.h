@@ -17,5 +17,5 @@ public:
     static BOOL HasWiley();
 
     // Set by the host at start-up.
-    static void SetInstallation(LPCTSTR version, LPCTSTR helpDirectory, BOOL hasWiley);
+    static void SetInstallation(LPCTSTR version, LPCTSTR helpDirectory, BOOL hasStructureLibrary);
 };

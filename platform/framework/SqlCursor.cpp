@@ -17,8 +17,8 @@ bool IsWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
 }
 
-// "name.nextval" (outside quotes) becomes "zvr_nextval('name')": the sequences of the
-// statements written for the original database.
+// "name.nextval" (outside quotes) becomes "zvr_nextval('name')", so statements that take
+// numbers from a sequence run on SQLite.
 CString RewriteSequences(const CString& sql) {
     const std::string& in = sql.str();
     std::string out;

@@ -165,7 +165,7 @@ TEST_F(SqlCursorTest, ErrorsAnswerNonzeroAndReachTheMessageBoard) {
     EXPECT_EQ(MsgBoard::Messages().size(), 8u);
 }
 
-TEST_F(SqlCursorTest, SequencesAndDualOfTheOriginalDialect) {
+TEST_F(SqlCursorTest, SequencesAndTheOneRowTable) {
     ASSERT_EQ(db.ExecuteScript("create table zvr_sequence (name text primary key, value integer not null);"
                                "create view dual as select 'X' as dummy;"),
               0);

@@ -1,4 +1,5 @@
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
@@ -18,6 +19,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
 BOOL CWinThread::OnIdle(LONG) {
     CWnd::DeleteTempMap();
     CMenu::DeleteTempMap();
+    CDC::DeleteTempMap();
     return FALSE;
 }
 

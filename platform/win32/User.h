@@ -584,6 +584,43 @@ struct TCITEM {
 #define TCN_SELCHANGE (TCN_FIRST - 1)
 #define TCN_SELCHANGING (TCN_FIRST - 2)
 
+// List-view messages, as a control that answers like a list view receives them
+#define LVM_FIRST 0x1000
+#define LVM_SETITEM (LVM_FIRST + 6)
+#define LVM_GETCOLUMN (LVM_FIRST + 25)
+#define LVM_GETITEMTEXT (LVM_FIRST + 45)
+
+#define LVIF_TEXT 0x0001
+#define LVIF_IMAGE 0x0002
+#define LVIF_PARAM 0x0004
+#define LVIF_STATE 0x0008
+#define LVCF_FMT 0x0001
+#define LVCF_WIDTH 0x0002
+#define LVCF_TEXT 0x0004
+#define LVCF_SUBITEM 0x0008
+
+struct LVITEM {
+    UINT mask;
+    int iItem;
+    int iSubItem;
+    UINT state;
+    UINT stateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+    int iIndent;
+};
+
+struct LVCOLUMN {
+    UINT mask;
+    int fmt;
+    int cx;
+    LPSTR pszText;
+    int cchTextMax;
+    int iSubItem;
+};
+
 // ---------------------------------------------------------------------------------------------------------
 // Notifications
 struct NMHDR {

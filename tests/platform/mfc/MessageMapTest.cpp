@@ -1,4 +1,5 @@
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CPaintDC.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CtrlWnd.h"
 #include "platform/win32/Atom.h"
@@ -82,6 +83,33 @@ protected:
 
 BEGIN_MESSAGE_MAP(SelfClickingButton, CButton)
 ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+END_MESSAGE_MAP()
+
+// Paints through the framework's DC objects.
+class Swatch : public CWnd {
+public:
+    int erased = 0;
+    HDC paintDC = nullptr;
+    HDC eraseDC = nullptr;
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC) {
+        ++erased;
+        eraseDC = pDC->m_hDC;
+        pDC->FillSolidRect(0, 0, 40, 40, RGB(0, 0, 255));
+        return TRUE;
+    }
+    void OnPaint() {
+        CPaintDC dc(this);
+        paintDC = dc.m_hDC;
+        dc.FillSolidRect(0, 0, 10, 10, RGB(255, 0, 0));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Swatch, CWnd)
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 class MessageMapTest : public testing::Test {
@@ -184,6 +212,24 @@ TEST_F(MessageMapTest, SubclassingTakesOverAndGivesBack) {
     WNDCLASS wc{};
     GetClassInfo(nullptr, "Edit", &wc);
     EXPECT_EQ(GetWindowLongPtr(edit, GWL_WNDPROC), (LONG_PTR)wc.lpfnWndProc);
+}
+
+TEST_F(MessageMapTest, PaintingGoesThroughThePaintDC) {
+    Swatch swatch;
+    ASSERT_TRUE(swatch.Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 40, 40), &view, 2));
+    swatch.UpdateWindow();
+    EXPECT_EQ(swatch.erased, 1);
+    EXPECT_EQ(swatch.eraseDC, swatch.paintDC) << "the background is erased in the paint DC";
+    CClientDC dc(&swatch);
+    EXPECT_EQ(dc.GetPixel(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(20, 20), RGB(0, 0, 255));
+    swatch.UpdateWindow();
+    EXPECT_EQ(swatch.erased, 1) << "nothing invalid, nothing painted";
+    RECT part{30, 30, 40, 40};
+    swatch.InvalidateRect(&part, FALSE);
+    swatch.UpdateWindow();
+    EXPECT_EQ(swatch.erased, 1);
+    EXPECT_EQ(dc.GetPixel(5, 5), RGB(255, 0, 0)) << "the paint DC is clipped to the invalid part";
 }
 
 TEST_F(MessageMapTest, HelpAndMessageBoxesGoThroughTheApplication) {

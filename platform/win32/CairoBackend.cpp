@@ -160,9 +160,8 @@ public:
         if (m_kind == DeviceKind::Pdf) {
             return nullptr;
         }
-        if (m_kind == DeviceKind::Memory) {
-            auto* bitmap = GdiObjectTable::FindAs<Bitmap>(m_targetBitmap.Get());
-            return bitmap ? bitmap->Surface() : nullptr;
+        if (auto* bitmap = GdiObjectTable::FindAs<Bitmap>(m_targetBitmap.Get())) {
+            return bitmap->Surface();
         }
         return m_target;
     }
@@ -503,10 +502,8 @@ private:
 
     void Changed(cairo_surface_t* s) {
         cairo_surface_mark_dirty(s);
-        if (m_kind == DeviceKind::Memory) {
-            if (auto* bitmap = GdiObjectTable::FindAs<Bitmap>(m_targetBitmap.Get())) {
-                bitmap->SurfaceChanged();
-            }
+        if (auto* bitmap = GdiObjectTable::FindAs<Bitmap>(m_targetBitmap.Get())) {
+            bitmap->SurfaceChanged(); // a DIB section's bits follow the drawing
         }
     }
 
@@ -833,7 +830,7 @@ private:
     }
 
     DeviceKind m_kind;
-    cairo_surface_t* m_target; // raster: the picture drawn on (not for memory DCs); PDF: the document
+    cairo_surface_t* m_target; // a picture drawn on without a bitmap (a DIB being blitted); PDF: the document
     ObjectRef m_targetBitmap;  // the bitmap a memory DC or a window's DC draws into
     double m_pageWidth = 0;
     double m_pageHeight = 0;
@@ -857,7 +854,7 @@ HDC CreateScreenDC(HBITMAP target) {
     if (!bitmap) {
         return nullptr;
     }
-    return AddDc(std::make_unique<CairoBackend>(DeviceKind::Screen, bitmap->Surface(), target), false);
+    return AddDc(std::make_unique<CairoBackend>(DeviceKind::Screen, nullptr, target), false);
 }
 
 HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints) {

@@ -334,6 +334,10 @@ TEST_F(Dib, DibSectionsShareTheirBitsWithDrawing) {
         EXPECT_EQ(GetPixel(memory, 3, 0), kWhite);
         SetPixel(memory, 5, 1, kWhite);
         EXPECT_EQ(bits[topDown ? 8 + 5 : 5], 1);
+        HDC window = CreateScreenDC(section); // a window's picture held in a DIB section
+        SetPixel(window, 6, 1, kWhite);
+        EXPECT_EQ(bits[topDown ? 8 + 6 : 6], 1);
+        DeleteDC(window);
         BITMAP bm{};
         GetObject(section, sizeof bm, &bm);
         EXPECT_EQ(bm.bmBits, raw);

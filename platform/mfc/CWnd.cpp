@@ -439,13 +439,14 @@ BOOL AfxPreTranslateMessage(MSG* pMsg) {
     return FALSE;
 }
 
+namespace {
+thread_local MSG t_pumped{};
+} // namespace
+
 BOOL AfxPumpMessage() {
-    MSG msg;
-    if (!::GetMessage(&msg, nullptr, 0, 0)) {
-        if (msg.lParam == 0) // a real quit, not an empty script: outer loops must see it too
-            ::PostQuitMessage((int)msg.wParam);
+    MSG& msg = t_pumped;
+    if (!::GetMessage(&msg, nullptr, 0, 0))
         return FALSE;
-    }
     if (!AfxPreTranslateMessage(&msg)) {
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
@@ -462,6 +463,8 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
     zvr::user::NotifyModalLoop(m_hWnd);
     while (ContinueModal()) {
         if (!AfxPumpMessage()) {
+            if (t_pumped.lParam == 0) // a real quit, not an empty script: the outer loop must see it too
+                ::PostQuitMessage((int)t_pumped.wParam);
             m_nModalResult = -1;
             break;
         }

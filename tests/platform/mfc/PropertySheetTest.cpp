@@ -252,6 +252,22 @@ TEST_F(PropertySheetTest, WizardStepsWithItsButtons) {
                           "last:set", "last:finish"}));
 }
 
+TEST_F(PropertySheetTest, SheetRendersToAPicture) {
+    LoggingPage peaks(200, "peaks"), axes(201, "axes", 300);
+    CPropertySheet sheet("Plot properties");
+    sheet.AddPage(&peaks);
+    sheet.AddPage(&axes);
+    ASSERT_TRUE(sheet.Create());
+    peaks.SetModified(TRUE);
+    std::string path = testing::TempDir() + "/plot_sheet.png";
+    ASSERT_TRUE(SaveWindowPng(sheet.m_hWnd, path));
+    RECT page, tab;
+    peaks.GetWindowRect(&page);
+    sheet.GetTabControl()->GetWindowRect(&tab);
+    EXPECT_GT(page.top, tab.top) << "the page lies inside the tab control, under the tabs";
+    EXPECT_LT(page.bottom, tab.bottom);
+}
+
 TEST_F(PropertySheetTest, WizardPageCanStayOrBeSkipped) {
     LoggingPage first(200, "first"), second(201, "second"), last(202, "last");
     first.nextAnswer = 202; // straight to the page of template 202

@@ -1,3 +1,4 @@
+#include "platform/win32/Gdi.h"
 #include "platform/win32/User.h"
 #include "platform/win32/UserHooks.h"
 
@@ -268,6 +269,25 @@ TEST_F(MessageTest, PaintingFollowsInvalidation) {
     RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_EQ(Messages(WM_PAINT, WM_PAINT).size(), 2u) << "painted at once, without the pump";
     EXPECT_EQ(Messages(WM_ERASEBKGND, WM_ERASEBKGND).size(), 2u);
+}
+
+TEST_F(MessageTest, ScrollWindowMovesThePixelsAndInvalidatesWhatItUncovers) {
+    Pump();
+    HDC dc = GetDC(child);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT mark{0, 0, 10, 5};
+    FillRect(dc, &mark, red);
+    ReleaseDC(child, dc);
+    ScrollWindow(child, 0, 20, nullptr, nullptr);
+    dc = GetDC(child);
+    EXPECT_EQ(GetPixel(dc, 5, 22), RGB(255, 0, 0));
+    ReleaseDC(child, dc);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(child, &update, FALSE));
+    EXPECT_EQ(update.top, 0);
+    EXPECT_EQ(update.bottom, 20);
+    EXPECT_EQ(update.right, 100);
+    DeleteObject(red);
 }
 
 TEST_F(MessageTest, ScrollBarsOfAWindowComeAndGoWithTheirRange) {

@@ -404,6 +404,32 @@ TEST_F(EmfTest, PlaybackMapsTheFrameOntoTheRectangle) {
     }
 }
 
+// The player keeps the records' own mapping: isotropic fitting, origins, and SaveDC/RestoreDC.
+TEST_F(EmfTest, PlaybackFollowsTheRecordsMappingAcrossSaveAndRestore) {
+    RECT frame{0, 0, 5080, 5080}; // two inches: 192 reference pixels
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExtEx(dc, 1000, 1000, nullptr);
+    SetViewportExtEx(dc, 500, 250, nullptr); // fitted to 250 x 250
+    SaveDC(dc);
+    SetViewportOrgEx(dc, 100, 100, nullptr);
+    Rectangle(dc, 0, 0, 400, 400);
+    RestoreDC(dc, -1);
+    Rectangle(dc, 0, 0, 400, 400);
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
+
+    HDC target = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    RECT rect{0, 0, 192, 192};
+    ASSERT_TRUE(PlayEnhMetaFile(target, emf, &rect));
+    std::vector<Rec> rects = ofType(walk(bitsOf(keep(CloseEnhMetaFile(target)))), EMR_RECTANGLE);
+    ASSERT_EQ(rects.size(), 2u);
+    auto box = [](const Rec& r) {
+        return std::vector<LONG>{i32(r.bytes, 8), i32(r.bytes, 12), i32(r.bytes, 16), i32(r.bytes, 20)};
+    };
+    EXPECT_EQ(box(rects[0]), (std::vector<LONG>{100, 100, 200, 200}));
+    EXPECT_EQ(box(rects[1]), (std::vector<LONG>{0, 0, 100, 100}));
+}
+
 TEST_F(EmfTest, ClipRegionsGoOutInDeviceUnits) {
     HDC dc = beginPage();
     HRGN rgn = CreateRectRgn(10, 20, 110, 220);

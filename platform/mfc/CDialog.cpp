@@ -50,15 +50,6 @@ const ResDialogTemplate* CDialog::FindTemplate() const {
     return res ? ResourceGetDialog(res) : nullptr;
 }
 
-HWND CDialog::ModalOwner() const {
-    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!owner && AfxGetMainWnd())
-        owner = AfxGetMainWnd()->m_hWnd;
-    if (!owner)
-        owner = ::GetActiveWindow();
-    return owner ? ::GetAncestorTopLevel(owner) : nullptr;
-}
-
 BOOL CDialog::CreateDlgIndirect(const ResDialogTemplate* lpDialogTemplate, CWnd* pParentWnd) {
     if (!lpDialogTemplate || m_hWnd)
         return FALSE;
@@ -73,26 +64,8 @@ INT_PTR CDialog::DoModal() {
     const ResDialogTemplate* tmpl = FindTemplate();
     if (!tmpl)
         return -1;
-    HWND owner = ModalOwner();
-    bool reenable = owner && ::IsWindowEnabled(owner);
-    if (reenable)
-        ::EnableWindow(owner, FALSE);
-    m_nModalResult = -1;
-    m_nFlags |= WF_CONTINUEMODAL;
-    if (CreateDlgIndirect(tmpl, CWnd::FromHandle(owner))) {
-        if (m_nFlags & WF_CONTINUEMODAL)
-            RunModalLoop(MLF_SHOWONIDLE);
-        if (m_hWnd)
-            SetWindowPos(nullptr, 0, 0, 0, 0,
-                         SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    }
-    m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
-    if (reenable)
-        ::EnableWindow(owner, TRUE);
-    if (owner && m_hWnd && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(owner);
-    DestroyWindow();
-    return m_nModalResult;
+    return DoModalWindow(ModalOwnerOf(m_pParentWnd),
+                         [&](HWND owner) { return CreateDlgIndirect(tmpl, CWnd::FromHandle(owner)); });
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {

@@ -47,7 +47,6 @@ protected:
     const ResDialogTemplate* FindTemplate() const;
     // Creates the window from the template with this object attached.
     BOOL CreateDlgIndirect(const ResDialogTemplate* lpDialogTemplate, CWnd* pParentWnd);
-    HWND ModalOwner() const;
 
     const ResDialogTemplate* m_lpDialogTemplate = nullptr;
 

@@ -244,29 +244,10 @@ BOOL CPropertySheet::CreateSheetWindow(HWND owner, DWORD style, DWORD exStyle) {
 }
 
 INT_PTR CPropertySheet::DoModal() {
-    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!owner && AfxGetMainWnd())
-        owner = AfxGetMainWnd()->m_hWnd;
-    owner = owner ? ::GetAncestorTopLevel(owner) : nullptr;
-    bool reenable = owner && ::IsWindowEnabled(owner);
-    if (reenable)
-        ::EnableWindow(owner, FALSE);
     m_bModeless = false;
-    m_nModalResult = -1;
-    m_nFlags |= WF_CONTINUEMODAL;
-    if (CreateSheetWindow(owner, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0)) {
-        if (m_nFlags & WF_CONTINUEMODAL)
-            RunModalLoop(MLF_SHOWONIDLE);
-        if (m_hWnd)
-            SetWindowPos(nullptr, 0, 0, 0, 0,
-                         SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    }
-    m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
-    if (reenable)
-        ::EnableWindow(owner, TRUE);
-    if (m_hWnd)
-        DestroyWindow();
-    return m_nModalResult;
+    return DoModalWindow(ModalOwnerOf(m_pParentWnd), [&](HWND owner) {
+        return CreateSheetWindow(owner, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0);
+    });
 }
 
 BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle) {

@@ -473,6 +473,37 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
     return m_nModalResult;
 }
 
+HWND CWnd::ModalOwnerOf(CWnd* pParentWnd) {
+    HWND owner = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+    if (!owner && AfxGetMainWnd())
+        owner = AfxGetMainWnd()->m_hWnd;
+    if (!owner)
+        owner = ::GetActiveWindow();
+    return owner ? ::GetAncestorTopLevel(owner) : nullptr;
+}
+
+int CWnd::DoModalWindow(HWND owner, const std::function<BOOL(HWND)>& create) {
+    bool reenable = owner && ::IsWindowEnabled(owner);
+    if (reenable)
+        ::EnableWindow(owner, FALSE);
+    m_nModalResult = -1;
+    m_nFlags |= WF_CONTINUEMODAL; // an EndDialog during creation ends the session before the loop
+    if (create(owner)) {
+        if (m_nFlags & WF_CONTINUEMODAL)
+            RunModalLoop(MLF_SHOWONIDLE);
+        if (m_hWnd)
+            SetWindowPos(nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    }
+    m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
+    if (reenable)
+        ::EnableWindow(owner, TRUE);
+    if (owner && m_hWnd && ::GetActiveWindow() == m_hWnd)
+        ::SetActiveWindow(owner);
+    DestroyWindow();
+    return m_nModalResult;
+}
+
 BOOL CWnd::ContinueModal() {
     return (m_nFlags & WF_CONTINUEMODAL) != 0;
 }

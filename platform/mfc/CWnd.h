@@ -10,6 +10,8 @@
 #include "platform/mfc/CString.h"
 #include "platform/win32/User.h"
 
+#include <functional>
+
 class CCmdUI;
 class CDC;
 class CMenu;
@@ -414,6 +416,12 @@ public:
 
     // Modal loops
     int RunModalLoop(DWORD dwFlags = 0);
+    // A whole modal session: the owner disabled, the window made by `create` (given the owner), the loop
+    // run, the window hidden and destroyed, the owner enabled again; the modal result, -1 on failure.
+    int DoModalWindow(HWND owner, const std::function<BOOL(HWND)>& create);
+    // The top-level window that owns a modal window of this parent: the parent's, else the main window's,
+    // else the active one.
+    static HWND ModalOwnerOf(CWnd* pParentWnd);
     virtual BOOL ContinueModal();
     virtual void EndModalLoop(int nResult);
 

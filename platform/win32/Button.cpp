@@ -172,15 +172,9 @@ UINT DialogCode(UINT kind) {
 } // namespace
 
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        Find(hwnd)->control = std::make_unique<ButtonState>();
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    auto* s = Control<ButtonState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     LRESULT result = 0;
-    if (HandleFont(*s, hwnd, msg, wParam, lParam, result))
+    auto* s = ControlFor<ButtonState>(hwnd, msg, wParam, lParam, result);
+    if (!s)
         return result;
     UINT kind = Kind(hwnd);
     switch (msg) {

@@ -11,13 +11,15 @@ namespace {
 constexpr int kEditId = 1001;
 
 struct ComboState : ControlState {
+    explicit ComboState(const CREATESTRUCT& cs) : droppedHeight(cs.cy) { list.sorted = cs.style & CBS_SORT; }
+
     ItemList list;
     int current = CB_ERR;
     int beforeDrop = CB_ERR;
     int reported = CB_ERR; // the selection the parent last heard of with CBN_SELCHANGE while dropped
     HWND edit = nullptr;
     HWND dropped = nullptr;
-    int droppedHeight = 100;
+    int droppedHeight;
     int itemHeight = 16;
     size_t limit = 0x7FFFFFFE;
 };
@@ -179,25 +181,15 @@ LRESULT ListMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lP
 } // namespace
 
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto state = std::make_unique<ComboState>();
-        auto* cs = (CREATESTRUCT*)lParam;
-        state->list.sorted = cs && (cs->style & CBS_SORT);
-        state->droppedHeight = cs ? cs->cy : 100;
-        Window* w = Find(hwnd);
-        w->style &= ~(WS_VSCROLL | WS_HSCROLL); // the scroll bars belong to the dropped list
-        w->control = std::move(state);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    auto* s = Control<ComboState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCCREATE)
+        Find(hwnd)->style &= ~(WS_VSCROLL | WS_HSCROLL); // the scroll bars belong to the dropped list
+    if (msg == WM_SETFONT)
+        if (auto* combo = Control<ComboState>(hwnd); combo && combo->edit)
+            SendMessage(combo->edit, WM_SETFONT, wParam, lParam);
     LRESULT result = 0;
-    if (HandleFont(*s, hwnd, msg, wParam, lParam, result)) {
-        if (msg == WM_SETFONT && s->edit)
-            SendMessage(s->edit, WM_SETFONT, wParam, lParam);
+    auto* s = ControlFor<ComboState>(hwnd, msg, wParam, lParam, result);
+    if (!s)
         return result;
-    }
     if (msg >= CB_ADDSTRING && msg <= CB_FINDSTRINGEXACT && msg != CB_SHOWDROPDOWN &&
         msg != CB_GETDROPPEDSTATE && msg != CB_GETDROPPEDCONTROLRECT && msg != CB_SETITEMHEIGHT &&
         msg != CB_GETITEMHEIGHT) {

@@ -14,6 +14,10 @@ namespace {
 constexpr size_t kNoLimit = 0x7FFFFFFE;
 
 struct EditState : ControlState {
+    explicit EditState(const CREATESTRUCT& cs)
+        : text(cs.lpszName && !IS_INTRESOURCE(cs.lpszName) ? cs.lpszName : ""),
+          passwordChar((cs.style & ES_PASSWORD) ? '*' : 0) {}
+
     std::string text;
     size_t selStart = 0;
     size_t selEnd = 0; // the caret
@@ -21,7 +25,7 @@ struct EditState : ControlState {
     int leftMargin = 1;
     int rightMargin = 1;
     bool modified = false;
-    char passwordChar = 0;
+    char passwordChar;
     std::string undo;
     bool canUndo = false;
     bool focus = false;
@@ -252,21 +256,9 @@ void Paint(HWND hwnd, EditState& s) {
 } // namespace
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto state = std::make_unique<EditState>();
-        auto* cs = (CREATESTRUCT*)lParam;
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-            state->text = cs->lpszName;
-        if (cs && (cs->style & ES_PASSWORD))
-            state->passwordChar = '*';
-        Find(hwnd)->control = std::move(state);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    auto* s = Control<EditState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     LRESULT result = 0;
-    if (HandleFont(*s, hwnd, msg, wParam, lParam, result))
+    auto* s = ControlFor<EditState>(hwnd, msg, wParam, lParam, result);
+    if (!s)
         return result;
     switch (msg) {
     case WM_SETTEXT:

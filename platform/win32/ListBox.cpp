@@ -58,6 +58,8 @@ int ItemList::Find(int start, const std::string& text, bool exact) const {
 namespace {
 
 struct ListState : ControlState {
+    explicit ListState(const CREATESTRUCT& cs) { list.sorted = cs.style & LBS_SORT; }
+
     ItemList list;
     int current = LB_ERR; // the selection of a single-selection box, the caret of a multiple one
     int top = 0;
@@ -125,18 +127,9 @@ void Paint(HWND hwnd, ListState& s) {
 } // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto state = std::make_unique<ListState>();
-        auto* cs = (CREATESTRUCT*)lParam;
-        state->list.sorted = cs && (cs->style & LBS_SORT);
-        Find(hwnd)->control = std::move(state);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    auto* s = Control<ListState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     LRESULT result = 0;
-    if (HandleFont(*s, hwnd, msg, wParam, lParam, result))
+    auto* s = ControlFor<ListState>(hwnd, msg, wParam, lParam, result);
+    if (!s)
         return result;
     ItemList& list = s->list;
     auto text = [&] { return std::string(lParam ? (LPCSTR)lParam : ""); };

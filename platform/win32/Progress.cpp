@@ -56,15 +56,9 @@ LRESULT SetRange(HWND hwnd, ProgressState& s, int low, int high) {
 } // namespace
 
 LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        Find(hwnd)->control = std::make_unique<ProgressState>();
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    auto* s = Control<ProgressState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     LRESULT result = 0;
-    if (HandleFont(*s, hwnd, msg, wParam, lParam, result))
+    auto* s = ControlFor<ProgressState>(hwnd, msg, wParam, lParam, result);
+    if (!s)
         return result;
     switch (msg) {
     case PBM_SETRANGE:

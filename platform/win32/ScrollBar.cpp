@@ -130,14 +130,11 @@ void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen) {
 }
 
 LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = Find(hwnd);
-    auto* c = Control<ScrollBarControl>(hwnd);
-    if (msg == WM_NCCREATE) {
-        w->control = std::make_unique<ScrollBarControl>();
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+    LRESULT result = 0;
+    auto* c = ControlFor<ScrollBarControl>(hwnd, msg, wParam, lParam, result);
     if (!c)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+        return result;
+    Window* w = Find(hwnd);
     bool vertical = w->style & SBS_VERT;
     switch (msg) {
     case SBM_SETPOS:

@@ -92,15 +92,9 @@ void Paint(HWND hwnd, StaticState& s) {
 } // namespace
 
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        Find(hwnd)->control = std::make_unique<StaticState>();
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    auto* s = Control<StaticState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     LRESULT result = 0;
-    if (HandleFont(*s, hwnd, msg, wParam, lParam, result))
+    auto* s = ControlFor<StaticState>(hwnd, msg, wParam, lParam, result);
+    if (!s)
         return result;
     switch (msg) {
     case WM_NCHITTEST:

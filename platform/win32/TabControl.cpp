@@ -96,15 +96,9 @@ void WriteItem(TabState::Tab& tab, const TCITEM* item) {
 } // namespace
 
 LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        Find(hwnd)->control = std::make_unique<TabState>();
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    auto* s = Control<TabState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     LRESULT result = 0;
-    if (HandleFont(*s, hwnd, msg, wParam, lParam, result))
+    auto* s = ControlFor<TabState>(hwnd, msg, wParam, lParam, result);
+    if (!s)
         return result;
     int count = (int)s->tabs.size();
     switch (msg) {

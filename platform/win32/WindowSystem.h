@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace zvr::user {
@@ -103,12 +104,31 @@ template <class T> T* Control(HWND hwnd) {
     return w ? dynamic_cast<T*>(w->control.get()) : nullptr;
 }
 
+// What every standard control's procedure does first: makes its state on WM_NCCREATE (from the
+// CREATESTRUCT when the state takes one) and answers the font messages. Returns the state when the
+// control's own code is to handle the message, null when `result` holds the answer already.
+bool HandleFont(ControlState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+template <class State> State* ControlFor(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg == WM_NCCREATE) {
+        if constexpr (std::is_constructible_v<State, const CREATESTRUCT&>)
+            Find(hwnd)->control = std::make_unique<State>(*(const CREATESTRUCT*)lParam);
+        else
+            Find(hwnd)->control = std::make_unique<State>();
+        result = DefWindowProc(hwnd, msg, wParam, lParam);
+        return nullptr;
+    }
+    auto* state = Control<State>(hwnd);
+    if (!state) {
+        result = DefWindowProc(hwnd, msg, wParam, lParam);
+        return nullptr;
+    }
+    return HandleFont(*state, hwnd, msg, wParam, lParam, result) ? nullptr : state;
+}
+
 // Notifications from controls to their parents.
 LRESULT NotifyParent(HWND control, UINT code);
 
-// Shared control behaviour: WM_SETFONT/WM_GETFONT answered from the state (true when handled), and a
-// paint DC with the control's font, transparent text and the text colour for its enabled state.
-bool HandleFont(ControlState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// A paint DC with the control's font, transparent text and the text colour for its enabled state.
 HDC BeginControlPaint(HWND hwnd, const ControlState& state, PAINTSTRUCT& ps);
 int CompareNoCase(const std::string& a, const std::string& b);
 

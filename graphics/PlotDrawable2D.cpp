@@ -138,7 +138,8 @@ void PlotDrawable2D::ApplyDefinition() {
     const bool showY = def.m_yScale && (!def.m_yIndividual || m_forcedScales);
 
     // A rotation out of range maps as 0.
-    m_rotation = def.m_rotation >= 0 && def.m_rotation <= 3 ? static_cast<RotationAngle>(def.m_rotation) : Rotate0;
+    m_rotation =
+        def.m_rotation >= 0 && def.m_rotation <= 3 ? static_cast<RotationAngle>(def.m_rotation) : Rotate0;
     SubtractFeature(0x03 | 0x30 | 0xC0 | 0x0C);
     if (showX)
         AddFeature(kXScaleBits[m_rotation]);

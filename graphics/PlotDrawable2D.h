@@ -195,6 +195,8 @@ protected:
     int CountVisible() const;
     // Whether the read-out line needs its own room under the plot.
     bool ReadoutNeedsRoom(const PlotLabelInfo& info) const;
+    // The room the axis titles take on each side.
+    CRect TitleRoom(const PlotLabelInfo& info) const;
     // Calls f(v) for v = first, first + step, ... while v < end, and returns the value that
     // ended the walk. A step lost in the magnitude of v, or a view of NaN, ends it early.
     template <class F> static double ForEachTick(double first, double step, double end, F f);

@@ -13,8 +13,6 @@ public:
 
     DrawDef2D();
     explicit DrawDef2D(LPCTSTR name);
-    // Built with 0: a default definition (as the drawables make for themselves).
-    explicit DrawDef2D(int) : DrawDef2D() {}
     DrawDef2D(const DrawDef2D&) = default;
     DrawDef2D& operator=(const DrawDef2D&) = default;
 
@@ -50,7 +48,7 @@ public:
     LOGPEN m_framePen{PS_SOLID, {0, 0}, RGB(0, 0, 0)};
     int m_grid = 0;
     LOGPEN m_gridPen{PS_DOT, {0, 0}, RGB(192, 192, 192)};
-    int m_printNoFill = 1; // print without background fills
+    int m_printNoFill = 0; // print without background fills
     LOGPEN m_scalePen{PS_SOLID, {0, 0}, RGB(0, 0, 0)};
     COLORREF m_scaleTextColor = RGB(0, 0, 0);
     COLORREF m_titleTextColor = RGB(0, 0, 0);

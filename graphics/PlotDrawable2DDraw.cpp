@@ -1,0 +1,677 @@
+// Drawing of a 2-D plot: background, scales with ticks, labels and titles, plot-area fill,
+// frame, grid, the Z-offset overlay and every graphic object through its own mapping.
+#include "graphics/PlotDrawable2D.h"
+
+#include "platform/datamodel/DrawDef2D.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/SystemMetrics.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMajorTick = 60;
+constexpr int kMinorTick = 30;
+constexpr int kLabelOffset = 60;
+constexpr int kAreaInset = 10; // the plot-area fill keeps off the frame
+constexpr double kRadiansPerDegree = 0.01745329541779437;
+
+// Escapement of text that turns with the plot.
+int Escapement(RotationAngle rotation) {
+    return static_cast<int>(rotation) * 900;
+}
+
+// A font of the definition, selected into the DC for the lifetime of this object.
+class SelectedFont {
+public:
+    SelectedFont(CDC* dc, const DrawDef2D* def, int number) : m_dc(dc) {
+        def->CreateFont(dc, m_font, number);
+        m_old = dc->SelectObject(&m_font);
+    }
+    SelectedFont(CDC* dc, const LOGFONT& lf) : m_dc(dc) {
+        m_font.CreateFontIndirect(&lf);
+        m_old = dc->SelectObject(&m_font);
+    }
+    ~SelectedFont() { m_dc->SelectObject(m_old); }
+    SelectedFont(const SelectedFont&) = delete;
+    void Reselect() { m_dc->SelectObject(&m_font); }
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+private:
+    CDC* m_dc;
+    CFont m_font;
+    CFont* m_old = nullptr;
+};
+
+// A pen made from a LOGPEN, selected for the lifetime of this object.
+class SelectedPen {
+public:
+    SelectedPen(CDC* dc, const LOGPEN& lp) : m_dc(dc) {
+        m_pen.CreatePenIndirect(&lp);
+        m_old = dc->SelectObject(&m_pen);
+    }
+    ~SelectedPen() { m_dc->SelectObject(m_old); }
+    SelectedPen(const SelectedPen&) = delete;
+    SelectedPen& operator=(const SelectedPen&) = delete;
+    void Select() { m_dc->SelectObject(&m_pen); }
+
+private:
+    CDC* m_dc;
+    CPen m_pen;
+    CPen* m_old = nullptr;
+};
+
+// The definition's y-axis title stands in the left title while scales are drawn.
+class LeftTitleOverride {
+public:
+    LeftTitleOverride(CString& title, const CString& yTitle) : m_title(title), m_saved(title) {
+        if (!yTitle.IsEmpty())
+            m_title = yTitle;
+    }
+    ~LeftTitleOverride() { m_title = m_saved; }
+    LeftTitleOverride(const LeftTitleOverride&) = delete;
+    LeftTitleOverride& operator=(const LeftTitleOverride&) = delete;
+
+private:
+    CString& m_title;
+    CString m_saved;
+};
+
+} // namespace
+
+CDC* PlotDrawable2D::Draw(CDC* dc, DrawDef* def) {
+    // Only a 2-D definition can be drawn; another one leaves the held definition in place.
+    if (def && def->IsKindOf(RUNTIME_CLASS(DrawDef2D)))
+        SetDrawDef(static_cast<DrawDef2D*>(def), 0);
+    ArrangeElements(dc);
+    CalculateScales();
+    return Draw(dc);
+}
+
+CDC* PlotDrawable2D::Draw(CDC* dc) {
+    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    {
+        SelectedFont font(dc, m_def, 2);
+        const CString bottomTitle = m_bottomTitle;
+        if (!m_def->m_xTitle.IsEmpty())
+            m_bottomTitle = m_def->m_xTitle;
+        if (!m_def->m_noBackFill) {
+            CBrush brush(m_def->m_backColor);
+            dc->FillRect(&m_boundingRect, &brush);
+        }
+        const bool stacked = m_def->m_multiCurve == 1;
+        const int visible = stacked ? CountVisible() : 0;
+        if (m_layoutNeeded) {
+            ArrangeElements(dc);
+            CalculateScales();
+            m_layoutNeeded = 0;
+        }
+        if (stacked && visible > 0) {
+            DrawStacked(dc, visible);
+        } else {
+            DrawVerticalScales(dc);
+            DrawHorizontalScales(dc);
+            if (m_plotArea.Width() > 0 && m_plotArea.Height() > 0)
+                DrawViewport(dc);
+        }
+        m_bottomTitle = bottomTitle;
+    }
+    dc->SetBkMode(oldBk);
+    return dc;
+}
+
+void PlotDrawable2D::DrawStacked(CDC* dc, int visible) {
+    const CRect scaleRects[4] = {m_leftScaleRect, m_rightScaleRect, m_bottomScaleRect, m_topScaleRect};
+    const CRect plotArea = m_plotArea;
+    const CString leftTitle = m_leftTitle;
+    std::vector<Grob*> all;
+    for (int i = 0; i < m_grobs.GetSize(); i++)
+        all.push_back(m_grobs[i]);
+    m_grobs.RemoveAll();
+
+    int k = 0;
+    for (Grob* g : all) {
+        if (!g->m_visible || k >= static_cast<int>(m_subPlots.size()))
+            continue;
+        const CRect s = m_subPlots[k].m_area;
+        m_plotArea = s;
+        m_leftScaleRect.right = s.left - 1;
+        m_rightScaleRect.left = s.right + 1;
+        m_topScaleRect.bottom = s.top - 1;
+        m_bottomScaleRect.top = s.bottom + 1;
+        SetClippingRegion(dc, m_boundingRect);
+        if (!m_def->m_yTitle.IsEmpty())
+            m_leftTitle = m_def->m_yTitle;
+        else if (!g->m_name.IsEmpty())
+            m_leftTitle = g->m_name;
+        AddGrob(g, 0);
+        const FRect f = GetNDC(m_fullView, m_view);
+        m_fullView = g->m_extent;
+        m_view = CalcView(f, g->m_extent);
+        CalculateScales();
+        const bool last = k == visible - 1;
+        if (Upright()) {
+            DrawVerticalScales(dc);
+            if (last)
+                DrawHorizontalScales(dc);
+        } else {
+            DrawHorizontalScales(dc);
+            if (last)
+                DrawVerticalScales(dc);
+        }
+        if (m_plotArea.Width() > 0 && m_plotArea.Height() > 0)
+            DrawViewport(dc);
+        m_grobs.RemoveAll();
+        k++;
+    }
+
+    m_leftScaleRect = scaleRects[0];
+    m_rightScaleRect = scaleRects[1];
+    m_bottomScaleRect = scaleRects[2];
+    m_topScaleRect = scaleRects[3];
+    m_plotArea = plotArea;
+    m_leftTitle = leftTitle;
+    for (Grob* g : all)
+        m_grobs.Add(g);
+}
+
+void PlotDrawable2D::DrawViewport(CDC* dc) {
+    const CRect& a = m_plotArea;
+    if (!m_def->m_noAreaFill) {
+        CBrush brush(m_def->m_areaColor);
+        const CRect inside(a.left + kAreaInset, a.top + kAreaInset, a.right - kAreaInset,
+                           a.bottom - kAreaInset);
+        dc->FillRect(&inside, &brush);
+    }
+    if (m_def->m_frame == 1) {
+        SelectedPen pen(dc, m_def->m_framePen);
+        dc->MoveTo(a.left, a.bottom);
+        dc->LineTo(a.left, a.top);
+        dc->LineTo(a.right, a.top);
+        dc->LineTo(a.right, a.bottom);
+        dc->LineTo(a.left, a.bottom);
+    }
+    if (m_def->m_grid == 1)
+        DrawGrid(dc);
+
+    // The clip takes in the frame's last device pixel.
+    CRect clip = a;
+    dc->LPtoDP(&clip);
+    clip.right += 1;
+    clip.bottom += 1;
+    dc->DPtoLP(&clip);
+    SetClippingRegion(dc, clip);
+
+    Grob* primary = SetGrobView();
+    auto draw = [&](Grob* g, int index, CPoint shift) {
+        MDC mdc(dc, a, g->m_view, m_rotation, m_originPosition);
+        if (!mdc.IsMapped())
+            return; // an empty view has nothing to show
+        if (shift.x != 0 || shift.y != 0) {
+            const CPoint o = mdc.GetLPOrigin();
+            mdc.SetLPOrigin(CPoint(o.x + shift.x, o.y + shift.y));
+        }
+        g->Draw(&mdc, m_def, index);
+    };
+
+    const int mode = m_def->m_multiCurve;
+    if (mode != 0) {
+        const bool zMode = m_zOffsetOn && mode == 2;
+        int j = 0;
+        CPoint step(0, 0);
+        if (zMode) {
+            if (m_zGrid)
+                DrawZGrid(dc);
+            j = CountVisible() - 1;
+            FSize offset;
+            CalculateZAxisOffsets(offset);
+            const int dx = DeviceUnits(std::trunc(offset.cx));
+            const int dy = DeviceUnits(std::trunc(offset.cy));
+            // Curves behind the front one move away from it, by rotation.
+            static constexpr int kSign[4][2] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+            step = CPoint(kSign[m_rotation][0] * dx, kSign[m_rotation][1] * dy);
+        }
+        for (int i = m_grobs.GetSize() - 1; i >= 0; i--) {
+            Grob* g = m_grobs[i];
+            if (g == primary || !g->m_visible)
+                continue;
+            const CPoint shift =
+                zMode ? CPoint(DeviceUnits(double(step.x) * j), DeviceUnits(double(step.y) * j))
+                      : CPoint(0, 0);
+            draw(g, i, shift);
+            j--;
+        }
+    }
+    if (primary) {
+        draw(primary, 0, CPoint(0, 0));
+    } else if (m_grobs.GetSize() > 0 && mode == 0 && !m_forcedScales && m_grobs[0]->m_visible) {
+        draw(m_grobs[0], 0, CPoint(0, 0));
+    }
+    dc->SelectClipRgn(nullptr);
+}
+
+void PlotDrawable2D::DrawGrid(CDC* dc) {
+    MDC mdc(dc, m_plotArea, m_view, m_rotation, m_originPosition);
+    if (!mdc.IsMapped())
+        return;
+    SelectedPen pen(dc, m_def->m_gridPen);
+    const FRect& v = m_view;
+    const bool upright = Upright();
+    const PlotScale& s = m_scale;
+    if (std::ceil((s.endH - s.firstMajorH) / s.majorStepH) > 1) {
+        ForEachTick(s.firstMajorH, s.majorStepH, s.endH, [&](double x) {
+            if (upright) {
+                mdc.MoveTo(x, v.bottom);
+                mdc.LineTo(x, v.top);
+            } else {
+                mdc.MoveTo(v.left, x);
+                mdc.LineTo(v.right, x);
+            }
+        });
+    }
+    if (std::ceil((s.endV - s.firstMajorV) / s.majorStepV) > 1) {
+        ForEachTick(s.firstMajorV, s.majorStepV, s.endV, [&](double y) {
+            if (upright) {
+                mdc.MoveTo(v.left, y);
+                mdc.LineTo(v.right, y);
+            } else {
+                mdc.MoveTo(y, v.bottom);
+                mdc.LineTo(y, v.top);
+            }
+        });
+    }
+}
+
+void PlotDrawable2D::CalculateZAxisOffsets(FSize& offset) {
+    const double d = m_plotArea.Height() * m_zOffset * 0.01;
+    offset = FSize(0.0, 0.0);
+    if (m_zAngle / 90 != 0 && m_zAngle % 90 == 0) {
+        offset.cy = d;
+        return;
+    }
+    const double r = (m_zAngle % 90) * kRadiansPerDegree;
+    if (Upright())
+        offset = FSize(std::cos(r) * d, std::sin(r) * d);
+    else
+        offset = FSize(std::sin(r) * d, std::cos(r) * d);
+}
+
+void PlotDrawable2D::DrawZGrid(CDC* dc) {
+    const PlotScale& s = m_scale;
+    if (!m_zOffsetOn || !m_zGrid || m_grobs.GetSize() <= 1 ||
+        !(std::ceil((s.endH - s.firstMajorH) / s.majorStepH) > 1))
+        return;
+    MDC mdc(dc, m_plotArea, m_view, m_rotation, m_originPosition);
+    if (!mdc.IsMapped())
+        return;
+    SelectedPen pen(dc, m_def->m_gridPen);
+    const CRect& a = m_plotArea;
+    const double d = a.Height() * m_zOffset * 0.01;
+    const double r = (m_zAngle % 90) * kRadiansPerDegree;
+    const double len = (m_grobs.GetSize() + 2) * d;
+    const bool vertical = m_zAngle / 90 != 0 && m_zAngle % 90 == 0;
+    const int c = DeviceUnits(std::trunc(std::cos(r) * len));
+    const int sn = DeviceUnits(std::trunc(std::sin(r) * len));
+    const double tanR = std::tan(r);
+
+    auto line = [&](double v) {
+        mdc.MoveTo(v, m_view.bottom);
+        if (vertical) {
+            mdc.LineTo(v, 0.6 * m_view.top);
+            return;
+        }
+        const CPoint p = mdc.WPtoLP(FPoint(v, m_view.bottom));
+        CPoint e;
+        switch (m_rotation) {
+        case Rotate90:
+            e = CPoint(p.x - sn, p.y - c);
+            if (e.y < a.top)
+                e = CPoint(p.x - DeviceUnits(std::trunc((p.y - a.top) * tanR)), a.top);
+            break;
+        case Rotate180:
+            e = CPoint(p.x - c, p.y + sn);
+            if (e.x < a.left)
+                e = CPoint(a.left, p.y + DeviceUnits(std::trunc((p.x - a.left) * tanR)));
+            break;
+        case Rotate270:
+            e = CPoint(p.x + sn, p.y + c);
+            if (e.y > a.bottom)
+                e = CPoint(p.x + DeviceUnits(std::trunc((a.bottom - p.y) * tanR)), a.bottom);
+            break;
+        default:
+            e = CPoint(p.x + c, p.y - sn);
+            if (e.x > a.right)
+                e = CPoint(a.right, p.y - DeviceUnits(std::trunc((a.right - p.x) * tanR)));
+            break;
+        }
+        dc->LineTo(e.x, e.y);
+    };
+    if (Upright())
+        ForEachTick(s.firstMajorH, s.majorStepH, s.endH, line);
+    else
+        ForEachTick(s.firstMajorV, s.majorStepV, s.endV, line);
+}
+
+// ---- Scales
+
+void PlotDrawable2D::DrawVerticalScales(CDC* dc) {
+    SelectedFont font(dc, m_def, 2);
+    const COLORREF oldColor = dc->SetTextColor(m_def->m_scaleTextColor);
+    {
+        SelectedPen framePen(dc, m_def->m_framePen);
+        const CRect& a = m_plotArea;
+        if (m_def->m_frame == 0) {
+            if (Has(LeftScale | LeftScaleLabel)) {
+                dc->MoveTo(a.left, a.bottom);
+                dc->LineTo(a.left, a.top);
+            }
+            if (Has(RightScale | RightScaleLabel)) {
+                dc->MoveTo(a.right, a.top);
+                dc->LineTo(a.right, a.bottom);
+            }
+        }
+    }
+    SelectedPen scalePen(dc, m_def->m_scalePen);
+    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    {
+        LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
+        const CString& left = SideTitle(ScaleLeft);
+        if (!left.IsEmpty() && Has(LeftScaleLabel))
+            DrawScaleLabel(dc, left, ScaleLeft);
+        const CString& right = SideTitle(ScaleRight);
+        if (!right.IsEmpty() && Has(RightScaleLabel))
+            DrawScaleLabel(dc, right, ScaleRight);
+    }
+    font.Reselect();
+    dc->SetTextColor(m_def->m_scaleTextColor);
+    scalePen.Select();
+    const bool alt = m_altView.IsValid();
+    if (Has(LeftScale | LeftScaleLabel)) {
+        const bool a = Has(LeftAltAxis) && alt;
+        DrawVerticalScale(dc, ScaleLeft, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
+    }
+    if (Has(RightScale | RightScaleLabel)) {
+        const bool a = Has(RightAltAxis) && alt;
+        DrawVerticalScale(dc, ScaleRight, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
+    }
+    dc->SetBkMode(oldBk);
+    dc->SetTextColor(oldColor);
+}
+
+void PlotDrawable2D::DrawHorizontalScales(CDC* dc) {
+    SelectedFont font(dc, m_def, 2);
+    const COLORREF oldColor = dc->SetTextColor(m_def->m_scaleTextColor);
+    {
+        SelectedPen framePen(dc, m_def->m_framePen);
+        const CRect& a = m_plotArea;
+        if (m_def->m_frame == 0) {
+            if (Has(BottomScale | BottomScaleLabel)) {
+                dc->MoveTo(a.right, a.bottom);
+                dc->LineTo(a.left, a.bottom);
+            }
+            if (Has(TopScale | TopScaleLabel)) {
+                dc->MoveTo(a.left, a.top);
+                dc->LineTo(a.right, a.top);
+            }
+        }
+    }
+    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    DrawBottomLabel(dc);
+    {
+        LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
+        const CString& top = SideTitle(ScaleTop);
+        if (!top.IsEmpty() && Has(TopScaleLabel))
+            DrawScaleLabel(dc, top, ScaleTop);
+    }
+    SelectedPen scalePen(dc, m_def->m_scalePen);
+    font.Reselect();
+    dc->SetTextColor(m_def->m_scaleTextColor);
+    const bool alt = m_altView.IsValid();
+    if (Has(BottomScale | BottomScaleLabel)) {
+        const bool a = Has(BottomAltAxis) && alt;
+        DrawHorizontalScale(dc, ScaleBottom, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
+    }
+    if (Has(TopScale | TopScaleLabel)) {
+        const bool a = Has(TopAltAxis) && alt;
+        DrawHorizontalScale(dc, ScaleTop, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
+    }
+    dc->SetBkMode(oldBk);
+    dc->SetTextColor(oldColor);
+}
+
+void PlotDrawable2D::DrawBottomLabel(CDC* dc) {
+    LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
+    const CString& bottom = SideTitle(ScaleBottom);
+    if (!bottom.IsEmpty() && Has(BottomScaleLabel))
+        DrawScaleLabel(dc, bottom, ScaleBottom);
+}
+
+void PlotDrawable2D::DrawHorizontalScale(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale,
+                                         const FRect& view) {
+    MDC mdc(nullptr, m_plotArea, view, m_rotation, m_originPosition);
+    if (mdc.IsMapped()) {
+        const bool upright = Upright();
+        auto at = [&](double v) { return mdc.WPtoLP(upright ? FPoint(v, 0.0) : FPoint(0.0, v)).x; };
+        const double ended = ForEachTick(scale.firstTickH, scale.tickStepH, scale.endH,
+                                         [&](double x) { DrawTick(dc, type, kMinorTick, at(x)); });
+        if (std::ceil((scale.endH - scale.firstMajorH) / scale.majorStepH) > 1) {
+            ForEachTick(scale.firstMajorH, scale.majorStepH, scale.endH, [&](double v) {
+                DrawMajorHorizontalTick(dc, scale, type, withLabels, view, v, CString());
+            });
+        } else {
+            // Fewer than two major ticks fit: both ends of the axis carry a value.
+            DrawMajorHorizontalTick(dc, scale, type, withLabels, view, scale.firstTickH, CString());
+            DrawMajorHorizontalTick(dc, scale, type, withLabels, view, ended - scale.tickStepH, CString());
+        }
+    }
+    dc->SetWindowOrg(0, 0);
+}
+
+void PlotDrawable2D::DrawVerticalScale(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale,
+                                       const FRect& view) {
+    MDC mdc(nullptr, m_plotArea, view, m_rotation, m_originPosition);
+    if (mdc.IsMapped()) {
+        const bool upright = Upright();
+        auto at = [&](double v) { return mdc.WPtoLP(upright ? FPoint(0.0, v) : FPoint(v, 0.0)).y; };
+        const double ended = ForEachTick(scale.firstTickV, scale.tickStepV, scale.endV,
+                                         [&](double y) { DrawTick(dc, type, kMinorTick, at(y)); });
+        if (std::ceil((scale.endV - scale.firstMajorV) / scale.majorStepV) > 1) {
+            ForEachTick(scale.firstMajorV, scale.majorStepV, scale.endV, [&](double v) {
+                DrawMajorVerticalTick(dc, scale, type, withLabels, view, v, CString());
+            });
+        } else {
+            DrawMajorVerticalTick(dc, scale, type, withLabels, view, scale.firstTickV, CString());
+            DrawMajorVerticalTick(dc, scale, type, withLabels, view, ended - scale.tickStepV, CString());
+        }
+    }
+    dc->SetWindowOrg(0, 0);
+}
+
+void PlotDrawable2D::DrawMajorHorizontalTick(CDC* dc, const PlotScale& scale, ScaleType type, int withLabel,
+                                             const FRect& view, double value, CString label) {
+    MDC mdc(nullptr, m_plotArea, view, m_rotation, m_originPosition);
+    if (!mdc.IsMapped())
+        return;
+    const int x = mdc.WPtoLP(Upright() ? FPoint(value, 0.0) : FPoint(0.0, value)).x;
+    DrawTick(dc, type, kMajorTick, x);
+    const CString text = label.IsEmpty() ? PlotScale::Format(scale.decimalsH, value, 0) : label;
+    const CSize extent = dc->GetTextExtent(text);
+    if (withLabel)
+        DrawTickLabel(dc, text, extent, type, kLabelOffset, x);
+}
+
+void PlotDrawable2D::DrawMajorVerticalTick(CDC* dc, const PlotScale& scale, ScaleType type, int withLabel,
+                                           const FRect& view, double value, CString label) {
+    MDC mdc(nullptr, m_plotArea, view, m_rotation, m_originPosition);
+    if (!mdc.IsMapped())
+        return;
+    const int y = mdc.WPtoLP(Upright() ? FPoint(0.0, value) : FPoint(value, 0.0)).y;
+    DrawTick(dc, type, kMajorTick, y);
+    const CString text = label.IsEmpty() ? PlotScale::Format(scale.decimalsV, value, 0) : label;
+    const CSize extent = dc->GetTextExtent(text);
+    if (withLabel)
+        DrawTickLabel(dc, text, extent, type, kLabelOffset, y);
+}
+
+void PlotDrawable2D::DrawTick(CDC* dc, ScaleType type, int length, int position) {
+    switch (type) {
+    case ScaleLeft:
+        dc->MoveTo(m_leftScaleRect.right, position);
+        dc->LineTo(m_leftScaleRect.right - length, position);
+        break;
+    case ScaleRight:
+        dc->MoveTo(m_rightScaleRect.left, position);
+        dc->LineTo(m_rightScaleRect.left + length, position);
+        break;
+    case ScaleBottom:
+        dc->MoveTo(position, m_bottomScaleRect.top);
+        dc->LineTo(position, m_bottomScaleRect.top + length);
+        break;
+    case ScaleTop:
+        dc->MoveTo(position, m_topScaleRect.bottom);
+        dc->LineTo(position, m_topScaleRect.bottom - length);
+        break;
+    }
+}
+
+void PlotDrawable2D::DrawTickLabel(CDC* dc, const CString& text, CSize extent, ScaleType type, int offset,
+                                   int position) {
+    LOGFONT lf;
+    m_def->GetLogFont(dc, lf, 2);
+    lf.lfEscapement = Escapement(m_rotation);
+    SelectedFont font(dc, lf);
+    const UINT oldAlign = dc->GetTextAlign();
+
+    // Anchor along the axis (in units of half the text height) and alignment, by side and rotation.
+    struct Place {
+        int halves; // position + halves * h
+        UINT align;
+    };
+    static constexpr Place kPlaces[4][4] = {
+        // left
+        {{1, TA_BOTTOM | TA_RIGHT},
+         {0, TA_BOTTOM | TA_CENTER},
+         {-1, TA_BOTTOM | TA_LEFT},
+         {0, TA_TOP | TA_CENTER}},
+        // right
+        {{1, TA_BOTTOM | TA_LEFT},
+         {0, TA_TOP | TA_CENTER},
+         {-1, TA_BOTTOM | TA_RIGHT},
+         {0, TA_BOTTOM | TA_CENTER}},
+        // bottom
+        {{0, TA_TOP | TA_CENTER},
+         {1, TA_BOTTOM | TA_RIGHT},
+         {0, TA_BOTTOM | TA_CENTER},
+         {-1, TA_BOTTOM | TA_LEFT}},
+        // top
+        {{0, TA_BOTTOM | TA_CENTER},
+         {1, TA_BOTTOM | TA_LEFT},
+         {0, TA_TOP | TA_CENTER},
+         {-1, TA_BOTTOM | TA_RIGHT}},
+    };
+    const Place& place = kPlaces[type][m_rotation];
+    const int along = position + place.halves * (extent.cy / 2);
+    CPoint anchor;
+    switch (type) {
+    case ScaleLeft:
+        anchor = CPoint(m_leftScaleRect.right - offset, along);
+        break;
+    case ScaleRight:
+        anchor = CPoint(m_rightScaleRect.left + offset, along);
+        break;
+    case ScaleBottom:
+        anchor = CPoint(along, m_bottomScaleRect.top + offset);
+        break;
+    case ScaleTop:
+        anchor = CPoint(along, m_topScaleRect.bottom - offset);
+        break;
+    }
+    dc->SetTextAlign(place.align);
+    dc->TextOut(anchor.x, anchor.y, text);
+    dc->SetTextAlign(oldAlign);
+}
+
+void PlotDrawable2D::DrawScaleLabel(CDC* dc, const CString& title, ScaleType type) {
+    const int saved = dc->SaveDC();
+    SetClippingRegion(dc, m_boundingRect);
+    const CPoint oldOrg = dc->SetWindowOrg(0, 0);
+    {
+        const bool vertical = type == ScaleLeft || type == ScaleRight;
+        const int r = m_rotation;
+        LOGFONT lf;
+        m_def->GetLogFont(dc, lf, 3);
+        if (vertical)
+            lf.lfEscapement = r <= 1 ? 900 : 2700;
+        else
+            lf.lfEscapement = r == 0 || r == 3 ? 0 : 1800;
+        SelectedFont font(dc, lf);
+        const COLORREF oldColor = dc->SetTextColor(m_def->m_titleTextColor);
+
+        const CRect& a = m_plotArea;
+        const int midY = a.top + a.Height() / 2;
+        const int midX = a.left + a.Width() / 2;
+        CPoint anchor;
+        bool topAligned = false;
+        switch (type) {
+        case ScaleLeft:
+            anchor = CPoint(m_leftScaleRect.left, midY);
+            topAligned = r <= 1;
+            break;
+        case ScaleRight:
+            anchor = CPoint(m_rightScaleRect.right, midY);
+            topAligned = r > 1;
+            break;
+        case ScaleBottom:
+            anchor = CPoint(midX, m_bottomScaleRect.bottom);
+            topAligned = !(r == 0 || r == 3);
+            break;
+        case ScaleTop:
+            anchor = CPoint(midX, m_topScaleRect.top);
+            topAligned = r == 0 || r == 3;
+            break;
+        }
+        const UINT oldAlign = dc->SetTextAlign((topAligned ? TA_TOP : TA_BOTTOM) | TA_CENTER);
+        dc->TextOut(anchor.x, anchor.y, title);
+        dc->SetTextAlign(oldAlign);
+        dc->SetTextColor(oldColor);
+    }
+    dc->SetWindowOrg(oldOrg.x, oldOrg.y);
+    dc->RestoreDC(saved);
+}
+
+void PlotDrawable2D::EraseScaleRect(CDC* dc, ScaleType type) {
+    SetClippingRegion(dc, m_boundingRect);
+    CBrush brush(m_def->m_noBackFill ? GetSysColor(COLOR_WINDOW) : m_def->m_backColor);
+    const CRect& a = m_plotArea;
+    CRect band, rest;
+    switch (type) {
+    case ScaleLeft: {
+        const int edge = m_leftScaleRect.right;
+        band = CRect(edge - kMajorTick, m_topScaleRect.bottom, edge, m_bottomScaleRect.top);
+        rest = CRect(m_leftScaleRect.left, a.top - kMajorTick, edge - kMajorTick, a.bottom + kMajorTick);
+        break;
+    }
+    case ScaleRight: {
+        const int edge = m_rightScaleRect.left;
+        band = CRect(edge, m_topScaleRect.bottom, edge + kMajorTick, m_bottomScaleRect.top);
+        rest = CRect(edge + kMajorTick, a.top - kMajorTick, m_rightScaleRect.right, a.bottom + kMajorTick);
+        break;
+    }
+    case ScaleBottom: {
+        const int edge = m_bottomScaleRect.top;
+        band = CRect(m_leftScaleRect.right, edge, m_rightScaleRect.left, edge + kMajorTick);
+        rest = CRect(m_bottomScaleRect.left, edge + kMajorTick, m_bottomScaleRect.right,
+                     m_bottomScaleRect.bottom);
+        break;
+    }
+    case ScaleTop: {
+        const int edge = m_topScaleRect.bottom;
+        band = CRect(m_leftScaleRect.right, edge - kMajorTick, m_rightScaleRect.left, edge);
+        rest = CRect(m_topScaleRect.left, m_topScaleRect.top, m_topScaleRect.right, edge - kMajorTick);
+        break;
+    }
+    }
+    dc->FillRect(&band, &brush);
+    if (rest.Width() > 0 && rest.Height() > 0)
+        dc->FillRect(&rest, &brush);
+}

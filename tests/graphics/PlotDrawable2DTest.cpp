@@ -1,0 +1,428 @@
+#include "graphics/PlotDrawable2D.h"
+
+#include "graphics/GrCurve.h"
+#include "platform/framework/Itr2D.h"
+
+#include "platform/datamodel/DefChrom.h"
+#include "platform/framework/MDrawable.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/SystemMetrics.h"
+#include "tests/graphics/support/MetafileRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double M = Grob::Unset;
+
+// Opens the layout and scale operations to the tests.
+class Plot : public PlotDrawable2D {
+public:
+    using PlotDrawable2D::ArrangeElements;
+    using PlotDrawable2D::CalculateZAxisOffsets;
+    using PlotDrawable2D::HasAltScales;
+    using PlotDrawable2D::PlotDrawable2D;
+};
+
+Grob* MakeGrob(FRect extent, double ref = M) {
+    auto* g = new Grob;
+    g->m_extent = extent;
+    g->m_view = extent;
+    g->m_refValue = ref;
+    return g;
+}
+
+// A curve of three points from x0 to x1.
+Grob* MakeCurve(double x0, double x1) {
+    auto* g = new GrCurve;
+    g->Init(new Itr2D({x0, (x0 + x1) / 2, x1}, {1.0, 4.0, 2.0}), 1, 1);
+    return g;
+}
+
+// A screen-compatible memory DC in plain device units.
+class ScreenDC {
+public:
+    ScreenDC() { m_dc.CreateCompatibleDC(nullptr); }
+    CDC* operator->() { return &m_dc; }
+    CDC* get() { return &m_dc; }
+
+private:
+    CDC m_dc;
+};
+
+TEST(PlotDrawable2DTest, FeatureWordAndReporting) {
+    // The constructor's word 0x11382 gets the scale sides of the definition: a default one
+    // shows the bottom and left bands with their plain bits too.
+    DrawDef2D def;
+    Plot plot(&def);
+    EXPECT_EQ(plot.m_features, 0x113C3);
+    EXPECT_EQ(plot.m_scrollBarMask, 0x1200);
+    EXPECT_EQ(plot.m_fullView, FRect(0, 1, 1, 0));
+    EXPECT_EQ(plot.m_view, FRect(0, 1, 1, 0));
+    EXPECT_FALSE(plot.m_altView.IsValid());
+
+    plot.SetReporting(1);
+    EXPECT_EQ(plot.m_features, 0x1C3);
+    EXPECT_TRUE(plot.IsReporting());
+    plot.SetReporting(0);
+    EXPECT_EQ(plot.m_features, 0x113C3);
+
+    plot.SubtractFeature(0x200);
+    EXPECT_EQ(plot.m_scrollBarMask, 0x1000);
+    plot.SetFeatures(0);
+    EXPECT_EQ(plot.m_scrollBarMask, 0x1000);
+
+    DrawDef2D hidden;
+    hidden.m_xScale = hidden.m_yScale = 0;
+    Plot bare(&hidden);
+    EXPECT_EQ(bare.m_features, 0x11300);
+}
+
+TEST(PlotDrawable2DTest, DefinitionLimitsGiveTheFullView) {
+    struct Case {
+        FRect limits;
+        FRect full;
+    } cases[] = {
+        {{5, M, 5, M}, {4, 1, 5, 0}},       // zero width: left = right - 1
+        {{10, M, M, M}, {10, 1, 11, 0}},    // only x minimum: right = left + 1
+        {{M, M, -3, M}, {-4, 1, -3, 0}},    // only x maximum below the default left
+        {{M, 7, M, 7}, {0, 7, 1, 6}},       // zero height
+        {{M, M, M, 20}, {0, 21, 1, 20}},    // only y minimum
+        {{1, 50, 9, -50}, {1, 50, 9, -50}}, // all fixed
+    };
+    for (const Case& c : cases) {
+        DrawDef2D def;
+        def.m_limits = c.limits;
+        Plot plot(&def);
+        EXPECT_EQ(plot.m_fullView, c.full) << c.limits.left << " " << c.limits.right;
+        EXPECT_EQ(plot.m_view, c.full);
+    }
+}
+
+TEST(PlotDrawable2DTest, ScaleSidesAndAlternateAxisFollowTheRotation) {
+    const long scaleBits[4] = {0xC3, 0xF0, 0x3C, 0x0F};
+    const long altBits[4] = {0x200020, 0x400008, 0x800002, 0x1000080};
+    for (int r = 0; r < 4; r++) {
+        DrawDef2D def;
+        def.m_rotation = r;
+        Plot plot(&def);
+        EXPECT_EQ(plot.m_features & 0xFF, scaleBits[r]) << r;
+        plot.AddFeature(PlotDrawable2D::RightAltAxis);
+        plot.SetDrawDef(&def, 0); // the same definition: nothing changes
+        plot.PlotDrawable2D::SetDrawDef(new DrawDef2D(def), 0);
+        EXPECT_EQ(plot.m_features & PlotDrawable2D::AltAxisBits, altBits[r] & PlotDrawable2D::AltAxisBits)
+            << r;
+        EXPECT_EQ(plot.m_features & altBits[r], altBits[r]) << r;
+        delete plot.DetachDrawDef();
+    }
+    // Without a y scale the alternate axis is dropped.
+    DrawDef2D def;
+    def.m_yScale = 0;
+    Plot plot(&def);
+    plot.AddFeature(PlotDrawable2D::LeftAltAxis);
+    DrawDef2D other(def);
+    plot.SetDrawDef(&other, 0);
+    EXPECT_EQ(plot.m_features & PlotDrawable2D::AltAxisBits, 0);
+}
+
+TEST(PlotDrawable2DTest, CommonAndIndividualScaling) {
+    DrawDef2D def;
+    Plot plot(&def);
+    plot.SetScaling(PlotDrawable2D::ScaleIndividual, PlotDrawable2D::ScaleCommon, 2.0);
+    EXPECT_EQ(plot.m_xScaling, PlotDrawable2D::ScaleIndividual);
+    EXPECT_EQ(plot.m_fullView, FRect(0, 1, 1, 0)); // no objects: views unchanged
+
+    Grob* a = MakeGrob({0, 5, 10, 1});
+    Grob* b = MakeGrob({5, 8, 20, 2});
+    plot.AddGrob(a, 0);
+    plot.AddGrob(b, 0);
+    plot.SetScaling(PlotDrawable2D::ScaleCommon, PlotDrawable2D::ScaleCommon, 1.0);
+    EXPECT_EQ(plot.m_fullView, FRect(0, 8, 20, 1));
+    EXPECT_EQ(a->m_view, FRect(0, 8, 20, 1));
+    EXPECT_EQ(b->m_view, FRect(0, 8, 20, 1));
+
+    // Zoomed to the left half, a rescale keeps the left half of the new range.
+    plot.m_view = FRect(0, 8, 10, 1);
+    b->m_extent = FRect(5, 8, 40, 2);
+    plot.SetScaling(PlotDrawable2D::ScaleCommon, PlotDrawable2D::ScaleCommon, 1.0);
+    EXPECT_EQ(plot.m_fullView, FRect(0, 8, 40, 1));
+    EXPECT_EQ(plot.m_view, FRect(0, 8, 20, 1));
+
+    // Individually each object keeps its own x range; the plot's stays.
+    plot.m_view = plot.m_fullView;
+    plot.SetScaling(PlotDrawable2D::ScaleIndividual, PlotDrawable2D::ScaleCommon, 1.0);
+    EXPECT_EQ(plot.m_fullView.right, 40);
+    EXPECT_EQ(a->m_view.left, 0);
+    EXPECT_EQ(a->m_view.right, 10);
+    EXPECT_EQ(b->m_view.left, 5);
+    EXPECT_EQ(b->m_view.right, 40);
+
+    // A hidden object counts for nothing.
+    b->m_visible = 0;
+    plot.SetScaling(PlotDrawable2D::ScaleCommon, PlotDrawable2D::ScaleCommon, 1.0);
+    EXPECT_EQ(plot.m_fullView, FRect(0, 5, 10, 1));
+}
+
+TEST(PlotDrawable2DTest, NormalisedScalingLinesUpTheReferenceValues) {
+    DrawDef2D def;
+    Plot plot(&def);
+    Grob* a = MakeGrob({0, 100, 10, 0}, 50);
+    Grob* b = MakeGrob({0, 40, 10, 0}, 30);
+    plot.AddGrob(a, 0);
+    plot.AddGrob(b, 0);
+    plot.SetScaling(PlotDrawable2D::ScaleCommon, PlotDrawable2D::ScaleNormalized, 1.0);
+    EXPECT_EQ(plot.m_xScaling, PlotDrawable2D::ScaleCommon);
+    EXPECT_EQ(a->m_extent.top, 100);
+    EXPECT_EQ(b->m_extent.top, 60);
+    EXPECT_EQ(b->m_view.top, 60);
+}
+
+TEST(PlotDrawable2DTest, NormalisedScalingOfAFlatFirstObjectLeavesTheExtents) {
+    struct Case {
+        FRect first;
+        double ref;
+    } cases[] = {
+        {{0, 0, 10, 0}, 0},   // no height: the first object's extent is widened, the ref sits at its top
+        {{0, 100, 10, 0}, 0}, // reference at the bottom: r = 1
+    };
+    for (const Case& c : cases) {
+        DrawDef2D def;
+        Plot plot(&def);
+        Grob* a = MakeGrob(c.first, c.ref);
+        Grob* b = MakeGrob({0, 40, 10, 0}, 30);
+        plot.AddGrob(a, 0);
+        plot.AddGrob(b, 0);
+        plot.SetScaling(PlotDrawable2D::ScaleCommon, PlotDrawable2D::ScaleNormalized, 1.0);
+        EXPECT_TRUE(std::isfinite(b->m_extent.top));
+        EXPECT_TRUE(std::isfinite(b->m_view.top));
+        EXPECT_TRUE(std::isfinite(plot.m_view.left));
+        if (c.first.top == 100) {
+            EXPECT_EQ(b->m_extent.top, 40);
+        }
+    }
+}
+
+TEST(PlotDrawable2DTest, ZoomStackPushAndPop) {
+    DrawDef2D def;
+    def.m_limits = FRect(0, 100, 10, 0);
+    Plot plot(&def);
+    EXPECT_EQ(plot.GetNDC(plot.m_fullView, plot.m_fullView), FRect(0, 1, 1, 0));
+
+    plot.PopZoom(); // empty: nothing happens
+    EXPECT_EQ(plot.m_view, FRect(0, 100, 10, 0));
+
+    FRect thin(3, 90, 3, 10); // zero width: refused
+    plot.UpdateZoomAxes(thin);
+    EXPECT_EQ(plot.m_view, FRect(0, 100, 10, 0));
+
+    plot.PushZoom();
+    FRect zoom(6, 20, 2, 80); // normalised before use
+    plot.UpdateZoomAxes(zoom);
+    EXPECT_EQ(plot.m_view, FRect(2, 80, 6, 20));
+    plot.PushZoom();
+    FRect deeper(3, 70, 4, 30);
+    plot.UpdateZoomAxes(deeper);
+    EXPECT_EQ(plot.GetZoomStackSize(), 2);
+    EXPECT_EQ(plot.CalcView(plot.GetNDC(plot.m_fullView, deeper), plot.m_fullView), deeper);
+
+    plot.PopZoom();
+    EXPECT_EQ(plot.m_view, FRect(2, 80, 6, 20));
+    plot.PopZoom();
+    EXPECT_EQ(plot.m_view, FRect(0, 100, 10, 0));
+    EXPECT_FALSE(plot.IsZoomed());
+    // The empty alternate view survives the round trip.
+    EXPECT_EQ(plot.m_altView.right, -1.0);
+
+    plot.PushZoom();
+    DrawDef2D other(def);
+    plot.SetDrawDef(&other, 0);
+    EXPECT_EQ(plot.GetZoomStackSize(), 0);
+}
+
+TEST(PlotDrawable2DTest, ZOffsets) {
+    DrawDef2D def;
+    Plot plot(&def);
+    plot.m_plotArea = CRect(0, 0, 1000, 500);
+    plot.m_zOffset = 10;
+    struct Case {
+        int rotation, angle;
+        double cx, cy;
+    } cases[] = {
+        {0, 0, 50, 0},
+        {1, 0, 0, 50},
+        {0, 90, 0, 50},
+        {3, 90, 0, 50},
+        {2, 30, 50 * std::cos(30 * 0.01745329541779437), 50 * std::sin(30 * 0.01745329541779437)},
+    };
+    for (const Case& c : cases) {
+        plot.m_rotation = static_cast<RotationAngle>(c.rotation);
+        plot.m_zAngle = c.angle;
+        FSize offset;
+        plot.CalculateZAxisOffsets(offset);
+        EXPECT_NEAR(offset.cx, c.cx, 1e-6) << c.rotation << " " << c.angle;
+        EXPECT_NEAR(offset.cy, c.cy, 1e-6) << c.rotation << " " << c.angle;
+    }
+}
+
+// ---- Layout
+
+struct LabelSizes {
+    int cy;     // height of "X" in the scale font
+    int xLabel; // widest x label ("10.00")
+    int yLabel; // widest y label ("100.00")
+};
+
+LabelSizes Measure(CDC* dc, const DrawDef2D& def) {
+    CFont font;
+    def.CreateFont(dc, font, 2);
+    CFont* old = dc->SelectObject(&font);
+    LabelSizes s{dc->GetTextExtent(CString("X")).cy, dc->GetTextExtent(CString("10.00")).cx,
+                 dc->GetTextExtent(CString("100.00")).cx};
+    dc->SelectObject(old);
+    return s;
+}
+
+TEST(PlotDrawable2DTest, LayoutBandsUnderTheFourRotations) {
+    ScreenDC dc;
+    for (int r = 0; r < 4; r++) {
+        DrawDef2D def;
+        def.m_limits = FRect(0, 100, 10, 0);
+        def.m_rotation = r;
+        Plot plot(&def);
+        plot.SetFeatures(PlotDrawable2D::LeftScaleLabel | PlotDrawable2D::BottomScaleLabel |
+                         PlotDrawable2D::HideXTitles | PlotDrawable2D::HideYTitles);
+        const CRect bounds(0, 0, 2000, 1200);
+        plot.SetBoundingRect(bounds, dc.get());
+
+        const LabelSizes s = Measure(dc.get(), def);
+        const bool upright = r % 2 == 0;
+        const int vWidth = upright ? s.yLabel + 30 : s.xLabel;
+        const int hWidth = upright ? s.xLabel : s.yLabel + 30;
+        const int left = 50 + (upright ? vWidth : s.cy) + 60;
+        const int bottom = 50 + (upright ? s.cy : hWidth) + 60;
+        const int top = std::max(50, (upright ? s.cy : vWidth) / 2);
+        const int right = std::max(50, (upright ? hWidth : s.cy) / 2);
+        EXPECT_EQ(plot.m_plotArea, CRect(left, top, 2000 - right, 1200 - bottom)) << "rotation " << r;
+
+        const CRect& a = plot.m_plotArea;
+        const int o = upright ? s.cy : hWidth;
+        const int p = upright ? hWidth : s.cy;
+        EXPECT_EQ(plot.m_leftScaleRect, CRect(a.left - 1 - (left - 50), a.top - o, a.left - 1, a.bottom + o));
+        EXPECT_EQ(plot.m_bottomScaleRect,
+                  CRect(a.left - p, a.bottom + 1, a.right + p, a.bottom + 1 + bottom - 50));
+        EXPECT_EQ(plot.m_rightScaleRect, CRect(a.right + 1, a.top - o, a.right + 1, a.bottom + o));
+        EXPECT_EQ(plot.m_topScaleRect, CRect(a.left - p, a.top, a.right + p, a.top));
+        EXPECT_EQ(plot.m_margins, CRect(50, 50, 50, 50));
+    }
+}
+
+TEST(PlotDrawable2DTest, PlainScaleBandReplacesTheMargin) {
+    ScreenDC dc;
+    DrawDef2D def;
+    Plot plot(&def);
+    plot.m_leftTitle = "Signal";
+    plot.SetFeatures(PlotDrawable2D::LeftScale | PlotDrawable2D::LeftScrollBar);
+    plot.SetBoundingRect(CRect(100, 100, 1100, 900), dc.get());
+    EXPECT_EQ(plot.m_plotArea.left, 160);
+    EXPECT_EQ(plot.m_plotArea.top, 150);
+    EXPECT_EQ(plot.m_plotArea.right, 1050);
+    EXPECT_EQ(plot.m_plotArea.bottom, 850);
+    // The scroll bar stands 50 beyond the band.
+    const int sx = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(plot.m_leftScrollRect,
+              CRect(plot.m_leftScaleRect.left - 50 - sx, 150, plot.m_leftScaleRect.left - 50, 850));
+}
+
+TEST(PlotDrawable2DTest, ReportingRemovesScrollBarAndReadoutRoom) {
+    ScreenDC dc;
+    DrawDef2D def;
+    def.m_showXTitle = def.m_showYTitle = 0;
+    Plot plot(&def);
+    const CRect bounds(0, 0, 1500, 1000);
+    plot.SetBoundingRect(bounds, dc.get());
+    const CRect interactive = plot.m_plotArea;
+    EXPECT_FALSE(plot.m_bottomScrollRect.IsRectEmpty());
+    plot.SetReporting(1);
+    plot.SetBoundingRect(bounds, dc.get());
+    const CRect report = plot.m_plotArea;
+    EXPECT_TRUE(plot.m_bottomScrollRect.IsRectEmpty());
+    EXPECT_TRUE(plot.m_leftScrollRect.IsRectEmpty());
+
+    CFont font;
+    def.CreateFont(dc.get(), font, 3);
+    CFont* old = dc->SelectObject(&font);
+    const int hx = dc->GetTextExtent(CString("X")).cy;
+    dc->SelectObject(old);
+    EXPECT_EQ(interactive.left - report.left, 50 + GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(report.bottom - interactive.bottom, 50 + GetSystemMetrics(SM_CYHSCROLL) + hx + 20);
+    EXPECT_EQ(interactive.top, report.top);
+    EXPECT_EQ(interactive.right, report.right);
+}
+
+TEST(PlotDrawable2DTest, StackedSubPlotsShareTheHeight) {
+    ScreenDC dc;
+    DrawDef2D def;
+    def.m_multiCurve = 1;
+    def.m_limits = FRect(M, 10, M, 0);
+    Plot plot(&def);
+    plot.SetReporting(1);
+    plot.AddGrob(MakeCurve(0, 10), 1);
+    plot.AddGrob(MakeCurve(2, 8), 1);
+    Grob* hidden = MakeCurve(-5, 1);
+    hidden->m_visible = 0;
+    plot.AddGrob(hidden, 1);
+    plot.AddGrob(MakeCurve(1, 12), 1);
+    plot.SetBoundingRect(CRect(0, 0, 1500, 1500), dc.get());
+
+    ASSERT_EQ(plot.m_subPlots.size(), 3u);
+    const CRect& first = plot.m_subPlots[0].m_area;
+    for (int k = 1; k < 3; k++) {
+        const CRect& s = plot.m_subPlots[k].m_area;
+        const CRect& prev = plot.m_subPlots[k - 1].m_area;
+        EXPECT_EQ(s.Height(), first.Height());
+        EXPECT_EQ(s.left, first.left);
+        EXPECT_EQ(s.right, first.right);
+        EXPECT_EQ(s.top - prev.bottom, 50) << k;
+    }
+    // Every sub-plot shows the combined x range and the definition's y limits.
+    for (const auto& sub : plot.m_subPlots)
+        EXPECT_EQ(sub.m_fullView, FRect(0, 10, 12, 0));
+    EXPECT_EQ(plot.m_subPlots[1].m_grob, plot.m_grobs[1]);
+    EXPECT_EQ(plot.m_grobs.GetSize(), 4);
+}
+
+TEST(PlotDrawable2DTest, ScaleTicksOfAView) {
+    DrawDef2D def;
+    def.m_limits = FRect(0, 100, 10, 0);
+    Plot plot(&def);
+    plot.m_plotArea = CRect(0, 0, 600, 400);
+    plot.CalculateScales();
+    const PlotScale& s = plot.m_scale;
+    EXPECT_EQ(s.tickStepH, 2.0);
+    EXPECT_EQ(s.majorStepH, 10.0);
+    EXPECT_EQ(s.firstTickH, 0.0);
+    EXPECT_FALSE(std::signbit(s.firstTickH));
+    EXPECT_EQ(s.firstMajorH, 0.0);
+    EXPECT_DOUBLE_EQ(s.endH, 10.005);
+
+    // Rotation 1: the horizontal device axis shows world y with spacing 60.
+    plot.m_rotation = Rotate90;
+    plot.CalculateScales();
+    double step = 0, major = 0;
+    PlotScale::ChooseFormat(100.0, 600, 60, &step, &major);
+    EXPECT_EQ(plot.m_scale.tickStepH, step);
+    PlotScale::ChooseFormat(10.0, 400, 100, &step, &major);
+    EXPECT_EQ(plot.m_scale.tickStepV, step);
+
+    // An alternate bit with an empty alternate view leaves the alternate scale alone.
+    plot.m_altScale.tickStepH = 123.0;
+    plot.AddFeature(PlotDrawable2D::RightAltAxis);
+    EXPECT_EQ(plot.HasAltScales(), 0);
+    plot.CalculateScales();
+    EXPECT_EQ(plot.m_altScale.tickStepH, 123.0);
+}
+
+} // namespace

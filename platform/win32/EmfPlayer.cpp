@@ -346,16 +346,10 @@ void EmfPlayer::text(const BYTE* r, DWORD type) {
         codes.push_back(c);
         advances.push_back(dx);
     }
-    std::u16string wide;
-    for (char32_t c : codes) {
-        if (c >= 0x10000) {
-            wide.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-            wide.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            wide.push_back(c >= 0xD800 && c < 0xE000 ? u'\uFFFD' : char16_t(c)); // a lone surrogate
-        }
-    }
-    std::string utf8 = EmfUtf8(wide.data(), wide.size());
+    for (char32_t& c : codes)
+        if (c >= 0xD800 && c < 0xE000)
+            c = U'\uFFFD'; // a lone surrogate
+    std::string utf8 = EncodeText(codes);
     // One advance for every character the text functions will find in the UTF-8 text.
     std::vector<INT> dx(DecodeText(utf8).size(), 0);
     double at = 0;

@@ -1,5 +1,7 @@
 #include "platform/win32/EmfRecord.h"
 
+#include "platform/win32/FontEngine.h"
+
 size_t EmfWriter::begin(DWORD type) {
     size_t start = bytes_.size();
     u32(type);
@@ -275,30 +277,13 @@ ENHMETAHEADER EmfReadHeader(const BYTE* d) {
     return h;
 }
 
-std::u16string EmfUtf16(const char* text, size_t n) {
+std::u16string EmfUtf16(std::u32string_view codes) {
     std::u16string out;
-    out.reserve(n);
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    for (size_t i = 0; i < n;) {
-        char32_t c = s[i];
-        size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (c >= 0x80 && extra == 0)
-            c = 0xFFFD; // a stray continuation byte
-        else if (extra != 0) {
-            c &= 0x3F >> extra;
-            size_t k = 1;
-            for (; k <= extra && i + k < n && (s[i + k] & 0xC0) == 0x80; ++k)
-                c = c << 6 | (s[i + k] & 0x3F);
-            if (k <= extra) {
-                c = 0xFFFD; // cut short: resume at the byte that broke the sequence
-                extra = k - 1;
-            }
-        }
-        i += extra + 1;
+    out.reserve(codes.size());
+    for (char32_t c : codes) {
         if (c >= 0x10000 && c <= 0x10FFFF) {
-            c -= 0x10000;
-            out.push_back(char16_t(0xD800 + (c >> 10)));
-            out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
+            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
         } else {
             out.push_back(c > 0xFFFF ? u'\uFFFD' : char16_t(c));
         }
@@ -306,30 +291,26 @@ std::u16string EmfUtf16(const char* text, size_t n) {
     return out;
 }
 
-std::string EmfUtf8(const char16_t* text, size_t n) {
-    std::string out;
+std::u32string EmfCodes(const char16_t* text, size_t n) {
+    std::u32string out;
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | c >> 6));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | c >> 12));
-            out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | c >> 18));
-            out.push_back(char(0x80 | (c >> 12 & 0x3F)));
-            out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
+        bool high = c >= 0xD800 && c < 0xDC00;
+        if (high && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            out.push_back(0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00));
+        else
+            out.push_back(c >= 0xD800 && c < 0xE000 ? U'\uFFFD' : c); // a lone surrogate
     }
     return out;
+}
+
+std::u16string EmfUtf16(const char* text, size_t n) {
+    return EmfUtf16(zvr::win32::DecodeText(std::string_view(text, n)));
+}
+
+std::string EmfUtf8(const char16_t* text, size_t n) {
+    return zvr::win32::EncodeText(EmfCodes(text, n));
 }
 
 std::string EmfUtf8(const BYTE* utf16le, size_t chars) {

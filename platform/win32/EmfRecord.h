@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using RECTL = RECT;
@@ -229,7 +230,10 @@ bool EmfValidate(const BYTE* data, size_t size);
 // The header fields of validated bytes.
 ENHMETAHEADER EmfReadHeader(const BYTE* data);
 
-// UTF-8 <-> UTF-16 for descriptions and text records; the UTF-8 side may hold embedded zeros.
+// Text of descriptions and text records: UTF-16 from code points (and back, a lone surrogate
+// becoming U+FFFD), and from or to the system's UTF-8 text, which may hold embedded zeros.
+std::u16string EmfUtf16(std::u32string_view codes);
+std::u32string EmfCodes(const char16_t* text, size_t n);
 std::u16string EmfUtf16(const char* text, size_t n);
 std::string EmfUtf8(const char16_t* text, size_t n);
 std::string EmfUtf8(const BYTE* utf16le, size_t chars);

@@ -455,22 +455,16 @@ RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width,
 // unit of a surrogate pair advances by 0).
 void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
     std::u32string text = DecodeText(call.text);
-    std::u16string wide;
+    std::u16string wide = EmfUtf16(text);
     std::vector<INT> dx;
+    dx.reserve(wide.size());
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         INT advance = i < call.dx.size() ? call.dx[i] : 0;
         width += advance;
-        char32_t ch = text[i];
-        if (ch >= 0x10000) {
-            wide.push_back(char16_t(0xD800 + ((ch - 0x10000) >> 10)));
-            wide.push_back(char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF)));
-            dx.push_back(advance);
+        dx.push_back(advance);
+        if (text[i] >= 0x10000)
             dx.push_back(0);
-        } else {
-            wide.push_back(char16_t(ch));
-            dx.push_back(advance);
-        }
     }
     RECT bounds = textBounds(dc, call, width, !wide.empty());
     if (bounds.right >= bounds.left && bounds.bottom >= bounds.top)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 Itr2D::MinMaxInfo Itr2D::SeededInfo() {
     return MinMaxInfo{DBL_MAX, -DBL_MAX, 0, 0.0, 0, 0.0};
@@ -77,27 +78,46 @@ double Itr2D::Y(double x) const {
     return YAt(low) + (YAt(high) - YAt(low)) * (x - x0) / (x1 - x0);
 }
 
-void Itr2D::ScanMinMax(MinMaxInfo* info, int first, int last) const {
-    const double* y = m_y.Data();
-    int minAt = -1;
-    int maxAt = -1;
-    for (int i = first; i <= last; ++i) {
-        if (y[i] < info->minY) {
-            info->minY = y[i];
+void Itr2D::FindExtremes(const double* y, int begin, int end, int& minAt, int& maxAt) {
+    double minY = HUGE_VAL;
+    double maxY = -HUGE_VAL;
+    for (int i = begin; i < end; ++i) {
+        minY = y[i] < minY ? y[i] : minY;
+        maxY = y[i] > maxY ? y[i] : maxY;
+    }
+    minAt = -1;
+    maxAt = -1;
+    for (int i = begin; i < end && (minAt < 0 || maxAt < 0); ++i) {
+        if (minAt < 0 && y[i] == minY)
             minAt = i;
-        }
-        if (y[i] > info->maxY) {
-            info->maxY = y[i];
+        if (maxAt < 0 && y[i] == maxY)
             maxAt = i;
+    }
+    minAt = minAt < 0 ? begin : minAt;
+    maxAt = maxAt < 0 ? begin : maxAt;
+}
+
+void Itr2D::ScanMinMax(MinMaxInfo* info, int first, int last) const {
+    if (first > last)
+        return;
+    // In blocks, so the second look at each block comes from cache.
+    constexpr int kBlock = 8192;
+    const double* y = m_y.Data();
+    for (int begin = first; begin <= last; begin += kBlock) {
+        const int end = last - begin >= kBlock ? begin + kBlock : last + 1;
+        int minAt = 0;
+        int maxAt = 0;
+        FindExtremes(y, begin, end, minAt, maxAt);
+        if (y[minAt] < info->minY) {
+            info->minY = y[minAt];
+            info->minIndex = minAt;
+            info->minX = XAt(minAt);
         }
-    }
-    if (minAt >= 0) {
-        info->minIndex = minAt;
-        info->minX = XAt(minAt);
-    }
-    if (maxAt >= 0) {
-        info->maxIndex = maxAt;
-        info->maxX = XAt(maxAt);
+        if (y[maxAt] > info->maxY) {
+            info->maxY = y[maxAt];
+            info->maxIndex = maxAt;
+            info->maxX = XAt(maxAt);
+        }
     }
 }
 

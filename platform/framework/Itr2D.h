@@ -51,6 +51,10 @@ public:
     void GetMinMaxInfo(MinMaxInfo* info, double from, double to) const;
 
 protected:
+    // The first indexes of the least and the greatest of y[begin] .. y[end - 1] (NaN taking
+    // no part; begin for nothing but NaN). One vectorised pass for the values, then a
+    // second, from cache, for where they first occur.
+    static void FindExtremes(const double* y, int begin, int end, int& minAt, int& maxAt);
     void Assign(Data1D* xAxis, Data1DBuffer y);
     void ScanMinMax(MinMaxInfo* info, int first, int last) const;
 

@@ -1,7 +1,6 @@
 #include "platform/framework/Itr2DBunching.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 Itr2DBunching::Itr2DBunching(const Itr2D* source, double from, double to, int points, Type) {
@@ -37,24 +36,9 @@ void Itr2DBunching::Reduce(const Itr2D& source, int first, int last, int points)
     for (int64_t b = 0; b < bins; ++b) {
         const int begin = first + static_cast<int>(b * count / bins);
         const int end = first + static_cast<int>((b + 1) * count / bins); // exclusive
-        // The extremes' values first (a loop the compiler vectorises), then where they
-        // first occur; a bin is small enough to be read twice from cache.
-        double minY = HUGE_VAL;
-        double maxY = -HUGE_VAL;
-        for (int i = begin; i < end; ++i) {
-            minY = y[i] < minY ? y[i] : minY;
-            maxY = y[i] > maxY ? y[i] : maxY;
-        }
-        int minAt = -1;
-        int maxAt = -1;
-        for (int i = begin; i < end && (minAt < 0 || maxAt < 0); ++i) {
-            if (minAt < 0 && y[i] == minY)
-                minAt = i;
-            if (maxAt < 0 && y[i] == maxY)
-                maxAt = i;
-        }
-        minAt = minAt < 0 ? begin : minAt; // a bin of nothing but NaN
-        maxAt = maxAt < 0 ? begin : maxAt;
+        int minAt = 0;
+        int maxAt = 0;
+        FindExtremes(y, begin, end, minAt, maxAt);
         int bin[4];
         int n = 0;
         if (edges)

@@ -225,14 +225,19 @@ void InjectMouse(UINT message, POINT screen, WPARAM extraKeys) {
     if (hit == HTCLIENT) {
         POINT pt = screen;
         ScreenToClient(target, &pt);
-        if (message == WM_MOUSEWHEEL)
-            PostMessage(target, message, keys, MAKELPARAM(screen.x, screen.y));
-        else
-            PostMessage(target, message, keys, MAKELPARAM(pt.x, pt.y));
+        PostMessage(target, message, keys, MAKELPARAM(pt.x, pt.y));
     } else if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) {
         PostMessage(target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, (WPARAM)hit,
                     MAKELPARAM(screen.x, screen.y));
     }
+}
+
+void InjectWheel(POINT screen, short delta) {
+    t_input.cursorPos = screen;
+    HWND target = t_input.focus ? t_input.focus : WindowFromPoint(screen);
+    if (target)
+        PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(), (WORD)delta),
+                    MAKELPARAM(screen.x, screen.y));
 }
 
 void InjectKey(int virtualKey, bool down) {
@@ -298,6 +303,11 @@ InputScript& InputScript::MouseMove(HWND hwnd, POINT client) {
     return *this;
 }
 
+InputScript& InputScript::Wheel(HWND hwnd, short delta) {
+    m_steps.push_back([hwnd, delta] { InjectWheel(ScreenPointIn(hwnd, {-1, -1}), delta); });
+    return *this;
+}
+
 InputScript& InputScript::Key(int virtualKey) {
     m_steps.push_back([virtualKey] {
         InjectKey(virtualKey, true);
@@ -354,6 +364,13 @@ using namespace zvr::user;
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
+    if (msg->wParam == VK_F1 && msg->message == WM_KEYDOWN) {
+        // F1 asks the window with the keyboard for help; windows that give none pass it to their parent.
+        HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, GetDlgCtrlID(msg->hwnd), msg->hwnd, 0,
+                      t_input.cursorPos};
+        SendMessage(msg->hwnd, WM_HELP, 0, (LPARAM)&info);
+        return TRUE;
+    }
     bool shift = GetKeyState(VK_SHIFT) < 0;
     bool control = GetKeyState(VK_CONTROL) < 0;
     char c = CharForKey((int)msg->wParam, shift, control);

@@ -20,6 +20,8 @@ void AdvanceClock(DWORD milliseconds);
 // capture), key messages to the focus.
 void InjectMouse(UINT message, POINT screen, WPARAM extraKeys = 0);
 void InjectKey(int virtualKey, bool down);
+// A turn of the wheel goes to the focus (or, without one, to the window under the point).
+void InjectWheel(POINT screen, short delta);
 
 // A script of input that the pump plays, one step each time it finds its queue empty. A modal loop runs
 // until its window ends; if the script runs out first, the pump answers as if WM_QUIT had come (with the
@@ -32,6 +34,7 @@ public:
     InputScript& DoubleClick(HWND hwnd, POINT client = {-1, -1});
     InputScript& RightClick(HWND hwnd, POINT client = {-1, -1});
     InputScript& MouseMove(HWND hwnd, POINT client);
+    InputScript& Wheel(HWND hwnd, short delta);
     InputScript& Key(int virtualKey);
     InputScript& KeyDown(int virtualKey);
     InputScript& KeyUp(int virtualKey);

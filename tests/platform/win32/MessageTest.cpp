@@ -17,6 +17,8 @@ struct Seen {
     LPARAM lParam;
 };
 std::vector<Seen> g_seen;
+const HELPINFO* g_help = nullptr;
+HELPINFO g_helpCopy{};
 
 bool Logged(UINT msg) {
     return msg == WM_TIMER || msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_CAPTURECHANGED ||
@@ -32,6 +34,11 @@ LRESULT LogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return SendMessage(hwnd, WM_USER + 2, wParam + 1, 0) + 1;
     if (msg == WM_USER + 2)
         return (LRESULT)wParam * 10;
+    if (msg == WM_HELP && !GetParent(hwnd)) {
+        g_help = (const HELPINFO*)lParam;
+        g_helpCopy = *g_help;
+        return TRUE;
+    }
     if (msg == WM_LBUTTONDOWN)
         SetCapture(hwnd);
     if (msg == WM_LBUTTONUP)
@@ -51,6 +58,7 @@ class MessageTest : public testing::Test {
 protected:
     void SetUp() override {
         g_seen.clear();
+        g_help = nullptr;
         WNDCLASS wc{};
         wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = LogProc;
@@ -241,6 +249,35 @@ TEST_F(MessageTest, KeyStateFollowsTheMessagesThePumpTook) {
         DispatchMessage(&msg);
     }
     EXPECT_EQ(chars, (std::vector<WPARAM>{'A', 'b', 'C'})) << "typing holds Shift for capitals only";
+}
+
+TEST_F(MessageTest, WheelGoesToTheFocusAndF1AsksForHelp) {
+    SetFocus(child);
+    g_seen.clear();
+    Script().Wheel(top, -120).Key(VK_F1);
+    Pump();
+    std::vector<HWND> wheel;
+    for (const Seen& s : g_seen)
+        if (s.msg == WM_MOUSEWHEEL) {
+            wheel.push_back(s.hwnd);
+            EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(s.wParam), -120);
+        }
+    EXPECT_EQ(wheel, (std::vector<HWND>{child, top})) << "to the focus, then on up to its parent";
+    ASSERT_NE(g_help, nullptr) << "the child passed WM_HELP on to its parent";
+    EXPECT_EQ(g_helpCopy.iCtrlId, 5);
+    EXPECT_EQ(g_helpCopy.hItemHandle, (HANDLE)child);
+}
+
+TEST_F(MessageTest, RealClockWaitsForTheNextTimer) {
+    UseRealClock(true);
+    SetTimer(top, 1, 20, nullptr);
+    DWORD start = Now();
+    MSG msg;
+    do {
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        DispatchMessage(&msg);
+    } while (msg.message != WM_TIMER);
+    EXPECT_GE(Now() - start, 19u);
 }
 
 TEST_F(MessageTest, PaintingFollowsInvalidation) {

@@ -12,7 +12,6 @@ public:
 
     DefChrom() : DefChrom(nullptr) {}
     explicit DefChrom(LPCTSTR name) : DrawDef2D(name) {}
-    explicit DefChrom(int) : DefChrom() {}
 
     void Serialize(CArchive& ar) override;
 

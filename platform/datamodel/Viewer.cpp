@@ -174,18 +174,29 @@ void Store(const Output& out, void* row) {
 CString JsonIds(const Ids& ids) {
     std::string json = "[";
     for (int i = 0; i < ids.GetSize(); ++i) {
-        json += (i ? "," : "") + std::to_string(ids.GetAt(i));
+        if (i > 0) {
+            json += ',';
+        }
+        json += std::to_string(ids.GetAt(i));
     }
-    return (json + "]").c_str();
+    json += ']';
+    return json.c_str();
 }
 
 CString JsonIds(const IdentDates& ids) {
     std::string json = "[";
     for (int i = 0; i < ids.GetSize(); ++i) {
-        json += (i ? ",[" : "[") + std::to_string(ids.GetAt(i).id) + ",\"" +
-                static_cast<LPCTSTR>(ids.GetAt(i).date.Format()) + "\"]";
+        if (i > 0) {
+            json += ',';
+        }
+        json += '[';
+        json += std::to_string(ids.GetAt(i).id);
+        json += ",\"";
+        json += static_cast<LPCTSTR>(ids.GetAt(i).date.Format());
+        json += "\"]";
     }
-    return (json + "]").c_str();
+    json += ']';
+    return json.c_str();
 }
 
 int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates, FieldDefPtrs& orderBy,

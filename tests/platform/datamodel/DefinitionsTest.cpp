@@ -77,6 +77,14 @@ TEST_F(DefinitionsTest, FontsTakeTheDeviceContextsUnits) {
     EXPECT_EQ(made.lfHeight, -111); // 8 points
 }
 
+TEST_F(DefinitionsTest, BuiltFromANullNameAsTheDrawablesDo) {
+    DefChrom fromZero(0);
+    DrawDef2D fromNull(nullptr);
+    EXPECT_TRUE(fromZero.m_name.IsEmpty());
+    EXPECT_EQ(fromZero.m_overlay, 1);
+    EXPECT_EQ(Bytes(fromNull), Bytes(DrawDef2D()));
+}
+
 TEST_F(DefinitionsTest, PenPoolHandsOutFreeNumbersFirst) {
     DrawDef2D def;
     EXPECT_EQ(def.GetPen(), 0);

@@ -4,6 +4,7 @@
 #include "platform/win32/Dib.h"
 #include "platform/win32/FontEngine.h"
 #include "platform/win32/GdiText.h"
+#include "platform/win32/Region.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,14 +44,6 @@ double unitsPerMm(int mode) {
     default:
         return 0;
     }
-}
-
-RECT normalized(RECT r) {
-    if (r.left > r.right)
-        std::swap(r.left, r.right);
-    if (r.top > r.bottom)
-        std::swap(r.top, r.bottom);
-    return r;
 }
 
 double sign(double v) {
@@ -374,7 +367,7 @@ HRGN EmfPlayer::regionFrom(const BYTE* data, DWORD cb) const {
         POINT pts[2] = {{round(r.left * m_fx + m_fdx), round(r.top * m_fy + m_fdy)},
                         {round(r.right * m_fx + m_fdx), round(r.bottom * m_fy + m_fdy)}};
         LPtoDP(m_target, pts, 2);
-        RECT d = normalized({pts[0].x, pts[0].y, pts[1].x, pts[1].y});
+        RECT d = NormalizedRect({pts[0].x, pts[0].y, pts[1].x, pts[1].y});
         HRGN part = CreateRectRgn(d.left, d.top, d.right, d.bottom);
         CombineRgn(rgn, rgn, part, RGN_OR);
         DeleteObject(gdi(part));
@@ -584,7 +577,7 @@ void EmfPlayer::Play(const BYTE* r) {
         break;
     case EMR_INTERSECTCLIPRECT:
     case EMR_EXCLUDECLIPRECT: {
-        RECT c = normalized(mapRect(emfGetRect(r + 8)));
+        RECT c = NormalizedRect(mapRect(emfGetRect(r + 8)));
         if (type == EMR_INTERSECTCLIPRECT)
             IntersectClipRect(m_target, c.left, c.top, c.right, c.bottom);
         else

@@ -3,6 +3,7 @@
 #include "platform/win32/DeviceContext.h"
 #include "platform/win32/FontEngine.h"
 #include "platform/win32/GdiObject.h"
+#include "platform/win32/Region.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -18,14 +19,6 @@ constexpr DWORD kHeaderSize = EMF_HEADER_SIZE;
 
 bool fitsShort(LONG v) {
     return v >= std::numeric_limits<SHORT>::min() && v <= std::numeric_limits<SHORT>::max();
-}
-
-RECT normalized(RECT r) {
-    if (r.left > r.right)
-        std::swap(r.left, r.right);
-    if (r.top > r.bottom)
-        std::swap(r.top, r.bottom);
-    return r;
 }
 
 // The body of the record that creates an object (everything after the table index), or empty
@@ -286,7 +279,7 @@ void EmfRecorder::OnSelectClipRgn(DeviceContext&, const Region* rgn) {
 // ---- Bounds
 
 RECT EmfRecorder::toDevice(DeviceContext& dc, POINT a, POINT b) const {
-    return normalized(dc.LPtoDP(RECT{a.x, a.y, b.x, b.y}));
+    return NormalizedRect(dc.LPtoDP(RECT{a.x, a.y, b.x, b.y}));
 }
 
 // The device box of a figure, widened by half a geometric pen; exclusive figures lose their

@@ -31,9 +31,8 @@ const FieldDefs& FieldCol::GetFieldDefs() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const FieldCol proto;
-        const void* base = &proto;
         auto add = [&](UINT id, int type, LPCTSTR column, LPCTSTR caption, const void* member) {
-            list.Append(new FieldDef(id, type, 0, "FieldCol", column, caption, OffsetIn(base, member)));
+            list.AppendMember(id, type, "FieldCol", column, caption, &proto, member);
         };
         add(29577, FieldDef::String, "heading", "Heading", &proto.m_heading);
         add(29578, FieldDef::Long, "precision", "Decimals", &proto.m_precision);

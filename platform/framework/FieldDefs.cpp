@@ -22,6 +22,11 @@ void FieldDefs::RemoveById(UINT id) {
             DeleteAt(i);
 }
 
+void FieldDefs::AppendMember(UINT id, int type, LPCTSTR table, LPCTSTR column, LPCTSTR caption,
+                             const void* sample, const void* member) {
+    Append(new FieldDef(id, type, 0, table, column, caption, FieldDef::OffsetIn(sample, member)));
+}
+
 FieldDefPtrs::FieldDefPtrs(const FieldDefPtrs& other) : MObArray(other.OwnsElements()) {
     AssignClones<FieldDef>(other);
 }

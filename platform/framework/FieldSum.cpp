@@ -14,9 +14,8 @@ FieldSum::FieldSum(UINT id, int type, int size, LPCTSTR table, LPCTSTR column)
     : FieldDef(id, type, size, table, column) {}
 
 void FieldSum::AddOwnFields(FieldDefs& list, const FieldSum& proto, LPCTSTR table) {
-    const void* base = &proto;
     auto add = [&](UINT id, int type, LPCTSTR column, LPCTSTR caption, const void* member) {
-        list.Append(new FieldDef(id, type, 0, table, column, caption, OffsetIn(base, member)));
+        list.AppendMember(id, type, table, column, caption, &proto, member);
     };
     add(29412, FieldDef::String, "caption", "Field", &proto.m_caption);
     add(29413, FieldDef::String, "label", "Label", &proto.m_label);
@@ -59,8 +58,8 @@ const FieldDefs& FieldOrder::GetFieldDefs() {
         FieldDefs list;
         const FieldOrder proto;
         AddOwnFields(list, proto, "FieldOrder");
-        list.Append(new FieldDef(29422, FieldDef::Enumeration, 0, "FieldOrder", "direction", "Direction",
-                                 OffsetIn(&proto, &proto.m_descending)));
+        list.AppendMember(29422, FieldDef::Enumeration, "FieldOrder", "direction", "Direction", &proto,
+                          &proto.m_descending);
         return list;
     }();
     return fields;

@@ -8,17 +8,12 @@ const FieldDefs& SumDef::GetFieldDefs() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const SumDef proto;
-        auto at = [&proto](const void* member) {
-            return static_cast<int>(static_cast<const char*>(member) - reinterpret_cast<const char*>(&proto));
-        };
-        list.Append(
-            new FieldDef(29590, FieldDef::Enumeration, 0, "SumDef", "type", "Function", at(&proto.m_type)));
-        list.Append(new FieldDef(29591, FieldDef::Double, 0, "SumDef", "low", "Low Limit", at(&proto.m_low)));
-        list.Append(
-            new FieldDef(29592, FieldDef::Double, 0, "SumDef", "high", "High Limit", at(&proto.m_high)));
-        list.Append(new FieldDef(29595, FieldDef::Long, 0, "SumDef", "width", "Width", at(&proto.m_width)));
-        list.Append(new FieldDef(29596, FieldDef::Long, 0, "SumDef", "precision", "Decimals",
-                                 at(&proto.m_precision)));
+        list.AppendMember(29590, FieldDef::Enumeration, "SumDef", "type", "Function", &proto, &proto.m_type);
+        list.AppendMember(29591, FieldDef::Double, "SumDef", "low", "Low Limit", &proto, &proto.m_low);
+        list.AppendMember(29592, FieldDef::Double, "SumDef", "high", "High Limit", &proto, &proto.m_high);
+        list.AppendMember(29595, FieldDef::Long, "SumDef", "width", "Width", &proto, &proto.m_width);
+        list.AppendMember(29596, FieldDef::Long, "SumDef", "precision", "Decimals", &proto,
+                          &proto.m_precision);
         return list;
     }();
     return fields;

@@ -72,8 +72,8 @@ bool Result::Fetch(UINT id) {
 
 bool Result::FetchPeaks(PeakIndex& index) {
     Peak row;
-    PeakPDA pda;
-    int amountNull = 0, timesNull = 0, skim = 0, skimParent = -1, baseMass = 0;
+    int amountNull = 0, timesNull = 0, skim = 0, skimParent = -1, baseMass = 0, purityMode = 0;
+    double purityParam = 0.0;
     std::vector<BYTE> pdaTimes;
     DbQuery query(
         "SELECT id, result_id, peak_no, name, ret_time, apex_time, start_time, end_time, start_y, end_y, "
@@ -87,12 +87,13 @@ bool Result::FetchPeaks(PeakIndex& index) {
         .Out(row.m_retTime);
     query.Out(row.m_apexTime).Out(row.m_startTime).Out(row.m_endTime).Out(row.m_startY).Out(row.m_endY);
     query.Out(row.m_area).Out(row.m_pctArea).Out(row.m_height).Out(row.m_amount, &amountNull).Out(row.m_type);
-    query.Out(row.m_baselineCode).Out(skim).Out(skimParent).Out(row.m_tag).Out(pda.m_purityMode);
-    query.Out(pda.m_purityParam).Out(pdaTimes, &timesNull).Out(baseMass);
+    query.Out(row.m_baselineCode).Out(skim).Out(skimParent).Out(row.m_tag).Out(purityMode);
+    query.Out(purityParam).Out(pdaTimes, &timesNull).Out(baseMass);
     if (!query.Run()) {
         return false;
     }
     std::vector<std::pair<Peak*, int>> skims;
+    std::unordered_map<int, Peak*> byNumber;
     while (query.Next()) {
         Peak* peak = NewPeak(m_type);
         const UINT id = row.m_id;
@@ -101,8 +102,8 @@ bool Result::FetchPeaks(PeakIndex& index) {
         peak->m_amount = amountNull ? Peak::Unset : row.m_amount;
         peak->m_skim = static_cast<BYTE>(skim != 0);
         if (auto* p = dynamic_cast<PeakPDA*>(peak)) {
-            p->m_purityMode = pda.m_purityMode;
-            p->m_purityParam = pda.m_purityParam;
+            p->m_purityMode = purityMode;
+            p->m_purityParam = purityParam;
             std::vector<double> times;
             if (!timesNull && zvr::blob::Doubles(pdaTimes, times, 4)) {
                 std::copy(times.begin(), times.end(), p->m_pdaTimes);
@@ -113,18 +114,17 @@ bool Result::FetchPeaks(PeakIndex& index) {
         }
         m_peaks.Add(peak);
         index[id] = peak;
+        byNumber.emplace(peak->m_number, peak);
         if (skim && skimParent >= 0) {
             skims.emplace_back(peak, skimParent);
         }
     }
     // A skimmed peak names the number of the peak it rides on.
     for (auto [peak, parent] : skims) {
-        for (int i = 0; i < m_peaks.GetSize(); ++i) {
-            if (m_peaks.GetAt(i)->m_number == parent && m_peaks.GetAt(i) != peak) {
-                peak->m_skimUnder = m_peaks.GetAt(i);
-                m_peaks.GetAt(i)->m_subPeaks.push_back(peak);
-                break;
-            }
+        auto under = byNumber.find(parent);
+        if (under != byNumber.end() && under->second != peak) {
+            peak->m_skimUnder = under->second;
+            under->second->m_subPeaks.push_back(peak);
         }
     }
     return true;

@@ -426,6 +426,23 @@ TEST_F(DataObjectsTest, MissingObjectsGiveNullOrZero) {
     EXPECT_EQ(Spectrum::Make(nullptr, nullptr, 1.0, 0, 0.0, 0, 0, 0, 0, 0), nullptr);
 }
 
+TEST_F(DataObjectsTest, SkimmedPeaksKnowThePeakTheyRideOn) {
+    const UINT id = FirstId("SELECT id FROM result WHERE type = 1 ORDER BY id");
+    DbQuery skim("UPDATE peak SET skim = 1, skim_parent = 2 WHERE result_id = :id AND peak_no IN (2, 3)");
+    ASSERT_TRUE(skim.In(":id", id).Run());
+    std::unique_ptr<Result> result(Result::FetchPoly(id));
+    db.Rollback();
+    ASSERT_NE(result, nullptr);
+    Peak* second = result->m_peaks.GetAt(1);
+    Peak* third = result->m_peaks.GetAt(2);
+    EXPECT_EQ(third->m_skim, 1);
+    EXPECT_EQ(third->m_skimUnder, second);
+    EXPECT_EQ(second->m_skimUnder, nullptr); // not under itself
+    ASSERT_EQ(second->m_subPeaks.size(), 1u);
+    EXPECT_EQ(second->m_subPeaks[0], third);
+    EXPECT_EQ(result->m_peaks.GetAt(0)->m_skim, 0);
+}
+
 TEST_F(DataObjectsTest, DamagedCurveReadsAsFailedNotPastItsEnd) {
     const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
     DbQuery damage("UPDATE chromatogram SET y_data = x'0102030405' WHERE id = :id");

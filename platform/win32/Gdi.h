@@ -556,6 +556,10 @@ template <GdiObjectHandle H> inline int GetObject(H obj, int size, LPVOID buffer
 template <GdiObjectHandle H> inline int GetObjectType(H obj) {
     return GetObjectType(reinterpret_cast<HGDIOBJ>(obj));
 }
+// OBJ_DC, OBJ_MEMDC or OBJ_ENHMETADC.
+inline int GetObjectType(HDC hdc) {
+    return GetObjectType(reinterpret_cast<HGDIOBJ>(hdc));
+}
 template <GdiObjectHandle H> inline BOOL DeleteObject(H obj) {
     return DeleteObject(reinterpret_cast<HGDIOBJ>(obj));
 }

@@ -1,5 +1,6 @@
 #include "platform/win32/GdiObject.h"
 
+#include "platform/win32/DeviceContext.h"
 #include "platform/win32/Dib.h"
 
 #include <algorithm>
@@ -451,8 +452,22 @@ int GetObject(HGDIOBJ obj, int size, LPVOID buffer) {
 }
 
 int GetObjectType(HGDIOBJ obj) {
-    GdiObject* object = GdiObjectTable::Find(obj);
-    return object ? object->Type() : 0;
+    if (GdiObject* object = GdiObjectTable::Find(obj)) {
+        return object->Type();
+    }
+    // DC handles answer too, by the kind of device.
+    const DeviceContext* dc = DeviceContext::FromHandle(reinterpret_cast<HDC>(obj));
+    if (!dc) {
+        return 0;
+    }
+    switch (dc->Backend().Kind()) {
+    case DeviceKind::Memory:
+        return OBJ_MEMDC;
+    case DeviceKind::Metafile:
+        return OBJ_ENHMETADC;
+    default:
+        return OBJ_DC;
+    }
 }
 
 BOOL DeleteObject(HGDIOBJ obj) {

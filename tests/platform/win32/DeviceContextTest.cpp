@@ -316,6 +316,8 @@ TEST(DeviceCaps, ScreenMemoryAndPdfDevices) {
         EXPECT_EQ(GetDeviceCaps(memory, row.index), row.memory);
         EXPECT_EQ(GetDeviceCaps(pdf, row.index), row.pdf);
     }
+    EXPECT_EQ(GetObjectType(memory), OBJ_MEMDC);
+    EXPECT_EQ(GetObjectType(pdf), OBJ_DC);
     EXPECT_FALSE(DeviceContext::FromHandle(memory)->IsPrinting());
     EXPECT_TRUE(DeviceContext::FromHandle(pdf)->IsPrinting());
     EXPECT_EQ(GetDeviceCaps(nullptr, HORZRES), 0);

@@ -40,9 +40,16 @@ LOGFONT DefaultFont(const FontDefault& d) {
     return lf;
 }
 
-// Logical units per inch vertically on the DC's attribute context.
-int LogicalPerInch(CDC* dc) {
-    const HDC hdc = dc->m_hAttribDC ? dc->m_hAttribDC : dc->m_hDC;
+// The handle that answers a DC's queries; null for a DC without one.
+HDC AttributeHandle(const CDC* dc) {
+    if (!dc) {
+        return nullptr;
+    }
+    return dc->m_hAttribDC ? dc->m_hAttribDC : dc->m_hDC;
+}
+
+// Logical units per inch vertically.
+int LogicalPerInch(HDC hdc) {
     POINT p[2] = {{0, 0}, {0, GetDeviceCaps(hdc, LOGPIXELSY)}};
     DPtoLP(hdc, p, 2);
     return std::abs(p[1].y - p[0].y);
@@ -67,10 +74,10 @@ void DrawDef::Serialize(CArchive& ar) {
 
 void DrawDef::GetLogFont(CDC* dc, LOGFONT& lf, int font) const {
     lf = m_fonts[Clamp(font)];
-    if (dc) {
+    if (const HDC hdc = AttributeHandle(dc)) {
         // Stored heights are points; a DC wants the character height in its units.
         const int points = std::abs(static_cast<int>(lf.lfHeight));
-        lf.lfHeight = -MulDiv(points, LogicalPerInch(dc), 72);
+        lf.lfHeight = -MulDiv(points, LogicalPerInch(hdc), 72);
     }
 }
 

@@ -9,6 +9,7 @@
 
 class CDC;
 class CFont;
+class FieldDefs;
 
 class DrawDef : public CObject {
     DECLARE_SERIAL(DrawDef)
@@ -26,8 +27,8 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Font `font` for the device context: its height becomes the character height in the
-    // DC's logical units. Without a DC the stored font, its height in points. A number
-    // outside 0..7 gives font 0.
+    // DC's logical units. Without a DC (or one without a handle) the stored font, its
+    // height in points. A number outside 0..7 gives font 0.
     void GetLogFont(CDC* dc, LOGFONT& lf, int font) const;
     // Creates font `font` for the device context; nonzero on success.
     BOOL CreateFont(CDC* dc, CFont& out, int font) const;
@@ -36,6 +37,10 @@ public:
     void SetLogFont(const LOGFONT& lf, int font);
     COLORREF GetFontColor(int font) const;
     void SetFontColor(int font, COLORREF color);
+
+    // The fields through which the definition's settings are edited; null for a
+    // definition without such a list.
+    virtual const FieldDefs* VGetFieldDefs() const { return nullptr; }
 
     // A new object of the same class holding the same settings (an archive round trip).
     DrawDef* Clone() const;

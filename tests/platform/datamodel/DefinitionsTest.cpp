@@ -60,9 +60,11 @@ TEST_F(DefinitionsTest, DefaultsMakeAUsablePlot) {
 TEST_F(DefinitionsTest, FontsTakeTheDeviceContextsUnits) {
     DrawDef def;
     CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr)); // the screen: 96 pixels to the inch
     LOGFONT lf;
-    def.GetLogFont(&dc, lf, 0); // 10 points
+    def.GetLogFont(&dc, lf, 0); // no handle yet: the stored font
+    EXPECT_EQ(lf.lfHeight, 10);
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr)); // the screen: 96 pixels to the inch
+    def.GetLogFont(&dc, lf, 0);                  // 10 points
     EXPECT_EQ(lf.lfHeight, -13);
     MDrawable::OnPrepareDC(&dc); // a thousand units to the inch
     def.GetLogFont(&dc, lf, 0);

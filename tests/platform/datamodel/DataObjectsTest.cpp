@@ -206,6 +206,19 @@ TEST_F(DataObjectsTest, MassSpectralPeaksAndLibrarySpectra) {
     EXPECT_EQ(number, 2u);
     EXPECT_GT(spectrum->Data()->Count(), 3);
 
+    // A library entry with a stored structure comes as the structure-carrying class.
+    DbQuery structure(
+        "UPDATE zelvar.msulibspectrum SET structure = x'0A0B0C', formula = 'C8H10' WHERE id = :id");
+    ASSERT_TRUE(structure.In(":id", ident.id).Run());
+    std::unique_ptr<MSSpectrum> wiley(MSSpectrum::MakeAndFetch(ident, number));
+    db.Rollback();
+    ASSERT_NE(wiley, nullptr);
+    ASSERT_EQ(wiley->GetRuntimeClass(), RUNTIME_CLASS(MSSpectrumWiley));
+    const auto* w = static_cast<const MSSpectrumWiley*>(wiley.get());
+    EXPECT_EQ(w->m_structure, (std::vector<BYTE>{0x0A, 0x0B, 0x0C}));
+    EXPECT_EQ(w->m_formula, "C8H10");
+    EXPECT_EQ(w->Data()->Count(), spectrum->Data()->Count());
+
     EXPECT_EQ(Library::GetType(1), Library::TypeUV);
     EXPECT_EQ(Library::GetType(2), Library::TypeMS);
     IdentDates all;

@@ -159,25 +159,6 @@ RECT ClientRectOf(const Window& w) {
     return {0, 0, Width(w.client), Height(w.client)};
 }
 
-int Metric(int which) {
-    switch (which) {
-    case kBorder:
-        return 1;
-    case kEdge:
-        return 2;
-    case kDlgFrame:
-        return 3;
-    case kSizeFrame:
-        return 4;
-    case kCaption:
-        return 18;
-    case kScrollWidth:
-    case kScrollHeight:
-        return 16;
-    }
-    return 0;
-}
-
 int CopyText(const std::string& text, LPSTR buffer, int maxCount) {
     if (!buffer || maxCount <= 0)
         return 0;
@@ -754,16 +735,16 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
         return FALSE;
     int b = 0;
     if (style & WS_THICKFRAME)
-        b += Metric(kSizeFrame);
+        b += GetSystemMetrics(SM_CXFRAME);
     else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
-        b += Metric(kDlgFrame);
+        b += GetSystemMetrics(SM_CXDLGFRAME);
     else if (style & WS_BORDER)
-        b += Metric(kBorder);
+        b += GetSystemMetrics(SM_CXBORDER);
     if (exStyle & WS_EX_CLIENTEDGE)
-        b += Metric(kEdge);
+        b += GetSystemMetrics(SM_CXEDGE);
     if (exStyle & WS_EX_STATICEDGE)
-        b += Metric(kBorder);
-    int caption = (style & WS_CAPTION) == WS_CAPTION ? Metric(kCaption) : 0;
+        b += GetSystemMetrics(SM_CXBORDER);
+    int caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
     rect->left -= b;
     rect->right += b;
     rect->top -= b + caption;

@@ -188,8 +188,4 @@ void ResetMenus();
 // Text copied into a caller's buffer of maxCount characters, always terminated; returns the count copied.
 int CopyText(const std::string& text, LPSTR buffer, int maxCount);
 
-// Frame thickness and other metrics the window system needs
-int Metric(int which);
-enum : int { kBorder, kEdge, kDlgFrame, kSizeFrame, kCaption, kScrollWidth, kScrollHeight };
-
 } // namespace zvr::user

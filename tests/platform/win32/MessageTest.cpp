@@ -358,6 +358,19 @@ TEST_F(MessageTest, ScrollBarsOfAWindowComeAndGoWithTheirRange) {
     EXPECT_EQ(codes, (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL}));
 }
 
+TEST_F(MessageTest, CursorsComeFromTheSystemOrTheHostsResources) {
+    HINSTANCE host = ResourceLoadModuleText("CURSOR 200\n", "cursors", "");
+    ASSERT_NE(host, nullptr);
+    HCURSOR own = LoadCursor(host, MAKEINTRESOURCE(200));
+    EXPECT_NE(own, nullptr);
+    EXPECT_EQ(LoadCursor(host, MAKEINTRESOURCE(201)), nullptr);
+    EXPECT_NE(LoadCursor(nullptr, IDC_ARROW), LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_EQ(LoadCursor(nullptr, IDC_ARROW), LoadCursor(nullptr, IDC_ARROW));
+    SetCursor(own);
+    EXPECT_EQ(SetCursor(nullptr), own);
+    ResourceFreeModule(host);
+}
+
 TEST_F(MessageTest, BeepsHelpAndMenusAreRecordedAndAnswered) {
     MessageBeep(MB_ICONEXCLAMATION);
     EXPECT_EQ(Beeps(), (std::vector<UINT>{MB_ICONEXCLAMATION}));

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr double M = Grob::Unset;
-constexpr double kZoomLimit = 5e-5;
 
 // The scale and label bits of each side, by the side that shows an axis under each rotation.
 constexpr long kXScaleBits[4] = {0xC0, 0x30, 0x0C, 0x03};
@@ -296,18 +295,22 @@ void PlotDrawable2D::NewView() {
 
 // ---- Zoom
 
-void PlotDrawable2D::UpdateZoomAxes(FRect& r) {
+bool PlotDrawable2D::SetZoomView(FRect& r) {
     r.NormalizeRect();
-    if (std::fabs(r.left - r.right) / (m_fullView.right - m_fullView.left) < kZoomLimit ||
-        std::fabs(r.top - r.bottom) / (m_fullView.top - m_fullView.bottom) < kZoomLimit)
-        return;
+    if (std::fabs(r.left - r.right) / (m_fullView.right - m_fullView.left) < ZoomLimit ||
+        std::fabs(r.top - r.bottom) / (m_fullView.top - m_fullView.bottom) < ZoomLimit)
+        return false;
     m_view = r;
-    if (Has(AltAxisBits) && m_altView.IsValid()) {
-        const FRect a = CalcView(GetNDC(m_fullView, r), m_altFullView);
-        if (std::fabs(a.left - a.right) / (m_altFullView.right - m_altFullView.left) >= kZoomLimit &&
-            std::fabs(a.top - a.bottom) / (m_altFullView.top - m_altFullView.bottom) >= kZoomLimit)
-            m_altView = a;
-    }
+    return true;
+}
+
+void PlotDrawable2D::UpdateZoomAxes(FRect& r) {
+    if (!SetZoomView(r) || !HasAltScales())
+        return;
+    const FRect a = CalcView(GetNDC(m_fullView, r), m_altFullView);
+    if (std::fabs(a.left - a.right) / (m_altFullView.right - m_altFullView.left) >= ZoomLimit &&
+        std::fabs(a.top - a.bottom) / (m_altFullView.top - m_altFullView.bottom) >= ZoomLimit)
+        m_altView = a;
 }
 
 void PlotDrawable2D::PushZoom() {

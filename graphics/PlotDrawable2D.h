@@ -45,6 +45,8 @@ public:
     };
     static constexpr long ScrollBarBits = 0x1E00;
     static constexpr long AltAxisBits = 0x1E00000;
+    // A zoom narrower than this fraction of the full range is refused.
+    static constexpr double ZoomLimit = 5e-5;
 
     enum ScalingType { ScaleIndividual = 1, ScaleCommon = 2, ScaleNormalized = 3 };
     enum ScaleType { ScaleLeft = 0, ScaleRight = 1, ScaleBottom = 2, ScaleTop = 3 };
@@ -169,6 +171,8 @@ protected:
     void ArrangeScales(CDC* dc, const PlotLabelInfo& info, const ScaleLabelInfo& scaleInfo,
                        const CSize& scrollBar);
     int HasAltScales() const;
+    // Normalises r and makes it the current view unless it is too small; true when taken.
+    bool SetZoomView(FRect& r);
     void SetAxisRects(int index, FRect& full, FRect& view);
 
     // Scale computation

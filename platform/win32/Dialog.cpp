@@ -140,7 +140,10 @@ LRESULT DefaultDialogHandling(HWND hwnd, DialogState& s, UINT msg, WPARAM wParam
         } else if (!IsChild(hwnd, GetFocus())) {
             HWND target =
                 IsChild(hwnd, s.savedFocus) ? s.savedFocus : GetNextDlgTabItem(hwnd, nullptr, FALSE);
-            FocusControl(hwnd, target);
+            if (target)
+                FocusControl(hwnd, target);
+            else if (GetFocus() != hwnd)
+                SetFocus(hwnd); // a dialog without controls takes the keys itself
         }
         return 0;
     case WM_SETFOCUS:

@@ -211,8 +211,10 @@ void InjectMouse(UINT message, POINT screen, WPARAM extraKeys) {
     LRESULT hit = HTCLIENT;
     if (!t_input.capture) {
         hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
-        if (!IsWindowEnabled(target))
-            hit = HTERROR;
+        for (HWND h = target; h; h = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr)
+            if (!IsWindowEnabled(h))
+                hit = HTERROR; // a disabled window, or one inside a disabled window (the owner of a modal
+                               // dialog)
         UINT mouseMsg = message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message;
         SendMessage(target, WM_SETCURSOR, (WPARAM)target, MAKELPARAM((WORD)(SHORT)hit, mouseMsg));
         if (hit == HTERROR || !IsWindow(target))

@@ -39,7 +39,8 @@ bool TakePosted(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
             q.posted.erase(it);
         return true;
     }
-    if (q.quit && (lo == 0 && hi == 0 ? true : (WM_QUIT >= lo && WM_QUIT <= hi))) {
+    // WM_QUIT belongs to no window: a filter on a window never sees it.
+    if (q.quit && !filter && (lo == 0 && hi == 0 ? true : (WM_QUIT >= lo && WM_QUIT <= hi))) {
         *msg = MSG{nullptr, WM_QUIT, (WPARAM)q.quitCode, 0, Now(), {0, 0}};
         if (remove)
             q.quit = false;

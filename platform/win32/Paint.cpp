@@ -414,9 +414,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     IntersectClipRect(dc, paint.left, paint.top, paint.right, paint.bottom);
     ps->hdc = dc;
     ps->rcPaint = paint;
-    ps->fErase = TRUE;
-    if (erase)
-        ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, (WPARAM)dc, 0) ? FALSE : TRUE;
+    // fErase: the background was to be erased and nobody did it.
+    ps->fErase = erase && !SendMessage(hwnd, WM_ERASEBKGND, (WPARAM)dc, 0);
     return dc;
 }
 

@@ -279,6 +279,22 @@ TEST_F(DialogTest, ModalDialogRunsFromAScriptOfInput) {
     EXPECT_EQ(dlg.progress.m_hWnd, nullptr);
 }
 
+TEST_F(DialogTest, OwnerTakesNoInputWhileTheDialogRuns) {
+    PeakDialog owner;
+    ASSERT_TRUE(owner.Create(100));
+    owner.ShowWindow(SW_SHOW);
+    owner.SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    HWND ownerCheck = owner.GetDlgItem(1004)->m_hWnd;
+    CDialog modal(101, &owner);
+    SetModalHook([&](HWND hwnd) {
+        EXPECT_FALSE(owner.IsWindowEnabled());
+        Script().Click(ownerCheck).Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(modal.DoModal(), IDCANCEL);
+    EXPECT_EQ(owner.IsDlgButtonChecked(1004), 1u) << "the click on the disabled owner was dropped";
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
 TEST_F(DialogTest, EscapeCancelsAndAnEmptyScriptEndsTheLoop) {
     PeakDialog dlg;
     SetModalHook([](HWND) { Script().Key(VK_ESCAPE); });

@@ -107,8 +107,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MSG m{hwnd, msg, wParam, lParam, Now(), pt};
     if (!hwnd)
         return PostTo(*ThisQueue(), m);
-    Window* w = Find(hwnd);
-    return w ? PostTo(*w->queue, m) : FALSE;
+    std::shared_ptr<Queue> queue = QueueOf(hwnd);
+    return queue ? PostTo(*queue, m) : FALSE;
 }
 
 BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -18,6 +18,8 @@ struct Tables {
     std::map<std::string, std::unique_ptr<WindowClass>, NoCase> classes;
     std::map<HWND, std::unique_ptr<Window>> windows; // handles grow, so the map is in creation order
     UINT_PTR nextHandle = 0x10000;
+    // Windows live on their thread; the lock only lets other threads find a window's queue safely.
+    std::mutex windowsMutex;
     ATOM nextAtom = 0xC000;
     bool builtInsRegistered = false;
 };
@@ -106,6 +108,7 @@ void SendNcDestroy(HWND hwnd) {
     if (Window* w = Find(hwnd)) {
         Unlink(*w);
         ForgetStores(hwnd);
+        std::lock_guard lock(T().windowsMutex);
         T().windows.erase(hwnd);
     }
 }
@@ -125,6 +128,12 @@ Window* Find(HWND hwnd) {
         return nullptr;
     auto it = T().windows.find(hwnd);
     return it == T().windows.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<Queue> QueueOf(HWND hwnd) {
+    std::lock_guard lock(T().windowsMutex);
+    auto it = T().windows.find(hwnd);
+    return it == T().windows.end() ? nullptr : it->second->queue;
 }
 
 WindowClass* FindClass(const std::string& name) {
@@ -175,6 +184,7 @@ void ResetWindows() {
             tops.push_back(hwnd);
     for (HWND h : tops)
         DestroyWindow(h);
+    std::lock_guard lock(T().windowsMutex);
     T().windows.clear();
 }
 
@@ -305,7 +315,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     else if (parent)
         w.owner = GetAncestorTopLevel(parent);
     HWND hwnd = w.hwnd;
-    T().windows[hwnd] = std::move(record);
+    {
+        std::lock_guard lock(T().windowsMutex);
+        T().windows[hwnd] = std::move(record);
+    }
     if (child)
         Find(parent)->children.push_back(hwnd);
 

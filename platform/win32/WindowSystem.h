@@ -90,6 +90,8 @@ struct Window {
 Window* Find(HWND hwnd);
 WindowClass* FindClass(const std::string& name);
 std::shared_ptr<Queue> ThisQueue();
+// The queue of a window's thread, safe to ask from any thread; null for no window.
+std::shared_ptr<Queue> QueueOf(HWND hwnd);
 
 // Every window in creation order, for sweeps (painting, resets).
 std::vector<HWND> AllWindows();

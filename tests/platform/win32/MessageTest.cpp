@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 using namespace zvr::user;
@@ -278,6 +279,17 @@ TEST_F(MessageTest, RealClockWaitsForTheNextTimer) {
         DispatchMessage(&msg);
     } while (msg.message != WM_TIMER);
     EXPECT_GE(Now() - start, 19u);
+}
+
+TEST_F(MessageTest, AnotherThreadMayPostToTheWindow) {
+    Pump();
+    UseRealClock(true);
+    std::thread worker([this] { PostMessage(top, WM_USER + 7, 1, 2); });
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0)) << "the pump waits for the other thread";
+    worker.join();
+    EXPECT_EQ(msg.message, (UINT)(WM_USER + 7));
+    EXPECT_EQ(msg.hwnd, top);
 }
 
 TEST_F(MessageTest, PaintingFollowsInvalidation) {

@@ -52,7 +52,7 @@ void DrawDef2D::ReturnPen(int pen) {
 
 void DrawDef2D::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);
-    zvr::archive::Io(ar, m_limits, m_xTitle, m_yTitle, m_title, m_framePen, m_scalePen);
+    zvr::archive::Io(ar, m_limits, m_xTitle, m_yTitle, m_title, m_framePen, m_scalePen, m_gridPen);
     zvr::archive::Io(ar, m_xIndividual, m_yIndividual, m_yNormalize, m_wholeRange, m_yScaling, m_xScale,
                      m_yScale, m_showXTitle, m_showYTitle, m_rotation, m_multiCurve, m_zOffsetOn, m_zGrid,
                      m_zAngle, m_zOffset);

@@ -126,6 +126,7 @@ void Customise(DrawDef2D& def) {
     def.m_yTitle = "Absorbance";
     def.m_normFactor = 2.5;
     def.m_pens[3] = LOGPEN{PS_DASH, {3, 0}, RGB(1, 2, 3)};
+    def.m_gridPen.lopnColor = RGB(4, 5, 6);
     def.m_markerSizes[7] = 11;
     LOGFONT lf;
     def.GetLogFont(nullptr, lf, 5);
@@ -199,6 +200,7 @@ TEST_F(DefinitionsTest, EveryDefinitionClassSurvivesStorage) {
         EXPECT_EQ(d2->m_pens[3].lopnColor, RGB(1, 2, 3));
         EXPECT_EQ(d2->m_pens[3].lopnWidth.x, 3);
         EXPECT_EQ(d2->m_markerSizes[7], 11);
+        EXPECT_EQ(d2->m_gridPen.lopnColor, RGB(4, 5, 6));
         LOGFONT lf;
         d2->GetLogFont(nullptr, lf, 5);
         EXPECT_STREQ(lf.lfFaceName, "Courier New");

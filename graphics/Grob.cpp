@@ -25,35 +25,74 @@ LONG LabelEscapement(RotationAngle rotation) {
     }
 }
 
-// The state a label routine changes on the source context, restored when it goes.
+// A label being written on the source context of `dc`: the label font and transparent
+// background, restored when it goes, and the label's measures in device units.
 class LabelScope {
 public:
-    LabelScope(CDC* dc, LOGFONTA& lf, RotationAngle rotation) : m_dc(dc) {
+    LabelScope(MDC* dc, CDC* out, LOGFONTA& lf, FPoint at, const CString& text)
+        : rotation(dc->GetRotation()), d(dc->GetBoundingLP()), p(dc->WPtoLP(at)), m_out(out) {
         lf.lfEscapement = LabelEscapement(rotation);
         m_font.CreateFontIndirect(&lf);
-        m_previousFont = dc->SelectObject(&m_font);
-        m_previousMode = dc->SetBkMode(TRANSPARENT);
+        m_previousFont = out->SelectObject(&m_font);
+        m_previousMode = out->SetBkMode(TRANSPARENT);
+        SIZE size{0, 0};
+        ::GetTextExtentPoint32(out->m_hAttribDC, text, text.GetLength(), &size);
+        w = size.cx;
+        h2 = size.cy / 2;
     }
     ~LabelScope() {
-        m_dc->SetBkMode(m_previousMode);
-        m_dc->SelectObject(m_previousFont);
+        m_out->SetBkMode(m_previousMode);
+        m_out->SelectObject(m_previousFont);
     }
     LabelScope(const LabelScope&) = delete;
     LabelScope& operator=(const LabelScope&) = delete;
 
-    // Width and height of the text in the label font, measured where the source measures.
-    CSize Measure(const CString& text) const {
-        SIZE size{0, 0};
-        ::GetTextExtentPoint32(m_dc->m_hAttribDC, text, text.GetLength(), &size);
-        return CSize(size.cx, size.cy);
+    // Moves a text start so that the label stays 10 units inside the device rectangle, first
+    // at its far end, then at its start.
+    void KeepInside(int& x, int& y) const {
+        switch (rotation) {
+        case Rotate0:
+            if (y - w < d.top + 10)
+                y = d.top + 10 + w;
+            if (y > d.bottom - 10)
+                y = d.bottom - 10;
+            break;
+        case Rotate90:
+            if (x - w < d.left + 10)
+                x = d.left + 10 + w;
+            if (x > d.right - 10)
+                x = d.right - 10;
+            break;
+        case Rotate180:
+            if (y + w > d.bottom - 10)
+                y = d.bottom - 10 - w;
+            if (y < d.top + 10)
+                y = d.top + 10;
+            break;
+        case Rotate270:
+            if (x + w > d.right - 10)
+                x = d.right - 10 - w;
+            if (x < d.left + 10)
+                x = d.left + 10;
+            break;
+        default:
+            break;
+        }
     }
     void Segment(int x0, int y0, int x1, int y1) const {
-        m_dc->MoveTo(x0, y0);
-        m_dc->LineTo(x1, y1);
+        m_out->MoveTo(x0, y0);
+        m_out->LineTo(x1, y1);
     }
+    void Write(int x, int y, const CString& text) const { m_out->TextOut(x, y, text); }
+
+    const RotationAngle rotation;
+    const CRect d;  // the device rectangle
+    const CPoint p; // the labelled point
+    int w = 0;      // text width
+    int h2 = 0;     // half the text height
 
 private:
-    CDC* m_dc;
+    CDC* m_out;
     CFont m_font;
     CFont* m_previousFont = nullptr;
     int m_previousMode = 0;
@@ -180,13 +219,9 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
     const FRect world = dc->GetBoundingWP();
     if (!out || !WithinX(world, at.x))
         return;
-    const RotationAngle rotation = dc->GetRotation();
-    LabelScope scope(out, lf, rotation);
-    const CSize size = scope.Measure(text);
-    const int w = size.cx, h2 = size.cy / 2;
-    const CRect d = dc->GetBoundingLP();
-    const CPoint p = dc->WPtoLP(at);
-    const int px = p.x, py = p.y;
+    const LabelScope label(dc, out, lf, at, text);
+    const int w = label.w, h2 = label.h2, px = label.p.x, py = label.p.y;
+    const CRect& d = label.d;
 
     bool upper;
     if (placement == 1) {
@@ -197,7 +232,7 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
         upper = true;
     } else {
         const int room = w + tickNear + 25;
-        switch (rotation) {
+        switch (label.rotation) {
         case Rotate0:
             upper = py - room > d.top + 10;
             break;
@@ -219,18 +254,18 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
     if (WithinY(world, at.y)) {
         // The tick runs from the far length behind the point to the near length toward the label.
         const int s = upper ? 1 : -1;
-        switch (rotation) {
+        switch (label.rotation) {
         case Rotate0:
-            scope.Segment(px, py + s * tickFar, px, py - s * tickNear);
+            label.Segment(px, py + s * tickFar, px, py - s * tickNear);
             break;
         case Rotate90:
-            scope.Segment(px + s * tickFar, py, px - s * tickNear, py);
+            label.Segment(px + s * tickFar, py, px - s * tickNear, py);
             break;
         case Rotate180:
-            scope.Segment(px, py - s * tickFar, px, py + s * tickNear);
+            label.Segment(px, py - s * tickFar, px, py + s * tickNear);
             break;
         case Rotate270:
-            scope.Segment(px - s * tickFar, py, px + s * tickNear, py);
+            label.Segment(px - s * tickFar, py, px + s * tickNear, py);
             break;
         default:
             break;
@@ -239,51 +274,29 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
 
     const int g = tickNear + 25;
     int x = px, y = py;
-    switch (rotation) {
+    switch (label.rotation) {
     case Rotate0:
         x = px - h2;
         y = upper ? py - g : py + g + w;
-        if (placement == 0) {
-            if (y - w < d.top + 10)
-                y = d.top + 10 + w;
-            if (y > d.bottom - 10)
-                y = d.bottom - 10;
-        }
         break;
     case Rotate90:
         x = upper ? px - g : px + g + w;
         y = py + h2;
-        if (placement == 0) {
-            if (x - w < d.left + 10)
-                x = d.left + 10 + w;
-            if (x > d.right - 10)
-                x = d.right - 10;
-        }
         break;
     case Rotate180:
         x = px + h2;
         y = upper ? py + g : py - g - w;
-        if (placement == 0) {
-            if (y + w > d.bottom - 10)
-                y = d.bottom - 10 - w;
-            if (y < d.top + 10)
-                y = d.top + 10;
-        }
         break;
     case Rotate270:
         x = upper ? px + g : px - g - w;
         y = py - h2;
-        if (placement == 0) {
-            if (x + w > d.right - 10)
-                x = d.right - 10 - w;
-            if (x < d.left + 10)
-                x = d.left + 10;
-        }
         break;
     default:
         break;
     }
-    out->TextOut(x, y, text);
+    if (placement == 0)
+        label.KeepInside(x, y);
+    label.Write(x, y, text);
 }
 
 void Grob::DrawLabelWithArrow(MDC* dc, LOGFONTA& lf, FPoint at, FPoint target, const CString& text,
@@ -292,62 +305,45 @@ void Grob::DrawLabelWithArrow(MDC* dc, LOGFONTA& lf, FPoint at, FPoint target, c
     const FRect world = dc->GetBoundingWP();
     if (!out || !WithinX(world, at.x) || !WithinX(world, target.x))
         return;
-    const RotationAngle rotation = dc->GetRotation();
-    LabelScope scope(out, lf, rotation);
-    const CSize size = scope.Measure(text);
-    const int w = size.cx, h2 = size.cy / 2;
-    const CRect d = dc->GetBoundingLP();
-    const CPoint p = dc->WPtoLP(at);
-    const int px = p.x, py = p.y;
+    const LabelScope label(dc, out, lf, at, text);
+    const int w = label.w, h2 = label.h2, px = label.p.x, py = label.p.y;
     const int s = at.x < target.x ? 75 : -50;
 
     // Text start, kept inside the device rectangle, and where the arrow's shaft starts.
     int x = px, y = py, sx = px, sy = py;
-    switch (rotation) {
+    switch (label.rotation) {
     case Rotate0:
         x = px - h2 - s;
         y = py - 25;
-        if (y - w < d.top + 10)
-            y = d.top + 10 + w;
-        if (y > d.bottom - 10)
-            y = d.bottom - 10;
+        label.KeepInside(x, y);
         sx = px - s;
         sy = y - w - 10;
         break;
     case Rotate90:
         x = px - 25;
         y = py + h2 + s;
-        if (x - w < d.left + 10)
-            x = d.left + 10 + w;
-        if (x > d.right - 10)
-            x = d.right - 10;
+        label.KeepInside(x, y);
         sx = x - w - 5;
         sy = py + s;
         break;
     case Rotate180:
         x = px + h2 + s;
         y = py + 25;
-        if (y + w > d.bottom - 10)
-            y = d.bottom - 10 - w;
-        if (y < d.top + 10)
-            y = d.top + 10;
+        label.KeepInside(x, y);
         sx = px + s;
         sy = y + w + 5;
         break;
     case Rotate270:
         x = px + 25;
         y = py - h2 - s;
-        if (x + w > d.right - 10)
-            x = d.right - 10 - w;
-        if (x < d.left + 10)
-            x = d.left + 10;
+        label.KeepInside(x, y);
         sx = x + w + 5;
         sy = py - s;
         break;
     default:
         break;
     }
-    out->TextOut(x, y, text);
+    label.Write(x, y, text);
 
     if (!withArrow || !WithinY(world, target.y))
         return;
@@ -356,7 +352,7 @@ void Grob::DrawLabelWithArrow(MDC* dc, LOGFONTA& lf, FPoint at, FPoint target, c
     const int a = at.x < target.x ? 20 : -20;
     CPoint tip, head1, head2, end;
     bool continues;
-    switch (rotation) {
+    switch (label.rotation) {
     case Rotate0:
         tip = CPoint(tx - a, ty);
         head1 = CPoint(tx - 3 * a, ty - 2 * a);
@@ -388,11 +384,11 @@ void Grob::DrawLabelWithArrow(MDC* dc, LOGFONTA& lf, FPoint at, FPoint target, c
     default:
         return;
     }
-    scope.Segment(tip.x, tip.y, head1.x, head1.y);
-    scope.Segment(tip.x, tip.y, head2.x, head2.y);
-    scope.Segment(tip.x, tip.y, end.x, end.y);
+    label.Segment(tip.x, tip.y, head1.x, head1.y);
+    label.Segment(tip.x, tip.y, head2.x, head2.y);
+    label.Segment(tip.x, tip.y, end.x, end.y);
     if (continues)
-        scope.Segment(end.x, end.y, sx, sy);
+        label.Segment(end.x, end.y, sx, sy);
 }
 
 // ---- Grobs

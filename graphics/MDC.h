@@ -9,8 +9,8 @@
 class Itr2D;
 
 // Quarter turns counter-clockwise: 0 x right and y up, 1 x up and y left, 2 x left and y down,
-// 3 x down and y right. Any other value maps as 0.
-enum RotationAngle { Rotate0 = 0, Rotate90 = 1, Rotate180 = 2, Rotate270 = 3 };
+// 3 x down and y right. Any other value (stored definitions hold an int) maps as 0.
+enum RotationAngle : int { Rotate0 = 0, Rotate90 = 1, Rotate180 = 2, Rotate270 = 3 };
 
 // A mouse pick: the square of 25 device units around the mouse point and the point itself in
 // world units, the point in logical units, and the key state of the mouse message (the caller
@@ -26,16 +26,9 @@ struct PickRegion {
 class MDC : public CDC {
 public:
     // 1: the world x origin lies at the right edge (x runs reversed); any other value: at the left.
-    enum OriginPosition { OriginLeft = 0, OriginRight = 1 };
+    enum OriginPosition : int { OriginLeft = 0, OriginRight = 1 };
     // Where a title line stands, named by the unrotated plot.
-    enum TitleLocation {
-        TopLeft = 0,
-        TopRight = 1,
-        TopCenter = 2,
-        BottomLeft = 3,
-        BottomRight = 4,
-        BottomCenter = 5
-    };
+    enum TitleLocation : int { TopLeft = 0, TopRight, TopCenter, BottomLeft, BottomRight, BottomCenter };
 
     // With a null source the context only converts coordinates. An empty or inverted world
     // rectangle, or a source whose handle cannot be shared, leaves the context unmapped.

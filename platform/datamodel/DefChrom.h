@@ -8,7 +8,7 @@ class DefChrom : public DrawDef2D {
     DECLARE_SERIAL(DefChrom)
 public:
     // Shape of a baseline end marker.
-    enum MarkerType { Triangle = 0, Diamond = 1, Cross = 2, Bar = 3 };
+    enum MarkerType : int { Triangle = 0, Diamond = 1, Cross = 2, Bar = 3 };
 
     DefChrom() : DefChrom(nullptr) {}
     explicit DefChrom(LPCTSTR name) : DrawDef2D(name) {}

@@ -9,3 +9,4 @@
 #include "platform/win32/Rect.h"
 #include "platform/win32/Resource.h"
 #include "platform/win32/SystemMetrics.h"
+#include "platform/win32/User.h"

@@ -22,6 +22,7 @@ struct Tables {
     std::mutex windowsMutex;
     ATOM nextAtom = 0xC000;
     bool builtInsRegistered = false;
+    bool registeringBuiltIns = false;
 };
 
 Tables& T() {
@@ -34,7 +35,9 @@ thread_local CREATEHOOK t_createHook = nullptr;
 void EnsureBuiltIns() {
     if (!T().builtInsRegistered) {
         T().builtInsRegistered = true;
+        T().registeringBuiltIns = true;
         RegisterBuiltInClasses();
+        T().registeringBuiltIns = false;
     }
 }
 
@@ -204,7 +207,7 @@ CREATEHOOK ZvrSetCreateHook(CREATEHOOK hook) {
 ATOM RegisterClass(const WNDCLASS* wc) {
     if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !wc->lpfnWndProc)
         return 0;
-    if (T().builtInsRegistered && ClassFromName(wc->lpszClassName))
+    if (ClassFromName(wc->lpszClassName))
         return 0;
     auto cls = std::make_unique<WindowClass>();
     cls->name = wc->lpszClassName;
@@ -217,7 +220,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     cls->cursor = wc->hCursor;
     cls->background = wc->hbrBackground;
     cls->atom = T().nextAtom++;
-    cls->builtIn = !T().builtInsRegistered;
+    cls->builtIn = T().registeringBuiltIns;
     ATOM atom = cls->atom;
     T().classes[cls->name] = std::move(cls);
     return atom;

@@ -72,6 +72,7 @@ TEST_F(WindowTest, ClassesAreFoundByNameWhateverTheCase) {
     again.lpszClassName = "LOGWINDOW";
     EXPECT_EQ(RegisterClass(&again), 0) << "a class name is registered once";
     EXPECT_TRUE(GetClassInfo(nullptr, "Button", &wc)) << "standard controls are always there";
+    EXPECT_FALSE(UnregisterClass("Button", nullptr)) << "and stay";
     EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
 }

@@ -213,6 +213,17 @@ TEST_F(GrChromTest, PicksCurvePeakAndMarkers) {
     EXPECT_EQ(object.m_curveHitCtrl, 1);
 }
 
+TEST_F(GrChromTest, TheHighlightedPeakIsRedrawnOverItsSpan) {
+    object.m_highlightedPeak = 0;
+    std::vector<EmfRec> polys = OfType(DrawIn(world), EMR_POLYLINE16);
+    ASSERT_EQ(polys.size(), 2u);
+    std::vector<POINT> peak = polys[1].Points();
+    ASSERT_FALSE(peak.empty());
+    EXPECT_GE(peak.front().x, 2000);
+    EXPECT_LE(peak.back().x, 3000);
+    EXPECT_LE(peak.size(), polys[0].Points().size() / 5); // a part of the drawn curve only
+}
+
 TEST(GrChromNameTest, MakePeakName) {
     DefChrom def;
     Peak plain;

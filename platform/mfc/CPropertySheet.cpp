@@ -151,6 +151,7 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
     if (!pPage)
         return;
     m_pages.push_back(pPage);
+    m_pageWnds.push_back(nullptr);
     if (m_tabCtrl.m_hWnd)
         m_tabCtrl.InsertItem((int)m_pages.size() - 1, pPage->GetCaption());
 }
@@ -159,10 +160,12 @@ void CPropertySheet::RemovePage(CPropertyPage* pPage) {
     RemovePage(GetPageIndex(pPage));
 }
 
+// The page object may be gone already (owners delete a page before removing it), so only the window it
+// had is looked at here.
 void CPropertySheet::RemovePage(int nPage) {
     if (nPage < 0 || nPage >= (int)m_pages.size())
         return;
-    CPropertyPage* page = m_pages[nPage];
+    HWND pageWnd = m_pageWnds[nPage];
     if (m_hWnd) {
         if (nPage == m_nActive) {
             m_nActive = -1;
@@ -171,12 +174,12 @@ void CPropertySheet::RemovePage(int nPage) {
         }
         if (m_tabCtrl.m_hWnd)
             m_tabCtrl.DeleteItem(nPage);
-        if (page->m_hWnd) {
-            m_changed.erase(page->m_hWnd);
-            page->DestroyWindow();
-        }
+        m_changed.erase(pageWnd);
+        if (::IsWindow(pageWnd))
+            ::DestroyWindow(pageWnd);
     }
     m_pages.erase(m_pages.begin() + nPage);
+    m_pageWnds.erase(m_pageWnds.begin() + nPage);
     if (m_nActive > nPage)
         --m_nActive;
 }
@@ -363,6 +366,7 @@ BOOL CPropertySheet::CreatePageWindow(CPropertyPage* page) {
     child.x = child.y = 0;
     if (!page->CreateIndirect(&child, this))
         return FALSE;
+    m_pageWnds[GetPageIndex(page)] = page->m_hWnd;
     page->m_lpDialogTemplate = nullptr; // the copy lives only for the creation
     // Above the tab control, which lies under the whole page area.
     ::SetWindowPos(page->m_hWnd, HWND_TOP, m_pageRect.left, m_pageRect.top,

@@ -111,6 +111,7 @@ private:
     int IndexOfTemplate(LRESULT id) const;
 
     std::vector<CPropertyPage*> m_pages;
+    std::vector<HWND> m_pageWnds; // the window each page was given, once it has been shown
     std::set<HWND> m_changed;
     int m_nActive = -1;
     bool m_bModeless = false;

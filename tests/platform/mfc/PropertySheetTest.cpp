@@ -268,6 +268,21 @@ TEST_F(PropertySheetTest, SheetRendersToAPicture) {
     EXPECT_LT(page.bottom, tab.bottom);
 }
 
+TEST_F(PropertySheetTest, OwnerDeletesEachPageBeforeRemovingIt) {
+    CPropertySheet sheet("Plot properties");
+    sheet.AddPage(new LoggingPage(200, "peaks"));
+    sheet.AddPage(new LoggingPage(201, "axes"));
+    ASSERT_TRUE(sheet.Create());
+    sheet.SetActivePage(1);
+    HWND first = sheet.GetPage(0)->m_hWnd;
+    while (sheet.GetPageCount() > 0) {
+        delete sheet.GetPage(0);
+        sheet.RemovePage(0);
+    }
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(IsWindow(sheet.m_hWnd));
+}
+
 TEST_F(PropertySheetTest, WizardPageCanStayOrBeSkipped) {
     LoggingPage first(200, "first"), second(201, "second"), last(202, "last");
     first.nextAnswer = 202; // straight to the page of template 202

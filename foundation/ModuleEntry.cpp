@@ -1,6 +1,7 @@
 #include "foundation/ModuleEntry.h"
 
 #include "foundation/ClipboardFormats.h"
+#include "foundation/MBitmapControl.h"
 #include "platform/win32/Atom.h"
 
 #include <dlfcn.h>
@@ -63,6 +64,9 @@ void ModuleEntry::Load(HINSTANCE hInstance) {
     // Window classes of the custom controls, so that templates can name them as soon as the library is
     // loaded. "MPlotControl", "MPlateControl" and "MTableControl" join here, in that order, when their
     // controls are built.
+    MBitmapControl::m_bRegistered = MBitmapControl::Register();
+    if (!MBitmapControl::m_bRegistered)
+        Fail("window class \"MBitmapControl\"");
 
     g_tabBeamDebugMessage = RegisterWindowMessage("TabBeamDebug");
     if (!g_tabBeamDebugMessage)

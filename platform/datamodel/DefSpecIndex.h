@@ -4,7 +4,8 @@
 
 #include "platform/datamodel/DefChrom.h"
 
-// How a spectrum is made from 3-D data (passed through to Spectrum::Make).
+// How a spectrum is made from 3-D data: passed through to Spectrum::Make, which smooths
+// and differentiates by the first two and keeps the others with the spectrum.
 struct SpectrumSettings {
     double param = 0.0; // the threshold that a made spectrum is corrected by
     int smoothing = 0;  // smoothing points, 0 none

@@ -5,9 +5,9 @@
 #include "platform/datamodel/DefChrom.h"
 
 // How a spectrum is made from 3-D data: passed through to Spectrum::Make, which smooths
-// and differentiates by the first two and keeps the others with the spectrum.
+// and differentiates by smoothing and derivative and keeps the others with the spectrum.
 struct SpectrumSettings {
-    double param = 0.0; // the threshold that a made spectrum is corrected by
+    double param = 0.0; // kept with the made spectrum
     int smoothing = 0;  // smoothing points, 0 none
     int derivative = 0; // derivative order 0..2
     int a = 0, b = 0, c = 0;

@@ -425,4 +425,153 @@ TEST(PlotDrawable2DTest, ScaleTicksOfAView) {
     EXPECT_EQ(plot.m_altScale.tickStepH, 123.0);
 }
 
+// ---- Drawing
+
+// Notes the order in which objects draw.
+class LoggingGrob : public Grob {
+public:
+    LoggingGrob(std::vector<int>& log, int id, FRect extent) : m_log(log), m_id(id) {
+        m_extent = m_view = extent;
+    }
+    void Draw(MDC*, DrawDef2D*, int) override { m_log.push_back(m_id); }
+
+private:
+    std::vector<int>& m_log;
+    int m_id;
+};
+
+TEST(PlotDrawable2DTest, WhichObjectsDrawAndInWhatOrder) {
+    struct Case {
+        int mode;
+        int primary; // -1: none
+        std::vector<int> order;
+    } cases[] = {
+        {0, -1, {0}},       // single mode: object 0 only
+        {0, 1, {1}},        // or the highlighted one
+        {2, 1, {2, 0, 1}},  // overlay: back to front, the highlighted one last
+        {2, -1, {2, 1, 0}}, // overlay without highlight
+    };
+    for (const Case& c : cases) {
+        DrawDef2D def;
+        def.m_multiCurve = c.mode;
+        Plot plot(&def);
+        std::vector<int> log;
+        for (int i = 0; i < 3; i++)
+            plot.AddGrob(new LoggingGrob(log, i, FRect(0, 10, 10, 0)), 1);
+        if (c.primary >= 0)
+            plot.m_grobs[c.primary]->m_altPen = 1;
+        ScreenDC dc;
+        plot.m_plotArea = CRect(0, 0, 1000, 500);
+        plot.DrawViewport(dc.get());
+        EXPECT_EQ(log, c.order) << "mode " << c.mode << " primary " << c.primary;
+    }
+}
+
+// The reference point and alignment of every text record.
+struct TextOut {
+    std::string text;
+    POINT at;
+    DWORD align;
+};
+
+std::vector<TextOut> TextsWithAlignment(const std::vector<zvr::test::EmfRec>& records) {
+    std::vector<TextOut> out;
+    DWORD align = 0;
+    for (const auto& r : records) {
+        if (r.type == EMR_SETTEXTALIGN)
+            align = DWORD(r.I32(8));
+        else if (r.type == EMR_EXTTEXTOUTW)
+            out.push_back({r.Text(), r.TextAt(), align});
+    }
+    return out;
+}
+
+TEST(PlotDrawable2DTest, TickLabelsTurnWithThePlot) {
+    const UINT align[4] = {TA_TOP | TA_CENTER, TA_BOTTOM | TA_RIGHT, TA_BOTTOM | TA_CENTER,
+                           TA_BOTTOM | TA_LEFT};
+    const int halves[4] = {0, 1, 0, -1};
+    for (int r = 0; r < 4; r++) {
+        DrawDef2D def;
+        def.m_rotation = r;
+        def.m_limits = FRect(0, 100, 10, 0);
+        Plot plot(&def);
+        zvr::test::MetafileCapture capture;
+        CDC* dc = &capture.dc();
+        plot.SetBoundingRect(CRect(0, 0, 3000, 2000), dc);
+        const CSize extent = dc->GetTextExtent(CString("Label"));
+        const FRect view = plot.m_view;
+        plot.DrawMajorHorizontalTick(dc, plot.m_scale, PlotDrawable2D::ScaleBottom, 1, view,
+                                     r % 2 ? 40.0 : 4.0, "Label");
+        const auto texts = TextsWithAlignment(capture.Finish());
+        ASSERT_EQ(texts.size(), 1u);
+        MDC map(nullptr, plot.m_plotArea, view, static_cast<RotationAngle>(r), MDC::OriginLeft);
+        const int x = map.WPtoLP(r % 2 ? FPoint(0, 40.0) : FPoint(4.0, 0)).x;
+        EXPECT_EQ(texts[0].text, "Label");
+        EXPECT_EQ(texts[0].at.x, x + halves[r] * (extent.cy / 2)) << r;
+        EXPECT_EQ(texts[0].at.y, plot.m_bottomScaleRect.top + 60) << r;
+        EXPECT_EQ(texts[0].align, align[r]) << r;
+    }
+}
+
+TEST(PlotDrawable2DTest, ShortAxisLabelsBothEnds) {
+    DrawDef2D def;
+    Plot plot(&def);
+    zvr::test::MetafileCapture capture;
+    CDC* dc = &capture.dc();
+    plot.SetBoundingRect(CRect(0, 0, 3000, 2000), dc);
+    PlotScale scale{};
+    scale.decimalsH = 2;
+    scale.firstTickH = 0.2;
+    scale.tickStepH = 0.2;
+    scale.firstMajorH = 1.0; // the only major tick lies past the end
+    scale.majorStepH = 1.0;
+    scale.endH = 0.9;
+    const FRect view(0.1, 1, 0.9, 0);
+    plot.DrawHorizontalScale(dc, PlotDrawable2D::ScaleBottom, 1, scale, view);
+    plot.DrawHorizontalScale(dc, PlotDrawable2D::ScaleTop, 0, scale, view); // ticks only
+    EXPECT_EQ(dc->GetWindowOrg(), CPoint(0, 0));
+    const auto records = capture.Finish();
+    std::vector<std::string> texts;
+    for (const auto& t : TextsWithAlignment(records))
+        texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"0.20", "0.80"}));
+    // Four minor and two major ticks per scale.
+    EXPECT_EQ(zvr::test::OfType(records, EMR_LINETO).size(), 12u);
+}
+
+TEST(PlotDrawable2DTest, DefinitionTitlesShowOnlyWhileDrawing) {
+    zvr::test::HostStrings strings({{5048, "Time"}, {5049, "Signal"}});
+    DrawDef2D def;
+    def.m_xTitle = "Minutes";
+    def.m_yTitle = "Absorbance";
+    Plot plot(&def);
+    EXPECT_EQ(plot.m_bottomTitle, "Time");
+    plot.AddGrob(MakeCurve(0, 10), 1);
+    zvr::test::MetafileCapture capture;
+    plot.SetBoundingRect(CRect(0, 0, 3000, 2000), &capture.dc());
+    plot.Draw(&capture.dc());
+    std::vector<std::string> texts;
+    for (const auto& t : TextsWithAlignment(capture.Finish()))
+        texts.push_back(t.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Minutes"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Absorbance"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Time"), texts.end());
+    EXPECT_EQ(plot.m_bottomTitle, "Time");
+    EXPECT_EQ(plot.m_leftTitle, "Signal");
+}
+
+TEST(PlotDrawable2DTest, DegenerateViewsDrawInBoundedTime) {
+    // A view too narrow for its magnitude, and one of NaN: no endless tick walk, no crash.
+    const FRect views[] = {{1e20, 1, 1e20 + 1e5, 0}, {std::nan(""), 1, 1, 0}};
+    for (const FRect& v : views) {
+        DrawDef2D def;
+        Plot plot(&def);
+        plot.m_view = plot.m_fullView = v;
+        zvr::test::MetafileCapture capture;
+        plot.SetBoundingRect(CRect(0, 0, 3000, 2000), &capture.dc());
+        plot.Draw(&capture.dc());
+        EXPECT_LT(capture.Finish().size(), 400000u);
+    }
+}
+
 } // namespace

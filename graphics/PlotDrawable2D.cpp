@@ -89,22 +89,17 @@ void PlotDrawable2D::SetDrawDef(DrawDef2D* def, int deleteOld) {
             full.right = limits.right;
         if (limits.bottom != M)
             full.bottom = limits.bottom;
-        if (full.right <= full.left) {
-            if (limits.left == M && limits.right != M)
-                full.left = full.right - 1.0;
-            else if (limits.left != M && limits.right == M)
-                full.right = full.left + 1.0;
+        // A degenerate range widens by one unit, on the side left automatic.
+        auto widen = [](double& lo, double& hi, double limitLo, double limitHi) {
+            if (hi > lo)
+                return;
+            if (limitLo != M && limitHi == M)
+                hi = lo + 1.0;
             else
-                full.left = full.right - 1.0;
-        }
-        if (full.top <= full.bottom) {
-            if (limits.bottom == M && limits.top != M)
-                full.bottom = full.top - 1.0;
-            else if (limits.bottom != M && limits.top == M)
-                full.top = full.bottom + 1.0;
-            else
-                full.bottom = full.top - 1.0;
-        }
+                lo = hi - 1.0;
+        };
+        widen(full.left, full.right, limits.left, limits.right);
+        widen(full.bottom, full.top, limits.bottom, limits.top);
         m_fullView = full;
     } else {
         m_fullView = limits;
@@ -168,33 +163,45 @@ int PlotDrawable2D::CountVisible() const {
 
 void PlotDrawable2D::AddGrob(Grob* grob, int rescale) {
     m_grobs.Add(grob);
-    if (rescale) {
-        SetScaling(m_xScaling, m_yScaling, m_normFactor);
-        m_layoutNeeded = 1;
-    }
+    if (rescale)
+        Rescale();
 }
 
 void PlotDrawable2D::DeleteGrob(Grob* grob, int rescale) {
-    int index = 0;
-    if (!m_grobs.Find(grob, index, 0))
-        return;
-    m_grobs.RemoveAt(index);
-    delete grob;
-    if (rescale) {
-        SetScaling(m_xScaling, m_yScaling, m_normFactor);
-        m_layoutNeeded = 1;
-    }
+    if (TakeOutGrob(grob, rescale))
+        delete grob;
 }
 
 void PlotDrawable2D::RemoveGrob(Grob* grob, int rescale) {
+    TakeOutGrob(grob, rescale);
+}
+
+bool PlotDrawable2D::TakeOutGrob(Grob* grob, int rescale) {
     int index = 0;
     if (!m_grobs.Find(grob, index, 0))
-        return;
+        return false;
     m_grobs.RemoveAt(index);
-    if (rescale) {
-        SetScaling(m_xScaling, m_yScaling, m_normFactor);
-        m_layoutNeeded = 1;
-    }
+    if (rescale)
+        Rescale();
+    return true;
+}
+
+void PlotDrawable2D::Rescale() {
+    SetScaling(m_xScaling, m_yScaling, m_normFactor);
+    m_layoutNeeded = 1;
+}
+
+std::vector<Grob*> PlotDrawable2D::TakeAllGrobs() {
+    std::vector<Grob*> all;
+    for (int i = 0; i < m_grobs.GetSize(); i++)
+        all.push_back(m_grobs[i]);
+    m_grobs.RemoveAll();
+    return all;
+}
+
+void PlotDrawable2D::PutBackGrobs(const std::vector<Grob*>& all) {
+    for (Grob* g : all)
+        m_grobs.Add(g);
 }
 
 // ---- Scaling

@@ -209,6 +209,21 @@ protected:
 
 private:
     void ApplyDefinition();
+    void Rescale();
+    // Takes the object out of the list; false when it is not there.
+    bool TakeOutGrob(Grob* grob, int rescale);
+    // Empties the list into a vector, for the stacked passes, and fills it back.
+    std::vector<Grob*> TakeAllGrobs();
+    void PutBackGrobs(const std::vector<Grob*>& all);
+    // The ticks of one scale along the horizontal or the vertical device axis.
+    void DrawScaleTicks(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale, const FRect& view,
+                        bool horizontal);
+    void DrawMajorTick(CDC* dc, int decimals, ScaleType type, int withLabel, const FRect& view, double value,
+                       const CString& label, bool horizontal);
+    // The device position of a value of the axis along device x (horizontal) or device y.
+    int DevicePosition(const MDC& map, double value, bool horizontal) const;
+    int ScaleLabelWidth(CDC* dc, int pixels, const FRect& view, bool horizontal, const double (&ends)[2],
+                        int32_t& decimals);
     void DrawStacked(CDC* dc, int visible);
     void ArrangeStacked(CDC* dc);
     int LabelWidth(CDC* dc, int pixels, bool alternate, bool horizontal);

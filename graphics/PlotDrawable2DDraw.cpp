@@ -124,10 +124,7 @@ void PlotDrawable2D::DrawStacked(CDC* dc, int visible) {
     const CRect scaleRects[4] = {m_leftScaleRect, m_rightScaleRect, m_bottomScaleRect, m_topScaleRect};
     const CRect plotArea = m_plotArea;
     const CString leftTitle = m_leftTitle;
-    std::vector<Grob*> all;
-    for (int i = 0; i < m_grobs.GetSize(); i++)
-        all.push_back(m_grobs[i]);
-    m_grobs.RemoveAll();
+    const std::vector<Grob*> all = TakeAllGrobs();
 
     int k = 0;
     for (Grob* g : all) {
@@ -171,8 +168,7 @@ void PlotDrawable2D::DrawStacked(CDC* dc, int visible) {
     m_topScaleRect = scaleRects[3];
     m_plotArea = plotArea;
     m_leftTitle = leftTitle;
-    for (Grob* g : all)
-        m_grobs.Add(g);
+    PutBackGrobs(all);
 }
 
 void PlotDrawable2D::DrawViewport(CDC* dc) {
@@ -448,40 +444,46 @@ void PlotDrawable2D::DrawBottomLabel(CDC* dc) {
 
 void PlotDrawable2D::DrawHorizontalScale(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale,
                                          const FRect& view) {
-    MDC mdc(nullptr, m_plotArea, view, m_rotation, m_originPosition);
-    if (mdc.IsMapped()) {
-        const bool upright = Upright();
-        auto at = [&](double v) { return mdc.WPtoLP(upright ? FPoint(v, 0.0) : FPoint(0.0, v)).x; };
-        const double ended = ForEachTick(scale.firstTickH, scale.tickStepH, scale.endH,
-                                         [&](double x) { DrawTick(dc, type, kMinorTick, at(x)); });
-        if (std::ceil((scale.endH - scale.firstMajorH) / scale.majorStepH) > 1) {
-            ForEachTick(scale.firstMajorH, scale.majorStepH, scale.endH, [&](double v) {
-                DrawMajorHorizontalTick(dc, scale, type, withLabels, view, v, CString());
-            });
-        } else {
-            // Fewer than two major ticks fit: both ends of the axis carry a value.
-            DrawMajorHorizontalTick(dc, scale, type, withLabels, view, scale.firstTickH, CString());
-            DrawMajorHorizontalTick(dc, scale, type, withLabels, view, ended - scale.tickStepH, CString());
-        }
-    }
-    dc->SetWindowOrg(0, 0);
+    DrawScaleTicks(dc, type, withLabels, scale, view, true);
 }
 
 void PlotDrawable2D::DrawVerticalScale(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale,
                                        const FRect& view) {
-    MDC mdc(nullptr, m_plotArea, view, m_rotation, m_originPosition);
-    if (mdc.IsMapped()) {
-        const bool upright = Upright();
-        auto at = [&](double v) { return mdc.WPtoLP(upright ? FPoint(0.0, v) : FPoint(v, 0.0)).y; };
-        const double ended = ForEachTick(scale.firstTickV, scale.tickStepV, scale.endV,
-                                         [&](double y) { DrawTick(dc, type, kMinorTick, at(y)); });
-        if (std::ceil((scale.endV - scale.firstMajorV) / scale.majorStepV) > 1) {
-            ForEachTick(scale.firstMajorV, scale.majorStepV, scale.endV, [&](double v) {
+    DrawScaleTicks(dc, type, withLabels, scale, view, false);
+}
+
+int PlotDrawable2D::DevicePosition(const MDC& map, double value, bool horizontal) const {
+    // The value lies on world x when the axis is the one world x takes under the rotation.
+    const bool worldX = horizontal == Upright();
+    const CPoint p = map.WPtoLP(worldX ? FPoint(value, 0.0) : FPoint(0.0, value));
+    return horizontal ? p.x : p.y;
+}
+
+void PlotDrawable2D::DrawScaleTicks(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale,
+                                    const FRect& view, bool horizontal) {
+    // The mapping alone: all drawing goes to dc.
+    MDC map(nullptr, m_plotArea, view, m_rotation, m_originPosition);
+    if (map.IsMapped()) {
+        const double first = horizontal ? scale.firstTickH : scale.firstTickV;
+        const double step = horizontal ? scale.tickStepH : scale.tickStepV;
+        const double firstMajor = horizontal ? scale.firstMajorH : scale.firstMajorV;
+        const double majorStep = horizontal ? scale.majorStepH : scale.majorStepV;
+        const double end = horizontal ? scale.endH : scale.endV;
+        auto major = [&](double v) {
+            if (horizontal)
+                DrawMajorHorizontalTick(dc, scale, type, withLabels, view, v, CString());
+            else
                 DrawMajorVerticalTick(dc, scale, type, withLabels, view, v, CString());
-            });
+        };
+        const double ended = ForEachTick(first, step, end, [&](double v) {
+            DrawTick(dc, type, kMinorTick, DevicePosition(map, v, horizontal));
+        });
+        if (std::ceil((end - firstMajor) / majorStep) > 1) {
+            ForEachTick(firstMajor, majorStep, end, major);
         } else {
-            DrawMajorVerticalTick(dc, scale, type, withLabels, view, scale.firstTickV, CString());
-            DrawMajorVerticalTick(dc, scale, type, withLabels, view, ended - scale.tickStepV, CString());
+            // Fewer than two major ticks fit: both ends of the axis carry a value.
+            major(first);
+            major(ended - step);
         }
     }
     dc->SetWindowOrg(0, 0);
@@ -489,28 +491,25 @@ void PlotDrawable2D::DrawVerticalScale(CDC* dc, ScaleType type, int withLabels, 
 
 void PlotDrawable2D::DrawMajorHorizontalTick(CDC* dc, const PlotScale& scale, ScaleType type, int withLabel,
                                              const FRect& view, double value, CString label) {
-    MDC mdc(nullptr, m_plotArea, view, m_rotation, m_originPosition);
-    if (!mdc.IsMapped())
-        return;
-    const int x = mdc.WPtoLP(Upright() ? FPoint(value, 0.0) : FPoint(0.0, value)).x;
-    DrawTick(dc, type, kMajorTick, x);
-    const CString text = label.IsEmpty() ? PlotScale::Format(scale.decimalsH, value, 0) : label;
-    const CSize extent = dc->GetTextExtent(text);
-    if (withLabel)
-        DrawTickLabel(dc, text, extent, type, kLabelOffset, x);
+    DrawMajorTick(dc, scale.decimalsH, type, withLabel, view, value, label, true);
 }
 
 void PlotDrawable2D::DrawMajorVerticalTick(CDC* dc, const PlotScale& scale, ScaleType type, int withLabel,
                                            const FRect& view, double value, CString label) {
-    MDC mdc(nullptr, m_plotArea, view, m_rotation, m_originPosition);
-    if (!mdc.IsMapped())
+    DrawMajorTick(dc, scale.decimalsV, type, withLabel, view, value, label, false);
+}
+
+void PlotDrawable2D::DrawMajorTick(CDC* dc, int decimals, ScaleType type, int withLabel, const FRect& view,
+                                   double value, const CString& label, bool horizontal) {
+    MDC map(nullptr, m_plotArea, view, m_rotation, m_originPosition);
+    if (!map.IsMapped())
         return;
-    const int y = mdc.WPtoLP(Upright() ? FPoint(0.0, value) : FPoint(value, 0.0)).y;
-    DrawTick(dc, type, kMajorTick, y);
-    const CString text = label.IsEmpty() ? PlotScale::Format(scale.decimalsV, value, 0) : label;
+    const int position = DevicePosition(map, value, horizontal);
+    DrawTick(dc, type, kMajorTick, position);
+    const CString text = label.IsEmpty() ? PlotScale::Format(decimals, value, 0) : label;
     const CSize extent = dc->GetTextExtent(text);
     if (withLabel)
-        DrawTickLabel(dc, text, extent, type, kLabelOffset, y);
+        DrawTickLabel(dc, text, extent, type, kLabelOffset, position);
 }
 
 void PlotDrawable2D::DrawTick(CDC* dc, ScaleType type, int length, int position) {

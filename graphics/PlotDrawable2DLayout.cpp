@@ -274,10 +274,7 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
     const FRect scalingRect = m_scalingRect;
     FRect full = m_fullView;
     const CRect scaleRects[4] = {m_leftScaleRect, m_rightScaleRect, m_bottomScaleRect, m_topScaleRect};
-    std::vector<Grob*> all;
-    for (int i = 0; i < m_grobs.GetSize(); i++)
-        all.push_back(m_grobs[i]);
-    m_grobs.RemoveAll();
+    const std::vector<Grob*> all = TakeAllGrobs();
 
     auto showTitleOf = [&](const Grob* g) {
         if (!m_def->m_yTitle.IsEmpty())
@@ -367,8 +364,7 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
     m_plotArea = stackArea;
     m_leftTitle = leftTitle;
     m_scalingRect = scalingRect;
-    for (Grob* g : all)
-        m_grobs.Add(g);
+    PutBackGrobs(all);
 }
 
 // ---- Views
@@ -446,28 +442,26 @@ void PlotDrawable2D::CalculateScale(const FRect& view, PlotScale& scale) {
 }
 
 int PlotDrawable2D::GetScaleLabelWidthH(CDC* dc, int pixels, const FRect& view, int, PlotScale& scale) {
-    double step = 0.0, major = 0.0;
-    const bool upright = Upright();
-    const double range = upright ? view.right - view.left : view.top - view.bottom;
-    const int d = PlotScale::ChooseFormat(range, pixels, upright ? kSpacingX : kSpacingY, &step, &major);
-    scale.decimalsH = d;
     const double ends[4][2] = {
         {view.left, view.right}, {view.top, view.bottom}, {view.right, view.left}, {view.bottom, view.top}};
-    const int a = dc->GetTextExtent(PlotScale::Format(d, ends[m_rotation][0], 0)).cx;
-    const int b = dc->GetTextExtent(PlotScale::Format(d, ends[m_rotation][1], 0)).cx;
-    return std::max(a, b);
+    return ScaleLabelWidth(dc, pixels, view, true, ends[m_rotation], scale.decimalsH);
 }
 
 int PlotDrawable2D::GetScaleLabelWidthV(CDC* dc, int pixels, const FRect& view, int, PlotScale& scale) {
-    double step = 0.0, major = 0.0;
-    const bool upright = Upright();
-    const double range = upright ? view.top - view.bottom : view.right - view.left;
-    const int d = PlotScale::ChooseFormat(range, pixels, upright ? kSpacingY : kSpacingX, &step, &major);
-    scale.decimalsV = d;
     const double ends[4][2] = {
         {view.top, view.bottom}, {view.right, view.left}, {view.bottom, view.top}, {view.left, view.right}};
-    const int a = dc->GetTextExtent(PlotScale::Format(d, ends[m_rotation][0], 0)).cx;
-    const int b = dc->GetTextExtent(PlotScale::Format(d, ends[m_rotation][1], 0)).cx;
+    return ScaleLabelWidth(dc, pixels, view, false, ends[m_rotation], scale.decimalsV);
+}
+
+// The decimals of one device axis, and the wider of its two end labels.
+int PlotDrawable2D::ScaleLabelWidth(CDC* dc, int pixels, const FRect& view, bool horizontal,
+                                    const double (&ends)[2], int32_t& decimals) {
+    const bool worldX = horizontal == Upright();
+    const double range = worldX ? view.right - view.left : view.top - view.bottom;
+    double step = 0.0, major = 0.0;
+    decimals = PlotScale::ChooseFormat(range, pixels, worldX ? kSpacingX : kSpacingY, &step, &major);
+    const int a = dc->GetTextExtent(PlotScale::Format(decimals, ends[0], 0)).cx;
+    const int b = dc->GetTextExtent(PlotScale::Format(decimals, ends[1], 0)).cx;
     return std::max(a, b);
 }
 

@@ -9,8 +9,8 @@
 #include "platform/datamodel/Peaks.h"
 #include "platform/framework/MDrawable.h"
 #include "platform/framework/SqlConnection.h"
-#include "platform/win32/DeviceContext.h"
 #include "tests/graphics/support/MetafileRecords.h"
+#include "tests/graphics/support/RasterTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -273,35 +273,16 @@ TEST_F(ChromDrawableTest, DrawsIntoARaster) {
     for (int rotation = 0; rotation < 4; rotation++) {
         PlotFixture fixture(rotation);
         const int width = rotation % 2 ? 1200 : 2000, height = rotation % 2 ? 2000 : 1200;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        ASSERT_NE(bitmap, nullptr);
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc.m_hDC, bitmap);
-        MDrawable::OnPrepareDC(&dc);
+        zvr::test::RasterTarget raster(width, height);
+        MDrawable::OnPrepareDC(&raster.dc());
         CRect bounds(0, 0, width, height);
-        dc.DPtoLP(&bounds);
-        fixture.Draw(&dc, bounds);
-
-        // The curve reaches high into the plot area: some dark pixels in its upper half.
-        const auto* pixels = static_cast<const uint32_t*>(bits);
-        int dark = 0;
-        for (int i = 0; i < width * height; i++)
-            dark += (pixels[i] & 0xFFFFFF) != 0xFFFFFF;
-        EXPECT_GT(dark, 2000) << rotation;
+        raster.dc().DPtoLP(&bounds);
+        fixture.Draw(&raster.dc(), bounds);
+        EXPECT_GT(raster.CountNonWhite(), 2000) << rotation;
         if (dir) {
             const std::string path = std::string(dir) + "/chrom-rotation" + std::to_string(rotation) + ".png";
-            EXPECT_TRUE(zvr::win32::SaveBitmapAsPng(bitmap, path.c_str()));
+            EXPECT_TRUE(raster.SavePng(path.c_str()));
         }
-        SelectObject(dc.m_hDC, old);
-        DeleteObject(bitmap);
     }
 }
 

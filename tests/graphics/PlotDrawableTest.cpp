@@ -4,6 +4,7 @@
 #include "platform/datamodel/DefChrom.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintInfo.h"
+#include "tests/graphics/support/RasterTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -97,22 +98,9 @@ TEST(PlotDrawableTest, SavedBitmap) {
     EXPECT_EQ(plot.SaveBitmap(&screen), 0); // redraw flag clear: the bitmap stays
     EXPECT_EQ(plot.m_bitmap, saved);
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 100;
-    info.bmiHeader.biHeight = -100;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc.m_hDC, target);
-    EXPECT_EQ(plot.DrawSavedBitmap(&dc), 1);
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x0000FFu); // blue, as drawn
-    SelectObject(dc.m_hDC, old);
-    DeleteObject(target);
+    zvr::test::RasterTarget target(100, 100);
+    EXPECT_EQ(plot.DrawSavedBitmap(&target.dc()), 1);
+    EXPECT_EQ(target.Pixels()[0] & 0xFFFFFF, 0x0000FFu); // blue, as drawn
 }
 
 } // namespace

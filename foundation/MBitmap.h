@@ -75,6 +75,9 @@ public:
     BOOL Paint(CDC* dc, RECT const& dest, RECT const* src, CPalette* palette, DWORD rop) {
         return Paint(*dc, &dest, src, palette, rop);
     }
+    BOOL Paint(CDC* dc, RECT const& dest, RECT const& src, CPalette* palette, DWORD rop) {
+        return Paint(*dc, &dest, &src, palette, rop);
+    }
 
     // Crops an 8-bit DIB to a rectangle inside it (top row first); FALSE and unchanged otherwise.
     BOOL Trim(CRect const& keep);

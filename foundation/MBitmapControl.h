@@ -19,6 +19,7 @@ public:
     MBitmapControl();
     ~MBitmapControl() override;
 
+    using CWnd::Create;
     // A plain framework window; the registered class serves windows made from templates or by name.
     BOOL Create(RECT const& rect, CWnd* parent, UINT id, DWORD style, CCreateContext* context);
 

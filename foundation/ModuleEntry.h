@@ -8,8 +8,15 @@
 #include <vector>
 
 // The library's module record, the same on every call; the host reaches the library's resources and
-// run-time classes through it.
+// run-time classes through it. The host is C++: the accessor only needs a name without mangling.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 extern "C" AFX_EXTENSION_MODULE& Zvr2GetAfxExtMod();
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 // What failed while the library loaded, one line per failure; empty when everything succeeded.
 extern "C" const char* Zvr2GetLoadStatus();

@@ -223,7 +223,7 @@ TEST(MBitmap, PaintsPartsAndStretches) {
             for (int x = 0; x < 2; ++x)
                 EXPECT_EQ(surface.Pixel(5 + x, 4 + y), Ref(Expected(s, 1 + x, 1 + y)));
         const RECT twice{0, 0, 4, 4};
-        ASSERT_TRUE(bitmap.Paint(surface.dc, &twice, &src, nullptr, SRCCOPY));
+        ASSERT_TRUE(bitmap.Paint(&surface.dc, twice, src, nullptr, SRCCOPY));
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
                 EXPECT_EQ(surface.Pixel(x, y), Ref(Expected(s, 1 + x / 2, 1 + y / 2)));

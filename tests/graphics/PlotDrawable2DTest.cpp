@@ -467,6 +467,24 @@ TEST(PlotDrawable2DTest, WhichObjectsDrawAndInWhatOrder) {
     }
 }
 
+TEST(PlotDrawable2DTest, StackedPlotDrawsEachVisibleObjectInItsSubPlot) {
+    DrawDef2D def;
+    def.m_multiCurve = 1;
+    Plot plot(&def);
+    std::vector<int> log;
+    for (int i = 0; i < 4; i++)
+        plot.AddGrob(new LoggingGrob(log, i, FRect(0, 10 + i, 10, 0)), 1);
+    plot.m_grobs[2]->m_visible = 0;
+    ScreenDC dc;
+    plot.SetBoundingRect(CRect(0, 0, 1500, 1500), dc.get());
+    const CRect area = plot.m_plotArea;
+    plot.Draw(dc.get());
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(plot.m_grobs.GetSize(), 4);
+    EXPECT_EQ(plot.m_grobs[3]->m_extent.top, 13);
+    EXPECT_EQ(plot.m_plotArea, area);
+}
+
 // The reference point and alignment of every text record.
 struct TextOut {
     std::string text;

@@ -62,11 +62,12 @@ void ModuleEntry::Load(HINSTANCE hInstance) {
     RegisterClipboardFormats(g_failures);
 
     // Window classes of the custom controls, so that templates can name them as soon as the library is
-    // loaded. "MPlotControl", "MPlateControl" and "MTableControl" join here, in that order, when their
-    // controls are built.
+    // loaded.
     MBitmapControl::m_bRegistered = MBitmapControl::Register();
     if (!MBitmapControl::m_bRegistered)
         Fail("window class \"MBitmapControl\"");
+    // "MPlotControl", "MPlateControl" and "MTableControl" join here, in that order, when their controls
+    // are built (each flag set from its Register(), a failure reported like the one above).
 
     g_tabBeamDebugMessage = RegisterWindowMessage("TabBeamDebug");
     if (!g_tabBeamDebugMessage)

@@ -1,23 +1,107 @@
-// zvr2-report: the command-line host of the reporting library.
+// zvr2-report: the command-line host of the reporting library. It opens a database (making
+// the demo database when asked), and draws the chromatogram plot of a result or a
+// chromatogram to a PNG, PDF or EMF page.
+#include "host/ChromPlotJob.h"
+#include "host/CommandLine.h"
+#include "host/DatabaseList.h"
+#include "host/HostResources.h"
+#include "host/PageWriter.h"
+#include "host/demo/DemoDatabase.h"
+#include "platform/framework/MsgBoard.h"
+#include "platform/framework/SqlConnection.h"
+
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <string>
+
+using namespace zvr::host;
 
 namespace {
 
-void PrintUsage() {
-    std::puts("usage: zvr2-report [--help]\n"
-              "\n"
-              "The command-line host of the zvr2 reporting and visualisation library.");
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "zvr2-report: %s\n", message.c_str());
+    return kFailure;
+}
+
+// Library messages (database failures above all) go to the terminal as they come.
+void ShowLibraryMessages() {
+    MsgBoard::SetHook([](const MsgBoard::Message& message) {
+        if (message.severity >= MsgBoard::Warning)
+            std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)message.text);
+    });
+}
+
+bool MakeDemo(const CommandLine& command, std::string& error) {
+    if (std::filesystem::exists(command.database)) {
+        std::printf("using the existing database %s\n", command.database.c_str());
+        return true;
+    }
+    std::printf("making the demo database %s (seed %llu)\n", command.database.c_str(),
+                static_cast<unsigned long long>(command.seed));
+    zvr::demo::DemoOptions options;
+    options.seed = command.seed;
+    error = zvr::demo::BuildDemoDatabase(command.database, options);
+    return error.empty();
+}
+
+int Draw(const CommandLine& command) {
+    ChromPlotJob job;
+    std::string error;
+    const bool loaded =
+        command.resultId ? job.LoadResult(command.resultId, error) : job.LoadChrom(command.chromId, error);
+    if (!loaded)
+        return Fail(error + " in " + command.database);
+    job.SetRotation(command.rotation);
+    std::printf("drawing %s, rotation %d, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.rotation,
+                command.width / 1000.0, command.height / 1000.0);
+    const PageWriter writer(command.width, command.height, command.dpi);
+    if (!writer.Write(
+            command.format, command.output, [&job](CDC* dc, const CRect& page) { job.Draw(dc, page); },
+            error))
+        return Fail(error);
+    std::printf("wrote %s\n", command.output.c_str());
+    return 0;
+}
+
+int Run(const CommandLine& command, const char* argv0) {
+    HostResources resources;
+    std::string error;
+    if (!resources.Load(argv0, error))
+        return Fail(error);
+    ShowLibraryMessages();
+    if (command.makeDemo && !MakeDemo(command, error))
+        return Fail("cannot make the demo database: " + error);
+    if (!std::filesystem::is_regular_file(command.database))
+        return Fail("there is no database " + command.database);
+
+    SqlConnection db;
+    if (db.Open(command.database.c_str()) != 0)
+        return Fail("cannot open the database " + command.database);
+    SqlConnection::SetCurrent(&db);
+    int status = 0;
+    if (command.list && !PrintDatabaseList(stdout))
+        status = Fail("cannot read the database " + command.database);
+    if (status == 0 && (command.resultId || command.chromId))
+        status = Draw(command);
+    SqlConnection::SetCurrent(nullptr);
+    return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--help") != 0) {
-        std::fprintf(stderr, "zvr2-report: unknown argument '%s'\n", argv[1]);
-        PrintUsage();
-        return 2;
+    CommandLine command;
+    std::string error;
+    if (!command.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "zvr2-report: %s (see zvr2-report --help)\n", error.c_str());
+        return kUsage;
     }
-    PrintUsage();
-    return 0;
+    if (command.help) {
+        std::puts(CommandLine::Usage());
+        return 0;
+    }
+    return Run(command, argv[0]);
 }

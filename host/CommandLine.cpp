@@ -1,0 +1,175 @@
+#include "host/CommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace zvr::host {
+
+namespace {
+
+constexpr int kMinSize = 500;       // thousandths of an inch
+constexpr int kMaxSize = 40000;     // a large plotter page
+constexpr double kMaxPixels = 64e6; // keeps a PNG's bitmap within a few hundred megabytes
+
+bool ParseUnsigned(const char* text, uint64_t max, uint64_t& value) {
+    if (!std::isdigit(static_cast<unsigned char>(*text)))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v > max)
+        return false;
+    value = v;
+    return true;
+}
+
+// One side of --size: up to 100 (or with a decimal point) in inches, else in thousandths.
+bool ParseLength(const std::string& text, int& thousandths) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v))
+        return false;
+    const bool inches = v <= 100.0 || text.find('.') != std::string::npos;
+    const double t = inches ? v * 1000.0 : v;
+    if (t < kMinSize || t > kMaxSize)
+        return false;
+    thousandths = static_cast<int>(std::lround(t));
+    return true;
+}
+
+bool ParseSize(const char* text, int& width, int& height) {
+    const std::string s(text);
+    const size_t x = s.find_first_of("xX");
+    return x != std::string::npos && ParseLength(s.substr(0, x), width) &&
+           ParseLength(s.substr(x + 1), height);
+}
+
+} // namespace
+
+OutputFormat FormatOfPath(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return OutputFormat::None;
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "png")
+        return OutputFormat::Png;
+    if (ext == "pdf")
+        return OutputFormat::Pdf;
+    if (ext == "emf")
+        return OutputFormat::Emf;
+    return OutputFormat::None;
+}
+
+bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            help = true;
+            return true;
+        }
+        if (option == "--make-demo") {
+            makeDemo = true;
+            continue;
+        }
+        if (option == "--list") {
+            list = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = option.rfind("--", 0) == 0 ? "option " + option + " needs a value"
+                                               : "unknown argument '" + option + "'";
+            return false;
+        }
+        const char* value = argv[++i];
+        uint64_t number = 0;
+        bool ok = true;
+        if (option == "--db") {
+            database = value;
+        } else if (option == "--out") {
+            output = value;
+        } else if (option == "--seed") {
+            ok = ParseUnsigned(value, UINT64_MAX, seed);
+        } else if (option == "--result" || option == "--chrom") {
+            ok = ParseUnsigned(value, UINT32_MAX, number) && number > 0;
+            (option == "--result" ? resultId : chromId) = static_cast<unsigned>(number);
+        } else if (option == "--rotation") {
+            ok = ParseUnsigned(value, 3, number);
+            rotation = static_cast<int>(number);
+        } else if (option == "--dpi") {
+            ok = ParseUnsigned(value, 1200, number) && number >= 24;
+            dpi = static_cast<int>(number);
+        } else if (option == "--size") {
+            ok = ParseSize(value, width, height);
+        } else {
+            error = "unknown argument '" + option + "'";
+            return false;
+        }
+        if (!ok) {
+            error = "bad value '" + std::string(value) + "' for " + option;
+            return false;
+        }
+    }
+    if (database.empty()) {
+        error = "--db PATH is required";
+        return false;
+    }
+    const bool draw = resultId || chromId;
+    if (resultId && chromId) {
+        error = "give either --result or --chrom, not both";
+        return false;
+    }
+    if (!draw && !list && !makeDemo) {
+        error = "nothing to do: give --result ID or --chrom ID with --out FILE, or --list";
+        return false;
+    }
+    if (draw != !output.empty()) {
+        error = draw ? "--out FILE is required to draw" : "--out needs --result ID or --chrom ID";
+        return false;
+    }
+    if (draw) {
+        format = FormatOfPath(output);
+        if (format == OutputFormat::None) {
+            error = "unknown output extension of '" + output + "' (use .png, .pdf or .emf)";
+            return false;
+        }
+        const double pixels = double(width) * dpi / 1000.0 * (double(height) * dpi / 1000.0);
+        if (format == OutputFormat::Png && pixels > kMaxPixels) {
+            error = "the PNG would be too large: lower --dpi or --size";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* CommandLine::Usage() {
+    return "usage: zvr2-report --db PATH [--make-demo [--seed N]] [--list]\n"
+           "                   [(--result ID | --chrom ID) --out FILE.png|pdf|emf\n"
+           "                    [--rotation 0-3] [--size WxH] [--dpi N]]\n"
+           "\n"
+           "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
+           "with the gradient of its instrument method, as a report page holds it.\n"
+           "\n"
+           "  --db PATH       the database (its system schema is PATH.zelvar beside it)\n"
+           "  --make-demo     first create the demo database at PATH when it does not exist\n"
+           "  --seed N        the demo database's seed (default 1)\n"
+           "  --list          list the results and chromatograms of the database\n"
+           "  --result ID     draw result ID: its chromatogram and integrated peaks\n"
+           "  --chrom ID      draw chromatogram ID without peaks\n"
+           "  --out FILE      the file to write; its extension chooses PNG, PDF or EMF\n"
+           "  --rotation N    quarter turns of the plot, 0 to 3 (default 0: time across)\n"
+           "  --size WxH      the plot's size: up to 100 (or with a decimal point) in inches,\n"
+           "                  else in thousandths of an inch; 0.5 to 40 inches (default 7.5x4.5)\n"
+           "  --dpi N         resolution of a PNG, 24 to 1200 (default 150)\n"
+           "  --help          this text\n"
+           "\n"
+           "Exit status: 0 done, 1 failure (database, id, writing), 2 usage error.";
+}
+
+} // namespace zvr::host

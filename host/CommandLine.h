@@ -1,0 +1,36 @@
+// CommandLine: the options of zvr2-report, parsed and checked before anything is opened.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zvr::host {
+
+// The kind of file written, from the output's extension.
+enum class OutputFormat { None, Png, Pdf, Emf };
+
+struct CommandLine {
+    bool help = false;
+    std::string database;
+    bool makeDemo = false;
+    uint64_t seed = 1;
+    bool list = false;
+    unsigned resultId = 0; // one of resultId and chromId is set to draw
+    unsigned chromId = 0;
+    int rotation = 0;
+    int width = 7500; // thousandths of an inch
+    int height = 4500;
+    int dpi = 150; // PNG only
+    std::string output;
+    OutputFormat format = OutputFormat::None;
+
+    // Parses the arguments; on a usage error returns false with the reason in `error`.
+    bool Parse(int argc, const char* const* argv, std::string& error);
+
+    static const char* Usage();
+};
+
+// The format named by the file's extension (case-insensitive), None for any other.
+OutputFormat FormatOfPath(const std::string& path);
+
+} // namespace zvr::host

@@ -1,0 +1,42 @@
+// PageWriter: writes one drawing as a page file, PNG, PDF or EMF, in the report engine's page
+// set-up: logical units of thousandths of an inch, y downwards, the origin at the top left.
+#pragma once
+
+#include "host/CommandLine.h"
+#include "platform/win32/WinTypes.h"
+
+#include <functional>
+#include <string>
+
+class CDC;
+class CRect;
+
+namespace zvr::host {
+
+class PageWriter {
+public:
+    // Draws the page into `dc`, whose logical rectangle `page` it fills.
+    using DrawPage = std::function<void(CDC* dc, const CRect& page)>;
+
+    // width, height: thousandths of an inch; dpi: the resolution of a PNG.
+    PageWriter(int width, int height, int dpi) : m_width(width), m_height(height), m_dpi(dpi) {}
+
+    // False with the reason in `error` when the file cannot be written.
+    bool Write(OutputFormat format, const std::string& path, const DrawPage& draw, std::string& error) const;
+
+    // MM_HIENGLISH, then MM_ANISOTROPIC at the same scale with y growing downwards.
+    static void SetUpPage(CDC* dc);
+
+private:
+    // The page recorded as an enhanced metafile, into the file `path` or, when null, in memory.
+    HENHMETAFILE Record(const char* path, const DrawPage& draw) const;
+    bool WritePdf(const std::string& path, const DrawPage& draw) const;
+    // The recorded page played onto a bitmap at the PNG's resolution.
+    bool WritePng(const std::string& path, const DrawPage& draw) const;
+
+    int m_width;
+    int m_height;
+    int m_dpi;
+};
+
+} // namespace zvr::host

@@ -1,0 +1,99 @@
+// The options of zvr2-report: what parses, what each option means, and the usage errors.
+#include "host/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using zvr::host::CommandLine;
+using zvr::host::FormatOfPath;
+using zvr::host::OutputFormat;
+
+namespace {
+
+bool Parse(CommandLine& command, std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "zvr2-report");
+    return command.Parse(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(CommandLineTest, DrawingOptions) {
+    CommandLine command;
+    std::string error;
+    ASSERT_TRUE(Parse(command,
+                      {"--db", "d.db", "--make-demo", "--seed", "42", "--result", "7", "--rotation", "3",
+                       "--size", "8.5x11", "--dpi", "300", "--out", "Plot.PNG"},
+                      error))
+        << error;
+    EXPECT_EQ(command.database, "d.db");
+    EXPECT_TRUE(command.makeDemo);
+    EXPECT_EQ(command.seed, 42u);
+    EXPECT_EQ(command.resultId, 7u);
+    EXPECT_EQ(command.chromId, 0u);
+    EXPECT_EQ(command.rotation, 3);
+    EXPECT_EQ(command.width, 8500);
+    EXPECT_EQ(command.height, 11000);
+    EXPECT_EQ(command.dpi, 300);
+    EXPECT_EQ(command.format, OutputFormat::Png);
+}
+
+TEST(CommandLineTest, SizesInInchesOrThousandths) {
+    const struct {
+        const char* size;
+        int width, height;
+    } rows[] = {
+        {"4x3", 4000, 3000}, {"7500x4500", 7500, 4500}, {"0.5X40", 500, 40000}, {"100x101", 100000, 101}};
+    for (const auto& row : rows) {
+        CommandLine command;
+        std::string error;
+        const bool ok =
+            Parse(command, {"--db", "d", "--chrom", "1", "--size", row.size, "--out", "a.pdf"}, error);
+        if (row.width > 40000 || row.height < 500) {
+            EXPECT_FALSE(ok) << row.size;
+            continue;
+        }
+        ASSERT_TRUE(ok) << row.size << ": " << error;
+        EXPECT_EQ(command.width, row.width) << row.size;
+        EXPECT_EQ(command.height, row.height) << row.size;
+    }
+}
+
+TEST(CommandLineTest, UsageErrors) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } rows[] = {
+        {{"--result", "1", "--out", "a.png"}, "--db PATH is required"},
+        {{"--db", "d"}, "nothing to do"},
+        {{"--db", "d", "--result", "1"}, "--out FILE is required"},
+        {{"--db", "d", "--list", "--out", "a.png"}, "--out needs --result"},
+        {{"--db", "d", "--result", "1", "--chrom", "2", "--out", "a.png"}, "either --result or --chrom"},
+        {{"--db", "d", "--result", "1", "--out", "a.gif"}, "unknown output extension"},
+        {{"--db", "d", "--result", "1", "--out", "png"}, "unknown output extension"},
+        {{"--db", "d", "--result", "0", "--out", "a.png"}, "bad value '0' for --result"},
+        {{"--db", "d", "--result", "-1", "--out", "a.png"}, "bad value"},
+        {{"--db", "d", "--result", "4294967296", "--out", "a.png"}, "bad value"},
+        {{"--db", "d", "--chrom", "1", "--rotation", "4", "--out", "a.png"}, "bad value '4' for --rotation"},
+        {{"--db", "d", "--chrom", "1", "--size", "4", "--out", "a.png"}, "bad value '4' for --size"},
+        {{"--db", "d", "--chrom", "1", "--size", "0.1x3", "--out", "a.png"}, "bad value"},
+        {{"--db", "d", "--chrom", "1", "--dpi", "2000", "--out", "a.png"}, "bad value"},
+        {{"--db", "d", "--chrom", "1", "--size", "40x40", "--dpi", "1200", "--out", "a.png"}, "too large"},
+        {{"--db", "d", "--list", "--dpi"}, "option --dpi needs a value"},
+        {{"--db", "d", "--list", "extra"}, "unknown argument 'extra'"},
+        {{"--db", "d", "--frobnicate", "1"}, "unknown argument '--frobnicate'"},
+    };
+    for (const auto& row : rows) {
+        CommandLine command;
+        std::string error;
+        EXPECT_FALSE(Parse(command, row.args, error)) << row.error;
+        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, FormatsByExtension) {
+    EXPECT_EQ(FormatOfPath("a/b.emf"), OutputFormat::Emf);
+    EXPECT_EQ(FormatOfPath("x.Pdf"), OutputFormat::Pdf);
+    EXPECT_EQ(FormatOfPath("dir.png/file"), OutputFormat::None);
+    EXPECT_EQ(FormatOfPath("file."), OutputFormat::None);
+}
+
+} // namespace

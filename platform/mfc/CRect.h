@@ -24,6 +24,8 @@ public:
     void Offset(SIZE size) { Offset(size.cx, size.cy); }
 
     bool operator==(POINT point) const { return x == point.x && y == point.y; }
+    // Exact overloads keep C++20's reversed comparisons unambiguous.
+    bool operator==(const CPoint& point) const { return *this == static_cast<POINT>(point); }
     bool operator!=(POINT point) const { return !(*this == point); }
     void operator+=(SIZE size) { Offset(size); }
     void operator-=(SIZE size) { Offset(-size.cx, -size.cy); }
@@ -48,6 +50,7 @@ public:
     explicit CSize(DWORD dwSize) : SIZE{(SHORT)LOWORD(dwSize), (SHORT)HIWORD(dwSize)} {}
 
     bool operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
+    bool operator==(const CSize& size) const { return *this == static_cast<SIZE>(size); }
     bool operator!=(SIZE size) const { return !(*this == size); }
     void operator+=(SIZE size) {
         cx += size.cx;
@@ -131,6 +134,7 @@ public:
         return *this;
     }
     bool operator==(const RECT& rect) const { return ::EqualRect(this, &rect); }
+    bool operator==(const CRect& rect) const { return ::EqualRect(this, &rect); }
     bool operator!=(const RECT& rect) const { return !(*this == rect); }
     void operator+=(POINT point) { OffsetRect(point); }
     void operator+=(SIZE size) { OffsetRect(size); }

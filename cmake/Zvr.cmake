@@ -16,6 +16,11 @@ find_package(PkgConfig REQUIRED)
 # Warnings as errors on our own code.
 function(zvr_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+    # GCC 12 at -O3 reports false overflows inside the standard library's inlined copies.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-error=stringop-overflow -Wno-error=restrict
+                                                 -Wno-error=array-bounds)
+    endif()
 endfunction()
 
 # A library of one layer: zvr_layer(NAME SOURCES ... DEPS ...)

@@ -38,7 +38,7 @@ bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawP
     bool written = false;
     switch (format) {
     case OutputFormat::Emf:
-        if (HENHMETAFILE emf = Record(path.c_str(), draw)) {
+        if (HENHMETAFILE emf = Record(path.c_str(), draw, nullptr)) {
             DeleteEnhMetaFile(emf);
             written = true;
         }
@@ -57,10 +57,10 @@ bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawP
     return written;
 }
 
-HENHMETAFILE PageWriter::Record(const char* path, const DrawPage& draw) const {
+HENHMETAFILE PageWriter::Record(const char* path, const DrawPage& draw, HDC reference) const {
     // The frame in hundredths of a millimetre, truncated.
     const RECT frame{0, 0, static_cast<LONG>(m_width * 2.54), static_cast<LONG>(m_height * 2.54)};
-    HDC hdc = CreateEnhMetaFile(nullptr, path, &frame, "zvr2-report\0Chromatogram plot\0");
+    HDC hdc = CreateEnhMetaFile(reference, path, &frame, "zvr2-report\0Chromatogram plot\0");
     if (!hdc)
         return nullptr;
     DrawInto(hdc, m_width, m_height, draw);
@@ -79,7 +79,12 @@ bool PageWriter::WritePdf(const std::string& path, const DrawPage& draw) const {
 }
 
 bool PageWriter::WritePng(const std::string& path, const DrawPage& draw) const {
-    HENHMETAFILE emf = Record(nullptr, draw);
+    // Recorded against a printer, not the screen, so that the plot's device-unit positions keep
+    // a printer's precision when the page is played at the PNG's resolution.
+    HDC printer = zvr::win32::CreatePdfDC("/dev/null", m_width * 0.072, m_height * 0.072);
+    HENHMETAFILE emf = printer ? Record(nullptr, draw, printer) : nullptr;
+    if (printer)
+        DeleteDC(printer);
     if (!emf)
         return false;
     const int width = std::max(Scaled(m_width, m_dpi), 1), height = std::max(Scaled(m_height, m_dpi), 1);

@@ -28,8 +28,9 @@ public:
     static void SetUpPage(CDC* dc);
 
 private:
-    // The page recorded as an enhanced metafile, into the file `path` or, when null, in memory.
-    HENHMETAFILE Record(const char* path, const DrawPage& draw) const;
+    // The page recorded as an enhanced metafile, into the file `path` or, when null, in memory,
+    // against the device `reference` (null: the screen).
+    HENHMETAFILE Record(const char* path, const DrawPage& draw, HDC reference) const;
     bool WritePdf(const std::string& path, const DrawPage& draw) const;
     // The recorded page played onto a bitmap at the PNG's resolution.
     bool WritePng(const std::string& path, const DrawPage& draw) const;

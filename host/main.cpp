@@ -76,6 +76,10 @@ int Run(const CommandLine& command, const char* argv0) {
         return Fail("cannot make the demo database: " + error);
     if (!std::filesystem::is_regular_file(command.database))
         return Fail("there is no database " + command.database);
+    // Opening would create a missing system schema file; a database comes with its own.
+    const std::string zelvar = command.database + ".zelvar";
+    if (!std::filesystem::is_regular_file(zelvar))
+        return Fail("there is no system schema " + zelvar + " beside the database");
 
     SqlConnection db;
     if (db.Open(command.database.c_str()) != 0)

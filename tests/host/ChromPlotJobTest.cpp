@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using zvr::host::ChromPlotJob;
@@ -25,7 +26,8 @@ namespace {
 class ChromPlotJobTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = std::filesystem::path(::testing::TempDir()) / "zvr-host-plot";
+        // One folder per process: ctest runs the cases of this suite side by side.
+        s_dir = std::filesystem::path(::testing::TempDir()) / ("zvr-host-plot-" + std::to_string(getpid()));
         std::filesystem::remove_all(s_dir);
         std::filesystem::create_directories(s_dir);
         zvr::demo::DemoOptions options;

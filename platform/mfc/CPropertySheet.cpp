@@ -424,7 +424,9 @@ bool CPropertySheet::Apply() {
         if (!page->m_hWnd)
             continue;
         LRESULT answer = Notify(page, PSN_APPLY);
-        if (answer == PSNRET_INVALID || answer == PSNRET_INVALID_NOCHANGEPAGE) {
+        if (answer == PSNRET_INVALID_NOCHANGEPAGE)
+            return false; // the page that was active stays so
+        if (answer == PSNRET_INVALID) {
             if ((int)i != m_nActive)
                 ActivatePage((int)i, 0, true);
             return false;
@@ -529,8 +531,11 @@ LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
             ::EnableWindow(apply, FALSE);
         return 0;
     case PSM_CANCELTOCLOSE:
+        // What is done cannot be cancelled: OK now reads Close and Cancel is disabled.
+        if (HWND ok = Button(IDOK))
+            ::SetWindowText(ok, "Close");
         if (HWND cancel = Button(IDCANCEL))
-            ::SetWindowText(cancel, "Close");
+            ::EnableWindow(cancel, FALSE);
         return 0;
     case PSM_SETWIZBUTTONS:
         SetWizButtons((DWORD)lParam);

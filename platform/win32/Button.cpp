@@ -8,7 +8,6 @@ namespace {
 struct ButtonState : ControlState {
     UINT check = BST_UNCHECKED;
     bool pushed = false;
-    bool focus = false;
 };
 
 UINT Kind(HWND hwnd) {
@@ -173,7 +172,7 @@ UINT DialogCode(UINT kind) {
 
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    auto* s = ControlFor<ButtonState>(hwnd, msg, wParam, lParam, result);
+    auto* s = ControlFor<ButtonState, Paint>(hwnd, msg, wParam, lParam, result);
     if (!s)
         return result;
     UINT kind = Kind(hwnd);
@@ -254,21 +253,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CHAR:
         return 0;
-    case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        s->focus = msg == WM_SETFOCUS;
-        if (!s->focus)
-            SetPushed(hwnd, *s, false);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_SETTEXT:
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint(hwnd, *s);
+        SetPushed(hwnd, *s, false);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

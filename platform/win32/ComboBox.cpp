@@ -123,11 +123,12 @@ void Paint(HWND hwnd, ComboState& s) {
 
 LRESULT ListMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     ItemList& list = s.list;
-    std::string text = lParam ? (LPCSTR)lParam : "";
+    // lParam is a string only for the messages that say so: a data word or an empty buffer otherwise.
+    auto text = [lParam] { return std::string(lParam ? (LPCSTR)lParam : ""); };
     switch (msg) {
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
-        int index = msg == CB_ADDSTRING ? list.Add(text) : list.Insert((int)wParam, text);
+        int index = msg == CB_ADDSTRING ? list.Add(text()) : list.Insert((int)wParam, text());
         if (index != CB_ERR && s.current >= index)
             ++s.current;
         return index;
@@ -152,28 +153,22 @@ LRESULT ListMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lP
         SetCurrent(hwnd, s, (int)wParam);
         return list.Valid(wParam) ? (LRESULT)wParam : CB_ERR;
     case CB_GETLBTEXT:
-        // No length comes with the message: the caller sized the buffer with CB_GETLBTEXTLEN.
-        if (!list.Valid(wParam) || !lParam)
-            return CB_ERR;
-        return CopyText(list.items[wParam].text, (LPSTR)lParam, (int)list.items[wParam].text.size() + 1);
+        return list.GetText(wParam, lParam);
     case CB_GETLBTEXTLEN:
-        return list.Valid(wParam) ? (LRESULT)list.items[wParam].text.size() : CB_ERR;
+        return list.GetTextLength(wParam);
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
-        return list.Find((int)wParam, text, msg == CB_FINDSTRINGEXACT);
+        return list.Find((int)wParam, text(), msg == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
-        int index = list.Find((int)wParam, text, false);
+        int index = list.Find((int)wParam, text(), false);
         if (index != CB_ERR)
             SetCurrent(hwnd, s, index);
         return index;
     }
     case CB_SETITEMDATA:
-        if (!list.Valid(wParam))
-            return CB_ERR;
-        list.items[wParam].data = lParam;
-        return CB_OKAY;
+        return list.SetData(wParam, lParam);
     case CB_GETITEMDATA:
-        return list.Valid(wParam) ? list.items[wParam].data : CB_ERR;
+        return list.GetData(wParam);
     }
     return CB_ERR;
 }
@@ -187,7 +182,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (auto* combo = Control<ComboState>(hwnd); combo && combo->edit)
             SendMessage(combo->edit, WM_SETFONT, wParam, lParam);
     LRESULT result = 0;
-    auto* s = ControlFor<ComboState>(hwnd, msg, wParam, lParam, result);
+    auto* s = ControlFor<ComboState, Paint>(hwnd, msg, wParam, lParam, result);
     if (!s)
         return result;
     if (msg >= CB_ADDSTRING && msg <= CB_FINDSTRINGEXACT && msg != CB_SHOWDROPDOWN &&
@@ -328,14 +323,12 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SetFocus(s->edit);
             SendMessage(s->edit, EM_SETSEL, 0, -1);
         }
-        InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         if ((HWND)wParam == s->edit)
             return 0;
         CloseList(hwnd, false);
-        InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, CBN_KILLFOCUS);
         return 0;
     case WM_DESTROY:
@@ -345,12 +338,6 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
         if (s->edit)
             EnableWindow(s->edit, (BOOL)wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint(hwnd, *s);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -44,17 +44,28 @@ LRESULT NotifyParent(HWND control, UINT code) {
     return SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), (LPARAM)control);
 }
 
-bool HandleFont(ControlState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (msg == WM_SETFONT) {
+bool HandleCommon(ControlState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+    case WM_SETFONT:
         state.font = (HFONT)wParam;
         if (LOWORD(lParam))
             InvalidateRect(hwnd, nullptr, TRUE);
         result = 0;
         return true;
-    }
-    if (msg == WM_GETFONT) {
+    case WM_GETFONT:
         result = (LRESULT)state.font;
         return true;
+    case WM_ERASEBKGND:
+        result = 1;
+        return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        state.focus = msg == WM_SETFOCUS;
+        [[fallthrough]];
+    case WM_SETTEXT:
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return false;
     }
     return false;
 }

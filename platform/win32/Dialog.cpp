@@ -32,7 +32,7 @@ struct CreateParams {
 };
 
 bool IsSpecialResult(UINT msg) {
-    return msg == WM_INITDIALOG || (msg >= WM_CTLCOLOREDIT && msg <= WM_CTLCOLORSTATIC) || msg == 0x0138;
+    return msg == WM_INITDIALOG || (msg >= WM_CTLCOLOREDIT && msg <= WM_CTLCOLORSTATIC);
 }
 
 UINT DialogCode(HWND hwnd, const MSG* msg) {

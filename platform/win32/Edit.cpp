@@ -28,7 +28,6 @@ struct EditState : ControlState {
     char passwordChar;
     std::string undo;
     bool canUndo = false;
-    bool focus = false;
 };
 
 DWORD Style(HWND hwnd) {
@@ -257,7 +256,7 @@ void Paint(HWND hwnd, EditState& s) {
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    auto* s = ControlFor<EditState>(hwnd, msg, wParam, lParam, result);
+    auto* s = ControlFor<EditState, Paint>(hwnd, msg, wParam, lParam, result);
     if (!s)
         return result;
     switch (msg) {
@@ -403,20 +402,10 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetFocus(hwnd);
         return 0;
     case WM_SETFOCUS:
-        s->focus = true;
-        InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        s->focus = false;
-        InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_PAINT:
-        Paint(hwnd, *s);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

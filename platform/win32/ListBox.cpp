@@ -55,6 +55,27 @@ int ItemList::Find(int start, const std::string& text, bool exact) const {
     return LB_ERR;
 }
 
+LRESULT ItemList::GetText(WPARAM index, LPARAM buffer) const {
+    if (!Valid(index) || !buffer)
+        return LB_ERR;
+    return CopyText(items[index].text, (LPSTR)buffer, (int)items[index].text.size() + 1);
+}
+
+LRESULT ItemList::GetTextLength(WPARAM index) const {
+    return Valid(index) ? (LRESULT)items[index].text.size() : LB_ERR;
+}
+
+LRESULT ItemList::SetData(WPARAM index, LPARAM data) {
+    if (!Valid(index))
+        return LB_ERR;
+    items[index].data = data;
+    return LB_OKAY;
+}
+
+LRESULT ItemList::GetData(WPARAM index) const {
+    return Valid(index) ? items[index].data : LB_ERR;
+}
+
 namespace {
 
 struct ListState : ControlState {
@@ -128,7 +149,7 @@ void Paint(HWND hwnd, ListState& s) {
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    auto* s = ControlFor<ListState>(hwnd, msg, wParam, lParam, result);
+    auto* s = ControlFor<ListState, Paint>(hwnd, msg, wParam, lParam, result);
     if (!s)
         return result;
     ItemList& list = s->list;
@@ -162,12 +183,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_GETCOUNT:
         return list.Count();
     case LB_GETTEXT:
-        // The message carries no length: the caller sized the buffer with LB_GETTEXTLEN.
-        if (!list.Valid(wParam) || !lParam)
-            return LB_ERR;
-        return CopyText(list.items[wParam].text, (LPSTR)lParam, (int)list.items[wParam].text.size() + 1);
+        return list.GetText(wParam, lParam);
     case LB_GETTEXTLEN:
-        return list.Valid(wParam) ? (LRESULT)list.items[wParam].text.size() : LB_ERR;
+        return list.GetTextLength(wParam);
     case LB_SETCURSEL:
         if (Multiple(hwnd))
             return LB_ERR;
@@ -190,12 +208,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return index;
     }
     case LB_SETITEMDATA:
-        if (!list.Valid(wParam))
-            return LB_ERR;
-        list.items[wParam].data = lParam;
-        return 0;
+        return list.SetData(wParam, lParam);
     case LB_GETITEMDATA:
-        return list.Valid(wParam) ? list.items[wParam].data : LB_ERR;
+        return list.GetData(wParam);
     case LB_SETSEL: {
         if (!Multiple(hwnd))
             return LB_ERR;
@@ -295,11 +310,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case kListSetCombo:
         s->combo = (HWND)lParam;
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint(hwnd, *s);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

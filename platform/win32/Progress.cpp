@@ -57,7 +57,7 @@ LRESULT SetRange(HWND hwnd, ProgressState& s, int low, int high) {
 
 LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    auto* s = ControlFor<ProgressState>(hwnd, msg, wParam, lParam, result);
+    auto* s = ControlFor<ProgressState, Paint>(hwnd, msg, wParam, lParam, result);
     if (!s)
         return result;
     switch (msg) {
@@ -87,11 +87,6 @@ LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             next = s->low + (next - std::max(s->low, s->high));
         return SetPos(hwnd, *s, next);
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint(hwnd, *s);
-        return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -100,6 +100,14 @@ void DrawBar(HDC dc, RECT r, const ScrollBarState& s, bool vertical) {
         part(g.thumbStart, g.thumbEnd);
 }
 
+void Paint(HWND hwnd, ScrollBarControl& c) {
+    Window* w = Find(hwnd);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    DrawBar(dc, ClientRectOf(*w), c.state, w->style & SBS_VERT);
+    EndPaint(hwnd, &ps);
+}
+
 void SendScroll(HWND target, bool vertical, int code, int pos, HWND control) {
     SendMessage(target, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), (LPARAM)control);
 }
@@ -131,7 +139,7 @@ void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen) {
 
 LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    auto* c = ControlFor<ScrollBarControl>(hwnd, msg, wParam, lParam, result);
+    auto* c = ControlFor<ScrollBarControl, Paint>(hwnd, msg, wParam, lParam, result);
     if (!c)
         return result;
     Window* w = Find(hwnd);
@@ -173,15 +181,6 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendScroll(parent, vertical, SB_ENDSCROLL, 0, hwnd);
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        DrawBar(dc, ClientRectOf(*w), c->state, vertical);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

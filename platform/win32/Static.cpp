@@ -93,7 +93,7 @@ void Paint(HWND hwnd, StaticState& s) {
 
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    auto* s = ControlFor<StaticState>(hwnd, msg, wParam, lParam, result);
+    auto* s = ControlFor<StaticState, Paint>(hwnd, msg, wParam, lParam, result);
     if (!s)
         return result;
     switch (msg) {
@@ -113,15 +113,6 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
         if (GetWindowLong(hwnd, GWL_STYLE) & SS_NOTIFY)
             NotifyParent(hwnd, msg == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK);
-        return 0;
-    case WM_SETTEXT:
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint(hwnd, *s);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -97,7 +97,7 @@ void WriteItem(TabState::Tab& tab, const TCITEM* item) {
 
 LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    auto* s = ControlFor<TabState>(hwnd, msg, wParam, lParam, result);
+    auto* s = ControlFor<TabState, Paint>(hwnd, msg, wParam, lParam, result);
     if (!s)
         return result;
     int count = (int)s->tabs.size();
@@ -132,7 +132,9 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if ((int)wParam < 0 || (int)wParam >= count)
             return FALSE;
         s->tabs.erase(s->tabs.begin() + wParam);
-        if (s->current >= (int)s->tabs.size() || s->current == (int)wParam)
+        if (s->current > (int)wParam) // the selected tab moves up with the others
+            --s->current;
+        else if (s->current == (int)wParam)
             s->current = s->tabs.empty() ? -1 : std::min<int>(s->current, (int)s->tabs.size() - 1);
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
@@ -185,11 +187,6 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Choose(hwnd, s->current - 1);
         else if (wParam == VK_RIGHT)
             Choose(hwnd, s->current + 1);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint(hwnd, *s);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -97,19 +97,20 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     if (hwnd && !IsWindow(hwnd))
         return 0;
     std::lock_guard lock(g_timerMutex);
-    if (!hwnd)
-        id = ++g_nextThreadTimerId;
     DWORD due = Now() + std::max<UINT>(elapse, 1);
+    // The same window and id (or a thread timer's own id) replaces the timer; the caller keeps its id.
     for (Timer& t : g_timers) {
-        if (t.hwnd == hwnd && t.id == id) {
+        if (t.hwnd == hwnd && t.id == id && (hwnd || id)) {
             t.elapse = elapse;
             t.proc = proc;
             t.due = due;
-            return hwnd ? 1 : id;
+            return hwnd && !id ? 1 : id;
         }
     }
+    if (!hwnd)
+        id = ++g_nextThreadTimerId;
     g_timers.push_back({hwnd, id, elapse, proc, due, std::this_thread::get_id()});
-    return hwnd ? (id ? id : 1) : id;
+    return hwnd && !id ? 1 : id;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {

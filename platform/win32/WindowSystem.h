@@ -24,6 +24,7 @@ namespace zvr::user {
 struct ControlState {
     virtual ~ControlState() = default;
     HFONT font = nullptr; // as WM_SETFONT gave it; null for the default GUI font
+    bool focus = false;   // the control has the keyboard focus
 };
 
 struct WindowClass {
@@ -107,10 +108,13 @@ template <class T> T* Control(HWND hwnd) {
 }
 
 // What every standard control's procedure does first: makes its state on WM_NCCREATE (from the
-// CREATESTRUCT when the state takes one) and answers the font messages. Returns the state when the
-// control's own code is to handle the message, null when `result` holds the answer already.
-bool HandleFont(ControlState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-template <class State> State* ControlFor(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+// CREATESTRUCT when the state takes one), answers the font messages, paints with `Paint` (which covers the
+// whole client area, so there is nothing to erase), and asks for a repaint when the text, the enabled state
+// or the focus changes (then the control goes on with the message). Returns the state when the control's
+// own code is to handle the message, null when `result` holds the answer already.
+bool HandleCommon(ControlState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+template <class State, void (*Paint)(HWND, State&)>
+State* ControlFor(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (msg == WM_NCCREATE) {
         if constexpr (std::is_constructible_v<State, const CREATESTRUCT&>)
             Find(hwnd)->control = std::make_unique<State>(*(const CREATESTRUCT*)lParam);
@@ -124,7 +128,12 @@ template <class State> State* ControlFor(HWND hwnd, UINT msg, WPARAM wParam, LPA
         result = DefWindowProc(hwnd, msg, wParam, lParam);
         return nullptr;
     }
-    return HandleFont(*state, hwnd, msg, wParam, lParam, result) ? nullptr : state;
+    if (msg == WM_PAINT) {
+        Paint(hwnd, *state);
+        result = 0;
+        return nullptr;
+    }
+    return HandleCommon(*state, hwnd, msg, wParam, lParam, result) ? nullptr : state;
 }
 
 // Notifications from controls to their parents.
@@ -152,6 +161,13 @@ struct ItemList {
     int Find(int start, const std::string& text, bool exact) const;
     bool Valid(WPARAM index) const { return index < items.size(); }
     int Count() const { return (int)items.size(); }
+
+    // Item messages that both boxes answer alike (LB_ERR and CB_ERR are one value). No length comes with
+    // the text: the caller sized the buffer by the text's length.
+    LRESULT GetText(WPARAM index, LPARAM buffer) const;
+    LRESULT GetTextLength(WPARAM index) const;
+    LRESULT SetData(WPARAM index, LPARAM data);
+    LRESULT GetData(WPARAM index) const;
 };
 
 // Private messages between a combo box and its dropped list.

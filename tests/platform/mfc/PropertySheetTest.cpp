@@ -44,6 +44,7 @@ public:
     int logarithmic = 0;
     DWORD wizardButtons = PSWIZB_NEXT;
     LRESULT nextAnswer = 0;
+    LRESULT applyAnswer = PSNRET_NOERROR; // anything else refuses PSN_APPLY with that answer
 
     BOOL OnSetActive() override {
         Log("set");
@@ -75,6 +76,14 @@ public:
     }
 
 protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        if (((NMHDR*)lParam)->code == PSN_APPLY && applyAnswer != PSNRET_NOERROR) {
+            Log("refuse");
+            *pResult = applyAnswer;
+            return TRUE;
+        }
+        return CPropertyPage::OnNotify(wParam, lParam, pResult);
+    }
     void DoDataExchange(CDataExchange* pDX) override {
         if (GetDlgItem(2001)) {
             DDX_Text(pDX, 2001, width);
@@ -158,8 +167,8 @@ TEST_F(PropertySheetTest, ModalSheetFromScriptedInputNotifiesInOrderAndApplies) 
     ApplyingSheet sheet;
     sheet.AddPage(&peaks);
     sheet.AddPage(&axes);
-    bool applyWasEnabled = false, applyAfterwards = true;
-    std::string cancelText;
+    bool applyWasEnabled = false, applyAfterwards = true, cancelAfterwards = true;
+    std::string okText;
     SetModalHook([&](HWND hwnd) {
         HWND tab = (HWND)SendMessage(hwnd, PSM_GETTABCONTROL, 0, 0);
         Script()
@@ -172,8 +181,9 @@ TEST_F(PropertySheetTest, ModalSheetFromScriptedInputNotifiesInOrderAndApplies) 
             .Call([&, hwnd] {
                 applyAfterwards = IsWindowEnabled(GetDlgItem(hwnd, ID_APPLY_NOW));
                 char text[16];
-                GetWindowText(GetDlgItem(hwnd, IDCANCEL), text, sizeof text);
-                cancelText = text;
+                GetWindowText(GetDlgItem(hwnd, IDOK), text, sizeof text);
+                okText = text;
+                cancelAfterwards = IsWindowEnabled(GetDlgItem(hwnd, IDCANCEL));
             })
             .Key(VK_RETURN);
     });
@@ -185,7 +195,8 @@ TEST_F(PropertySheetTest, ModalSheetFromScriptedInputNotifiesInOrderAndApplies) 
                    "axes:kill", "peaks:apply", "axes:apply"}));            // Enter: OK
     EXPECT_TRUE(applyWasEnabled);
     EXPECT_FALSE(applyAfterwards);
-    EXPECT_EQ(cancelText, "Close");
+    EXPECT_EQ(okText, "Close") << "what was applied cannot be cancelled";
+    EXPECT_FALSE(cancelAfterwards);
     EXPECT_EQ(sheet.applies, 1);
     EXPECT_EQ(axes.logarithmic, 1);
     EXPECT_EQ(peaks.m_hWnd, nullptr) << "the pages' windows go with the sheet";
@@ -218,6 +229,33 @@ TEST_F(PropertySheetTest, InvalidPageKeepsTheFocusAndStaysActive) {
     sheet.SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_EQ(g_log, (Log{"peaks:reset", "axes:reset"}));
     EXPECT_EQ(sheet.m_hWnd, nullptr) << "a modeless sheet closes itself";
+}
+
+TEST_F(PropertySheetTest, RefusedApplyKeepsThePageOrShowsTheRefusingOne) {
+    LoggingPage peaks(200, "peaks"), axes(201, "axes");
+    CPropertySheet sheet("Plot properties");
+    sheet.AddPage(&peaks);
+    sheet.AddPage(&axes);
+    ASSERT_TRUE(sheet.Create());
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    axes.SetModified(TRUE);
+    HWND apply = sheet.GetDlgItem(ID_APPLY_NOW)->m_hWnd;
+    struct Case {
+        LRESULT answer;
+        int activeAfter;
+        Log log;
+    } cases[] = {
+        {PSNRET_INVALID_NOCHANGEPAGE, 1, {"axes:kill", "peaks:refuse"}},
+        {PSNRET_INVALID, 0, {"axes:kill", "peaks:refuse", "peaks:set"}},
+    };
+    for (const Case& c : cases) {
+        peaks.applyAnswer = c.answer;
+        g_log.clear();
+        sheet.SendMessage(WM_COMMAND, ID_APPLY_NOW);
+        EXPECT_EQ(sheet.GetActiveIndex(), c.activeAfter) << c.answer;
+        EXPECT_EQ(g_log, c.log) << c.answer;
+        EXPECT_TRUE(IsWindowEnabled(apply)) << "nothing was applied";
+    }
 }
 
 TEST_F(PropertySheetTest, WizardStepsWithItsButtons) {

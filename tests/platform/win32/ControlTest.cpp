@@ -199,6 +199,17 @@ TEST_F(ControlTest, ComboBoxFindsSelectsAndReportsTheChoice) {
     EXPECT_EQ(FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr), nullptr) << "the list closes";
 }
 
+TEST_F(ControlTest, ComboBoxReadsLParamAsTextOnlyWhereItIsText) {
+    HWND combo = Make("ComboBox", CBS_DROPDOWNLIST, 22, "", {10, 10, 150, 110});
+    SendMessage(combo, CB_ADDSTRING, 0, (LPARAM) "Area");
+    EXPECT_EQ(SendMessage(combo, CB_SETITEMDATA, 0, 77), CB_OKAY) << "a data word, not a pointer";
+    EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 0, 0), 77);
+    char buffer[5];
+    std::memset(buffer, 'x', sizeof buffer); // no string until the combo box writes one
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXT, 0, (LPARAM)buffer), 4);
+    EXPECT_STREQ(buffer, "Area");
+}
+
 TEST_F(ControlTest, DropDownComboEditsItsText) {
     HWND combo = Make("ComboBox", CBS_DROPDOWN, 21, "", {10, 10, 150, 110});
     SendMessage(combo, CB_ADDSTRING, 0, (LPARAM) "Gaussian");
@@ -269,6 +280,24 @@ TEST_F(ControlTest, TabControlAsksBeforeItChanges) {
     SendMessage(tabs, TCM_ADJUSTRECT, FALSE, (LPARAM)&display);
     EXPECT_EQ(display.bottom, 100) << "larger and back again";
     EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), 0);
+}
+
+TEST_F(ControlTest, TabControlSelectionFollowsItsTabWhenOthersGo) {
+    HWND tabs = Make(WC_TABCONTROL, 0, 51, "", {10, 10, 300, 200});
+    char names[][8] = {"Peaks", "Axes", "Legend", "Title"};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    for (int i = 0; i < 4; ++i) {
+        item.pszText = names[i];
+        SendMessage(tabs, TCM_INSERTITEM, i, (LPARAM)&item);
+    }
+    SendMessage(tabs, TCM_SETCURSEL, 2, 0);
+    EXPECT_TRUE(SendMessage(tabs, TCM_DELETEITEM, 0, 0));
+    EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), 1) << "still on \"Legend\"";
+    EXPECT_TRUE(SendMessage(tabs, TCM_DELETEITEM, 2, 0));
+    EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), 1) << "a later tab leaves the selection alone";
+    EXPECT_TRUE(SendMessage(tabs, TCM_DELETEITEM, 1, 0));
+    EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), 0) << "the selected tab gone: its neighbour";
 }
 
 } // namespace

@@ -166,6 +166,29 @@ TEST_F(MessageTest, TimersFireFromTheClockOncePerDuePeriod) {
     EXPECT_EQ(procCalls, 2);
 }
 
+TEST_F(MessageTest, SettingATimerAgainRestartsItUnderItsOwnId) {
+    EXPECT_EQ(SetTimer(top, 7, 100, nullptr), 7u);
+    AdvanceClock(60);
+    EXPECT_EQ(SetTimer(top, 7, 100, nullptr), 7u) << "the id a caller kills it by";
+    AdvanceClock(60);
+    Pump();
+    EXPECT_TRUE(Messages(WM_TIMER, WM_TIMER).empty()) << "the period starts again";
+    AdvanceClock(40);
+    Pump();
+    EXPECT_EQ(Messages(WM_TIMER, WM_TIMER).size(), 1u);
+    EXPECT_TRUE(KillTimer(top, 7));
+
+    static int procCalls;
+    procCalls = 0;
+    TIMERPROC proc = [](HWND, UINT, UINT_PTR, DWORD) { ++procCalls; };
+    UINT_PTR id = SetTimer(nullptr, 0, 10, proc);
+    EXPECT_EQ(SetTimer(nullptr, id, 50, proc), id) << "a thread timer is replaced by its own id";
+    Script().Tick(10).Tick(40);
+    Pump();
+    EXPECT_EQ(procCalls, 1);
+    EXPECT_TRUE(KillTimer(nullptr, id));
+}
+
 TEST_F(MessageTest, FocusAndCaptureTellBothWindows) {
     SetFocus(top);
     g_seen.clear();

@@ -156,14 +156,15 @@ CREATE TABLE peak (
     baseline_code  TEXT NOT NULL DEFAULT 'BB',
     skim           INTEGER NOT NULL DEFAULT 0,
     skim_parent    INTEGER NOT NULL DEFAULT -1,
-    tag            INTEGER NOT NULL DEFAULT 0,
+    -- numeric tag, the label of an unnamed peak; NULL when none
+    tag            REAL,
     -- photodiode array: purity mode and parameter, the apex, inflection
     -- and offset times of the stored spectra
     purity_mode    INTEGER NOT NULL DEFAULT 0,
     purity_param   REAL NOT NULL DEFAULT 0.0,
     pda_times      BLOB,
-    -- mass spectra: base mass
-    base_mass      INTEGER NOT NULL DEFAULT 0
+    -- mass spectra: base mass; NULL when none
+    base_mass      INTEGER
 );
 CREATE INDEX peak_result ON peak(result_id, peak_no);
 

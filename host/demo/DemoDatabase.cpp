@@ -250,8 +250,8 @@ void DemoBuilder::StorePeaks(Run& run, const std::vector<int>& baseMasses) {
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, -1, ?, 0, 0.0, NULL, ?)",
             {run.resultId, I(k + 1), p.name, p.retTime, p.apexTime, p.startTime, p.endTime, p.startY, p.endY,
              p.area, p.pctArea, p.height, p.name.empty() ? Value{Null{}} : Value{amount},
-             int64_t{p.name.empty() ? 1 : 2}, p.baselineCode, I(k + 1),
-             int64_t{k < baseMasses.size() ? baseMasses[k] : 0}}));
+             int64_t{p.name.empty() ? 1 : 2}, p.baselineCode, static_cast<double>(k + 1),
+             k < baseMasses.size() ? Value{int64_t{baseMasses[k]}} : Value{Null{}}}));
     }
 }
 
@@ -690,6 +690,7 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
         const double mp = std::pow(10.0, sliceLog[top]), mv = std::pow(shMa / sh, 1.0 / alpha);
         const std::vector<double> markers{mn,     mw,      mz,       mz1,       mv,     mp,
                                           1000.0, 10000.0, 100000.0, 1000000.0, kUnset, kUnset};
+        m_w.Insert("UPDATE peak SET tag = ? WHERE id = ?", {mp, run.peakIds[0]}); // labelled by its Mp
         const int64_t gpc =
             m_w.Insert("INSERT INTO peakgpc (res_id, peak_id, name, mn, mw, mz, mp, mv, polydisp, "
                        "mw_markers, distlistcalc) "

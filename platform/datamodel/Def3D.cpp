@@ -6,5 +6,5 @@ IMPLEMENT_SERIAL(Def3D, DefContour, 1)
 
 void Def3D::Serialize(CArchive& ar) {
     DefContour::Serialize(ar);
-    zvr::archive::Io(ar, m_limits3D, m_viewAngle, m_depthPct, m_zDirection);
+    zvr::archive::Io(ar, m_limits3D, m_viewAngle, m_depthPct, m_zDirection, m_msLinePlot);
 }

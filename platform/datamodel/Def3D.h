@@ -17,4 +17,5 @@ public:
     double m_viewAngle = 30.0; // degrees, signed
     double m_depthPct = 50.0;
     int m_zDirection = 0;
+    int m_msLinePlot = 0; // mass spectra as filled slices, else as sticks
 };

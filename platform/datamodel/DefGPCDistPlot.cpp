@@ -6,7 +6,7 @@ IMPLEMENT_SERIAL(DefGPCDistPlot, DrawDef2D, 1)
 IMPLEMENT_SERIAL(DefGPCGenDistPlot, DefGPCDistPlot, 1)
 
 DefGPCDistPlot::DefGPCDistPlot(LPCTSTR name) : DrawDef2D(name) {
-    m_yFields[0] = "dwdlogm";
+    m_yFields[0] = "dW/dlogM"; // the caption of Dist::FieldDwdlogM, by which fields are named
 }
 
 void DefGPCDistPlot::Serialize(CArchive& ar) {

@@ -8,12 +8,12 @@ IMPLEMENT_SERIAL(DefPurity, DrawDef2D, 1)
 
 void DefMatchPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
-    zvr::archive::Io(ar, m_labels);
+    zvr::archive::Io(ar, m_labels, m_showStructure);
 }
 
 void DefTriplePlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
-    zvr::archive::Io(ar, m_spectrum, m_labels);
+    zvr::archive::Io(ar, m_spectrum, m_labels, m_showStructure);
 }
 
 void DefPurity::Serialize(CArchive& ar) {

@@ -12,6 +12,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     int m_labels = 1;
+    int m_showStructure = 1; // a library hit's chemical structure beside its spectrum
 };
 
 class DefTriplePlot : public DrawDef2D {
@@ -23,6 +24,7 @@ public:
 
     SpectrumSettings m_spectrum;
     int m_labels = 1;
+    int m_showStructure = 1;
 };
 
 class DefPurity : public DrawDef2D {

@@ -15,7 +15,7 @@ DefPatternPlot::DefPatternPlot(LPCTSTR name) : DrawDef2D(name) {
 void DefPatternPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
     zvr::archive::Io(ar, m_showRSD, m_showNormalized, m_showOffset, m_secondReference, m_rsdMode,
-                     m_markNormalized, m_lowerLimitMarks, m_upperLimitMarks, m_listA);
+                     m_markNormalized, m_lowerLimitMarks, m_upperLimitMarks, m_listA, m_listB);
     zvr::archive::SerializeTable(ar, m_stylePens);
     zvr::archive::SerializeTable(ar, m_styleBrushes);
     zvr::archive::SerializeTable(ar, m_styleSizes);

@@ -19,7 +19,7 @@ public:
     int m_rsdMode = 0; // 1: the mode-1 RSD curve
     int m_markNormalized = 1;
     int m_lowerLimitMarks = 1, m_upperLimitMarks = 1;
-    int m_listA = 1;
+    int m_listA = 1, m_listB = 1; // markers of lists A and B on the sample
     LOGPEN m_stylePens[StyleCount];
     LOGBRUSH m_styleBrushes[StyleCount];
     int m_styleSizes[StyleCount] = {40, 40, 40}; // logical units

@@ -15,7 +15,7 @@ CArchive& operator>>(CArchive& ar, SpectrumSettings& s) {
 void DefSpecIndex::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
     zvr::archive::Io(ar, m_apex, m_inflection, m_boundary, m_offset, m_offsetPct, m_libraryHit, m_spectrum,
-                     m_horizontal, m_showTime, m_specMin, m_specMax, m_curveExtent);
+                     m_horizontal, m_showTime, m_maxLabels, m_specMin, m_specMax, m_showStructure);
     zvr::archive::SerializeTable(ar, m_pdaTimes);
     m_chromDef.Serialize(ar);
 }

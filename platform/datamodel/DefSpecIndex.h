@@ -25,13 +25,14 @@ public:
     void Serialize(CArchive& ar) override;
 
     int m_apex = 1, m_inflection = 0, m_boundary = 0, m_offset = 0;
-    double m_offsetPct = 50.0;
+    int m_offsetPct = 50; // whole percent between retention time and the peak's ends
     int m_pdaTimes[4] = {0, 0, 0, 0};
     int m_libraryHit = 0;
     SpectrumSettings m_spectrum;
     int m_horizontal = 0;
     int m_showTime = 1;
+    int m_maxLabels = 0;                                 // x labels at every maximum of the cells' spectra
     double m_specMin = Automatic, m_specMax = Automatic; // spectrum axis limits
-    int m_curveExtent = 0;
+    int m_showStructure = 1; // a library hit's chemical structure beside its spectrum
     DefChrom m_chromDef;
 };

@@ -8,9 +8,7 @@ IMPLEMENT_SERIAL(DefExtractPlot, DefSpectraPlot, 1)
 void DefSpectraPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
     zvr::archive::Io(ar, m_overlay, m_labels, m_uvLabelContent, m_uvLabelPlacement, m_uvLabelParam,
-                     m_msLabelContent, m_msLabelPlacement, m_msLabelParam);
-    zvr::archive::Check(ar, m_uvLabelContent, 0, 5);
-    zvr::archive::Check(ar, m_msLabelContent, 0, 5);
+                     m_msLabelContent, m_msLabelPlacement, m_msLabelParam, m_showStructure);
 }
 
 void DefExtractPlot::Serialize(CArchive& ar) {

@@ -14,12 +14,14 @@ public:
 
     int m_overlay = 1;
     int m_labels = 1;
-    // Content 0 time, 1 id, 2 x of the maximum, 3 the maximum, 4 name, 5 number label;
-    // placement 0 title, 1 largest value, 2 every local maximum.
+    // Content 0 time, 1 id, 2 x of the maximum, 3 the maximum, 4 name, 5 and 6 label values,
+    // 7 (mass) the value buffer at the maximum, other none; placement 0 title, 1 largest value,
+    // 2 every local maximum, other none.
     int m_uvLabelContent = 2, m_uvLabelPlacement = 2;
     double m_uvLabelParam = 25.0;
     int m_msLabelContent = 2, m_msLabelPlacement = 2;
     double m_msLabelParam = 5.0;
+    int m_showStructure = 1; // a library hit's chemical structure beside its spectrum
 };
 
 class DefExtractPlot : public DefSpectraPlot {

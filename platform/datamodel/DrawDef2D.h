@@ -31,7 +31,7 @@ public:
     int m_yNormalize = 0;       // y ranges normalised (with m_yIndividual)
     double m_normFactor = 1.0;  // normalisation factor
     double m_normX = Automatic; // x of the normalisation reference value
-    int m_wholeRange = 0;       // y range from the whole curve, not the x range shown
+    int m_wholeRange = 0;       // curve extent: y range from the whole curve, not the x range shown
     int m_yScaling = 0;         // peak scaling mode (0 whole curve, 1 to 4) / calibration y scaling
     double m_yScalingPct = 100.0;
     int m_xScale = 1, m_yScale = 1;

@@ -10,6 +10,7 @@
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
     BYTE m_skim = 0;
     Peak* m_skimUnder = nullptr;   // the peak this one is skimmed under
     std::vector<Peak*> m_subPeaks; // the peaks skimmed under this one
-    int m_tag = 0;
+    double m_tag = Unset;          // numeric tag, the label of an unnamed peak; Unset when none
 
     // The catalogue's peak fields, per connection.
     static ContextFriend m_fields;
@@ -87,9 +88,11 @@ public:
 class PeakMS : public Peak {
     DECLARE_DYNCREATE(PeakMS)
 public:
+    static constexpr int NoMass = INT_MIN;
+
     LibMatch* GetLibHit(int k) const override { return m_hits.Hit(k); }
 
-    int m_baseMass = 0;
+    int m_baseMass = NoMass; // integer value of the peak, its base mass
     CString m_altName;
     PeakHits m_hits;
 };

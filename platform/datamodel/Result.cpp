@@ -72,7 +72,8 @@ bool Result::Fetch(UINT id) {
 
 bool Result::FetchPeaks(PeakIndex& index) {
     Peak row;
-    int amountNull = 0, timesNull = 0, skim = 0, skimParent = -1, baseMass = 0, purityMode = 0;
+    int amountNull = 0, tagNull = 0, timesNull = 0, massNull = 0, skim = 0, skimParent = -1, baseMass = 0;
+    int purityMode = 0;
     double purityParam = 0.0;
     std::vector<BYTE> pdaTimes;
     DbQuery query(
@@ -87,8 +88,8 @@ bool Result::FetchPeaks(PeakIndex& index) {
         .Out(row.m_retTime);
     query.Out(row.m_apexTime).Out(row.m_startTime).Out(row.m_endTime).Out(row.m_startY).Out(row.m_endY);
     query.Out(row.m_area).Out(row.m_pctArea).Out(row.m_height).Out(row.m_amount, &amountNull).Out(row.m_type);
-    query.Out(row.m_baselineCode).Out(skim).Out(skimParent).Out(row.m_tag).Out(purityMode);
-    query.Out(purityParam).Out(pdaTimes, &timesNull).Out(baseMass);
+    query.Out(row.m_baselineCode).Out(skim).Out(skimParent).Out(row.m_tag, &tagNull).Out(purityMode);
+    query.Out(purityParam).Out(pdaTimes, &timesNull).Out(baseMass, &massNull);
     if (!query.Run()) {
         return false;
     }
@@ -100,6 +101,7 @@ bool Result::FetchPeaks(PeakIndex& index) {
         // Copy the common members; the subclass keeps its own defaults.
         static_cast<Peak&>(*peak) = row;
         peak->m_amount = amountNull ? Peak::Unset : row.m_amount;
+        peak->m_tag = tagNull ? Peak::Unset : row.m_tag;
         peak->m_skim = static_cast<BYTE>(skim != 0);
         if (auto* p = dynamic_cast<PeakPDA*>(peak)) {
             p->m_purityMode = purityMode;
@@ -110,7 +112,7 @@ bool Result::FetchPeaks(PeakIndex& index) {
             }
         }
         if (auto* p = dynamic_cast<PeakMS*>(peak)) {
-            p->m_baseMass = baseMass;
+            p->m_baseMass = massNull ? PeakMS::NoMass : baseMass;
         }
         m_peaks.Add(peak);
         index[id] = peak;

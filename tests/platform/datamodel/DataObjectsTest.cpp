@@ -2,6 +2,7 @@
 #include "platform/datamodel/CalCurveDb.h"
 #include "platform/datamodel/Chrom3D.h"
 #include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/DefGPCDistPlot.h"
 #include "platform/datamodel/GradientCurves.h"
 #include "platform/datamodel/InjectionDB.h"
 #include "platform/datamodel/Library.h"
@@ -109,6 +110,7 @@ TEST_F(DataObjectsTest, ResultWithIntegratedPeaks) {
         const Peak* p = result->m_peaks.GetAt(i);
         EXPECT_EQ(p->GetRuntimeClass(), RUNTIME_CLASS(Peak));
         EXPECT_EQ(p->m_number, i + 1);
+        EXPECT_EQ(p->m_tag, i + 1.0); // the demo tags peaks by number
         EXPECT_LT(p->m_startTime, p->m_apexTime);
         EXPECT_LT(p->m_apexTime, p->m_endTime);
         EXPECT_GT(p->m_area, 0.0);
@@ -239,6 +241,7 @@ TEST_F(DataObjectsTest, GpcPeaksWithDistributions) {
     EXPECT_DOUBLE_EQ(p->m_markers[0], p->m_mn);
     EXPECT_EQ(p->m_markers[11], Peak::Unset);
     EXPECT_EQ(p->m_distListCalc, 1);
+    EXPECT_DOUBLE_EQ(p->m_tag, p->m_mp); // a GPC peak is labelled by its Mp
     ASSERT_GT(p->m_dists.GetSize(), 10);
 
     const FieldDef* logMw = Dist::m_fields.GetCurrent(1)->GetDef(Dist::FieldLogMw);
@@ -259,6 +262,24 @@ TEST_F(DataObjectsTest, GpcPeaksWithDistributions) {
     Dist::GetRealFieldEnums(fields, true);
     EXPECT_EQ(fields.GetValue(""), 0);
     EXPECT_EQ(fields.GetValue("dW/dlogM"), static_cast<int>(Dist::FieldDwdlogM));
+    // A new distribution plot's first curve names a field that exists.
+    EXPECT_EQ(fields.GetValue(DefGPCDistPlot().m_yFields[0]), static_cast<int>(Dist::FieldDwdlogM));
+}
+
+TEST_F(DataObjectsTest, PeakWithoutTagOrMassReadsAsNone) {
+    const UINT id = FirstId("SELECT id FROM result WHERE type = 4");
+    DbQuery clear("UPDATE peak SET tag = NULL, base_mass = NULL WHERE result_id = :id AND peak_no = 1");
+    ASSERT_TRUE(clear.In(":id", id).Run());
+    std::unique_ptr<Result> result(Result::FetchPoly(id));
+    db.Rollback();
+    ASSERT_NE(result, nullptr);
+    auto* first = dynamic_cast<PeakMS*>(result->m_peaks.GetAt(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_tag, Peak::Unset);
+    EXPECT_EQ(first->m_baseMass, PeakMS::NoMass);
+    auto* second = static_cast<PeakMS*>(result->m_peaks.GetAt(1));
+    EXPECT_EQ(second->m_tag, 2.0);
+    EXPECT_GE(second->m_baseMass, 100);
 }
 
 TEST_F(DataObjectsTest, LcCalibrationWithPointsAndLevelAverages) {

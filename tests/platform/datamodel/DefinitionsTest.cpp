@@ -147,6 +147,7 @@ void Customise(DrawDef2D& def) {
     if (auto* d3 = dynamic_cast<Def3D*>(&def)) {
         d3->m_viewAngle = -25.0;
         d3->m_limits3D.z1 = 300.0;
+        d3->m_msLinePlot = 1;
     }
     if (auto* dist = dynamic_cast<DefGPCGenDistPlot*>(&def)) {
         dist->m_xField = "Retention volume";
@@ -154,14 +155,26 @@ void Customise(DrawDef2D& def) {
     }
     if (auto* spectra = dynamic_cast<DefSpectraPlot*>(&def)) {
         spectra->m_msLabelParam = 7.5;
+        spectra->m_msLabelContent = 7; // the value buffer: contents past 5 are stored too
+        spectra->m_showStructure = 0;
+    }
+    if (auto* match = dynamic_cast<DefMatchPlot*>(&def)) {
+        match->m_showStructure = 0;
+    }
+    if (auto* triple = dynamic_cast<DefTriplePlot*>(&def)) {
+        triple->m_showStructure = 0;
     }
     if (auto* index = dynamic_cast<DefSpecIndex*>(&def)) {
+        index->m_offsetPct = 35;
+        index->m_maxLabels = 1;
+        index->m_showStructure = 0;
         index->m_pdaTimes[3] = 1;
         index->m_spectrum.derivative = 2;
         index->m_chromDef.m_names = 0;
     }
     if (auto* pattern = dynamic_cast<DefPatternPlot*>(&def)) {
         pattern->m_styleSizes[2] = 77;
+        pattern->m_listB = 0;
     }
     if (auto* lc = dynamic_cast<DefLCCalPlot*>(&def)) {
         lc->m_showErrorBars = 0;
@@ -221,12 +234,29 @@ TEST_F(DefinitionsTest, EveryDefinitionClassSurvivesStorage) {
     EXPECT_EQ(d3Back->m_cutoffs, (std::vector<double>{0.0, 2.0, 4.0, 6.0, 8.0}));
     EXPECT_EQ(d3Back->m_viewAngle, -25.0);
     EXPECT_EQ(d3Back->m_limits3D.z1, 300.0);
+    EXPECT_EQ(d3Back->m_msLinePlot, 1);
     DefSpecIndex index;
     Customise(index);
     std::unique_ptr<DefSpecIndex> indexBack(static_cast<DefSpecIndex*>(DrawDef::Fetch(index.Store())));
     ASSERT_NE(indexBack, nullptr);
     EXPECT_EQ(indexBack->m_chromDef.m_names, 0);
     EXPECT_EQ(indexBack->m_spectrum.derivative, 2);
+    EXPECT_EQ(indexBack->m_offsetPct, 35);
+    EXPECT_EQ(indexBack->m_maxLabels, 1);
+    EXPECT_EQ(indexBack->m_showStructure, 0);
+    DefExtractPlot extract;
+    Customise(extract);
+    std::unique_ptr<DefExtractPlot> extractBack(
+        static_cast<DefExtractPlot*>(DrawDef::Fetch(extract.Store())));
+    ASSERT_NE(extractBack, nullptr);
+    EXPECT_EQ(extractBack->m_msLabelContent, 7);
+    EXPECT_EQ(extractBack->m_showStructure, 0);
+    DefPatternPlot pattern;
+    Customise(pattern);
+    std::unique_ptr<DefPatternPlot> patternBack(
+        static_cast<DefPatternPlot*>(DrawDef::Fetch(pattern.Store())));
+    ASSERT_NE(patternBack, nullptr);
+    EXPECT_EQ(patternBack->m_listB, 0);
 }
 
 TEST_F(DefinitionsTest, StoringAgainReplacesTheRowAndCloneCopies) {

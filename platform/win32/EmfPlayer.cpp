@@ -63,7 +63,7 @@ template <class H> H as(HGDIOBJ obj) {
 EmfPlayer::EmfPlayer(HDC target, const BYTE* emf, const RECT* rect) : m_target(target) {
     ENHMETAHEADER h = EmfReadHeader(emf);
     m_device = {std::max<LONG>(1, h.szlDevice.cx), std::max<LONG>(1, h.szlDevice.cy)};
-    bool micrometres = h.nSize >= 108 && h.szlMicrometers.cx > 0 && h.szlMicrometers.cy > 0;
+    bool micrometres = h.szlMicrometers.cx > 0 && h.szlMicrometers.cy > 0; // zero when the header has none
     m_mmX = micrometres ? h.szlMicrometers.cx / 1000.0 : std::max<LONG>(1, h.szlMillimeters.cx);
     m_mmY = micrometres ? h.szlMicrometers.cy / 1000.0 : std::max<LONG>(1, h.szlMillimeters.cy);
     if (rect) {
@@ -319,12 +319,15 @@ void EmfPlayer::polyPoly(const BYTE* r, DWORD type) {
 }
 
 // Text goes out as UTF-8 with one advance per character, the advances scaled to the target so
-// that their sum does not drift.
+// that their sum does not drift. A record without characters (a solid fill) or with glyph indexes,
+// which name no characters, still paints its opaque rectangle.
 void EmfPlayer::text(const BYTE* r, DWORD type) {
     DWORD chars = emfGet32(r + 44), offString = emfGet32(r + 48), options = emfGet32(r + 52);
     DWORD offDx = emfGet32(r + 72);
     constexpr DWORD kGlyphIndex = 0x0010, kPdy = 0x2000;
-    if (chars == 0 || (options & kGlyphIndex))
+    if (options & kGlyphIndex)
+        chars = 0;
+    if (chars == 0 && !(options & ETO_OPAQUE))
         return;
     std::u32string codes;
     std::vector<double> advances;

@@ -2,6 +2,8 @@
 
 #include "platform/win32/FontEngine.h"
 
+#include <algorithm>
+
 size_t EmfWriter::begin(DWORD type) {
     size_t start = bytes_.size();
     u32(type);
@@ -207,6 +209,21 @@ bool recordFits(const BYTE* r, DWORD type, DWORD size) {
     }
 }
 
+// The header's fixed part ends where its description or pixel format starts: an original
+// 88-byte header is followed at once by its description, whatever the record's size.
+DWORD fixedHeaderSize(const BYTE* data) {
+    DWORD size = emfGet32(data + 4);
+    DWORD chars = emfGet32(data + 60), offDesc = emfGet32(data + 64);
+    if (chars != 0 && offDesc >= EMF_HEADER_MIN_SIZE)
+        size = std::min(size, offDesc);
+    if (size >= 100) {
+        DWORD cbPixel = emfGet32(data + 88), offPixel = emfGet32(data + 92);
+        if (cbPixel != 0 && offPixel >= EMF_HEADER_MIN_SIZE)
+            size = std::min(size, offPixel);
+    }
+    return size;
+}
+
 bool headerFits(const BYTE* data, size_t size) {
     if (size < EMF_HEADER_MIN_SIZE || emfGet32(data) != EMR_HEADER ||
         emfGet32(data + 40) != ENHMETA_SIGNATURE)
@@ -217,7 +234,7 @@ bool headerFits(const BYTE* data, size_t size) {
     std::uint64_t chars = emfGet32(data + 60), offDesc = emfGet32(data + 64);
     if (chars != 0 && (offDesc < EMF_HEADER_MIN_SIZE || !fits(headerSize, offDesc, chars * 2)))
         return false;
-    if (headerSize >= 100) {
+    if (fixedHeaderSize(data) >= 100) {
         std::uint64_t cbPixel = emfGet32(data + 88), offPixel = emfGet32(data + 92);
         if (cbPixel != 0 && (offPixel < EMF_HEADER_MIN_SIZE || !fits(headerSize, offPixel, cbPixel)))
             return false;
@@ -267,12 +284,13 @@ ENHMETAHEADER EmfReadHeader(const BYTE* d) {
     h.nPalEntries = emfGet32(d + 68);
     h.szlDevice = {emfGetLong(d + 72), emfGetLong(d + 76)};
     h.szlMillimeters = {emfGetLong(d + 80), emfGetLong(d + 84)};
-    if (h.nSize >= 100) {
+    const DWORD fixed = fixedHeaderSize(d);
+    if (fixed >= 100) {
         h.cbPixelFormat = emfGet32(d + 88);
         h.offPixelFormat = emfGet32(d + 92);
         h.bOpenGL = emfGet32(d + 96);
     }
-    if (h.nSize >= 108)
+    if (fixed >= 108)
         h.szlMicrometers = {emfGetLong(d + 100), emfGetLong(d + 104)};
     return h;
 }

@@ -270,12 +270,13 @@ void WmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH bru
     selectBrush(dc.SelectedBrush().Handle());
 }
 
-// Text in the single-byte code page: characters beyond it become '?', one advance each.
+// Text in the single-byte code page: characters beyond it become '?', one advance each. An opaque
+// rectangle without text is a solid fill and is kept.
 void WmfRecorder::ExtTextOut(DeviceContext&, const TextCall& call) {
     std::u32string text = DecodeText(call.text);
-    if (text.empty())
-        return;
     UINT options = call.options & (ETO_OPAQUE | ETO_CLIPPED);
+    if (text.empty() && !(call.rect && (options & ETO_OPAQUE)))
+        return;
     size_t start = begin(META_EXTTEXTOUT);
     words({call.origin.y, call.origin.x, static_cast<LONG>(text.size()), static_cast<LONG>(options)});
     if (call.rect && options)

@@ -495,6 +495,50 @@ TEST_F(EmfTest, DibsAreCarriedWholeAndPlayedBack) {
     DeleteDC(mem);
 }
 
+// A solid fill is an opaque text record without characters: played, converted and, with glyph
+// indexes that name no characters, still painted.
+TEST_F(EmfTest, SolidFillsSurvivePlaybackAndConversion) {
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    SetBkColor(dc, RGB(255, 0, 0));
+    RECT fill{0, 0, 20, 20};
+    ExtTextOut(dc, 0, 0, ETO_OPAQUE, &fill, nullptr, 0, nullptr);
+    std::vector<BYTE> plain = bitsOf(keep(CloseEnhMetaFile(dc)));
+    std::vector<BYTE> glyphs = plain;
+    const size_t text = offsetOf(glyphs, EMR_EXTTEXTOUTW);
+    ASSERT_NE(text, 0u);
+    put(glyphs, text + 52, ETO_OPAQUE | 0x10); // ETO_GLYPH_INDEX
+
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(mem, 40, 40);
+    HGDIOBJ old = SelectObject(mem, reinterpret_cast<HGDIOBJ>(bitmap));
+    RECT rect{0, 0, 20, 20};
+    for (const std::vector<BYTE>* bytes : {&plain, &glyphs}) {
+        HENHMETAFILE emf = keep(SetEnhMetaFileBits(static_cast<UINT>(bytes->size()), bytes->data()));
+        ASSERT_NE(emf, nullptr);
+        PatBlt(mem, 0, 0, 40, 40, WHITENESS);
+        ASSERT_TRUE(PlayEnhMetaFile(mem, emf, &rect));
+        EXPECT_EQ(GetPixel(mem, 5, 5), RGB(255, 0, 0));
+        EXPECT_EQ(GetPixel(mem, 25, 25), RGB(255, 255, 255));
+    }
+    SelectObject(mem, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    DeleteDC(mem);
+
+    HENHMETAFILE emf = made.front();
+    std::vector<BYTE> wmf(GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, nullptr));
+    ASSERT_GT(wmf.size(), 18u);
+    GetWinMetaFileBits(emf, static_cast<UINT>(wmf.size()), wmf.data(), MM_ANISOTROPIC, nullptr);
+    size_t fills = 0;
+    for (size_t at = 18; at < wmf.size(); at += u32(wmf, at) * 2)
+        if (u16(wmf, at + 4) == 0x0A32) { // META_EXTTEXTOUT: y, x, no characters, opaque, rectangle
+            ++fills;
+            EXPECT_EQ(u16(wmf, at + 10), 0);
+            EXPECT_EQ(u16(wmf, at + 12), ETO_OPAQUE);
+            EXPECT_EQ(u32(wmf, at), 11u);
+        }
+    EXPECT_EQ(fills, 1u);
+}
+
 // ---- Files
 
 TEST_F(EmfTest, FilesRoundTripAndCopiesMatch) {
@@ -537,6 +581,47 @@ std::vector<BYTE> sampleMetafile() {
     std::vector<BYTE> bytes = bitsOf(emf);
     DeleteEnhMetaFile(emf);
     return bytes;
+}
+
+// The original 88-byte header, its description right after it: the description is not taken for
+// the pixel format or micrometre fields of the later headers.
+TEST_F(EmfTest, AnOriginalHeaderWithItsDescriptionRightAfterIsRead) {
+    const std::u16string description(u"zvr2\0Old picture\0\0", 18);
+    std::vector<BYTE> b;
+    auto add = [&](std::initializer_list<DWORD> values) {
+        for (DWORD v : values)
+            for (int i = 0; i < 4; ++i)
+                b.push_back(BYTE(v >> (8 * i)));
+    };
+    const DWORD headerSize = 88 + 36, total = headerSize + 24 + 20;
+    add({EMR_HEADER, headerSize, 0,          0,       99,    99, 0, 0,
+         10000,      10000,      0x464D4520, 0x10000, total, 3,  1, DWORD(description.size()),
+         88,         0,          1000,       1000,    100,   100});
+    for (char16_t c : description)
+        b.insert(b.end(), {BYTE(c), BYTE(c >> 8)});
+    add({EMR_RECTANGLE, 24, 100, 100, 500, 500});
+    add({EMR_EOF, 20, 0, 16, 20});
+    ASSERT_EQ(b.size(), total);
+
+    HENHMETAFILE emf = keep(SetEnhMetaFileBits(total, b.data()));
+    ASSERT_NE(emf, nullptr);
+    ENHMETAHEADER h{};
+    GetEnhMetaFileHeader(emf, sizeof h, &h);
+    EXPECT_EQ(h.cbPixelFormat, 0u);
+    EXPECT_EQ(h.szlMicrometers.cx, 0);
+    char text[32] = {};
+    ASSERT_EQ(GetEnhMetaFileDescription(emf, sizeof text, text), 18u);
+    EXPECT_EQ(std::string(text, 18), std::string("zvr2\0Old picture\0\0", 18));
+
+    // Ten pixels to the millimetre: the 100 mm frame onto 100 units.
+    HDC target = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    RECT rect{0, 0, 100, 100};
+    ASSERT_TRUE(PlayEnhMetaFile(target, emf, &rect));
+    std::vector<Rec> rects = ofType(walk(bitsOf(keep(CloseEnhMetaFile(target)))), EMR_RECTANGLE);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ((std::vector<LONG>{i32(rects[0].bytes, 8), i32(rects[0].bytes, 12), i32(rects[0].bytes, 16),
+                                 i32(rects[0].bytes, 20)}),
+              (std::vector<LONG>{10, 10, 50, 50}));
 }
 
 TEST_F(EmfTest, TruncatedMetafilesAreRefusedAtEveryLength) {

@@ -106,7 +106,7 @@ std::optional<DibLayout> CheckHeader(const BYTE* p, size_t size) {
     l.colorTableBytes = size_t(l.colors) * (l.core ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD));
     // A 40-byte header keeps its three bit-field masks after itself; larger headers hold them inside.
     if (l.headerSize == kInfoHeader && l.compression == BI_BITFIELDS)
-        l.colorTableBytes += 3 * sizeof(DWORD);
+        l.maskBytes = 3 * sizeof(DWORD);
     if (size < l.BitsOffset())
         return std::nullopt;
 
@@ -138,7 +138,7 @@ BOOL MakePalette(const BYTE* p, const DibLayout& l, CPalette& palette) {
     auto* log = reinterpret_cast<LOGPALETTE*>(buffer.data());
     log->palVersion = 0x300;
     log->palNumEntries = l.colors;
-    const BYTE* table = p + l.headerSize;
+    const BYTE* table = p + l.TableOffset();
     const size_t entry = l.core ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD);
     for (WORD i = 0; i < l.colors; ++i) {
         const BYTE* c = table + i * entry; // blue, green, red
@@ -503,7 +503,7 @@ BOOL MBitmap::AlterColor(COLORREF from, COLORREF to) {
         Unlock();
         return FALSE;
     }
-    auto* table = reinterpret_cast<RGBQUAD*>(p + l.headerSize);
+    auto* table = reinterpret_cast<RGBQUAD*>(p + l.TableOffset());
     for (WORD i = 0; i < l.colors; ++i) {
         RGBQUAD& c = table[i];
         if (RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) == (from & 0xFFFFFF)) {

@@ -26,10 +26,12 @@ struct DibLayout {
     WORD bitCount = 0;
     DWORD compression = 0;
     WORD colors = 0;
+    size_t maskBytes = 0; // bit-field masks between a 40-byte header and its colour table
     size_t colorTableBytes = 0;
     size_t stride = 0;
     size_t imageSize = 0;
-    size_t BitsOffset() const { return headerSize + colorTableBytes; }
+    size_t TableOffset() const { return headerSize + maskBytes; }
+    size_t BitsOffset() const { return TableOffset() + colorTableBytes; }
 };
 std::optional<DibLayout> DibCheckLayout(const BYTE* p, size_t size);
 
@@ -112,5 +114,6 @@ WORD DibColorCount(const void* header);
 HGLOBAL DuplicateGlobal(HGLOBAL block);
 // Reads a .bmp file from the current position; null for anything but a complete, well-formed bitmap.
 HDIB DibReadFile(CFile& file);
-// Writes a .bmp file of a DIB with a 40-byte header; a CFileException passes to the caller.
+// Writes a .bmp file of a DIB with an info header (40, 108 or 124 bytes; not a core header); a
+// CFileException passes to the caller.
 BOOL DibWriteFile(HDIB dib, CFile& file);

@@ -346,7 +346,6 @@ TEST(MBitmap, AlterColorReplacesTableEntries) {
     Load(trueColour, MakeFile(TrueColour(2, 2)));
     EXPECT_FALSE(trueColour.AlterColor(RGB(0, 0, 0), RGB(1, 1, 1)));
 }
-
 TEST(MBitmap, DeviceBitmapsBothWays) {
     const Spec s = Indexed(8, 5, 4, 8);
     MBitmap bitmap;
@@ -528,4 +527,40 @@ TEST(MBitmapFiles, SeedCorpus) {
         ++files;
     }
     EXPECT_GE(files, 6);
+}
+
+// A 40-byte header with bit fields keeps its three masks before the colour table: the palette comes
+// from the table, and replacing a colour leaves the masks alone.
+TEST(MBitmapFiles, ColourTableFollowsTheBitFieldMasks) {
+    std::vector<BYTE> file = MakeFile(TrueColour(2, 2));
+    file.resize(14 + 40);
+    // Red, green and blue masks (the green one reads as RGB(0, 255, 0) where a colour would be), then
+    // the colours RGB(16, 32, 48) and RGB(0, 255, 0).
+    for (BYTE b : {0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, //
+                   0x30, 0x20, 0x10, 0x00, 0x00, 0xFF, 0x00, 0x00})
+        file.push_back(b);
+    file.resize(file.size() + 2 * 2 * 4, 0x7F);
+    file = With<DWORD>(file, 2, DWORD(file.size()));
+    file = With<DWORD>(file, 10, 14 + 40 + 12 + 8);
+    file = With<WORD>(file, 28, 32);
+    file = With<DWORD>(file, 30, BI_BITFIELDS);
+    file = With<DWORD>(file, 34, 16);
+    file = With<DWORD>(file, 46, 2);
+
+    MBitmap bitmap;
+    Load(bitmap, file);
+    CPalette* palette = bitmap.GetPalette();
+    ASSERT_NE(palette, nullptr);
+    PALETTEENTRY entries[2] = {};
+    ASSERT_EQ(palette->GetPaletteEntries(0, 2, entries), 2u);
+    EXPECT_EQ(RGB(entries[0].peRed, entries[0].peGreen, entries[0].peBlue), RGB(16, 32, 48));
+    EXPECT_EQ(RGB(entries[1].peRed, entries[1].peGreen, entries[1].peBlue), RGB(0, 255, 0));
+
+    ASSERT_TRUE(bitmap.AlterColor(RGB(0, 255, 0), RGB(1, 2, 3)));
+    CMemFile out;
+    ASSERT_TRUE(bitmap.Store(out));
+    std::vector<BYTE> written(out.GetLength());
+    out.SeekToBegin();
+    out.Read(written.data(), UINT(written.size()));
+    EXPECT_EQ(written, Patched(file, 14 + 40 + 12 + 4, {3, 2, 1}));
 }

@@ -114,8 +114,8 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     case PSN_WIZFINISH:
         *pResult = !OnWizardFinish();
         break;
-    case PSN_HELP:
-        SendMessage(WM_COMMAND, IDHELP);
+    case PSN_HELP: // the sheet's Help button asks the page's own help command
+        SendMessage(WM_COMMAND, ID_HELP);
         break;
     default:
         return CDialog::OnNotify(wParam, lParam, pResult);

@@ -261,10 +261,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefaultEraseBackground(hwnd, (HDC)wParam);
     case WM_WINDOWPOSCHANGED: {
         auto* wp = (WINDOWPOS*)lParam;
-        if (!(wp->flags & SWP_NOMOVE))
+        if (!(wp->flags & kNoClientMove))
             SendMessage(hwnd, WM_MOVE, 0,
                         MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
-        if ((w = Find(hwnd)) != nullptr && !(wp->flags & SWP_NOSIZE))
+        if ((w = Find(hwnd)) != nullptr && !(wp->flags & kNoClientSize))
             SendMessage(hwnd, WM_SIZE, (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED,
                         MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
         return 0;

@@ -819,6 +819,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         wp.flags |= SWP_NOMOVE;
     if (!sized)
         wp.flags |= SWP_NOSIZE;
+    if (now.left + w->client.left == old.left + oldClient.left &&
+        now.top + w->client.top == old.top + oldClient.top)
+        wp.flags |= kNoClientMove;
+    if (Width(w->client) == Width(oldClient) && Height(w->client) == Height(oldClient))
+        wp.flags |= kNoClientSize;
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&wp);
     return TRUE;
 }

@@ -170,6 +170,12 @@ struct ItemList {
     LRESULT GetData(WPARAM index) const;
 };
 
+// Flags that SetWindowPos adds to the WINDOWPOS of WM_WINDOWPOSCHANGED when the client area kept its size or
+// its place, so that the default handling sends WM_SIZE and WM_MOVE for the client area, not the frame: a
+// frame change (a scroll bar coming or going) resizes the client area of a window that did not move.
+constexpr UINT kNoClientSize = 0x0800;
+constexpr UINT kNoClientMove = 0x1000;
+
 // Private messages between a combo box and its dropped list.
 constexpr UINT kComboListPicked = 0x1F01; // to the combo; wParam: the picked index
 constexpr UINT kListSetCombo = 0x1F02;    // to the list; lParam: the combo box

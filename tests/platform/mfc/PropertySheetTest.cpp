@@ -93,6 +93,7 @@ protected:
             DDX_Check(pDX, 2101, logarithmic);
     }
     void OnChange() { SetModified(TRUE); }
+    void OnHelp() { Log("help"); }
     void Log(const char* what) { g_log.push_back(m_name + ":" + what); }
 
     std::string m_name;
@@ -102,6 +103,7 @@ protected:
 BEGIN_MESSAGE_MAP(LoggingPage, CPropertyPage)
 ON_EN_CHANGE(2001, OnChange)
 ON_BN_CLICKED(2101, OnChange)
+ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 // A sheet that, like the library's preview sheet, acts on Apply itself and then lets the sheet go on.
@@ -256,6 +258,19 @@ TEST_F(PropertySheetTest, RefusedApplyKeepsThePageOrShowsTheRefusingOne) {
         EXPECT_EQ(g_log, c.log) << c.answer;
         EXPECT_TRUE(IsWindowEnabled(apply)) << "nothing was applied";
     }
+}
+
+TEST_F(PropertySheetTest, HelpButtonAsksTheActivePagesHelpCommand) {
+    LoggingPage peaks(200, "peaks"), axes(201, "axes");
+    CPropertySheet sheet("Plot properties");
+    sheet.m_dwFlags |= PSH_HASHELP;
+    sheet.AddPage(&peaks);
+    sheet.AddPage(&axes);
+    ASSERT_TRUE(sheet.Create());
+    ASSERT_NE(sheet.GetDlgItem(IDHELP), nullptr);
+    g_log.clear();
+    sheet.SendMessage(WM_COMMAND, IDHELP);
+    EXPECT_EQ(g_log, (Log{"peaks:help"}));
 }
 
 TEST_F(PropertySheetTest, WizardStepsWithItsButtons) {

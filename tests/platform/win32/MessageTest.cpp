@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -391,6 +392,36 @@ TEST_F(MessageTest, ScrollBarsOfAWindowComeAndGoWithTheirRange) {
         if (s.msg == WM_VSCROLL)
             codes.push_back(LOWORD(s.wParam));
     EXPECT_EQ(codes, (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL}));
+}
+
+TEST_F(MessageTest, AScrollBarComingOrGoingResizesTheClientArea) {
+    HWND view = CreateWindowEx(0, "MsgWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, nullptr,
+                               nullptr, nullptr);
+    SCROLLINFO many{sizeof many, SIF_RANGE | SIF_PAGE, 0, 99, 10, 0, 0};
+    SCROLLINFO few{sizeof few, SIF_RANGE | SIF_PAGE, 0, 9, 10, 0, 0};
+    struct Step {
+        std::function<void()> act;
+        std::vector<LPARAM> sizes; // WM_SIZE to the view
+    } steps[] = {
+        {[&] { SetScrollInfo(view, SB_VERT, &many, TRUE); }, {MAKELPARAM(84, 100)}},
+        {[&] { SetScrollInfo(view, SB_VERT, &many, TRUE); }, {}},
+        {[&] { SetScrollInfo(view, SB_VERT, &few, TRUE); }, {MAKELPARAM(100, 100)}},
+        {[&] { ShowScrollBar(view, SB_HORZ, TRUE); }, {MAKELPARAM(100, 84)}},
+        {[&] {
+             SetWindowPos(view, nullptr, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+         },
+         {}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        g_seen.clear();
+        steps[i].act();
+        std::vector<LPARAM> sizes;
+        for (const Seen& s : g_seen)
+            if (s.hwnd == view && s.msg == WM_SIZE)
+                sizes.push_back(s.lParam);
+        EXPECT_EQ(sizes, steps[i].sizes) << "step " << i;
+    }
 }
 
 TEST_F(MessageTest, CursorsComeFromTheSystemOrTheHostsResources) {

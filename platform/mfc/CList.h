@@ -81,7 +81,9 @@ template <class TYPE, class ARG_TYPE> TYPE CList<TYPE, ARG_TYPE>::RemoveTail() {
 
 template <class TYPE, class ARG_TYPE> void CList<TYPE, ARG_TYPE>::AddHead(CList* pNewList) {
     // Walk backwards, each element going in front of the previous one.
-    for (POSITION pos = pNewList->GetTailPosition(); pos != nullptr;) {
+    int n = pNewList->GetCount(); // fixed first: pNewList may be this list
+    POSITION pos = pNewList->GetTailPosition();
+    for (int i = 0; i < n; ++i) {
         AddHead(pNewList->GetPrev(pos));
     }
 }

@@ -45,8 +45,9 @@ int DaysInMonth(int y, int m) {
     return m == 2 && IsLeap(y) ? 29 : days[m - 1];
 }
 
+// The last half second of 31 December 9999 is out: it would round into the year 10000.
 bool InRange(double dt) {
-    return dt > kMinDay - 1 && dt < kMaxDay + 1;
+    return dt > kMinDay - 1 && dt < kMaxDay + 1 - 0.5 / kSecondsPerDay;
 }
 
 // The continuous time line, where the fraction of a negative DATE counts backwards.
@@ -147,44 +148,9 @@ bool COleDateTime::ToTm(struct tm& out) const {
     return true;
 }
 
-int COleDateTime::GetYear() const {
+int COleDateTime::Field(int tm::*field, int offset) const {
     struct tm t;
-    return ToTm(t) ? t.tm_year + 1900 : AFX_OLE_DATETIME_ERROR;
-}
-
-int COleDateTime::GetMonth() const {
-    struct tm t;
-    return ToTm(t) ? t.tm_mon + 1 : AFX_OLE_DATETIME_ERROR;
-}
-
-int COleDateTime::GetDay() const {
-    struct tm t;
-    return ToTm(t) ? t.tm_mday : AFX_OLE_DATETIME_ERROR;
-}
-
-int COleDateTime::GetHour() const {
-    struct tm t;
-    return ToTm(t) ? t.tm_hour : AFX_OLE_DATETIME_ERROR;
-}
-
-int COleDateTime::GetMinute() const {
-    struct tm t;
-    return ToTm(t) ? t.tm_min : AFX_OLE_DATETIME_ERROR;
-}
-
-int COleDateTime::GetSecond() const {
-    struct tm t;
-    return ToTm(t) ? t.tm_sec : AFX_OLE_DATETIME_ERROR;
-}
-
-int COleDateTime::GetDayOfWeek() const {
-    struct tm t;
-    return ToTm(t) ? t.tm_wday + 1 : AFX_OLE_DATETIME_ERROR;
-}
-
-int COleDateTime::GetDayOfYear() const {
-    struct tm t;
-    return ToTm(t) ? t.tm_yday + 1 : AFX_OLE_DATETIME_ERROR;
+    return ToTm(t) ? t.*field + offset : AFX_OLE_DATETIME_ERROR;
 }
 
 bool COleDateTime::operator==(const COleDateTime& date) const {

@@ -34,14 +34,14 @@ public:
     DateTimeStatus m_status = valid;
 
     // Components, -1 (AFX_OLE_DATETIME_ERROR) when not valid. Day of week 1 is Sunday.
-    int GetYear() const;
-    int GetMonth() const;
-    int GetDay() const;
-    int GetHour() const;
-    int GetMinute() const;
-    int GetSecond() const;
-    int GetDayOfWeek() const;
-    int GetDayOfYear() const;
+    int GetYear() const { return Field(&tm::tm_year, 1900); }
+    int GetMonth() const { return Field(&tm::tm_mon, 1); }
+    int GetDay() const { return Field(&tm::tm_mday, 0); }
+    int GetHour() const { return Field(&tm::tm_hour, 0); }
+    int GetMinute() const { return Field(&tm::tm_min, 0); }
+    int GetSecond() const { return Field(&tm::tm_sec, 0); }
+    int GetDayOfWeek() const { return Field(&tm::tm_wday, 1); }
+    int GetDayOfYear() const { return Field(&tm::tm_yday, 1); }
 
     // Years 100 to 9999, every field in its range; otherwise the status becomes invalid.
     // Returns 0 on success.
@@ -77,6 +77,8 @@ public:
 
 private:
     bool ToTm(struct tm& out) const;
+    // One calendar field plus offset, or AFX_OLE_DATETIME_ERROR when not valid.
+    int Field(int tm::*field, int offset) const;
 };
 
 class COleDateTimeSpan {

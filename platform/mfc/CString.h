@@ -6,14 +6,19 @@
 
 #include <cstdarg>
 #include <string>
+#include <type_traits>
 
 class CString;
 
 namespace zvr::detail {
 // Arguments of Format: a CString passes as its character pointer, as it did when
-// CString was one pointer wide; everything else passes unchanged.
+// CString was one pointer wide; numbers and pointers pass unchanged. Anything else would
+// reach printf as raw bytes, so it does not compile.
 inline const char* FormatArg(const CString& s);
 template <typename T> inline const T& FormatArg(const T& v) {
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T> ||
+                      std::is_array_v<T> || std::is_null_pointer_v<T>,
+                  "Format takes numbers, pointers and CStrings");
     return v;
 }
 } // namespace zvr::detail

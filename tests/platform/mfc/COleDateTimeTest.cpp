@@ -21,6 +21,8 @@ TEST(COleDateTime, DefaultFormatShowsWhatIsThere) {
         {COleDateTime(2024, 3, 5, 9, 30, 0), COleDateTime::VAR_DATEVALUEONLY, "3/5/2024"},
         {COleDateTime(0.99999999), 0, "12/31/1899"}, // rounds to the next midnight
         {COleDateTime(2023, 2, 29, 0, 0, 0), 0, "Invalid DateTime"},
+        {COleDateTime(2958465.99998), 0, "12/31/9999 11:59:58 PM"},
+        {COleDateTime(2958465.9999999), 0, "Invalid DateTime"}, // would round into the year 10000
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.date.Format(c.flags), c.expected) << c.date.m_dt;

@@ -222,6 +222,9 @@ TEST(CollectionsTest, ListEditing) {
 
     list.AddTail(&list);
     EXPECT_EQ(Items(list), (std::vector<CString>{"b", "c", "b", "c"}));
+    list.RemoveTail();
+    list.AddHead(&list); // a list in front of itself: once, in order
+    EXPECT_EQ(Items(list), (std::vector<CString>{"b", "c", "b", "b", "c", "b"}));
     list.RemoveAll();
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_THROW(list.GetHead(), std::out_of_range);

@@ -563,17 +563,17 @@ void DemoBuilder::MsSet(int64_t project, int64_t instMeth, int64_t setMethod) {
         }
         StorePeaks(run, baseMasses);
         for (size_t k = 0; k < run.peaks.size(); ++k) {
-            std::vector<double> mass, intensity;
+            std::vector<double> mass, intensity, accurate;
             for (const MassLine& line : spectra[k]) {
                 mass.push_back(line.mass);
                 intensity.push_back(run.peaks[k].height * line.intensity);
+                accurate.push_back(line.mass * 1.00068); // the mass defect of small organic ions
             }
             m_w.Insert("INSERT INTO spectrum (id, dated, chrom_id, result_id, peak_id, type, time, kind, "
-                       "points, x_data, "
-                       "y_data) VALUES (?, ?, ?, ?, ?, 4, ?, 0, ?, ?, ?)",
+                       "points, x_data, y_data, v_data) VALUES (?, ?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?)",
                        {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k],
-                        run.peaks[k].apexTime, I(mass.size()), Blob::Doubles(mass),
-                        Blob::Doubles(intensity)});
+                        run.peaks[k].apexTime, I(mass.size()), Blob::Doubles(mass), Blob::Doubles(intensity),
+                        Blob::Doubles(accurate)});
             LibraryHits(run.peakIds[k], run.peaks[k].name, 2);
         }
     }

@@ -124,10 +124,10 @@ void Spectrum::Extract(const Chrom3D* data, const Result* result, double time) {
 }
 
 bool Spectrum::FetchExtracted(const IdentDate& ident) {
-    int points = 0, type = 0, peakNull = 0, resultNull = 0, chromNull = 0;
-    std::vector<BYTE> xData, yData;
+    int points = 0, type = 0, peakNull = 0, resultNull = 0, chromNull = 0, valuesNull = 0;
+    std::vector<BYTE> xData, yData, vData;
     DbQuery query(
-        "SELECT type, chrom_id, result_id, peak_id, time, kind, points, x_data, y_data FROM spectrum "
+        "SELECT type, chrom_id, result_id, peak_id, time, kind, points, x_data, y_data, v_data FROM spectrum "
         "WHERE id = :id AND dated = :dated");
     query.In(":id", ident.id)
         .In(":dated", ident.date)
@@ -135,9 +135,14 @@ bool Spectrum::FetchExtracted(const IdentDate& ident) {
         .Out(m_chromId, &chromNull)
         .Out(m_resultId, &resultNull);
     query.Out(m_peakId, &peakNull).Out(m_time).Out(m_kind).Out(points).Out(xData).Out(yData);
-    if (!query.First() || type != m_type || !ReadCurve(xData, yData, points, m_data)) {
+    query.Out(vData, &valuesNull);
+    std::vector<double> values;
+    if (!query.First() || type != m_type || !ReadCurve(xData, yData, points, m_data) ||
+        (!valuesNull && !zvr::blob::Doubles(vData, values, points))) {
+        m_data = Itr2D();
         return false;
     }
+    m_values = Data1DBuffer(std::move(values));
     m_id = ident.id;
     m_dated = ident.date;
     return true;

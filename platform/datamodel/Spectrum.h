@@ -49,6 +49,8 @@ public:
     double m_param = Unset;
     int m_smoothing = 0, m_derivative = 0, m_a = 0, m_b = 0, m_c = 0;
     Itr2D m_data;
+    // A value per point beside the curve (a mass spectrum's accurate masses); empty when none.
+    Data1DBuffer m_values;
 
 protected:
     // Takes the spectrum at `time` from the data, smoothed and differentiated by the settings.

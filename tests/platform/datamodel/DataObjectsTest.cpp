@@ -184,6 +184,30 @@ TEST_F(DataObjectsTest, PhotodiodeArrayPeaksCarryPurityHitsAndSpectra) {
     EXPECT_EQ(stored->GetRuntimeClass(), RUNTIME_CLASS(UVSpectrum));
     EXPECT_EQ(stored->m_peakId, p->m_id);
     EXPECT_EQ(stored->Data()->Count(), 41);
+    EXPECT_EQ(stored->m_values.Count(), 0); // UV spectra carry no values beside the curve
+}
+
+TEST_F(DataObjectsTest, StoredMassSpectrumKeepsItsAccurateMasses) {
+    UINT id = 0;
+    OraDate dated;
+    DbQuery query("SELECT id, dated FROM spectrum WHERE type = 4 ORDER BY id");
+    ASSERT_TRUE(query.Out(id).Out(dated).First());
+    IdentDate ident(id, dated);
+    std::unique_ptr<Spectrum> stored(Spectrum::MakeFetchPoly(ident));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetRuntimeClass(), RUNTIME_CLASS(MSSpectrum));
+    const Itr2D* curve = stored->Data();
+    ASSERT_GT(curve->Count(), 3);
+    ASSERT_EQ(stored->m_values.Count(), curve->Count());
+    for (int i = 0; i < curve->Count(); ++i) {
+        EXPECT_NEAR(stored->m_values.Value(i), curve->XAt(i), 0.5);
+    }
+    // A value buffer that does not fit the points refuses the spectrum.
+    DbQuery damage("UPDATE spectrum SET v_data = x'00010203' WHERE id = :id");
+    ASSERT_TRUE(damage.In(":id", id).Run());
+    std::unique_ptr<Spectrum> damaged(Spectrum::MakeFetchPoly(ident));
+    db.Rollback();
+    EXPECT_EQ(damaged, nullptr);
 }
 
 TEST_F(DataObjectsTest, MassSpectralPeaksAndLibrarySpectra) {

@@ -152,8 +152,12 @@ BOOL FieldDef::IsNull(const void* object) const {
     case String:
         return static_cast<const CString*>(p)->IsEmpty();
     case DateTime:
-    case Date:
-        return LoadDate(p).GetStatus() == COleDateTime::null;
+    case Date: {
+        // The system's empty date is 30 December 1899, midnight, as well as a null status.
+        const COleDateTime date = LoadDate(p);
+        return date.GetStatus() == COleDateTime::null ||
+               (date.GetStatus() == COleDateTime::valid && date.m_dt == 0.0);
+    }
     default:
         return FALSE;
     }

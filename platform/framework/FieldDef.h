@@ -9,7 +9,8 @@
 //   date value (a DATE double and a 32-bit status, as in COleDateTime), 11 raw bytes of
 //   Size() bytes.
 // A missing value is marked: -32768 (short), -2147483648 (long, enumeration, boolean),
-// -50000.0 (float, double), 0 (id), the empty text, or a date of null status.
+// -50000.0 (float, double), 0 (id), the empty text, or a date of null status or at the
+// null date (30 December 1899, midnight).
 #pragma once
 
 #include "platform/framework/EnumDefs.h"
@@ -127,7 +128,7 @@ private:
 
 protected:
     UINT m_id = 0;
-    int m_type = Long;
+    int m_type = Id; // a blank field: type 0
     int m_offset = NoStorage;
     int m_size = 0;
     CString m_table;

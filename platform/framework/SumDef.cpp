@@ -33,7 +33,7 @@ void SumDef::Serialize(CArchive& ar) {
     }
 }
 
-SumDefs::SumDefs(const SumDefs& other) : MObArray(other.OwnsElements()) {
+SumDefs::SumDefs(const SumDefs& other) : MObArray(1) {
     AssignClones<SumDef>(other);
 }
 

@@ -31,6 +31,8 @@ public:
 class SumDefs : public MObArray {
 public:
     explicit SumDefs(int ownsElements = 1) : MObArray(ownsElements) {}
+    // A copy owns clones of the elements; assignment clones into an owning list and
+    // copies the pointers into a borrowing one.
     SumDefs(const SumDefs& other);
     SumDefs& operator=(const SumDefs& other);
 

@@ -78,6 +78,29 @@ TEST_F(FieldDefTest, NullMarkersByType) {
     EXPECT_EQ(when.GetStatus(), COleDateTime::null);
 }
 
+TEST_F(FieldDefTest, TheNullDateIsMissingToo) {
+    struct Case {
+        COleDateTime when;
+        bool missing;
+        const char* text;
+    };
+    const Case cases[] = {
+        {COleDateTime(1899, 12, 30, 0, 0, 0), true, ""}, // the system's empty date
+        {COleDateTime(1899, 12, 30, 13, 5, 0), false, "1:05:00 PM"},
+        {COleDateTime(2020, 1, 2, 0, 0, 0), false, "1/2/2020"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(dateField.Set(&a, c.when), 0);
+        EXPECT_EQ(dateField.IsNull(&a) != FALSE, c.missing);
+        CString text = "x";
+        EXPECT_EQ(dateField.Get(&a, text), 0);
+        EXPECT_EQ(text, c.text);
+    }
+    ASSERT_EQ(dateField.Set(&b, COleDateTime(1899, 12, 30, 0, 0, 0)), 0);
+    EXPECT_LT(dateField.Compare(&b, &a), 0); // missing first
+}
+
 TEST_F(FieldDefTest, SetAndGetThroughText) {
     struct Case {
         const FieldDef* field;
@@ -184,6 +207,13 @@ TEST_F(FieldDefTest, MembersOfAHostObject) {
     FieldOrder key(&textField, 3);
     EXPECT_EQ(FieldOrder::GetFieldDefs().GetDef(29422)->Set(&key, 1), 0);
     EXPECT_EQ(key.m_descending, 1);
+}
+
+TEST(BlankFieldTest, ABlankColumnHasTypeZeroAndNoPlace) {
+    const FieldCol blank; // what a folder of the field tree gives
+    EXPECT_EQ(blank.Type(), 0);
+    EXPECT_EQ(blank.GetId(), 0u);
+    EXPECT_EQ(blank.GetOffset(), FieldDef::NoStorage);
 }
 
 TEST_F(FieldDefTest, ColumnsSurviveTheArchiveAndClone) {

@@ -38,6 +38,27 @@ TEST(Data1DTest, LookupsOnAnAscendingAxis) {
     EXPECT_FALSE(axis.ValidValue(8.0001));
 }
 
+// Axis 8, 4, 2, 1 descending: "low" and "high" are index directions.
+TEST(Data1DTest, LookupsAtTheEdgesOfADescendingAxis) {
+    Data1DBuffer axis({8.0, 4.0, 2.0, 1.0});
+    const IndexCase cases[] = {
+        {9.0, 0, 0, 0, 8.0, 8.0}, // before the axis
+        {8.0, 0, 0, 0, 8.0, 8.0}, // on the first value
+        {3.0, 1, 2, 1, 4.0, 2.0}, // half way: the lower index wins
+        {1.2, 2, 3, 3, 2.0, 1.0}, // between, nearer the last
+        {1.0, 3, 3, 3, 1.0, 1.0}, // on the last value
+        {0.0, 3, 3, 3, 1.0, 1.0}, // beyond the axis
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(axis.LowIndexOfValue(c.value), c.low);
+        EXPECT_EQ(axis.HighIndexOfValue(c.value), c.high);
+        EXPECT_EQ(axis.ClosestIndexOfValue(c.value), c.closest);
+        EXPECT_EQ(axis.LowClipValue(c.value), c.lowClip);
+        EXPECT_EQ(axis.HighClipValue(c.value), c.highClip);
+    }
+}
+
 TEST(Data1DTest, DescendingAndEvenlySpacedAxes) {
     Data1DBuffer down({8.0, 4.0, 2.0, 1.0});
     EXPECT_EQ(down.LowIndexOfValue(3.0), 1);  // 4.0: the last value not beyond 3 going down

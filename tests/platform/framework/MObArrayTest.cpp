@@ -3,6 +3,7 @@
 #include "platform/framework/IdentDates.h"
 #include "platform/framework/Ids.h"
 #include "platform/framework/SortParams.h"
+#include "platform/framework/SumDef.h"
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
@@ -161,6 +162,26 @@ TEST(FieldDefsTest, LookUpAndCopy) {
     EXPECT_FALSE(query.FindById(30566, index, 1));
     FieldDefPtrs shared(query);
     EXPECT_EQ(shared.GetAt(0), fields.GetDef(30566));
+}
+
+TEST(SumDefsTest, CopiesOwnClonesAndAssignmentFollowsTheTarget) {
+    SumDef kept(3);
+    SumDefs borrowing(0);
+    borrowing.Add(&kept);
+    const SumDefs copy(borrowing); // owns clones whatever the source
+    EXPECT_EQ(copy.OwnsElements(), 1);
+    ASSERT_EQ(copy.GetSize(), 1);
+    EXPECT_NE(copy.GetAt(0), &kept);
+    EXPECT_EQ(copy.GetAt(0)->GetType(), 3);
+
+    SumDefs owning;
+    owning.Add(new SumDef(1));
+    owning = borrowing; // emptied, then clones
+    ASSERT_EQ(owning.GetSize(), 1);
+    EXPECT_NE(owning.GetAt(0), &kept);
+    SumDefs pointers(0);
+    pointers = copy; // a borrowing target takes the pointers
+    EXPECT_EQ(pointers.GetAt(0), copy.GetAt(0));
 }
 
 TEST(IdsTest, FindAndRemoveDuplicatesKeepTheOrder) {

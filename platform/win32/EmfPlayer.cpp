@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -107,6 +108,20 @@ EmfPlayer* EmfPlayer::ForTable(const HANDLETABLE* table) {
         if (player->Table() == table)
             return player;
     return nullptr;
+}
+
+bool EmfPlayer::OverrunsVisitedRecord(const BYTE* data, size_t size) {
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    for (const EmfPlayer* player : t_players) {
+        const BYTE* record = player->m_current;
+        const auto start = reinterpret_cast<std::uintptr_t>(record);
+        if (!record || at < start)
+            continue;
+        const std::uintptr_t offset = at - start, length = emfGet32(record + 4);
+        if (offset < length && size > length - offset)
+            return true;
+    }
+    return false;
 }
 
 // ---- Mapping

@@ -32,6 +32,9 @@ public:
 
     // The player that owns an enumeration's handle table, for PlayEnhMetaFileRecord.
     static EmfPlayer* ForTable(const HANDLETABLE* table);
+    // Whether [data, data + size) starts inside a record an enumeration is visiting and runs past
+    // its end: a comment copied with a damaged size field of its own.
+    static bool OverrunsVisitedRecord(const BYTE* data, size_t size);
 
 private:
     struct Mapping {

@@ -243,9 +243,10 @@ BOOL PlayEnhMetaFileRecord(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* rec
     return TRUE;
 }
 
+// Data taken from an enumerated record must end inside that record.
 BOOL GdiComment(HDC hdc, UINT size, const BYTE* data) {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    if (!dc || (size != 0 && !data))
+    if (!dc || (size != 0 && !data) || EmfPlayer::OverrunsVisitedRecord(data, size))
         return FALSE;
     dc->Backend().GdiComment(*dc, std::span<const BYTE>(data, size));
     return TRUE;

@@ -384,6 +384,39 @@ TEST_F(EmfTest, CommentBytesSurviveRecordingEnumerationAndTemplateCopy) {
     EXPECT_NEAR(i32(lines[0].bytes, 12), 500, 11);
 }
 
+struct RecopyData {
+    HDC page;
+    std::vector<BOOL> results;
+};
+
+// Writes every comment again with the size its own field states, as template copying does.
+int RecopyComments(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+    if (record->iType == EMR_GDICOMMENT) {
+        auto* copy = reinterpret_cast<RecopyData*>(data);
+        auto* c = reinterpret_cast<const EMRGDICOMMENT*>(record);
+        copy->results.push_back(GdiComment(copy->page, record->dParm[4], c->Data));
+    }
+    return 1;
+}
+
+// A size field larger than its record is refused instead of read past the record's end.
+TEST_F(EmfTest, ACommentCopiedWithADamagedSizeFieldIsRefused) {
+    for (DWORD size : {48u, 49u, 0x7FFFFFF0u}) {
+        SCOPED_TRACE(size);
+        std::vector<BYTE> comment = pageNumberComment("Page", {0, 0, 10, 10});
+        put(comment, 12, size);
+        HDC tmpl = beginPage();
+        GdiComment(tmpl, static_cast<UINT>(comment.size()), comment.data());
+        HENHMETAFILE emf = keep(CloseEnhMetaFile(tmpl));
+        RecopyData copy{beginPage(), {}};
+        RECT play{0, 0, 8500, 11000};
+        ASSERT_TRUE(EnumEnhMetaFile(copy.page, emf, RecopyComments, &copy, &play));
+        EXPECT_EQ(copy.results, std::vector<BOOL>{size == 48 ? TRUE : FALSE});
+        std::vector<Rec> copied = ofType(walk(bitsOf(keep(CloseEnhMetaFile(copy.page)))), EMR_GDICOMMENT);
+        EXPECT_EQ(copied.size(), size == 48 ? 1u : 0u);
+    }
+}
+
 TEST_F(EmfTest, PlaybackMapsTheFrameOntoTheRectangle) {
     HDC page = beginPage();
     Rectangle(page, 1000, 1000, 2000, 3000);

@@ -16,12 +16,6 @@ FieldDef* FieldDefs::GetDef(UINT id) const {
     return nullptr;
 }
 
-void FieldDefs::RemoveById(UINT id) {
-    for (int i = GetSize() - 1; i >= 0; --i)
-        if (GetAt(i) && GetAt(i)->GetId() == id)
-            DeleteAt(i);
-}
-
 void FieldDefs::AppendMember(UINT id, int type, LPCTSTR table, LPCTSTR column, LPCTSTR caption,
                              const void* sample, const void* member) {
     Append(new FieldDef(id, type, 0, table, column, caption, FieldDef::OffsetIn(sample, member)));

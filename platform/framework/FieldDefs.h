@@ -17,7 +17,6 @@ public:
     // The field with that id; null when absent.
     FieldDef* GetDef(UINT id) const;
     const FieldDef* GetAddress(UINT id) const { return GetDef(id); }
-    void RemoveById(UINT id);
     // Appends a field for a member of a class, given a sample object of that class.
     void AppendMember(UINT id, int type, LPCTSTR table, LPCTSTR column, LPCTSTR caption, const void* sample,
                       const void* member);

@@ -27,9 +27,7 @@ Itr2D::Itr2D(const Itr2D* source, double from, double to) : Itr2D() {
     int first = 0;
     int last = -1;
     source->m_x->InsideRange(from, to, first, last);
-    const int count = std::max(last - first + 1, 0);
-    Assign(source->m_x->Slice(first, count),
-           Data1DBuffer(source->m_y.Shared(), source->m_y.FirstIndex() + first, count));
+    AssignSlice(*source, first, std::max(last - first + 1, 0));
 }
 
 Itr2D& Itr2D::operator=(const Itr2D& other) {
@@ -58,6 +56,11 @@ void Itr2D::Assign(Data1D* xAxis, Data1DBuffer y) {
         m_x.reset(xAxis);
     }
     m_y = Data1DBuffer(y.Shared(), y.FirstIndex(), count);
+}
+
+void Itr2D::AssignSlice(const Itr2D& source, int first, int count) {
+    Assign(source.m_x->Slice(first, count),
+           Data1DBuffer(source.m_y.Shared(), source.m_y.FirstIndex() + first, count));
 }
 
 double Itr2D::Y(double x) const {

@@ -56,6 +56,8 @@ protected:
     // second, from cache, for where they first occur.
     static void FindExtremes(const double* y, int begin, int end, int& minAt, int& maxAt);
     void Assign(Data1D* xAxis, Data1DBuffer y);
+    // Shares points first .. first + count - 1 of `source`.
+    void AssignSlice(const Itr2D& source, int first, int count);
     void ScanMinMax(MinMaxInfo* info, int first, int last) const;
 
 private:

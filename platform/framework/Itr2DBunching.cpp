@@ -14,12 +14,10 @@ Itr2DBunching::Itr2DBunching(const Itr2D* source, double from, double to, int po
     if (points <= 0 || !source->XAxis()->CoveringRange(from, to, first, last))
         return;
     const int count = last - first + 1;
-    if (count <= points) {
-        const Data1DBuffer& y = source->YData();
-        Assign(source->XAxis()->Slice(first, count), Data1DBuffer(y.Shared(), y.FirstIndex() + first, count));
-        return;
-    }
-    Reduce(*source, first, last, points);
+    if (count <= points)
+        AssignSlice(*source, first, count);
+    else
+        Reduce(*source, first, last, points);
 }
 
 void Itr2DBunching::Reduce(const Itr2D& source, int first, int last, int points) {

@@ -14,7 +14,6 @@ public:
 
     BOOL HasOption(Options n) const { return m_options.count(n) != 0; }
     void SetOption(Options n, BOOL on);
-    void ClearOptions() { m_options.clear(); }
     UINT GetId() const { return m_id; }
     const CString& GetName() const { return m_name; }
     void SetName(LPCTSTR name) { m_name = name; }

@@ -16,7 +16,6 @@ public:
     // A user holds every privilege unless the host restricts them.
     BOOL UserHasPrivilege(int privilege) const;
     void RestrictPrivileges(const std::set<int>& privileges);
-    void GrantAllPrivileges() { m_restricted = false; }
     const CString& GetUserName() const { return m_user; }
     void SetUserName(LPCTSTR user) { m_user = user; }
 

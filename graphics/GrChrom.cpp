@@ -348,10 +348,6 @@ const DefChrom& ChromSettings(DrawDef2D* def) {
     return def && def->IsKindOf(RUNTIME_CLASS(DefChrom)) ? *static_cast<DefChrom*>(def) : defaults;
 }
 
-LONG TextEscapement(RotationAngle rotation) {
-    return rotation >= Rotate90 && rotation <= Rotate270 ? 900 * rotation : 0;
-}
-
 // The numeric tag of a peak: a GPC peak's molecular weight at its apex, else its amount.
 double NumericTag(const Peak* peak) {
     if (peak->IsKindOf(RUNTIME_CLASS(PeakGPC)))
@@ -527,7 +523,7 @@ void GrChrom::DrawPeakMarker(MDC* dc, CPoint at, DefChrom::MarkerType type, int 
     CDC* out = dc->GetDC();
     if (!out)
         return;
-    const int x = at.x, y = at.y, s = size, h = size / 2;
+    const int x = at.x, y = at.y, s = MDC::DeviceLength(size), h = s / 2;
     // The triangle and the diamond extend from the point toward device down, right, up, left.
     const int rotation =
         dc->GetRotation() >= Rotate90 && dc->GetRotation() <= Rotate270 ? dc->GetRotation() : 0;
@@ -613,7 +609,7 @@ void GrChrom::DrawTickMarks(MDC* dc, DrawDef2D* def) {
     CPen* previousPen = dc->SelectObject(&pen);
     LOGFONTA lf;
     def->GetLogFont(dc, lf, 7);
-    lf.lfEscapement = TextEscapement(dc->GetRotation());
+    lf.lfEscapement = MDC::TextEscapement(dc->GetRotation());
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* previousFont = dc->SelectObject(&font);

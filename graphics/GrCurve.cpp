@@ -146,7 +146,7 @@ void GrCurve::DrawMarkers(MDC* dc, DrawDef2D* def) {
     brush.CreateBrushIndirect(&def->m_markerBrushes[marker]);
     CPen* previousPen = dc->SelectObject(&pen);
     CBrush* previousBrush = dc->SelectObject(&brush);
-    const int r = def->m_markerSizes[marker] / 2;
+    const int r = MDC::DeviceLength(def->m_markerSizes[marker]) / 2;
     const FRect world = dc->GetBoundingWP();
     for (int i = 0; i < m_curve->Count(); ++i) {
         const double x = m_curve->XAt(i);
@@ -191,8 +191,7 @@ void GrCurve::DrawLabel(MDC* dc, CString text, FPoint at) {
     LOGFONT lf{};
     ::GetObject(::GetCurrentObject(dc->m_hDC, OBJ_FONT), sizeof(lf), &lf);
     const RotationAngle rotation = dc->GetRotation();
-    static constexpr LONG kEscapement[] = {0, 900, 1800, 2700};
-    lf.lfEscapement = rotation >= Rotate0 && rotation <= Rotate270 ? kEscapement[rotation] : 0;
+    lf.lfEscapement = MDC::TextEscapement(rotation);
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* previousFont = dc->SelectObject(&font);

@@ -47,7 +47,7 @@ public:
     FRect m_view;          // the current view, the world rectangle the object is drawn in
     int m_altPen = 0;      // drawn in the alternate pen; marks the plot's highlighted object
     int m_visible = 1;     // 0: neither drawn nor scaled
-    CPen* m_pen = nullptr; // released by the subclass that sets it
+    CPen* m_pen = nullptr; // owned: deleted with the object
     int m_penNumber = 0;   // into the definition's pen table
     int m_altPenNumber = 0;
     int m_marker = 0; // point style of the definition

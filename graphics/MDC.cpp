@@ -241,9 +241,8 @@ void MDC::WriteTitle(const CString& text, int line, TitleLocation where) {
 
     LOGFONT lf{};
     ::GetObject(::GetCurrentObject(m_hAttribDC, OBJ_FONT), sizeof(lf), &lf);
-    static constexpr LONG kEscapement[] = {0, 900, 1800, 2700};
     const int rot = m_rotation >= Rotate90 && m_rotation <= Rotate270 ? m_rotation : 0;
-    lf.lfEscapement = kEscapement[rot];
+    lf.lfEscapement = TextEscapement(m_rotation);
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* previousFont = SelectObject(&font);
@@ -268,6 +267,10 @@ void MDC::WriteTitle(const CString& text, int line, TitleLocation where) {
         SetTextAlign(previousAlign);
     }
     SelectObject(previousFont);
+}
+
+LONG MDC::TextEscapement(RotationAngle rotation) {
+    return rotation >= Rotate90 && rotation <= Rotate270 ? 900 * rotation : 0;
 }
 
 int MDC::Outcode(FPoint p, FRect r) {

@@ -81,6 +81,10 @@ public:
     // One line of a title; line 1 lies at the edge, each further line one text height inside.
     void WriteTitle(const CString& text, int line, TitleLocation where);
 
+    // Escapement of text that turns with the plot: 0, 900, 1800 or 2700 for rotations 0 to 3,
+    // 0 for any other value.
+    static LONG TextEscapement(RotationAngle rotation);
+
     // Cohen-Sutherland outcode: 1 above, 2 below, 4 right, 8 left; an edge point is inside.
     static int Outcode(FPoint p, FRect r);
     // 1 when part of the segment lies in r, with a and b moved onto it (they may be exchanged).
@@ -89,6 +93,9 @@ public:
     // Device coordinates stay within this magnitude, so that NaN or huge world values never
     // overflow an int on their way to the device.
     static constexpr long kDeviceLimit = 1L << 30;
+    // A length in device units read from a stored definition (a marker size), limited so that
+    // points built from it around a device coordinate still fit an int.
+    static int DeviceLength(int length) { return length < -32767 ? -32767 : length > 32767 ? 32767 : length; }
 
 protected:
     void CalcExtents(RotationAngle rotation, OriginPosition origin);

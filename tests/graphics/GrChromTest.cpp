@@ -309,6 +309,25 @@ TEST(GrChromMarkerTest, MarkerShapesTurnWithThePlot) {
     }
 }
 
+TEST(GrChromMarkerTest, AStoredMarkerSizeOutOfAllProportionIsLimited) {
+    MetafileCapture capture;
+    {
+        MDC dc(&capture.dc(), CRect(0, 0, 100, 100), FRect(0, 1, 1, 0), Rotate0, MDC::OriginLeft);
+        GrChrom::DrawPeakMarker(&dc, CPoint(50, 50), DefChrom::Triangle, INT_MAX);
+    }
+    std::vector<POINT> path;
+    for (const EmfRec& r : capture.Finish())
+        if (r.type == EMR_MOVETOEX || r.type == EMR_LINETO)
+            path.push_back(r.Point());
+    // s = 32767, h = 16383
+    const std::vector<std::pair<int, int>> want = {{50, 50}, {16433, 32817}, {-16334, 32817}, {49, 50}};
+    ASSERT_EQ(path.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(path[i].x, want[i].first) << i;
+        EXPECT_EQ(path[i].y, want[i].second) << i;
+    }
+}
+
 TEST_F(GrChromTest, LabelsAtTheApexOrByArrow) {
     def.m_names = 1;
     def.m_times = 1;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 using zvr::test::EmfRec;
@@ -197,6 +198,26 @@ TEST(GrCurveTest, DrawRecordsLineMarkersOnlyInViewAndALabelKeptInside) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Text(), "10.00000");
     EXPECT_EQ(texts[0].TextAt().y, 100 + 10); // pushed down below the top edge
+}
+
+TEST(GrCurveTest, AStoredMarkerSizeOutOfAllProportionIsLimited) {
+    MetafileCapture capture;
+    // The point at x 1 lies far below the view: its device y stops at the device limit.
+    OwnedCurve c(Curve({0, -1e12, 0}));
+    DrawDef2D def;
+    def.m_line = 0;
+    def.m_points = 1;
+    def.m_markerSizes[0] = INT_MIN;
+    {
+        MDC dc(&capture.dc(), CRect(0, 0, 1000, 500), FRect(0, 10, 2, 0), Rotate0, MDC::OriginLeft);
+        c.Draw(&dc, &def, 0);
+    }
+    std::vector<EmfRec> ellipses = OfType(capture.Finish(), EMR_ELLIPSE);
+    ASSERT_EQ(ellipses.size(), 3u);
+    const EmfRec& far = ellipses[1];
+    EXPECT_EQ(std::abs(far.I32(16) - far.I32(8)), 2 * 16383);
+    EXPECT_EQ(std::abs(far.I32(20) - far.I32(12)), 2 * 16383);
+    EXPECT_EQ(std::min(far.I32(12), far.I32(20)), MDC::kDeviceLimit - 16383);
 }
 
 } // namespace

@@ -15,21 +15,7 @@ namespace {
 
 constexpr double kUnset = -50000.0;
 
-const char* const kLibraryCompounds[] = {"Uracil",       "Caffeine",      "Phenol",        "Acetophenone",
-                                         "Benzene",      "Toluene",       "Ethylbenzene",  "Naphthalene",
-                                         "Biphenyl",     "Anthracene",    "Propiophenone", "Butyrophenone",
-                                         "Benzophenone", "Valerophenone", "Hexanophenone", "Pyrene"};
-constexpr int kCompoundCount = 16;
 const char kLibraryDate[] = "2025-11-03 09:00:00";
-
-int CompoundIndex(const std::string& name) {
-    for (int i = 0; i < kCompoundCount; ++i) {
-        if (name == kLibraryCompounds[i]) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 // A compound's UV absorbance at a wavelength: two or three bands fixed by the compound.
 double UvAbsorbance(int compound, double nm) {
@@ -102,6 +88,8 @@ private:
     Run Acquire(int64_t injection, const std::string& name, int chromType, int resultType,
                 const std::vector<PeakShape>& shapes, double runTime, const Baseline& base, size_t points);
     void StorePeaks(Run& run, const std::vector<int>& baseMasses = {});
+    // A peak the method expects that was not found: a name and time, not integrated.
+    void MissingPeak(const Run& run, const std::string& name, double time);
     std::vector<PeakShape> Scaled(const std::vector<PeakShape>& shapes, double factor);
     Baseline RandomBaseline(double level);
 
@@ -247,10 +235,11 @@ void DemoBuilder::StorePeaks(Run& run, const std::vector<int>& baseMasses) {
             "end_y, "
             "area, pct_area, height, amount, peak_type, baseline_code, skim, skim_parent, tag, purity_mode, "
             "purity_param, pda_times, base_mass) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, -1, ?, 0, 0.0, NULL, ?)",
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0.0, NULL, ?)",
             {run.resultId, I(k + 1), p.name, p.retTime, p.apexTime, p.startTime, p.endTime, p.startY, p.endY,
              p.area, p.pctArea, p.height, p.name.empty() ? Value{Null{}} : Value{amount},
-             int64_t{p.name.empty() ? 1 : 2}, p.baselineCode, static_cast<double>(k + 1),
+             int64_t{p.name.empty() ? 1 : 2}, p.baselineCode, int64_t{p.skimParent >= 0 ? 1 : 0},
+             int64_t{p.skimParent >= 0 ? p.skimParent + 1 : -1}, static_cast<double>(k + 1),
              k < baseMasses.size() ? Value{int64_t{baseMasses[k]}} : Value{Null{}}}));
     }
 }
@@ -269,7 +258,7 @@ void DemoBuilder::Library() {
         }
         m_w.Insert("INSERT INTO zelvar.uvlibspectrum (id, dated, library_id, name, points, x_data, y_data) "
                    "VALUES (?, ?, 1, ?, ?, ?, ?)",
-                   {int64_t{c + 1}, kLibraryDate, kLibraryCompounds[c], I(nm.size()), Blob::Doubles(nm),
+                   {int64_t{c + 1}, kLibraryDate, CompoundName(c), I(nm.size()), Blob::Doubles(nm),
                     Blob::Doubles(uv)});
         std::vector<double> mass, intensity;
         for (const MassLine& line : MassSpectrum(c, 500)) {
@@ -279,7 +268,7 @@ void DemoBuilder::Library() {
         m_w.Insert(
             "INSERT INTO zelvar.msulibspectrum (id, dated, library_id, name, formula, mol_weight, structure, "
             "points, x_data, y_data) VALUES (?, ?, 2, ?, '', ?, NULL, ?, ?, ?)",
-            {int64_t{c + 1}, kLibraryDate, kLibraryCompounds[c], mass.back() - 1.0, I(mass.size()),
+            {int64_t{c + 1}, kLibraryDate, CompoundName(c), mass.back() - 1.0, I(mass.size()),
              Blob::Doubles(mass), Blob::Doubles(intensity)});
     }
 }
@@ -353,7 +342,8 @@ int64_t DemoBuilder::LcCurve(int64_t project, int64_t result, const std::string&
 void DemoBuilder::AssaySet(int64_t project, int64_t instMeth, int64_t setMethod) {
     const int64_t set = SampleSet(project, "Assay", setMethod);
     const double runTime = 30.0;
-    const std::vector<PeakShape> shapes = RandomPeaks(m_rng.Int(5, 15), 0.0, runTime, m_rng);
+    // At most 14, so that the samples' rider makes no more than 15.
+    const std::vector<PeakShape> shapes = RandomPeaks(m_rng.Int(5, 14), 0.0, runTime, m_rng);
     const Baseline base = RandomBaseline(2.0);
     const std::vector<double> amounts =
         m_small ? std::vector<double>{1.0, 10.0} : std::vector<double>{1, 2, 5, 10, 20};
@@ -385,16 +375,38 @@ void DemoBuilder::AssaySet(int64_t project, int64_t instMeth, int64_t setMethod)
         const int64_t curve = LcCurve(project, firstResult, shapes[static_cast<size_t>(target)].name, points);
         m_w.Insert("UPDATE result SET calcurve_id = ? WHERE id = ?", {curve, firstResult});
     }
+    // The samples hold an impurity on the tail of their largest peak, which is skimmed
+    // off it, and lack a compound that the method expects.
+    std::vector<PeakShape> sampleShapes = shapes;
+    const auto largest =
+        std::max_element(sampleShapes.begin(), sampleShapes.end() - 1,
+                         [](const PeakShape& a, const PeakShape& b) { return a.area < b.area; });
+    PeakShape rider{largest->mu + 5.0 * largest->sigma + 3.0 * largest->tau,
+                    0.8 * largest->sigma,
+                    0.4 * largest->sigma,
+                    0.1 * largest->area,
+                    "",
+                    true};
+    sampleShapes.insert(largest + 1, rider);
     const int samples = m_small ? 1 : 4;
     for (int s = 1; s <= samples; ++s) {
         const int64_t vial = Vial(set, vialNo++, "Sample " + std::to_string(s), 0, 0.0, "");
         Run run = Acquire(Injection(vial, 1, instMeth, runTime), "Sample " + std::to_string(s), 2, 1,
-                          Scaled(shapes, m_rng.Uniform(0.3, 1.5)), runTime, base, Points());
+                          Scaled(sampleShapes, m_rng.Uniform(0.3, 1.5)), runTime, base, Points());
         StorePeaks(run);
+        MissingPeak(run, "Impurity A", runTime - 0.5);
         if (s == 1) {
+            m_w.Insert("UPDATE chromatogram SET acq_param = 1 WHERE id = ?", {run.chromId}); // flow changed
             Sweep(run, reference);
         }
     }
+}
+
+void DemoBuilder::MissingPeak(const Run& run, const std::string& name, double time) {
+    const double tag = static_cast<double>(run.peaks.size() + 1);
+    m_w.Insert("INSERT INTO peak (result_id, peak_no, name, ret_time, apex_time, peak_type, tag) "
+               "VALUES (?, ?, ?, ?, ?, 3, ?)",
+               {run.resultId, I(run.peaks.size() + 1), name, time, time, tag});
 }
 
 void DemoBuilder::SuitabilitySet(int64_t project, int64_t instMeth, int64_t setMethod) {

@@ -151,10 +151,24 @@ std::vector<IntegratedPeak> Integrate(const Signal& signal, const std::vector<Pe
             out[k].baselineCode[0] = 'V';
         }
     }
-    double total = 0.0;
+    for (size_t k = 1; k < peaks.size(); ++k) {
+        if (peaks[k].rider && out[k].baselineCode[0] == 'V' && out[k - 1].skimParent < 0) {
+            out[k].skimParent = static_cast<int>(k - 1);
+            to[k - 1] = to[k];
+            out[k - 1].baselineCode[1] = out[k].baselineCode[1];
+        }
+    }
     for (size_t k = 0; k < peaks.size(); ++k) {
         Measure(signal, from[k], std::max(from[k], to[k]), out[k]);
-        total += out[k].area;
+    }
+    double total = 0.0;
+    for (const IntegratedPeak& p : out) {
+        if (p.skimParent >= 0) {
+            out[static_cast<size_t>(p.skimParent)].area -= p.area;
+        }
+    }
+    for (const IntegratedPeak& p : out) {
+        total += p.area;
     }
     for (IntegratedPeak& p : out) {
         p.pctArea = total > 0.0 ? 100.0 * p.area / total : 0.0;
@@ -164,12 +178,25 @@ std::vector<IntegratedPeak> Integrate(const Signal& signal, const std::vector<Pe
 
 namespace {
 
-const char* const kCompounds[] = {"Uracil",       "Caffeine",      "Phenol",        "Acetophenone",
-                                  "Benzene",      "Toluene",       "Ethylbenzene",  "Naphthalene",
-                                  "Biphenyl",     "Anthracene",    "Propiophenone", "Butyrophenone",
-                                  "Benzophenone", "Valerophenone", "Hexanophenone", "Pyrene"};
+const char* const kCompounds[kCompoundCount] = {
+    "Uracil",       "Caffeine",      "Phenol",        "Acetophenone", "Benzene",       "Toluene",
+    "Ethylbenzene", "Naphthalene",   "Biphenyl",      "Anthracene",   "Propiophenone", "Butyrophenone",
+    "Benzophenone", "Valerophenone", "Hexanophenone", "Pyrene"};
 
 } // namespace
+
+const char* CompoundName(int compound) {
+    return kCompounds[compound];
+}
+
+int CompoundIndex(const std::string& name) {
+    for (int i = 0; i < kCompoundCount; ++i) {
+        if (name == kCompounds[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 std::vector<PeakShape> RandomPeaks(int count, double start, double end, DemoRandom& rng) {
     std::vector<PeakShape> peaks;
@@ -184,7 +211,7 @@ std::vector<PeakShape> RandomPeaks(int count, double start, double end, DemoRand
         p.sigma = span * rng.Uniform(0.0015, 0.004);
         p.tau = p.sigma * rng.Uniform(0.2, 1.5);
         p.area = rng.Uniform(2.0, 60.0) * span / 10.0;
-        p.name = rng.Uniform() < 0.8 ? kCompounds[(first + k) % 16] : "";
+        p.name = rng.Uniform() < 0.8 ? kCompounds[(first + k) % kCompoundCount] : "";
         peaks.push_back(p);
     }
     std::sort(peaks.begin(), peaks.end(), [](const PeakShape& a, const PeakShape& b) { return a.mu < b.mu; });

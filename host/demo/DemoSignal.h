@@ -31,6 +31,7 @@ struct PeakShape {
     double tau;   // minutes
     double area;  // signal units times minutes
     std::string name;
+    bool rider = false; // rides on the tail of the peak before it
 };
 
 struct Baseline {
@@ -60,11 +61,21 @@ struct IntegratedPeak {
     double startY = 0.0, endY = 0.0;
     double area = 0.0, height = 0.0, pctArea = 0.0;
     std::string baselineCode = "BB";
+    int skimParent = -1; // index of the peak it is skimmed off, else -1
 };
 
 // Integrates the peaks over their shapes' spans; touching neighbours meet in
-// the valley between them (codes "BV", "VV", "VB"). Areas in units times seconds.
+// the valley between them (codes "BV", "VV", "VB"). A rider touching the peak
+// before it is skimmed off that peak: the parent's baseline runs under both, the
+// rider's from the valley to its end on the curve, and the parent loses the
+// rider's area. Areas in units times seconds.
 std::vector<IntegratedPeak> Integrate(const Signal& signal, const std::vector<PeakShape>& peaks);
+
+// The compounds of the demo's samples and spectral libraries, by number.
+constexpr int kCompoundCount = 16;
+const char* CompoundName(int compound);
+// A compound's number, -1 for another name.
+int CompoundIndex(const std::string& name);
 
 // Random peaks spread over [start, end], ordered by time.
 std::vector<PeakShape> RandomPeaks(int count, double start, double end, DemoRandom& rng);

@@ -230,7 +230,7 @@ TEST_F(DataObjectsTest, MassSpectralPeaksAndLibrarySpectra) {
     ASSERT_NE(spectrum, nullptr);
     EXPECT_EQ(spectrum->GetRuntimeClass(), RUNTIME_CLASS(MSSpectrum)); // the demo stores no structures
     EXPECT_EQ(number, 2u);
-    EXPECT_GT(spectrum->Data()->Count(), 3);
+    EXPECT_GE(spectrum->Data()->Count(), 2); // at least the molecular ion and its isotope
 
     // A library entry with a stored structure comes as the structure-carrying class.
     DbQuery structure(

@@ -110,11 +110,20 @@ TEST(DemoDatabaseTest, SmallDatabaseHoldsEveryKindOfData) {
     }
     EXPECT_EQ(Count(path, "SELECT count(*) FROM chromatogram WHERE points < 5000 OR points > 60000"), 0);
     EXPECT_EQ(Count(path, "SELECT count(*) FROM chromatogram WHERE length(y_data) <> 4 * points"), 0);
-    // 5 to 15 peaks on every chromatogram of the LC sets.
-    EXPECT_EQ(Count(path,
-                    "SELECT count(*) FROM (SELECT r.id, count(p.id) n FROM result r JOIN peak p "
-                    "ON p.result_id = r.id WHERE r.type IN (1, 3, 4) GROUP BY r.id) WHERE n < 5 OR n > 15"),
+    // 5 to 15 integrated peaks on every chromatogram of the LC sets.
+    EXPECT_EQ(Count(path, "SELECT count(*) FROM (SELECT r.id, count(p.id) n FROM result r JOIN peak p "
+                          "ON p.result_id = r.id WHERE r.type IN (1, 3, 4) AND p.peak_type NOT IN (3, 4) "
+                          "GROUP BY r.id) WHERE n < 5 OR n > 15"),
               0);
+    // Peaks skimmed off the peak they ride on, which is there; expected peaks not found.
+    EXPECT_GT(Count(path, "SELECT count(*) FROM peak r JOIN peak p ON p.result_id = r.result_id "
+                          "AND p.peak_no = r.skim_parent AND p.end_time = r.end_time WHERE r.skim = 1"),
+              0);
+    EXPECT_EQ(Count(path, "SELECT count(*) FROM peak r WHERE r.skim = 1 AND NOT EXISTS (SELECT 1 FROM peak p "
+                          "WHERE p.result_id = r.result_id AND p.peak_no = r.skim_parent)"),
+              0);
+    EXPECT_GT(Count(path, "SELECT count(*) FROM peak WHERE peak_type = 3 AND start_time = -50000.0"), 0);
+    EXPECT_GT(Count(path, "SELECT count(*) FROM chromatogram WHERE acq_param = 1"), 0);
     EXPECT_EQ(Count(path, "SELECT count(DISTINCT type) FROM calcurve"), 2);
     EXPECT_EQ(Count(path, "SELECT max(version) FROM schema_version"), zvr::schema::Files().back().version);
 }
@@ -165,6 +174,25 @@ TEST(DemoSignalTest, TouchingPeaksMeetInTheValley) {
     EXPECT_EQ(found[0].endTime, found[1].startTime);
     EXPECT_GT(found[0].endTime, found[0].apexTime);
     EXPECT_LT(found[1].startTime, found[1].apexTime);
+}
+
+TEST(DemoSignalTest, RiderIsSkimmedOffThePeakBeforeIt) {
+    zvr::demo::DemoRandom rng(1);
+    const std::vector<zvr::demo::PeakShape> peaks{{4.0, 0.1, 0.1, 10.0, "A"},
+                                                  {4.8, 0.08, 0.04, 1.0, "", true}};
+    const zvr::demo::Signal s =
+        zvr::demo::MakeChromatogram(peaks, {0.0, 0.0, 0.0, 10.0, 0.0}, 0.0, 10.0, 5001, rng);
+    const auto found = zvr::demo::Integrate(s, peaks);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].skimParent, -1);
+    EXPECT_EQ(found[1].skimParent, 0);
+    EXPECT_EQ(found[0].baselineCode, "BB"); // the parent's baseline runs under the rider
+    EXPECT_EQ(found[0].endTime, found[1].endTime);
+    EXPECT_GT(found[1].startTime, found[0].apexTime);
+    EXPECT_GT(found[1].startY, 0.0); // the skim line starts on the parent's tail
+    EXPECT_GT(found[1].area, 0.0);
+    EXPECT_LT(found[1].area, 60.0);
+    EXPECT_NEAR(found[0].area + found[1].area, 660.0, 1.0); // nothing counted twice
 }
 
 TEST(DemoSignalTest, ExponentiallyModifiedGaussianHasUnitArea) {

@@ -55,6 +55,10 @@ int ButtonKey(UINT message) {
     return 0;
 }
 
+bool IsButtonPress(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
 bool IsButtonDown(UINT message) {
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
            message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
@@ -215,9 +219,21 @@ void InjectMouse(UINT message, POINT screen, WPARAM extraKeys) {
             if (!IsWindowEnabled(h))
                 hit = HTERROR; // a disabled window, or one inside a disabled window (the owner of a modal
                                // dialog)
+        // A press asks the window (and through it its parents) whether to activate its top-level window and
+        // whether the click is to be eaten.
+        bool eaten = false;
+        if (IsButtonPress(message) && hit != HTERROR && target != t_input.active) {
+            HWND top = GetAncestorTopLevel(target);
+            LRESULT answer =
+                SendMessage(target, WM_MOUSEACTIVATE, (WPARAM)top, MAKELPARAM((WORD)(SHORT)hit, message));
+            if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(top))
+                SetActiveWindow(top);
+            eaten = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
+        }
         UINT mouseMsg = message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message;
-        SendMessage(target, WM_SETCURSOR, (WPARAM)target, MAKELPARAM((WORD)(SHORT)hit, mouseMsg));
-        if (hit == HTERROR || !IsWindow(target))
+        if (IsWindow(target))
+            SendMessage(target, WM_SETCURSOR, (WPARAM)target, MAKELPARAM((WORD)(SHORT)hit, mouseMsg));
+        if (eaten || hit == HTERROR || !IsWindow(target))
             return;
     }
     Window* w = Find(target);

@@ -311,6 +311,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kListSetCombo:
         s->combo = (HWND)lParam;
         return 0;
+    case WM_MOUSEACTIVATE:
+        if (s->combo) // a dropped list never takes the activation (nor the focus) from its combo box
+            return MA_NOACTIVATE;
+        break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

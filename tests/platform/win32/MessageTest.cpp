@@ -248,6 +248,44 @@ TEST_F(MessageTest, InjectedMouseGoesToTheWindowUnderItAndFollowsTheCapture) {
     EXPECT_EQ(GET_X_LPARAM(release.lParam), 150 - 10);
 }
 
+TEST_F(MessageTest, APressAsksWhetherToActivateAndWhetherToEatTheClick) {
+    static LRESULT answer;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return msg == WM_MOUSEACTIVATE ? answer : LogProc(hwnd, msg, wParam, lParam);
+    };
+    wc.lpszClassName = "AnsweringWindow";
+    RegisterClass(&wc);
+    HWND other = CreateWindowEx(0, "MsgWindow", "other", WS_OVERLAPPED | WS_VISIBLE, 400, 0, 100, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+    HWND field = CreateWindowEx(0, "AnsweringWindow", "", WS_CHILD | WS_VISIBLE, 10, 70, 50, 50, top, nullptr,
+                                nullptr, nullptr);
+    POINT at{5, 5};
+    ClientToScreen(field, &at);
+    struct Case {
+        LRESULT answer;
+        bool activates;
+        bool delivered;
+    } cases[] = {
+        {MA_ACTIVATE, true, true},
+        {MA_NOACTIVATE, false, true},
+        {MA_ACTIVATEANDEAT, true, false},
+        {MA_NOACTIVATEANDEAT, false, false},
+    };
+    for (const Case& c : cases) {
+        SetActiveWindow(other);
+        answer = c.answer;
+        g_seen.clear();
+        InjectMouse(WM_LBUTTONDOWN, at);
+        InjectMouse(WM_LBUTTONUP, at);
+        Pump();
+        EXPECT_EQ(GetActiveWindow(), c.activates ? top : other) << c.answer;
+        EXPECT_EQ(Messages(WM_LBUTTONDOWN, WM_LBUTTONDOWN).size(), c.delivered ? 1u : 0u) << c.answer;
+    }
+    DestroyWindow(field);
+    UnregisterClass("AnsweringWindow", nullptr);
+}
+
 TEST_F(MessageTest, KeyStateFollowsTheMessagesThePumpTook) {
     SetFocus(child);
     Script().KeyDown(VK_SHIFT).Type("a").KeyUp(VK_SHIFT);

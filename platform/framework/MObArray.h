@@ -4,6 +4,8 @@
 
 #include "platform/mfc/CObArray.h"
 
+#include <vector>
+
 class SortParams;
 
 class MObArray : public CObArray {
@@ -27,14 +29,19 @@ public:
 
     // The assignment of the typed arrays: empties this array (deleting owned elements),
     // then appends a Clone() of each element of `source` when owning, else its pointers.
+    // The clones are made first, so a source that borrows this array's own elements works.
     template <class T> void AssignClones(const MObArray& source) {
         if (&source == this)
             return;
-        DeleteAll();
+        std::vector<CObject*> copies;
+        copies.reserve(static_cast<size_t>(source.GetSize()));
         for (int i = 0; i < source.GetSize(); ++i) {
             T* element = static_cast<T*>(source.GetAt(i));
-            Add(m_owns && element ? element->Clone() : element);
+            copies.push_back(m_owns && element ? element->Clone() : element);
         }
+        DeleteAll();
+        for (CObject* element : copies)
+            Add(element);
     }
 
     // The count, then each element with its class; loading replaces the elements. A load

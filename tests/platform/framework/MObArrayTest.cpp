@@ -182,6 +182,15 @@ TEST(SumDefsTest, CopiesOwnClonesAndAssignmentFollowsTheTarget) {
     SumDefs pointers(0);
     pointers = copy; // a borrowing target takes the pointers
     EXPECT_EQ(pointers.GetAt(0), copy.GetAt(0));
+
+    SumDefs view(0); // borrows the owning list's own elements
+    owning.Add(new SumDef(5));
+    for (int i = 0; i < owning.GetSize(); ++i)
+        view.Add(owning.GetAt(i));
+    owning = view; // cloned before the old elements go
+    ASSERT_EQ(owning.GetSize(), 2);
+    EXPECT_EQ(owning.GetAt(0)->GetType(), 3);
+    EXPECT_EQ(owning.GetAt(1)->GetType(), 5);
 }
 
 TEST(IdsTest, FindAndRemoveDuplicatesKeepTheOrder) {

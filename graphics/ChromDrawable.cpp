@@ -19,9 +19,6 @@ constexpr UINT kCompositionTitle = 5061;
 constexpr UINT kFlowTitle = 5062;
 constexpr UINT kAcqParamNotice = 16073;
 
-// The alternate axis with its label bit, on the side opposite the y scale.
-constexpr long kAltAxisBits[4] = {0x200020, 0x400008, 0x800002, 0x1000080};
-
 const DefChrom* AsDefChrom(const DrawDef2D* def) {
     return def && def->IsKindOf(RUNTIME_CLASS(DefChrom)) ? static_cast<const DefChrom*>(def) : nullptr;
 }
@@ -72,7 +69,7 @@ void ChromDrawable::SetInstMethId(double start, double end, unsigned int& id) {
 
 void ChromDrawable::ResetGradients() {
     if (AsDefChrom(m_def))
-        SubtractFeature(kAltAxisBits[m_rotation]);
+        SubtractFeature(AltAxisSide[m_rotation]);
     InitGradients();
     InitAltAxis();
 }
@@ -157,7 +154,7 @@ void ChromDrawable::InitAltAxis() {
         ShowFlowScale();
     const DefChrom* def = AsDefChrom(m_def);
     if (def && def->m_yScale && (!def->m_yIndividual || m_forcedScales))
-        AddFeature(kAltAxisBits[m_rotation]);
+        AddFeature(AltAxisSide[m_rotation]);
     m_layoutNeeded = 1;
 }
 

@@ -21,27 +21,25 @@ PlotDrawable::PlotDrawable(const PlotDrawable& other)
 PlotDrawable& PlotDrawable::operator=(const PlotDrawable& other) {
     if (this == &other)
         return *this;
-    DeleteOwned();
+    // Given back a copy of itself, the drawable keeps owning the definition they share.
+    const int ownsDef = m_ownsDef && m_def == other.m_def;
+    if (m_ownsDef && !ownsDef)
+        delete m_def;
+    delete m_bitmap;
     MDrawable::operator=(other);
     m_bitmap = nullptr;
     m_savedRect = other.m_savedRect;
     m_reporting = other.m_reporting;
     m_def = other.m_def;
     m_printFill = other.m_printFill;
-    m_ownsDef = 0;
+    m_ownsDef = ownsDef;
     return *this;
 }
 
 PlotDrawable::~PlotDrawable() {
-    DeleteOwned();
-}
-
-void PlotDrawable::DeleteOwned() {
     if (m_ownsDef)
         delete m_def;
-    m_ownsDef = 0;
     delete m_bitmap;
-    m_bitmap = nullptr;
 }
 
 CDC* PlotDrawable::Draw(CDC* dc, DrawDef*) {

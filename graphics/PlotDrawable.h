@@ -40,7 +40,4 @@ protected:
     DrawDef2D* m_def = nullptr;
     int m_printFill = 0; // the fill switches kept over a print job: 1 background, 2 plot area
     int m_ownsDef = 0;
-
-private:
-    void DeleteOwned();
 };

@@ -12,8 +12,6 @@ constexpr double M = Grob::Unset;
 // The scale and label bits of each side, by the side that shows an axis under each rotation.
 constexpr long kXScaleBits[4] = {0xC0, 0x30, 0x0C, 0x03};
 constexpr long kYScaleBits[4] = {0x03, 0xC0, 0x30, 0x0C};
-// The alternate axis with its label bit, on the side opposite the y scale.
-constexpr long kAltAxisBits[4] = {0x200020, 0x400008, 0x800002, 0x1000080};
 
 } // namespace
 
@@ -143,7 +141,7 @@ void PlotDrawable2D::ApplyDefinition() {
     const bool hadAltAxis = Has(AltAxisBits);
     SubtractFeature(AltAxisBits);
     if (hadAltAxis && showY)
-        AddFeature(kAltAxisBits[m_rotation]);
+        AddFeature(AltAxisSide[m_rotation]);
 
     m_zOffsetOn = def.m_zOffsetOn;
     m_zGrid = def.m_zGrid;
@@ -304,8 +302,9 @@ void PlotDrawable2D::NewView() {
 
 bool PlotDrawable2D::SetZoomView(FRect& r) {
     r.NormalizeRect();
-    if (std::fabs(r.left - r.right) / (m_fullView.right - m_fullView.left) < ZoomLimit ||
-        std::fabs(r.top - r.bottom) / (m_fullView.top - m_fullView.bottom) < ZoomLimit)
+    // Written as "not at least", so that a full range of no size (a fraction of NaN) refuses too.
+    if (!(std::fabs(r.left - r.right) / (m_fullView.right - m_fullView.left) >= ZoomLimit) ||
+        !(std::fabs(r.top - r.bottom) / (m_fullView.top - m_fullView.bottom) >= ZoomLimit))
         return false;
     m_view = r;
     return true;

@@ -45,6 +45,8 @@ public:
     };
     static constexpr long ScrollBarBits = 0x1E00;
     static constexpr long AltAxisBits = 0x1E00000;
+    // The alternate axis with its label bit, on the side opposite the y scale, by rotation.
+    static constexpr long AltAxisSide[4] = {0x200020, 0x400008, 0x800002, 0x1000080};
     // A zoom narrower than this fraction of the full range is refused.
     static constexpr double ZoomLimit = 5e-5;
 
@@ -129,8 +131,6 @@ public:
     int IsZoomed() const { return m_zoomStack.GetCount() > 0 ? 1 : 0; }
     int GetZoomStackSize() const { return static_cast<int>(m_zoomStack.GetCount()); }
     void SetAltAxis(const FRect& r);
-
-    Grobs& GetGrobs() { return m_grobs; }
 
     // Public state: the report groups and the views read it directly.
     CRect m_clipRect; // extra clip limit; all zero means none

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -21,6 +22,7 @@ constexpr double M = Grob::Unset;
 // Opens the layout and scale operations to the tests.
 class Plot : public PlotDrawable2D {
 public:
+    using PlotDrawable2D::AdjustScales;
     using PlotDrawable2D::ArrangeElements;
     using PlotDrawable2D::CalculateZAxisOffsets;
     using PlotDrawable2D::HasAltScales;
@@ -240,6 +242,44 @@ TEST(PlotDrawable2DTest, ZoomStackPushAndPop) {
     DrawDef2D other(def);
     plot.SetDrawDef(&other, 0);
     EXPECT_EQ(plot.GetZoomStackSize(), 0);
+
+    // Over a full range of no width a zoom of no width is refused too.
+    plot.m_fullView = plot.m_view = FRect(3, 100, 3, 0);
+    FRect none(3, 90, 3, 10);
+    plot.UpdateZoomAxes(none);
+    EXPECT_EQ(plot.m_view, FRect(3, 100, 3, 0));
+}
+
+TEST(PlotDrawable2DTest, ObjectListAndDefinitionHandOver) {
+    DrawDef2D def;
+    Plot plot(&def);
+    Grob* a = MakeGrob({0, 5, 10, 1});
+    plot.AddGrob(a, 1);
+    plot.m_layoutNeeded = 0;
+    const FRect full = plot.m_fullView;
+
+    // An object that is not in the list changes nothing, not even with rescale.
+    Grob stranger;
+    stranger.m_extent = FRect(-100, 100, 100, -100);
+    plot.DeleteGrob(&stranger, 1);
+    plot.RemoveGrob(&stranger, 1);
+    EXPECT_EQ(plot.m_grobs.GetSize(), 1);
+    EXPECT_EQ(plot.m_layoutNeeded, 0);
+    EXPECT_EQ(plot.m_fullView, full);
+
+    plot.RemoveGrob(a, 1); // handed back, not deleted
+    EXPECT_EQ(plot.m_grobs.GetSize(), 0);
+    EXPECT_EQ(plot.m_layoutNeeded, 1);
+    delete a;
+
+    // A detached default definition belongs to the caller alone.
+    DrawDef2D* detached = nullptr;
+    {
+        Plot own;
+        detached = own.DetachDrawDef();
+        EXPECT_TRUE(detached->IsKindOf(RUNTIME_CLASS(DefChrom)));
+    }
+    delete detached;
 }
 
 TEST(PlotDrawable2DTest, ZOffsets) {
@@ -264,6 +304,53 @@ TEST(PlotDrawable2DTest, ZOffsets) {
         plot.CalculateZAxisOffsets(offset);
         EXPECT_NEAR(offset.cx, c.cx, 1e-6) << c.rotation << " " << c.angle;
         EXPECT_NEAR(offset.cy, c.cy, 1e-6) << c.rotation << " " << c.angle;
+    }
+}
+
+// Notes where each object's world origin lands on the device.
+class OriginGrob : public Grob {
+public:
+    OriginGrob(std::map<int, CPoint>& log, int id) : m_log(log), m_id(id) {
+        m_extent = m_view = FRect(0, 10, 10, 0);
+    }
+    void Draw(MDC* mdc, DrawDef2D*, int) override { m_log[m_id] = mdc->WPtoLP(FPoint(0, 0)); }
+
+private:
+    std::map<int, CPoint>& m_log;
+    int m_id;
+};
+
+TEST(PlotDrawable2DTest, ZOffsetOverlayShiftsTheCurvesBehind) {
+    // d = 500 x 10 % = 50 device units per step; three curves, none highlighted: object 2 lies
+    // two steps behind, object 1 one step, object 0 in front.
+    struct Case {
+        int rotation, angle;
+        CPoint perStep;
+    } cases[] = {
+        {0, 0, {50, 0}},   // to the right
+        {2, 0, {-50, 0}},  // to the left
+        {0, 90, {0, -50}}, // upwards, whatever the rotation
+        {1, 0, {0, -50}},  {3, 0, {0, 50}},
+    };
+    for (const Case& c : cases) {
+        DrawDef2D def;
+        def.m_multiCurve = 2;
+        def.m_rotation = c.rotation;
+        Plot plot(&def);
+        std::map<int, CPoint> log;
+        for (int i = 0; i < 3; i++)
+            plot.AddGrob(new OriginGrob(log, i), 1);
+        plot.m_zOffsetOn = 1;
+        plot.m_zOffset = 10;
+        plot.m_zAngle = c.angle;
+        plot.m_plotArea = CRect(0, 0, 1000, 500);
+        ScreenDC dc;
+        plot.DrawViewport(dc.get());
+        ASSERT_EQ(log.size(), 3u);
+        for (int j = 1; j < 3; j++) {
+            EXPECT_EQ(log[j].x - log[0].x, c.perStep.x * j) << c.rotation << " " << c.angle << " " << j;
+            EXPECT_EQ(log[j].y - log[0].y, c.perStep.y * j) << c.rotation << " " << c.angle << " " << j;
+        }
     }
 }
 
@@ -360,6 +447,66 @@ TEST(PlotDrawable2DTest, ReportingRemovesScrollBarAndReadoutRoom) {
     EXPECT_EQ(report.bottom - interactive.bottom, 50 + GetSystemMetrics(SM_CYHSCROLL) + hx + 20);
     EXPECT_EQ(interactive.top, report.top);
     EXPECT_EQ(interactive.right, report.right);
+}
+
+TEST(PlotDrawable2DTest, LeftLabelsReachOverTheTopAndBottomMargins) {
+    // In report units half a label height exceeds the 50 of the outer margin.
+    ScreenDC dc;
+    MDrawable::OnPrepareDC(dc.get());
+    DrawDef2D def;
+    Plot plot(&def);
+    plot.SetFeatures(PlotDrawable2D::LeftScaleLabel | PlotDrawable2D::HideYTitles);
+    const CRect bounds(0, 0, 8000, 5000);
+    plot.SetBoundingRect(bounds, dc.get());
+    const int half = Measure(dc.get(), def).cy / 2;
+    ASSERT_GT(half, 50);
+    EXPECT_EQ(plot.m_plotArea.top, half);
+    EXPECT_EQ(plot.m_plotArea.bottom, 5000 - half);
+}
+
+TEST(PlotDrawable2DTest, AdjustScalesIsStrictAtTopAndLeftInclusiveAtBottomAndRight) {
+    // Each band's inner edge against the plot area (100, 100, 500, 400), before and after.
+    struct Case {
+        int top, bottom, left, right; // inner edges before
+        int topAfter, bottomAfter, leftAfter, rightAfter;
+    } cases[] = {
+        {100, 400, 100, 500, 100, 401, 100, 501}, // touching
+        {101, 399, 101, 499, 99, 401, 99, 501},   // one unit inside
+        {99, 401, 99, 501, 99, 401, 99, 501},     // one unit off: all left alone
+    };
+    ScreenDC dc;
+    for (const Case& c : cases) {
+        DrawDef2D def;
+        Plot plot(&def);
+        plot.m_plotArea = CRect(100, 100, 500, 400);
+        plot.m_topScaleRect = CRect(40, 0, 560, c.top);
+        plot.m_bottomScaleRect = CRect(40, c.bottom, 560, 480);
+        plot.m_leftScaleRect = CRect(0, 80, c.left, 420);
+        plot.m_rightScaleRect = CRect(c.right, 80, 600, 420);
+        plot.AdjustScales(dc.get());
+        EXPECT_EQ(plot.m_topScaleRect, CRect(40, 0, 560, c.topAfter)) << c.top;
+        EXPECT_EQ(plot.m_bottomScaleRect, CRect(40, c.bottomAfter, 560, 480)) << c.bottom;
+        EXPECT_EQ(plot.m_leftScaleRect, CRect(0, 80, c.leftAfter, 420)) << c.left;
+        EXPECT_EQ(plot.m_rightScaleRect, CRect(c.rightAfter, 80, 600, 420)) << c.right;
+    }
+}
+
+TEST(PlotDrawable2DTest, ClippingRegion) {
+    ScreenDC dc;
+    DrawDef2D def;
+    Plot plot(&def);
+    dc->IntersectClipRect(0, 0, 50, 50); // an earlier clip is dropped
+    plot.SetClippingRegion(dc.get(), CRect(10, 20, 300, 200));
+    CRect box;
+    dc->GetClipBox(&box);
+    EXPECT_EQ(box, CRect(10, 20, 300, 200));
+
+    // A clip rectangle of the drawable narrows it further.
+    dc->SelectClipRgn(nullptr);
+    plot.m_clipRect = CRect(50, 0, 400, 150);
+    plot.SetClippingRegion(dc.get(), CRect(10, 20, 300, 200));
+    dc->GetClipBox(&box);
+    EXPECT_EQ(box, CRect(50, 20, 300, 150));
 }
 
 TEST(PlotDrawable2DTest, StackedSubPlotsShareTheHeight) {
@@ -576,6 +723,42 @@ TEST(PlotDrawable2DTest, DefinitionTitlesShowOnlyWhileDrawing) {
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "Time"), texts.end());
     EXPECT_EQ(plot.m_bottomTitle, "Time");
     EXPECT_EQ(plot.m_leftTitle, "Signal");
+}
+
+TEST(PlotDrawable2DTest, TitlesTurnToTheirSidesAndHide) {
+    // At rotation 1 the left side shows the stored top title, the right the bottom one, the
+    // bottom the left one and the top the right one.
+    for (const bool hideX : {false, true}) {
+        DrawDef2D def;
+        def.m_rotation = 1;
+        def.m_showXTitle = hideX ? 0 : 1;
+        Plot plot(&def);
+        plot.m_leftTitle = "L";
+        plot.m_rightTitle = "R";
+        plot.m_bottomTitle = "B";
+        plot.m_topTitle = "T";
+        plot.AddFeature(PlotDrawable2D::LeftScaleLabel | PlotDrawable2D::RightScaleLabel |
+                        PlotDrawable2D::BottomScaleLabel | PlotDrawable2D::TopScaleLabel);
+        zvr::test::MetafileCapture capture;
+        CDC* dc = &capture.dc();
+        plot.SetBoundingRect(CRect(0, 0, 3000, 2000), dc);
+        plot.DrawVerticalScales(dc);
+        plot.DrawHorizontalScales(dc);
+        std::map<std::string, CPoint> at;
+        for (const auto& t : TextsWithAlignment(capture.Finish()))
+            at[t.text] = CPoint(t.at.x, t.at.y);
+
+        const CRect& a = plot.m_plotArea;
+        const int midX = a.left + a.Width() / 2, midY = a.top + a.Height() / 2;
+        EXPECT_EQ(at.count("T"), hideX ? 0u : 1u);
+        EXPECT_EQ(at.count("B"), hideX ? 0u : 1u);
+        if (!hideX) {
+            EXPECT_EQ(at["T"], CPoint(plot.m_leftScaleRect.left, midY));
+            EXPECT_EQ(at["B"], CPoint(plot.m_rightScaleRect.right, midY));
+        }
+        EXPECT_EQ(at["L"], CPoint(midX, plot.m_bottomScaleRect.bottom));
+        EXPECT_EQ(at["R"], CPoint(midX, plot.m_topScaleRect.top));
+    }
 }
 
 TEST(PlotDrawable2DTest, DegenerateViewsDrawInBoundedTime) {

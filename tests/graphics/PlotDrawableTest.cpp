@@ -45,6 +45,13 @@ TEST(PlotDrawableTest, DefinitionOwnership) {
     PlotDrawable source;
     PlotDrawable copy(source);
     EXPECT_EQ(copy.GetDrawDef(), source.GetDrawDef());
+
+    // Given back its own copy, the source keeps its definition alive and owned.
+    source = copy;
+    EXPECT_TRUE(source.GetDrawDef()->IsKindOf(RUNTIME_CLASS(DefChrom)));
+    PlotDrawable other;
+    other = copy; // shares the definition, owns nothing
+    EXPECT_EQ(other.GetDrawDef(), source.GetDrawDef());
 }
 
 TEST(PlotDrawableTest, PrintCycleRestoresRectangleAndFills) {

@@ -14,7 +14,6 @@ struct ComboState : ControlState {
     explicit ComboState(const CREATESTRUCT& cs) : droppedHeight(cs.cy) { list.sorted = cs.style & CBS_SORT; }
 
     ItemList list;
-    int current = CB_ERR;
     int beforeDrop = CB_ERR;
     int reported = CB_ERR; // the selection the parent last heard of with CBN_SELCHANGE while dropped
     HWND edit = nullptr;
@@ -29,15 +28,16 @@ DWORD Kind(HWND hwnd) {
 }
 
 std::string CurrentText(const ComboState& s) {
-    return (s.current >= 0 && s.current < s.list.Count()) ? s.list.items[s.current].text : std::string();
+    return (s.list.current >= 0 && s.list.current < s.list.Count()) ? s.list.items[s.list.current].text
+                                                                    : std::string();
 }
 
 void SetCurrent(HWND hwnd, ComboState& s, int index) {
-    s.current = s.list.Valid((WPARAM)index) ? index : CB_ERR;
+    s.list.current = s.list.Valid((WPARAM)index) ? index : CB_ERR;
     if (s.edit)
         SetWindowText(s.edit, CurrentText(s).c_str());
     if (s.dropped)
-        SendMessage(s.dropped, LB_SETCURSEL, (WPARAM)s.current, 0);
+        SendMessage(s.dropped, LB_SETCURSEL, (WPARAM)s.list.current, 0);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -53,7 +53,7 @@ void CloseList(HWND hwnd, bool ok) {
         SetCurrent(hwnd, *s, before);
     NotifyParent(hwnd, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
     NotifyParent(hwnd, CBN_CLOSEUP);
-    if ((s = Control<ComboState>(hwnd)) != nullptr && ok && s->current != s->reported)
+    if ((s = Control<ComboState>(hwnd)) != nullptr && ok && s->list.current != s->reported)
         NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
@@ -73,18 +73,18 @@ void DropList(HWND hwnd) {
     if (!list || (s = Control<ComboState>(hwnd)) == nullptr)
         return;
     s->dropped = list;
-    s->beforeDrop = s->reported = s->current;
+    s->beforeDrop = s->reported = s->list.current;
     SendMessage(list, kListSetCombo, 0, (LPARAM)hwnd);
     SendMessage(list, WM_SETFONT, (WPARAM)s->font, 0);
     for (const auto& item : s->list.items)
         SendMessage(list, LB_ADDSTRING, 0, (LPARAM)item.text.c_str());
-    SendMessage(list, LB_SETCURSEL, (WPARAM)s->current, 0);
+    SendMessage(list, LB_SETCURSEL, (WPARAM)s->list.current, 0);
     ShowWindow(list, SW_SHOWNA);
 }
 
 void MoveSelection(HWND hwnd, ComboState& s, int to) {
     to = std::max(0, std::min(to, s.list.Count() - 1));
-    if (s.list.Count() == 0 || to == s.current)
+    if (s.list.Count() == 0 || to == s.list.current)
         return;
     SetCurrent(hwnd, s, to);
     s.reported = to;
@@ -127,18 +127,14 @@ LRESULT ListMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lP
     auto text = [lParam] { return std::string(lParam ? (LPCSTR)lParam : ""); };
     switch (msg) {
     case CB_ADDSTRING:
-    case CB_INSERTSTRING: {
-        int index = msg == CB_ADDSTRING ? list.Add(text()) : list.Insert((int)wParam, text());
-        if (index != CB_ERR && s.current >= index)
-            ++s.current;
-        return index;
-    }
+        return list.Add(text());
+    case CB_INSERTSTRING:
+        return list.Insert((int)wParam, text());
     case CB_DELETESTRING: {
+        bool selected = list.current == (int)wParam;
         int left = list.Delete((int)wParam);
-        if (left != CB_ERR && s.current == (int)wParam)
-            SetCurrent(hwnd, s, CB_ERR);
-        else if (left != CB_ERR && s.current > (int)wParam)
-            --s.current;
+        if (selected)
+            SetCurrent(hwnd, s, CB_ERR); // the field shows no choice
         return left;
     }
     case CB_RESETCONTENT:
@@ -148,7 +144,7 @@ LRESULT ListMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lP
     case CB_GETCOUNT:
         return list.Count();
     case CB_GETCURSEL:
-        return s.current;
+        return s.list.current;
     case CB_SETCURSEL:
         SetCurrent(hwnd, s, (int)wParam);
         return list.Valid(wParam) ? (LRESULT)wParam : CB_ERR;
@@ -281,13 +277,13 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_UP:
-            MoveSelection(hwnd, *s, s->current - 1);
+            MoveSelection(hwnd, *s, s->list.current - 1);
             return 0;
         case VK_DOWN:
             if (GetKeyState(VK_MENU) < 0)
                 DropList(hwnd);
             else
-                MoveSelection(hwnd, *s, s->current < 0 ? 0 : s->current + 1);
+                MoveSelection(hwnd, *s, s->list.current < 0 ? 0 : s->list.current + 1);
             return 0;
         case VK_HOME:
             MoveSelection(hwnd, *s, 0);
@@ -313,7 +309,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // A typed character selects the next item starting with it.
         if (s->edit || (unsigned char)wParam < 32)
             return 0;
-        int index = s->list.Find(s->current, std::string(1, (char)wParam), false);
+        int index = s->list.Find(s->list.current, std::string(1, (char)wParam), false);
         if (index != CB_ERR)
             MoveSelection(hwnd, *s, index);
         return 0;

@@ -8,26 +8,22 @@
 namespace zvr::user {
 
 int ItemList::Add(const std::string& text) {
-    if (!sorted) {
-        items.push_back({text});
-        return Count() - 1;
-    }
+    if (!sorted)
+        return Insert(-1, text);
     auto it = std::upper_bound(items.begin(), items.end(), text, [](const std::string& t, const Item& i) {
         return CompareNoCase(t, i.text) < 0;
     });
-    int index = (int)(it - items.begin());
-    items.insert(it, {text});
-    return index;
+    return Insert((int)(it - items.begin()), text);
 }
 
 int ItemList::Insert(int index, const std::string& text) {
-    if (index < 0 || index == Count()) {
-        items.push_back({text});
-        return Count() - 1;
-    }
+    if (index < 0)
+        index = Count();
     if (index > Count())
         return LB_ERR;
     items.insert(items.begin() + index, {text});
+    if (current >= index)
+        ++current;
     return index;
 }
 
@@ -35,6 +31,10 @@ int ItemList::Delete(int index) {
     if (index < 0 || index >= Count())
         return LB_ERR;
     items.erase(items.begin() + index);
+    if (current == index)
+        current = LB_ERR;
+    else if (current > index)
+        --current;
     return Count();
 }
 
@@ -82,7 +82,6 @@ struct ListState : ControlState {
     explicit ListState(const CREATESTRUCT& cs) { list.sorted = cs.style & LBS_SORT; }
 
     ItemList list;
-    int current = LB_ERR; // the selection of a single-selection box, the caret of a multiple one
     int top = 0;
     int itemHeight = 16;
     HWND combo = nullptr; // the combo box that dropped this list
@@ -112,7 +111,7 @@ void Select(HWND hwnd, ListState& s, int index) {
         return;
     if (Multiple(hwnd))
         s.list.items[index].selected = !s.list.items[index].selected;
-    s.current = index;
+    s.list.current = index;
     RECT r;
     GetClientRect(hwnd, &r);
     int visible = std::max(1, (int)(r.bottom / std::max(1, s.itemHeight)));
@@ -132,7 +131,7 @@ void Paint(HWND hwnd, ListState& s) {
     bool multiple = Multiple(hwnd);
     for (int i = s.top, y = 0; i < s.list.Count() && y < r.bottom; ++i, y += s.itemHeight) {
         RECT item{0, y, r.right, y + s.itemHeight};
-        bool selected = multiple ? s.list.items[i].selected : i == s.current;
+        bool selected = multiple ? s.list.items[i].selected : i == s.list.current;
         if (selected) {
             FillRect(dc, &item, GetSysColorBrush(COLOR_HIGHLIGHT));
             SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
@@ -158,25 +157,15 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
         int index = msg == LB_ADDSTRING ? list.Add(text()) : list.Insert((int)wParam, text());
-        if (index != LB_ERR && s->current >= index)
-            ++s->current;
         InvalidateRect(hwnd, nullptr, TRUE);
         return index;
     }
-    case LB_DELETESTRING: {
-        int left = list.Delete((int)wParam);
-        if (left != LB_ERR) {
-            if (s->current == (int)wParam)
-                s->current = LB_ERR;
-            else if (s->current > (int)wParam)
-                --s->current;
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return left;
-    }
+    case LB_DELETESTRING:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return list.Delete((int)wParam);
     case LB_RESETCONTENT:
         list.items.clear();
-        s->current = LB_ERR;
+        s->list.current = LB_ERR;
         s->top = 0;
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
@@ -190,14 +179,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Multiple(hwnd))
             return LB_ERR;
         if (!list.Valid(wParam)) {
-            s->current = LB_ERR;
+            s->list.current = LB_ERR;
             InvalidateRect(hwnd, nullptr, TRUE);
             return LB_ERR;
         }
         Select(hwnd, *s, (int)wParam);
         return (LRESULT)wParam;
     case LB_GETCURSEL:
-        return s->current;
+        return s->list.current;
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
         return list.Find((int)wParam, text(), msg == LB_FINDSTRINGEXACT);
@@ -228,7 +217,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_GETSEL:
         if (!list.Valid(wParam))
             return LB_ERR;
-        return Multiple(hwnd) ? list.items[wParam].selected : (int)wParam == s->current;
+        return Multiple(hwnd) ? list.items[wParam].selected : (int)wParam == s->list.current;
     case LB_GETSELCOUNT:
         if (!Multiple(hwnd))
             return LB_ERR;
@@ -287,16 +276,16 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Notify(hwnd, *s, LBN_DBLCLK);
         return 0;
     case WM_KEYDOWN: {
-        int to = s->current;
+        int to = s->list.current;
         if (wParam == VK_UP)
-            to = std::max(0, s->current - 1);
+            to = std::max(0, s->list.current - 1);
         else if (wParam == VK_DOWN)
-            to = std::min(list.Count() - 1, s->current + 1);
+            to = std::min(list.Count() - 1, s->list.current + 1);
         else if (wParam == VK_HOME)
             to = 0;
         else if (wParam == VK_END)
             to = list.Count() - 1;
-        if (to != s->current && to >= 0) {
+        if (to != s->list.current && to >= 0) {
             Select(hwnd, *s, to);
             Notify(hwnd, *s, LBN_SELCHANGE);
         }

@@ -139,10 +139,6 @@ std::shared_ptr<Queue> QueueOf(HWND hwnd) {
     return it == T().windows.end() ? nullptr : it->second->queue;
 }
 
-WindowClass* FindClass(const std::string& name) {
-    return ClassFromName(name.c_str());
-}
-
 std::vector<HWND> AllWindows() {
     std::vector<HWND> all;
     for (auto& [hwnd, w] : T().windows)

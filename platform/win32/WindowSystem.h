@@ -89,7 +89,6 @@ struct Window {
 
 // The record behind a handle, or null for a window that does not (or no longer) exist.
 Window* Find(HWND hwnd);
-WindowClass* FindClass(const std::string& name);
 std::shared_ptr<Queue> ThisQueue();
 // The queue of a window's thread, safe to ask from any thread; null for no window.
 std::shared_ptr<Queue> QueueOf(HWND hwnd);
@@ -152,10 +151,11 @@ struct ItemList {
     };
     std::vector<Item> items;
     bool sorted = false;
+    int current = LB_ERR; // the selected item (the caret of a multiple-selection list box); moves with it
 
     int Add(const std::string& text);               // index, sorted when the style asks for it
     int Insert(int index, const std::string& text); // -1 appends; LB_ERR for a bad index
-    int Delete(int index);                          // the count left, or LB_ERR
+    int Delete(int index);                          // the count left, or LB_ERR; LB_ERR is current then
     // The first item after start (wrapping; -1 searches all) that equals text or, unless exact, starts
     // with it; case-insensitive. LB_ERR when none.
     int Find(int start, const std::string& text, bool exact) const;

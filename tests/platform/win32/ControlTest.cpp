@@ -210,6 +210,21 @@ TEST_F(ControlTest, ComboBoxReadsLParamAsTextOnlyWhereItIsText) {
     EXPECT_STREQ(buffer, "Area");
 }
 
+TEST_F(ControlTest, ComboBoxSelectionMovesWithItsItem) {
+    HWND combo = Make("ComboBox", CBS_DROPDOWN, 23, "", {10, 10, 150, 110});
+    SendMessage(combo, CB_ADDSTRING, 0, (LPARAM) "Height");
+    SendMessage(combo, CB_ADDSTRING, 0, (LPARAM) "Width");
+    SendMessage(combo, CB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessage(combo, CB_INSERTSTRING, 0, (LPARAM) "Area"), 0);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessage(combo, CB_DELETESTRING, 0, 0), 2);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(Text(combo), "Width");
+    EXPECT_EQ(SendMessage(combo, CB_DELETESTRING, 1, 0), 1);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(Text(combo), "") << "the field shows no choice";
+}
+
 TEST_F(ControlTest, DropDownComboEditsItsText) {
     HWND combo = Make("ComboBox", CBS_DROPDOWN, 21, "", {10, 10, 150, 110});
     SendMessage(combo, CB_ADDSTRING, 0, (LPARAM) "Gaussian");

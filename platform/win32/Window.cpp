@@ -884,6 +884,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style &= ~WS_DISABLED;
     else {
         w->style |= WS_DISABLED;
+        SendMessage(hwnd, WM_CANCELMODE, 0, 0); // ends what the mouse had begun (capture, tracking)
+        if (!IsWindow(hwnd))
+            return FALSE;
         if (GetFocus() == hwnd)
             SetFocus(nullptr);
         if (GetCapture() == hwnd)

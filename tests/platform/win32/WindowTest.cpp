@@ -198,6 +198,22 @@ TEST_F(WindowTest, ShowEnableAndVisibility) {
     EXPECT_EQ(Messages(child).back(), (UINT)WM_ENABLE);
 }
 
+TEST_F(WindowTest, DisablingCancelsTheMouseModeFirst) {
+    HWND top = Top(WS_OVERLAPPED | WS_VISIBLE);
+    SetCapture(top);
+    g_seen.clear();
+    EXPECT_FALSE(EnableWindow(top, FALSE));
+    std::vector<UINT> got;
+    for (UINT msg : Messages(top))
+        if (msg == WM_CANCELMODE || msg == WM_CAPTURECHANGED || msg == WM_ENABLE)
+            got.push_back(msg);
+    EXPECT_EQ(got, (std::vector<UINT>{WM_CANCELMODE, WM_CAPTURECHANGED, WM_ENABLE}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    g_seen.clear();
+    EXPECT_TRUE(EnableWindow(top, TRUE));
+    EXPECT_EQ(Messages(top), (std::vector<UINT>{WM_ENABLE}));
+}
+
 TEST_F(WindowTest, DestructionOrderAndSelfDeletingWindows) {
     HWND top = Top();
     HWND child = Child(top, 1);

@@ -22,8 +22,13 @@ ScrollBarState* StateOf(HWND hwnd, int bar) {
     return (w && (bar == SB_HORZ || bar == SB_VERT)) ? &w->scroll[bar] : nullptr;
 }
 
+// Positions are ints, but a range from INT_MIN to INT_MAX has more of them than an int counts.
+long long Range(const ScrollBarState& s) {
+    return (long long)s.max - s.min + 1;
+}
+
 int MaxPos(const ScrollBarState& s) {
-    return s.max - std::max<int>((int)s.page - 1, 0);
+    return (int)((long long)s.max - std::max<long long>((long long)s.page - 1, 0));
 }
 
 void Clamp(ScrollBarState& s) {
@@ -31,7 +36,7 @@ void Clamp(ScrollBarState& s) {
 }
 
 bool Needed(const ScrollBarState& s) {
-    return s.max > s.min && (s.page == 0 || (long long)s.max - s.min + 1 > (long long)s.page);
+    return s.max > s.min && (s.page == 0 || Range(s) > (long long)s.page);
 }
 
 // Shows or hides a frame bar as Windows does when its range changes.
@@ -62,11 +67,10 @@ struct Geometry {
 Geometry Measure(const ScrollBarState& s, int length, int thickness) {
     int arrow = std::min(thickness, length / 2);
     int track = length - 2 * arrow;
-    int range = s.max - s.min + 1;
-    int thumb = s.page ? (int)((long long)track * s.page / std::max(range, 1)) : thickness;
+    int thumb = s.page ? (int)((long long)track * s.page / std::max(Range(s), 1LL)) : thickness;
     thumb = std::max(std::min(thumb, track), std::min(8, track));
-    int span = MaxPos(s) - s.min;
-    int offset = span > 0 ? (int)((long long)(track - thumb) * (s.pos - s.min) / span) : 0;
+    long long span = (long long)MaxPos(s) - s.min;
+    int offset = span > 0 ? (int)((long long)(track - thumb) * ((long long)s.pos - s.min) / span) : 0;
     return {arrow, arrow + offset, arrow + offset + thumb};
 }
 
@@ -198,7 +202,7 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
         s->max = info->nMax;
     }
     if (info->fMask & SIF_PAGE)
-        s->page = std::min<UINT>(info->nPage, (UINT)std::max(0, s->max - s->min + 1));
+        s->page = (UINT)std::min<long long>(info->nPage, std::max(0LL, Range(*s)));
     if (info->fMask & SIF_POS)
         s->pos = info->nPos;
     Clamp(*s);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -430,6 +431,18 @@ TEST_F(MessageTest, ScrollBarsOfAWindowComeAndGoWithTheirRange) {
         if (s.msg == WM_VSCROLL)
             codes.push_back(LOWORD(s.wParam));
     EXPECT_EQ(codes, (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL}));
+}
+
+TEST_F(MessageTest, ScrollRangeOfEveryIntKeepsItsPageAndPosition) {
+    HWND view = CreateWindowEx(0, "MsgWindow", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 100, 100, top,
+                               nullptr, nullptr, nullptr);
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, INT_MIN, INT_MAX, 1000, INT_MAX, 0};
+    EXPECT_EQ(SetScrollInfo(view, SB_VERT, &si, TRUE), INT_MAX - 999)
+        << "the last page starts at max - page + 1";
+    SCROLLINFO got{sizeof got, SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(view, SB_VERT, &got));
+    EXPECT_EQ(got.nPage, 1000u);
+    RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW); // draws the thumb
 }
 
 TEST_F(MessageTest, AScrollBarComingOrGoingResizesTheClientArea) {

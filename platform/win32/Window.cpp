@@ -768,7 +768,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     Window* w = Find(hwnd);
     if (!w)
         return FALSE;
-    WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
+    WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags & ~(kNoClientSize | kNoClientMove)};
     if (flags & SWP_NOMOVE)
         wp.x = w->rect.left, wp.y = w->rect.top;
     if (flags & SWP_NOSIZE)

@@ -282,43 +282,34 @@ bool InputScript::RunNext() {
     return true;
 }
 
+InputScript& InputScript::Mouse(std::function<HWND()> window, POINT client, std::vector<UINT> messages) {
+    m_steps.push_back([window, client, messages] {
+        POINT s = ScreenPointIn(window(), client);
+        for (UINT message : messages)
+            InjectMouse(message, s);
+    });
+    return *this;
+}
+
 InputScript& InputScript::Click(HWND hwnd, POINT client) {
     return Click([hwnd] { return hwnd; }, client);
 }
 
 InputScript& InputScript::Click(std::function<HWND()> window, POINT client) {
-    m_steps.push_back([window, client] {
-        POINT s = ScreenPointIn(window(), client);
-        InjectMouse(WM_MOUSEMOVE, s);
-        InjectMouse(WM_LBUTTONDOWN, s);
-        InjectMouse(WM_LBUTTONUP, s);
-    });
-    return *this;
+    return Mouse(std::move(window), client, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP});
 }
 
 InputScript& InputScript::DoubleClick(HWND hwnd, POINT client) {
-    m_steps.push_back([hwnd, client] {
-        POINT s = ScreenPointIn(hwnd, client);
-        InjectMouse(WM_LBUTTONDOWN, s);
-        InjectMouse(WM_LBUTTONUP, s);
-        InjectMouse(WM_LBUTTONDBLCLK, s);
-        InjectMouse(WM_LBUTTONUP, s);
-    });
-    return *this;
+    return Mouse([hwnd] { return hwnd; }, client,
+                 {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP});
 }
 
 InputScript& InputScript::RightClick(HWND hwnd, POINT client) {
-    m_steps.push_back([hwnd, client] {
-        POINT s = ScreenPointIn(hwnd, client);
-        InjectMouse(WM_RBUTTONDOWN, s);
-        InjectMouse(WM_RBUTTONUP, s);
-    });
-    return *this;
+    return Mouse([hwnd] { return hwnd; }, client, {WM_RBUTTONDOWN, WM_RBUTTONUP});
 }
 
 InputScript& InputScript::MouseMove(HWND hwnd, POINT client) {
-    m_steps.push_back([hwnd, client] { InjectMouse(WM_MOUSEMOVE, ScreenPointIn(hwnd, client)); });
-    return *this;
+    return Mouse([hwnd] { return hwnd; }, client, {WM_MOUSEMOVE});
 }
 
 InputScript& InputScript::Wheel(HWND hwnd, short delta) {

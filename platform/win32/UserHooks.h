@@ -47,6 +47,9 @@ public:
     void Clear() { m_steps.clear(); }
 
 private:
+    // One step: the mouse messages at one point of the window, in order.
+    InputScript& Mouse(std::function<HWND()> window, POINT client, std::vector<UINT> messages);
+
     std::deque<std::function<void()>> m_steps;
 };
 

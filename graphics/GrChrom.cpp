@@ -348,13 +348,6 @@ const DefChrom& ChromSettings(DrawDef2D* def) {
     return def && def->IsKindOf(RUNTIME_CLASS(DefChrom)) ? *static_cast<DefChrom*>(def) : defaults;
 }
 
-// The numeric tag of a peak: a GPC peak's molecular weight at its apex, else its amount.
-double NumericTag(const Peak* peak) {
-    if (peak->IsKindOf(RUNTIME_CLASS(PeakGPC)))
-        return static_cast<const PeakGPC*>(peak)->m_mp;
-    return peak->m_amount;
-}
-
 // Device lines with the current pen; the first point of each figure is moved to.
 void Figure(CDC* out, std::initializer_list<CPoint> points) {
     bool first = true;
@@ -447,7 +440,7 @@ void GrChrom::MakePeakName(CString& out, DrawDef2D* def, Peak* peak) {
     if (!peak || !def || !def->IsKindOf(RUNTIME_CLASS(DefChrom)))
         return;
     const DefChrom& settings = *static_cast<DefChrom*>(def);
-    const double tag = NumericTag(peak);
+    const double tag = peak->m_tag;
     if (peak->IsKindOf(RUNTIME_CLASS(PeakGPC)) && tag != M) {
         out.Format("%.0f", tag);
         return;

@@ -531,11 +531,9 @@ LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
             ::EnableWindow(apply, FALSE);
         return 0;
     case PSM_CANCELTOCLOSE:
-        // What is done cannot be cancelled: OK now reads Close and Cancel is disabled.
-        if (HWND ok = Button(IDOK))
-            ::SetWindowText(ok, "Close");
+        // What is done cannot be cancelled: the Cancel button now reads Close and only closes.
         if (HWND cancel = Button(IDCANCEL))
-            ::EnableWindow(cancel, FALSE);
+            ::SetWindowText(cancel, "Close");
         return 0;
     case PSM_SETWIZBUTTONS:
         SetWizButtons((DWORD)lParam);

@@ -235,7 +235,7 @@ TEST(GrChromNameTest, MakePeakName) {
     ms.m_retTime = 1.25;
     ms.m_baseMass = 194;
     PeakGPC gpc;
-    gpc.m_mp = 12345.6;
+    gpc.m_tag = 12345.6;
     gpc.m_name = "Polymer";
     DrawDef2D other;
 
@@ -255,7 +255,7 @@ TEST(GrChromNameTest, MakePeakName) {
     plain.m_name = "";
     EXPECT_EQ(name(&def, &plain), ""); // unnamed, and unnamed peaks are off
     def.m_unnamedTags = 1;
-    plain.m_amount = 3.7;
+    plain.m_tag = 3.7;
     def.m_names = 1;
     EXPECT_EQ(name(&def, &plain), "4 - 2.500");
     def.m_pdaMsNames = 1;

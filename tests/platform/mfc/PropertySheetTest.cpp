@@ -169,8 +169,8 @@ TEST_F(PropertySheetTest, ModalSheetFromScriptedInputNotifiesInOrderAndApplies) 
     ApplyingSheet sheet;
     sheet.AddPage(&peaks);
     sheet.AddPage(&axes);
-    bool applyWasEnabled = false, applyAfterwards = true, cancelAfterwards = true;
-    std::string okText;
+    bool applyWasEnabled = false, applyAfterwards = true;
+    std::string cancelText;
     SetModalHook([&](HWND hwnd) {
         HWND tab = (HWND)SendMessage(hwnd, PSM_GETTABCONTROL, 0, 0);
         Script()
@@ -183,9 +183,8 @@ TEST_F(PropertySheetTest, ModalSheetFromScriptedInputNotifiesInOrderAndApplies) 
             .Call([&, hwnd] {
                 applyAfterwards = IsWindowEnabled(GetDlgItem(hwnd, ID_APPLY_NOW));
                 char text[16];
-                GetWindowText(GetDlgItem(hwnd, IDOK), text, sizeof text);
-                okText = text;
-                cancelAfterwards = IsWindowEnabled(GetDlgItem(hwnd, IDCANCEL));
+                GetWindowText(GetDlgItem(hwnd, IDCANCEL), text, sizeof text);
+                cancelText = text;
             })
             .Key(VK_RETURN);
     });
@@ -197,8 +196,7 @@ TEST_F(PropertySheetTest, ModalSheetFromScriptedInputNotifiesInOrderAndApplies) 
                    "axes:kill", "peaks:apply", "axes:apply"}));            // Enter: OK
     EXPECT_TRUE(applyWasEnabled);
     EXPECT_FALSE(applyAfterwards);
-    EXPECT_EQ(okText, "Close") << "what was applied cannot be cancelled";
-    EXPECT_FALSE(cancelAfterwards);
+    EXPECT_EQ(cancelText, "Close") << "what was applied cannot be cancelled";
     EXPECT_EQ(sheet.applies, 1);
     EXPECT_EQ(axes.logarithmic, 1);
     EXPECT_EQ(peaks.m_hWnd, nullptr) << "the pages' windows go with the sheet";

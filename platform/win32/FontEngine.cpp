@@ -27,6 +27,12 @@ namespace {
 constexpr int kFallbackUnitsPerEm = 2048;
 // lfHeight 0: a 12-point character height on a 96 dpi device.
 constexpr double kDefaultEmDevice = 16.0;
+// The largest em and average character width, in logical units. A height or width from a damaged
+// file would otherwise overflow the metrics and every sum of them.
+constexpr double kMaxFontSize = 1 << 20;
+// Faces hold a font's tables. Enumerating every family, or faces named in damaged files, must not
+// keep them all for good: past this many the cache starts afresh (faces in use live on with their holders).
+constexpr std::size_t kMaxCachedFaces = 128;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -325,6 +331,8 @@ std::shared_ptr<const FontFace> FontEngine::Resolve(const LOGFONT& lf) {
     if (it != m_cache.end())
         return it->second;
     auto face = Load(lf);
+    if (m_cache.size() >= kMaxCachedFaces)
+        m_cache.clear();
     m_cache.emplace(key, face);
     return face;
 }
@@ -407,10 +415,11 @@ ScaledFont::ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, 
         m_emDevice = double(lf.lfHeight) * m_yScale * m.unitsPerEm / std::max(1, m.winAscent + m.winDescent);
     else
         m_emDevice = kDefaultEmDevice;
+    m_emDevice = std::min(m_emDevice, kMaxFontSize * m_yScale);
     // A width asks for that average character width: the glyphs are stretched to it.
     double naturalWidth = double(m.avgCharWidth) * m_emDevice / m.unitsPerEm;
     if (lf.lfWidth != 0 && naturalWidth > 0)
-        m_stretch = std::fabs(double(lf.lfWidth)) * m_xScale / naturalWidth;
+        m_stretch = std::min(std::fabs(double(lf.lfWidth)), kMaxFontSize) * m_xScale / naturalWidth;
 }
 
 int ScaledFont::ToLogicalX(double device) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,16 @@ TEST(FontEngine, CachesResolvedFaces) {
     EXPECT_EQ(a.get(), b.get());
 }
 
+TEST(FontEngine, CacheLetsGoOfFacesNoLongerInUse) {
+    std::weak_ptr<const zvr::win32::FontFace> first =
+        FontEngine::Instance().Resolve(MakeFont("Unused 0", -139));
+    auto held = FontEngine::Instance().Resolve(MakeFont("Unused 1", -139));
+    for (int i = 2; i < 200; ++i)
+        FontEngine::Instance().Resolve(MakeFont(("Unused " + std::to_string(i)).c_str(), -139));
+    EXPECT_TRUE(first.expired());
+    EXPECT_GT(held->GetMetrics().unitsPerEm, 0); // a face in use stays whole
+}
+
 // At 1000 units per inch, a 10-point font is 139 units high (the em). Liberation Sans has 2048
 // units per em, win ascent 1854 and descent 434. "Hello, World" advances 1479 + 1139 + 455 + 455
 // + 1139 + 569 + 569 + 1933 + 1139 + 682 + 455 + 1139 = 11153 design units: 756.97 -> 757.
@@ -146,6 +157,36 @@ TEST(FontEngine, PositiveHeightIsTheCellHeight) {
 TEST(FontEngine, ZeroHeightGetsADefaultSize) {
     TEXTMETRIC tm = Scaled(MakeFont("Arial", 0)).Metrics();
     EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 16);
+}
+
+// Heights and widths from a damaged file, or a default size in a vast mapping, stop at a 2^20 em and
+// average width instead of overflowing the metrics.
+TEST(FontEngine, HugeSizesKeepTheMetricsInRange) {
+    struct Case {
+        LONG height;
+        LONG width;
+        double scale;
+        int em;
+        int average; // 0: the face's own
+    } cases[] = {
+        {INT32_MIN, 0, 1.0, 1 << 20, 0},
+        {INT32_MAX, 0, 1.0, 1 << 20, 0},
+        {0, 0, 1e-9, 1 << 20, 0},
+        {-139, INT32_MAX, 0.096, 139, 1 << 20},
+        {-139, INT32_MIN, 1.0, 139, 1 << 20},
+    };
+    for (const Case& c : cases) {
+        LOGFONT lf = MakeFont("Arial", c.height);
+        lf.lfWidth = c.width;
+        TEXTMETRIC tm = Scaled(lf, c.scale, c.scale).Metrics();
+        SCOPED_TRACE(std::to_string(c.height) + " " + std::to_string(c.width));
+        EXPECT_EQ(tm.tmHeight, static_cast<long long>(tm.tmAscent) + tm.tmDescent);
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.em);
+        if (c.average) {
+            EXPECT_EQ(tm.tmAveCharWidth, c.average);
+        }
+        EXPECT_LT(tm.tmMaxCharWidth, 4 << 20);
+    }
 }
 
 TEST(FontEngine, WidthStretchesTheGlyphs) {

@@ -227,13 +227,6 @@ std::shared_ptr<const FontFace> LoadMatch(FcPattern* match) {
                                       std::move(advances), cairoFace);
 }
 
-// To the nearest whole unit, halves up, held in range however odd the mapping.
-int Round(double v) {
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(std::floor(v + 0.5), double(INT32_MIN), double(INT32_MAX)));
-}
-
 // A degenerate mapping measures as one device unit per logical unit rather than dividing by zero.
 double UsableScale(double scale) {
     scale = std::fabs(scale);
@@ -241,6 +234,12 @@ double UsableScale(double scale) {
 }
 
 } // namespace
+
+int RoundToUnit(double v) {
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(std::floor(v + 0.5), double(INT32_MIN), double(INT32_MAX)));
+}
 
 FontFace::FontFace(std::string file, const Metrics& metrics, std::unordered_map<char32_t, std::uint32_t> cmap,
                    std::vector<std::uint16_t> advances, cairo_font_face_t* cairoFace)
@@ -423,10 +422,10 @@ ScaledFont::ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, 
 }
 
 int ScaledFont::ToLogicalX(double device) const {
-    return Round(device / m_xScale);
+    return RoundToUnit(device / m_xScale);
 }
 int ScaledFont::ToLogicalY(double device) const {
-    return Round(device / m_yScale);
+    return RoundToUnit(device / m_yScale);
 }
 
 TEXTMETRIC ScaledFont::Metrics() const {

@@ -83,6 +83,9 @@ std::u32string DecodeText(std::string_view text);
 // Code points as UTF-8.
 std::string EncodeText(std::u32string_view text);
 
+// To the nearest whole unit, halves up, held in the int range however large the value.
+int RoundToUnit(double v);
+
 // A logical font realised for one mapping: device units per logical unit in x and y (absolute).
 // Device quantities are doubles; logical results are rounded to whole units.
 class ScaledFont {

@@ -1,6 +1,6 @@
 #include "platform/win32/TextLayout.h"
 
-#include "platform/win32/GdiText.h"
+#include "platform/win32/FontEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,6 @@
 namespace zvr::win32 {
 
 namespace {
-
-int Round(double v) {
-    return int(std::floor(v + 0.5));
-}
 
 bool IsBlank(char32_t c) {
     return c == U' ' || c == U'\t';
@@ -121,19 +117,19 @@ void TextLayout::AddLine(Span span) {
         double before = x;
         x = Step(x, m_text[i]);
         if (i == m_underline) {
-            line.underlineX = Round(before);
-            line.underlineWidth = Round(x) - line.underlineX;
+            line.underlineX = RoundToUnit(before);
+            line.underlineWidth = RoundToUnit(x) - line.underlineX;
         }
         if (m_text[i] == U'\t' && (m_format & DT_EXPANDTABS)) {
             if (i > runStart)
-                line.runs.push_back({m_text.substr(runStart, i - runStart), Round(runX)});
+                line.runs.push_back({m_text.substr(runStart, i - runStart), RoundToUnit(runX)});
             runStart = i + 1;
             runX = x;
         }
     }
     if (span.end > runStart)
-        line.runs.push_back({m_text.substr(runStart, span.end - runStart), Round(runX)});
-    line.width = Round(x);
+        line.runs.push_back({m_text.substr(runStart, span.end - runStart), RoundToUnit(runX)});
+    line.width = RoundToUnit(x);
     m_lines.push_back(std::move(line));
 }
 

@@ -122,6 +122,10 @@ TEST(TextLayout, WidthIsTheWidestLineRoundedOnce) {
     TextLayout layout(U"abc\nabcdef", 0, 0, 80, third);
     EXPECT_EQ(layout.Lines()[0].width, 10);
     EXPECT_EQ(layout.Width(), 20);
+
+    // A line longer than the int range (a huge font) stops at its end instead of wrapping round.
+    const TextLayout::Advance huge = [](char32_t) { return 1.5e9; };
+    EXPECT_EQ(TextLayout(U"abc", 0, 0, 80, huge).Width(), INT32_MAX);
 }
 
 // ---- DrawText on a device context

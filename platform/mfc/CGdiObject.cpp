@@ -87,6 +87,16 @@ HGDIOBJ CGdiObject::Detach() {
     return handle;
 }
 
+BOOL CGdiObject::AttachCreated(HGDIOBJ handle) {
+    if (Attach(handle)) {
+        return TRUE;
+    }
+    if (handle) {
+        ::DeleteObject(handle);
+    }
+    return FALSE;
+}
+
 BOOL CGdiObject::DeleteObject() {
     // Temporary wrappers hold their handle without owning it.
     {

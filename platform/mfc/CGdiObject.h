@@ -32,7 +32,13 @@ public:
     static void DeleteTempMap();
 
 protected:
-    template <class H> BOOL AttachHandle(H handle) { return Attach(reinterpret_cast<HGDIOBJ>(handle)); }
+    // Takes a newly created handle; a wrapper that already holds one lets the new one go rather than leak it.
+    template <class H> BOOL AttachHandle(H handle) {
+        return AttachCreated(reinterpret_cast<HGDIOBJ>(handle));
+    }
+
+private:
+    BOOL AttachCreated(HGDIOBJ handle);
 };
 
 class CPen : public CGdiObject {

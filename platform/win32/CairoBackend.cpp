@@ -62,9 +62,13 @@ BYTE RopTable(DWORD rop) {
     return static_cast<BYTE>(rop >> 16 & 0xFF);
 }
 
-// Cosmetic pen styles, in pixels on and off.
-std::vector<int> CosmeticDashes(int style) {
-    switch (style) {
+// Cosmetic pen styles, in pixels on and off. A styled pen created wider than one unit draws solid,
+// whatever the mapping makes of its width.
+std::vector<int> CosmeticDashes(const Pen& pen) {
+    if (pen.Log().lopnWidth.x > 1) {
+        return {};
+    }
+    switch (pen.Style()) {
     case PS_DASH:
         return {18, 6};
     case PS_DOT:
@@ -630,7 +634,7 @@ private:
             // Thin styled lines; wider ones draw solid. Dashes are sized for a 96 dpi screen.
             const double scale = DeviceCaps(LOGPIXELSX) / 96.0;
             std::vector<double> dashes;
-            for (int d : CosmeticDashes(pen.Style())) {
+            for (int d : CosmeticDashes(pen)) {
                 dashes.push_back(d * scale);
             }
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
@@ -781,7 +785,7 @@ private:
         const std::uint32_t gap = Pixel(dc.Current().bkColor);
         const bool fillGaps = dc.Current().bkMode == OPAQUE;
         std::vector<bool> style; // on or off, pixel by pixel over one period of the style
-        const std::vector<int> dashes = CosmeticDashes(pen.Style());
+        const std::vector<int> dashes = CosmeticDashes(pen);
         for (size_t d = 0; d < dashes.size(); ++d) {
             style.insert(style.end(), dashes[d], d % 2 == 0);
         }

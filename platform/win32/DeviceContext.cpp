@@ -1,19 +1,16 @@
 #include "platform/win32/DeviceContext.h"
 
+#include "platform/win32/HandleTable.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
-#include <mutex>
-#include <unordered_map>
 
 namespace zvr::win32 {
 
 namespace {
 
-struct DcTable {
-    std::mutex mutex;
-    std::unordered_map<DeviceContext*, std::unique_ptr<DeviceContext>> dcs;
-};
+using DcTable = HandleTable<DeviceContext>;
 
 DcTable& TheDcTable() {
     static DcTable* table = new DcTable;
@@ -41,36 +38,17 @@ DeviceContext::DeviceContext(std::unique_ptr<DeviceBackend> backend) : m_backend
 DeviceContext::~DeviceContext() = default;
 
 HDC DeviceContext::Add(std::unique_ptr<DeviceContext> dc) {
-    if (!dc) {
-        return nullptr;
-    }
-    DcTable& t = TheDcTable();
-    std::lock_guard lock(t.mutex);
-    DeviceContext* raw = dc.get();
-    t.dcs.emplace(raw, std::move(dc));
-    return raw->Handle();
+    DeviceContext* raw = TheDcTable().Add(std::move(dc));
+    return raw ? raw->Handle() : nullptr;
 }
 
 DeviceContext* DeviceContext::FromHandle(HDC hdc) {
-    DcTable& t = TheDcTable();
-    std::lock_guard lock(t.mutex);
-    auto it = t.dcs.find(reinterpret_cast<DeviceContext*>(hdc));
-    return it == t.dcs.end() ? nullptr : it->second.get();
+    return TheDcTable().Find(hdc);
 }
 
 BOOL DeviceContext::Delete(HDC hdc) {
-    std::unique_ptr<DeviceContext> doomed;
-    {
-        DcTable& t = TheDcTable();
-        std::lock_guard lock(t.mutex);
-        auto it = t.dcs.find(reinterpret_cast<DeviceContext*>(hdc));
-        if (it == t.dcs.end()) {
-            return FALSE;
-        }
-        doomed = std::move(it->second);
-        t.dcs.erase(it);
-    }
-    return TRUE; // the DC lets go of its objects outside the table's lock
+    // The DC lets go of its objects outside the table's lock.
+    return TheDcTable().Remove(hdc) ? TRUE : FALSE;
 }
 
 // ---- Mapping

@@ -34,6 +34,22 @@ BYTE Channel(DWORD value, DWORD mask) {
     return static_cast<BYTE>(v * 255 / max);
 }
 
+// The inverse of Channel: the top bits of an 8-bit channel, placed under the mask.
+DWORD Pack(BYTE channel, DWORD mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask >> shift);
+    const std::uint64_t max = (bits >= 32) ? 0xFFFFFFFFull : ((1ull << bits) - 1);
+    const std::uint64_t v = bits <= 8 ? channel >> (8 - bits) : channel * max / 255;
+    return static_cast<DWORD>(v << shift) & mask;
+}
+
+DWORD PackRgb(const DibFormat& f, BYTE r, BYTE g, BYTE b) {
+    return Pack(r, f.masks[0]) | Pack(g, f.masks[1]) | Pack(b, f.masks[2]);
+}
+
 bool ReadColorTable(DibFormat& f, const BYTE* table, size_t count, size_t entrySize, UINT usage,
                     const std::vector<PALETTEENTRY>* palette) {
     f.colors.reserve(count);
@@ -240,17 +256,21 @@ void EncodeDibRow(const DibFormat& f, const std::uint32_t* in, BYTE* row) {
             row[x] = static_cast<BYTE>(index(c));
             break;
         case 16: {
-            const WORD v = static_cast<WORD>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+            const DWORD v = PackRgb(f, r, g, b);
             row[2 * x] = v & 0xFF;
-            row[2 * x + 1] = v >> 8;
+            row[2 * x + 1] = v >> 8 & 0xFF;
             break;
         }
         case 24:
             row[3 * x] = b, row[3 * x + 1] = g, row[3 * x + 2] = r;
             break;
-        default:
-            row[4 * x] = b, row[4 * x + 1] = g, row[4 * x + 2] = r, row[4 * x + 3] = 0;
+        default: {
+            const DWORD v = PackRgb(f, r, g, b);
+            for (int i = 0; i < 4; ++i) {
+                row[4 * x + i] = v >> (8 * i) & 0xFF;
+            }
             break;
+        }
         }
     }
 }

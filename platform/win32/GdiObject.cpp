@@ -2,6 +2,7 @@
 
 #include "platform/win32/DeviceContext.h"
 #include "platform/win32/Dib.h"
+#include "platform/win32/HandleTable.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -26,9 +27,8 @@ template <class T> int CopyOut(const T& value, int size, void* buffer) {
 }
 
 struct Table {
-    std::recursive_mutex mutex;
-    std::unordered_map<GdiObject*, std::unique_ptr<GdiObject>> objects;
-    std::unordered_map<int, HGDIOBJ> stock;
+    HandleTable<GdiObject, std::recursive_mutex> objects;
+    std::unordered_map<int, HGDIOBJ> stock; // under the objects' lock
 };
 
 Table& TheTable() {
@@ -232,69 +232,55 @@ void Bitmap::SurfaceChanged() {
 // ---- The table
 
 HGDIOBJ GdiObjectTable::Add(std::unique_ptr<GdiObject> object) {
-    if (!object) {
-        return nullptr;
-    }
-    Table& t = TheTable();
-    std::lock_guard lock(t.mutex);
-    GdiObject* raw = object.get();
-    t.objects.emplace(raw, std::move(object));
-    return raw->Handle();
+    GdiObject* raw = TheTable().objects.Add(std::move(object));
+    return raw ? raw->Handle() : nullptr;
 }
 
 GdiObject* GdiObjectTable::Find(HGDIOBJ handle) {
-    Table& t = TheTable();
-    std::lock_guard lock(t.mutex);
-    auto it = t.objects.find(reinterpret_cast<GdiObject*>(handle));
     // An object deleted while a DC holds it lives on, usable, until the DC lets go of it.
-    return it == t.objects.end() ? nullptr : it->second.get();
+    return TheTable().objects.Find(handle);
 }
 
 BOOL GdiObjectTable::Delete(HGDIOBJ handle) {
-    Table& t = TheTable();
-    std::lock_guard lock(t.mutex);
-    auto it = t.objects.find(reinterpret_cast<GdiObject*>(handle));
-    if (it == t.objects.end() || it->second->m_deletePending) {
+    std::unique_ptr<GdiObject> doomed; // goes after the lock
+    auto& objects = TheTable().objects;
+    auto lock = objects.Lock();
+    GdiObject* object = objects.Find(handle);
+    if (!object || object->m_deletePending) {
         return FALSE;
     }
-    if (it->second->m_stock) {
+    if (object->m_stock) {
         return TRUE;
     }
-    if (it->second->m_holders > 0) {
-        it->second->m_deletePending = true;
+    if (object->m_holders > 0) {
+        object->m_deletePending = true;
     } else {
-        t.objects.erase(it);
+        doomed = objects.Remove(handle);
     }
     return TRUE;
 }
 
 void GdiObjectTable::Hold(HGDIOBJ handle) {
-    if (!handle) {
-        return;
-    }
-    Table& t = TheTable();
-    std::lock_guard lock(t.mutex);
-    auto it = t.objects.find(reinterpret_cast<GdiObject*>(handle));
-    if (it != t.objects.end()) {
-        ++it->second->m_holders;
+    auto& objects = TheTable().objects;
+    auto lock = objects.Lock();
+    if (GdiObject* object = objects.Find(handle)) {
+        ++object->m_holders;
     }
 }
 
 void GdiObjectTable::Release(HGDIOBJ handle) {
-    if (!handle) {
-        return;
-    }
-    Table& t = TheTable();
-    std::lock_guard lock(t.mutex);
-    auto it = t.objects.find(reinterpret_cast<GdiObject*>(handle));
-    if (it != t.objects.end() && --it->second->m_holders == 0 && it->second->m_deletePending) {
-        t.objects.erase(it);
+    std::unique_ptr<GdiObject> doomed; // goes after the lock
+    auto& objects = TheTable().objects;
+    auto lock = objects.Lock();
+    GdiObject* object = objects.Find(handle);
+    if (object && --object->m_holders == 0 && object->m_deletePending) {
+        doomed = objects.Remove(handle);
     }
 }
 
 HGDIOBJ GdiObjectTable::Stock(int index) {
     Table& t = TheTable();
-    std::lock_guard lock(t.mutex);
+    auto lock = t.objects.Lock();
     auto it = t.stock.find(index);
     if (it != t.stock.end()) {
         return it->second;
@@ -304,10 +290,9 @@ HGDIOBJ GdiObjectTable::Stock(int index) {
         return nullptr;
     }
     object->m_stock = true;
-    GdiObject* raw = object.get();
-    t.objects.emplace(raw, std::move(object));
-    t.stock.emplace(index, raw->Handle());
-    return raw->Handle();
+    const HGDIOBJ handle = t.objects.Add(std::move(object))->Handle();
+    t.stock.emplace(index, handle);
+    return handle;
 }
 
 HGDIOBJ GdiObjectTable::AddPermanent(std::unique_ptr<GdiObject> object) {
@@ -317,8 +302,8 @@ HGDIOBJ GdiObjectTable::AddPermanent(std::unique_ptr<GdiObject> object) {
 
 size_t GdiObjectTable::Count() {
     Table& t = TheTable();
-    std::lock_guard lock(t.mutex);
-    return t.objects.size() - t.stock.size();
+    auto lock = t.objects.Lock();
+    return t.objects.Size() - t.stock.size();
 }
 
 HBITMAP DefaultBitmap() {

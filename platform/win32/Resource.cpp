@@ -139,19 +139,19 @@ private:
     std::vector<std::string> m_words;
 };
 
-std::vector<BYTE> ReadFile(const std::string& path) {
+std::vector<BYTE> ReadFile(const LineParser& line, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot open " + path);
+        line.Fail("cannot open " + path);
     std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return bytes;
 }
 
 // A .bmp file without its 14-byte file header: the packed DIB a bitmap resource holds.
-std::vector<BYTE> ReadBitmap(const std::string& path) {
-    std::vector<BYTE> bytes = ReadFile(path);
+std::vector<BYTE> ReadBitmap(const LineParser& line, const std::string& path) {
+    std::vector<BYTE> bytes = ReadFile(line, path);
     if (bytes.size() < kBitmapFileHeader + 40 || bytes[0] != 'B' || bytes[1] != 'M')
-        throw std::runtime_error("not a bitmap file: " + path);
+        line.Fail("not a bitmap file: " + path);
     bytes.erase(bytes.begin(), bytes.begin() + kBitmapFileHeader);
     return bytes;
 }
@@ -187,8 +187,8 @@ DWORD Style(const LineParser& line, size_t i) {
     return static_cast<DWORD>(line.Number(i, INT32_MIN, UINT32_MAX));
 }
 
-// Menu items up to the END that closes the menu or popup.
-std::vector<ResMenuItem> ParseMenuItems(TextReader& reader) {
+// Menu items up to the END that closes the menu or popup opened on `head`.
+std::vector<ResMenuItem> ParseMenuItems(const LineParser& head, TextReader& reader) {
     std::vector<ResMenuItem> items;
     std::unique_ptr<LineParser> line;
     while (reader.Next(line)) {
@@ -200,7 +200,7 @@ std::vector<ResMenuItem> ParseMenuItems(TextReader& reader) {
             line->Expect(2, 3);
             item.text = line->Text(1);
             item.flags = (line->Count() > 2 ? Style(*line, 2) : 0) | kMfPopup;
-            item.popup = ParseMenuItems(reader);
+            item.popup = ParseMenuItems(*line, reader);
         } else if (key == "ITEM") {
             line->Expect(3, 4);
             item.id = Id(*line, 1);
@@ -214,7 +214,7 @@ std::vector<ResMenuItem> ParseMenuItems(TextReader& reader) {
         }
         items.push_back(std::move(item));
     }
-    throw std::runtime_error("menu without END");
+    head.Fail("menu without END");
 }
 
 ResDialogTemplate ParseDialog(const LineParser& head, TextReader& reader) {
@@ -259,7 +259,7 @@ ResDialogTemplate ParseDialog(const LineParser& head, TextReader& reader) {
             line->Fail("unknown dialog entry " + key);
         }
     }
-    throw std::runtime_error("dialog without END");
+    head.Fail("dialog without END");
 }
 
 // ---- the registry of modules and the chain ----
@@ -356,19 +356,19 @@ void ResourceModule::Parse(std::string_view text, const std::string& baseFolder)
             AddString(fresh(RT_STRING), line->Text(2));
         } else if (key == "BITMAP") {
             line->Expect(3, 3);
-            AddBinary(RT_BITMAP, fresh(RT_BITMAP), ReadBitmap(Resolve(line->Text(2), baseFolder)));
+            AddBinary(RT_BITMAP, fresh(RT_BITMAP), ReadBitmap(*line, Resolve(line->Text(2), baseFolder)));
         } else if (key == "CURSOR" || key == "ICON") {
             line->Expect(2, 3);
             LPCSTR type = key == "CURSOR" ? RT_CURSOR : RT_ICON;
             UINT id = fresh(type);
             std::vector<BYTE> bytes;
             if (line->Count() > 2)
-                bytes = ReadFile(Resolve(line->Text(2), baseFolder));
+                bytes = ReadFile(*line, Resolve(line->Text(2), baseFolder));
             AddBinary(type, id, std::move(bytes));
         } else if (key == "MENU") {
             line->Expect(2, 2);
             UINT id = fresh(RT_MENU);
-            AddMenu({id, ParseMenuItems(reader)});
+            AddMenu({id, ParseMenuItems(*line, reader)});
         } else if (key == "DIALOG") {
             line->Expect(6, 6);
             fresh(RT_DIALOG);

@@ -161,3 +161,18 @@ TEST(CDCHandles, AttachDetachAndTemporaries) {
     printer.EndPage();
     EXPECT_EQ(printer.EndDoc(), 1);
 }
+
+TEST(CGdiObjectHandles, CreatingIntoAFullWrapperLeaksNothing) {
+    const size_t before = zvr::win32::GdiObjectTable::Count();
+    {
+        CPen pen(PS_SOLID, 1, RGB(1, 2, 3));
+        EXPECT_FALSE(pen.CreatePen(PS_DASH, 0, RGB(4, 5, 6)));
+        LOGPEN lp{};
+        pen.GetLogPen(&lp);
+        EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
+        CBrush brush(RGB(7, 8, 9));
+        EXPECT_FALSE(brush.CreateHatchBrush(HS_CROSS, RGB(0, 0, 0)));
+        EXPECT_EQ(zvr::win32::GdiObjectTable::Count(), before + 2);
+    }
+    EXPECT_EQ(zvr::win32::GdiObjectTable::Count(), before);
+}

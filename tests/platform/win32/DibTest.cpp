@@ -359,3 +359,35 @@ TEST(BitmapFile, HeaderIsFourteenLittleEndianBytes) {
     EXPECT_EQ(back.bfSize, 0x01020304u);
     EXPECT_EQ(back.bfOffBits, 54u);
 }
+
+TEST_F(Dib, BitFieldSectionsWriteBackInTheirOwnMasks) {
+    const struct {
+        WORD bitCount;
+        DWORD masks[3];
+        COLORREF color;
+        std::vector<BYTE> pixel;
+    } cases[] = {
+        {16, {0xF800, 0x07E0, 0x001F}, RGB(255, 0, 0), {0x00, 0xF8}},
+        {16, {0xF800, 0x07E0, 0x001F}, RGB(0, 255, 8), {0xE1, 0x07}},
+        {16, {0x7C00, 0x03E0, 0x001F}, RGB(0, 255, 0), {0xE0, 0x03}},
+        {32, {0x000000FF, 0x0000FF00, 0x00FF0000}, RGB(1, 2, 3), {1, 2, 3, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bitCount);
+        struct {
+            BITMAPINFOHEADER h;
+            DWORD masks[3];
+        } info{{40, 2, -1, 1, c.bitCount, BI_BITFIELDS, 0, 0, 0, 0, 0}, {c.masks[0], c.masks[1], c.masks[2]}};
+        void* raw = nullptr;
+        HBITMAP section =
+            CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &raw, nullptr, 0);
+        ASSERT_NE(raw, nullptr);
+        HDC memory = CreateCompatibleDC(dc);
+        SelectObject(memory, section);
+        SetPixel(memory, 1, 0, c.color);
+        const BYTE* second = static_cast<const BYTE*>(raw) + c.pixel.size();
+        EXPECT_EQ(std::vector<BYTE>(second, second + c.pixel.size()), c.pixel);
+        DeleteDC(memory);
+        DeleteObject(section);
+    }
+}

@@ -213,6 +213,30 @@ TEST_F(Raster, PenStylesAndWidths) {
     }
 }
 
+TEST_F(Raster, StyledPenWiderThanOneUnitDrawsSolidWhenMappedThin) {
+    // Three logical units shrink to under a pixel, but the pen was created wide: no dots.
+    SetBkMode(dc, TRANSPARENT);
+    const struct {
+        int width;
+        const char* row;
+    } cases[] = {{3, "####################"}, {1, "###...###...###...##"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, 4, 4, nullptr);
+        SetViewportExtEx(dc, 1, 1, nullptr);
+        HPEN pen = CreatePen(PS_DOT, c.width, kBlack);
+        SelectObject(dc, pen);
+        MoveToEx(dc, 0, 4 * 5, nullptr);
+        LineTo(dc, 4 * 20, 4 * 5);
+        SetMapMode(dc, MM_TEXT);
+        EXPECT_EQ(Row(5, 0, 20), c.row);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
 TEST_F(Raster, PolygonFillModes) {
     // A five-pointed star: its centre is inside once more under WINDING than under ALTERNATE.
     const POINT star[] = {{20, 2}, {27, 26}, {8, 11}, {32, 11}, {13, 26}};

@@ -133,6 +133,12 @@ TEST(ResourceFile, ErrorsNameTheLine) {
         {"DIALOG 5 0 0 10 10\n  LABEL\nEND\n", "line 2: unknown dialog entry LABEL"},
         {"BITMAP 6 \"/no/such.bmp\"\n", "cannot open /no/such.bmp"},
         {"STRING 1 \"a\"\nSTRING 2 \"b\"\nSTRING 1 \"c\"\n", "line 3: duplicate STRING 1"},
+        // Unclosed blocks name the line that opened them; missing files name the line that asked for them.
+        {"MENU 3\n  POPUP \"p\"\n    ITEM 4 \"x\"\n  END\n", "line 1: menu without END"},
+        {"MENU 3\n  POPUP \"p\"\n    ITEM 4 \"x\"\n", "line 2: menu without END"},
+        {"STRING 1 \"a\"\nDIALOG 5 0 0 10 10\n", "line 2: dialog without END"},
+        {"STRING 1 \"a\"\nICON 6 \"/no/such.ico\"\n", "line 2: cannot open /no/such.ico"},
+        {"\nBITMAP 7 \"" ZVR_TEST_DATA "/data/host-resources.txt\"\n", "line 2: not a bitmap file"},
     };
     for (const Case& c : cases)
         EXPECT_NE(LoadError(c.text).find(c.error), std::string::npos)

@@ -122,42 +122,19 @@ public:
         if (m_kind != DeviceKind::Pdf) {
             return ScreenDeviceCaps(index);
         }
-        const int width = static_cast<int>(std::lround(m_pageWidth / 72.0 * kPdfDpi));
-        const int height = static_cast<int>(std::lround(m_pageHeight / 72.0 * kPdfDpi));
-        switch (index) {
-        case TECHNOLOGY:
-            return DT_RASPRINTER;
-        case HORZSIZE:
-            return static_cast<int>(std::lround(m_pageWidth / 72.0 * 25.4));
-        case VERTSIZE:
-            return static_cast<int>(std::lround(m_pageHeight / 72.0 * 25.4));
-        case HORZRES:
-        case PHYSICALWIDTH:
-            return width;
-        case VERTRES:
-        case PHYSICALHEIGHT:
-            return height;
-        case LOGPIXELSX:
-        case LOGPIXELSY:
-            return kPdfDpi;
-        case BITSPIXEL:
-            return 24;
-        case PLANES:
-            return 1;
-        case NUMCOLORS:
-            return -1;
-        case ASPECTX:
-        case ASPECTY:
-            return kPdfDpi;
-        case ASPECTXY:
-            return static_cast<int>(std::lround(kPdfDpi * std::sqrt(2.0)));
-        case RASTERCAPS:
-            return ScreenDeviceCaps(RASTERCAPS);
-        case COLORRES:
-            return 24;
-        default:
-            return 0;
-        }
+        const auto at = [](double points, double unitsPerInch) {
+            return static_cast<int>(std::lround(points / 72.0 * unitsPerInch));
+        };
+        const FixedDevice page{.technology = DT_RASPRINTER,
+                               .width = at(m_pageWidth, kPdfDpi),
+                               .height = at(m_pageHeight, kPdfDpi),
+                               .widthMm = at(m_pageWidth, 25.4),
+                               .heightMm = at(m_pageHeight, 25.4),
+                               .dpi = kPdfDpi,
+                               .bitsPixel = 24,
+                               .aspect = kPdfDpi,
+                               .aspectXY = static_cast<int>(std::lround(kPdfDpi * std::sqrt(2.0)))};
+        return FixedDeviceCaps(page, index);
     }
 
     cairo_surface_t* Surface() const override {

@@ -104,34 +104,34 @@ COLORREF DefaultColor(int index) {
 
 } // namespace
 
-int ScreenDeviceCaps(int index) {
+int FixedDeviceCaps(const FixedDevice& d, int index) {
     switch (index) {
     case TECHNOLOGY:
-        return DT_RASDISPLAY;
+        return d.technology;
     case HORZSIZE:
-        return ScreenDevice::kWidthMm;
+        return d.widthMm;
     case VERTSIZE:
-        return ScreenDevice::kHeightMm;
+        return d.heightMm;
     case HORZRES:
     case PHYSICALWIDTH:
-        return ScreenDevice::kWidth;
+        return d.width;
     case VERTRES:
     case PHYSICALHEIGHT:
-        return ScreenDevice::kHeight;
+        return d.height;
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return ScreenDevice::kDpi;
+        return d.dpi;
     case BITSPIXEL:
-        return ScreenDevice::kBitsPixel;
+        return d.bitsPixel;
     case PLANES:
         return 1;
     case NUMCOLORS:
         return -1;
     case ASPECTX:
     case ASPECTY:
-        return 36;
+        return d.aspect;
     case ASPECTXY:
-        return 51;
+        return d.aspectXY;
     case RASTERCAPS:
         return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case COLORRES:
@@ -139,6 +139,20 @@ int ScreenDeviceCaps(int index) {
     default:
         return 0;
     }
+}
+
+int ScreenDeviceCaps(int index) {
+    using S = ScreenDevice;
+    static constexpr FixedDevice screen{.technology = DT_RASDISPLAY,
+                                        .width = S::kWidth,
+                                        .height = S::kHeight,
+                                        .widthMm = S::kWidthMm,
+                                        .heightMm = S::kHeightMm,
+                                        .dpi = S::kDpi,
+                                        .bitsPixel = S::kBitsPixel,
+                                        .aspect = 36,
+                                        .aspectXY = 51};
+    return FixedDeviceCaps(screen, index);
 }
 
 void OverrideSystemMetric(int index, int value) {

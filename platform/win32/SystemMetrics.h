@@ -105,6 +105,20 @@ struct ScreenDevice {
     static constexpr int kBitsPixel = 32;
 };
 
+// What a device of fixed size and resolution answers to GetDeviceCaps.
+struct FixedDevice {
+    int technology; // DT_*
+    int width;      // pixels
+    int height;
+    int widthMm;
+    int heightMm;
+    int dpi;
+    int bitsPixel;
+    int aspect; // ASPECTX and ASPECTY; ASPECTXY is their diagonal
+    int aspectXY;
+};
+int FixedDeviceCaps(const FixedDevice& device, int index);
+
 // GetDeviceCaps of the screen (and of memory DCs, which are made compatible with it).
 int ScreenDeviceCaps(int index);
 

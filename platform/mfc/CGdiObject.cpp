@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CPen, CGdiObject)
@@ -21,10 +22,12 @@ namespace {
 
 // Wrappers by handle: the objects that own their handle, and the temporary ones FromHandle makes for
 // handles owned elsewhere (the previous object SelectObject gives back, a stock object).
+// A handle asked for as different classes gets one temporary of each, so no pointer handed out earlier
+// dangles before DeleteTempMap.
 struct HandleMaps {
     std::mutex mutex;
     std::unordered_map<HGDIOBJ, CGdiObject*> permanent;
-    std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> temporary;
+    std::unordered_map<HGDIOBJ, std::vector<std::unique_ptr<CGdiObject>>> temporary;
 };
 
 HandleMaps& Maps() {
@@ -43,16 +46,16 @@ template <class T> T* Wrap(HGDIOBJ handle) {
             return object;
         }
     }
-    auto& slot = maps.temporary[handle];
-    if (!dynamic_cast<T*>(slot.get())) {
-        if (slot) {
-            slot->m_hObject = nullptr;
+    auto& wrappers = maps.temporary[handle];
+    for (const auto& wrapper : wrappers) {
+        if (auto* object = dynamic_cast<T*>(wrapper.get())) {
+            return object;
         }
-        auto object = std::make_unique<T>();
-        object->m_hObject = handle; // not attached: a temporary wrapper never deletes its handle
-        slot = std::move(object);
     }
-    return static_cast<T*>(slot.get());
+    auto object = std::make_unique<T>();
+    object->m_hObject = handle; // not attached: a temporary wrapper never deletes its handle
+    wrappers.push_back(std::move(object));
+    return static_cast<T*>(wrappers.back().get());
 }
 
 } // namespace
@@ -128,13 +131,15 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
 
 void CGdiObject::DeleteTempMap() {
     HandleMaps& maps = Maps();
-    std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> doomed;
+    decltype(maps.temporary) doomed;
     {
         std::lock_guard lock(maps.mutex);
         doomed.swap(maps.temporary);
     }
-    for (auto& [handle, object] : doomed) {
-        object->m_hObject = nullptr;
+    for (auto& [handle, wrappers] : doomed) {
+        for (auto& object : wrappers) {
+            object->m_hObject = nullptr;
+        }
     }
 }
 

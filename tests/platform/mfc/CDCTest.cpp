@@ -176,3 +176,20 @@ TEST(CGdiObjectHandles, CreatingIntoAFullWrapperLeaksNothing) {
     }
     EXPECT_EQ(zvr::win32::GdiObjectTable::Count(), before);
 }
+
+TEST(CGdiObjectHandles, TemporariesOfOneHandleAsTwoClassesBothStay) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    dc.SelectStockObject(NULL_BRUSH);
+    CGdiObject* asObject = dc.SelectStockObject(GRAY_BRUSH); // the null brush, wrapped as a CGdiObject
+    ASSERT_NE(asObject, nullptr);
+    dc.SelectStockObject(NULL_BRUSH);
+    CBrush brush(RGB(1, 2, 3));
+    CBrush* asBrush = dc.SelectObject(&brush); // the same stock brush, wrapped as a CBrush
+    ASSERT_NE(asBrush, nullptr);
+    EXPECT_EQ(asBrush->m_hObject, asObject->m_hObject);
+    EXPECT_EQ(CGdiObject::FromHandle(asObject->m_hObject), asObject);
+    EXPECT_EQ(dc.SelectObject(asObject), &brush); // the first wrapper is still alive
+    EXPECT_EQ(::GetCurrentObject(dc.m_hDC, OBJ_BRUSH), ::GetStockObject(NULL_BRUSH));
+    CGdiObject::DeleteTempMap();
+}

@@ -266,17 +266,21 @@ void PlotDrawable2D::SetScaling(ScalingType x, ScalingType y, double factor) {
         if (!counted)
             u = m_grobs[0]->m_extent;
         const FRect f = GetNDC(m_fullView, m_view);
-        if (x == ScaleCommon) {
-            m_fullView.left = u.left;
-            m_fullView.right = u.right;
-        }
-        if (y == ScaleCommon) {
-            m_fullView.top = u.top;
-            m_fullView.bottom = u.bottom;
-        }
+        TakeCommonRanges(m_fullView, u);
         m_view = CalcView(f, m_fullView);
     }
     NewView();
+}
+
+void PlotDrawable2D::TakeCommonRanges(FRect& to, const FRect& from) const {
+    if (m_xScaling == ScaleCommon) {
+        to.left = from.left;
+        to.right = from.right;
+    }
+    if (m_yScaling == ScaleCommon) {
+        to.top = from.top;
+        to.bottom = from.bottom;
+    }
 }
 
 void PlotDrawable2D::NewView() {
@@ -284,14 +288,7 @@ void PlotDrawable2D::NewView() {
     for (int i = 0; i < m_grobs.GetSize(); i++) {
         Grob* g = m_grobs[i];
         FRect v = CalcView(f, g->m_extent);
-        if (m_xScaling == ScaleCommon) {
-            v.left = m_view.left;
-            v.right = m_view.right;
-        }
-        if (m_yScaling == ScaleCommon) {
-            v.top = m_view.top;
-            v.bottom = m_view.bottom;
-        }
+        TakeCommonRanges(v, m_view);
         g->m_view = v;
     }
     if (m_grobs.GetSize() > 0)

@@ -208,6 +208,33 @@ protected:
     static int DeviceUnits(double v);
 
 private:
+    // The definition's y-axis title stands in the left title for the life of the object.
+    class LeftTitleOverride {
+    public:
+        LeftTitleOverride(CString& title, const CString& yTitle);
+        ~LeftTitleOverride() { m_title = m_saved; }
+        LeftTitleOverride(const LeftTitleOverride&) = delete;
+        LeftTitleOverride& operator=(const LeftTitleOverride&) = delete;
+
+    private:
+        CString& m_title;
+        CString m_saved;
+    };
+    // What the stacked passes change and put back afterwards.
+    struct StackedSaved {
+        CRect scaleRects[4]; // left, right, bottom, top
+        CRect plotArea;
+        CString leftTitle;
+    };
+    StackedSaved SaveForStacking() const;
+    void RestoreAfterStacking(const StackedSaved& saved);
+    // One sub-plot's area, with the four scale bands moved to abut it.
+    void PlaceSubPlot(const CRect& area);
+    // A sub-plot's left title: the definition's y title, else the object's name.
+    void ShowSubPlotTitle(const Grob* g);
+    // The x and y ranges of `from` that common scaling shares, copied into `to`.
+    void TakeCommonRanges(FRect& to, const FRect& from) const;
+
     void ApplyDefinition();
     void Rescale();
     // Takes the object out of the list; false when it is not there.

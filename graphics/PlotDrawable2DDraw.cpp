@@ -61,22 +61,6 @@ private:
     CPen* m_old = nullptr;
 };
 
-// The definition's y-axis title stands in the left title while scales are drawn.
-class LeftTitleOverride {
-public:
-    LeftTitleOverride(CString& title, const CString& yTitle) : m_title(title), m_saved(title) {
-        if (!yTitle.IsEmpty())
-            m_title = yTitle;
-    }
-    ~LeftTitleOverride() { m_title = m_saved; }
-    LeftTitleOverride(const LeftTitleOverride&) = delete;
-    LeftTitleOverride& operator=(const LeftTitleOverride&) = delete;
-
-private:
-    CString& m_title;
-    CString m_saved;
-};
-
 } // namespace
 
 CDC* PlotDrawable2D::Draw(CDC* dc, DrawDef* def) {
@@ -121,26 +105,16 @@ CDC* PlotDrawable2D::Draw(CDC* dc) {
 }
 
 void PlotDrawable2D::DrawStacked(CDC* dc, int visible) {
-    const CRect scaleRects[4] = {m_leftScaleRect, m_rightScaleRect, m_bottomScaleRect, m_topScaleRect};
-    const CRect plotArea = m_plotArea;
-    const CString leftTitle = m_leftTitle;
+    const StackedSaved saved = SaveForStacking();
     const std::vector<Grob*> all = TakeAllGrobs();
 
     int k = 0;
     for (Grob* g : all) {
         if (!g->m_visible || k >= static_cast<int>(m_subPlots.size()))
             continue;
-        const CRect s = m_subPlots[k].m_area;
-        m_plotArea = s;
-        m_leftScaleRect.right = s.left - 1;
-        m_rightScaleRect.left = s.right + 1;
-        m_topScaleRect.bottom = s.top - 1;
-        m_bottomScaleRect.top = s.bottom + 1;
+        PlaceSubPlot(m_subPlots[k].m_area);
         SetClippingRegion(dc, m_boundingRect);
-        if (!m_def->m_yTitle.IsEmpty())
-            m_leftTitle = m_def->m_yTitle;
-        else if (!g->m_name.IsEmpty())
-            m_leftTitle = g->m_name;
+        ShowSubPlotTitle(g);
         AddGrob(g, 0);
         const FRect f = GetNDC(m_fullView, m_view);
         m_fullView = g->m_extent;
@@ -162,12 +136,7 @@ void PlotDrawable2D::DrawStacked(CDC* dc, int visible) {
         k++;
     }
 
-    m_leftScaleRect = scaleRects[0];
-    m_rightScaleRect = scaleRects[1];
-    m_bottomScaleRect = scaleRects[2];
-    m_topScaleRect = scaleRects[3];
-    m_plotArea = plotArea;
-    m_leftTitle = leftTitle;
+    RestoreAfterStacking(saved);
     PutBackGrobs(all);
 }
 

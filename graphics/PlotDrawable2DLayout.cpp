@@ -126,9 +126,7 @@ void PlotDrawable2D::AddLabelExtents(CDC* dc, int, CRect& margins, PlotLabelInfo
     CFont font;
     m_def->CreateFont(dc, font, 3);
     CFont* old = dc->SelectObject(&font);
-    const CString leftTitle = m_leftTitle;
-    if (!m_def->m_yTitle.IsEmpty())
-        m_leftTitle = m_def->m_yTitle;
+    const LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
 
     // Measured whatever the hide flags say; the margins below honour them.
     const CString* titles[4] = {&m_leftTitle, &m_rightTitle, &m_bottomTitle, &m_topTitle};
@@ -146,8 +144,6 @@ void PlotDrawable2D::AddLabelExtents(CDC* dc, int, CRect& margins, PlotLabelInfo
     margins.top += room.top;
     margins.right += room.right;
     margins.bottom += room.bottom;
-
-    m_leftTitle = leftTitle;
     dc->SelectObject(old);
 }
 
@@ -233,15 +229,46 @@ int PlotDrawable2D::HasAltScales() const {
 
 // ---- Stacked sub-plots
 
+PlotDrawable2D::LeftTitleOverride::LeftTitleOverride(CString& title, const CString& yTitle)
+    : m_title(title), m_saved(title) {
+    if (!yTitle.IsEmpty())
+        m_title = yTitle;
+}
+
+PlotDrawable2D::StackedSaved PlotDrawable2D::SaveForStacking() const {
+    return {{m_leftScaleRect, m_rightScaleRect, m_bottomScaleRect, m_topScaleRect}, m_plotArea, m_leftTitle};
+}
+
+void PlotDrawable2D::RestoreAfterStacking(const StackedSaved& saved) {
+    m_leftScaleRect = saved.scaleRects[0];
+    m_rightScaleRect = saved.scaleRects[1];
+    m_bottomScaleRect = saved.scaleRects[2];
+    m_topScaleRect = saved.scaleRects[3];
+    m_plotArea = saved.plotArea;
+    m_leftTitle = saved.leftTitle;
+}
+
+void PlotDrawable2D::PlaceSubPlot(const CRect& area) {
+    m_plotArea = area;
+    m_leftScaleRect.right = area.left - 1;
+    m_rightScaleRect.left = area.right + 1;
+    m_bottomScaleRect.top = area.bottom + 1;
+    m_topScaleRect.bottom = area.top - 1;
+}
+
+void PlotDrawable2D::ShowSubPlotTitle(const Grob* g) {
+    if (!m_def->m_yTitle.IsEmpty())
+        m_leftTitle = m_def->m_yTitle;
+    else if (!g->m_name.IsEmpty())
+        m_leftTitle = g->m_name;
+}
+
 void PlotDrawable2D::ArrangeStacked(CDC* dc) {
-    const CString leftTitle = m_leftTitle;
     m_subPlots.clear();
     const int n = CountVisible();
     ArrangeOnePlotElements(dc);
-    if (n == 0) {
-        m_leftTitle = leftTitle;
+    if (n == 0)
         return;
-    }
     m_subPlots.resize(n);
 
     int gap = kMargin;
@@ -269,19 +296,11 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
         break;
     }
 
-    const CRect stackArea = m_plotArea;
+    const StackedSaved saved = SaveForStacking();
     CRect stack = m_plotArea;
     const FRect scalingRect = m_scalingRect;
     FRect full = m_fullView;
-    const CRect scaleRects[4] = {m_leftScaleRect, m_rightScaleRect, m_bottomScaleRect, m_topScaleRect};
     const std::vector<Grob*> all = TakeAllGrobs();
-
-    auto showTitleOf = [&](const Grob* g) {
-        if (!m_def->m_yTitle.IsEmpty())
-            m_leftTitle = m_def->m_yTitle;
-        else if (!g->m_name.IsEmpty())
-            m_leftTitle = g->m_name;
-    };
 
     // First pass: the room every sub-plot needs, and the widest labels.
     int decimalsH = 1, decimalsV = 1;
@@ -289,7 +308,7 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
         if (!g->m_visible)
             continue;
         AddGrob(g, 1);
-        showTitleOf(g);
+        ShowSubPlotTitle(g);
         ArrangeOnePlotElements(dc);
         CalculateScales();
         decimalsV = std::max(decimalsV, m_scale.decimalsV);
@@ -329,11 +348,7 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
     for (Grob* g : all) {
         if (!g->m_visible)
             continue;
-        m_plotArea = stack;
-        m_leftScaleRect.right = stack.left - 1;
-        m_rightScaleRect.left = stack.right + 1;
-        m_bottomScaleRect.top = stack.bottom + 1;
-        m_topScaleRect.bottom = stack.top - 1;
+        PlaceSubPlot(stack);
         AddGrob(g, 1);
         SetScalingRect(combined);
         CalculateScales();
@@ -357,12 +372,7 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
         }
     }
 
-    m_leftScaleRect = scaleRects[0];
-    m_rightScaleRect = scaleRects[1];
-    m_bottomScaleRect = scaleRects[2];
-    m_topScaleRect = scaleRects[3];
-    m_plotArea = stackArea;
-    m_leftTitle = leftTitle;
+    RestoreAfterStacking(saved);
     m_scalingRect = scalingRect;
     PutBackGrobs(all);
 }

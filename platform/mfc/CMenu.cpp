@@ -2,14 +2,12 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWnd.h"
 
-#include <memory>
-#include <unordered_map>
+#include "platform/mfc/HandleMap.h"
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
-thread_local std::unordered_map<HMENU, CMenu*> t_permanent;
-thread_local std::unordered_map<HMENU, std::unique_ptr<CMenu>> t_temporary;
+thread_local zvr::mfc::HandleMap<HMENU, CMenu> t_menus;
 } // namespace
 
 CMenu::~CMenu() {
@@ -19,34 +17,32 @@ CMenu::~CMenu() {
 CMenu* CMenu::FromHandle(HMENU hMenu) {
     if (!hMenu)
         return nullptr;
-    if (auto it = t_permanent.find(hMenu); it != t_permanent.end())
-        return it->second;
-    auto& temp = t_temporary[hMenu];
-    if (!temp) {
-        temp = std::make_unique<CMenu>();
-        temp->m_hMenu = hMenu;
-    }
-    return temp.get();
+    if (CMenu* owner = t_menus.Permanent(hMenu))
+        return owner;
+    auto make = [](HMENU h) {
+        auto temp = std::make_unique<CMenu>();
+        temp->m_hMenu = h;
+        return temp;
+    };
+    return t_menus.Temporary(hMenu, make, [](HMENU) { return true; });
 }
 
 void CMenu::DeleteTempMap() {
-    for (auto& [h, menu] : t_temporary)
-        menu->m_hMenu = nullptr; // the handle belongs to someone else
-    t_temporary.clear();
+    t_menus.DeleteTemporaries([](CMenu& menu) { menu.m_hMenu = nullptr; });
 }
 
 BOOL CMenu::Attach(HMENU hMenu) {
     if (!hMenu || m_hMenu)
         return FALSE;
     m_hMenu = hMenu;
-    t_permanent[hMenu] = this;
+    t_menus.Attach(hMenu, this);
     return TRUE;
 }
 
 HMENU CMenu::Detach() {
     HMENU h = m_hMenu;
     if (h)
-        t_permanent.erase(h);
+        t_menus.Detach(h, this);
     m_hMenu = nullptr;
     return h;
 }

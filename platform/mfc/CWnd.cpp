@@ -3,12 +3,12 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/HandleMap.h"
 #include "platform/win32/SystemMetrics.h"
 #include "platform/win32/UserHooks.h"
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 // ---------------------------------------------------------------------------------------------------------
 // Message maps
@@ -129,8 +129,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-thread_local std::unordered_map<HWND, CWnd*> t_permanent;
-thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_temporary;
+thread_local zvr::mfc::HandleMap<HWND, CWnd> t_windows;
 thread_local CWnd* t_wndInit = nullptr;
 thread_local MSG t_current{};
 thread_local HWND t_lockout =
@@ -162,8 +161,7 @@ BOOL AfxUnhookWindowCreate() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    auto it = t_permanent.find(hWnd);
-    return it == t_permanent.end() ? nullptr : it->second;
+    return t_windows.Permanent(hWnd);
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
@@ -171,37 +169,30 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
         return nullptr;
     if (CWnd* p = FromHandlePermanent(hWnd))
         return p;
-    auto it = t_temporary.find(hWnd);
-    if (it != t_temporary.end()) {
-        if (::IsWindow(hWnd))
-            return it->second.get();
-        t_temporary.erase(it);
-    }
-    if (!::IsWindow(hWnd))
-        return nullptr;
-    auto temp = std::make_unique<CWnd>();
-    temp->m_hWnd = hWnd;
-    return (t_temporary[hWnd] = std::move(temp)).get();
+    auto make = [](HWND h) {
+        auto temp = std::make_unique<CWnd>();
+        temp->m_hWnd = h;
+        return temp;
+    };
+    return t_windows.Temporary(hWnd, make, [](HWND h) { return ::IsWindow(h) != FALSE; });
 }
 
 void CWnd::DeleteTempMap() {
-    for (auto& [h, w] : t_temporary)
-        w->m_hWnd = nullptr;
-    t_temporary.clear();
+    t_windows.DeleteTemporaries([](CWnd& wnd) { wnd.m_hWnd = nullptr; });
 }
 
 BOOL CWnd::Attach(HWND hWndNew) {
     if (!hWndNew || m_hWnd || FromHandlePermanent(hWndNew))
         return FALSE;
     m_hWnd = hWndNew;
-    t_permanent[hWndNew] = this;
+    t_windows.Attach(hWndNew, this);
     return TRUE;
 }
 
 HWND CWnd::Detach() {
     HWND h = m_hWnd;
-    if (h && FromHandlePermanent(h) == this)
-        t_permanent.erase(h);
+    if (h)
+        t_windows.Detach(h, this);
     m_hWnd = nullptr;
     return h;
 }

@@ -1,6 +1,6 @@
 #include "foundation/ClipboardFormats.h"
 
-#include "platform/win32/Atom.h"
+#include "platform/win32/kernel/Atom.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CException.h"
-#include "platform/win32/Resource.h"
-#include "platform/win32/User.h"
+#include "platform/win32/kernel/Resource.h"
+#include "platform/win32/user/User.h"
 
 #include <bit>
 #include <cstdint>

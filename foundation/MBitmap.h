@@ -6,8 +6,8 @@
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CRect.h"
-#include "platform/win32/Gdi.h"
-#include "platform/win32/Kernel.h"
+#include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/kernel/Kernel.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPaintDC.h"
-#include "platform/win32/SystemMetrics.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 
 namespace {
 

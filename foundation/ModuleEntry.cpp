@@ -2,7 +2,7 @@
 
 #include "foundation/ClipboardFormats.h"
 #include "foundation/MBitmapControl.h"
-#include "platform/win32/Atom.h"
+#include "platform/win32/kernel/Atom.h"
 
 #include <dlfcn.h>
 

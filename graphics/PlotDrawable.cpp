@@ -3,7 +3,7 @@
 #include "platform/datamodel/DefChrom.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintInfo.h"
-#include "platform/win32/SystemMetrics.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 
 PlotDrawable::PlotDrawable(DrawDef2D* def) : m_def(def) {
     if (!m_def) {

@@ -4,7 +4,7 @@
 
 #include "platform/datamodel/DrawDef2D.h"
 #include "platform/mfc/CDC.h"
-#include "platform/win32/SystemMetrics.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 
 #include <cmath>
 

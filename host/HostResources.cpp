@@ -1,6 +1,6 @@
 #include "host/HostResources.h"
 
-#include "platform/win32/Resource.h"
+#include "platform/win32/kernel/Resource.h"
 
 #include <filesystem>
 #include <system_error>

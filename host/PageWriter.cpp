@@ -1,8 +1,8 @@
 #include "host/PageWriter.h"
 
 #include "platform/mfc/CDC.h"
-#include "platform/win32/DeviceContext.h"
-#include "platform/win32/EnhMetaFile.h"
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <cmath>
 

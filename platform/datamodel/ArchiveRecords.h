@@ -5,7 +5,7 @@
 #include "platform/framework/FRect.h"
 #include "platform/framework/FRect3D.h"
 #include "platform/mfc/CArchive.h"
-#include "platform/win32/Gdi.h"
+#include "platform/win32/gdi/Gdi.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "platform/datamodel/MethodStore.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
-#include "platform/win32/Kernel.h"
+#include "platform/win32/kernel/Kernel.h"
 
 #include <cstdlib>
 #include <cstring>

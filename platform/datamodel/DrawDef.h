@@ -5,7 +5,7 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/Gdi.h"
+#include "platform/win32/gdi/Gdi.h"
 
 class CDC;
 class CFont;

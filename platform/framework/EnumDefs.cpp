@@ -1,7 +1,7 @@
 #include "platform/framework/EnumDefs.h"
 
 #include "platform/mfc/CArchive.h"
-#include "platform/win32/Resource.h"
+#include "platform/win32/kernel/Resource.h"
 
 IMPLEMENT_SERIAL(EnumDefs, CObject, 1)
 

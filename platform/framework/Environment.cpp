@@ -1,6 +1,6 @@
 #include "platform/framework/Environment.h"
 
-#include "platform/win32/Kernel.h"
+#include "platform/win32/kernel/Kernel.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "platform/mfc/AfxExtension.h"
 
-#include "platform/win32/Resource.h"
+#include "platform/win32/kernel/Resource.h"
 
 #include <algorithm>
 

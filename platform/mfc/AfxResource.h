@@ -1,7 +1,7 @@
 // MFC's view of the resource chain.
 #pragma once
 
-#include "platform/win32/Resource.h"
+#include "platform/win32/kernel/Resource.h"
 
 // The module that holds the resource: the current resource module first, then the chain
 // in registration order; null when none holds it.

@@ -1,8 +1,8 @@
 #include "platform/mfc/CDC.h"
 
-#include "platform/win32/DeviceContext.h"
-#include "platform/win32/Kernel.h"
-#include "platform/win32/SystemMetrics.h"
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 
 #include <cstdlib>
 #include <memory>

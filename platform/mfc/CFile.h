@@ -4,7 +4,7 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/Kernel.h"
+#include "platform/win32/kernel/Kernel.h"
 
 class CFileException;
 

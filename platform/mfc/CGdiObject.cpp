@@ -1,9 +1,9 @@
 #include "platform/mfc/CGdiObject.h"
 
 #include "platform/mfc/CDC.h"
-#include "platform/win32/Dib.h"
-#include "platform/win32/Resource.h"
-#include "platform/win32/SystemMetrics.h"
+#include "platform/win32/gdi/Dib.h"
+#include "platform/win32/kernel/Resource.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 
 #include <memory>
 #include <mutex>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/mfc/CObject.h"
-#include "platform/win32/Gdi.h"
+#include "platform/win32/gdi/Gdi.h"
 
 class CDC;
 

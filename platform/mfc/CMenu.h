@@ -3,7 +3,7 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/User.h"
+#include "platform/win32/user/User.h"
 
 class CWnd;
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/mfc/CDC.h"
-#include "platform/win32/EnhMetaFile.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // the points left <= x < right, top <= y < bottom.
 #pragma once
 
-#include "platform/win32/Rect.h"
+#include "platform/win32/gdi/Rect.h"
 #include "platform/win32/WinTypes.h"
 
 class CSize;

@@ -4,8 +4,8 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/HandleMap.h"
-#include "platform/win32/SystemMetrics.h"
-#include "platform/win32/UserHooks.h"
+#include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/user/UserHooks.h"
 
 #include <algorithm>
 #include <memory>

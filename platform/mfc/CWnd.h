@@ -8,7 +8,7 @@
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/User.h"
+#include "platform/win32/user/User.h"
 
 #include <functional>
 

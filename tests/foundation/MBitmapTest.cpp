@@ -1,6 +1,6 @@
 #include "foundation/MBitmap.h"
 #include "platform/mfc/CException.h"
-#include "platform/win32/Resource.h"
+#include "platform/win32/kernel/Resource.h"
 #include "tests/foundation/support/TestBitmaps.h"
 
 #include <gtest/gtest.h>

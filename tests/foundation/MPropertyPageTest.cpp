@@ -1,8 +1,8 @@
 #include "foundation/MPropertyPage.h"
 #include "platform/framework/Environment.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/Resource.h"
-#include "platform/win32/UserHooks.h"
+#include "platform/win32/kernel/Resource.h"
+#include "platform/win32/user/UserHooks.h"
 
 #include <gtest/gtest.h>
 

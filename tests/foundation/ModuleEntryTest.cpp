@@ -1,7 +1,7 @@
 #include "foundation/ModuleEntry.h"
 #include "foundation/ClipboardFormats.h"
 #include "foundation/SharedConstants.h"
-#include "platform/win32/Atom.h"
+#include "platform/win32/kernel/Atom.h"
 
 #include <gtest/gtest.h>
 

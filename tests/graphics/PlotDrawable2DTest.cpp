@@ -6,7 +6,7 @@
 #include "platform/datamodel/DefChrom.h"
 #include "platform/framework/MDrawable.h"
 #include "platform/mfc/CDC.h"
-#include "platform/win32/SystemMetrics.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

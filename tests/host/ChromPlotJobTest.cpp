@@ -6,8 +6,8 @@
 #include "host/demo/DemoDatabase.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/mfc/CDC.h"
-#include "platform/win32/EnhMetaFile.h"
-#include "platform/win32/Resource.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
+#include "platform/win32/kernel/Resource.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
-#include "platform/win32/Gdi.h"
+#include "platform/win32/gdi/Gdi.h"
 
 #include <cstdint>
 #include <functional>

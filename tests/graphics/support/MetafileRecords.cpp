@@ -1,6 +1,6 @@
 #include "tests/graphics/support/MetafileRecords.h"
 
-#include "platform/win32/Resource.h"
+#include "platform/win32/kernel/Resource.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "tests/graphics/support/RasterTarget.h"
 
-#include "platform/win32/DeviceContext.h"
+#include "platform/win32/gdi/DeviceContext.h"
 
 #include <stdexcept>
 

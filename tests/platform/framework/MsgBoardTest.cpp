@@ -1,6 +1,6 @@
 #include "platform/framework/MsgBoard.h"
 
-#include "platform/win32/Resource.h"
+#include "platform/win32/kernel/Resource.h"
 
 #include <gtest/gtest.h>
 

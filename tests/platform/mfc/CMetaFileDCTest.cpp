@@ -1,6 +1,6 @@
 // CMetaFileDC: enhanced and old-style recording through CDC, and which DC answers queries.
 #include "platform/mfc/CMetaFileDC.h"
-#include "platform/win32/DeviceContext.h"
+#include "platform/win32/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

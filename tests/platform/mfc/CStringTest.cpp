@@ -1,5 +1,5 @@
 #include "platform/mfc/CString.h"
-#include "platform/win32/Resource.h"
+#include "platform/win32/kernel/Resource.h"
 
 #include <gtest/gtest.h>
 

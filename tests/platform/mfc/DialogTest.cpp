@@ -1,6 +1,6 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CtrlWnd.h"
-#include "platform/win32/UserHooks.h"
+#include "platform/win32/user/UserHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "platform/mfc/CPaintDC.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CtrlWnd.h"
-#include "platform/win32/Atom.h"
-#include "platform/win32/UserHooks.h"
+#include "platform/win32/kernel/Atom.h"
+#include "platform/win32/user/UserHooks.h"
 
 #include <gtest/gtest.h>
 

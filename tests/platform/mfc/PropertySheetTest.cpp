@@ -1,5 +1,5 @@
 #include "platform/mfc/CPropertySheet.h"
-#include "platform/win32/UserHooks.h"
+#include "platform/win32/user/UserHooks.h"
 
 #include <gtest/gtest.h>
 

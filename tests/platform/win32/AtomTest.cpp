@@ -1,4 +1,4 @@
-#include "platform/win32/Atom.h"
+#include "platform/win32/kernel/Atom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/DeviceContext.h"
+#include "platform/win32/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/win32/Kernel.h"
-#include "platform/win32/User.h"
-#include "platform/win32/UserHooks.h"
+#include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/user/User.h"
+#include "platform/win32/user/UserHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/win32/Dib.h"
-#include "platform/win32/DeviceContext.h"
+#include "platform/win32/gdi/Dib.h"
+#include "platform/win32/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/win32/DeviceContext.h"
-#include "platform/win32/GdiText.h"
-#include "platform/win32/TextLayout.h"
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/text/GdiText.h"
+#include "platform/win32/text/TextLayout.h"
 
 #include <gtest/gtest.h>
 

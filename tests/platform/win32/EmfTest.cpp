@@ -1,9 +1,9 @@
 // Enhanced metafiles: the bytes we write (read back by a reader of the test's own), comments kept
 // byte for byte through recording, enumeration and playback, text records with their bounds,
 // files, old-style conversion, and malformed input refused.
-#include "platform/win32/DeviceContext.h"
-#include "platform/win32/EnhMetaFile.h"
-#include "platform/win32/Gdi.h"
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
+#include "platform/win32/gdi/Gdi.h"
 
 #include <gtest/gtest.h>
 

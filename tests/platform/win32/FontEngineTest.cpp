@@ -1,4 +1,4 @@
-#include "platform/win32/FontEngine.h"
+#include "platform/win32/text/FontEngine.h"
 
 #include <gtest/gtest.h>
 

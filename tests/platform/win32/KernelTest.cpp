@@ -1,4 +1,4 @@
-#include "platform/win32/Kernel.h"
+#include "platform/win32/kernel/Kernel.h"
 
 #include <gtest/gtest.h>
 

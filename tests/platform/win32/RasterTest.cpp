@@ -1,6 +1,6 @@
-#include "platform/win32/DeviceContext.h"
-#include "platform/win32/Resource.h"
-#include "platform/win32/SystemMetrics.h"
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/kernel/Resource.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/Resource.h"
+#include "platform/win32/kernel/Resource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/win32/DeviceContext.h"
-#include "platform/win32/GdiText.h"
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/text/GdiText.h"
 
 #include <gtest/gtest.h>
 

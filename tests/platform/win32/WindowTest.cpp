@@ -1,5 +1,5 @@
-#include "platform/win32/User.h"
-#include "platform/win32/UserHooks.h"
+#include "platform/win32/user/User.h"
+#include "platform/win32/user/UserHooks.h"
 
 #include <gtest/gtest.h>
 

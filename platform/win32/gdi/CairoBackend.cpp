@@ -1,0 +1,861 @@
+// Cairo back ends: raster (memory bitmaps, windows, PNG files) and PDF documents.
+//
+// Raster output follows GDI to the pixel where it can: no antialiasing, thin lines by Bresenham with the
+// last pixel left out, rectangles and ellipses right/bottom exclusive, and mix modes (ROP2, ternary raster
+// operations) applied bit by bit. PDF output is vector: the same geometry at 600 dots per inch, with mix
+// modes other than copying left out (a PDF page has no destination pixels to combine with).
+#include "platform/win32/gdi/DeviceContext.h"
+
+#include "platform/win32/gdi/Dib.h"
+#include "platform/win32/gdi/SystemMetrics.h"
+
+#include <algorithm>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace zvr::win32 {
+
+namespace {
+
+constexpr int kPdfDpi = 600;
+
+using DrawFn = std::function<void(cairo_t*)>;
+
+void SetColor(cairo_t* cr, COLORREF c) {
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+std::uint32_t Pixel(COLORREF c) {
+    return std::uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+}
+
+COLORREF ColorOf(std::uint32_t pixel) {
+    return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+}
+
+// Ternary raster operation: the truth table of P(attern), S(ource) and D(estination), bit by bit.
+std::uint32_t Rop3(BYTE table, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    std::uint32_t r = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (table >> i & 1) {
+            r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+        }
+    }
+    return r & 0xFFFFFF;
+}
+
+// A binary mix mode as a ternary table that ignores the source.
+BYTE Rop2Table(int rop2) {
+    const int v = rop2 - 1;
+    BYTE table = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int p = i >> 2 & 1, d = i & 1;
+        table |= static_cast<BYTE>((v >> (p * 2 + d) & 1) << i);
+    }
+    return table;
+}
+
+BYTE RopTable(DWORD rop) {
+    return static_cast<BYTE>(rop >> 16 & 0xFF);
+}
+
+// Cosmetic pen styles, in pixels on and off. A styled pen created wider than one unit draws solid,
+// whatever the mapping makes of its width.
+std::vector<int> CosmeticDashes(const Pen& pen) {
+    if (pen.Log().lopnWidth.x > 1) {
+        return {};
+    }
+    switch (pen.Style()) {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+// Hatch lines of an 8-by-8 cell: is pixel (x, y) on a line?
+bool Hatched(ULONG_PTR hatch, int x, int y) {
+    switch (hatch) {
+    case HS_HORIZONTAL:
+        return y == 4;
+    case HS_VERTICAL:
+        return x == 4;
+    case HS_FDIAGONAL:
+        return x == y;
+    case HS_BDIAGONAL:
+        return x == 7 - y;
+    case HS_CROSS:
+        return x == 4 || y == 4;
+    default:
+        return x == y || x == 7 - y;
+    }
+}
+
+class CairoBackend : public DeviceBackend {
+public:
+    CairoBackend(DeviceKind kind, cairo_surface_t* target, HBITMAP targetBitmap)
+        : m_kind(kind), m_target(target ? cairo_surface_reference(target) : nullptr),
+          m_targetBitmap(reinterpret_cast<HGDIOBJ>(targetBitmap)) {}
+
+    // A PDF document of pages of the given size in points.
+    CairoBackend(cairo_surface_t* pdf, double widthPoints, double heightPoints)
+        : m_kind(DeviceKind::Pdf), m_target(pdf), m_pageWidth(widthPoints), m_pageHeight(heightPoints) {}
+
+    ~CairoBackend() override {
+        if (m_target) {
+            cairo_surface_destroy(m_target);
+        }
+    }
+
+    DeviceKind Kind() const override { return m_kind; }
+
+    int DeviceCaps(int index) const override {
+        if (m_kind != DeviceKind::Pdf) {
+            return ScreenDeviceCaps(index);
+        }
+        const auto at = [](double points, double unitsPerInch) {
+            return static_cast<int>(std::lround(points / 72.0 * unitsPerInch));
+        };
+        const FixedDevice page{.technology = DT_RASPRINTER,
+                               .width = at(m_pageWidth, kPdfDpi),
+                               .height = at(m_pageHeight, kPdfDpi),
+                               .widthMm = at(m_pageWidth, 25.4),
+                               .heightMm = at(m_pageHeight, 25.4),
+                               .dpi = kPdfDpi,
+                               .bitsPixel = 24,
+                               .aspect = kPdfDpi,
+                               .aspectXY = static_cast<int>(std::lround(kPdfDpi * std::sqrt(2.0)))};
+        return FixedDeviceCaps(page, index);
+    }
+
+    cairo_surface_t* Surface() const override {
+        if (m_kind == DeviceKind::Pdf) {
+            return nullptr;
+        }
+        if (auto* bitmap = GdiObjectTable::FindAs<Bitmap>(m_targetBitmap.Get())) {
+            return bitmap->Surface();
+        }
+        return m_target;
+    }
+
+    void OnBitmapSelected(DeviceContext&, HBITMAP bitmap) override {
+        m_targetBitmap = ObjectRef(reinterpret_cast<HGDIOBJ>(bitmap));
+    }
+
+    int EndPage(DeviceContext&) override {
+        if (m_kind == DeviceKind::Pdf && !m_finished) {
+            cairo_show_page(Context().get());
+        }
+        return 1;
+    }
+
+    int EndDoc(DeviceContext&) override {
+        if (m_kind == DeviceKind::Pdf && !m_finished) {
+            cairo_surface_finish(m_target);
+            m_finished = true;
+        }
+        return cairo_surface_status(m_target) == CAIRO_STATUS_SUCCESS ? 1 : -1;
+    }
+
+    // ---- Drawing
+
+    void LineTo(DeviceContext& dc, POINT from, POINT to) override {
+        const POINT points[2] = {from, to};
+        Polyline(dc, points);
+    }
+
+    void Polyline(DeviceContext& dc, std::span<const POINT> points) override {
+        const Pen& pen = dc.SelectedPen();
+        if (pen.Style() == PS_NULL || dc.Current().rop2 == R2_NOP) {
+            return;
+        }
+        std::vector<POINT> device(points.size());
+        std::transform(points.begin(), points.end(), device.begin(), [&](POINT p) { return dc.LPtoDP(p); });
+        if (IsRaster() && dc.WidthToDevice(pen.Log().lopnWidth.x) <= 1) {
+            ThinPolyline(dc, device);
+            return;
+        }
+        Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
+            PathPolyline(cr, device, false);
+            StrokeWithPen(cr, dc);
+        });
+    }
+
+    void Polygon(DeviceContext& dc, std::span<const POINT> points) override {
+        std::vector<POINT> device(points.size());
+        std::transform(points.begin(), points.end(), device.begin(), [&](POINT p) { return dc.LPtoDP(p); });
+        if (SetBrushSourcePossible(dc)) {
+            Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
+                PathPolyline(cr, device, true);
+                cairo_set_fill_rule(cr, dc.Current().polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
+                                                                             : CAIRO_FILL_RULE_EVEN_ODD);
+                SetBrushSource(cr, dc, dc.SelectedBrush());
+                cairo_fill(cr);
+            });
+        }
+        device.push_back(device.front());
+        OutlineWithPen(dc, device);
+    }
+
+    void Rectangle(DeviceContext& dc, RECT rect) override {
+        const RECT r = NormalizedRect(dc.LPtoDP(rect));
+        const Pen& pen = dc.SelectedPen();
+        const bool noPen = pen.Style() == PS_NULL;
+        // Without a pen the figure is one pixel smaller; with one, the pen covers the border.
+        const RECT inner = noPen ? RECT{r.left, r.top, r.right - 1, r.bottom - 1}
+                                 : RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        if (SetBrushSourcePossible(dc) && inner.right > inner.left && inner.bottom > inner.top) {
+            Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
+                cairo_rectangle(cr, inner.left, inner.top, inner.right - inner.left,
+                                inner.bottom - inner.top);
+                SetBrushSource(cr, dc, dc.SelectedBrush());
+                cairo_fill(cr);
+            });
+        }
+        if (noPen || r.right - r.left < 1 || r.bottom - r.top < 1) {
+            return;
+        }
+        const double w = dc.WidthToDevice(pen.Log().lopnWidth.x);
+        if (IsRaster() && w <= 1) {
+            std::vector<POINT> frame = {{r.left, r.top},
+                                        {r.right - 1, r.top},
+                                        {r.right - 1, r.bottom - 1},
+                                        {r.left, r.bottom - 1},
+                                        {r.left, r.top}};
+            ThinPolyline(dc, frame);
+            return;
+        }
+        const double inset = pen.Style() == PS_INSIDEFRAME ? w / 2 : 0.5;
+        Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
+            cairo_rectangle(cr, r.left + inset, r.top + inset, r.right - r.left - 2 * inset,
+                            r.bottom - r.top - 2 * inset);
+            StrokeWithPen(cr, dc);
+        });
+    }
+
+    void RoundRect(DeviceContext& dc, RECT rect, SIZE corner) override {
+        const RECT r = NormalizedRect(dc.LPtoDP(rect));
+        const double rx = std::min(std::fabs(corner.cx * dc.ScaleX()) / 2, (r.right - r.left) / 2.0);
+        const double ry = std::min(std::fabs(corner.cy * dc.ScaleY()) / 2, (r.bottom - r.top) / 2.0);
+        Shape(dc, [&](cairo_t* cr) {
+            const double l = r.left + 0.5, t = r.top + 0.5, rr = r.right - 0.5, b = r.bottom - 0.5;
+            if (rx < 0.5 || ry < 0.5) {
+                cairo_rectangle(cr, l, t, rr - l, b - t);
+                return;
+            }
+            const auto corner = [&](double cx, double cy, double from) {
+                cairo_save(cr);
+                cairo_translate(cr, cx, cy);
+                cairo_scale(cr, rx, ry);
+                cairo_arc(cr, 0, 0, 1, from, from + M_PI / 2);
+                cairo_restore(cr);
+            };
+            cairo_new_sub_path(cr);
+            corner(rr - rx, t + ry, -M_PI / 2);
+            corner(rr - rx, b - ry, 0);
+            corner(l + rx, b - ry, M_PI / 2);
+            corner(l + rx, t + ry, M_PI);
+            cairo_close_path(cr);
+        });
+    }
+
+    void Ellipse(DeviceContext& dc, RECT rect) override {
+        const RECT r = NormalizedRect(dc.LPtoDP(rect));
+        Shape(dc, [&](cairo_t* cr) {
+            const double rx = (r.right - r.left - 1) / 2.0, ry = (r.bottom - r.top - 1) / 2.0;
+            if (rx <= 0 || ry <= 0) {
+                return;
+            }
+            cairo_save(cr);
+            cairo_translate(cr, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+            cairo_scale(cr, rx, ry);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_close_path(cr);
+            cairo_restore(cr);
+        });
+    }
+
+    void PatBlt(DeviceContext& dc, RECT rect, DWORD rop) override {
+        const RECT r = NormalizedRect(dc.LPtoDP(rect));
+        if (r.right <= r.left || r.bottom <= r.top) {
+            return;
+        }
+        const auto fill = [&](cairo_t* cr) {
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            if (!SetBrushSource(cr, dc, dc.SelectedBrush())) {
+                cairo_set_source_rgb(cr, 0, 0, 0);
+            }
+            cairo_fill(cr);
+        };
+        if (rop == PATCOPY) {
+            if (SetBrushSourcePossible(dc)) {
+                Render(dc, RopTable(PATCOPY), fill);
+            }
+            return;
+        }
+        if (!IsRaster()) {
+            VectorRop(dc, r, rop);
+            return;
+        }
+        cairo_surface_t* pattern = NewLike();
+        Draw(dc, pattern, fill);
+        Combine(dc, r, pattern, nullptr, RopTable(rop));
+        cairo_surface_destroy(pattern);
+    }
+
+    void FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) override {
+        auto* b = GdiObjectTable::FindAs<Brush>(brush);
+        if (!b || b->Log().lbStyle == BS_NULL) {
+            return;
+        }
+        Render(dc, RopTable(PATCOPY), [&](cairo_t* cr) {
+            for (const RECT& r : deviceRgn.Rects()) {
+                cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            }
+            SetBrushSource(cr, dc, *b);
+            cairo_fill(cr);
+        });
+    }
+
+    COLORREF SetPixel(DeviceContext& dc, POINT pt, COLORREF color) override {
+        const POINT p = dc.LPtoDP(pt);
+        if (!IsRaster()) {
+            Render(dc, RopTable(PATCOPY), [&](cairo_t* cr) {
+                cairo_rectangle(cr, p.x, p.y, 1, 1);
+                SetColor(cr, color);
+                cairo_fill(cr);
+            });
+            return color;
+        }
+        const Region visible = dc.VisibleRegion();
+        if (!visible.Contains(p.x, p.y)) {
+            return CLR_INVALID;
+        }
+        cairo_surface_t* s = Surface();
+        cairo_surface_flush(s);
+        *PixelAt(s, p.x, p.y) = Pixel(color);
+        Changed(s);
+        return color;
+    }
+
+    COLORREF GetPixel(const DeviceContext& dc, POINT pt) const override {
+        cairo_surface_t* s = Surface();
+        const POINT p = dc.LPtoDP(pt);
+        if (!s || p.x < 0 || p.y < 0 || p.x >= cairo_image_surface_get_width(s) ||
+            p.y >= cairo_image_surface_get_height(s)) {
+            return CLR_INVALID;
+        }
+        cairo_surface_flush(s);
+        return ColorOf(*PixelAt(s, p.x, p.y));
+    }
+
+    void ExtTextOut(DeviceContext& dc, const TextCall& call) override {
+        Draw(dc, Target(), [&](cairo_t* cr) {
+            if (call.rect) {
+                const RECT r = NormalizedRect(dc.LPtoDP(*call.rect));
+                cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+                if (call.options & ETO_OPAQUE) {
+                    SetColor(cr, dc.Current().bkColor);
+                    cairo_fill_preserve(cr);
+                }
+                if (call.options & ETO_CLIPPED) {
+                    cairo_clip(cr);
+                }
+                cairo_new_path(cr);
+            }
+            if (call.painter && !call.text.empty()) {
+                cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+                call.painter->Paint(cr, dc, call);
+            }
+        });
+    }
+
+    void StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect,
+                    DWORD rop) override {
+        const RECT d = dc.LPtoDP(dest);
+        const RECT area = NormalizedRect(d);
+        if (area.right <= area.left || area.bottom <= area.top) {
+            return;
+        }
+        if (!src) {
+            PatBlt(dc, dest, rop);
+            return;
+        }
+        const RECT s = src->LPtoDP(srcRect);
+        cairo_surface_t* source = cairo_surface_reference(src->Backend().Surface());
+        if (source == Target()) {
+            // Blits within one picture (scrolling) read a copy, as Cairo may not read what it writes.
+            cairo_surface_t* copy = NewLike();
+            Draw(dc, copy, [&](cairo_t* cr) {
+                cairo_reset_clip(cr);
+                cairo_set_source_surface(cr, source, 0, 0);
+                cairo_paint(cr);
+            });
+            cairo_surface_destroy(source);
+            source = copy;
+        }
+        const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> keep(source,
+                                                                                cairo_surface_destroy);
+        const auto paintSource = [&](cairo_t* cr) { PaintScaled(cr, dc, source, d, s); };
+        if (rop == SRCCOPY || !IsRaster()) {
+            if (!IsRaster() && rop != SRCCOPY) {
+                VectorRop(dc, area, rop);
+                return;
+            }
+            Draw(dc, Target(), paintSource);
+            return;
+        }
+        cairo_surface_t* sourceCopy = NewLike();
+        Draw(dc, sourceCopy, paintSource);
+        cairo_surface_t* pattern = NewLike();
+        Draw(dc, pattern, [&](cairo_t* cr) {
+            cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+            if (SetBrushSource(cr, dc, dc.SelectedBrush())) {
+                cairo_fill(cr);
+            }
+        });
+        Combine(dc, area, pattern, sourceCopy, RopTable(rop));
+        cairo_surface_destroy(pattern);
+        cairo_surface_destroy(sourceCopy);
+    }
+
+    void StretchDIBits(DeviceContext& dc, RECT dest, RECT srcRect, const DibSource& dib, DWORD rop) override {
+        cairo_surface_t* picture = DecodeDib(dc, dib);
+        if (!picture) {
+            return;
+        }
+        // Blit from a transient memory DC that holds the picture.
+        TransientSource source(picture);
+        cairo_surface_destroy(picture);
+        StretchBlt(dc, dest, &source.dc, srcRect, rop);
+    }
+
+    void SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, const DibSource& dib) override {
+        cairo_surface_t* picture = DecodeDib(dc, dib);
+        if (!picture) {
+            return;
+        }
+        const POINT d = dc.LPtoDP(dest);
+        const RECT deviceDest{d.x, d.y, d.x + srcRect.right - srcRect.left,
+                              d.y + srcRect.bottom - srcRect.top};
+        Draw(dc, Target(), [&](cairo_t* cr) { PaintScaled(cr, dc, picture, deviceDest, srcRect); });
+        cairo_surface_destroy(picture);
+    }
+
+private:
+    // A memory DC over a picture, for blits from DIBs; never in the DC table.
+    struct TransientSource {
+        explicit TransientSource(cairo_surface_t* picture)
+            : dc(std::make_unique<CairoBackend>(DeviceKind::Screen, picture, nullptr)) {}
+        DeviceContext dc;
+    };
+
+    bool IsRaster() const { return m_kind != DeviceKind::Pdf; }
+
+    cairo_surface_t* Target() const { return IsRaster() ? Surface() : m_target; }
+
+    std::unique_ptr<cairo_t, void (*)(cairo_t*)> Context() const {
+        return {cairo_create(m_target), cairo_destroy};
+    }
+
+    static std::uint32_t* PixelAt(cairo_surface_t* s, int x, int y) {
+        return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                y * cairo_image_surface_get_stride(s)) +
+               x;
+    }
+
+    // A raster surface the size of the target, for patterns and sources of raster operations.
+    cairo_surface_t* NewLike() const {
+        cairo_surface_t* t = Surface();
+        return cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(t),
+                                          cairo_image_surface_get_height(t));
+    }
+
+    void Changed(cairo_surface_t* s) {
+        cairo_surface_mark_dirty(s);
+        if (auto* bitmap = GdiObjectTable::FindAs<Bitmap>(m_targetBitmap.Get())) {
+            bitmap->SurfaceChanged(); // a DIB section's bits follow the drawing
+        }
+    }
+
+    // Runs a drawing function on a surface in device units, clipped to the DC's visible region.
+    void Draw(DeviceContext& dc, cairo_surface_t* surface, const DrawFn& draw) {
+        if (!surface) {
+            return;
+        }
+        cairo_t* cr = cairo_create(surface);
+        if (!IsRaster()) {
+            cairo_scale(cr, 72.0 / kPdfDpi, 72.0 / kPdfDpi);
+        } else {
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        }
+        if (dc.Current().clip) {
+            for (const RECT& r : dc.Current().clip->Rects()) {
+                cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            }
+            cairo_clip(cr);
+        }
+        draw(cr);
+        cairo_destroy(cr);
+        if (surface == Target() && IsRaster()) {
+            Changed(surface);
+        }
+    }
+
+    // Draws with a raster operation: copying draws straight on; anything else draws the colours and the
+    // coverage apart and combines them with the destination bit by bit.
+    void Render(DeviceContext& dc, BYTE table, const DrawFn& draw) {
+        if (table == RopTable(PATCOPY) || !IsRaster()) {
+            if (table != 0xAA) { // leaves the destination as it is
+                Draw(dc, Target(), draw);
+            }
+            return;
+        }
+        cairo_surface_t* t = Surface();
+        const int width = cairo_image_surface_get_width(t), height = cairo_image_surface_get_height(t);
+        cairo_surface_t* colors = NewLike();
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        Draw(dc, colors, draw);
+        Draw(dc, mask, draw);
+        cairo_surface_flush(t);
+        cairo_surface_flush(colors);
+        cairo_surface_flush(mask);
+        const BYTE* m = cairo_image_surface_get_data(mask);
+        const int maskStride = cairo_image_surface_get_stride(mask);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (m[y * maskStride + x] >= 0x80) {
+                    std::uint32_t* d = PixelAt(t, x, y);
+                    *d = Rop3(table, *PixelAt(colors, x, y), 0, *d);
+                }
+            }
+        }
+        Changed(t);
+        cairo_surface_destroy(mask);
+        cairo_surface_destroy(colors);
+    }
+
+    // Combines pattern and source surfaces with the target inside a device rectangle and the clip.
+    void Combine(DeviceContext& dc, const RECT& area, cairo_surface_t* pattern, cairo_surface_t* source,
+                 BYTE table) {
+        cairo_surface_t* t = Surface();
+        const Region inside = Region::Combine(dc.VisibleRegion(), Region(area), RGN_AND);
+        cairo_surface_flush(t);
+        for (cairo_surface_t* s : {pattern, source}) {
+            if (s) {
+                cairo_surface_flush(s);
+            }
+        }
+        for (const RECT& r : inside.Rects()) {
+            for (LONG y = r.top; y < r.bottom; ++y) {
+                for (LONG x = r.left; x < r.right; ++x) {
+                    std::uint32_t* d = PixelAt(t, x, y);
+                    *d = Rop3(table, pattern ? *PixelAt(pattern, x, y) : 0,
+                              source ? *PixelAt(source, x, y) : 0, *d);
+                }
+            }
+        }
+        Changed(t);
+    }
+
+    // PDF pages cannot combine with what is under them: inversions become differences, the rest copies.
+    void VectorRop(DeviceContext& dc, const RECT& r, DWORD rop) {
+        Draw(dc, m_target, [&](cairo_t* cr) {
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            switch (rop) {
+            case BLACKNESS:
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                break;
+            case WHITENESS:
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                break;
+            case DSTINVERT:
+            case PATINVERT:
+                cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                break;
+            default:
+                return;
+            }
+            cairo_fill(cr);
+        });
+    }
+
+    static void PathPolyline(cairo_t* cr, const std::vector<POINT>& points, bool close) {
+        cairo_move_to(cr, points.front().x + 0.5, points.front().y + 0.5);
+        for (size_t i = 1; i < points.size(); ++i) {
+            cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+        }
+        if (close) {
+            cairo_close_path(cr);
+        }
+    }
+
+    void StrokeWithPen(cairo_t* cr, DeviceContext& dc) {
+        const Pen& pen = dc.SelectedPen();
+        const double w = dc.WidthToDevice(pen.Log().lopnWidth.x);
+        cairo_set_line_width(cr, w);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        if (w <= 1) {
+            // Thin styled lines; wider ones draw solid. Dashes are sized for a 96 dpi screen.
+            const double scale = DeviceCaps(LOGPIXELSX) / 96.0;
+            std::vector<double> dashes;
+            for (int d : CosmeticDashes(pen)) {
+                dashes.push_back(d * scale);
+            }
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+        }
+        SetColor(cr, pen.Log().lopnColor);
+        cairo_stroke(cr);
+    }
+
+    void OutlineWithPen(DeviceContext& dc, const std::vector<POINT>& device) {
+        const Pen& pen = dc.SelectedPen();
+        if (pen.Style() == PS_NULL) {
+            return;
+        }
+        if (IsRaster() && dc.WidthToDevice(pen.Log().lopnWidth.x) <= 1) {
+            ThinPolyline(dc, device);
+            return;
+        }
+        Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
+            PathPolyline(cr, device, true);
+            StrokeWithPen(cr, dc);
+        });
+    }
+
+    // A closed shape: filled with the brush, outlined with the pen.
+    void Shape(DeviceContext& dc, const std::function<void(cairo_t*)>& path) {
+        const BYTE table = Rop2Table(dc.Current().rop2);
+        if (SetBrushSourcePossible(dc)) {
+            Render(dc, table, [&](cairo_t* cr) {
+                path(cr);
+                SetBrushSource(cr, dc, dc.SelectedBrush());
+                cairo_fill(cr);
+            });
+        }
+        if (dc.SelectedPen().Style() != PS_NULL) {
+            Render(dc, table, [&](cairo_t* cr) {
+                path(cr);
+                StrokeWithPen(cr, dc);
+            });
+        }
+    }
+
+    static bool SetBrushSourcePossible(const DeviceContext& dc) {
+        return dc.SelectedBrush().Log().lbStyle != BS_NULL && dc.Current().rop2 != R2_NOP;
+    }
+
+    // Sets the brush as the source; false for a hollow brush.
+    bool SetBrushSource(cairo_t* cr, const DeviceContext& dc, const Brush& brush) {
+        const LOGBRUSH& lb = brush.Log();
+        if (lb.lbStyle == BS_NULL) {
+            return false;
+        }
+        if (lb.lbStyle == BS_SOLID) {
+            SetColor(cr, lb.lbColor);
+            return true;
+        }
+        // Hatches and patterns repeat from the brush origin, in screen-sized pixels.
+        cairo_surface_t* cell = nullptr;
+        if (lb.lbStyle == BS_HATCHED) {
+            cell = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+            const bool opaque = dc.Current().bkMode == OPAQUE;
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    const bool on = Hatched(lb.lbHatch, x, y);
+                    *PixelAt(cell, x, y) = on       ? 0xFF000000 | Pixel(lb.lbColor)
+                                           : opaque ? 0xFF000000 | Pixel(dc.Current().bkColor)
+                                                    : 0;
+                }
+            }
+        } else if (const auto* pixels = brush.Pattern()) {
+            const SIZE size = brush.PatternSize();
+            cell = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
+            for (int y = 0; y < size.cy; ++y) {
+                std::memcpy(PixelAt(cell, 0, y), pixels->data() + size_t(y) * size.cx, size.cx * 4);
+            }
+        } else {
+            return false;
+        }
+        cairo_surface_mark_dirty(cell);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        const double scale = DeviceCaps(LOGPIXELSX) / 96.0;
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, 1 / scale, 1 / scale);
+        cairo_matrix_translate(&m, -dc.Current().brushOrg.x, -dc.Current().brushOrg.y);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(cell);
+        return true;
+    }
+
+    // Paints source rectangle s of a surface onto device rectangle d; negative extents mirror.
+    void PaintScaled(cairo_t* cr, const DeviceContext& dc, cairo_surface_t* source, const RECT& d,
+                     const RECT& s) {
+        if (d.right == d.left || d.bottom == d.top || s.right == s.left || s.bottom == s.top) {
+            return;
+        }
+        const RECT area = NormalizedRect(d);
+        cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+        cairo_clip(cr);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+        cairo_matrix_t m;
+        const double sx = double(s.right - s.left) / (d.right - d.left);
+        const double sy = double(s.bottom - s.top) / (d.bottom - d.top);
+        cairo_matrix_init(&m, sx, 0, 0, sy, s.left - d.left * sx, s.top - d.top * sy);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_filter(pattern, dc.Current().stretchBltMode == HALFTONE ? CAIRO_FILTER_GOOD
+                                                                                  : CAIRO_FILTER_NEAREST);
+        cairo_set_source(cr, pattern);
+        cairo_paint(cr);
+        cairo_pattern_destroy(pattern);
+    }
+
+    // The whole DIB as a raster surface, top row first; null for a DIB that does not check out.
+    static cairo_surface_t* DecodeDib(const DeviceContext& dc, const DibSource& dib) {
+        auto format = ParseDib(dib.info, dib.infoSize, dib.usage, dc.SelectedPaletteEntries());
+        if (!format || dib.bitsSize < format->imageSize) {
+            return nullptr;
+        }
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, format->width, format->height);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            return nullptr;
+        }
+        for (LONG y = 0; y < format->height; ++y) {
+            DecodeDibRow(*format, DibRow(*format, dib.bits, y), PixelAt(s, 0, y));
+        }
+        cairo_surface_mark_dirty(s);
+        return s;
+    }
+
+    // Lines one device pixel wide, as GDI draws them: one pixel per step along the longer axis, the
+    // other axis rounded to the nearest pixel, every segment without its last pixel, styles running on
+    // over the joints, gaps in the background colour when the mode is OPAQUE. Only the steps inside the
+    // visible box are walked, so a line far outside costs nothing.
+    void ThinPolyline(DeviceContext& dc, const std::vector<POINT>& points) {
+        cairo_surface_t* s = Surface();
+        if (!s) {
+            return;
+        }
+        cairo_surface_flush(s);
+        const Region visible = dc.VisibleRegion();
+        const Pen& pen = dc.SelectedPen();
+        const BYTE table = Rop2Table(dc.Current().rop2);
+        const std::uint32_t color = Pixel(pen.Log().lopnColor);
+        const std::uint32_t gap = Pixel(dc.Current().bkColor);
+        const bool fillGaps = dc.Current().bkMode == OPAQUE;
+        std::vector<bool> style; // on or off, pixel by pixel over one period of the style
+        const std::vector<int> dashes = CosmeticDashes(pen);
+        for (size_t d = 0; d < dashes.size(); ++d) {
+            style.insert(style.end(), dashes[d], d % 2 == 0);
+        }
+        const bool single = visible.Rects().size() == 1; // the usual case, tested directly
+        const RECT box = visible.Box();
+        std::uint64_t phase = 0;
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const std::int64_t x0 = points[i].x, y0 = points[i].y;
+            const std::int64_t dx = std::int64_t(points[i + 1].x) - x0,
+                               dy = std::int64_t(points[i + 1].y) - y0;
+            const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
+            if (n == 0) {
+                continue;
+            }
+            // Position at step k: the major axis moves one pixel, the minor one rounds.
+            const auto at = [&](std::int64_t k, std::int64_t d0, std::int64_t d) {
+                const std::int64_t num = 2 * k * std::abs(d) + n;
+                return d0 + (d < 0 ? -1 : 1) * (num / (2 * n));
+            };
+            // Steps whose major coordinate lies inside the box.
+            const bool xMajor = std::abs(dx) >= std::abs(dy);
+            const std::int64_t m0 = xMajor ? x0 : y0;
+            const std::int64_t step = (xMajor ? dx : dy) < 0 ? -1 : 1;
+            const std::int64_t lo = xMajor ? box.left : box.top, hi = (xMajor ? box.right : box.bottom) - 1;
+            std::int64_t first = step > 0 ? lo - m0 : m0 - hi, last = step > 0 ? hi - m0 : m0 - lo;
+            first = std::max<std::int64_t>(first, 0);
+            last = std::min<std::int64_t>(last, n - 1);
+            for (std::int64_t k = first; k <= last; ++k) {
+                const bool on = style.empty() || style[(phase + k) % style.size()];
+                if (!on && !fillGaps) {
+                    continue;
+                }
+                const std::int64_t x = xMajor ? x0 + step * k : at(k, x0, dx);
+                const std::int64_t y = xMajor ? at(k, y0, dy) : y0 + step * k;
+                const bool inside = single
+                                        ? (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
+                                        : visible.Contains(static_cast<int>(x), static_cast<int>(y));
+                if (inside) {
+                    std::uint32_t* d = PixelAt(s, static_cast<int>(x), static_cast<int>(y));
+                    *d = Rop3(table, on ? color : gap, 0, *d);
+                }
+            }
+            phase += static_cast<std::uint64_t>(n);
+        }
+        Changed(s);
+    }
+
+    DeviceKind m_kind;
+    cairo_surface_t* m_target; // a picture drawn on without a bitmap (a DIB being blitted); PDF: the document
+    ObjectRef m_targetBitmap;  // the bitmap a memory DC or a window's DC draws into
+    double m_pageWidth = 0;
+    double m_pageHeight = 0;
+    bool m_finished = false;
+};
+
+HDC AddDc(std::unique_ptr<CairoBackend> backend, bool printing) {
+    auto dc = std::make_unique<DeviceContext>(std::move(backend));
+    dc->SetPrinting(printing);
+    return DeviceContext::Add(std::move(dc));
+}
+
+} // namespace
+
+HDC CreateMemoryDC() {
+    return AddDc(std::make_unique<CairoBackend>(DeviceKind::Memory, nullptr, nullptr), false);
+}
+
+HDC CreateScreenDC(HBITMAP target) {
+    auto* bitmap = GdiObjectTable::FindAs<Bitmap>(target);
+    if (!bitmap) {
+        return nullptr;
+    }
+    return AddDc(std::make_unique<CairoBackend>(DeviceKind::Screen, nullptr, target), false);
+}
+
+HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints) {
+    if (!path || widthPoints <= 0 || heightPoints <= 0) {
+        return nullptr;
+    }
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path, widthPoints, heightPoints);
+    if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(pdf);
+        return nullptr;
+    }
+    return AddDc(std::make_unique<CairoBackend>(pdf, widthPoints, heightPoints), true);
+}
+
+BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path) {
+    auto* b = GdiObjectTable::FindAs<Bitmap>(bitmap);
+    if (!b || !path) {
+        return FALSE;
+    }
+    return cairo_surface_write_to_png(b->Surface(), path) == CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace zvr::win32

@@ -1,0 +1,682 @@
+#include "platform/win32/metafile/EmfRecorder.h"
+
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/text/FontEngine.h"
+#include "platform/win32/gdi/GdiObject.h"
+#include "platform/win32/gdi/Region.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <limits>
+
+namespace zvr::win32 {
+
+namespace {
+
+constexpr DWORD GM_COMPATIBLE = 1;
+constexpr DWORD kHeaderSize = EMF_HEADER_SIZE;
+
+bool fitsShort(LONG v) {
+    return v >= std::numeric_limits<SHORT>::min() && v <= std::numeric_limits<SHORT>::max();
+}
+
+// The body of the record that creates an object (everything after the table index), or empty
+// for objects a metafile does not hold.
+std::string creationBody(HGDIOBJ obj, DWORD& type) {
+    EmfWriter w;
+    GdiObject* object = GdiObjectTable::Find(obj);
+    switch (object ? object->Type() : 0) {
+    case OBJ_PEN: {
+        const LOGPEN& pen = static_cast<Pen*>(object)->Log();
+        type = EMR_CREATEPEN;
+        w.u32(pen.lopnStyle);
+        w.point(pen.lopnWidth);
+        w.u32(pen.lopnColor);
+        break;
+    }
+    case OBJ_BRUSH: {
+        const LOGBRUSH& brush = static_cast<Brush*>(object)->Log();
+        type = EMR_CREATEBRUSHINDIRECT;
+        // Pattern brushes go out as solid brushes of their colour; a metafile keeps no bitmaps of ours.
+        bool plain = brush.lbStyle == BS_SOLID || brush.lbStyle == BS_NULL || brush.lbStyle == BS_HATCHED;
+        w.u32(plain ? brush.lbStyle : BS_SOLID);
+        w.u32(brush.lbColor);
+        w.u32(brush.lbStyle == BS_HATCHED ? static_cast<DWORD>(brush.lbHatch) : 0);
+        break;
+    }
+    case OBJ_FONT: {
+        const LOGFONT& lf = static_cast<Font*>(object)->Log();
+        type = EMR_EXTCREATEFONTINDIRECTW;
+        w.i32(lf.lfHeight);
+        w.i32(lf.lfWidth);
+        w.i32(lf.lfEscapement);
+        w.i32(lf.lfOrientation);
+        w.i32(lf.lfWeight);
+        for (BYTE b : {lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfCharSet, lf.lfOutPrecision,
+                       lf.lfClipPrecision, lf.lfQuality, lf.lfPitchAndFamily})
+            w.u8(b);
+        size_t faceLength = std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, '\0') - lf.lfFaceName;
+        std::u16string face = EmfUtf16(lf.lfFaceName, faceLength);
+        face.resize(LF_FACESIZE - 1);
+        for (int i = 0; i < LF_FACESIZE; ++i)
+            w.u16(i < LF_FACESIZE - 1 ? face[i] : 0);
+        // The rest of the panose form stays zero, which every reader takes as "not given".
+        w.zeros(EMF_LOGFONTPANOSE_SIZE - EMF_LOGFONTW_SIZE);
+        break;
+    }
+    case OBJ_PAL: {
+        const std::vector<PALETTEENTRY>& entries = static_cast<Palette*>(object)->Entries();
+        type = EMR_CREATEPALETTE;
+        w.u16(0x300);
+        w.u16(static_cast<WORD>(entries.size()));
+        for (const PALETTEENTRY& e : entries)
+            for (BYTE b : {e.peRed, e.peGreen, e.peBlue, e.peFlags})
+                w.u8(b);
+        break;
+    }
+    default:
+        return {};
+    }
+    return std::string(w.bytes().begin(), w.bytes().end());
+}
+
+int stockIndex(HGDIOBJ obj) {
+    GdiObject* object = GdiObjectTable::Find(obj);
+    if (!object || !object->IsStock())
+        return -1;
+    for (int i = WHITE_BRUSH; i <= DEFAULT_GUI_FONT; ++i)
+        if (GdiObjectTable::Stock(i) == obj)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+EmfRecorder::EmfRecorder(const DeviceCapsTable& reference, const RECT* frame, std::u16string description)
+    : m_caps(reference), m_hasFrame(frame != nullptr), m_frame(frame ? *frame : RECT{}) {
+    size_t start = m_out.begin(EMR_HEADER);
+    m_out.zeros(kHeaderSize - 8); // completed by Finish
+    for (char16_t c : description)
+        m_out.u16(c);
+    closeRecord(start);
+    m_out.put32(60, static_cast<DWORD>(description.size()));
+    m_out.put32(64, description.empty() ? 0 : kHeaderSize);
+}
+
+// The size of a reference pixel in 0.01 mm, from the device's resolution (its size in whole
+// millimetres is rounded).
+double EmfRecorder::hundredthsPerPixel(bool horizontal) const {
+    int dpi = DeviceCaps(horizontal ? LOGPIXELSX : LOGPIXELSY);
+    if (dpi > 0)
+        return 2540.0 / dpi;
+    int mm = DeviceCaps(horizontal ? HORZSIZE : VERTSIZE),
+        pixels = DeviceCaps(horizontal ? HORZRES : VERTRES);
+    return mm * 100.0 / std::max(1, pixels);
+}
+
+int EmfRecorder::DeviceCaps(int index) const {
+    return index >= 0 && index < static_cast<int>(m_caps.size()) ? m_caps[index] : 0;
+}
+
+void EmfRecorder::closeRecord(size_t start) {
+    m_out.end(start);
+    ++m_records;
+}
+
+void EmfRecorder::simple(DWORD type, DWORD value) {
+    size_t start = m_out.begin(type);
+    m_out.u32(value);
+    closeRecord(start);
+}
+
+void EmfRecorder::pointRecord(DWORD type, POINT p) {
+    size_t start = m_out.begin(type);
+    m_out.point(p);
+    closeRecord(start);
+}
+
+void EmfRecorder::sizeRecord(DWORD type, SIZE s) {
+    size_t start = m_out.begin(type);
+    m_out.size(s);
+    closeRecord(start);
+}
+
+void EmfRecorder::rectRecord(DWORD type, const RECT& r) {
+    size_t start = m_out.begin(type);
+    m_out.rect(r);
+    closeRecord(start);
+}
+
+// ---- State
+
+// Entering a scalable mode also writes the extents the DC holds: the fixed modes' extents depend on
+// how a reader sizes the reference device, and a later change of only one extent must scale the same
+// everywhere.
+void EmfRecorder::OnSetMapMode(DeviceContext& dc, int mode) {
+    simple(EMR_SETMAPMODE, mode);
+    if (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) {
+        sizeRecord(EMR_SETWINDOWEXTEX, dc.Current().windowExt);
+        sizeRecord(EMR_SETVIEWPORTEXTEX, dc.Current().viewportExt);
+    }
+}
+void EmfRecorder::OnSetWindowExt(DeviceContext&, SIZE ext) {
+    sizeRecord(EMR_SETWINDOWEXTEX, ext);
+}
+void EmfRecorder::OnSetViewportExt(DeviceContext&, SIZE ext) {
+    sizeRecord(EMR_SETVIEWPORTEXTEX, ext);
+}
+void EmfRecorder::OnSetWindowOrg(DeviceContext&, POINT org) {
+    pointRecord(EMR_SETWINDOWORGEX, org);
+}
+void EmfRecorder::OnSetViewportOrg(DeviceContext&, POINT org) {
+    pointRecord(EMR_SETVIEWPORTORGEX, org);
+}
+void EmfRecorder::OnSetTextColor(DeviceContext&, COLORREF color) {
+    simple(EMR_SETTEXTCOLOR, color);
+}
+void EmfRecorder::OnSetBkColor(DeviceContext&, COLORREF color) {
+    simple(EMR_SETBKCOLOR, color);
+}
+void EmfRecorder::OnSetBkMode(DeviceContext&, int mode) {
+    simple(EMR_SETBKMODE, mode);
+}
+void EmfRecorder::OnSetTextAlign(DeviceContext&, UINT align) {
+    simple(EMR_SETTEXTALIGN, align);
+}
+void EmfRecorder::OnSetROP2(DeviceContext&, int rop2) {
+    simple(EMR_SETROP2, rop2);
+}
+void EmfRecorder::OnSetPolyFillMode(DeviceContext&, int mode) {
+    simple(EMR_SETPOLYFILLMODE, mode);
+}
+void EmfRecorder::OnSetStretchBltMode(DeviceContext&, int mode) {
+    simple(EMR_SETSTRETCHBLTMODE, mode);
+}
+void EmfRecorder::OnSetBrushOrg(DeviceContext&, POINT org) {
+    pointRecord(EMR_SETBRUSHORGEX, org);
+}
+void EmfRecorder::OnMoveTo(DeviceContext&, POINT pt) {
+    pointRecord(EMR_MOVETOEX, pt);
+}
+void EmfRecorder::OnIntersectClipRect(DeviceContext&, RECT r) {
+    rectRecord(EMR_INTERSECTCLIPRECT, r);
+}
+void EmfRecorder::OnExcludeClipRect(DeviceContext&, RECT r) {
+    rectRecord(EMR_EXCLUDECLIPRECT, r);
+}
+void EmfRecorder::OnRealizePalette(DeviceContext&) {
+    closeRecord(m_out.begin(EMR_REALIZEPALETTE));
+}
+
+void EmfRecorder::OnSaveDC(DeviceContext&) {
+    closeRecord(m_out.begin(EMR_SAVEDC));
+    ++m_saveDepth;
+}
+
+// The format knows only relative levels: an absolute level n becomes the distance to it.
+void EmfRecorder::OnRestoreDC(DeviceContext&, int savedDC) {
+    int relative = savedDC < 0 ? savedDC : savedDC - m_saveDepth - 1;
+    if (relative >= 0 || -relative > m_saveDepth)
+        return;
+    simple(EMR_RESTOREDC, static_cast<DWORD>(relative));
+    m_saveDepth += relative;
+}
+
+// Each distinct object description is created once and then selected by its index, so a report
+// that makes the same pen for every line still writes one pen.
+DWORD EmfRecorder::objectIndex(HGDIOBJ obj) {
+    if (int stock = stockIndex(obj); stock >= 0)
+        return ENHMETA_STOCK_OBJECT | static_cast<DWORD>(stock);
+    DWORD type = 0;
+    std::string body = creationBody(obj, type);
+    if (body.empty())
+        return 0;
+    body.insert(body.begin(), static_cast<char>(type));
+    auto [it, added] = m_objects.try_emplace(body, static_cast<DWORD>(m_objects.size() + 1));
+    if (added) {
+        size_t start = m_out.begin(type);
+        m_out.u32(it->second);
+        m_out.raw(body.data() + 1, body.size() - 1);
+        closeRecord(start);
+    }
+    return it->second;
+}
+
+void EmfRecorder::OnSelectObject(DeviceContext&, HGDIOBJ obj) {
+    if (DWORD index = objectIndex(obj); index != 0)
+        simple(EMR_SELECTOBJECT, index);
+}
+
+void EmfRecorder::OnSelectPalette(DeviceContext&, HPALETTE palette) {
+    if (DWORD index = objectIndex(reinterpret_cast<HGDIOBJ>(palette)); index != 0)
+        simple(EMR_SELECTPALETTE, index);
+}
+
+// Region data: the 32-byte header, then the rectangles, in device units.
+void EmfRecorder::regionData(const Region* rgn) {
+    const std::vector<RECT> none;
+    const std::vector<RECT>& rects = rgn ? rgn->Rects() : none;
+    RECT box = rgn ? rgn->Box() : RECT{};
+    m_out.u32(32);
+    m_out.u32(1); // RDH_RECTANGLES
+    m_out.u32(static_cast<DWORD>(rects.size()));
+    m_out.u32(static_cast<DWORD>(rects.size() * 16));
+    m_out.rect(box);
+    for (const RECT& r : rects)
+        m_out.rect(r);
+}
+
+void EmfRecorder::OnSelectClipRgn(DeviceContext&, const Region* rgn) {
+    size_t start = m_out.begin(EMR_EXTSELECTCLIPRGN);
+    m_out.u32(rgn ? static_cast<DWORD>(32 + rgn->Rects().size() * 16) : 0);
+    m_out.u32(RGN_COPY);
+    if (rgn)
+        regionData(rgn);
+    closeRecord(start);
+}
+
+// ---- Bounds
+
+RECT EmfRecorder::toDevice(DeviceContext& dc, POINT a, POINT b) const {
+    return NormalizedRect(dc.LPtoDP(RECT{a.x, a.y, b.x, b.y}));
+}
+
+// The device box of a figure, widened by half a geometric pen; exclusive figures lose their
+// right and bottom edge as GDI draws them.
+RECT EmfRecorder::shapeBounds(DeviceContext& dc, POINT a, POINT b, bool exclusive) const {
+    RECT r = toDevice(dc, a, b);
+    if (exclusive) {
+        r.right = std::max(r.left, r.right - 1);
+        r.bottom = std::max(r.top, r.bottom - 1);
+    }
+    const Pen& pen = dc.SelectedPen();
+    if (pen.Style() != PS_NULL && pen.Log().lopnWidth.x > 1) {
+        LONG half = static_cast<LONG>(std::ceil(dc.WidthToDevice(pen.Log().lopnWidth.x) / 2));
+        r = {r.left - half, r.top - half, r.right + half, r.bottom + half};
+    }
+    return r;
+}
+
+void EmfRecorder::addBounds(const RECT& r) {
+    if (!m_hasBounds) {
+        m_bounds = r;
+        m_hasBounds = true;
+        return;
+    }
+    m_bounds.left = std::min(m_bounds.left, r.left);
+    m_bounds.top = std::min(m_bounds.top, r.top);
+    m_bounds.right = std::max(m_bounds.right, r.right);
+    m_bounds.bottom = std::max(m_bounds.bottom, r.bottom);
+}
+
+// ---- Drawing
+
+void EmfRecorder::LineTo(DeviceContext& dc, POINT from, POINT to) {
+    RECT b = shapeBounds(dc, from, to, false);
+    addBounds(b);
+    pointRecord(EMR_LINETO, to);
+}
+
+// The 16-bit form whenever every coordinate fits, as GDI writes it.
+void EmfRecorder::polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std::span<const POINT> points) {
+    if (points.empty())
+        return;
+    POINT lo = points[0], hi = points[0];
+    for (const POINT& p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    RECT bounds = shapeBounds(dc, lo, hi, false);
+    addBounds(bounds);
+    bool small = fitsShort(lo.x) && fitsShort(lo.y) && fitsShort(hi.x) && fitsShort(hi.y);
+    size_t start = m_out.begin(small ? type16 : type32);
+    m_out.rect(bounds);
+    m_out.u32(static_cast<DWORD>(points.size()));
+    for (const POINT& p : points) {
+        if (small) {
+            m_out.u16(static_cast<WORD>(p.x));
+            m_out.u16(static_cast<WORD>(p.y));
+        } else {
+            m_out.point(p);
+        }
+    }
+    closeRecord(start);
+}
+
+void EmfRecorder::Polyline(DeviceContext& dc, std::span<const POINT> points) {
+    polyRecord(dc, EMR_POLYLINE, EMR_POLYLINE16, points);
+}
+
+void EmfRecorder::Polygon(DeviceContext& dc, std::span<const POINT> points) {
+    polyRecord(dc, EMR_POLYGON, EMR_POLYGON16, points);
+}
+
+void EmfRecorder::Rectangle(DeviceContext& dc, RECT rect) {
+    addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
+    rectRecord(EMR_RECTANGLE, rect);
+}
+
+void EmfRecorder::Ellipse(DeviceContext& dc, RECT rect) {
+    addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
+    rectRecord(EMR_ELLIPSE, rect);
+}
+
+void EmfRecorder::RoundRect(DeviceContext& dc, RECT rect, SIZE corner) {
+    addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
+    size_t start = m_out.begin(EMR_ROUNDRECT);
+    m_out.rect(rect);
+    m_out.size(corner);
+    closeRecord(start);
+}
+
+COLORREF EmfRecorder::SetPixel(DeviceContext& dc, POINT pt, COLORREF color) {
+    addBounds(toDevice(dc, pt, pt));
+    size_t start = m_out.begin(EMR_SETPIXELV);
+    m_out.point(pt);
+    m_out.u32(color);
+    closeRecord(start);
+    return color;
+}
+
+void EmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) {
+    DWORD index = objectIndex(reinterpret_cast<HGDIOBJ>(brush));
+    if (index == 0 || deviceRgn.IsEmpty())
+        return;
+    RECT box = deviceRgn.Box();
+    RECT bounds{box.left, box.top, box.right - 1, box.bottom - 1};
+    addBounds(bounds);
+    size_t start = m_out.begin(EMR_FILLRGN);
+    m_out.rect(bounds);
+    m_out.u32(static_cast<DWORD>(32 + deviceRgn.Rects().size() * 16));
+    m_out.u32(index);
+    regionData(&deviceRgn);
+    closeRecord(start);
+}
+
+void EmfRecorder::GdiComment(DeviceContext&, std::span<const BYTE> data) {
+    size_t start = m_out.begin(EMR_GDICOMMENT);
+    m_out.u32(static_cast<DWORD>(data.size()));
+    m_out.raw(data.data(), data.size());
+    closeRecord(start);
+}
+
+// The text box in device units: the advances along the baseline, the font's ascent and descent
+// across it, placed by the text alignment and turned by the escapement.
+RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText) const {
+    const bool hasBox = call.rect && (call.options & (ETO_OPAQUE | ETO_CLIPPED));
+    RECT box{0, 0, -1, -1};
+    if (hasBox) {
+        box = toDevice(dc, {call.rect->left, call.rect->top}, {call.rect->right, call.rect->bottom});
+        box.right -= 1;
+        box.bottom -= 1;
+    }
+    if (!hasText) // an opaque rectangle alone, as solid fills are drawn
+        return (call.options & ETO_OPAQUE) ? box : RECT{0, 0, -1, -1};
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc.Handle(), &tm);
+    double sx = std::abs(dc.ScaleX()), sy = std::abs(dc.ScaleY());
+    POINT origin = dc.LPtoDP(call.origin);
+    double w = width * sx, ascent = tm.tmAscent * sy, height = tm.tmHeight * sy;
+    UINT align = dc.Current().textAlign;
+    double x0 = (align & TA_CENTER) == TA_CENTER ? -w / 2 : (align & TA_RIGHT) ? -w : 0;
+    double y0 = (align & TA_BASELINE) == TA_BASELINE ? -ascent : (align & TA_BOTTOM) ? -height : 0;
+    const LOGFONT& lf = dc.SelectedFont().Log();
+    double angle = lf.lfEscapement * M_PI / 1800.0, c = std::cos(angle), s = std::sin(angle);
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (double dx : {x0, x0 + w})
+        for (double dy : {y0, y0 + height}) {
+            // Counter-clockwise on the page, with device y growing downwards.
+            double x = origin.x + dx * c + dy * s, y = origin.y - dx * s + dy * c;
+            lo[0] = std::min(lo[0], x), lo[1] = std::min(lo[1], y);
+            hi[0] = std::max(hi[0], x), hi[1] = std::max(hi[1], y);
+        }
+    RECT r{LONG(std::floor(lo[0])), LONG(std::floor(lo[1])), LONG(std::ceil(hi[0])) - 1,
+           LONG(std::ceil(hi[1])) - 1};
+    if (hasBox) {
+        if (call.options & ETO_CLIPPED)
+            r = {std::max(r.left, box.left), std::max(r.top, box.top), std::min(r.right, box.right),
+                 std::min(r.bottom, box.bottom)};
+        if (call.options & ETO_OPAQUE)
+            r = {std::min(r.left, box.left), std::min(r.top, box.top), std::max(r.right, box.right),
+                 std::max(r.bottom, box.bottom)};
+    }
+    return r;
+}
+
+// EMR_EXTTEXTOUTW: the fixed part, the UTF-16 string and one advance per UTF-16 unit (the second
+// unit of a surrogate pair advances by 0).
+void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
+    std::u32string text = DecodeText(call.text);
+    std::u16string wide = EmfUtf16(text);
+    std::vector<INT> dx;
+    dx.reserve(wide.size());
+    int width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        INT advance = i < call.dx.size() ? call.dx[i] : 0;
+        width += advance;
+        dx.push_back(advance);
+        if (text[i] >= 0x10000)
+            dx.push_back(0);
+    }
+    RECT bounds = textBounds(dc, call, width, !wide.empty());
+    if (bounds.right >= bounds.left && bounds.bottom >= bounds.top)
+        addBounds(bounds);
+    const DWORD chars = static_cast<DWORD>(wide.size());
+    const DWORD offString = EMF_EXTTEXTOUT_SIZE;
+    const DWORD offDx = offString + ((chars * 2 + 3) & ~3u);
+
+    size_t start = m_out.begin(EMR_EXTTEXTOUTW);
+    m_out.rect(bounds);
+    m_out.u32(GM_COMPATIBLE);
+    m_out.f32(static_cast<FLOAT>(hundredthsPerPixel(true)));
+    m_out.f32(static_cast<FLOAT>(hundredthsPerPixel(false)));
+    m_out.point(call.origin);
+    m_out.u32(chars);
+    m_out.u32(offString);
+    m_out.u32(call.options);
+    m_out.rect(call.rect ? *call.rect : RECT{0, 0, 0, 0});
+    m_out.u32(chars ? offDx : 0);
+    for (char16_t c : wide)
+        m_out.u16(c);
+    m_out.pad4();
+    for (INT d : dx)
+        m_out.i32(d);
+    closeRecord(start);
+}
+
+// ---- Bitmaps
+
+// The DIB's header and colour table as the caller's bytes hold them, padded to four bytes.
+void EmfRecorder::dibPayload(const DibSource& dib) {
+    m_out.raw(dib.info, dib.infoSize);
+    m_out.pad4();
+}
+
+namespace {
+
+DWORD paddedInfoSize(const DibSource& dib) {
+    return static_cast<DWORD>((dib.infoSize + 3) & ~size_t(3));
+}
+
+// The source's y as the format counts it: from the bottom row for bottom-up DIBs.
+LONG formatY(const DibSource& dib, const RECT& src) {
+    const BYTE* info = reinterpret_cast<const BYTE*>(dib.info);
+    bool core = emfGet32(info) == 12;
+    LONG height = core ? emfGet16(info + 6) : emfGetLong(info + 8);
+    return height > 0 ? height - src.bottom : src.top;
+}
+
+} // namespace
+
+void EmfRecorder::StretchDIBits(DeviceContext& dc, RECT dest, RECT src, const DibSource& dib, DWORD rop) {
+    RECT bounds = shapeBounds(dc, {dest.left, dest.top}, {dest.right, dest.bottom}, true);
+    addBounds(bounds);
+    const DWORD fixed = 80, cbBmi = paddedInfoSize(dib);
+    size_t start = m_out.begin(EMR_STRETCHDIBITS);
+    m_out.rect(bounds);
+    for (LONG v :
+         {dest.left, dest.top, src.left, formatY(dib, src), src.right - src.left, src.bottom - src.top})
+        m_out.i32(v);
+    m_out.u32(fixed);
+    m_out.u32(cbBmi);
+    m_out.u32(fixed + cbBmi);
+    m_out.u32(static_cast<DWORD>(dib.bitsSize));
+    m_out.u32(dib.usage);
+    m_out.u32(rop);
+    m_out.i32(dest.right - dest.left);
+    m_out.i32(dest.bottom - dest.top);
+    dibPayload(dib);
+    m_out.raw(dib.bits, dib.bitsSize);
+    closeRecord(start);
+}
+
+// The band arrives as a DIB of its own, so the record starts at its first scan line and holds all of them.
+void EmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, const DibSource& dib) {
+    LONG w = src.right - src.left, h = src.bottom - src.top;
+    POINT far = dc.DPtoLP(POINT{dc.LPtoDP(dest).x + w, dc.LPtoDP(dest).y + h});
+    RECT bounds = shapeBounds(dc, dest, far, true);
+    addBounds(bounds);
+    const BYTE* info = reinterpret_cast<const BYTE*>(dib.info);
+    LONG height = emfGet32(info) == 12 ? emfGet16(info + 6) : emfGetLong(info + 8);
+    const DWORD fixed = 76, cbBmi = paddedInfoSize(dib);
+    size_t start = m_out.begin(EMR_SETDIBITSTODEVICE);
+    m_out.rect(bounds);
+    for (LONG v : {dest.x, dest.y, src.left, formatY(dib, src), w, h})
+        m_out.i32(v);
+    m_out.u32(fixed);
+    m_out.u32(cbBmi);
+    m_out.u32(fixed + cbBmi);
+    m_out.u32(static_cast<DWORD>(dib.bitsSize));
+    m_out.u32(dib.usage);
+    m_out.u32(0);
+    m_out.u32(static_cast<DWORD>(std::abs(height)));
+    dibPayload(dib);
+    m_out.raw(dib.bits, dib.bitsSize);
+    closeRecord(start);
+}
+
+// EMR_BITBLT (or EMR_STRETCHBLT when the sizes differ). A source is carried as a 32-bit DIB of
+// the source rectangle, so the record's source offset is (0, 0) with an identity transform.
+void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const std::vector<BYTE>* dib,
+                             SIZE srcSize) {
+    LONG cx = dest.right - dest.left, cy = dest.bottom - dest.top;
+    bool stretch = dib && (srcSize.cx != cx || srcSize.cy != cy);
+    RECT bounds = shapeBounds(dc, {dest.left, dest.top}, {dest.right, dest.bottom}, true);
+    addBounds(bounds);
+    const DWORD fixed = stretch ? 108 : 100;
+    size_t start = m_out.begin(stretch ? EMR_STRETCHBLT : EMR_BITBLT);
+    m_out.rect(bounds);
+    for (LONG v : {dest.left, dest.top, cx, cy})
+        m_out.i32(v);
+    m_out.u32(rop);
+    m_out.i32(0);
+    m_out.i32(0);
+    for (FLOAT f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+        m_out.f32(f);
+    m_out.u32(dib ? dc.Current().bkColor : 0);
+    m_out.u32(DIB_RGB_COLORS);
+    DWORD bitsSize = dib ? static_cast<DWORD>(dib->size() - 40) : 0;
+    m_out.u32(dib ? fixed : 0);
+    m_out.u32(dib ? 40 : 0);
+    m_out.u32(dib ? fixed + 40 : 0);
+    m_out.u32(bitsSize);
+    if (stretch) {
+        m_out.i32(srcSize.cx);
+        m_out.i32(srcSize.cy);
+    }
+    if (dib)
+        m_out.raw(dib->data(), dib->size());
+    closeRecord(start);
+}
+
+void EmfRecorder::PatBlt(DeviceContext& dc, RECT rect, DWORD rop) {
+    blitRecord(dc, rect, rop, nullptr, {});
+}
+
+namespace {
+
+// The source rectangle (device units of the source) as a bottom-up 32-bit DIB: header, then bits.
+std::vector<BYTE> captureDib(_cairo_surface* surface, RECT src) {
+    LONG w = std::abs(src.right - src.left), h = std::abs(src.bottom - src.top);
+    LONG x0 = std::min(src.left, src.right), y0 = std::min(src.top, src.bottom);
+    EmfWriter out;
+    out.u32(40);
+    out.i32(w);
+    out.i32(h);
+    out.u16(1);
+    out.u16(32);
+    out.u32(BI_RGB);
+    out.u32(static_cast<DWORD>(w * h * 4));
+    out.zeros(16);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (LONG row = h - 1; row >= 0; --row)
+        for (LONG col = 0; col < w; ++col) {
+            LONG x = x0 + col, y = y0 + row;
+            DWORD pixel = 0xFFFFFF;
+            if (data && x >= 0 && y >= 0 && x < sw && y < sh)
+                pixel = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+            out.u32(pixel);
+        }
+    return std::move(out.bytes());
+}
+
+} // namespace
+
+void EmfRecorder::StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect,
+                             DWORD rop) {
+    _cairo_surface* surface = src ? src->Backend().Surface() : nullptr;
+    if (!surface) {
+        blitRecord(dc, dest, rop, nullptr, {});
+        return;
+    }
+    std::vector<BYTE> dib = captureDib(surface, src->LPtoDP(srcRect));
+    SIZE srcSize{srcRect.right - srcRect.left, srcRect.bottom - srcRect.top};
+    blitRecord(dc, dest, rop, &dib, srcSize);
+}
+
+// ---- Ending
+
+std::vector<BYTE> EmfRecorder::Finish() {
+    size_t start = m_out.begin(EMR_EOF);
+    m_out.u32(0);  // no palette entries
+    m_out.u32(16); // where they would start
+    m_out.u32(20); // this record's size, for readers walking backwards
+    closeRecord(start);
+
+    const int devX = DeviceCaps(HORZRES), devY = DeviceCaps(VERTRES);
+    const int mmX = DeviceCaps(HORZSIZE), mmY = DeviceCaps(VERTSIZE);
+    const double pixelX = hundredthsPerPixel(true), pixelY = hundredthsPerPixel(false);
+    RECT frame = m_frame;
+    if (!m_hasFrame) {
+        // From the bounds: device pixels to 0.01 mm on the reference device, both edges inclusive.
+        frame = m_hasBounds ? RECT{LONG(std::lround(m_bounds.left * pixelX)),
+                                   LONG(std::lround(m_bounds.top * pixelY)),
+                                   LONG(std::lround(m_bounds.right * pixelX)),
+                                   LONG(std::lround(m_bounds.bottom * pixelY))}
+                            : RECT{0, 0, -1, -1};
+    }
+    std::vector<BYTE>& b = m_out.bytes();
+    auto put = [&](size_t at, DWORD v) { m_out.put32(at, v); };
+    auto putRect = [&](size_t at, const RECT& r) {
+        put(at, r.left), put(at + 4, r.top), put(at + 8, r.right), put(at + 12, r.bottom);
+    };
+    putRect(8, m_hasBounds ? m_bounds : RECT{0, 0, -1, -1});
+    putRect(24, frame);
+    put(40, ENHMETA_SIGNATURE);
+    put(44, 0x10000);
+    put(48, static_cast<DWORD>(b.size()));
+    put(52, m_records);
+    put(56, static_cast<DWORD>(std::min<size_t>(m_objects.size() + 1, 0xFFFF))); // nHandles, sReserved 0
+    put(68, 0);
+    put(72, devX), put(76, devY), put(80, mmX), put(84, mmY);
+    put(88, 0), put(92, 0), put(96, 0);
+    put(100, static_cast<DWORD>(std::lround(devX * pixelX * 10))); // the exact size, in micrometres
+    put(104, static_cast<DWORD>(std::lround(devY * pixelY * 10)));
+    return std::move(b);
+}
+
+} // namespace zvr::win32

@@ -1,0 +1,99 @@
+// The enhanced-metafile back end: every state change and drawing call of a metafile DC becomes one
+// record, in logical units, as the public format defines it. Bounds are kept in the reference
+// device's units; objects are written once per distinct description and selected by table index.
+#pragma once
+
+#include "platform/win32/gdi/DeviceBackend.h"
+#include "platform/win32/metafile/EmfRecord.h"
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zvr::win32 {
+
+// What a metafile DC answers for GetDeviceCaps: the reference device's values, taken when recording starts.
+using DeviceCapsTable = std::array<int, 128>;
+
+class EmfRecorder final : public DeviceBackend {
+public:
+    // frame: 0.01 mm, or null to compute it from the drawing's bounds when recording ends.
+    // description: UTF-16, with its two terminating zeros, or empty for none.
+    EmfRecorder(const DeviceCapsTable& reference, const RECT* frame, std::u16string description);
+
+    DeviceKind Kind() const override { return DeviceKind::Metafile; }
+    int DeviceCaps(int index) const override;
+
+    void OnSetMapMode(DeviceContext& dc, int mode) override;
+    void OnSetWindowExt(DeviceContext& dc, SIZE ext) override;
+    void OnSetViewportExt(DeviceContext& dc, SIZE ext) override;
+    void OnSetWindowOrg(DeviceContext& dc, POINT org) override;
+    void OnSetViewportOrg(DeviceContext& dc, POINT org) override;
+    void OnSelectObject(DeviceContext& dc, HGDIOBJ obj) override;
+    void OnSelectPalette(DeviceContext& dc, HPALETTE palette) override;
+    void OnRealizePalette(DeviceContext& dc) override;
+    void OnSaveDC(DeviceContext& dc) override;
+    void OnRestoreDC(DeviceContext& dc, int savedDC) override;
+    void OnSetTextColor(DeviceContext& dc, COLORREF color) override;
+    void OnSetBkColor(DeviceContext& dc, COLORREF color) override;
+    void OnSetBkMode(DeviceContext& dc, int mode) override;
+    void OnSetTextAlign(DeviceContext& dc, UINT align) override;
+    void OnSetROP2(DeviceContext& dc, int rop2) override;
+    void OnSetPolyFillMode(DeviceContext& dc, int mode) override;
+    void OnSetStretchBltMode(DeviceContext& dc, int mode) override;
+    void OnSetBrushOrg(DeviceContext& dc, POINT org) override;
+    void OnMoveTo(DeviceContext& dc, POINT pt) override;
+    void OnSelectClipRgn(DeviceContext& dc, const Region* rgn) override;
+    void OnIntersectClipRect(DeviceContext& dc, RECT logical) override;
+    void OnExcludeClipRect(DeviceContext& dc, RECT logical) override;
+
+    void LineTo(DeviceContext& dc, POINT from, POINT to) override;
+    void Polyline(DeviceContext& dc, std::span<const POINT> points) override;
+    void Polygon(DeviceContext& dc, std::span<const POINT> points) override;
+    void Rectangle(DeviceContext& dc, RECT rect) override;
+    void RoundRect(DeviceContext& dc, RECT rect, SIZE corner) override;
+    void Ellipse(DeviceContext& dc, RECT rect) override;
+    void PatBlt(DeviceContext& dc, RECT rect, DWORD rop) override;
+    void FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) override;
+    COLORREF SetPixel(DeviceContext& dc, POINT pt, COLORREF color) override;
+    void ExtTextOut(DeviceContext& dc, const TextCall& call) override;
+    void StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect, DWORD rop) override;
+    void StretchDIBits(DeviceContext& dc, RECT dest, RECT srcRect, const DibSource& dib, DWORD rop) override;
+    void SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, const DibSource& dib) override;
+    void GdiComment(DeviceContext& dc, std::span<const BYTE> data) override;
+
+    // Ends recording with the EOF record and completes the header; returns the whole metafile.
+    std::vector<BYTE> Finish();
+
+private:
+    void simple(DWORD type, DWORD value);
+    void pointRecord(DWORD type, POINT p);
+    void sizeRecord(DWORD type, SIZE s);
+    void rectRecord(DWORD type, const RECT& r);
+    void polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std::span<const POINT> points);
+    void blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const std::vector<BYTE>* dib, SIZE srcSize);
+    void regionData(const Region* rgn);
+    void dibPayload(const DibSource& dib);
+    DWORD objectIndex(HGDIOBJ obj);
+    void closeRecord(size_t start);
+
+    // Bounds, in the reference device's units.
+    RECT toDevice(DeviceContext& dc, POINT a, POINT b) const;
+    RECT shapeBounds(DeviceContext& dc, POINT a, POINT b, bool exclusive) const;
+    RECT textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText) const;
+    void addBounds(const RECT& r);
+    double hundredthsPerPixel(bool horizontal) const;
+
+    DeviceCapsTable m_caps;
+    bool m_hasFrame;
+    RECT m_frame;
+    EmfWriter m_out;
+    DWORD m_records = 0;
+    RECT m_bounds{0, 0, -1, -1};
+    bool m_hasBounds = false;
+    std::unordered_map<std::string, DWORD> m_objects; // creation record body -> table index
+    int m_saveDepth = 0;
+};
+
+} // namespace zvr::win32

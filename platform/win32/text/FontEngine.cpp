@@ -1,0 +1,473 @@
+#include "platform/win32/text/FontEngine.h"
+
+#include <algorithm>
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig loses a few bytes for good while it parses its configuration files.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
+namespace zvr::win32 {
+
+namespace {
+
+// A face with no usable size or glyphs would divide by zero later.
+constexpr int kFallbackUnitsPerEm = 2048;
+// lfHeight 0: a 12-point character height on a 96 dpi device.
+constexpr double kDefaultEmDevice = 16.0;
+// The largest em and average character width, in logical units. A height or width from a damaged
+// file would otherwise overflow the metrics and every sum of them.
+constexpr double kMaxFontSize = 1 << 20;
+// Faces hold a font's tables. Enumerating every family, or faces named in damaged files, must not
+// keep them all for good: past this many the cache starts afresh (faces in use live on with their holders).
+constexpr std::size_t kMaxCachedFaces = 128;
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::string FaceName(const LOGFONT& lf) {
+    const auto* end = std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, '\0');
+    return std::string(lf.lfFaceName, end);
+}
+
+const char* LanguageFor(BYTE charSet) {
+    switch (charSet) {
+    case SHIFTJIS_CHARSET:
+        return "ja";
+    case HANGUL_CHARSET:
+        return "ko";
+    case GB2312_CHARSET:
+        return "zh-cn";
+    case CHINESEBIG5_CHARSET:
+        return "zh-tw";
+    case GREEK_CHARSET:
+        return "el";
+    case TURKISH_CHARSET:
+        return "tr";
+    case HEBREW_CHARSET:
+        return "he";
+    case ARABIC_CHARSET:
+        return "ar";
+    case RUSSIAN_CHARSET:
+        return "ru";
+    case THAI_CHARSET:
+        return "th";
+    default:
+        return nullptr;
+    }
+}
+
+// The average width of lowercase text, weighted by letter frequency as the first OS/2 table
+// versions defined xAvgCharWidth. Later table versions average all glyphs instead, which
+// makes the metric-compatible faces report wider averages than the faces they stand in for.
+int WeightedAverageWidth(const std::unordered_map<char32_t, std::uint32_t>& cmap,
+                         const std::vector<std::uint16_t>& advances) {
+    static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                         56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+    long sum = 0;
+    for (int i = 0; i < 27; ++i) {
+        auto it = cmap.find(i < 26 ? char32_t('a' + i) : U' ');
+        if (it == cmap.end() || it->second >= advances.size())
+            return -1;
+        sum += long(advances[it->second]) * kWeights[i];
+    }
+    return int(sum / 1000);
+}
+
+struct FtLibrary {
+    FT_Library lib = nullptr;
+    FtLibrary() { FT_Init_FreeType(&lib); }
+    ~FtLibrary() { FT_Done_FreeType(lib); }
+};
+
+// Design-unit metrics from the OS/2, hhea and post tables, as GDI takes them.
+FontFace::Metrics ReadMetrics(FT_Face face) {
+    FontFace::Metrics m;
+    m.unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : kFallbackUnitsPerEm;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+    int hheaAscent = hhea ? hhea->Ascender : face->ascender;
+    int hheaDescent = hhea ? -hhea->Descender : -face->descender;
+    int hheaGap = hhea ? hhea->Line_Gap : std::max(0, face->height - hheaAscent - hheaDescent);
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        m.winAscent = os2->usWinAscent;
+        m.winDescent = os2->usWinDescent;
+        m.avgCharWidth = os2->xAvgCharWidth;
+        m.strikeoutPosition = os2->yStrikeoutPosition;
+        m.strikeoutSize = os2->yStrikeoutSize;
+    } else {
+        m.winAscent = hheaAscent;
+        m.winDescent = hheaDescent;
+        m.strikeoutPosition = m.unitsPerEm * 3 / 10;
+        m.strikeoutSize = m.unitsPerEm / 20;
+    }
+    // The part of the typographic line gap the win ascent and descent do not already hold.
+    m.lineGap = std::max(0, hheaGap - ((m.winAscent + m.winDescent) - (hheaAscent + hheaDescent)));
+    m.maxCharWidth = hhea ? hhea->advance_Width_Max : int(face->max_advance_width);
+    m.underlinePosition = post ? post->underlinePosition : face->underline_position;
+    m.underlineThickness = post ? post->underlineThickness : face->underline_thickness;
+    if (m.underlineThickness <= 0)
+        m.underlineThickness = m.unitsPerEm / 20;
+    if (m.strikeoutSize <= 0)
+        m.strikeoutSize = m.underlineThickness;
+    m.fixedPitch = FT_IS_FIXED_WIDTH(face);
+    if (os2 && os2->version != 0xFFFF) {
+        int familyClass = os2->sFamilyClass >> 8;
+        m.family = familyClass >= 1 && familyClass <= 7 ? FF_ROMAN
+                   : familyClass == 10                  ? FF_SCRIPT
+                   : familyClass == 12                  ? FF_DECORATIVE
+                                                        : FF_SWISS;
+    }
+    if (m.fixedPitch)
+        m.family = FF_MODERN;
+    return m;
+}
+
+std::unordered_map<char32_t, std::uint32_t> ReadCharMap(FT_Face face) {
+    std::unordered_map<char32_t, std::uint32_t> cmap;
+    bool symbol = FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0;
+    if (symbol && FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) != 0)
+        return cmap;
+    FT_UInt glyph = 0;
+    for (FT_ULong ch = FT_Get_First_Char(face, &glyph); glyph != 0; ch = FT_Get_Next_Char(face, ch, &glyph)) {
+        cmap.emplace(char32_t(ch), glyph);
+        // Symbol faces map their characters into the private area; text addresses them by byte.
+        if (symbol && ch >= 0xF000 && ch <= 0xF0FF)
+            cmap.emplace(char32_t(ch & 0xFF), glyph);
+    }
+    return cmap;
+}
+
+std::vector<std::uint16_t> ReadAdvances(FT_Face face) {
+    std::vector<FT_Fixed> raw(face->num_glyphs > 0 ? std::size_t(face->num_glyphs) : 0);
+    std::vector<std::uint16_t> advances(raw.size());
+    if (!raw.empty() && FT_Get_Advances(face, 0, FT_UInt(raw.size()), FT_LOAD_NO_SCALE, raw.data()) == 0)
+        std::transform(raw.begin(), raw.end(), advances.begin(),
+                       [](FT_Fixed a) { return std::uint16_t(std::clamp<FT_Fixed>(a, 0, 0xFFFF)); });
+    return advances;
+}
+
+// The pattern Cairo opens the face from: the file, unhinted outlines, and the synthetic
+// bold or slant fontconfig chose for a style the family lacks.
+cairo_font_face_t* CreateCairoFace(FcPattern* match, const FcChar8* file, int index) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, file);
+    FcPatternAddInteger(pattern, FC_INDEX, index);
+    FcPatternAddBool(pattern, FC_HINTING, FcFalse);
+    FcPatternAddInteger(pattern, FC_HINT_STYLE, FC_HINT_NONE);
+    FcPatternAddBool(pattern, FC_ANTIALIAS, FcTrue);
+    FcBool embolden = FcFalse;
+    if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+        FcPatternAddBool(pattern, FC_EMBOLDEN, embolden);
+    FcMatrix* matrix = nullptr;
+    if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch)
+        FcPatternAddMatrix(pattern, FC_MATRIX, matrix);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    return face;
+}
+
+FcPattern* MatchFamily(const std::string& family, const LOGFONT& lf) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    int weight = lf.lfWeight > 0 ? std::clamp<int>(lf.lfWeight, 1, 1000) : FW_NORMAL;
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (const char* lang = LanguageFor(lf.lfCharSet))
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+std::shared_ptr<const FontFace> LoadMatch(FcPattern* match) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch)
+        return nullptr;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+
+    static FtLibrary library;
+    static std::mutex libraryMutex; // an FT_Library is not safe across threads
+    std::lock_guard lock(libraryMutex);
+    FT_Face ft = nullptr;
+    if (!library.lib || FT_New_Face(library.lib, reinterpret_cast<const char*>(file), index, &ft) != 0)
+        return nullptr;
+    FontFace::Metrics metrics = ReadMetrics(ft);
+    auto cmap = ReadCharMap(ft);
+    auto advances = ReadAdvances(ft);
+    FT_Done_Face(ft);
+    if (advances.empty())
+        return nullptr;
+    int weighted = WeightedAverageWidth(cmap, advances);
+    if (weighted > 0)
+        metrics.avgCharWidth = weighted;
+    cairo_font_face_t* cairoFace = CreateCairoFace(match, file, index);
+    return std::make_shared<FontFace>(reinterpret_cast<const char*>(file), metrics, std::move(cmap),
+                                      std::move(advances), cairoFace);
+}
+
+// A degenerate mapping measures as one device unit per logical unit rather than dividing by zero.
+double UsableScale(double scale) {
+    scale = std::fabs(scale);
+    return scale > 0 && std::isfinite(scale) ? scale : 1.0;
+}
+
+} // namespace
+
+int RoundToUnit(double v) {
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(std::floor(v + 0.5), double(INT32_MIN), double(INT32_MAX)));
+}
+
+FontFace::FontFace(std::string file, const Metrics& metrics, std::unordered_map<char32_t, std::uint32_t> cmap,
+                   std::vector<std::uint16_t> advances, cairo_font_face_t* cairoFace)
+    : m_file(std::move(file)), m_metrics(metrics), m_cmap(std::move(cmap)), m_advances(std::move(advances)),
+      m_cairoFace(cairoFace) {}
+
+FontFace::~FontFace() {
+    if (m_cairoFace)
+        cairo_font_face_destroy(m_cairoFace);
+}
+
+std::uint32_t FontFace::GlyphIndex(char32_t ch) const {
+    auto it = m_cmap.find(ch);
+    return it == m_cmap.end() ? 0 : it->second;
+}
+
+int FontFace::Advance(std::uint32_t glyph) const {
+    if (m_advances.empty())
+        return 0;
+    // Glyphs past the last horizontal metric share its advance, as in the hmtx table.
+    return m_advances[std::min<std::size_t>(glyph, m_advances.size() - 1)];
+}
+
+FontEngine& FontEngine::Instance() {
+    static FontEngine engine;
+    return engine;
+}
+
+std::string FontEngine::FamilyFor(const LOGFONT& lf) {
+    std::string face = FaceName(lf);
+    std::string key = Lower(face);
+    if (key == "arial" || key == "helvetica" || key == "ms sans serif" || key == "ms shell dlg" ||
+        key == "ms shell dlg 2" || key == "system")
+        return "Liberation Sans";
+    if (key == "times new roman" || key == "times" || key == "ms serif")
+        return "Liberation Serif";
+    if (key == "courier new" || key == "courier" || key == "terminal" || key == "fixedsys")
+        return "Liberation Mono";
+    if (!face.empty())
+        return face;
+    // No face: choose by the pitch and family the font asks for.
+    if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN)
+        return "Liberation Mono";
+    if ((lf.lfPitchAndFamily & 0xF0) == FF_ROMAN)
+        return "Liberation Serif";
+    return "Liberation Sans";
+}
+
+std::vector<std::string> FontEngine::Families(BYTE charSet) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    const char* lang = charSet == ANSI_CHARSET ? "en" : LanguageFor(charSet);
+    if (charSet != DEFAULT_CHARSET && lang) {
+        FcLangSet* langs = FcLangSetCreate();
+        FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(lang));
+        FcPatternAddLangSet(pattern, FC_LANG, langs);
+        FcLangSetDestroy(langs);
+    }
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    std::vector<std::string> families;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+            families.emplace_back(reinterpret_cast<const char*>(family));
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    for (const char* windowsFace : {"Arial", "Times New Roman", "Courier New"}) {
+        LOGFONT lf{};
+        std::strncpy(lf.lfFaceName, windowsFace, LF_FACESIZE - 1);
+        if (std::find(families.begin(), families.end(), FamilyFor(lf)) != families.end())
+            families.emplace_back(windowsFace);
+    }
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
+}
+
+std::shared_ptr<const FontFace> FontEngine::Resolve(const LOGFONT& lf) {
+    std::string family = FamilyFor(lf);
+    std::string key = Lower(family) + '\n' + std::to_string(lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL) +
+                      '\n' + (lf.lfItalic ? "i" : "") + '\n' + std::to_string(lf.lfCharSet);
+    std::lock_guard lock(m_mutex);
+    auto it = m_cache.find(key);
+    if (it != m_cache.end())
+        return it->second;
+    auto face = Load(lf);
+    if (m_cache.size() >= kMaxCachedFaces)
+        m_cache.clear();
+    m_cache.emplace(key, face);
+    return face;
+}
+
+std::shared_ptr<const FontFace> FontEngine::Load(const LOGFONT& lf) {
+    for (const std::string& family :
+         {FamilyFor(lf), std::string("Liberation Sans"), std::string("sans-serif")}) {
+        FcPattern* match = MatchFamily(family, lf);
+        if (!match)
+            continue;
+        auto face = LoadMatch(match);
+        FcPatternDestroy(match);
+        if (face)
+            return face;
+    }
+    return nullptr;
+}
+
+// Windows-1252 in 0x80..0x9F, where it differs from Latin-1; its five unused codes stay as they are.
+char32_t FromWindows1252(unsigned char c) {
+    static constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c;
+}
+
+std::u32string DecodeText(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        unsigned char c = p[i];
+        int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            ok = (p[i + k] & 0xC0) == 0x80;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not UTF-8.
+        static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        ok = ok && cp >= kMin[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        if (ok) {
+            out.push_back(cp);
+            i += len;
+        } else {
+            out.push_back(FromWindows1252(c));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string EncodeText(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        } else if (c < 0x10000) {
+            out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+        } else {
+            out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+                    char(0x80 | (c & 0x3F))};
+        }
+    }
+    return out;
+}
+
+ScaledFont::ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, double xScale, double yScale)
+    : m_face(std::move(face)), m_lf(lf), m_xScale(UsableScale(xScale)), m_yScale(UsableScale(yScale)) {
+    const auto& m = m_face->GetMetrics();
+    if (lf.lfHeight < 0)
+        m_emDevice = -double(lf.lfHeight) * m_yScale;
+    else if (lf.lfHeight > 0)
+        m_emDevice = double(lf.lfHeight) * m_yScale * m.unitsPerEm / std::max(1, m.winAscent + m.winDescent);
+    else
+        m_emDevice = kDefaultEmDevice;
+    m_emDevice = std::min(m_emDevice, kMaxFontSize * m_yScale);
+    // A width asks for that average character width: the glyphs are stretched to it.
+    double naturalWidth = double(m.avgCharWidth) * m_emDevice / m.unitsPerEm;
+    if (lf.lfWidth != 0 && naturalWidth > 0)
+        m_stretch = std::min(std::fabs(double(lf.lfWidth)), kMaxFontSize) * m_xScale / naturalWidth;
+}
+
+int ScaledFont::ToLogicalX(double device) const {
+    return RoundToUnit(device / m_xScale);
+}
+int ScaledFont::ToLogicalY(double device) const {
+    return RoundToUnit(device / m_yScale);
+}
+
+TEXTMETRIC ScaledFont::Metrics() const {
+    const auto& m = m_face->GetMetrics();
+    double unit = m_emDevice / m.unitsPerEm; // device units per design unit
+    TEXTMETRIC tm{};
+    tm.tmAscent = ToLogicalY(m.winAscent * unit);
+    tm.tmDescent = ToLogicalY(m.winDescent * unit);
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - ToLogicalY(m_emDevice));
+    tm.tmExternalLeading = ToLogicalY(m.lineGap * unit);
+    tm.tmAveCharWidth = ToLogicalX(m.avgCharWidth * unit * m_stretch);
+    tm.tmMaxCharWidth = ToLogicalX(m.maxCharWidth * unit * m_stretch);
+    tm.tmWeight = m_lf.lfWeight > 0 ? m_lf.lfWeight : FW_NORMAL;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = m_lf.lfItalic ? 1 : 0;
+    tm.tmUnderlined = m_lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = m_lf.lfStrikeOut ? 1 : 0;
+    BYTE family = (m_lf.lfPitchAndFamily & 0xF0) ? (m_lf.lfPitchAndFamily & 0xF0) : m.family;
+    tm.tmPitchAndFamily = BYTE(family | TMPF_VECTOR | TMPF_TRUETYPE | (m.fixedPitch ? 0 : TMPF_FIXED_PITCH));
+    tm.tmCharSet = m_lf.lfCharSet;
+    return tm;
+}
+
+double ScaledFont::AdvanceDevice(std::uint32_t glyph) const {
+    const auto& m = m_face->GetMetrics();
+    return double(m_face->Advance(glyph)) * m_emDevice * m_stretch / m.unitsPerEm;
+}
+
+SIZE ScaledFont::Extent(std::u32string_view text) const {
+    // Sum in design units first, so a long text carries no accumulated rounding.
+    long long units = 0;
+    for (char32_t ch : text)
+        units += m_face->Advance(m_face->GlyphIndex(ch));
+    const auto& m = m_face->GetMetrics();
+    double device = double(units) * m_emDevice * m_stretch / m.unitsPerEm;
+    return SIZE{ToLogicalX(device), Metrics().tmHeight};
+}
+
+} // namespace zvr::win32

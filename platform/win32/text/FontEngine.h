@@ -1,0 +1,119 @@
+// Resolving logical fonts to real faces (fontconfig) and measuring them (FreeType font units).
+//
+// Measuring works on the face's design units scaled to the real size, without hinting, so
+// that screen, raster, PDF and metafile output agree to the unit whatever the resolution.
+#pragma once
+
+#include "platform/win32/text/GdiText.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _cairo_font_face cairo_font_face_t;
+
+namespace zvr::win32 {
+
+// A resolved face with the tables measuring needs, in font design units. Immutable once made.
+class FontFace {
+public:
+    struct Metrics {
+        int unitsPerEm = 2048;
+        int winAscent = 0;
+        int winDescent = 0;
+        int lineGap = 0; // hhea line gap beyond the win ascent and descent
+        int avgCharWidth = 0;
+        int maxCharWidth = 0;
+        int underlinePosition = 0; // above the baseline, negative below
+        int underlineThickness = 0;
+        int strikeoutPosition = 0;
+        int strikeoutSize = 0;
+        bool fixedPitch = false;
+        BYTE family = FF_SWISS; // FF_ROMAN, FF_SWISS, FF_MODERN, ...
+    };
+
+    FontFace(std::string file, const Metrics& metrics, std::unordered_map<char32_t, std::uint32_t> cmap,
+             std::vector<std::uint16_t> advances, cairo_font_face_t* cairoFace);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const std::string& File() const { return m_file; }
+    const Metrics& GetMetrics() const { return m_metrics; }
+    std::uint32_t GlyphIndex(char32_t ch) const;
+    int Advance(std::uint32_t glyph) const; // design units
+    // Owned by the face; callers that keep it beyond the face take a reference.
+    cairo_font_face_t* CairoFace() const { return m_cairoFace; }
+
+private:
+    std::string m_file;
+    Metrics m_metrics;
+    std::unordered_map<char32_t, std::uint32_t> m_cmap;
+    std::vector<std::uint16_t> m_advances;
+    cairo_font_face_t* m_cairoFace;
+};
+
+// The face a logical font resolves to. Resolving goes through fontconfig and is slow, so
+// faces are cached for the life of the process.
+class FontEngine {
+public:
+    static FontEngine& Instance();
+
+    std::shared_ptr<const FontFace> Resolve(const LOGFONT& lf);
+    // The family fontconfig is asked for: the metric-compatible face for the common Windows faces.
+    static std::string FamilyFor(const LOGFONT& lf);
+    // The installed scalable families with the character set (all for DEFAULT_CHARSET), sorted,
+    // with the Windows faces that resolve to a metric-compatible family among them.
+    static std::vector<std::string> Families(BYTE charSet);
+
+private:
+    FontEngine() = default;
+    std::shared_ptr<const FontFace> Load(const LOGFONT& lf);
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::shared_ptr<const FontFace>> m_cache;
+};
+
+// Text decoded to code points: UTF-8, with bytes that are not UTF-8 taken as Windows-1252.
+std::u32string DecodeText(std::string_view text);
+// Code points as UTF-8.
+std::string EncodeText(std::u32string_view text);
+
+// To the nearest whole unit, halves up, held in the int range however large the value.
+int RoundToUnit(double v);
+
+// A logical font realised for one mapping: device units per logical unit in x and y (absolute).
+// Device quantities are doubles; logical results are rounded to whole units.
+class ScaledFont {
+public:
+    ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, double xScale = 1.0,
+               double yScale = 1.0);
+
+    const FontFace& Face() const { return *m_face; }
+    const LOGFONT& LogFont() const { return m_lf; }
+    // The em size in device units, and the horizontal stretch a nonzero lfWidth asks for.
+    double EmDevice() const { return m_emDevice; }
+    double Stretch() const { return m_stretch; }
+
+    TEXTMETRIC Metrics() const; // logical units
+    // The advance of a glyph in device units along the baseline.
+    double AdvanceDevice(std::uint32_t glyph) const;
+    SIZE Extent(std::u32string_view text) const; // logical units
+    SIZE Extent(std::string_view text) const { return Extent(DecodeText(text)); }
+    int ToLogicalX(double device) const;
+    int ToLogicalY(double device) const;
+
+private:
+    std::shared_ptr<const FontFace> m_face;
+    LOGFONT m_lf;
+    double m_xScale;
+    double m_yScale;
+    double m_emDevice = 0;
+    double m_stretch = 1.0;
+};
+
+} // namespace zvr::win32

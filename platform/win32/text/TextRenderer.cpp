@@ -1,0 +1,134 @@
+#include "platform/win32/text/TextRenderer.h"
+
+#include "platform/win32/gdi/DeviceContext.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace zvr::win32 {
+
+namespace {
+
+void SetColor(cairo_t* cr, COLORREF color) {
+    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+}
+
+// The text's own frame on the device: x along the baseline in reading direction, y down across it.
+struct Frame {
+    double ox, oy; // the baseline start
+    double ux, uy; // reading direction
+    double dx, dy; // "down" for the glyphs
+
+    void Point(double along, double down, double& x, double& y) const {
+        x = ox + along * ux + down * dx;
+        y = oy + along * uy + down * dy;
+    }
+    // A band along the baseline from top to bottom (down distances), as a closed path.
+    void Band(cairo_t* cr, double from, double to, double top, double bottom) const {
+        double x, y;
+        Point(from, top, x, y);
+        cairo_move_to(cr, x, y);
+        Point(to, top, x, y);
+        cairo_line_to(cr, x, y);
+        Point(to, bottom, x, y);
+        cairo_line_to(cr, x, y);
+        Point(from, bottom, x, y);
+        cairo_line_to(cr, x, y);
+        cairo_close_path(cr);
+    }
+};
+
+} // namespace
+
+std::optional<ScaledFont> SelectedScaledFont(const DeviceContext& dc) {
+    const LOGFONT& lf = dc.SelectedFont().Log();
+    auto face = FontEngine::Instance().Resolve(lf);
+    if (!face)
+        return std::nullopt;
+    return ScaledFont(std::move(face), lf, dc.ScaleX(), dc.ScaleY());
+}
+
+const TextRenderer& TextRenderer::Instance() {
+    static const TextRenderer renderer;
+    return renderer;
+}
+
+void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call) const {
+    auto font = SelectedScaledFont(dc);
+    if (!font)
+        return;
+    std::u32string text = DecodeText(call.text);
+    const auto& state = dc.Current();
+    const auto& metrics = font->Face().GetMetrics();
+    TEXTMETRIC tm = font->Metrics();
+    double sx = std::fabs(dc.ScaleX()), sy = std::fabs(dc.ScaleY());
+
+    // Glyph offsets along the baseline, in device units, from the call's logical advances.
+    std::vector<double> offsets(text.size());
+    double width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        offsets[i] = width;
+        width += (i < call.dx.size() ? call.dx[i] : 0) * sx;
+    }
+    double ascent = tm.tmAscent * sy, descent = tm.tmDescent * sy;
+
+    UINT align = state.textAlign;
+    double start = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_RIGHT) ? -width : 0;
+    double baseline = (align & TA_BASELINE) == TA_BASELINE ? 0 : (align & TA_BOTTOM) ? -descent : ascent;
+    // Escapement turns counter-clockwise as seen on the device, whichever way the mapping runs.
+    double angle = font->LogFont().lfEscapement * M_PI / 1800.0;
+    POINT origin = dc.LPtoDP(call.origin);
+    Frame frame{double(origin.x), double(origin.y), std::cos(angle),
+                -std::sin(angle), std::sin(angle),  std::cos(angle)};
+    frame.Point(start, baseline, frame.ox, frame.oy);
+
+    cairo_save(cr);
+    if (state.bkMode == OPAQUE && !text.empty()) {
+        SetColor(cr, state.bkColor);
+        frame.Band(cr, 0, width, -ascent, descent);
+        cairo_fill(cr);
+    }
+    SetColor(cr, state.textColor);
+
+    cairo_set_font_face(cr, font->Face().CairoFace());
+    cairo_matrix_t matrix;
+    cairo_matrix_init_rotate(&matrix, -angle);
+    cairo_matrix_scale(&matrix, font->EmDevice() * font->Stretch(), font->EmDevice());
+    cairo_set_font_matrix(cr, &matrix);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+
+    // One glyph per code point, one cluster each, so PDF text extracts as the text it shows.
+    std::vector<cairo_glyph_t> glyphs(text.size());
+    std::vector<cairo_text_cluster_t> clusters(text.size());
+    std::string utf8 = EncodeText(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        glyphs[i].index = font->Face().GlyphIndex(text[i]);
+        frame.Point(offsets[i], 0, glyphs[i].x, glyphs[i].y);
+        char32_t c = text[i];
+        clusters[i] = {c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4, 1}; // its UTF-8 bytes
+    }
+    if (!glyphs.empty())
+        cairo_show_text_glyphs(cr, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
+                               clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
+
+    double unit = font->EmDevice() / metrics.unitsPerEm;
+    if (font->LogFont().lfUnderline && width > 0) {
+        double top = -metrics.underlinePosition * unit;
+        frame.Band(cr, 0, width, top, top + std::max(1.0, metrics.underlineThickness * unit));
+        cairo_fill(cr);
+    }
+    if (font->LogFont().lfStrikeOut && width > 0) {
+        double top = -metrics.strikeoutPosition * unit;
+        frame.Band(cr, 0, width, top, top + std::max(1.0, metrics.strikeoutSize * unit));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+} // namespace zvr::win32

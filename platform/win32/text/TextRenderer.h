@@ -1,0 +1,24 @@
+// Text on a device context: the selected font realised for the DC's mapping, and the painter that
+// shows a text call's glyphs on a Cairo context in device units.
+#pragma once
+
+#include "platform/win32/gdi/DeviceBackend.h"
+#include "platform/win32/text/FontEngine.h"
+
+#include <optional>
+
+namespace zvr::win32 {
+
+// The DC's selected font at the DC's scale; none when no face can be found at all.
+std::optional<ScaledFont> SelectedScaledFont(const DeviceContext& dc);
+
+// Lays a text call out as GDI does: the reference point placed by the text alignment in the frame
+// the escapement turns, the glyphs advanced by the call's dx, the text box filled in OPAQUE
+// background mode, then underline and strike-out.
+class TextRenderer final : public TextPainter {
+public:
+    static const TextRenderer& Instance();
+    void Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call) const override;
+};
+
+} // namespace zvr::win32

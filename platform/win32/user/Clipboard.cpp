@@ -1,0 +1,160 @@
+// The clipboard, in-process: one list of formats in the order they were set, an owner that renders delayed
+// formats on demand (WM_RENDERFORMAT), and the data handles owned by the clipboard once set.
+#include "platform/win32/metafile/EnhMetaFile.h"
+#include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/user/WindowSystem.h"
+
+#include <algorithm>
+
+namespace zvr::user {
+namespace {
+
+struct Entry {
+    UINT format;
+    HANDLE data; // null while a delayed format waits for its rendering
+};
+
+struct Clipboard {
+    bool open = false;
+    HWND opener = nullptr;
+    HWND owner = nullptr;
+    std::vector<Entry> entries;
+};
+
+Clipboard g_clipboard;
+
+void Free(const Entry& e) {
+    if (!e.data)
+        return;
+    switch (e.format) {
+    case CF_BITMAP:
+    case CF_PALETTE:
+        DeleteObject((HGDIOBJ)e.data);
+        break;
+    case CF_ENHMETAFILE:
+        DeleteEnhMetaFile((HENHMETAFILE)e.data);
+        break;
+    default:
+        GlobalFree(e.data);
+    }
+}
+
+Entry* FindEntry(UINT format) {
+    auto it = std::find_if(g_clipboard.entries.begin(), g_clipboard.entries.end(),
+                           [format](const Entry& e) { return e.format == format; });
+    return it == g_clipboard.entries.end() ? nullptr : &*it;
+}
+
+void FreeAll() {
+    for (const Entry& e : g_clipboard.entries)
+        Free(e);
+    g_clipboard.entries.clear();
+}
+
+} // namespace
+
+void ForgetClipboardOwner(HWND hwnd) {
+    if (g_clipboard.owner != hwnd)
+        return;
+    bool delayed = std::any_of(g_clipboard.entries.begin(), g_clipboard.entries.end(),
+                               [](const Entry& e) { return !e.data; });
+    if (delayed)
+        SendMessage(hwnd, WM_RENDERALLFORMATS, 0, 0);
+    std::erase_if(g_clipboard.entries, [](const Entry& e) { return !e.data; });
+    g_clipboard.owner = nullptr;
+    if (g_clipboard.opener == hwnd)
+        g_clipboard.opener = nullptr;
+}
+
+void ResetClipboard() {
+    FreeAll();
+    g_clipboard = Clipboard{};
+}
+
+} // namespace zvr::user
+
+using namespace zvr::user;
+
+BOOL OpenClipboard(HWND owner) {
+    if (g_clipboard.open)
+        return FALSE;
+    g_clipboard.open = true;
+    g_clipboard.opener = owner;
+    return TRUE;
+}
+
+BOOL CloseClipboard() {
+    if (!g_clipboard.open)
+        return FALSE;
+    g_clipboard.open = false;
+    return TRUE;
+}
+
+BOOL EmptyClipboard() {
+    if (!g_clipboard.open)
+        return FALSE;
+    if (g_clipboard.owner && g_clipboard.owner != g_clipboard.opener)
+        SendMessage(g_clipboard.owner, WM_DESTROYCLIPBOARD, 0, 0);
+    FreeAll();
+    g_clipboard.owner = g_clipboard.opener;
+    return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+    // The owner may render a delayed format while another caller has the clipboard open.
+    bool rendering = !g_clipboard.open && g_clipboard.owner && FindEntry(format) && !FindEntry(format)->data;
+    if ((!g_clipboard.open && !rendering) || format == 0)
+        return nullptr;
+    if (!data && !g_clipboard.owner)
+        return nullptr;
+    if (Entry* e = FindEntry(format)) {
+        if (e->data != data)
+            Free(*e);
+        e->data = data;
+    } else {
+        g_clipboard.entries.push_back({format, data});
+    }
+    return data;
+}
+
+HANDLE GetClipboardData(UINT format) {
+    if (!g_clipboard.open)
+        return nullptr;
+    Entry* e = FindEntry(format);
+    if (!e)
+        return nullptr;
+    if (!e->data && g_clipboard.owner) {
+        // Let SetClipboardData in the owner's handler through while we hold the clipboard open.
+        g_clipboard.open = false;
+        SendMessage(g_clipboard.owner, WM_RENDERFORMAT, format, 0);
+        g_clipboard.open = true;
+        e = FindEntry(format);
+    }
+    return e ? e->data : nullptr;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+    return FindEntry(format) != nullptr;
+}
+
+UINT EnumClipboardFormats(UINT format) {
+    if (!g_clipboard.open)
+        return 0;
+    auto& list = g_clipboard.entries;
+    if (format == 0)
+        return list.empty() ? 0 : list.front().format;
+    for (size_t i = 0; i + 1 < list.size(); ++i)
+        if (list[i].format == format)
+            return list[i + 1].format;
+    return 0;
+}
+
+int CountClipboardFormats() {
+    return (int)g_clipboard.entries.size();
+}
+HWND GetClipboardOwner() {
+    return g_clipboard.owner;
+}
+HWND GetOpenClipboardWindow() {
+    return g_clipboard.open ? g_clipboard.opener : nullptr;
+}

@@ -1,0 +1,108 @@
+// Answers and records for what a headless system cannot ask a user: message boxes, popup menus, help and
+// beeps; and the reset between tests.
+#include "platform/win32/user/WindowSystem.h"
+
+namespace zvr::user {
+namespace {
+
+struct Records {
+    std::function<void(HWND)> modalHook;
+    std::function<int(const MessageBoxRecord&)> messageBoxHook;
+    std::vector<MessageBoxRecord> messageBoxes;
+    std::deque<UINT> menuAnswers;
+    std::vector<MenuRecord> menus;
+    std::vector<HelpRecord> help;
+    std::vector<UINT> beeps;
+};
+
+Records& R() {
+    static Records records;
+    return records;
+}
+
+int DefaultAnswer(UINT type) {
+    static const int first[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY};
+    static const int second[] = {IDOK, IDCANCEL, IDRETRY, IDNO, IDNO, IDCANCEL};
+    static const int third[] = {IDOK, IDCANCEL, IDIGNORE, IDCANCEL, IDNO, IDCANCEL};
+    UINT kind = type & MB_TYPEMASK;
+    if (kind > 5)
+        kind = 0;
+    switch (type & MB_DEFMASK) {
+    case MB_DEFBUTTON2:
+        return second[kind];
+    case MB_DEFBUTTON3:
+        return third[kind];
+    }
+    return first[kind];
+}
+
+} // namespace
+
+void ResetQueue();
+bool RealClock();
+
+void SetModalHook(std::function<void(HWND)> hook) {
+    R().modalHook = std::move(hook);
+}
+
+void NotifyModalLoop(HWND dialog) {
+    if (R().modalHook)
+        R().modalHook(dialog);
+}
+
+void SetMessageBoxHook(std::function<int(const MessageBoxRecord&)> hook) {
+    R().messageBoxHook = std::move(hook);
+}
+std::vector<MessageBoxRecord>& MessageBoxes() {
+    return R().messageBoxes;
+}
+
+void ScriptMenuCommand(UINT command) {
+    R().menuAnswers.push_back(command);
+}
+std::vector<MenuRecord>& MenusShown() {
+    return R().menus;
+}
+
+UINT NextMenuAnswer(const MenuRecord& shown) {
+    R().menus.push_back(shown);
+    if (R().menuAnswers.empty())
+        return 0;
+    UINT answer = R().menuAnswers.front();
+    R().menuAnswers.pop_front();
+    return answer;
+}
+
+std::vector<HelpRecord>& HelpRequests() {
+    return R().help;
+}
+std::vector<UINT>& Beeps() {
+    return R().beeps;
+}
+
+void ResetForTest() {
+    ResetWindows();
+    ResetTimers();
+    ResetInput();
+    ResetQueue();
+    ResetClipboard();
+    ResetMenus();
+    UseRealClock(false);
+    R() = Records{};
+}
+
+} // namespace zvr::user
+
+using namespace zvr::user;
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    MessageBoxRecord record{owner, text ? text : "", caption ? caption : "Error", type, 0};
+    record.answer = R().messageBoxHook ? R().messageBoxHook(record) : DefaultAnswer(type);
+    R().messageBoxes.push_back(record);
+    return record.answer;
+}
+
+BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data) {
+    R().help.push_back({hwnd, helpFile ? helpFile : "", command, data});
+    return TRUE;
+}

@@ -1,0 +1,34 @@
+// Test helpers of the table engine: host rows of a small peak table with the fields that
+// describe them, and a drawable filled with such rows.
+#pragma once
+
+#include "platform/framework/FieldDefs.h"
+#include "table/TableDrawable.h"
+
+#include <vector>
+
+namespace zvr::test {
+
+struct SampleRow {
+    int number = 0;
+    CString name;
+    double retTime = 0.0;
+    double area = 0.0;
+    double pctArea = 0.0;
+    int integrated = 1; // a boolean: 0, 1, or anything else for a damaged value
+};
+
+// Field ids of the sample rows' members.
+enum SampleField : UINT { FNumber = 1, FName = 2, FRetTime = 3, FArea = 4, FPctArea = 5, FIntegrated = 6 };
+
+// The fields of SampleRow: number, name, retention time (min, 3 decimals), area
+// (uV*sec, 0 decimals), % area (2 decimals), integrated (a boolean).
+const FieldDefs& SampleFields();
+
+// `count` rows of a regular pattern: peak i is "Peak i" at 0.5 + i / 4 minutes.
+std::vector<SampleRow> MakeRows(int count);
+
+// Puts the rows into the table with one column per field (the boolean left out unless asked).
+void Fill(TableDrawable& table, std::vector<SampleRow>& rows, bool withBoolean = false);
+
+} // namespace zvr::test

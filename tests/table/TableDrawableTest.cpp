@@ -177,7 +177,8 @@ TEST_F(TableDrawableTest, AnImageListMakesTheRowHeadings) {
     EXPECT_EQ(image.I32(28), top + (size.cy - 12) / 2);         // yDest
     EXPECT_EQ(DWORD(image.I32(68)), DWORD(SRCPAINT));
     EXPECT_EQ(DWORD(blits[3].I32(68)), DWORD(SRCAND));
-    EXPECT_FALSE(Has(Texts(records), "2")); // no row number
+    const auto texts = Texts(records);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "2"), 1); // the peak number, no row number
     EXPECT_TRUE(Has(Texts(records), "Peak 2"));
 }
 

@@ -355,6 +355,7 @@ void TableDrawable::Draw(CDC* dc, CRect& rect, CRect& cells, int measureOnly, in
     int x = frame + record.m_rowHeadWidth;
     int lastCol = -1;
     bool full = false;
+    bool cut = false;
     for (int i = 0; i < frozen && !full; ++i) {
         const int w = record.m_colSizes[i].cx;
         if (GetCol(i)->m_hidden) {
@@ -363,6 +364,7 @@ void TableDrawable::Draw(CDC* dc, CRect& rect, CRect& cells, int measureOnly, in
         if (x + w > rect.Width()) {
             x = rect.Width(); // a frozen column that does not fit is cut
             full = true;
+            cut = true;
         } else {
             x += w;
         }
@@ -378,6 +380,7 @@ void TableDrawable::Draw(CDC* dc, CRect& rect, CRect& cells, int measureOnly, in
             if (!walkedFirst) {
                 x = rect.Width(); // the first column wanted is drawn cut
                 lastCol = i;
+                cut = true;
             }
             full = true;
             break;
@@ -395,7 +398,8 @@ void TableDrawable::Draw(CDC* dc, CRect& rect, CRect& cells, int measureOnly, in
         lastCol = NumCols() - 1;
     }
     cells.right = lastCol;
-    record.m_clip.right = rect.left + x;
+    // Columns stop at the last whole one (or the cut one); the frame closes the block after it.
+    record.m_clip.right = rect.left + (cut ? x : x - frame);
     record.m_drawnWidth = x;
     rect.right = rect.left + x;
 
@@ -406,7 +410,11 @@ void TableDrawable::Draw(CDC* dc, CRect& rect, CRect& cells, int measureOnly, in
         record.m_firstRow = first;
         record.m_lastRow = last;
         record.m_topRow = first;
+        // A cut column ends at the block's edge.
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(&rect);
         Draw(dc, record);
+        dc->RestoreDC(saved);
     }
 
     // Side by side: the rest of the rows in a block beside this one, while one fits.

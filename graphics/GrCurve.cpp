@@ -30,6 +30,8 @@ CString FormatLabel(double x, double y, GrCurve::LabelData what, const CString& 
     case GrCurve::LabelText:
         out = text;
         break;
+    case GrCurve::LabelValue: // a plain curve has no value buffer
+        break;
     }
     return out;
 }

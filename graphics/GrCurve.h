@@ -18,8 +18,8 @@ struct CurveLabel {
 class GrCurve : public Grob {
     DECLARE_DYNAMIC(GrCurve)
 public:
-    // What a label shows.
-    enum LabelData { LabelX = 0, LabelY = 1, LabelText = 2 };
+    // What a label shows: x, y, the given text, or (stick spectra) the value buffer at the point.
+    enum LabelData { LabelX = 0, LabelY = 1, LabelText = 2, LabelValue = 3 };
 
     GrCurve();
     GrCurve(const GrCurve& other);
@@ -53,9 +53,12 @@ protected:
     int m_labelFont = 0;
     int m_ownsCurve = 0;
 
+    // The pen of the line: from the definition's pen table, else the object's own pen or a
+    // default. The caller deletes it unless it is the object's own pen.
+    CPen* MakeLinePen(MDC* dc, DrawDef2D* def) const;
+
 private:
     void CopyCommon(const GrCurve& other);
-    CPen* MakeLinePen(MDC* dc, DrawDef2D* def) const;
     void DrawMarkers(MDC* dc, DrawDef2D* def);
     int PickedLine(const FRect& rect) const;
 };

@@ -72,6 +72,11 @@ DrawDef2D* PlotDrawable2D::DetachDrawDef() {
 void PlotDrawable2D::SetDrawDef(DrawDef2D* def, int deleteOld) {
     PlotDrawable::SetDrawDef(def, deleteOld);
     DeleteZoomStack();
+    SetViewsFromLimits();
+    ApplyDefinition();
+}
+
+void PlotDrawable2D::SetViewsFromLimits() {
     m_scalingRect = m_def->m_limits;
     m_layoutNeeded = 1;
 
@@ -103,7 +108,6 @@ void PlotDrawable2D::SetDrawDef(DrawDef2D* def, int deleteOld) {
         m_fullView = limits;
     }
     m_view = m_fullView;
-    ApplyDefinition();
 }
 
 // Scaling types, titles, scale sides and the Z offset from the definition.

@@ -182,7 +182,13 @@ protected:
     void GetScaleLabelInfo(CDC* dc, int n, const CRect& margins, ScaleLabelInfo& info);
     void AdjustScales(CDC* dc);
 
+    // The axis limits of the definition as the scaling rectangle, with the full and current
+    // views they give.
+    void SetViewsFromLimits();
+
     // Drawing
+    // The plot area's fill, frame and grid, and its clipping region.
+    void DrawPlotArea(CDC* dc);
     void DrawZGrid(CDC* dc);
     void CalculateZAxisOffsets(FSize& offset);
     void DrawTick(CDC* dc, ScaleType type, int length, int position);

@@ -140,7 +140,7 @@ void PlotDrawable2D::DrawStacked(CDC* dc, int visible) {
     PutBackGrobs(all);
 }
 
-void PlotDrawable2D::DrawViewport(CDC* dc) {
+void PlotDrawable2D::DrawPlotArea(CDC* dc) {
     const CRect& a = m_plotArea;
     if (!m_def->m_noAreaFill) {
         CBrush brush(m_def->m_areaColor);
@@ -166,6 +166,11 @@ void PlotDrawable2D::DrawViewport(CDC* dc) {
     clip.bottom += 1;
     dc->DPtoLP(&clip);
     SetClippingRegion(dc, clip);
+}
+
+void PlotDrawable2D::DrawViewport(CDC* dc) {
+    const CRect& a = m_plotArea;
+    DrawPlotArea(dc);
 
     Grob* primary = SetGrobView();
     auto draw = [&](Grob* g, int index, CPoint shift) {

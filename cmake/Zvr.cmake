@@ -11,6 +11,11 @@ if(ZVR_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzz builds trace the coverage of every layer, so that the fuzzer learns from all the code it reaches.
+if(ZVR_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_package(PkgConfig REQUIRED)
 
 # Warnings as errors on our own code.

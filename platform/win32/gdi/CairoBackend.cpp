@@ -21,6 +21,9 @@ namespace zvr::win32 {
 namespace {
 
 constexpr int kPdfDpi = 600;
+// A styled line longer than this many repeats of its pattern draws solid: no page shows that many, and
+// a document device would write every dash.
+constexpr double kMostDashRepeats = 1 << 16;
 
 using DrawFn = std::function<void(cairo_t*)>;
 
@@ -56,6 +59,30 @@ BYTE Rop2Table(int rop2) {
         table |= static_cast<BYTE>((v >> (p * 2 + d) & 1) << i);
     }
     return table;
+}
+
+// The length of the current path once flattened, in user units.
+double PathLength(cairo_t* cr) {
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    double length = 0, x = 0, y = 0, startX = 0, startY = 0;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& head = path->data[i];
+        double toX = startX, toY = startY; // a closing segment ends where its figure began
+        if (head.header.type != CAIRO_PATH_CLOSE_PATH) {
+            toX = path->data[i + 1].point.x;
+            toY = path->data[i + 1].point.y;
+        }
+        if (head.header.type == CAIRO_PATH_MOVE_TO) {
+            startX = toX;
+            startY = toY;
+        } else {
+            length += std::hypot(toX - x, toY - y);
+        }
+        x = toX;
+        y = toY;
+    }
+    cairo_path_destroy(path);
+    return length;
 }
 
 BYTE RopTable(DWORD rop) {
@@ -611,8 +638,13 @@ private:
             // Thin styled lines; wider ones draw solid. Dashes are sized for a 96 dpi screen.
             const double scale = DeviceCaps(LOGPIXELSX) / 96.0;
             std::vector<double> dashes;
+            double period = 0;
             for (int d : CosmeticDashes(pen)) {
                 dashes.push_back(d * scale);
+                period += d * scale;
+            }
+            if (!dashes.empty() && PathLength(cr) > period * kMostDashRepeats) {
+                dashes.clear();
             }
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
             cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);

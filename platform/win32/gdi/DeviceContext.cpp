@@ -17,10 +17,10 @@ DcTable& TheDcTable() {
     return *table;
 }
 
-// GDI rounds mapped coordinates to the nearest unit, halves upwards; far-off points stay far off.
-LONG Round(double v) {
-    const double r = std::floor(v + 0.5);
-    return r >= INT32_MAX ? INT32_MAX : r <= INT32_MIN ? INT32_MIN : static_cast<LONG>(r);
+// GDI rounds mapped coordinates to the nearest unit, halves upwards; far-off points stay far off,
+// inside [-limit, limit).
+LONG Round(double v, double limit = 2147483648.0) {
+    return v != v ? 0 : static_cast<LONG>(std::clamp(std::floor(v + 0.5), -limit, limit - 1));
 }
 
 } // namespace
@@ -175,8 +175,8 @@ double DeviceContext::ScaleY() const {
 
 POINT DeviceContext::LPtoDP(POINT p) const {
     const State& s = m_state;
-    return POINT{Round((double(p.x) - s.windowOrg.x) * ScaleX() + s.viewportOrg.x),
-                 Round((double(p.y) - s.windowOrg.y) * ScaleY() + s.viewportOrg.y)};
+    return POINT{Round((double(p.x) - s.windowOrg.x) * ScaleX() + s.viewportOrg.x, kDeviceLimit),
+                 Round((double(p.y) - s.windowOrg.y) * ScaleY() + s.viewportOrg.y, kDeviceLimit)};
 }
 
 POINT DeviceContext::DPtoLP(POINT p) const {
@@ -192,7 +192,7 @@ RECT DeviceContext::LPtoDP(const RECT& r) const {
 }
 
 double DeviceContext::WidthToDevice(int logicalWidth) const {
-    return std::max(1.0, std::round(std::fabs(logicalWidth * ScaleX())));
+    return std::clamp(std::round(std::fabs(logicalWidth * ScaleX())), 1.0, kWidestPen);
 }
 
 // ---- Objects

@@ -14,6 +14,13 @@ namespace zvr::win32 {
 
 class DeviceContext {
 public:
+    // Device coordinates stay within this many units of the origin, so that differences and sums of two
+    // of them fit an int; a point mapped further off stops there.
+    static constexpr LONG kDeviceLimit = 1 << 27;
+    // The widest pen in device units (about 70 cm on a 600 dpi page): no sound drawing asks for more, and
+    // wider pens cost the rasteriser time in proportion to their width.
+    static constexpr double kWidestPen = 1 << 14;
+
     struct State {
         int mapMode = MM_TEXT;
         POINT windowOrg{0, 0};
@@ -66,7 +73,7 @@ public:
     // Device units per logical unit, signed (negative where an axis is flipped).
     double ScaleX() const;
     double ScaleY() const;
-    // A logical pen or line width in device units, never below one.
+    // A logical pen or line width in device units, never below one nor above kWidestPen.
     double WidthToDevice(int logicalWidth) const;
 
     // ---- Attributes

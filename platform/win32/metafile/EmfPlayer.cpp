@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace zvr::win32 {
 
@@ -18,10 +17,11 @@ namespace {
 
 thread_local std::vector<EmfPlayer*> t_players;
 
-// To whole units, held inside the 32-bit range whatever a damaged record asks for.
+// To whole units, held within the device coordinate range whatever a damaged record asks for, so that
+// the difference or sum of two results fits an int.
 LONG round(double v) {
-    constexpr double kLow = std::numeric_limits<LONG>::min(), kHigh = std::numeric_limits<LONG>::max();
-    return v != v ? 0 : static_cast<LONG>(std::lround(std::clamp(v, kLow, kHigh)));
+    constexpr double kLimit = DeviceContext::kDeviceLimit;
+    return v != v ? 0 : static_cast<LONG>(std::lround(std::clamp(v, -kLimit, kLimit)));
 }
 
 // A rectangle from a corner and an extent, without overflow.
@@ -73,8 +73,8 @@ EmfPlayer::EmfPlayer(HDC target, const BYTE* emf, const RECT* rect) : m_target(t
                r = double(h.rclFrame.right) * m_device.cx / (m_mmX * 100);
         double t = double(h.rclFrame.top) * m_device.cy / (m_mmY * 100),
                b = double(h.rclFrame.bottom) * m_device.cy / (m_mmY * 100);
-        m_fx = r != l ? (rect->right - rect->left) / (r - l) : 1.0;
-        m_fy = b != t ? (rect->bottom - rect->top) / (b - t) : 1.0;
+        m_fx = r != l ? (double(rect->right) - rect->left) / (r - l) : 1.0;
+        m_fy = b != t ? (double(rect->bottom) - rect->top) / (b - t) : 1.0;
         m_fdx = rect->left - l * m_fx;
         m_fdy = rect->top - t * m_fy;
     }
@@ -439,7 +439,7 @@ void EmfPlayer::fillRegion(const BYTE* r) {
 // A DIB inside a record, checked against its extents before GDI reads it.
 void EmfPlayer::drawDib(RECT dest, RECT src, const BYTE* r, DWORD offBmi, DWORD cbBmi, DWORD offBits,
                         DWORD cbBits, UINT usage, DWORD rop) {
-    if (usage != DIB_RGB_COLORS)
+    if (usage != DIB_RGB_COLORS || cbBmi == 0)
         return;
     std::vector<DWORD> info((cbBmi + 3) / 4);
     std::memcpy(info.data(), r + offBmi, cbBmi);

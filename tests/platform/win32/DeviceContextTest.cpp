@@ -73,6 +73,31 @@ TEST_F(Dc, MappingRoundsToTheNearestUnitHalvesUp) {
     EXPECT_POINT(ToDevice(-1, -3), 0, -1); // -0.5 and -1.5 go up too
 }
 
+// Far-off points stop where two device coordinates still subtract within an int; logical ones do not.
+TEST_F(Dc, DevicePointsStayInsideTheDeviceRange) {
+    constexpr LONG kLimit = DeviceContext::kDeviceLimit;
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 1, 1, nullptr);
+    SetViewportExtEx(dc, 1000, -1000, nullptr);
+    EXPECT_POINT(ToDevice(134217, -134217), 134217000, 134217000);
+    EXPECT_POINT(ToDevice(134218, -134218), kLimit - 1, kLimit - 1);
+    EXPECT_POINT(ToDevice(INT32_MIN, INT32_MAX), -kLimit, -kLimit);
+    SetWindowExtEx(dc, 1000, 1000, nullptr);
+    SetViewportExtEx(dc, 1, 1, nullptr);
+    EXPECT_POINT(ToLogical(kLimit, -kLimit), INT32_MAX, INT32_MIN);
+}
+
+TEST_F(Dc, PenWidthsInDeviceUnitsStayBetweenOneAndTheWidest) {
+    DeviceContext* context = DeviceContext::FromHandle(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 2, 2, nullptr);
+    SetViewportExtEx(dc, 3, 3, nullptr);
+    EXPECT_EQ(context->WidthToDevice(0), 1.0);
+    EXPECT_EQ(context->WidthToDevice(-10), 15.0);
+    EXPECT_EQ(context->WidthToDevice(10922), 16383.0);
+    EXPECT_EQ(context->WidthToDevice(1000000000), DeviceContext::kWidestPen);
+}
+
 TEST_F(Dc, ReportPageKeepsTheThousandthInchScaleWithYDownwards) {
     SetMapMode(dc, MM_HIENGLISH);
     SetMapMode(dc, MM_ANISOTROPIC);

@@ -1,0 +1,124 @@
+// Writes the fuzz targets' seed inputs with the system's own code: `fuzz_seeds <corpus folder>` fills
+// <corpus folder>/<target>/ with a few small, valid inputs for each target.
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace zvr::win32;
+
+namespace {
+
+std::filesystem::path g_corpus;
+
+void Write(const std::string& target, const std::string& name, const std::vector<BYTE>& bytes) {
+    std::filesystem::create_directories(g_corpus / target);
+    std::ofstream out(g_corpus / target / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// ---- Metafiles
+
+template <class Draw> std::vector<BYTE> Record(Draw draw) {
+    RECT frame{0, 0, 2000, 1500};
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, &frame, "seed\0picture\0");
+    draw(dc);
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    std::vector<BYTE> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+    GetEnhMetaFileBits(emf, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteEnhMetaFile(emf);
+    return bytes;
+}
+
+// Pens, brushes and the shapes drawn with them, under a scaled mapping.
+void Shapes(HDC dc) {
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 1000, 1000, nullptr);
+    SetViewportExtEx(dc, 400, -300, nullptr);
+    SetViewportOrgEx(dc, 10, 300, nullptr);
+    HPEN dashed = CreatePen(PS_DASHDOT, 0, RGB(200, 0, 0));
+    HPEN wide = CreatePen(PS_SOLID, 40, RGB(0, 0, 200));
+    HBRUSH hatched = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 120, 0));
+    HBRUSH solid = CreateSolidBrush(RGB(250, 200, 0));
+    SelectObject(dc, dashed);
+    SelectObject(dc, hatched);
+    Ellipse(dc, 50, 50, 600, 400);
+    RoundRect(dc, 100, 500, 900, 900, 80, 60);
+    SelectObject(dc, wide);
+    SelectObject(dc, solid);
+    Rectangle(dc, 300, 300, 700, 700);
+    POINT zigzag[] = {{0, 0}, {100, 900}, {200, 50}, {300, 950}, {400, 0}};
+    Polyline(dc, zigzag, 5);
+    Polygon(dc, zigzag, 5);
+    MoveToEx(dc, 0, 999, nullptr);
+    LineTo(dc, 999, 0);
+    SetPixel(dc, 500, 500, RGB(1, 2, 3));
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(dashed);
+    DeleteObject(wide);
+    DeleteObject(hatched);
+    DeleteObject(solid);
+}
+
+// Text in two fonts, with advances, and state saved, clipped and restored.
+void Text(HDC dc) {
+    SetMapMode(dc, MM_LOMETRIC);
+    SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, 1500, -1000);
+    ExcludeClipRect(dc, 100, -100, 200, -200);
+    HFONT font = CreateFont(-60, 0, 0, 0, FW_BOLD, 0, 1, 0, ANSI_CHARSET, 0, 0, 0, 0, "Sans");
+    HFONT turned = CreateFont(40, 0, 900, 900, FW_NORMAL, 1, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Serif");
+    SelectObject(dc, font);
+    SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+    TextOut(dc, 700, -300, "Peak 1", 6);
+    INT dx[] = {30, 30, 30, 30, 30};
+    RECT box{100, -500, 600, -600};
+    ExtTextOut(dc, 100, -550, ETO_OPAQUE | ETO_CLIPPED, &box, "\xc2\xb5V min", 6, dx);
+    SelectObject(dc, turned);
+    TextOut(dc, 50, -900, "Area %", 6);
+    RestoreDC(dc, -1);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    DeleteObject(turned);
+}
+
+// Bitmaps and regions: a DIB stretched, a pattern fill, a filled and a selected clip region.
+void Pixels(HDC dc) {
+    BITMAPINFO info{};
+    info.bmiHeader = {40, 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const BYTE bits[] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};
+    StretchDIBits(dc, 10, 10, 80, 60, 0, 0, 2, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+    SetDIBitsToDevice(dc, 100, 10, 2, 2, 0, 0, 0, 2, bits, &info, DIB_RGB_COLORS);
+    PatBlt(dc, 0, 100, 50, 50, PATINVERT);
+    HRGN rgn = CreateRectRgn(20, 20, 70, 90);
+    HBRUSH brush = CreateSolidBrush(RGB(9, 99, 199));
+    FillRgn(dc, rgn, brush);
+    SelectClipRgn(dc, rgn);
+    Rectangle(dc, 0, 0, 100, 100);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(brush);
+    DeleteObject(rgn);
+}
+
+void Metafiles() {
+    Write("fuzz_metafile_play", "shapes.emf", Record(Shapes));
+    Write("fuzz_metafile_play", "text.emf", Record(Text));
+    Write("fuzz_metafile_play", "pixels.emf", Record(Pixels));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+        return 2;
+    }
+    g_corpus = argv[1];
+    Metafiles();
+    return 0;
+}

@@ -2,6 +2,7 @@
 // frame, grid, the Z-offset overlay and every graphic object through its own mapping.
 #include "graphics/PlotDrawable2D.h"
 
+#include "graphics/GdiSelection.h"
 #include "platform/datamodel/DrawDef2D.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
@@ -20,46 +21,6 @@ constexpr double kRadiansPerDegree = 0.01745329541779437;
 int Escapement(RotationAngle rotation) {
     return static_cast<int>(rotation) * 900;
 }
-
-// A font of the definition, selected into the DC for the lifetime of this object.
-class SelectedFont {
-public:
-    SelectedFont(CDC* dc, const DrawDef2D* def, int number) : m_dc(dc) {
-        def->CreateFont(dc, m_font, number);
-        m_old = dc->SelectObject(&m_font);
-    }
-    SelectedFont(CDC* dc, const LOGFONT& lf) : m_dc(dc) {
-        m_font.CreateFontIndirect(&lf);
-        m_old = dc->SelectObject(&m_font);
-    }
-    ~SelectedFont() { m_dc->SelectObject(m_old); }
-    SelectedFont(const SelectedFont&) = delete;
-    void Reselect() { m_dc->SelectObject(&m_font); }
-    SelectedFont& operator=(const SelectedFont&) = delete;
-
-private:
-    CDC* m_dc;
-    CFont m_font;
-    CFont* m_old = nullptr;
-};
-
-// A pen made from a LOGPEN, selected for the lifetime of this object.
-class SelectedPen {
-public:
-    SelectedPen(CDC* dc, const LOGPEN& lp) : m_dc(dc) {
-        m_pen.CreatePenIndirect(&lp);
-        m_old = dc->SelectObject(&m_pen);
-    }
-    ~SelectedPen() { m_dc->SelectObject(m_old); }
-    SelectedPen(const SelectedPen&) = delete;
-    SelectedPen& operator=(const SelectedPen&) = delete;
-    void Select() { m_dc->SelectObject(&m_pen); }
-
-private:
-    CDC* m_dc;
-    CPen m_pen;
-    CPen* m_old = nullptr;
-};
 
 } // namespace
 

@@ -53,9 +53,10 @@ public:
 
     FRect3D extent;
 
-protected:
     // Usable data: at least 2 x and 2 z points.
     static bool Usable(const Itr3D* itr);
+
+protected:
     // Takes a new iterator over the whole data set of `chrom`; the binned data are rebuilt at the
     // next drawing. Then the definition's level limits become the data's intensity range (the
     // default box's 0 to 1 without usable data, unless `onlyUsable`).

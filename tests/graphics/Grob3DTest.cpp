@@ -31,11 +31,7 @@ public:
 };
 
 Def3D Levels(std::vector<double> cutoffs) {
-    Def3D def;
-    def.m_autoLevels = 0;
-    def.m_levelCount = static_cast<int>(cutoffs.size()) - 2;
-    def.m_cutoffs = std::move(cutoffs);
-    return def;
+    return zvr::test::LevelDef<Def3D>(std::move(cutoffs));
 }
 
 // The colours of the pens created, in order.

@@ -1,5 +1,5 @@
-// Test helpers of the 3-D and contour objects: grids built from a table or a function, and a
-// chromatogram holding a given grid.
+// Test helpers of the 3-D and contour objects: grids built from a function, level definitions
+// and a chromatogram holding a given grid.
 #pragma once
 
 #include "platform/datamodel/Chrom3D.h"
@@ -23,6 +23,15 @@ Itr3D Grid(int nx, int nz, F f, double x0 = 0.0, double dx = 1.0, double z0 = 0.
         for (int j = 0; j < nz; ++j)
             values.push_back(f(i, j));
     return Itr3D(new Data1DBuffer(std::move(x)), new Data1DBuffer(std::move(z)), std::move(values));
+}
+
+// A level definition of the given class with fixed cut-offs: N + 2 of them for N levels.
+template <class Def> Def LevelDef(std::vector<double> cutoffs) {
+    Def def;
+    def.m_autoLevels = 0;
+    def.m_levelCount = static_cast<int>(cutoffs.size()) - 2;
+    def.m_cutoffs = std::move(cutoffs);
+    return def;
 }
 
 // A chromatogram of the given kind holding `grid`.

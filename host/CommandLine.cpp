@@ -99,6 +99,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--result" || option == "--chrom") {
             ok = ParseUnsigned(value, UINT32_MAX, number) && number > 0;
             (option == "--result" ? resultId : chromId) = static_cast<unsigned>(number);
+        } else if (option == "--plot") {
+            plot = value;
+            ok = plot == "chrom" || plot == "3d" || plot == "sticks" || plot == "contour";
         } else if (option == "--rotation") {
             ok = ParseUnsigned(value, 3, number);
             rotation = static_cast<int>(number);
@@ -151,6 +154,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
 const char* CommandLine::Usage() {
     return "usage: zvr2-report --db PATH [--make-demo [--seed N]] [--list]\n"
            "                   [(--result ID | --chrom ID) --out FILE.png|pdf|emf\n"
+           "                    [--plot chrom|3d|sticks|contour]\n"
            "                    [--rotation 0-3] [--size WxH] [--dpi N]]\n"
            "\n"
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
@@ -163,6 +167,9 @@ const char* CommandLine::Usage() {
            "  --result ID     draw result ID: its chromatogram and integrated peaks\n"
            "  --chrom ID      draw chromatogram ID without peaks\n"
            "  --out FILE      the file to write; its extension chooses PNG, PDF or EMF\n"
+           "  --plot KIND     chrom: the chromatogram plot (default); of the run's photodiode-array\n"
+           "                  or mass spectra: 3d the 3-D plot, sticks the 3-D stick plot of\n"
+           "                  mass spectra, contour the contour map; each with its level legend\n"
            "  --rotation N    quarter turns of the plot, 0 to 3 (default 0: time across)\n"
            "  --size WxH      the plot's size: up to 100 (or with a decimal point) in inches,\n"
            "                  else in thousandths of an inch; 0.5 to 40 inches (default 7.5x4.5)\n"

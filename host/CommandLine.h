@@ -18,6 +18,9 @@ struct CommandLine {
     unsigned resultId = 0; // one of resultId and chromId is set to draw
     unsigned chromId = 0;
     int rotation = 0;
+    // What is drawn: "chrom" the chromatogram plot; of the run's 3-D data "3d" the 3-D plot,
+    // "sticks" the 3-D stick plot of mass spectra, "contour" the contour map.
+    std::string plot = "chrom";
     int width = 7500; // thousandths of an inch
     int height = 4500;
     int dpi = 150; // PNG only

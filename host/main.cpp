@@ -1,10 +1,11 @@
 // zvr2-report: the command-line host of the reporting library. It opens a database (making
 // the demo database when asked), and draws the chromatogram plot of a result or a
-// chromatogram to a PNG, PDF or EMF page.
+// chromatogram, or the 3-D or contour plot of its 3-D data, to a PNG, PDF or EMF page.
 #include "host/ChromPlotJob.h"
 #include "host/CommandLine.h"
 #include "host/DatabaseList.h"
 #include "host/HostResources.h"
+#include "host/MapPlotJob.h"
 #include "host/PageWriter.h"
 #include "host/demo/DemoDatabase.h"
 #include "platform/framework/MsgBoard.h"
@@ -47,7 +48,36 @@ bool MakeDemo(const CommandLine& command, std::string& error) {
     return error.empty();
 }
 
+// Writes the page that `job` draws.
+template <class Job> int WritePage(const CommandLine& command, Job& job) {
+    std::string error;
+    const PageWriter writer(command.width, command.height, command.dpi);
+    if (!writer.Write(
+            command.format, command.output, [&job](CDC* dc, const CRect& page) { job.Draw(dc, page); },
+            error))
+        return Fail(error);
+    std::printf("wrote %s\n", command.output.c_str());
+    return 0;
+}
+
+int DrawMap(const CommandLine& command) {
+    const MapPlotJob::Kind kind = command.plot == "3d"       ? MapPlotJob::Kind::Plot3D
+                                  : command.plot == "sticks" ? MapPlotJob::Kind::Sticks
+                                                             : MapPlotJob::Kind::Contour;
+    MapPlotJob job(kind);
+    std::string error;
+    const bool loaded =
+        command.resultId ? job.LoadResult(command.resultId, error) : job.LoadChrom(command.chromId, error);
+    if (!loaded)
+        return Fail(error + " in " + command.database);
+    std::printf("drawing %s, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.width / 1000.0,
+                command.height / 1000.0);
+    return WritePage(command, job);
+}
+
 int Draw(const CommandLine& command) {
+    if (command.plot != "chrom")
+        return DrawMap(command);
     ChromPlotJob job;
     std::string error;
     const bool loaded =
@@ -57,13 +87,7 @@ int Draw(const CommandLine& command) {
     job.SetRotation(command.rotation);
     std::printf("drawing %s, rotation %d, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.rotation,
                 command.width / 1000.0, command.height / 1000.0);
-    const PageWriter writer(command.width, command.height, command.dpi);
-    if (!writer.Write(
-            command.format, command.output, [&job](CDC* dc, const CRect& page) { job.Draw(dc, page); },
-            error))
-        return Fail(error);
-    std::printf("wrote %s\n", command.output.c_str());
-    return 0;
+    return WritePage(command, job);
 }
 
 int Run(const CommandLine& command, const char* argv0) {

@@ -451,8 +451,8 @@ void DemoBuilder::DissolutionSet(int64_t project, int64_t instMeth, int64_t setM
 void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
     const int64_t set = SampleSet(project, "Photodiode array", setMethod);
     const double runTime = 20.0;
-    const size_t times = m_small ? 200 : 1200;
-    const double step = m_small ? 5.0 : 2.0;
+    const size_t times = m_small ? 200 : 3000;
+    const double step = m_small ? 5.0 : 1.0;
     std::vector<double> nm;
     for (double w = 200.0; w <= 400.0; w += step) {
         nm.push_back(w);

@@ -135,6 +135,31 @@ int ColDef::Get(const void* data, CString& text) const {
     return 0;
 }
 
+int ColDef::Set(void* data, LPCTSTR text, int validate, CString* error) const {
+    if (!m_field) {
+        if (error) {
+            *error = "The column has no field.";
+        }
+        return 1;
+    }
+    return m_field->Set(data, text, validate, error);
+}
+
+const FieldDefs& ColDef::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs f;
+        ColDef s;
+        f.AppendMember(24734, FieldDef::String, "ColDef", "heading", "Heading", &s, &s.m_heading);
+        f.AppendMember(24735, FieldDef::Long, "ColDef", "decimals", "Decimals", &s, &s.m_decimals);
+        f.AppendMember(24736, FieldDef::Long, "ColDef", "notation", "Notation", &s, &s.m_notation);
+        f.AppendMember(24737, FieldDef::Long, "ColDef", "alignment", "Alignment", &s, &s.m_alignment);
+        f.GetDef(24736)->SetRange(0, FieldNotation);
+        f.GetDef(24737)->SetRange(Left, Right);
+        return f;
+    }();
+    return fields;
+}
+
 int ColDef::GetWidth(CDC* dc) const {
     if (m_width < 0) {
         return -1;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/framework/FieldDef.h"
+#include "platform/framework/FieldDefs.h"
 #include "platform/framework/MObArray.h"
 #include "platform/mfc/CRect.h"
 
@@ -54,6 +55,13 @@ public:
     int Get(const void* data, CString& text) const;
     // Decimals used for the column's numbers.
     int Precision() const;
+    // Stores a text into the host object through the field (validated when asked); 0 on
+    // success, else nonzero with the reason in *error.
+    int Set(void* data, LPCTSTR text, int validate, CString* error) const;
+
+    // The fields of a column's own settings, for editing a column in a dialog: 24734
+    // heading, 24735 decimals, 24736 notation, 24737 alignment.
+    static const FieldDefs& GetFieldDefs();
 
     // The stored width in the DC's logical units; negative when none.
     int GetWidth(CDC* dc) const;

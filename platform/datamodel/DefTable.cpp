@@ -24,6 +24,7 @@ constexpr LOGPEN kPens[DefTable::PenCount] = {
 // Limits that keep a damaged archive from making absurd sizes.
 constexpr LONG kMaxThousandths = 1000000; // 1,000 inches
 constexpr LONG kMaxFrozen = 0xFFFF;
+constexpr LONG kUserPrefsSchema = 1;
 
 std::unique_ptr<FieldDef> CloneField(const std::unique_ptr<FieldDef>& field) {
     return field ? std::unique_ptr<FieldDef>(field->Clone()) : nullptr;
@@ -118,6 +119,41 @@ void DefTable::Serialize(CArchive& ar) {
     loaded.DrawDef::Serialize(ar);
     loaded.SerializeOwn(ar);
     *this = loaded;
+}
+
+void DefTable::SerializeUsrPrefs(CArchive& ar) {
+    using zvr::archive::Check;
+    using zvr::archive::Io;
+    // Read into a copy and taken over whole, so that a damaged record changes nothing.
+    DefTable look(*this);
+    LONG schema = kUserPrefsSchema;
+    LONG sysBk = look.m_sysBkColor, sysHead = look.m_sysHeadColor, rowHeight = look.m_rowHeight;
+    DWORD bk = look.m_bkColor, head = look.m_headColor;
+    Io(ar, schema);
+    Check(ar, schema, kUserPrefsSchema, kUserPrefsSchema);
+    zvr::archive::SerializeTable(ar, look.m_fonts);
+    zvr::archive::SerializeTable(ar, look.m_fontColors);
+    Io(ar, sysBk, bk, sysHead, head, rowHeight);
+    Check(ar, rowHeight, -1, kMaxThousandths);
+    for (LOGPEN& pen : look.m_pens) {
+        Io(ar, pen);
+        Check(ar, pen.lopnWidth.x, 0, kMaxThousandths);
+    }
+    if (ar.IsLoading()) {
+        for (int i = 0; i < FontCount; ++i) {
+            m_fonts[i] = look.m_fonts[i];
+            m_fonts[i].lfFaceName[LF_FACESIZE - 1] = '\0';
+            m_fontColors[i] = look.m_fontColors[i];
+        }
+        for (int i = 0; i < PenCount; ++i) {
+            m_pens[i] = look.m_pens[i];
+        }
+        m_sysBkColor = sysBk ? 1 : 0;
+        m_bkColor = bk;
+        m_sysHeadColor = sysHead ? 1 : 0;
+        m_headColor = head;
+        m_rowHeight = rowHeight;
+    }
 }
 
 void DefTable::SerializeOwn(CArchive& ar) {

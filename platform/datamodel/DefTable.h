@@ -47,6 +47,10 @@ public:
     ~DefTable() override = default;
 
     void Serialize(CArchive& ar) override;
+    // The user's own look of every table, kept in the preferences: fonts and their colours,
+    // background and heading colours, pens and row height (schema 1). A damaged record is
+    // refused with a CArchiveException and changes nothing.
+    void SerializeUsrPrefs(CArchive& ar);
 
     ColDefs& GetColDefs() { return m_cols; }
     const ColDefs& GetColDefs() const { return m_cols; }

@@ -4,6 +4,21 @@
 #include "platform/framework/FieldCatalog.h"
 
 IMPLEMENT_DYNCREATE(Peak, CObject)
+
+void Peak::CheckFaults(const void* faults, CDWordArray& codes) {
+    const auto* bytes = static_cast<const BYTE*>(faults);
+    if (!bytes) {
+        return;
+    }
+    for (int at = 0; at + 4 <= FaultBytes; at += 4) {
+        const DWORD id = DWORD(bytes[at]) | DWORD(bytes[at + 1]) << 8 | DWORD(bytes[at + 2]) << 16 |
+                         DWORD(bytes[at + 3]) << 24;
+        if (id == 0) {
+            return;
+        }
+        codes.Add(id);
+    }
+}
 IMPLEMENT_DYNCREATE(PeakPDA, Peak)
 IMPLEMENT_DYNCREATE(PeakMS, Peak)
 IMPLEMENT_DYNCREATE(PeakGPC, Peak)

@@ -7,6 +7,7 @@
 #include "platform/datamodel/LibMatch.h"
 #include "platform/framework/ContextFriend.h"
 #include "platform/framework/Itr2D.h"
+#include "platform/mfc/CObArray.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 
@@ -32,6 +33,12 @@ public:
     // Library hit k (0 to 2), or null.
     virtual LibMatch* GetLibHit(int k) const;
     bool IsIntegrated() const { return m_type != TypeLabelOnly && m_type != TypeHidden; }
+
+    // The peak's fault column (id 11, table "Peak", column "faults"): 96 bytes holding up to
+    // 24 faulted field ids as little-endian 32-bit words, a 0 ending the list. Appends them
+    // to `codes`; a null block adds nothing.
+    enum { FaultColumnId = 11, FaultBytes = 96 };
+    static void CheckFaults(const void* faults, CDWordArray& codes);
 
     UINT m_id = 0;
     UINT m_resultId = 0;

@@ -8,6 +8,26 @@
 
 IMPLEMENT_DYNCREATE(Result, CObject)
 
+namespace {
+
+// The fields a result's fault bits stand for, by bit: retention time, area, % area,
+// height, amount, % amount, peak type, result type.
+constexpr DWORD kResultFaultFields[] = {30624, 30631, 30632, 30637, 30818, 30819, 30639, 30568};
+
+} // namespace
+
+void Result::CheckFaults(const void* faultsBF, CDWordArray& codes) {
+    const auto* bits = static_cast<const BYTE*>(faultsBF);
+    if (!bits) {
+        return;
+    }
+    for (size_t n = 0; n < std::size(kResultFaultFields); ++n) {
+        if (bits[n / 8] >> (n % 8) & 1) {
+            codes.Add(kResultFaultFields[n]);
+        }
+    }
+}
+
 ContextFriend Result::m_fields([](FieldDefs& fields) {
     FieldCatalog::Load(SqlConnection::Current(), "result", fields);
 });

@@ -4,6 +4,7 @@
 
 #include "platform/datamodel/Peaks.h"
 #include "platform/framework/OraDate.h"
+#include "platform/mfc/CObArray.h"
 
 #include <unordered_map>
 
@@ -35,6 +36,12 @@ public:
                                                  CString& channel);
 
     static bool IsGPC(int type) { return type == TypeGPC || type == TypeGPCMulti; }
+
+    // The result's fault column (id 10, table "Result", column "faultsBF"): 12 bytes, a bit
+    // per faulted field, bit n in byte n / 8 (lowest bit first). Appends to `codes` the
+    // field id of each set bit that names a field; a null block adds nothing.
+    enum { FaultColumnId = 10, FaultBytes = 12 };
+    static void CheckFaults(const void* faultsBF, CDWordArray& codes);
 
     UINT m_id = 0;
     UINT m_chromId = 0;

@@ -4,6 +4,7 @@
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/MsgBoard.h"
 
+#include <algorithm>
 #include <cctype>
 #include <deque>
 #include <map>
@@ -146,6 +147,7 @@ struct Output {
     double d = 0.0;
     CString s;
     OraDate date;
+    std::vector<BYTE> bytes;
     int isNull = 0;
 };
 
@@ -167,6 +169,12 @@ void Store(const Output& out, void* row) {
                                 out.date.GetHour(), out.date.GetMinute(), out.date.GetSecond()));
     } else if (f.Type() == FieldDef::Text) {
         f.Set(row, out.s, 0);
+    } else if (f.Type() == FieldDef::Bytes) {
+        // A stored block longer than the field keeps its first bytes; a shorter one is zero-filled.
+        auto* place = static_cast<BYTE*>(f.GetDataPtr(row));
+        const size_t size = static_cast<size_t>(f.Size());
+        std::fill(place, place + size, BYTE{0});
+        std::copy_n(out.bytes.begin(), std::min(size, out.bytes.size()), place);
     }
 }
 
@@ -213,7 +221,7 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
     for (int i = 0; i < wanted.GetSize(); ++i) {
         const FieldDef* field = wanted.GetAt(i);
         const std::string column = Column(field, plan);
-        if (column.empty() || field->Type() == FieldDef::Bytes) {
+        if (column.empty()) {
             continue;
         }
         select += (select.empty() ? "" : ", ") + column;
@@ -250,6 +258,8 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
             query.Out(out.d, &out.isNull);
         } else if (type == FieldDef::DateTime || type == FieldDef::Date) {
             query.Out(out.date, &out.isNull);
+        } else if (type == FieldDef::Bytes) {
+            query.Out(out.bytes, &out.isNull);
         } else {
             query.Out(out.s, &out.isNull);
         }

@@ -67,7 +67,7 @@ int FieldCatalog::Load(SqlConnection* connection, LPCTSTR table, FieldDefs& fiel
     const CString wanted = table ? table : "";
     const int all = table ? 0 : 1;
     if (int status =
-            cursor.Statement(CString(kColumns) + "where :all = 1 or f.tablename = :tab order by f.id"))
+            cursor.Statement(CString(kColumns) + "where :all = 1 or f.tablename = :tab collate nocase order by f.id"))
         return status;
     cursor.Invar(":all", &all);
     cursor.Invar(":tab", &wanted);

@@ -10,8 +10,9 @@
 
 class FieldCatalog {
 public:
-    // Appends the fields of `table` (every field when null), in id order, with their
-    // enumerations and without a place in any record. 0, or the cursor's failure.
+    // Appends the fields of `table` (every field when null; the name in any case), in id
+    // order, with their enumerations and without a place in any record. The catalogue
+    // spells table names as the field tree matches them: "SampleSet", "Peak". 0, or the cursor's failure.
     static int Load(SqlConnection* connection, LPCTSTR table, FieldDefs& fields);
     // Appends the fields that reports of database class `dbClass` may show, in id order.
     static int LoadViewable(SqlConnection* connection, int dbClass, FieldDefs& fields);

@@ -3,11 +3,15 @@
 #include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/Viewer.h"
+#include "platform/framework/FieldCatalog.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/MsgBoard.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -194,3 +198,65 @@ TEST(RowArrayTest, OwningArraysFreeWhatTheyHold) {
 }
 
 } // namespace
+
+TEST_F(RowQueryTest, FaultColumnsComeAsRawBlocksAndListTheirFields) {
+    const Ids ids = TwoResults();
+    ASSERT_EQ(ids.GetSize(), 2);
+    const std::vector<BYTE> resultBits = {0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF}; // a byte too many
+    const std::vector<BYTE> peakIds = {0x1F, 0x78, 0, 0, 0x62, 0x78, 0, 0}; // 30751, 30818
+    DbQuery("UPDATE result SET faultsBF = :bits WHERE id = :id")
+        .In(":bits", resultBits)
+        .In(":id", static_cast<int>(ids.GetAt(0)))
+        .Run();
+    DbQuery("UPDATE peak SET faults = :ids WHERE result_id = :id")
+        .In(":ids", peakIds)
+        .In(":id", static_cast<int>(ids.GetAt(0)))
+        .Run();
+    FieldDefPtrs fields(1);
+    fields.Add(new FieldDef(Result::FaultColumnId, FieldDef::Bytes, Result::FaultBytes, "Result", "faultsBF"));
+    fields.Add(new FieldDef(Peak::FaultColumnId, FieldDef::Bytes, Peak::FaultBytes, "Peak", "faults"));
+    FieldDefPtrs order;
+    RowArray rows;
+    ASSERT_EQ(Viewer::Apply(fields, 4, ids, order, rows, 0), 0);
+    ASSERT_GT(rows.GetSize(), 0);
+    CDWordArray codes;
+    Result::CheckFaults(fields.GetAt(0)->GetDataPtr(rows[0]), codes);
+    ASSERT_EQ(codes.GetSize(), 2);
+    EXPECT_EQ(codes[0], 30624u); // bit 0: retention time
+    EXPECT_EQ(codes[1], 30632u); // bit 2: % area
+    codes.RemoveAll();
+    Peak::CheckFaults(fields.GetAt(1)->GetDataPtr(rows[0]), codes);
+    ASSERT_EQ(codes.GetSize(), 2);
+    EXPECT_EQ(codes[1], 30818u);
+    // Rows without faults list none.
+    codes.RemoveAll();
+    Result::CheckFaults(fields.GetAt(0)->GetDataPtr(rows[rows.GetSize() - 1]), codes);
+    Peak::CheckFaults(fields.GetAt(1)->GetDataPtr(rows[rows.GetSize() - 1]), codes);
+    Result::CheckFaults(nullptr, codes);
+    EXPECT_EQ(codes.GetSize(), 0);
+}
+
+TEST_F(RowQueryTest, CatalogueTablesAreSpelledAsTheFieldTreeMatchesThem) {
+    FieldDefs all;
+    ASSERT_EQ(FieldCatalog::Load(SqlConnection::Current(), nullptr, all), 0);
+    std::set<std::string> tables;
+    for (int i = 0; i < all.GetSize(); ++i) {
+        tables.insert(static_cast<LPCTSTR>(all.GetAt(i)->GetTable()));
+    }
+    for (const char* name : {"SampleSet", "Vial", "Injection", "Chromatogram", "Result", "Peak", "PeakGPC",
+                             "CalCurve", "Method", "Zelvar.Library"}) {
+        EXPECT_EQ(tables.count(name), 1u) << name;
+    }
+    EXPECT_EQ(tables.count("sampleset"), 0u);
+    // Looked up in any case, and queried through the lower-case SQL tables.
+    FieldDefs peak;
+    ASSERT_EQ(FieldCatalog::Load(SqlConnection::Current(), "peak", peak), 0);
+    ASSERT_GT(peak.GetSize(), 0);
+    EXPECT_EQ(peak.GetAt(0)->GetTable(), "Peak");
+    FieldDefPtrs wanted(1);
+    wanted.Add(peak.GetDef(30624)->Clone());
+    FieldDefPtrs order;
+    RowArray rows;
+    ASSERT_EQ(Viewer::Apply(wanted, 4, TwoResults(), order, rows, 0), 0);
+    EXPECT_GT(rows.GetSize(), 0);
+}

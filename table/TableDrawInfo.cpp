@@ -153,6 +153,6 @@ void TableDrawInfo::DrawCorner(CDC* dc, const CRect& rect) const {
 
 HICON TableDrawInfo::LoadIcon(int id) {
     const LPCSTR name = MAKEINTRESOURCE(id);
-    const HINSTANCE module = AfxFindResourceHandle(name, RT_GROUP_ICON);
+    const HINSTANCE module = AfxFindResourceHandle(name, RT_ICON);
     return module ? ::LoadIcon(module, name) : nullptr;
 }

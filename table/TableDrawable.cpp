@@ -118,7 +118,7 @@ void TableDrawable::OnEndPrinting(CDC* dc, CPrintInfo* info) {
 
 // ---- Rows
 
-void TableDrawable::SetRows(CObArray* objects) {
+template <class Array> void TableDrawable::WrapRows(Array* objects) {
     m_rows.DeleteAll();
     for (int i = 0; objects && i < objects->GetSize(); ++i) {
         m_rows.Add(new RowDef(objects->GetAt(i), 1, 0));
@@ -126,12 +126,12 @@ void TableDrawable::SetRows(CObArray* objects) {
     RowHeadSizeChanged();
 }
 
+void TableDrawable::SetRows(CObArray* objects) {
+    WrapRows(objects);
+}
+
 void TableDrawable::SetRows(CPtrArray* objects) {
-    m_rows.DeleteAll();
-    for (int i = 0; objects && i < objects->GetSize(); ++i) {
-        m_rows.Add(new RowDef(objects->GetAt(i), 1, 0));
-    }
-    RowHeadSizeChanged();
+    WrapRows(objects);
 }
 
 void TableDrawable::InsertRow(int at, void* data, int flags, int image, int verify) {

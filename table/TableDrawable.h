@@ -198,17 +198,14 @@ private:
         std::vector<CSize> colSizes;
     };
 
+    // Replaces the rows by one row per host object of the array.
+    template <class Array> void WrapRows(Array* objects);
     CSize SizeNeededForCol(CDC* dc, ColDef* column, CFontPenInfo& info, int force, int store);
     void MeasureColumns(CDC* dc, CFontPenInfo& info, int force, int store, CSize* sizes, int& total,
                         int& height, int& frozenX);
     std::unique_ptr<CFontPenInfo> MakeFontPenInfo(CDC* dc) const;
     void FillPagedSizes(CDC* dc, CTableRedraw& record);
     void ForgetLayout();
-    COLORREF HeadingBackground(CDC* dc) const;
-    // First x of column `i` in a pass: the frozen columns stay, the others move left by the
-    // scroll offset.
-    void ClipScrolled(CDC* dc, const CTableRedraw& record, int x) const;
-    int CellPaddingTopLeft(CDC* dc) const;
 
     DefTable* m_def;
     RowDefs m_rows{1};

@@ -73,10 +73,6 @@ template <class Visit> static void WalkColumns(TableDrawable& table, const CTabl
     }
 }
 
-COLORREF TableDrawable::HeadingBackground(CDC*) const {
-    return m_def->HeadingColor();
-}
-
 void TableDrawable::Draw(CDC* dc, CTableRedraw& record) {
     dc->SetBkMode(TRANSPARENT);
     const CRect& t = record.m_table;
@@ -108,7 +104,7 @@ void TableDrawable::DrawRowHeadings(CDC* dc, const CTableRedraw& record) {
     const CRect& t = record.m_table;
     const int frame = m_def->GetPenWidth(dc, DefTable::PenFrame);
     const CRect band(t.left, record.m_corner.bottom, t.left + record.m_rowHeadWidth, t.top + record.m_drawnHeight);
-    dc->FillSolidRect(&band, HeadingBackground(dc));
+    dc->FillSolidRect(&band, m_def->HeadingColor());
     CFont font;
     m_def->CreateFont(dc, font, DefTable::FontData);
     dc->SelectObject(&font);
@@ -139,7 +135,7 @@ void TableDrawable::DrawColHeadings(CDC* dc, const CTableRedraw& record) {
     DcState state(dc);
     const CRect band(record.m_corner.right, record.m_table.top, record.m_table.left + record.m_drawnWidth,
                      record.m_table.top + record.m_headHeight);
-    dc->FillSolidRect(&band, HeadingBackground(dc));
+    dc->FillSolidRect(&band, m_def->HeadingColor());
     CFont font;
     m_def->CreateFont(dc, font, DefTable::FontHeadings);
     dc->SelectObject(&font);

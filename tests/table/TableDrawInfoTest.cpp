@@ -21,10 +21,6 @@ using namespace zvr::test;
 
 namespace {
 
-struct ScreenDC : CDC {
-    ScreenDC() { CreateCompatibleDC(nullptr); }
-};
-
 // Faults the area of the second row and highlights the name of the third.
 class MarkedInfo : public TableDrawInfo {
 public:
@@ -37,15 +33,6 @@ public:
     }
 };
 
-int TextWidth(CDC& dc, const DefTable& def, int font, const char* text) {
-    CFont f;
-    def.CreateFont(&dc, f, font);
-    CFont* old = dc.SelectObject(&f);
-    const int width = dc.GetTextExtent(text).cx;
-    dc.SelectObject(old);
-    return width;
-}
-
 // Each drawn text with the text colour in force when it was drawn.
 std::multimap<std::string, COLORREF> TextColours(const std::vector<EmfRec>& records) {
     std::multimap<std::string, COLORREF> out;
@@ -55,16 +42,6 @@ std::multimap<std::string, COLORREF> TextColours(const std::vector<EmfRec>& reco
             colour = COLORREF(r.I32(8));
         } else if (r.type == EMR_EXTTEXTOUTW && !r.Text().empty()) {
             out.emplace(r.Text(), colour);
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> Texts(const std::vector<EmfRec>& records) {
-    std::vector<std::string> out;
-    for (const EmfRec& r : OfType(records, EMR_EXTTEXTOUTW)) {
-        if (!r.Text().empty()) {
-            out.push_back(r.Text());
         }
     }
     return out;

@@ -17,20 +17,7 @@ using namespace zvr::test;
 
 namespace {
 
-// A DC of the fixed 96-per-inch screen.
-struct ScreenDC : CDC {
-    ScreenDC() { CreateCompatibleDC(nullptr); }
-};
-
-int TextWidth(CDC& dc, const DefTable& def, int font, const CString& text) {
-    CFont f;
-    def.CreateFont(&dc, f, font);
-    CFont* old = dc.SelectObject(&f);
-    const int width = dc.GetTextExtent(text).cx;
-    dc.SelectObject(old);
-    return width;
-}
-
+// The size of a text drawn as a heading, in font `font` of the definition.
 CSize TextSize(CDC& dc, const DefTable& def, int font, const char* text) {
     CFont f;
     def.CreateFont(&dc, f, font);
@@ -39,17 +26,6 @@ CSize TextSize(CDC& dc, const DefTable& def, int font, const char* text) {
     dc.DrawText(text, -1, &r, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
     dc.SelectObject(old);
     return CSize(r.Width(), r.Height());
-}
-
-// The texts a metafile drew, in order.
-std::vector<std::string> Texts(const std::vector<EmfRec>& records) {
-    std::vector<std::string> out;
-    for (const EmfRec& r : OfType(records, EMR_EXTTEXTOUTW)) {
-        if (!r.Text().empty()) {
-            out.push_back(r.Text());
-        }
-    }
-    return out;
 }
 
 bool Has(const std::vector<std::string>& texts, const std::string& text) {

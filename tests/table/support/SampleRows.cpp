@@ -1,5 +1,6 @@
 #include "tests/table/support/SampleRows.h"
 
+#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CObArray.h"
 
 namespace zvr::test {
@@ -49,6 +50,25 @@ void Fill(TableDrawable& table, std::vector<SampleRow>& rows, bool withBoolean) 
         objects.Add(&row);
     }
     table.SetRows(&objects);
+}
+
+int TextWidth(CDC& dc, const DefTable& def, int font, const CString& text) {
+    CFont f;
+    def.CreateFont(&dc, f, font);
+    CFont* old = dc.SelectObject(&f);
+    const int width = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    return width;
+}
+
+std::vector<std::string> Texts(const std::vector<EmfRec>& records) {
+    std::vector<std::string> out;
+    for (const EmfRec& r : OfType(records, EMR_EXTTEXTOUTW)) {
+        if (!r.Text().empty()) {
+            out.push_back(r.Text());
+        }
+    }
+    return out;
 }
 
 } // namespace zvr::test

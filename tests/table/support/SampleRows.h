@@ -1,10 +1,13 @@
 // Test helpers of the table engine: host rows of a small peak table with the fields that
-// describe them, and a drawable filled with such rows.
+// describe them, a drawable filled with such rows, and measuring and reading back drawings.
 #pragma once
 
 #include "platform/framework/FieldDefs.h"
+#include "platform/mfc/CDC.h"
 #include "table/TableDrawable.h"
+#include "tests/graphics/support/MetafileRecords.h"
 
+#include <string>
 #include <vector>
 
 namespace zvr::test {
@@ -27,6 +30,17 @@ const FieldDefs& SampleFields();
 
 // `count` rows of a regular pattern: peak i is "Peak i" at 0.5 + i / 4 minutes.
 std::vector<SampleRow> MakeRows(int count);
+
+// A DC of the fixed 96-per-inch screen.
+struct ScreenDC : CDC {
+    ScreenDC() { CreateCompatibleDC(nullptr); }
+};
+
+// The width of a text in font `font` of the definition.
+int TextWidth(CDC& dc, const DefTable& def, int font, const CString& text);
+
+// The non-empty texts a metafile drew, in order.
+std::vector<std::string> Texts(const std::vector<EmfRec>& records);
 
 // Puts the rows into the table with one column per field (the boolean left out unless asked).
 void Fill(TableDrawable& table, std::vector<SampleRow>& rows, bool withBoolean = false);

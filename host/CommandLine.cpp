@@ -101,7 +101,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
             (option == "--result" ? resultId : chromId) = static_cast<unsigned>(number);
         } else if (option == "--plot") {
             plot = value;
-            ok = plot == "chrom" || plot == "3d" || plot == "sticks" || plot == "contour";
+            ok = !plot.empty();
+        } else if (option == "--id") {
+            ok = ParseUnsigned(value, UINT32_MAX, number) && number > 0;
+            objectId = static_cast<unsigned>(number);
         } else if (option == "--rotation") {
             ok = ParseUnsigned(value, 3, number);
             rotation = static_cast<int>(number);
@@ -123,9 +126,14 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         error = "--db PATH is required";
         return false;
     }
-    const bool draw = resultId || chromId;
-    if (resultId && chromId) {
-        error = "give either --result or --chrom, not both";
+    const bool runPlot = plot == "chrom" || plot == "3d" || plot == "sticks" || plot == "contour";
+    if (runPlot == (objectId != 0)) {
+        error = "--plot KIND and --id ID go together";
+        return false;
+    }
+    const bool draw = resultId || chromId || objectId;
+    if ((resultId != 0) + (chromId != 0) + (objectId != 0) > 1) {
+        error = "give one of --result, --chrom and --plot";
         return false;
     }
     if (!draw && !list && !makeDemo) {
@@ -155,6 +163,7 @@ const char* CommandLine::Usage() {
     return "usage: zvr2-report --db PATH [--make-demo [--seed N]] [--list]\n"
            "                   [(--result ID | --chrom ID) --out FILE.png|pdf|emf\n"
            "                    [--plot chrom|3d|sticks|contour]\n"
+           "                   [--plot KIND --id ID --out FILE.png|pdf|emf]\n"
            "                    [--rotation 0-3] [--size WxH] [--dpi N]]\n"
            "\n"
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
@@ -169,7 +178,8 @@ const char* CommandLine::Usage() {
            "  --out FILE      the file to write; its extension chooses PNG, PDF or EMF\n"
            "  --plot KIND     chrom: the chromatogram plot (default); of the run's photodiode-array\n"
            "                  or mass spectra: 3d the 3-D plot, sticks the 3-D stick plot of\n"
-           "                  mass spectra, contour the contour map; each with its level legend\n"
+           "                  mass spectra, contour the contour map; each with its level legend;\n"
+           "                  with --id ID one of the kinds listed below of the object ID\n"
            "  --rotation N    quarter turns of the plot, 0 to 3 (default 0: time across)\n"
            "  --size WxH      the plot's size: up to 100 (or with a decimal point) in inches,\n"
            "                  else in thousandths of an inch; 0.5 to 40 inches (default 7.5x4.5)\n"

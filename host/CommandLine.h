@@ -20,7 +20,9 @@ struct CommandLine {
     int rotation = 0;
     // What is drawn: "chrom" the chromatogram plot; of the run's 3-D data "3d" the 3-D plot,
     // "sticks" the 3-D stick plot of mass spectra, "contour" the contour map.
+    // With objectId: a plot kind of PlotJobs of the object with that id.
     std::string plot = "chrom";
+    unsigned objectId = 0;
     int width = 7500; // thousandths of an inch
     int height = 4500;
     int dpi = 150; // PNG only

@@ -7,12 +7,14 @@
 #include "host/HostResources.h"
 #include "host/MapPlotJob.h"
 #include "host/PageWriter.h"
+#include "host/PlotJobs.h"
 #include "host/demo/DemoDatabase.h"
 #include "platform/framework/MsgBoard.h"
 #include "platform/framework/SqlConnection.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 using namespace zvr::host;
@@ -75,7 +77,29 @@ int DrawMap(const CommandLine& command) {
     return WritePage(command, job);
 }
 
+// A plot of a kind of PlotJobs, by kind and object id.
+int DrawPlot(const CommandLine& command) {
+    const PlotKind* kind = FindPlotKind(command.plot);
+    if (!kind)
+        return Fail("unknown plot kind '" + command.plot + "' (see zvr2-report --help)");
+    std::unique_ptr<PlotJob> job = kind->make();
+    std::string error;
+    if (!job->Load(command.objectId, error))
+        return Fail(error + " in " + command.database);
+    std::printf("drawing the %s plot of %s, rotation %d, %.3f x %.3f in\n", kind->name, (LPCTSTR)job->Describe(),
+                command.rotation, command.width / 1000.0, command.height / 1000.0);
+    // The page writer draws with (dc, page).
+    struct Turned {
+        PlotJob& job;
+        int rotation;
+        void Draw(CDC* dc, const CRect& page) { job.Draw(dc, page, rotation); }
+    } turned{*job, command.rotation};
+    return WritePage(command, turned);
+}
+
 int Draw(const CommandLine& command) {
+    if (command.objectId)
+        return DrawPlot(command);
     if (command.plot != "chrom")
         return DrawMap(command);
     ChromPlotJob job;
@@ -112,7 +136,7 @@ int Run(const CommandLine& command, const char* argv0) {
     int status = 0;
     if (command.list && !PrintDatabaseList(stdout))
         status = Fail("cannot read the database " + command.database);
-    if (status == 0 && (command.resultId || command.chromId))
+    if (status == 0 && (command.resultId || command.chromId || command.objectId))
         status = Draw(command);
     SqlConnection::SetCurrent(nullptr);
     return status;
@@ -129,6 +153,7 @@ int main(int argc, char** argv) {
     }
     if (command.help) {
         std::puts(CommandLine::Usage());
+        PrintPlotKinds(stdout);
         return 0;
     }
     return Run(command, argv[0]);

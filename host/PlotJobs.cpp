@@ -1,0 +1,239 @@
+#include "host/PlotJobs.h"
+
+#include "graphics/GpcDistDrawable.h"
+#include "graphics/GrCalCurve.h"
+#include "graphics/GrPdaSpectrum.h"
+#include "graphics/GrTmdSpectrum.h"
+#include "graphics/GrVLCalCurve.h"
+#include "platform/datamodel/CalCurveDb.h"
+#include "platform/datamodel/Chrom3D.h"
+#include "platform/datamodel/DefCalPlot.h"
+#include "platform/datamodel/DefGPCDistPlot.h"
+#include "platform/datamodel/DefSpectraPlot.h"
+#include "platform/datamodel/Result.h"
+#include "platform/datamodel/Spectrum.h"
+#include "platform/mfc/CDC.h"
+
+#include <vector>
+
+namespace zvr::host {
+
+namespace {
+
+constexpr int kFirstCurvePen = 4;
+constexpr UINT kWavelengthTitle = 5037, kMassTitle = 5038, kAbsorbanceTitle = 5049, kAbundanceTitle = 5052;
+
+// The plot drawn as a report page holds it: no scroll bars, no read-out line.
+void Finish(PlotDrawable2D& plot, CDC* dc, const CRect& bounds) {
+    plot.SetReporting(1);
+    plot.SetBoundingRect(bounds, dc);
+    plot.Draw(dc);
+}
+
+std::string Id(unsigned id) {
+    return std::to_string(id);
+}
+
+// ---- Spectra at the apex of every integrated peak of a photodiode-array or mass result
+
+class SpectraJob : public PlotJob {
+public:
+    bool Load(unsigned id, std::string& error) override {
+        m_result.reset(Result::FetchPoly(id));
+        if (!m_result || (m_result->m_type != Result::TypePDA && m_result->m_type != Result::TypeMS)) {
+            error = "there is no photodiode-array or mass result " + Id(id);
+            return false;
+        }
+        std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(m_result->m_chromId));
+        if (!chrom || !chrom->IsKindOf(RUNTIME_CLASS(Chrom3D))) {
+            error = "result " + Id(id) + " has no 3-D data";
+            return false;
+        }
+        m_data.reset(static_cast<Chrom3D*>(chrom.release()));
+        for (int i = 0; i < m_result->m_peaks.GetSize(); ++i) {
+            const Peak* peak = m_result->m_peaks.GetAt(i);
+            if (!peak->IsIntegrated())
+                continue;
+            Spectrum* s = Mass() ? static_cast<Spectrum*>(new MSSpectrum(m_data.get(), nullptr, peak->m_apexTime))
+                                 : new UVSpectrum(m_data.get(), nullptr, peak->m_apexTime);
+            s->m_name = peak->m_name;
+            m_spectra.emplace_back(s);
+        }
+        return true;
+    }
+    CString Describe() const override {
+        CString text;
+        text.Format("the spectra of the %d peaks of result %u", static_cast<int>(m_spectra.size()), m_result->m_id);
+        return text;
+    }
+    void Draw(CDC* dc, const CRect& bounds, int rotation) override {
+        DefSpectraPlot def;
+        def.m_rotation = rotation;
+        def.m_uvLabelContent = 2; // the wavelength or mass of each maximum
+        def.m_msLabelContent = 2;
+        PlotDrawable2D plot;
+        plot.SetDrawDef(&def, 0);
+        plot.m_bottomTitle.LoadString(Mass() ? kMassTitle : kWavelengthTitle);
+        plot.m_leftTitle.LoadString(Mass() ? kAbundanceTitle : kAbsorbanceTitle);
+        for (size_t k = 0; k < m_spectra.size(); ++k) {
+            GrCurve* g = nullptr;
+            if (Mass()) {
+                auto* sticks = new GrTmdSpectrum;
+                sticks->SetSpectrum(m_spectra[k].get(), SpectrumLabelUnset, SpectrumLabelUnset);
+                sticks->SetSpectrumLabel(&def);
+                g = sticks;
+            } else {
+                auto* curve = new GrPdaSpectrum;
+                curve->SetSpectrum(m_spectra[k].get(), SpectrumLabelUnset, -50000.0);
+                curve->SetSpectrumLabel(&def);
+                g = curve;
+            }
+            g->m_penNumber = kFirstCurvePen + static_cast<int>(k % 8);
+            g->SetTitle(m_spectra[k]->m_name, 4, static_cast<int>(k) + 1, MDC::TopRight);
+            plot.AddGrob(g, 1);
+        }
+        Finish(plot, dc, bounds);
+    }
+
+private:
+    static constexpr int SpectrumLabelUnset = -2147483648;
+    bool Mass() const { return m_result->m_type == Result::TypeMS; }
+
+    std::unique_ptr<Result> m_result;
+    std::unique_ptr<Chrom3D> m_data;
+    std::vector<std::unique_ptr<Spectrum>> m_spectra;
+};
+
+// ---- Calibration curves
+
+class CalibrationJob : public PlotJob {
+public:
+    explicit CalibrationJob(bool viscosityLaw) : m_viscosityLaw(viscosityLaw) {}
+
+    bool Load(unsigned id, std::string& error) override {
+        m_curve.reset(CalCurveDb::FetchPoly(id));
+        if (!m_curve) {
+            error = "there is no calibration curve " + Id(id);
+            return false;
+        }
+        if (m_viscosityLaw && !m_curve->IsKindOf(RUNTIME_CLASS(CalCurveGPC))) {
+            error = "calibration curve " + Id(id) + " is not a GPC curve";
+            return false;
+        }
+        return true;
+    }
+    CString Describe() const override {
+        CString text;
+        text.Format("calibration curve %u \"%s\"", m_curve->m_id, (LPCTSTR)m_curve->m_name);
+        return text;
+    }
+    void Draw(CDC* dc, const CRect& bounds, int rotation) override {
+        const bool gpc = m_curve->IsKindOf(RUNTIME_CLASS(CalCurveGPC));
+        std::unique_ptr<DefCalPlot> def;
+        if (m_viscosityLaw)
+            def = std::make_unique<DefGPCViscCalPlot>();
+        else if (gpc)
+            def = std::make_unique<DefGPCCalPlot>();
+        else
+            def = std::make_unique<DefLCCalPlot>();
+        def->m_rotation = rotation;
+        def->m_multiCurve = 0;
+        def->m_title = m_curve->m_name;
+        PlotDrawable2D plot;
+        plot.SetDrawDef(def.get(), 0);
+        if (m_viscosityLaw) {
+            auto* g = new GrVLCalCurve;
+            g->SetCalCurveGPC(static_cast<CalCurveGPC*>(m_curve.get()));
+            plot.AddGrob(g, 1);
+            plot.m_bottomTitle = "Retention volume (mL)";
+            plot.m_leftTitle = "log hydrodynamic volume";
+        } else {
+            auto* g = new GrCalCurve;
+            g->SetCalCurve(m_curve.get());
+            plot.AddGrob(g, 1);
+            plot.m_bottomTitle = gpc ? "Retention volume (mL)" : "Amount";
+            plot.m_leftTitle = gpc ? "log MW" : "Response";
+        }
+        Finish(plot, dc, bounds);
+    }
+
+private:
+    bool m_viscosityLaw;
+    std::unique_ptr<CalCurveDb> m_curve;
+};
+
+// ---- Molecular-weight distributions of the GPC peaks of a result
+
+class DistributionJob : public PlotJob {
+public:
+    bool Load(unsigned id, std::string& error) override {
+        m_result.reset(Result::FetchPoly(id));
+        if (!m_result || !Result::IsGPC(m_result->m_type)) {
+            error = "there is no GPC result " + Id(id);
+            return false;
+        }
+        int distributions = 0;
+        for (int i = 0; i < m_result->m_peaks.GetSize(); ++i) {
+            Peak* peak = m_result->m_peaks.GetAt(i);
+            if (peak->IsKindOf(RUNTIME_CLASS(PeakGPC)) && static_cast<PeakGPC*>(peak)->FetchDists())
+                ++distributions;
+        }
+        if (distributions == 0) {
+            error = "result " + Id(id) + " has no distribution";
+            return false;
+        }
+        return true;
+    }
+    CString Describe() const override {
+        CString text;
+        text.Format("the distributions of GPC result %u", m_result->m_id);
+        return text;
+    }
+    void Draw(CDC* dc, const CRect& bounds, int rotation) override {
+        DefGPCDistPlot def;
+        def.m_rotation = rotation;
+        def.m_multiCurve = 0;
+        def.m_yFields[0] = "dW/dlogM";
+        def.m_yFields[1] = "Cumulative %";
+        def.m_altAxis = 1;
+        def.m_showMarkerLines = 1;
+        GpcDistDrawable plot;
+        plot.SetDrawDef(&def, 0);
+        plot.SetPeaks(&m_result->m_peaks, &def);
+        Finish(plot, dc, bounds);
+    }
+
+private:
+    std::unique_ptr<Result> m_result;
+};
+
+template <class Job> std::unique_ptr<PlotJob> Make() {
+    return std::make_unique<Job>();
+}
+
+const PlotKind kKinds[] = {
+    {"spectra", "result", "UV or mass spectra at the apex of every peak of a 3-D result", Make<SpectraJob>},
+    {"calibration", "calibration curve", "an LC or GPC calibration curve with its points and levels",
+     [] { return std::unique_ptr<PlotJob>(new CalibrationJob(false)); }},
+    {"viscosity-law", "calibration curve", "the viscosity-law view of a GPC calibration curve",
+     [] { return std::unique_ptr<PlotJob>(new CalibrationJob(true)); }},
+    {"distribution", "result", "the molecular-weight distribution of a GPC result's peaks with its markers",
+     Make<DistributionJob>},
+};
+
+} // namespace
+
+const PlotKind* FindPlotKind(const std::string& name) {
+    for (const PlotKind& kind : kKinds)
+        if (name == kind.name)
+            return &kind;
+    return nullptr;
+}
+
+void PrintPlotKinds(std::FILE* out) {
+    std::fputs("\nPlot kinds (--plot KIND --id ID):\n", out);
+    for (const PlotKind& kind : kKinds)
+        std::fprintf(out, "  %-18s ID of a %s: %s\n", kind.name, kind.object, kind.about);
+}
+
+} // namespace zvr::host

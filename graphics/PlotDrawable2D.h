@@ -189,6 +189,8 @@ protected:
     // Drawing
     // The plot area's fill, frame and grid, and its clipping region.
     void DrawPlotArea(CDC* dc);
+    // The device position of a value of the axis along device x (horizontal) or device y.
+    int DevicePosition(const MDC& map, double value, bool horizontal) const;
     void DrawZGrid(CDC* dc);
     void CalculateZAxisOffsets(FSize& offset);
     void DrawTick(CDC* dc, ScaleType type, int length, int position);
@@ -253,8 +255,6 @@ private:
                         bool horizontal);
     void DrawMajorTick(CDC* dc, int decimals, ScaleType type, int withLabel, const FRect& view, double value,
                        const CString& label, bool horizontal);
-    // The device position of a value of the axis along device x (horizontal) or device y.
-    int DevicePosition(const MDC& map, double value, bool horizontal) const;
     int ScaleLabelWidth(CDC* dc, int pixels, const FRect& view, bool horizontal, const double (&ends)[2],
                         int32_t& decimals);
     void DrawStacked(CDC* dc, int visible);

@@ -5,10 +5,14 @@
 #include "graphics/GrPdaSpectrum.h"
 #include "graphics/GrTmdSpectrum.h"
 #include "graphics/GrVLCalCurve.h"
+#include "graphics/MatchDrawable.h"
+#include "graphics/SIDrawable.h"
+#include "graphics/SIInfo.h"
 #include "platform/datamodel/CalCurveDb.h"
 #include "platform/datamodel/Chrom3D.h"
 #include "platform/datamodel/DefCalPlot.h"
 #include "platform/datamodel/DefGPCDistPlot.h"
+#include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/Spectrum.h"
@@ -207,6 +211,91 @@ private:
     std::unique_ptr<Result> m_result;
 };
 
+// ---- A 3-D result with its data: the base of the library match and the spectrum index
+
+class Result3DJob : public PlotJob {
+public:
+    bool Load(unsigned id, std::string& error) override {
+        m_result.reset(Result::FetchPoly(id));
+        if (!m_result || (m_result->m_type != Result::TypePDA && m_result->m_type != Result::TypeMS)) {
+            error = "there is no photodiode-array or mass result " + Id(id);
+            return false;
+        }
+        std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(m_result->m_chromId));
+        if (!chrom || !chrom->IsKindOf(RUNTIME_CLASS(Chrom3D))) {
+            error = "result " + Id(id) + " has no 3-D data";
+            return false;
+        }
+        m_data.reset(static_cast<Chrom3D*>(chrom.release()));
+        return LoadMore(error);
+    }
+
+protected:
+    virtual bool LoadMore(std::string&) { return true; }
+
+    std::unique_ptr<Result> m_result;
+    std::unique_ptr<Chrom3D> m_data;
+};
+
+// The spectrum of the first peak with library hits and the hits' library spectra.
+class LibraryMatchJob : public Result3DJob {
+public:
+    CString Describe() const override {
+        CString text;
+        text.Format("peak %d \"%s\" of result %u", m_peak + 1, (LPCTSTR)m_result->m_peaks.GetAt(m_peak)->m_name,
+                    m_result->m_id);
+        return text;
+    }
+    void Draw(CDC* dc, const CRect& bounds, int rotation) override {
+        DefMatchPlot def;
+        def.m_rotation = rotation;
+        def.m_multiCurve = 1; // the peak's spectrum over each hit's, each to its own height
+        MatchDrawable plot;
+        plot.SetDrawDef(&def, 0);
+        // As the match-plot report group lays it out: the captions stay.
+        plot.SubtractFeature(0x11200);
+        plot.DisplayPeak(m_data.get(), m_result.get(), m_peak);
+        plot.SetBoundingRect(bounds, dc);
+        plot.Draw(dc);
+    }
+
+private:
+    bool LoadMore(std::string& error) override {
+        for (m_peak = 0; m_peak < m_result->m_peaks.GetSize(); ++m_peak)
+            if (m_result->m_peaks.GetAt(m_peak)->GetLibHit(0))
+                return true;
+        error = "no peak of result " + Id(m_result->m_id) + " has library hits";
+        return false;
+    }
+
+    int m_peak = 0;
+};
+
+// The spectra of every peak at its apex, half-height points, ends and library hit.
+class SpectrumIndexJob : public Result3DJob {
+public:
+    CString Describe() const override {
+        CString text;
+        text.Format("the spectrum index of result %u", m_result->m_id);
+        return text;
+    }
+    void Draw(CDC* dc, const CRect& bounds, int rotation) override {
+        DefSpecIndex def;
+        def.m_rotation = rotation;
+        def.m_inflection = def.m_libraryHit = 1;
+        SIInfo index(&def);
+        index.SetData(m_data.get(), m_data.get(), m_result.get());
+        index.UpdateSpectra();
+        SIDrawable plot;
+        plot.SetDrawDef(&def, 0);
+        plot.SetInfo(&index);
+        plot.m_indexRange.left = index.m_firstTime;
+        plot.m_indexRange.right = index.m_lastTime;
+        plot.SetBoundingRect(bounds, dc);
+        plot.Draw(dc);
+    }
+};
+
 template <class Job> std::unique_ptr<PlotJob> Make() {
     return std::make_unique<Job>();
 }
@@ -219,6 +308,10 @@ const PlotKind kKinds[] = {
      [] { return std::unique_ptr<PlotJob>(new CalibrationJob(true)); }},
     {"distribution", "result", "the molecular-weight distribution of a GPC result's peaks with its markers",
      Make<DistributionJob>},
+    {"library-match", "result", "the spectrum of a 3-D result's first peak with library hits and the hits'",
+     Make<LibraryMatchJob>},
+    {"spectrum-index", "result", "the spectra of every peak of a 3-D result at its apex, edges, ends and hit",
+     Make<SpectrumIndexJob>},
 };
 
 } // namespace

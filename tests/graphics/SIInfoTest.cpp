@@ -1,6 +1,7 @@
-// The spectrum index: the times at which a peak's spectra are taken (apex, the half-height
+// The spectrum index and its plot: the times at which a peak's spectra are taken (apex, the half-height
 // points of both edges, the offsets), which peaks are indexed, and copies that own their
-// spectra.
+// spectra, and the plot's cells.
+#include "graphics/SIDrawable.h"
 #include "graphics/SIInfo.h"
 #include "platform/datamodel/Chrom3D.h"
 #include "platform/datamodel/DefSpecIndex.h"
@@ -113,6 +114,38 @@ TEST(SIInfoTest, OnlyIntegratedPeaksAreIndexedByTheirPlaceInTheResult) {
     Chrom3DPDA empty;
     index.SetData(&empty, &data, &result);
     EXPECT_EQ(index.m_peaks.GetSize(), 0);
+}
+
+} // namespace
+
+// ---- The spectrum-index plot's cells
+
+namespace {
+
+TEST(SIDrawableTest, CellsShareThePlotAreaAndAnEdgeBelongsToTheNextCell) {
+    Triangle data;
+    Result result;
+    result.m_type = Result::TypePDA;
+    for (double rt : {2.0, 5.0, 8.0, 9.5})
+        result.m_peaks.Add(NewPeak(rt - 0.5, rt, rt + 0.5));
+    DefSpecIndex def;
+    SIInfo index(&def);
+    index.SetData(&data, &data, &result);
+    SIDrawable plot;
+    plot.SetDrawDef(&def, 0);
+    plot.SetInfo(&index);
+    EXPECT_EQ(plot.m_indexRange.top, 220.0);
+    plot.m_indexRange.left = 5.0; // the window's ends are inside
+    plot.m_indexRange.right = 9.5;
+    plot.m_plotArea = CRect(100, 0, 110, 50);
+    plot.DivideViewport();
+    ASSERT_EQ(plot.m_cells.size(), 3u);
+    EXPECT_EQ(plot.m_cells[0], CRect(100, 0, 103, 50));
+    EXPECT_EQ(plot.m_cells[1], CRect(103, 0, 106, 50));
+    EXPECT_EQ(plot.m_cells[2], CRect(106, 0, 110, 50));
+    EXPECT_EQ(plot.FindPeakIndex(CPoint(103, 10)), 2);
+    EXPECT_EQ(plot.FindPeakIndex(CPoint(110, 10)), -1);
+    EXPECT_EQ(plot.FindPeakIndex(CPoint(100, 0)), 1);
 }
 
 } // namespace

@@ -132,8 +132,12 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         return false;
     }
     const bool draw = resultId || chromId || objectId;
-    if ((resultId != 0) + (chromId != 0) + (objectId != 0) > 1) {
-        error = "give one of --result, --chrom and --plot";
+    if (resultId && chromId) {
+        error = "give either --result or --chrom, not both";
+        return false;
+    }
+    if (objectId && (resultId || chromId)) {
+        error = "give either --plot or --result and --chrom, not both";
         return false;
     }
     if (!draw && !list && !makeDemo) {

@@ -1,5 +1,7 @@
 #include "host/CommandLine.h"
 
+#include "host/PlotJobs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -101,7 +103,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
             (option == "--result" ? resultId : chromId) = static_cast<unsigned>(number);
         } else if (option == "--plot") {
             plot = value;
-            ok = !plot.empty();
+            ok = plot == "chrom" || plot == "3d" || plot == "sticks" || plot == "contour" || FindPlotKind(plot);
         } else if (option == "--id") {
             ok = ParseUnsigned(value, UINT32_MAX, number) && number > 0;
             objectId = static_cast<unsigned>(number);

@@ -3,7 +3,9 @@
 #include "foundation/MBitmap.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CPrintInfo.h"
+#include "platform/win32/gdi/Icon.h"
 #include "platform/win32/user/User.h"
 #include "table/TableDrawable.h"
 
@@ -141,13 +143,63 @@ BOOL TableDrawInfo::PrintPage(CDC* dc, const CRect& page, bool draw) {
     return placed ? TRUE : FALSE;
 }
 
+namespace {
+
+// The table glyph in the corner of a table on screen, and its natural size.
+constexpr int kCornerIcon = 4118;
+constexpr int kIconSize = 32;
+// Room the shrunk icon leaves for the corner's frame.
+constexpr int kIconInset = 2;
+
+// The icon shrunk into the largest square centred in the rectangle inside the frame, drawn on the
+// corner's colour in a memory bitmap first.
+void DrawShrunkIcon(CDC* dc, HICON icon, const CRect& rect, COLORREF background) {
+    CRect inner(rect);
+    inner.DeflateRect(kIconInset, kIconInset);
+    const int side = std::min(inner.Width(), inner.Height());
+    CDC memory;
+    CBitmap bitmap;
+    if (side <= 0 || !memory.CreateCompatibleDC(dc) || !bitmap.CreateCompatibleBitmap(dc, side, side)) {
+        return;
+    }
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, side, side, background);
+    ::DrawIconEx(memory.GetSafeHdc(), 0, 0, icon, side, side, 0, nullptr, DI_NORMAL);
+    dc->BitBlt(inner.left + (inner.Width() - side) / 2, inner.top + (inner.Height() - side) / 2, side, side,
+               &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+}
+
+// The corner's icon inside its frame: at its own size where it fits, else shrunk on a screen-like mapping.
+void DrawCornerIcon(CDC* dc, const CRect& rect, COLORREF background) {
+    const HICON icon = TableDrawInfo::LoadIcon(kCornerIcon);
+    if (!icon) {
+        return;
+    }
+    const int mode = dc->GetMapMode();
+    if (rect.Width() >= kIconSize + kIconInset && rect.Height() >= kIconSize + kIconInset) {
+        ::DrawIconEx(dc->GetSafeHdc(), rect.left + (rect.Width() - kIconSize) / 2,
+                     rect.top + (rect.Height() - kIconSize) / 2, icon, kIconSize, kIconSize, 0, nullptr,
+                     DI_NORMAL);
+    } else if (mode == MM_TEXT || mode == MM_ANISOTROPIC) {
+        DrawShrunkIcon(dc, icon, rect, background);
+    }
+    ::DestroyIcon(icon);
+}
+
+} // namespace
+
 void TableDrawInfo::DrawCorner(CDC* dc, const CRect& rect) const {
     const int saved = dc->SaveDC();
+    const COLORREF colour = m_drawable->GetDefTable()->HeadingColor();
     MBitmap pixel;
-    if (pixel.CreateOnePixel(m_drawable->GetDefTable()->HeadingColor())) {
+    if (pixel.CreateOnePixel(colour)) {
         pixel.Paint(dc, rect, nullptr, nullptr, SRCCOPY);
     }
     m_drawable->Draw3DFrame(dc, rect, 0);
+    if (!dc->IsPrinting()) {
+        DrawCornerIcon(dc, rect, colour);
+    }
     dc->RestoreDC(saved);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/win32/WinTypes.h"
 
 #include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/gdi/Icon.h"
 #include "platform/win32/gdi/Rect.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Atom.h"

@@ -1,7 +1,7 @@
 // TableDrawInfo: the cell decisions (texts and fonts of faulted and highlighted cells, text
 // colours, heading and corner colours), the pages of a printed table (rows per page, column
-// blocks with repeated headings, the print title, pages asked for out of order, the end) and
-// the check-box cell printed through MBitmap.
+// blocks with repeated headings, the print title, pages asked for out of order, the end), the
+// corner's icon and the check-box cell printed through MBitmap.
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CPrintInfo.h"
@@ -9,6 +9,7 @@
 #include "table/CheckBoxCell.h"
 #include "tests/graphics/support/MetafileRecords.h"
 #include "tests/graphics/support/RasterTarget.h"
+#include "tests/graphics/support/TestIcon.h"
 #include "tests/table/support/SampleRows.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,95 @@ TEST(TableDrawInfoTest, CornerHeadingsAndBackgroundColours) {
         EXPECT_EQ(pixel(4, table.HeadHeight() + table.RowHeight() / 2), c.expected) << "row headings";
         EXPECT_EQ(pixel(table.RowHeadWidth() + 4, table.HeadHeight() + 3), RGB(250, 250, 200)) << "data";
     }
+}
+
+namespace {
+
+constexpr COLORREF kCornerColour = RGB(200, 220, 240);
+constexpr COLORREF kIconRed = RGB(200, 0, 0);
+
+// A table whose corner has its own colour, and the corner icon on the resource chain: its left half red,
+// its right half clear.
+class CornerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Fill(table, rows);
+        table.GetDefTable()->m_sysHeadColor = 0;
+        table.GetDefTable()->m_headColor = kCornerColour;
+        const auto leftHalfRed = [](int size, int x, int) { return x < size / 2 ? kIconRed : kClearPixel; };
+        ResourceGetModule(icons)->AddBinary(RT_ICON, 4118, IcoFile({32}, leftHalfRed));
+        ResourceAddToChain(icons);
+    }
+    void TearDown() override { ResourceFreeModule(icons); }
+
+    // The bitmap blits of the corner as "x,y cx*cy rop" that printing does not draw: the icon's.
+    std::vector<std::string> IconBlits(int mapMode, const CRect& rect) {
+        const auto blits = [&](BOOL printing) {
+            MetafileCapture capture;
+            capture.dc().SetMapMode(mapMode);
+            capture.dc().m_bPrinting = printing;
+            info.DrawCorner(&capture.dc(), rect);
+            std::vector<std::string> out;
+            for (const EmfRec& r : capture.Finish()) {
+                const bool dib = r.type == EMR_STRETCHDIBITS;
+                if (dib || r.type == EMR_BITBLT || r.type == EMR_STRETCHBLT) {
+                    const int size = dib ? 72 : 32, rop = dib ? 68 : 40;
+                    out.push_back(std::to_string(r.I32(24)) + "," + std::to_string(r.I32(28)) + " " +
+                                  std::to_string(r.I32(size)) + "*" + std::to_string(r.I32(size + 4)) + " " +
+                                  std::to_string(r.I32(rop)));
+                }
+            }
+            return out;
+        };
+        const std::vector<std::string> printed = blits(TRUE), shown = blits(FALSE);
+        if (shown.size() < printed.size() || !std::equal(printed.begin(), printed.end(), shown.begin())) {
+            ADD_FAILURE() << "the screen's corner lacks what the printed one draws";
+            return {};
+        }
+        return std::vector<std::string>(shown.begin() + std::ptrdiff_t(printed.size()), shown.end());
+    }
+
+    std::vector<SampleRow> rows = MakeRows(1);
+    TableDrawable table;
+    TableDrawInfo info{&table};
+    HINSTANCE icons = ResourceCreateModule("corner icon");
+};
+
+} // namespace
+
+TEST_F(CornerTest, TheIconSitsCentredOrShrunkOnScreenOnly) {
+    const std::string andRop = std::to_string(SRCAND), invertRop = std::to_string(SRCINVERT),
+                      copyRop = std::to_string(SRCCOPY);
+    struct Case {
+        int mapMode;
+        CRect rect;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {MM_TEXT, CRect(10, 20, 50, 60), {"14,24 32*32 " + andRop, "14,24 32*32 " + invertRop}},
+        {MM_TEXT, CRect(0, 0, 20, 20), {"2,2 16*16 " + copyRop}},
+        {MM_TEXT, CRect(0, 0, 40, 20), {"12,2 16*16 " + copyRop}},
+        {MM_ANISOTROPIC, CRect(0, 0, 20, 33), {"2,8 16*16 " + copyRop}},
+        {MM_LOMETRIC, CRect(0, 0, 20, 20), {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IconBlits(c.mapMode, c.rect), c.expected) << c.mapMode << " " << c.rect.Width();
+    }
+}
+
+TEST_F(CornerTest, TheIconsPixelsReachTheScreen) {
+    RasterTarget raster(80, 40);
+    info.DrawCorner(&raster.dc(), CRect(0, 0, 40, 40));
+    info.DrawCorner(&raster.dc(), CRect(40, 0, 60, 20));
+    const auto pixel = [&](int x, int y) {
+        const uint32_t p = raster.Pixels()[y * 80 + x];
+        return RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+    };
+    EXPECT_EQ(pixel(4, 4), kIconRed);
+    EXPECT_EQ(pixel(19, 35), kIconRed);
+    EXPECT_EQ(pixel(20, 20), kCornerColour);
+    EXPECT_EQ(pixel(42 + 1, 10), kIconRed);
+    EXPECT_EQ(pixel(42 + 12, 10), kCornerColour);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Focus, capture, activation, the keyboard state, injected input and its script, cursors and beeps.
 #include "platform/win32/user/WindowSystem.h"
 
+#include "platform/win32/gdi/Icon.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -530,6 +532,16 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     return (HCURSOR)LoadShared(instance, name, RT_CURSOR, 0x10000000);
 }
 
+// A host's icon is read from its .ico bytes into a new handle that DestroyIcon frees; null for bytes
+// that are no icon.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    return (HICON)LoadShared(instance, name, RT_ICON, 0x20000000);
+    if (!instance) {
+        return (HICON)LoadShared(instance, name, RT_ICON, 0x20000000);
+    }
+    HRSRC res = FindResource(instance, name, RT_ICON);
+    const void* bytes = res ? LockResource(LoadResource(instance, res)) : nullptr;
+    if (!bytes) {
+        return nullptr;
+    }
+    return zvr::win32::CreateIconFromIco({static_cast<const BYTE*>(bytes), SizeofResource(instance, res)});
 }

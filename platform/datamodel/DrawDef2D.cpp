@@ -65,4 +65,10 @@ void DrawDef2D::Serialize(CArchive& ar) {
     zvr::archive::SerializeTable(ar, m_markerPens);
     zvr::archive::SerializeTable(ar, m_markerBrushes);
     zvr::archive::SerializeTable(ar, m_markerSizes);
+    zvr::archive::Io(ar, m_titleSide, m_titleAlign, m_transparentTitle, m_titleBackColor);
+    zvr::archive::Check(ar, m_titleSide, 0, 3);
+    zvr::archive::Io(ar, m_legendSide, m_transparentLegend, m_legendBackColor);
+    zvr::archive::Check(ar, m_legendSide, 0, 3);
+    m_legendFields.Serialize(ar);
+    m_orderBy.Serialize(ar);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/datamodel/DrawDef.h"
 #include "platform/framework/FRect.h"
+#include "platform/framework/FieldDefs.h"
 
 class DrawDef2D : public DrawDef {
     DECLARE_SERIAL(DrawDef2D)
@@ -60,6 +61,18 @@ public:
     LOGPEN m_markerPens[MarkerCount];
     LOGBRUSH m_markerBrushes[MarkerCount];
     int m_markerSizes[MarkerCount];
+    // The legend of a report plot: its side (0 bottom, 1 right, 2 top, 3 left), background,
+    // and the fields whose values make each curve's legend line.
+    int m_titleSide = 0;  // 0 top, 1 left, 2 bottom, 3 right
+    int m_titleAlign = 1; // 0 left, 1 centred, 2 right
+    int m_transparentTitle = 1;
+    COLORREF m_titleBackColor = RGB(255, 255, 255);
+    int m_legendSide = 0;
+    int m_transparentLegend = 1;
+    COLORREF m_legendBackColor = RGB(255, 255, 255);
+    FieldDefPtrs m_legendFields{1};
+    // The fields that order the reported objects; none keeps the run's order.
+    FieldDefPtrs m_orderBy{1};
 
 private:
     unsigned m_pensOut = 0; // pool: bit i set while pen i is handed out

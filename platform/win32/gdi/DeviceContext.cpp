@@ -392,6 +392,12 @@ BOOL DeviceContext::MoveTo(int x, int y, LPPOINT old) {
 Region DeviceContext::VisibleRegion() const {
     // Raster devices end where their surface ends: a memory DC's bitmap, a window's picture.
     RECT extent{0, 0, Caps(HORZRES), Caps(VERTRES)};
+    // A metafile has no surface: what it records is placed when it is played, so nothing is cut
+    // at the reference device's size (a report page is larger than a screen).
+    if (m_backend->Kind() == DeviceKind::Metafile) {
+        constexpr LONG kOpen = 1 << 27;
+        extent = RECT{-kOpen, -kOpen, kOpen, kOpen};
+    }
     if (cairo_surface_t* surface = m_backend->Surface()) {
         extent = RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
     }

@@ -1,0 +1,3 @@
+#include "platform/datamodel/DefPage.h"
+
+IMPLEMENT_SERIAL(DefPage, DrawDef, 1)

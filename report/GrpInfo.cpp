@@ -1,0 +1,106 @@
+#include "report/GrpInfo.h"
+
+#include "platform/datamodel/DefInfo.h"
+#include "platform/framework/Environment.h"
+#include "platform/framework/ProjectBase.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/COleDateTime.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
+#include "report/GrpText.h"
+#include "report/PageNumberComment.h"
+#include "report/RgAssist.h"
+#include "report/RptMethod.h"
+
+IMPLEMENT_SERIAL(GrpInfo, RptGrp, 1)
+
+void GrpInfo::Serialize(CArchive& ar) {
+    RptGrp::Serialize(ar);
+    ar.SerializeClass(RUNTIME_CLASS(GrpInfo));
+}
+
+CDC* GrpInfo::Print(CDC* dc, DrawDef* def) {
+    return GrpText::StandardPrint(*this, dc, def);
+}
+
+void GrpInfo::LoadData(CString& text, DefInfo* def) {
+    text.Empty();
+    switch (def->m_kind) {
+    case DefInfo::Date: text = COleDateTime::GetCurrentTime().Format("%x"); break;
+    case DefInfo::Time: text = COleDateTime::GetCurrentTime().Format("%X"); break;
+    case DefInfo::UserName: text = m_assist ? m_assist->m_userName : CString(); break;
+    case DefInfo::UserType: text = m_assist ? m_assist->m_userType : CString(); break;
+    case DefInfo::Project:
+        if (m_assist && m_assist->m_project)
+            text = m_assist->m_project->GetName();
+        break;
+    case DefInfo::MethodName:
+        if (m_assist && m_assist->Method())
+            text = m_assist->Method()->m_name;
+        break;
+    case DefInfo::PageNumber: text.LoadString(16413); break;
+    case DefInfo::Version: Environment::SoftwareVersion(text); break;
+    case DefInfo::ExtraText:
+        text = m_assist ? m_assist->m_extraText : CString();
+        if (text.IsEmpty())
+            text.LoadString(16829);
+        break;
+    default: break;
+    }
+}
+
+int GrpInfo::DrawProjectInfo(CDC*& dc, DefInfo* def, const CRect& rect) {
+    ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
+    CPoint pen = rect.TopLeft();
+    if (!project || OutsideGrp(dc, pen, rect))
+        return rect.bottom;
+    CString heading;
+    heading.Format(16047, (LPCTSTR)project->GetName());
+    CStringArray lines;
+    lines.Add(project->GetName());
+    dc = m_assist->DrawStrings(dc, heading, &lines, pen, def, 0, 0);
+    return dc && dc->IsPrinting() ? pen.y : rect.bottom;
+}
+
+CDC* GrpInfo::Draw(CDC* dc, DrawDef* def) {
+    auto* info = dynamic_cast<DefInfo*>(m_def);
+    if (WantsPlaceholder(dc) || !info || !m_assist)
+        return RptGrp::Draw(dc, def);
+    const CRect r = GetBoundingRect();
+    int resultY = r.bottom;
+    CRgn clip;
+    if (!dc->IsPrinting()) {
+        LPtoDP(dc);
+        clip.CreateRectRgnIndirect(&m_tracker.m_rect);
+        dc->SelectClipRgn(&clip);
+    }
+    CFont font;
+    info->CreateFont(dc, font, 0);
+    CFont* oldFont = dc->SelectObject(&font);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = dc->SetTextColor(info->GetFontColor(0));
+    CString text;
+    LoadData(text, info);
+    if (info->m_kind == DefInfo::PageNumber && dc->IsPrinting()) {
+        PageNumberComment comment{r, info->m_labelPos, info->m_align, info->m_label};
+        const std::vector<BYTE> bytes = comment.Build();
+        GdiComment(dc->GetSafeHdc(), static_cast<UINT>(bytes.size()), bytes.data());
+    } else if (info->m_kind == DefInfo::ProjectInfo) {
+        resultY = DrawProjectInfo(dc, info, r);
+    } else if (info->m_kind != DefInfo::CustomFields) {
+        CRect rect = r;
+        m_assist->DrawData(dc, info->m_label, text, info->m_labelPos, info->m_align, rect);
+    }
+    if (dc) {
+        dc->SetTextColor(oldColor);
+        dc->SetBkMode(oldMode);
+        dc->SelectObject(oldFont);
+        dc->SelectClipRgn(nullptr);
+        if (!dc->IsPrinting()) {
+            LPtoDP(dc);
+            m_tracker.Draw(dc);
+        }
+    }
+    m_assist->m_pen.y = resultY;
+    return dc;
+}

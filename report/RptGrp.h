@@ -1,0 +1,120 @@
+// RptGrp: the base of every report group, stored inside report methods and drawn into page
+// metafiles. It owns its definition, keeps its origin relative to the context's pen, a
+// selection tracker for the layout editor and, while a report runs, the generation context.
+// RptGrps: the owning list of groups that a report method holds five times.
+#pragma once
+
+#include "platform/datamodel/DrawDef.h"
+#include "platform/framework/IdentDates.h"
+#include "platform/framework/Ids.h"
+#include "platform/framework/MDrawable.h"
+#include "platform/framework/MObArray.h"
+#include "platform/mfc/CRectTracker.h"
+
+class CDC;
+class CStringList;
+class FieldDef;
+class FieldDefPtrs;
+class RgAssist;
+class RowArray;
+class RowArrays;
+
+// A peak rejection: six acceptance flags for peak types 2, 3, 1, 4, 5, 6 and two minimums
+// (-50000.0 for none).
+struct PeakReject {
+    int accept[6] = {1, 1, 1, 1, 1, 1};
+    double minimum1 = -50000.0;
+    double minimum2 = -50000.0;
+};
+
+class RptGrp : public CObject, public MDrawable {
+    DECLARE_SERIAL(RptGrp)
+public:
+    enum DataType { ExplicitObject = 0, NoData = 1, IdList = 2 };
+    // Project options a group may need, by number.
+    using Options = int;
+
+    explicit RptGrp(DrawDef* def = nullptr, RgAssist* assist = nullptr);
+    RptGrp(const RptGrp& other);
+    ~RptGrp() override;
+
+    void Serialize(CArchive& ar) override;
+    virtual void CopyDef(const DrawDef& def);
+    virtual void DPtoLP(CDC* dc, int first);
+    virtual void GetFontNames(CStringList& names);
+    virtual void GetPenNames(CStringList& names);
+    virtual CDC* Print(CDC* dc, DrawDef* def);
+    virtual int TotalProgressTicks() { return 0; }
+    virtual void ResetData() {}
+    virtual void SetAssist(RgAssist* assist) { m_assist = assist; }
+    virtual int HasSignOff() { return 0; }
+    virtual RptGrp& operator=(const RptGrp& other);
+    virtual RptGrp* Clone() const { return new RptGrp(*this); }
+
+    // The placeholder: the group's frame and its definition's name.
+    CDC* Draw(CDC* dc, DrawDef* def) override;
+    CDC* Draw(CDC* dc) override { return dc; }
+    CRect GetBoundingRect() override;
+
+    DrawDef* Def() const { return m_def; }
+    void Def(DrawDef* def);
+    CPoint& Origin() { return m_origin; }
+    void Origin(const CPoint& p) { m_origin = p; }
+    CRect& BoundsDP() { return m_tracker.m_rect; }
+    void BoundsDP(const RECT* r) { m_tracker.m_rect = *r; }
+    CRect BoundsInflated() const;
+    int Selected() const { return (m_tracker.m_nStyle & CRectTracker::resizeInside) != 0; }
+    void Selected(int on);
+    RgAssist* Assist() const { return m_assist; }
+    CRectTracker& Tracker() { return m_tracker; }
+
+    void LPtoDP(CDC* dc);
+    void Offset(const CPoint& p);
+    CDC* FitGrpOnPage(CDC* dc);
+    CDC* DrawAndMove(CDC* dc, DrawDef* def, CPoint& start);
+    // The placeholder showing the message of a missing project option (nothing when printing).
+    CDC* FailedOption(CDC* dc, DrawDef* def, Options option);
+    // On screen: whether the pen has passed the bottom of `rect`; never when printing.
+    int OutsideGrp(CDC* dc, const CPoint& pen, const CRect& rect) const;
+
+    void RemoveBogusRows(const PeakReject& rej, FieldDefPtrs& fields, RowArray& rows, FieldDefPtrs* blank);
+    void OrderIds(const Ids& in, int dbClass, Ids& out);
+    void OrderIds(const IdentDates& in, int dbClass, IdentDates& out);
+    static void GroupRows(FieldDef* field, RowArray& rows, RowArrays& out);
+
+protected:
+    DataType GetDataType();
+    // While the context asks for placeholders, a group on screen draws only that.
+    bool WantsPlaceholder(CDC* dc) const;
+
+    DrawDef* m_def = nullptr;
+    CPoint m_origin{-1, -1};
+    RgAssist* m_assist = nullptr;
+    CRectTracker m_tracker;
+
+private:
+    void CopyBase(const RptGrp& other);
+};
+
+class RptGrps : public MObArray {
+    DECLARE_SERIAL(RptGrps)
+public:
+    enum GrpSearchOrder { FrontToBack = 0, BackToFront = 1 };
+
+    explicit RptGrps(int owns = 1) : MObArray(owns) {}
+    RptGrps(const RptGrps& other);
+    virtual RptGrps& operator=(const RptGrps& other);
+
+    RptGrp* GetAt(int i) const { return static_cast<RptGrp*>(MObArray::GetAt(i)); }
+
+    int Find(RptGrp* g, int* index) const;
+    RptGrp* Find(const CPoint& p, int order) const;
+    RptGrp* Find(const CRuntimeClass* cls) const;
+    void GetSelected(RptGrps& out) const;
+    void SortDP();
+    int TotalProgressTicks() const;
+    CRect GetBoundingRect() const;
+    CRect BoundsDP() const;
+    CDC* Draw(CDC* dc) const;
+    void UpdateGrpBounds(CDC* dc, int first);
+};

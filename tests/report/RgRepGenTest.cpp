@@ -1,0 +1,355 @@
+#include "support/ReportTestSupport.h"
+
+#include "platform/datamodel/DefInfo.h"
+#include "platform/datamodel/DrawDef2D.h"
+#include "platform/framework/ProjectBase.h"
+#include "platform/mfc/CMetaFileDC.h"
+#include "platform/win32/kernel/Kernel.h"
+#include "report/GrpText.h"
+#include "report/PageNumberComment.h"
+#include "report/RgRepGen.h"
+#include "report/RptMethod.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace zvr::test;
+
+namespace {
+
+constexpr int kFooterTop = 10200;
+
+// A report of `bodyGroups` text groups 1000 high under a 300 high header at 500 (so the body
+// starts at 800) and a page-number footer at 10200: nine groups a page.
+void FillMethod(RptMethod& m, int bodyGroups) {
+    m.Groups(RptMethod::Header).Add(TextGroup("Report title", CPoint(500, 500), CSize(7500, 300)));
+    m.Groups(RptMethod::Footer)
+        .Add(InfoGroup(DefInfo::PageNumber, "Page", CPoint(500, kFooterTop), CSize(7500, 250), 0, 1));
+    for (int i = 0; i < bodyGroups; ++i) {
+        const std::string text = "Body " + std::to_string(i + 1);
+        m.Groups(RptMethod::Body).Add(TextGroup(text.c_str(), CPoint(500, 0), CSize(7500, 1000)));
+    }
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string TempPath(const char* name) {
+    return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + name)).string();
+}
+
+class LoggingGroup : public GrpText {
+public:
+    using GrpText::GrpText;
+    CDC* Print(CDC* dc, DrawDef* def) override {
+        m_assist->General(MsgBoard::Error, 16630, 42u);
+        return GrpText::Print(dc, def);
+    }
+};
+
+class CancellingGroup : public GrpText {
+public:
+    using GrpText::GrpText;
+    CDC* Print(CDC* dc, DrawDef*) override {
+        m_assist->m_cancel = 1;
+        return dc;
+    }
+};
+
+class Report : public ::testing::Test {
+protected:
+    void SetUp() override { UseHostStrings(); }
+    RptMethod method{"Test method"};
+    RgRepGen gen;
+};
+
+} // namespace
+
+TEST_F(Report, EmptyMethodMakesNoPages) {
+    EXPECT_EQ(gen.GenerateReport(&method), RgRepGen::Empty);
+    EXPECT_EQ(gen.NumPages(), 0);
+    EXPECT_EQ(gen.SendToFile("x.txt", RgRepGen::Text), -1);
+}
+
+TEST_F(Report, GroupsFlowOverPagesUnderTheHeaderAndAboveTheFooter) {
+    FillMethod(method, 20);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(gen.NumPages(), 3);
+    const int perPage[] = {9, 9, 2};
+    int next = 1;
+    for (int page = 0; page < 3; ++page) {
+        const std::vector<std::string> texts = Texts(gen.Page(page));
+        EXPECT_EQ(texts.front(), "Report title") << page;
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("Body", 0) == 0; }),
+                  perPage[page]);
+        EXPECT_TRUE(Contains(texts, "Body " + std::to_string(next))) << page;
+        next += perPage[page];
+        // The page-number field is a comment on every page, not text.
+        const std::vector<PageRecord> records = Records(gen.Page(page));
+        EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                                [](const PageRecord& r) {
+                                    return r.type == EMR_GDICOMMENT && r.I32(16) == 0x100;
+                                }),
+                  1);
+    }
+    // The page's frame is the method's page size.
+    CRect frame;
+    CSize size;
+    ASSERT_TRUE(gen.GetEMFBounds(gen.Page(0), frame, size));
+    EXPECT_EQ(frame, CRect(0, 0, 21590, 27940));
+    EXPECT_EQ(size, CSize(8500, 10999)); // 27940 x 0.3937..., truncated
+}
+
+TEST_F(Report, FirstPageTemplatesReplaceTheOrdinaryOnesOnPageOne) {
+    FillMethod(method, 12);
+    method.Groups(RptMethod::FirstHeader).Add(TextGroup("First page", CPoint(500, 500), CSize(7500, 2000)));
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(gen.NumPages(), 2);
+    const auto first = Texts(gen.Page(0)), second = Texts(gen.Page(1));
+    EXPECT_EQ(first.front(), "First page");
+    EXPECT_FALSE(Contains(first, "Report title"));
+    EXPECT_EQ(second.front(), "Report title");
+    // Body from 2500 on page 1: seven groups fit above the footer.
+    EXPECT_TRUE(Contains(first, "Body 7"));
+    EXPECT_FALSE(Contains(first, "Body 8"));
+}
+
+TEST_F(Report, PageBreaksStartPagesExceptAtTheEndAndWithoutHeaderTheBodyStartsAtTheMargin) {
+    RptGrps& body = method.Groups(RptMethod::Body);
+    body.Add(TextGroup("one", CPoint(500, 0), CSize(7500, 300)));
+    body.Add(PageBreak(100));
+    body.Add(TextGroup("two", CPoint(500, 0), CSize(7500, 300)));
+    body.Add(PageBreak());
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(gen.NumPages(), 2);
+    const auto one = PlacedTexts(gen.Page(0)), two = PlacedTexts(gen.Page(1));
+    ASSERT_EQ(one.size(), 1u);
+    ASSERT_EQ(two.size(), 1u);
+    // Device units of the 600 dpi reference: the top margin (500) is 300, plus the break's 100 is 360.
+    EXPECT_NEAR(one[0].top, 300, 2);
+    EXPECT_NEAR(two[0].top, 360, 2);
+}
+
+TEST_F(Report, PageNumbersAreResolvedInTheTextExport) {
+    FillMethod(method, 12);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    const std::string path = TempPath("report.txt");
+    ASSERT_EQ(gen.SendToFile(path.c_str(), RgRepGen::Text), 0);
+    const std::string text = Read(path);
+    std::remove(path.c_str());
+    EXPECT_NE(text.find("\"Page 1 of 2\"\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Page 2 of 2\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\"Body 12\"\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("\"Page 3"), std::string::npos);
+
+    // Played into a DC, the page shows its number as text.
+    HENHMETAFILE resolved = gen.ResolvePgNum(2);
+    ASSERT_NE(resolved, nullptr);
+    EXPECT_TRUE(Contains(Texts(resolved), "Page 2 of 2"));
+    DeleteEnhMetaFile(resolved);
+    EXPECT_EQ(gen.ResolvePgNum(0), nullptr);
+    EXPECT_EQ(gen.ResolvePgNum(3), nullptr);
+    CMetaFileDC dc;
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+    CRect rect;
+    EXPECT_EQ(gen.RenderPage(&dc, 3, rect), 0);
+    DeleteEnhMetaFile(dc.CloseEnhanced());
+}
+
+TEST_F(Report, TextLinesAreTwelvePointsOfTheReferenceDevice) {
+    // Recorded against the screen (96 dpi): a line is 16 device units.
+    CMetaFileDC dc;
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+    dc.TextOut(0, 0, CString("a"));
+    dc.TextOut(200, 5, CString("b"));
+    dc.TextOut(0, 40, CString("c"));
+    dc.TextOut(0, -30, CString("above"));
+    HENHMETAFILE emf = dc.CloseEnhanced();
+    CStringArray lines;
+    gen.EmfToText(emf, lines, "\t", "\r\n", "\"");
+    ASSERT_EQ(lines.GetSize(), 3);
+    EXPECT_EQ(lines[0], "\"a\"\t\"b\"\t\"above\"\r\n");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "\"c\"\r\n");
+
+    // The clipboard text holds every row, with a single zero at its end.
+    HGLOBAL block = gen.SendToClipboard(emf);
+    ASSERT_NE(block, nullptr);
+    const std::string clip(static_cast<const char*>(GlobalLock(block)));
+    GlobalUnlock(block);
+    GlobalFree(block);
+    EXPECT_EQ(clip, "\"a\"\t\"b\"\t\"above\"\r\n\"c\"\r\n");
+    EXPECT_EQ(gen.SendToClipboard(nullptr), nullptr);
+    DeleteEnhMetaFile(emf);
+}
+
+TEST_F(Report, TheErrorLogIsPrintedAfterTheBodyAndEmptied) {
+    auto* logging = new LoggingGroup(TextDef("x", CSize(7500, 300)));
+    logging->Origin(CPoint(500, 0));
+    method.Groups(RptMethod::Body).Add(logging);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    const auto texts = Texts(gen.Page(gen.NumPages() - 1));
+    EXPECT_TRUE(Contains(texts, "Messages of the report"));
+    EXPECT_TRUE(Contains(texts, "Result 42 was not found"));
+    EXPECT_EQ(gen.ErrorLog().GetSize(), 0);
+}
+
+TEST_F(Report, CancelStopsTheGroupsAndKeepsThePagesMade) {
+    FillMethod(method, 12);
+    RptGrps& body = method.Groups(RptMethod::Body);
+    body.InsertAt(10, new CancellingGroup(TextDef("cancel", CSize(10, 10))));
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(gen.NumPages(), 2);
+    const auto second = Texts(gen.Page(1));
+    EXPECT_TRUE(Contains(second, "Body 10"));
+    EXPECT_FALSE(Contains(second, "Body 11"));
+    EXPECT_EQ(gen.m_cancel, 0);
+}
+
+TEST_F(Report, ExportsCheckTheirArguments) {
+    FillMethod(method, 1);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    EXPECT_EQ(gen.SendToFile("", RgRepGen::Text), -1);
+    EXPECT_EQ(gen.SendToFile(nullptr, RgRepGen::Pdf), -1);
+    EXPECT_EQ(gen.SendToFile("x", static_cast<RgRepGen::FileType>(4)), -2);
+}
+
+TEST_F(Report, PdfAndCombinedMetafileExports) {
+    FillMethod(method, 12);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    const std::string pdf = TempPath("report.pdf"), emf = TempPath("report.emf");
+    ASSERT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), 0);
+    const std::string bytes = Read(pdf);
+    EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+    EXPECT_NE(bytes.find("/FontFile"), std::string::npos); // fonts embedded
+    EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+    std::remove(pdf.c_str());
+
+    ASSERT_EQ(gen.SendToFile(emf.c_str(), RgRepGen::Emf), 0);
+    HENHMETAFILE combined = GetEnhMetaFile(emf.c_str());
+    ASSERT_NE(combined, nullptr);
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(combined, sizeof header, &header);
+    EXPECT_EQ(header.rclFrame.bottom, 2 * 27940);
+    const auto texts = Texts(combined);
+    EXPECT_TRUE(Contains(texts, "Page 1 of 2"));
+    EXPECT_TRUE(Contains(texts, "Page 2 of 2"));
+    DeleteEnhMetaFile(combined);
+    std::remove(emf.c_str());
+}
+
+TEST(PageNumberComment, RoundTripsAndRefusesDamagedComments) {
+    PageNumberComment c{CRect(1, 2, 3, 4), 2, 1, "Page"};
+    std::vector<BYTE> data = c.Build();
+    ASSERT_EQ(data.size(), 4u + 44u);
+    auto record = [](const std::vector<BYTE>& d) {
+        std::vector<BYTE> r(12 + d.size());
+        const DWORD head[3] = {EMR_GDICOMMENT, static_cast<DWORD>(r.size()), static_cast<DWORD>(d.size())};
+        std::memcpy(r.data(), head, 12);
+        std::memcpy(r.data() + 12, d.data(), d.size());
+        return r;
+    };
+    std::vector<BYTE> good = record(data);
+    auto parsed = PageNumberComment::FromRecord(reinterpret_cast<const ENHMETARECORD*>(good.data()));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->rect, CRect(1, 2, 3, 4));
+    EXPECT_EQ(parsed->labelPos, 2);
+    EXPECT_EQ(parsed->align, 1);
+    EXPECT_EQ(parsed->label, "Page");
+
+    std::vector<BYTE> tooBig = data;
+    tooBig[12] = 200; // a size past the record
+    std::vector<BYTE> unterminated = data;
+    std::fill(unterminated.begin() + 40, unterminated.end(), 'x');
+    std::vector<BYTE> otherType = data;
+    otherType[4] = 1;
+    for (const auto& bad : {tooBig, unterminated, otherType}) {
+        std::vector<BYTE> r = record(bad);
+        EXPECT_FALSE(PageNumberComment::FromRecord(reinterpret_cast<const ENHMETARECORD*>(r.data())));
+        EXPECT_TRUE(PageNumberComment::BytesOf(reinterpret_cast<const ENHMETARECORD*>(r.data())).empty());
+    }
+}
+
+TEST_F(Report, PlaceholderAndOptionGate) {
+    class Project : public ProjectBase {
+    public:
+        Project() { m_name = "Lab"; }
+    } project;
+    gen.SetUserNameTypeProj("ann", "chemist", &project, "");
+    RptGrp* group = TextGroup("hidden", CPoint(0, 0), CSize(4000, 500));
+    group->Def()->m_name = "Purity plot";
+    group->SetAssist(&gen);
+    for (int printing : {0, 1}) {
+        CMetaFileDC dc;
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+        dc.m_bPrinting = printing;
+        gen.m_pen = CPoint(0, 100);
+        group->FailedOption(&dc, group->Def(), 1);
+        HENHMETAFILE emf = dc.CloseEnhanced();
+        const auto texts = Texts(emf);
+        if (printing) {
+            EXPECT_TRUE(texts.empty());
+            EXPECT_EQ(gen.m_pen.y, 100);
+        } else {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0], "Purity plot needs the photodiode-array option; project Lab does not have it");
+        }
+        DeleteEnhMetaFile(emf);
+    }
+    EXPECT_EQ(group->Def()->m_name, "Purity plot");
+
+    // With the placeholder switch on screen, a group draws only its name.
+    gen.m_placeholders = 1;
+    CMetaFileDC dc;
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+    group->Draw(&dc, group->Def());
+    HENHMETAFILE emf = dc.CloseEnhanced();
+    EXPECT_EQ(Texts(emf), std::vector<std::string>{"Purity plot"});
+    DeleteEnhMetaFile(emf);
+    delete group;
+}
+
+TEST_F(Report, PlotTitlesShrinkTheirSide) {
+    DrawDef2D def;
+    def.m_title = "One\r\nTwo";
+    for (LOGFONT& lf : def.m_fonts) {
+        lf.lfHeight = -10;
+        std::strcpy(lf.lfFaceName, "Arial");
+    }
+    const CRect whole(0, 0, 4000, 3000);
+    int thickness = 0;
+    for (int side = 0; side < 4; ++side) {
+        def.m_titleSide = side;
+        CMetaFileDC dc;
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+        CRect r = whole;
+        gen.DrawTitle(&dc, r, &def);
+        HENHMETAFILE emf = dc.CloseEnhanced();
+        const int cut[] = {r.top - whole.top, r.left - whole.left, whole.bottom - r.bottom, whole.right - r.right};
+        if (side == 0)
+            thickness = cut[0];
+        EXPECT_GT(thickness, 0);
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(cut[s], s == side ? thickness : 0) << side;
+        // One text per line on every side.
+        EXPECT_EQ(Texts(emf).size(), 2u) << side;
+        DeleteEnhMetaFile(emf);
+    }
+    def.m_title.Empty();
+    CMetaFileDC dc;
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+    CRect r = whole;
+    gen.DrawTitle(&dc, r, &def);
+    EXPECT_EQ(r, whole);
+    DeleteEnhMetaFile(dc.CloseEnhanced());
+}

@@ -1,0 +1,130 @@
+#include "ReportTestSupport.h"
+
+#include "platform/datamodel/DefInfo.h"
+#include "platform/datamodel/DefPage.h"
+#include "platform/datamodel/DefShape.h"
+#include "platform/datamodel/DefText.h"
+#include "platform/win32/kernel/Resource.h"
+#include "report/GrpInfo.h"
+#include "report/GrpLine.h"
+#include "report/GrpText.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace zvr::test {
+
+void UseHostStrings() {
+    static bool loaded = [] {
+        const char* shared = std::getenv("ZVR_SHARED");
+        const std::string path = std::string(shared ? shared : ".") + "/host/zvr2-report-resources.txt";
+        std::string error;
+        EXPECT_NE(ResourceLoadModule(path.c_str(), &error), nullptr) << error;
+        return true;
+    }();
+    (void)loaded;
+}
+
+namespace {
+
+template <class G, class D> RptGrp* Place(D* def, CPoint origin, CSize size) {
+    def->m_size = size;
+    auto* group = new G(def);
+    group->Origin(origin);
+    return group;
+}
+
+// Fonts of 10 points, Arial.
+void TenPoints(DrawDef& def) {
+    for (LOGFONT& lf : def.m_fonts) {
+        lf = LOGFONT{};
+        lf.lfHeight = -10;
+        lf.lfWeight = 400;
+        std::strcpy(lf.lfFaceName, "Arial");
+    }
+}
+
+} // namespace
+
+DrawDef* TextDef(const char* text, CSize size, int align) {
+    auto* def = new DefText("text");
+    TenPoints(*def);
+    def->m_text = text;
+    def->m_align = align;
+    def->m_size = size;
+    return def;
+}
+
+RptGrp* TextGroup(const char* text, CPoint origin, CSize size, int align) {
+    auto* group = new GrpText(TextDef(text, size, align));
+    group->Origin(origin);
+    return group;
+}
+
+RptGrp* InfoGroup(int kind, const char* label, CPoint origin, CSize size, int labelPos, int align) {
+    auto* def = new DefInfo("info");
+    TenPoints(*def);
+    def->m_kind = kind;
+    def->m_label = label;
+    def->m_labelPos = labelPos;
+    def->m_align = align;
+    return Place<GrpInfo>(def, origin, size);
+}
+
+RptGrp* PageBreak(int height) {
+    auto* def = new DefPage("page break");
+    return Place<GrpPage>(def, CPoint(0, 0), CSize(0, height));
+}
+
+RptGrp* LineGroup(int direction, CPoint origin, CSize size) {
+    auto* def = new DefLine("line");
+    def->m_direction = direction;
+    return Place<GrpLine>(def, origin, size);
+}
+
+LONG PageRecord::I32(size_t at) const {
+    LONG v;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+std::vector<PageRecord> Records(HENHMETAFILE emf) {
+    std::vector<PageRecord> records;
+    const UINT size = GetEnhMetaFileBits(emf, 0, nullptr);
+    std::vector<BYTE> bytes(size);
+    GetEnhMetaFileBits(emf, size, bytes.data());
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        DWORD type, length;
+        std::memcpy(&type, &bytes[at], 4);
+        std::memcpy(&length, &bytes[at + 4], 4);
+        if (length < 8 || at + length > bytes.size())
+            break;
+        records.push_back({type, std::vector<BYTE>(bytes.begin() + at, bytes.begin() + at + length)});
+        at += length;
+    }
+    return records;
+}
+
+std::vector<PlacedText> PlacedTexts(HENHMETAFILE emf) {
+    std::vector<PlacedText> texts;
+    for (const PageRecord& r : Records(emf)) {
+        if (r.type != EMR_EXTTEXTOUTW)
+            continue;
+        const LONG count = r.I32(44), offset = r.I32(48);
+        std::string text;
+        for (LONG i = 0; i < count; ++i)
+            text += static_cast<char>(r.bytes[static_cast<size_t>(offset + 2 * i)]);
+        texts.push_back({text, r.I32(12)});
+    }
+    return texts;
+}
+
+std::vector<std::string> Texts(HENHMETAFILE emf) {
+    std::vector<std::string> texts;
+    for (const PlacedText& t : PlacedTexts(emf))
+        texts.push_back(t.text);
+    return texts;
+}
+
+} // namespace zvr::test

@@ -1,0 +1,42 @@
+// Test helpers of the report engine: the host's strings on the resource chain, report groups
+// made from their definitions, and the records and texts of page metafiles.
+#pragma once
+
+#include "platform/mfc/CRect.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
+
+#include <string>
+#include <vector>
+
+class DrawDef;
+class RptGrp;
+
+namespace zvr::test {
+
+// Loads the host's resource file onto the chain for the whole test program.
+void UseHostStrings();
+
+// A text definition of that size, its fonts 10 points of Arial.
+DrawDef* TextDef(const char* text, CSize size, int align = 0);
+// Groups on new definitions, placed at `origin` with `size` (thousandths of an inch).
+RptGrp* TextGroup(const char* text, CPoint origin, CSize size, int align = 0);
+RptGrp* InfoGroup(int kind, const char* label, CPoint origin, CSize size, int labelPos = 0, int align = 0);
+RptGrp* PageBreak(int height = 0);
+RptGrp* LineGroup(int direction, CPoint origin, CSize size);
+
+struct PageRecord {
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+    LONG I32(size_t at) const;
+};
+std::vector<PageRecord> Records(HENHMETAFILE emf);
+// The texts of the text records, in order.
+std::vector<std::string> Texts(HENHMETAFILE emf);
+// The text records' texts with the top of their bounds, in the metafile's device units.
+struct PlacedText {
+    std::string text;
+    LONG top;
+};
+std::vector<PlacedText> PlacedTexts(HENHMETAFILE emf);
+
+} // namespace zvr::test

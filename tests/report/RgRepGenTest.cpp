@@ -160,7 +160,7 @@ TEST_F(Report, PageNumbersAreResolvedInTheTextExport) {
     EXPECT_EQ(gen.ResolvePgNum(0), nullptr);
     EXPECT_EQ(gen.ResolvePgNum(3), nullptr);
     CMetaFileDC dc;
-    dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
     CRect rect;
     EXPECT_EQ(gen.RenderPage(&dc, 3, rect), 0);
     DeleteEnhMetaFile(dc.CloseEnhanced());
@@ -169,7 +169,7 @@ TEST_F(Report, PageNumbersAreResolvedInTheTextExport) {
 TEST_F(Report, TextLinesAreTwelvePointsOfTheReferenceDevice) {
     // Recorded against the screen (96 dpi): a line is 16 device units.
     CMetaFileDC dc;
-    dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
     dc.TextOut(0, 0, CString("a"));
     dc.TextOut(200, 5, CString("b"));
     dc.TextOut(0, 40, CString("c"));
@@ -291,7 +291,7 @@ TEST_F(Report, PlaceholderAndOptionGate) {
     group->SetAssist(&gen);
     for (int printing : {0, 1}) {
         CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
         dc.m_bPrinting = printing;
         gen.m_pen = CPoint(0, 100);
         group->FailedOption(&dc, group->Def(), 1);
@@ -311,7 +311,7 @@ TEST_F(Report, PlaceholderAndOptionGate) {
     // With the placeholder switch on screen, a group draws only its name.
     gen.m_placeholders = 1;
     CMetaFileDC dc;
-    dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
     group->Draw(&dc, group->Def());
     HENHMETAFILE emf = dc.CloseEnhanced();
     EXPECT_EQ(Texts(emf), std::vector<std::string>{"Purity plot"});
@@ -331,7 +331,7 @@ TEST_F(Report, PlotTitlesShrinkTheirSide) {
     for (int side = 0; side < 4; ++side) {
         def.m_titleSide = side;
         CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
         CRect r = whole;
         gen.DrawTitle(&dc, r, &def);
         HENHMETAFILE emf = dc.CloseEnhanced();
@@ -347,7 +347,7 @@ TEST_F(Report, PlotTitlesShrinkTheirSide) {
     }
     def.m_title.Empty();
     CMetaFileDC dc;
-    dc.CreateEnhanced(nullptr, nullptr, nullptr, "t");
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
     CRect r = whole;
     gen.DrawTitle(&dc, r, &def);
     EXPECT_EQ(r, whole);

@@ -244,6 +244,82 @@ void DemoBuilder::StorePeaks(Run& run, const std::vector<int>& baseMasses) {
     }
 }
 
+// A library compound's structure as the structure library stores it: atoms with 2-D
+// positions in bond lengths, then bonds. A benzene ring (a pyrimidine ring with nitrogens for
+// uracil and caffeine), then what the compound hangs on it: a carbonyl, a chain, a second ring.
+std::string DemoStructure(const std::string& name) {
+    std::string atoms, bonds;
+    int n = 0;
+    auto atom = [&](const char* element, double x, double y) {
+        atoms += (atoms.empty() ? "" : ";") + std::string(element) + "," + std::to_string(x) + "," + std::to_string(y);
+        return n++;
+    };
+    auto bond = [&](int a, int b, int order) {
+        bonds += (bonds.empty() ? "" : ";") + std::to_string(a) + "-" + std::to_string(b) + ":" + std::to_string(order);
+    };
+    const bool pyrimidine = name == "Uracil" || name == "Caffeine";
+    auto ring = [&](double cx, double cy) {
+        int first = n;
+        for (int k = 0; k < 6; ++k) {
+            const double a = 3.14159265358979 / 3.0 * k + 3.14159265358979 / 6.0;
+            atom(pyrimidine && (k == 1 || k == 3) ? "N" : "C", cx + std::cos(a), cy + std::sin(a));
+        }
+        for (int k = 0; k < 6; ++k)
+            bond(first + k, first + (k + 1) % 6, pyrimidine ? 1 + (k == 4) : 1 + (k % 2));
+        return first;
+    };
+    const int r = ring(0.0, 0.0); // atom r sits at the right, (0.87, 0.5)
+    int last = r;
+    double x = 0.87, y = 0.5;
+    auto chain = [&](int length) {
+        for (int i = 0; i < length; ++i) {
+            x += 0.87;
+            y += i % 2 ? 0.5 : -0.5;
+            const int c = atom("C", x, y);
+            bond(last, c, 1);
+            last = c;
+        }
+    };
+    auto carbonyl = [&]() {
+        x += 0.87;
+        y += 0.5;
+        const int c = atom("C", x, y);
+        bond(last, c, 1);
+        bond(c, atom("O", x, y + 1.0), 2);
+        last = c;
+    };
+    const size_t phenone = name.find("phenone");
+    if (name == "Phenol") {
+        bond(r, atom("O", 1.73, 1.0), 1);
+    } else if (name == "Toluene" || name == "Ethylbenzene") {
+        chain(name == "Toluene" ? 1 : 2);
+    } else if (name == "Benzophenone") {
+        carbonyl();
+        const int second = ring(x + 0.87 + 0.0, y - 0.5);
+        bond(last, second + 3, 1);
+    } else if (phenone != std::string::npos) {
+        carbonyl();
+        const std::string stem = name.substr(0, phenone);
+        chain(stem == "Aceto" ? 1 : stem == "Propio" ? 2 : stem == "Butyro" ? 3 : stem == "Valero" ? 4 : 5);
+    } else if (name == "Biphenyl") {
+        const int second = ring(2.6, 0.0);
+        bond(r, second + 3, 1);
+    } else if (name == "Naphthalene" || name == "Anthracene" || name == "Pyrene") {
+        const int rings = name == "Naphthalene" ? 1 : 2;
+        for (int k = 1; k <= rings; ++k) {
+            const int next = ring(1.73 * k, 0.0);
+            bond(r + 6 * (k - 1), next + 2, 1); // fused: a shared edge drawn twice
+            bond(r + 6 * (k - 1) + 5, next + 3, 1);
+        }
+    } else if (pyrimidine) {
+        bond(r + 5, atom("O", 0.0, -2.0), 2);
+        bond(r + 1, atom("O", 0.0, 2.0), 2);
+        if (name == "Caffeine")
+            bond(r + 3, atom("C", -1.73, 1.0), 1);
+    }
+    return atoms + "|" + bonds;
+}
+
 void DemoBuilder::Library() {
     m_w.Insert("INSERT INTO zelvar.library (id, name, type) VALUES (1, 'Demo UV library', 1)", {});
     m_w.Insert("INSERT INTO zelvar.library (id, name, type) VALUES (2, 'Demo mass-spectral library', 2)", {});
@@ -267,8 +343,9 @@ void DemoBuilder::Library() {
         }
         m_w.Insert(
             "INSERT INTO zelvar.msulibspectrum (id, dated, library_id, name, formula, mol_weight, structure, "
-            "points, x_data, y_data) VALUES (?, ?, 2, ?, '', ?, NULL, ?, ?, ?)",
-            {int64_t{c + 1}, kLibraryDate, CompoundName(c), mass.back() - 1.0, I(mass.size()),
+            "points, x_data, y_data) VALUES (?, ?, 2, ?, '', ?, ?, ?, ?, ?)",
+            {int64_t{c + 1}, kLibraryDate, CompoundName(c), mass.back() - 1.0, Blob{DemoStructure(CompoundName(c))},
+             I(mass.size()),
              Blob::Doubles(mass), Blob::Doubles(intensity)});
     }
 }

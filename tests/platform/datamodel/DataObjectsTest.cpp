@@ -228,7 +228,7 @@ TEST_F(DataObjectsTest, MassSpectralPeaksAndLibrarySpectra) {
     unsigned number = 0;
     std::unique_ptr<MSSpectrum> spectrum(MSSpectrum::MakeAndFetch(ident, number));
     ASSERT_NE(spectrum, nullptr);
-    EXPECT_EQ(spectrum->GetRuntimeClass(), RUNTIME_CLASS(MSSpectrum)); // the demo stores no structures
+    EXPECT_EQ(spectrum->GetRuntimeClass(), RUNTIME_CLASS(MSSpectrumWiley)); // the demo stores structures
     EXPECT_EQ(number, 2u);
     EXPECT_GE(spectrum->Data()->Count(), 2); // at least the molecular ion and its isotope
 

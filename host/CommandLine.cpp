@@ -45,6 +45,24 @@ bool ParseLength(const std::string& text, int& thousandths) {
     return true;
 }
 
+// A comma-separated list of ids, each above 0.
+bool ParseIds(const char* text, std::vector<unsigned>& ids) {
+    std::string s(text);
+    size_t start = 0;
+    while (start <= s.size()) {
+        const size_t comma = s.find(',', start);
+        const std::string one = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        uint64_t id = 0;
+        if (!ParseUnsigned(one.c_str(), UINT32_MAX, id) || id == 0)
+            return false;
+        ids.push_back(static_cast<unsigned>(id));
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
 bool ParseSize(const char* text, int& width, int& height) {
     const std::string s(text);
     const size_t x = s.find_first_of("xX");
@@ -66,6 +84,8 @@ OutputFormat FormatOfPath(const std::string& path) {
         return OutputFormat::Pdf;
     if (ext == "emf")
         return OutputFormat::Emf;
+    if (ext == "txt")
+        return OutputFormat::Text;
     return OutputFormat::None;
 }
 
@@ -113,6 +133,12 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--dpi") {
             ok = ParseUnsigned(value, 1200, number) && number >= 24;
             dpi = static_cast<int>(number);
+        } else if (option == "--report") {
+            report = value;
+        } else if (option == "--results" || option == "--chroms" || option == "--sample-sets") {
+            idClass = option == "--results" ? 4 : option == "--chroms" ? 3 : 18;
+            ids.clear();
+            ok = ParseIds(value, ids);
         } else if (option == "--size") {
             ok = ParseSize(value, width, height);
         } else {
@@ -133,6 +159,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         error = "--plot KIND and --id ID go together";
         return false;
     }
+    if (!report.empty() || !ids.empty())
+        return CheckReport(error);
     const bool draw = resultId || chromId || objectId;
     if (resultId && chromId) {
         error = "give either --result or --chrom, not both";
@@ -152,7 +180,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
     }
     if (draw) {
         format = FormatOfPath(output);
-        if (format == OutputFormat::None) {
+        if (format == OutputFormat::None || format == OutputFormat::Text) {
             error = "unknown output extension of '" + output + "' (use .png, .pdf or .emf)";
             return false;
         }
@@ -165,12 +193,31 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
     return true;
 }
 
+bool CommandLine::CheckReport(std::string& error) {
+    if (report.empty() || ids.empty() || output.empty()) {
+        error = "a report needs --report NAME, the ids (--results, --chroms or --sample-sets) and --out FILE";
+        return false;
+    }
+    if (resultId || chromId || objectId) {
+        error = "give either a report or a plot, not both";
+        return false;
+    }
+    format = FormatOfPath(output);
+    if (format == OutputFormat::None) {
+        error = "unknown output extension of '" + output + "' (use .pdf, .emf, .txt or .png)";
+        return false;
+    }
+    return true;
+}
+
 const char* CommandLine::Usage() {
     return "usage: zvr2-report --db PATH [--make-demo [--seed N]] [--list]\n"
            "                   [(--result ID | --chrom ID) --out FILE.png|pdf|emf\n"
            "                    [--plot chrom|3d|sticks|contour]\n"
            "                   [--plot KIND --id ID --out FILE.png|pdf|emf]\n"
            "                    [--rotation 0-3] [--size WxH] [--dpi N]]\n"
+           "                   [--report NAME (--results | --chroms | --sample-sets) ID,...\n"
+           "                    --out FILE.pdf|emf|txt|png]\n"
            "\n"
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
            "with the gradient of its instrument method, as a report page holds it.\n"
@@ -190,6 +237,11 @@ const char* CommandLine::Usage() {
            "  --size WxH      the plot's size: up to 100 (or with a decimal point) in inches,\n"
            "                  else in thousandths of an inch; 0.5 to 40 inches (default 7.5x4.5)\n"
            "  --dpi N         resolution of a PNG, 24 to 1200 (default 150)\n"
+           "  --report NAME   run the stored report method NAME on the ids given by\n"
+           "  --results IDS   results, --chroms IDS chromatograms or --sample-sets IDS the\n"
+           "                  chromatograms of sample sets (comma-separated ids); --out\n"
+           "                  FILE writes PDF, one EMF, text, or one PNG per page (FILE-N.png);\n"
+           "                  Ctrl-C cancels; exit status 3 when the report is incomplete\n"
            "  --help          this text\n"
            "\n"
            "Exit status: 0 done, 1 failure (database, id, writing), 2 usage error.";

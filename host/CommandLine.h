@@ -3,11 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zvr::host {
 
 // The kind of file written, from the output's extension.
-enum class OutputFormat { None, Png, Pdf, Emf };
+enum class OutputFormat { None, Png, Pdf, Emf, Text };
 
 struct CommandLine {
     bool help = false;
@@ -28,11 +29,18 @@ struct CommandLine {
     int dpi = 150; // PNG only
     std::string output;
     OutputFormat format = OutputFormat::None;
+    // A report method run on ids of one class (3 chromatograms, 4 results, 18 sample sets).
+    std::string report;
+    int idClass = 0;
+    std::vector<unsigned> ids;
 
     // Parses the arguments; on a usage error returns false with the reason in `error`.
     bool Parse(int argc, const char* const* argv, std::string& error);
 
     static const char* Usage();
+
+private:
+    bool CheckReport(std::string& error);
 };
 
 // The format named by the file's extension (case-insensitive), None for any other.

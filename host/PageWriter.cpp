@@ -50,6 +50,7 @@ bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawP
         written = WritePng(path, draw);
         break;
     case OutputFormat::None:
+    case OutputFormat::Text:
         break;
     }
     if (!written)

@@ -7,6 +7,7 @@
 #include "host/HostResources.h"
 #include "host/MapPlotJob.h"
 #include "host/PageWriter.h"
+#include "host/ReportJob.h"
 #include "host/PlotJobs.h"
 #include "host/demo/DemoDatabase.h"
 #include "platform/framework/MsgBoard.h"
@@ -114,6 +115,15 @@ int Draw(const CommandLine& command) {
     return WritePage(command, job);
 }
 
+int Report(const CommandLine& command) {
+    std::string error;
+    const ReportJob::Status status =
+        ReportJob().Run(command.report, command.idClass, command.ids, command.output, command.format, error);
+    if (status == ReportJob::Failed)
+        return Fail(error);
+    return status;
+}
+
 int Run(const CommandLine& command, const char* argv0) {
     HostResources resources;
     std::string error;
@@ -138,6 +148,8 @@ int Run(const CommandLine& command, const char* argv0) {
         status = Fail("cannot read the database " + command.database);
     if (status == 0 && (command.resultId || command.chromId || command.objectId))
         status = Draw(command);
+    if (status == 0 && !command.report.empty())
+        status = Report(command);
     SqlConnection::SetCurrent(nullptr);
     return status;
 }

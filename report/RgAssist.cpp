@@ -424,6 +424,7 @@ CDC* RgAssist::PrintErrorLog(CDC* dc) {
         dc = DrawErrorStrings(dc, pt);
         m_pen.y = pt.y;
     }
+    m_lastErrorLog.Copy(m_errorLog);
     m_errorLog.RemoveAll();
     return dc;
 }

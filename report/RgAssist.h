@@ -64,6 +64,8 @@ public:
     HENHMETAFILE Page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
     RptMethod* Method() const { return m_method; }
     const CStringArray& ErrorLog() const { return m_errorLog; }
+    // The messages that the last report printed at its end.
+    const CStringArray& LastErrorLog() const { return m_lastErrorLog; }
 
     // Progress: each sends its message to the progress window (when there is one) and pumps.
     void SetGrpName(const char* name);
@@ -156,6 +158,7 @@ protected:
 
     CWnd* m_progressWnd = nullptr;
     CStringArray m_errorLog;
+    CStringArray m_lastErrorLog;
     int m_allowPageBreak = 1;
     int m_exporting = 0;
     int m_generating = 0;

@@ -114,6 +114,7 @@ int TextExtractRecordProc(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, L
 
 int RgRepGen::GenerateReport(RptMethod* method) {
     ClearMetafiles();
+    m_lastErrorLog.RemoveAll();
     if (!method || method->IsEmpty())
         return Empty;
     m_cancel = 0;

@@ -202,6 +202,8 @@ TEST_F(Report, TheErrorLogIsPrintedAfterTheBodyAndEmptied) {
     EXPECT_TRUE(Contains(texts, "Messages of the report"));
     EXPECT_TRUE(Contains(texts, "Result 42 was not found"));
     EXPECT_EQ(gen.ErrorLog().GetSize(), 0);
+    ASSERT_EQ(gen.LastErrorLog().GetSize(), 1);
+    EXPECT_EQ(gen.LastErrorLog()[0], "Result 42 was not found");
 }
 
 TEST_F(Report, CancelStopsTheGroupsAndKeepsThePagesMade) {

@@ -1,0 +1,213 @@
+#include "host/ReportJob.h"
+
+#include "platform/datamodel/ChromDB.h"
+#include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/SqlHelper.h"
+#include "platform/framework/ProjectBase.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
+#include "platform/win32/user/User.h"
+#include "report/RgRepGen.h"
+#include "report/RptMethod.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace zvr::host {
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) {
+    g_interrupted = 1;
+    std::signal(SIGINT, SIG_DFL); // a second Ctrl-C ends the program
+}
+
+// The progress window of the generation: its messages become a status line on the terminal,
+// and it answers a Ctrl-C by setting the generator's cancel flag, as a progress dialog's
+// cancel button would.
+class TerminalProgress {
+public:
+    explicit TerminalProgress(RgRepGen& gen) : m_gen(gen) {
+        s_current = this;
+        WNDCLASS wc{};
+        wc.lpfnWndProc = &TerminalProgress::Proc;
+        wc.lpszClassName = "ZvrReportProgress";
+        RegisterClass(&wc);
+        m_wnd.Attach(CreateWindowEx(0, wc.lpszClassName, "progress", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                    nullptr, nullptr));
+        gen.SetProgressWnd(&m_wnd);
+    }
+    ~TerminalProgress() {
+        m_gen.SetProgressWnd(nullptr);
+        if (HWND hwnd = m_wnd.Detach())
+            DestroyWindow(hwnd);
+        s_current = nullptr;
+        std::fputc('\n', stderr);
+    }
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+private:
+    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (s_current && message >= WM_RG_SETGRPNAME && message <= WM_RG_INCRPTBAR) {
+            s_current->OnProgress(message, lParam);
+            return 0;
+        }
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+
+    void OnProgress(UINT message, LPARAM value) {
+        const auto text = [value] { return value ? std::string(reinterpret_cast<const char*>(value)) : std::string(); };
+        switch (message) {
+        case WM_RG_SETGRPNAME: m_group = text(); break;
+        case WM_RG_SETGRPACTION: m_action = text(); break;
+        case WM_RG_SETGRPRANGE: m_groupRange = value, m_groupPos = 0; break;
+        case WM_RG_SETRPTRANGE: m_reportRange = value, m_reportPos = 0; break;
+        case WM_RG_INCGRPBAR: m_groupPos += value; break;
+        case WM_RG_INCRPTBAR: m_reportPos += value; break;
+        default: break;
+        }
+        if (g_interrupted)
+            m_gen.m_cancel = 1;
+        std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(m_reportPos, m_reportRange).c_str(),
+                     Bar(m_groupPos, m_groupRange).c_str(), m_group.c_str(), m_action.c_str());
+    }
+
+    static std::string Bar(long long pos, long long range) {
+        constexpr int width = 20;
+        const int filled = range > 0 ? static_cast<int>(std::clamp(pos * width / range, 0LL, 20LL)) : 0;
+        return "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(width - filled), '.') +
+               "]";
+    }
+
+    static inline TerminalProgress* s_current = nullptr;
+    RgRepGen& m_gen;
+    CWnd m_wnd;
+    std::string m_group, m_action;
+    long long m_groupRange = 0, m_groupPos = 0, m_reportRange = 0, m_reportPos = 0;
+};
+
+class Project : public ProjectBase {
+public:
+    explicit Project(const std::vector<int>& options) {
+        m_name = "Demo";
+        for (int option : options)
+            m_options.insert(option);
+    }
+};
+
+// The page played onto a white bitmap at `dpi` and written as a PNG.
+bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi) {
+    HENHMETAFILE emf = gen.ResolvePgNum(page);
+    if (!emf)
+        return false;
+    CRect frame;
+    CSize size;
+    gen.GetEMFBounds(emf, frame, size);
+    const int width = std::max(size.cx * dpi / 1000, 1), height = std::max(size.cy * dpi / 1000, 1);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool saved = false;
+    if (bitmap) {
+        HDC hdc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(hdc, bitmap);
+        PatBlt(hdc, 0, 0, width, height, WHITENESS);
+        const RECT rect{0, 0, width, height};
+        PlayEnhMetaFile(hdc, emf, &rect);
+        SelectObject(hdc, old);
+        DeleteDC(hdc);
+        saved = zvr::win32::SaveBitmapAsPng(bitmap, path.c_str());
+        DeleteObject(bitmap);
+    }
+    DeleteEnhMetaFile(emf);
+    return saved;
+}
+
+std::string PagePath(const std::string& output, int page, int pages) {
+    if (pages == 1)
+        return output;
+    const size_t dot = output.find_last_of('.');
+    return output.substr(0, dot) + "-" + std::to_string(page) + output.substr(dot);
+}
+
+} // namespace
+
+ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, const std::vector<unsigned>& ids,
+                                 const std::string& output, OutputFormat format, std::string& error) {
+    const int id = MethodStore::FindByName(methodName.c_str(), Method::Report);
+    std::unique_ptr<RptMethod> method(
+        id ? dynamic_cast<RptMethod*>(MethodStore::Fetch(id, RUNTIME_CLASS(RptMethod))) : nullptr);
+    if (!method) {
+        error = "there is no report method \"" + methodName + "\"";
+        return Failed;
+    }
+    RgRepGen gen;
+    Project project({1, 2, 3, 4, 5, 12, 13});
+    gen.SetUserNameTypeProj(std::getenv("USER") ? std::getenv("USER") : "", "Analyst", &project, "");
+    gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
+    for (unsigned one : ids) {
+        if (dbClass == DbSampleSet) {
+            Ids chroms;
+            ChromDB::GetSampleSetOfChroms(one, chroms);
+            gen.m_ids.Append(chroms);
+        } else {
+            gen.m_ids.Add(one);
+        }
+    }
+    g_interrupted = 0;
+    auto previous = std::signal(SIGINT, OnInterrupt);
+    int result;
+    {
+        TerminalProgress progress(gen);
+        result = gen.GenerateReport(method.get());
+    }
+    std::signal(SIGINT, previous);
+    if (result == RgRepGen::Empty || result == RgRepGen::NoIds || gen.NumPages() == 0) {
+        error = result == RgRepGen::NoIds ? "none of the ids can be reported" : "the report method is empty";
+        return Failed;
+    }
+    std::printf("generated %d page%s of \"%s\"%s\n", gen.NumPages(), gen.NumPages() == 1 ? "" : "s",
+                methodName.c_str(), g_interrupted ? " (cancelled)" : "");
+    const CStringArray& errors = gen.LastErrorLog();
+    for (int i = 0; i < errors.GetSize(); ++i)
+        std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)errors[i]);
+    bool written = true;
+    switch (format) {
+    case OutputFormat::Pdf: written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0; break;
+    case OutputFormat::Emf: written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0; break;
+    case OutputFormat::Text: written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0; break;
+    case OutputFormat::Png:
+        for (int page = 1; page <= gen.NumPages() && written; ++page)
+            written = WritePng(gen, page, PagePath(output, page, gen.NumPages()), 150);
+        break;
+    case OutputFormat::None: written = false; break;
+    }
+    if (!written) {
+        error = "cannot write " + output;
+        return Failed;
+    }
+    std::printf("wrote %s\n", output.c_str());
+    if (g_interrupted) {
+        std::printf("the report is incomplete: cancelled\n");
+        return Incomplete;
+    }
+    if (errors.GetSize() > 0) {
+        std::printf("the report is incomplete: %d message%s in its error log\n", errors.GetSize(),
+                    errors.GetSize() == 1 ? "" : "s");
+        return Incomplete;
+    }
+    return Complete;
+}
+
+} // namespace zvr::host

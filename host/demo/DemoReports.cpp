@@ -1,0 +1,153 @@
+#include "host/demo/DemoReports.h"
+
+#include "platform/datamodel/DefBitmap.h"
+#include "platform/datamodel/DefChrom.h"
+#include "platform/datamodel/DefInfo.h"
+#include "platform/datamodel/DefPage.h"
+#include "platform/datamodel/DefShape.h"
+#include "platform/datamodel/DefText.h"
+#include "platform/datamodel/MethodStore.h"
+#include "report/GrpInfo.h"
+#include "report/GrpLine.h"
+#include "report/GrpText.h"
+#include "report/RptMethod.h"
+#include "report/plots/GrpChrom.h"
+
+#include <cstring>
+
+namespace zvr::demo {
+
+namespace {
+
+// Fonts of definitions are stored in points.
+template <class D> D* Def(const char* name, CSize size, int points = 10, int weight = FW_NORMAL) {
+    auto* def = new D(name);
+    def->m_size = size;
+    for (LOGFONT& lf : def->m_fonts) {
+        lf = LOGFONT{};
+        lf.lfHeight = -points;
+        lf.lfWeight = weight;
+        std::strcpy(lf.lfFaceName, "Arial");
+    }
+    return def;
+}
+
+template <class G> G* Place(G* group, int x, int y) {
+    group->Origin(CPoint(x, y));
+    return group;
+}
+
+GrpText* Text(const char* text, int x, int y, CSize size, int points = 10, int align = 0, int weight = FW_NORMAL) {
+    auto* def = Def<DefText>("Text", size, points, weight);
+    def->m_text = text;
+    def->m_align = align;
+    return Place(new GrpText(def), x, y);
+}
+
+GrpInfo* Info(int kind, const char* label, int x, int y, CSize size, int align = 0) {
+    auto* def = Def<DefInfo>("Information", size, 9);
+    def->m_kind = kind;
+    def->m_label = label;
+    def->m_align = align;
+    return Place(new GrpInfo(def), x, y);
+}
+
+GrpLine* Rule(int x, int y, int width) {
+    auto* def = Def<DefLine>("Line", CSize(width, 40));
+    def->m_pen = LOGPEN{PS_SOLID, {10, 0}, RGB(0, 0, 0)};
+    return Place(new GrpLine(def), x, y);
+}
+
+// A small picture: a blue-to-green gradient of 64 by 32 pixels, a packed 24-bit DIB.
+GrpBitmap* Logo(int x, int y, CSize size) {
+    constexpr int w = 64, h = 32, stride = w * 3;
+    std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + static_cast<size_t>(stride * h));
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = w;
+    header.biHeight = h;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    std::memcpy(dib.data(), &header, sizeof header);
+    BYTE* bits = dib.data() + sizeof header;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            BYTE* p = bits + row * stride + col * 3;
+            p[0] = static_cast<BYTE>(255 - col * 3); // blue
+            p[1] = static_cast<BYTE>(80 + col * 2);  // green
+            p[2] = static_cast<BYTE>(row * 4);       // red
+        }
+    auto* def = Def<DefBitmap>("Logo", size);
+    def->m_picture = std::move(dib);
+    return Place(new GrpBitmap(def), x, y);
+}
+
+GrpRect* Frame(int x, int y, CSize size) {
+    auto* def = Def<DefRect>("Frame", size);
+    def->m_pen = LOGPEN{PS_SOLID, {10, 0}, RGB(0, 0, 96)};
+    def->m_brush = LOGBRUSH{BS_SOLID, RGB(232, 238, 248), 0};
+    return Place(new GrpRect(def), x, y);
+}
+
+GrpChrom* Chromatograms(const char* title, int overlay, int x, int y, CSize size) {
+    auto* def = Def<DefChrom>(title, size, 9);
+    def->m_title = title;
+    def->m_overlay = overlay;
+    def->m_legendSide = 0;
+    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
+    return Place(new GrpChrom(def), x, y);
+}
+
+// Header: the method's title and the run's date and user over a rule. Footer: a rule, the
+// method's name and the page number. The first page carries the logo and the project.
+void AddPageTemplates(RptMethod& m, const char* title) {
+    RptGrps& header = m.Groups(RptMethod::Header);
+    header.Add(Text(title, 500, 400, CSize(7500, 280), 12, 1, FW_BOLD));
+    header.Add(Info(DefInfo::Date, "Printed", 500, 40, CSize(3700, 200)));
+    header.Add(Info(DefInfo::UserName, "By", 4300, -200, CSize(3700, 200), 2));
+    header.Add(Rule(500, 30, 7500));
+
+    RptGrps& footer = m.Groups(RptMethod::Footer);
+    footer.Add(Rule(500, 10150, 7500));
+    footer.Add(Info(DefInfo::MethodName, "Method", 500, 20, CSize(3700, 200)));
+    footer.Add(Info(DefInfo::PageNumber, "Page", 4300, -200, CSize(3700, 200), 2));
+
+    RptGrps& first = m.Groups(RptMethod::FirstHeader);
+    first.Add(Frame(500, 400, CSize(7500, 900)));
+    first.Add(Logo(650, -800, CSize(1000, 500)));
+    first.Add(Text(title, 1900, -500, CSize(6000, 380), 18, 0, FW_BOLD));
+    first.Add(Info(DefInfo::Project, "Project", 1900, 10, CSize(3000, 200)));
+    first.Add(Info(DefInfo::Date, "Printed", 4900, -200, CSize(3000, 200), 2));
+    first.Add(Info(DefInfo::UserName, "Analyst", 1900, 100, CSize(3000, 200)));
+    first.Add(Info(DefInfo::Time, "at", 4900, -200, CSize(3000, 200), 2));
+}
+
+void Store(DemoWriter& writer, const RptMethod& method, int64_t project, const std::string& dated) {
+    const std::vector<BYTE> bytes = MethodStore::ToArchive(method);
+    writer.Insert("INSERT INTO method (name, type, removed, project_id, dated, archive) VALUES (?, 3, 0, ?, ?, ?)",
+                  {std::string((LPCTSTR)method.m_name), project, dated,
+                   Blob{std::string(bytes.begin(), bytes.end())}});
+}
+
+} // namespace
+
+void AddDemoReportMethods(DemoWriter& writer, int64_t project, const std::string& dated) {
+    RptMethod results("Chromatogram report");
+    AddPageTemplates(results, "Chromatogram report");
+    RptGrps& body = results.Groups(RptMethod::Body);
+    body.Add(Text("The chromatograms of the selected runs, each with its integrated peaks, and all of them "
+                  "overlaid at the end.",
+                  500, 200, CSize(7500, 450)));
+    body.Add(Chromatograms("Chromatogram", 0, 500, 100, CSize(7500, 4200)));
+    auto* pageBreak = Def<DefPage>("Page break", CSize(0, 0));
+    body.Add(new GrpPage(pageBreak));
+    body.Add(Chromatograms("Overlay of the runs", 1, 500, 100, CSize(7500, 6000)));
+    Store(writer, results, project, dated);
+
+    RptMethod overlay("Overlay report");
+    AddPageTemplates(overlay, "Overlay report");
+    overlay.Groups(RptMethod::Body).Add(Chromatograms("Overlay of the runs", 1, 500, 200, CSize(7500, 8800)));
+    Store(writer, overlay, project, dated);
+}
+
+} // namespace zvr::demo

@@ -2,6 +2,7 @@
 // the demo database when asked), and draws the chromatogram plot of a result or a
 // chromatogram, or the 3-D or contour plot of its 3-D data, to a PNG, PDF or EMF page.
 #include "host/ChromPlotJob.h"
+#include "host/DemoReports.h"
 #include "host/CommandLine.h"
 #include "host/DatabaseList.h"
 #include "host/HostResources.h"
@@ -130,6 +131,7 @@ int Run(const CommandLine& command, const char* argv0) {
     if (!resources.Load(argv0, error))
         return Fail(error);
     ShowLibraryMessages();
+    const bool madeDemo = command.makeDemo && !std::filesystem::exists(command.database);
     if (command.makeDemo && !MakeDemo(command, error))
         return Fail("cannot make the demo database: " + error);
     if (!std::filesystem::is_regular_file(command.database))
@@ -144,6 +146,9 @@ int Run(const CommandLine& command, const char* argv0) {
         return Fail("cannot open the database " + command.database);
     SqlConnection::SetCurrent(&db);
     int status = 0;
+    // A new demo database gets the report methods of the demo project (the first).
+    if (madeDemo && !AddDemoReportMethods(1))
+        status = Fail("cannot store the demo report methods");
     if (command.list && !PrintDatabaseList(stdout))
         status = Fail("cannot read the database " + command.database);
     if (status == 0 && (command.resultId || command.chromId || command.objectId))

@@ -1,5 +1,4 @@
 #include "host/demo/DemoDatabase.h"
-#include "host/demo/DemoReports.h"
 
 #include "host/demo/DemoSignal.h"
 #include "host/demo/DemoWriter.h"
@@ -869,7 +868,6 @@ void DemoBuilder::Build() {
     PdaSet(demo, gradient, setMethod);
     MsSet(demo, gradient, setMethod);
     GpcSet(demo, isocratic, setMethod);
-    AddDemoReportMethods(m_w, demo, NextDate());
     if (!m_small) {
         const int64_t restricted = Project("Restricted", {1, 2});
         AssaySet(restricted, InstrumentMethod(restricted, "Gradient 10-90% B", true),

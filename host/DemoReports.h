@@ -3,13 +3,10 @@
 // and chromatogram plots of each result and overlaid.
 #pragma once
 
-#include "host/demo/DemoWriter.h"
 
-#include <cstdint>
-#include <string>
+namespace zvr::host {
 
-namespace zvr::demo {
+// Stores them in the current database, in project `projectId`; false when storing failed.
+bool AddDemoReportMethods(int projectId);
 
-void AddDemoReportMethods(DemoWriter& writer, int64_t project, const std::string& dated);
-
-} // namespace zvr::demo
+} // namespace zvr::host

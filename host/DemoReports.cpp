@@ -1,4 +1,4 @@
-#include "host/demo/DemoReports.h"
+#include "host/DemoReports.h"
 
 #include "platform/datamodel/DefBitmap.h"
 #include "platform/datamodel/DefChrom.h"
@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-namespace zvr::demo {
+namespace zvr::host {
 
 namespace {
 
@@ -122,16 +122,13 @@ void AddPageTemplates(RptMethod& m, const char* title) {
     first.Add(Info(DefInfo::Time, "at", 4900, -200, CSize(3000, 200), 2));
 }
 
-void Store(DemoWriter& writer, const RptMethod& method, int64_t project, const std::string& dated) {
-    const std::vector<BYTE> bytes = MethodStore::ToArchive(method);
-    writer.Insert("INSERT INTO method (name, type, removed, project_id, dated, archive) VALUES (?, 3, 0, ?, ?, ?)",
-                  {std::string((LPCTSTR)method.m_name), project, dated,
-                   Blob{std::string(bytes.begin(), bytes.end())}});
+bool Store(const RptMethod& method, int projectId) {
+    return MethodStore::Store(method, method.m_name, Method::Report, projectId) != 0;
 }
 
 } // namespace
 
-void AddDemoReportMethods(DemoWriter& writer, int64_t project, const std::string& dated) {
+bool AddDemoReportMethods(int projectId) {
     RptMethod results("Chromatogram report");
     AddPageTemplates(results, "Chromatogram report");
     RptGrps& body = results.Groups(RptMethod::Body);
@@ -142,12 +139,12 @@ void AddDemoReportMethods(DemoWriter& writer, int64_t project, const std::string
     auto* pageBreak = Def<DefPage>("Page break", CSize(0, 0));
     body.Add(new GrpPage(pageBreak));
     body.Add(Chromatograms("Overlay of the runs", 1, 500, 100, CSize(7500, 6000)));
-    Store(writer, results, project, dated);
+    bool stored = Store(results, projectId);
 
     RptMethod overlay("Overlay report");
     AddPageTemplates(overlay, "Overlay report");
     overlay.Groups(RptMethod::Body).Add(Chromatograms("Overlay of the runs", 1, 500, 200, CSize(7500, 8800)));
-    Store(writer, overlay, project, dated);
+    return Store(overlay, projectId) && stored;
 }
 
-} // namespace zvr::demo
+} // namespace zvr::host

@@ -21,14 +21,38 @@ bool fitsShort(LONG v) {
     return v >= std::numeric_limits<SHORT>::min() && v <= std::numeric_limits<SHORT>::max();
 }
 
+bool isThinStyled(const LOGPEN& pen) {
+    return pen.lopnStyle >= PS_DASH && pen.lopnStyle <= PS_DASHDOTDOT && pen.lopnWidth.x <= 1;
+}
+
+// A thin dashed or dotted pen as a geometric pen as wide as a pixel of the 96 dpi screen its pattern
+// is made for: readers that size the pattern by the pen's width then draw it about as a printer
+// does, and players take it back as the thin pen.
+void thinStyledPen(EmfWriter& w, const DeviceContext& dc, const LOGPEN& pen) {
+    const double devicePixels = std::max(dc.Caps(LOGPIXELSX), 1) / 96.0;
+    const double pixel = std::min(devicePixels / std::max(std::abs(dc.ScaleX()), 1e-9), 1e9);
+    w.zeros(16); // no brush bitmap
+    w.u32(PS_GEOMETRIC | PS_ENDCAP_FLAT | pen.lopnStyle);
+    w.u32(static_cast<DWORD>(std::max(1.0, std::round(pixel))));
+    w.u32(BS_SOLID);
+    w.u32(pen.lopnColor);
+    w.u32(0); // no hatch
+    w.u32(0); // no style entries
+}
+
 // The body of the record that creates an object (everything after the table index), or empty
-// for objects a metafile does not hold.
-std::string creationBody(HGDIOBJ obj, DWORD& type) {
+// for objects a metafile does not hold. Thin styled pens depend on the mapping in force.
+std::string creationBody(const DeviceContext& dc, HGDIOBJ obj, DWORD& type) {
     EmfWriter w;
     GdiObject* object = GdiObjectTable::Find(obj);
     switch (object ? object->Type() : 0) {
     case OBJ_PEN: {
         const LOGPEN& pen = static_cast<Pen*>(object)->Log();
+        if (isThinStyled(pen)) {
+            type = EMR_EXTCREATEPEN;
+            thinStyledPen(w, dc, pen);
+            break;
+        }
         type = EMR_CREATEPEN;
         w.u32(pen.lopnStyle);
         w.point(pen.lopnWidth);
@@ -258,11 +282,11 @@ void EmfRecorder::OnRestoreDC(DeviceContext&, int savedDC) {
 
 // Each distinct object description is created once and then selected by its index, so a report
 // that makes the same pen for every line still writes one pen.
-DWORD EmfRecorder::objectIndex(HGDIOBJ obj) {
+DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
     if (int stock = stockIndex(obj); stock >= 0)
         return ENHMETA_STOCK_OBJECT | static_cast<DWORD>(stock);
     DWORD type = 0;
-    std::string body = creationBody(obj, type);
+    std::string body = creationBody(dc, obj, type);
     if (body.empty())
         return 0;
     body.insert(body.begin(), static_cast<char>(type));
@@ -279,12 +303,12 @@ DWORD EmfRecorder::objectIndex(HGDIOBJ obj) {
 // Players make pens and fonts for the mapping in force when they are selected.
 void EmfRecorder::OnSelectObject(DeviceContext& dc, HGDIOBJ obj) {
     syncMapping(dc);
-    if (DWORD index = objectIndex(obj); index != 0)
+    if (DWORD index = objectIndex(dc, obj); index != 0)
         simple(EMR_SELECTOBJECT, index);
 }
 
-void EmfRecorder::OnSelectPalette(DeviceContext&, HPALETTE palette) {
-    if (DWORD index = objectIndex(reinterpret_cast<HGDIOBJ>(palette)); index != 0)
+void EmfRecorder::OnSelectPalette(DeviceContext& dc, HPALETTE palette) {
+    if (DWORD index = objectIndex(dc, reinterpret_cast<HGDIOBJ>(palette)); index != 0)
         simple(EMR_SELECTPALETTE, index);
 }
 
@@ -422,7 +446,7 @@ COLORREF EmfRecorder::SetPixel(DeviceContext& dc, POINT pt, COLORREF color) {
 }
 
 void EmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) {
-    DWORD index = objectIndex(reinterpret_cast<HGDIOBJ>(brush));
+    DWORD index = objectIndex(dc, reinterpret_cast<HGDIOBJ>(brush));
     if (index == 0 || deviceRgn.IsEmpty())
         return;
     RECT box = deviceRgn.Box();

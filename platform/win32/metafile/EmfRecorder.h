@@ -92,7 +92,7 @@ private:
     void blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const std::vector<BYTE>* dib, SIZE srcSize);
     void regionData(const Region* rgn);
     void dibPayload(const DibSource& dib);
-    DWORD objectIndex(HGDIOBJ obj);
+    DWORD objectIndex(const DeviceContext& dc, HGDIOBJ obj);
     void closeRecord(size_t start);
 
     // Bounds, in the reference device's units.

@@ -310,6 +310,66 @@ TEST_F(EmfTest, TurnedAxesGoOutAsNegatedCoordinatesUnderPositiveExtents) {
     }
 }
 
+// Thin dashed and dotted pens go out as geometric pens one reference pixel wide, in the logical
+// units of the mapping they are selected under, so that readers drawing the pattern by the pen's
+// width show it; other pens stay as they were made.
+TEST_F(EmfTest, ThinStyledPensGoOutAsGeometricPensOnePixelWide) {
+    struct Case {
+        bool page;
+        int style, width;
+        DWORD record, penStyle;
+        LONG recordedWidth;
+    };
+    const Case cases[] = {
+        {true, PS_DASH, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASH, 10}, // 1000 / 96
+        {true, PS_DOT, 1, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DOT, 10},
+        {false, PS_DASHDOTDOT, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASHDOTDOT, 1},
+        {true, PS_SOLID, 0, EMR_CREATEPEN, PS_SOLID, 0},
+        {true, PS_DASH, 20, EMR_CREATEPEN, PS_DASH, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.width));
+        HDC dc = c.page ? beginPage() : CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+        HPEN pen = CreatePen(c.style, c.width, RGB(1, 2, 3));
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
+        LineTo(dc, 500, 500);
+        std::vector<Rec> recs = walk(bitsOf(keep(CloseEnhMetaFile(dc))));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+        std::vector<Rec> made = ofType(recs, c.record);
+        ASSERT_EQ(made.size(), 1u);
+        const Rec& r = made[0];
+        if (c.record == EMR_CREATEPEN) {
+            EXPECT_EQ((std::vector<LONG>{i32(r.bytes, 12), i32(r.bytes, 16)}), (std::vector<LONG>{c.style, c.width}));
+            continue;
+        }
+        // Index, no brush bitmap (four zeros), style, width, solid brush, colour, no hatch, no entries.
+        ASSERT_EQ(r.bytes.size(), 52u);
+        EXPECT_EQ((std::vector<DWORD>{r.at(8), r.at(12), r.at(16), r.at(20), r.at(24), r.at(28), r.at(32), r.at(36),
+                                      r.at(40), r.at(44), r.at(48)}),
+                  (std::vector<DWORD>{1, 0, 0, 0, 0, c.penStyle, DWORD(c.recordedWidth), BS_SOLID, RGB(1, 2, 3), 0, 0}));
+    }
+}
+
+// Played at any size, such a pen is the thin styled pen again: recorded once more in pixels, it is
+// one pixel wide, where a pen ten units wide would have grown and drawn solid.
+TEST_F(EmfTest, ThinStyledPensPlayBackThinAtAnySize) {
+    HDC page = beginPage();
+    HPEN pen = CreatePen(PS_DASH, 0, RGB(1, 2, 3));
+    SelectObject(page, reinterpret_cast<HGDIOBJ>(pen));
+    LineTo(page, 5000, 3000);
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(page));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+    for (int scale : {1, 3}) {
+        HDC target = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+        RECT rect{0, 0, 816 * scale, 1056 * scale};
+        ASSERT_TRUE(PlayEnhMetaFile(target, emf, &rect));
+        std::vector<Rec> pens = ofType(walk(bitsOf(keep(CloseEnhMetaFile(target)))), EMR_EXTCREATEPEN);
+        ASSERT_EQ(pens.size(), 1u);
+        EXPECT_EQ(pens[0].at(28), DWORD(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASH));
+        EXPECT_EQ(pens[0].at(32), 1u);
+    }
+}
+
 // ---- Text records and their bounds
 
 struct TextSeen {

@@ -106,7 +106,7 @@ bool PageWriter::WritePng(const std::string& path, const DrawPage& draw) const {
         PlayEnhMetaFile(hdc, emf, &rect);
         SelectObject(hdc, old);
         DeleteDC(hdc);
-        saved = zvr::win32::SaveBitmapAsPng(bitmap, path.c_str());
+        saved = zvr::win32::SaveBitmapAsPng(bitmap, path.c_str(), m_dpi);
         DeleteObject(bitmap);
     }
     DeleteEnhMetaFile(emf);

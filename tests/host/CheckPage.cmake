@@ -1,7 +1,7 @@
 # Runs zvr2-report on the small demo database and checks the page file it writes:
 #   cmake -DREPORT=... -DDB=... -DOUT=... -DARGS=--result,1 -P CheckPage.cmake
-# The file must start as its format does: PNG signature, PDF header, or an EMF header record
-# with " EMF" at offset 40.
+# The file must start as its format does: PNG signature (and its resolution after the header),
+# PDF header, or an EMF header record with " EMF" at offset 40.
 file(REMOVE ${OUT})
 string(REPLACE "," ";" ARGS "${ARGS}")
 execute_process(COMMAND ${REPORT} --db ${DB} ${ARGS} --out ${OUT} RESULT_VARIABLE rc)
@@ -12,6 +12,10 @@ get_filename_component(ext ${OUT} LAST_EXT)
 if(ext STREQUAL ".png")
     file(READ ${OUT} head LIMIT 8 HEX)
     set(expected "89504e470d0a1a0a")
+    file(READ ${OUT} resolution OFFSET 33 LIMIT 8 HEX)
+    if(NOT resolution STREQUAL "0000000970485973") # a pHYs chunk right after IHDR
+        message(FATAL_ERROR "${OUT} states no resolution: ${resolution}")
+    endif()
 elseif(ext STREQUAL ".pdf")
     file(READ ${OUT} head LIMIT 5 HEX)
     set(expected "255044462d") # %PDF-

@@ -7,6 +7,7 @@
 #include "platform/win32/gdi/DeviceContext.h"
 
 #include "platform/win32/gdi/Dib.h"
+#include "platform/win32/gdi/PngResolution.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 namespace zvr::win32 {
@@ -882,12 +884,24 @@ HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints) {
     return AddDc(std::make_unique<CairoBackend>(pdf, widthPoints, heightPoints), true);
 }
 
-BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path) {
+BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi) {
     auto* b = GdiObjectTable::FindAs<Bitmap>(bitmap);
     if (!b || !path) {
         return FALSE;
     }
-    return cairo_surface_write_to_png(b->Surface(), path) == CAIRO_STATUS_SUCCESS;
+    std::string png;
+    auto append = [](void* to, const unsigned char* data, unsigned int size) {
+        static_cast<std::string*>(to)->append(reinterpret_cast<const char*>(data), size);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(b->Surface(), append, &png) != CAIRO_STATUS_SUCCESS) {
+        return FALSE;
+    }
+    AddPngResolution(png, dpi);
+    std::ofstream file(path, std::ios::binary);
+    file.write(png.data(), static_cast<std::streamsize>(png.size()));
+    file.close();
+    return file ? TRUE : FALSE;
 }
 
 } // namespace zvr::win32

@@ -126,7 +126,7 @@ private:
 HDC CreateMemoryDC();
 HDC CreateScreenDC(HBITMAP target);
 HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints);
-// Writes a bitmap as a PNG file; FALSE when it cannot be written.
-BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path);
+// Writes a bitmap as a PNG file that states its resolution; FALSE when it cannot be written.
+BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi = 96);
 
 } // namespace zvr::win32

@@ -25,6 +25,8 @@
 #define PS_NULL 5
 #define PS_INSIDEFRAME 6
 #define PS_STYLE_MASK 0x0000000F
+#define PS_ENDCAP_FLAT 0x00000200
+#define PS_GEOMETRIC 0x00010000
 
 // ---- Brushes
 #define BS_SOLID 0

@@ -208,10 +208,14 @@ HGDIOBJ EmfPlayer::realise(Slot& slot) {
         break;
     }
     case EMR_EXTCREATEPEN: {
-        // The extended pen's bitmap and style entries are dropped; style, width and colour remain.
+        // The extended pen's bitmap and style entries are dropped; style, width and colour remain. A
+        // dashed or dotted pen no wider than a pixel of a 96 dpi screen is a thin styled pen.
         LONG width = emfGetLong(b + 20);
-        LOGPEN pen{
-            emfGet32(b + 16) & PS_STYLE_MASK, {width > 1 ? round(width * scale) : 0, 0}, emfGet32(b + 28)};
+        UINT style = emfGet32(b + 16) & PS_STYLE_MASK;
+        bool styled = style >= PS_DASH && style <= PS_DASHDOTDOT;
+        double inches = std::abs(width * m_map.vex / m_map.wex) * m_mmX / (m_device.cx * 25.4);
+        bool thin = width <= 1 || (styled && inches * 96 < 1.5);
+        LOGPEN pen{style, {thin ? 0 : round(width * scale), 0}, emfGet32(b + 28)};
         made = gdi(CreatePenIndirect(&pen));
         break;
     }

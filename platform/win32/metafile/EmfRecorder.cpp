@@ -21,14 +21,38 @@ bool fitsShort(LONG v) {
     return v >= std::numeric_limits<SHORT>::min() && v <= std::numeric_limits<SHORT>::max();
 }
 
+bool isThinStyled(const LOGPEN& pen) {
+    return pen.lopnStyle >= PS_DASH && pen.lopnStyle <= PS_DASHDOTDOT && pen.lopnWidth.x <= 1;
+}
+
+// A thin dashed or dotted pen as a geometric pen as wide as a pixel of the 96 dpi screen its pattern
+// is made for: readers that size the pattern by the pen's width then draw it about as a printer
+// does, and players take it back as the thin pen.
+void thinStyledPen(EmfWriter& w, const DeviceContext& dc, const LOGPEN& pen) {
+    const double devicePixels = std::max(dc.Caps(LOGPIXELSX), 1) / 96.0;
+    const double pixel = std::min(devicePixels / std::max(std::abs(dc.ScaleX()), 1e-9), 1e9);
+    w.zeros(16); // no brush bitmap
+    w.u32(PS_GEOMETRIC | PS_ENDCAP_FLAT | pen.lopnStyle);
+    w.u32(static_cast<DWORD>(std::max(1.0, std::round(pixel))));
+    w.u32(BS_SOLID);
+    w.u32(pen.lopnColor);
+    w.u32(0); // no hatch
+    w.u32(0); // no style entries
+}
+
 // The body of the record that creates an object (everything after the table index), or empty
-// for objects a metafile does not hold.
-std::string creationBody(HGDIOBJ obj, DWORD& type) {
+// for objects a metafile does not hold. Thin styled pens depend on the mapping in force.
+std::string creationBody(const DeviceContext& dc, HGDIOBJ obj, DWORD& type) {
     EmfWriter w;
     GdiObject* object = GdiObjectTable::Find(obj);
     switch (object ? object->Type() : 0) {
     case OBJ_PEN: {
         const LOGPEN& pen = static_cast<Pen*>(object)->Log();
+        if (isThinStyled(pen)) {
+            type = EMR_EXTCREATEPEN;
+            thinStyledPen(w, dc, pen);
+            break;
+        }
         type = EMR_CREATEPEN;
         w.u32(pen.lopnStyle);
         w.point(pen.lopnWidth);
@@ -148,30 +172,57 @@ void EmfRecorder::rectRecord(DWORD type, const RECT& r) {
     closeRecord(start);
 }
 
+// ---- Mapping
+
+namespace {
+
+LONG Negated(LONG v) {
+    return v == std::numeric_limits<LONG>::min() ? std::numeric_limits<LONG>::max() : -v;
+}
+
+LONG Magnitude(LONG v) {
+    return v < 0 ? Negated(v) : v;
+}
+
+} // namespace
+
+EmfRecorder::Mapping EmfRecorder::Normalised(const DeviceContext& dc) {
+    const DeviceContext::State& s = dc.Current();
+    Mapping m;
+    m.flipX = (s.windowExt.cx < 0) != (s.viewportExt.cx < 0);
+    m.flipY = (s.windowExt.cy < 0) != (s.viewportExt.cy < 0);
+    m.windowExtX = Magnitude(s.windowExt.cx), m.windowExtY = Magnitude(s.windowExt.cy);
+    m.viewportExtX = Magnitude(s.viewportExt.cx), m.viewportExtY = Magnitude(s.viewportExt.cy);
+    m.windowOrgX = m.flipX ? Negated(s.windowOrg.x) : s.windowOrg.x;
+    m.windowOrgY = m.flipY ? Negated(s.windowOrg.y) : s.windowOrg.y;
+    m.viewportOrgX = s.viewportOrg.x, m.viewportOrgY = s.viewportOrg.y;
+    return m;
+}
+
+void EmfRecorder::syncMapping(const DeviceContext& dc) {
+    Mapping m = Normalised(dc);
+    if (m == m_mapping)
+        return;
+    m_mapping = m;
+    simple(EMR_SETMAPMODE, MM_ANISOTROPIC);
+    sizeRecord(EMR_SETWINDOWEXTEX, {m.windowExtX, m.windowExtY});
+    sizeRecord(EMR_SETVIEWPORTEXTEX, {m.viewportExtX, m.viewportExtY});
+    pointRecord(EMR_SETWINDOWORGEX, {m.windowOrgX, m.windowOrgY});
+    pointRecord(EMR_SETVIEWPORTORGEX, {m.viewportOrgX, m.viewportOrgY});
+}
+
+POINT EmfRecorder::out(POINT p) const {
+    return {m_mapping.flipX ? Negated(p.x) : p.x, m_mapping.flipY ? Negated(p.y) : p.y};
+}
+
+// Corner by corner, so a rectangle runs the way it runs on the device.
+RECT EmfRecorder::out(const RECT& r) const {
+    POINT a = out(POINT{r.left, r.top}), b = out(POINT{r.right, r.bottom});
+    return {a.x, a.y, b.x, b.y};
+}
+
 // ---- State
 
-// Entering a scalable mode also writes the extents the DC holds: the fixed modes' extents depend on
-// how a reader sizes the reference device, and a later change of only one extent must scale the same
-// everywhere.
-void EmfRecorder::OnSetMapMode(DeviceContext& dc, int mode) {
-    simple(EMR_SETMAPMODE, mode);
-    if (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) {
-        sizeRecord(EMR_SETWINDOWEXTEX, dc.Current().windowExt);
-        sizeRecord(EMR_SETVIEWPORTEXTEX, dc.Current().viewportExt);
-    }
-}
-void EmfRecorder::OnSetWindowExt(DeviceContext&, SIZE ext) {
-    sizeRecord(EMR_SETWINDOWEXTEX, ext);
-}
-void EmfRecorder::OnSetViewportExt(DeviceContext&, SIZE ext) {
-    sizeRecord(EMR_SETVIEWPORTEXTEX, ext);
-}
-void EmfRecorder::OnSetWindowOrg(DeviceContext&, POINT org) {
-    pointRecord(EMR_SETWINDOWORGEX, org);
-}
-void EmfRecorder::OnSetViewportOrg(DeviceContext&, POINT org) {
-    pointRecord(EMR_SETVIEWPORTORGEX, org);
-}
 void EmfRecorder::OnSetTextColor(DeviceContext&, COLORREF color) {
     simple(EMR_SETTEXTCOLOR, color);
 }
@@ -196,14 +247,17 @@ void EmfRecorder::OnSetStretchBltMode(DeviceContext&, int mode) {
 void EmfRecorder::OnSetBrushOrg(DeviceContext&, POINT org) {
     pointRecord(EMR_SETBRUSHORGEX, org);
 }
-void EmfRecorder::OnMoveTo(DeviceContext&, POINT pt) {
-    pointRecord(EMR_MOVETOEX, pt);
+void EmfRecorder::OnMoveTo(DeviceContext& dc, POINT pt) {
+    syncMapping(dc);
+    pointRecord(EMR_MOVETOEX, out(pt));
 }
-void EmfRecorder::OnIntersectClipRect(DeviceContext&, RECT r) {
-    rectRecord(EMR_INTERSECTCLIPRECT, r);
+void EmfRecorder::OnIntersectClipRect(DeviceContext& dc, RECT r) {
+    syncMapping(dc);
+    rectRecord(EMR_INTERSECTCLIPRECT, out(r));
 }
-void EmfRecorder::OnExcludeClipRect(DeviceContext&, RECT r) {
-    rectRecord(EMR_EXCLUDECLIPRECT, r);
+void EmfRecorder::OnExcludeClipRect(DeviceContext& dc, RECT r) {
+    syncMapping(dc);
+    rectRecord(EMR_EXCLUDECLIPRECT, out(r));
 }
 void EmfRecorder::OnRealizePalette(DeviceContext&) {
     closeRecord(m_out.begin(EMR_REALIZEPALETTE));
@@ -212,6 +266,7 @@ void EmfRecorder::OnRealizePalette(DeviceContext&) {
 void EmfRecorder::OnSaveDC(DeviceContext&) {
     closeRecord(m_out.begin(EMR_SAVEDC));
     ++m_saveDepth;
+    m_savedMappings.push_back(m_mapping);
 }
 
 // The format knows only relative levels: an absolute level n becomes the distance to it.
@@ -221,15 +276,17 @@ void EmfRecorder::OnRestoreDC(DeviceContext&, int savedDC) {
         return;
     simple(EMR_RESTOREDC, static_cast<DWORD>(relative));
     m_saveDepth += relative;
+    m_mapping = m_savedMappings[m_saveDepth];
+    m_savedMappings.resize(m_saveDepth);
 }
 
 // Each distinct object description is created once and then selected by its index, so a report
 // that makes the same pen for every line still writes one pen.
-DWORD EmfRecorder::objectIndex(HGDIOBJ obj) {
+DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
     if (int stock = stockIndex(obj); stock >= 0)
         return ENHMETA_STOCK_OBJECT | static_cast<DWORD>(stock);
     DWORD type = 0;
-    std::string body = creationBody(obj, type);
+    std::string body = creationBody(dc, obj, type);
     if (body.empty())
         return 0;
     body.insert(body.begin(), static_cast<char>(type));
@@ -243,13 +300,15 @@ DWORD EmfRecorder::objectIndex(HGDIOBJ obj) {
     return it->second;
 }
 
-void EmfRecorder::OnSelectObject(DeviceContext&, HGDIOBJ obj) {
-    if (DWORD index = objectIndex(obj); index != 0)
+// Players make pens and fonts for the mapping in force when they are selected.
+void EmfRecorder::OnSelectObject(DeviceContext& dc, HGDIOBJ obj) {
+    syncMapping(dc);
+    if (DWORD index = objectIndex(dc, obj); index != 0)
         simple(EMR_SELECTOBJECT, index);
 }
 
-void EmfRecorder::OnSelectPalette(DeviceContext&, HPALETTE palette) {
-    if (DWORD index = objectIndex(reinterpret_cast<HGDIOBJ>(palette)); index != 0)
+void EmfRecorder::OnSelectPalette(DeviceContext& dc, HPALETTE palette) {
+    if (DWORD index = objectIndex(dc, reinterpret_cast<HGDIOBJ>(palette)); index != 0)
         simple(EMR_SELECTPALETTE, index);
 }
 
@@ -313,9 +372,9 @@ void EmfRecorder::addBounds(const RECT& r) {
 // ---- Drawing
 
 void EmfRecorder::LineTo(DeviceContext& dc, POINT from, POINT to) {
-    RECT b = shapeBounds(dc, from, to, false);
-    addBounds(b);
-    pointRecord(EMR_LINETO, to);
+    addBounds(shapeBounds(dc, from, to, false));
+    syncMapping(dc);
+    pointRecord(EMR_LINETO, out(to));
 }
 
 // The 16-bit form whenever every coordinate fits, as GDI writes it.
@@ -329,11 +388,14 @@ void EmfRecorder::polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std:
     }
     RECT bounds = shapeBounds(dc, lo, hi, false);
     addBounds(bounds);
+    syncMapping(dc);
+    lo = out(lo), hi = out(hi);
     bool small = fitsShort(lo.x) && fitsShort(lo.y) && fitsShort(hi.x) && fitsShort(hi.y);
     size_t start = m_out.begin(small ? type16 : type32);
     m_out.rect(bounds);
     m_out.u32(static_cast<DWORD>(points.size()));
-    for (const POINT& p : points) {
+    for (POINT p : points) {
+        p = out(p);
         if (small) {
             m_out.u16(static_cast<WORD>(p.x));
             m_out.u16(static_cast<WORD>(p.y));
@@ -354,33 +416,37 @@ void EmfRecorder::Polygon(DeviceContext& dc, std::span<const POINT> points) {
 
 void EmfRecorder::Rectangle(DeviceContext& dc, RECT rect) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
-    rectRecord(EMR_RECTANGLE, rect);
+    syncMapping(dc);
+    rectRecord(EMR_RECTANGLE, out(rect));
 }
 
 void EmfRecorder::Ellipse(DeviceContext& dc, RECT rect) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
-    rectRecord(EMR_ELLIPSE, rect);
+    syncMapping(dc);
+    rectRecord(EMR_ELLIPSE, out(rect));
 }
 
 void EmfRecorder::RoundRect(DeviceContext& dc, RECT rect, SIZE corner) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
+    syncMapping(dc);
     size_t start = m_out.begin(EMR_ROUNDRECT);
-    m_out.rect(rect);
+    m_out.rect(out(rect));
     m_out.size(corner);
     closeRecord(start);
 }
 
 COLORREF EmfRecorder::SetPixel(DeviceContext& dc, POINT pt, COLORREF color) {
     addBounds(toDevice(dc, pt, pt));
+    syncMapping(dc);
     size_t start = m_out.begin(EMR_SETPIXELV);
-    m_out.point(pt);
+    m_out.point(out(pt));
     m_out.u32(color);
     closeRecord(start);
     return color;
 }
 
 void EmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) {
-    DWORD index = objectIndex(reinterpret_cast<HGDIOBJ>(brush));
+    DWORD index = objectIndex(dc, reinterpret_cast<HGDIOBJ>(brush));
     if (index == 0 || deviceRgn.IsEmpty())
         return;
     RECT box = deviceRgn.Box();
@@ -466,16 +532,17 @@ void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
     const DWORD offString = EMF_EXTTEXTOUT_SIZE;
     const DWORD offDx = offString + ((chars * 2 + 3) & ~3u);
 
+    syncMapping(dc);
     size_t start = m_out.begin(EMR_EXTTEXTOUTW);
     m_out.rect(bounds);
     m_out.u32(GM_COMPATIBLE);
     m_out.f32(static_cast<FLOAT>(hundredthsPerPixel(true)));
     m_out.f32(static_cast<FLOAT>(hundredthsPerPixel(false)));
-    m_out.point(call.origin);
+    m_out.point(out(call.origin));
     m_out.u32(chars);
     m_out.u32(offString);
     m_out.u32(call.options);
-    m_out.rect(call.rect ? *call.rect : RECT{0, 0, 0, 0});
+    m_out.rect(call.rect ? out(*call.rect) : RECT{0, 0, 0, 0});
     m_out.u32(chars ? offDx : 0);
     for (char16_t c : wide)
         m_out.u16(c);
@@ -512,6 +579,8 @@ LONG formatY(const DibSource& dib, const RECT& src) {
 void EmfRecorder::StretchDIBits(DeviceContext& dc, RECT dest, RECT src, const DibSource& dib, DWORD rop) {
     RECT bounds = shapeBounds(dc, {dest.left, dest.top}, {dest.right, dest.bottom}, true);
     addBounds(bounds);
+    syncMapping(dc);
+    dest = out(dest);
     const DWORD fixed = 80, cbBmi = paddedInfoSize(dib);
     size_t start = m_out.begin(EMR_STRETCHDIBITS);
     m_out.rect(bounds);
@@ -540,6 +609,8 @@ void EmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, con
     const BYTE* info = reinterpret_cast<const BYTE*>(dib.info);
     LONG height = emfGet32(info) == 12 ? emfGet16(info + 6) : emfGetLong(info + 8);
     const DWORD fixed = 76, cbBmi = paddedInfoSize(dib);
+    syncMapping(dc);
+    dest = out(dest);
     size_t start = m_out.begin(EMR_SETDIBITSTODEVICE);
     m_out.rect(bounds);
     for (LONG v : {dest.x, dest.y, src.left, formatY(dib, src), w, h})
@@ -560,10 +631,12 @@ void EmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, con
 // the source rectangle, so the record's source offset is (0, 0) with an identity transform.
 void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const std::vector<BYTE>* dib,
                              SIZE srcSize) {
-    LONG cx = dest.right - dest.left, cy = dest.bottom - dest.top;
-    bool stretch = dib && (srcSize.cx != cx || srcSize.cy != cy);
     RECT bounds = shapeBounds(dc, {dest.left, dest.top}, {dest.right, dest.bottom}, true);
     addBounds(bounds);
+    syncMapping(dc);
+    dest = out(dest);
+    LONG cx = dest.right - dest.left, cy = dest.bottom - dest.top;
+    bool stretch = dib && (srcSize.cx != cx || srcSize.cy != cy);
     const DWORD fixed = stretch ? 108 : 100;
     size_t start = m_out.begin(stretch ? EMR_STRETCHBLT : EMR_BITBLT);
     m_out.rect(bounds);

@@ -1,6 +1,11 @@
 // The enhanced-metafile back end: every state change and drawing call of a metafile DC becomes one
 // record, in logical units, as the public format defines it. Bounds are kept in the reference
 // device's units; objects are written once per distinct description and selected by table index.
+//
+// The mapping is not written as the caller set it up but, before each record that depends on it, as
+// one set: MM_ANISOTROPIC, both extents positive, the origins. An axis the caller's mapping runs
+// against the device is carried by negated coordinates and window origin, so every point lands on
+// the same device pixel while readers see no negative extents and no fixed modes.
 #pragma once
 
 #include "platform/win32/gdi/DeviceBackend.h"
@@ -25,11 +30,6 @@ public:
     DeviceKind Kind() const override { return DeviceKind::Metafile; }
     int DeviceCaps(int index) const override;
 
-    void OnSetMapMode(DeviceContext& dc, int mode) override;
-    void OnSetWindowExt(DeviceContext& dc, SIZE ext) override;
-    void OnSetViewportExt(DeviceContext& dc, SIZE ext) override;
-    void OnSetWindowOrg(DeviceContext& dc, POINT org) override;
-    void OnSetViewportOrg(DeviceContext& dc, POINT org) override;
     void OnSelectObject(DeviceContext& dc, HGDIOBJ obj) override;
     void OnSelectPalette(DeviceContext& dc, HPALETTE palette) override;
     void OnRealizePalette(DeviceContext& dc) override;
@@ -67,6 +67,23 @@ public:
     std::vector<BYTE> Finish();
 
 private:
+    // The mapping a reader holds from the records written so far.
+    struct Mapping {
+        LONG windowOrgX = 0, windowOrgY = 0;
+        LONG viewportOrgX = 0, viewportOrgY = 0;
+        LONG windowExtX = 1, windowExtY = 1;
+        LONG viewportExtX = 1, viewportExtY = 1;
+        bool flipX = false;
+        bool flipY = false;
+        bool operator==(const Mapping&) const = default;
+    };
+    static Mapping Normalised(const DeviceContext& dc);
+    // Writes the DC's mapping when it differs from the one the reader holds.
+    void syncMapping(const DeviceContext& dc);
+    // Logical coordinates as written: negated on a flipped axis.
+    POINT out(POINT p) const;
+    RECT out(const RECT& r) const;
+
     void simple(DWORD type, DWORD value);
     void pointRecord(DWORD type, POINT p);
     void sizeRecord(DWORD type, SIZE s);
@@ -75,7 +92,7 @@ private:
     void blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const std::vector<BYTE>* dib, SIZE srcSize);
     void regionData(const Region* rgn);
     void dibPayload(const DibSource& dib);
-    DWORD objectIndex(HGDIOBJ obj);
+    DWORD objectIndex(const DeviceContext& dc, HGDIOBJ obj);
     void closeRecord(size_t start);
 
     // Bounds, in the reference device's units.
@@ -94,6 +111,8 @@ private:
     bool m_hasBounds = false;
     std::unordered_map<std::string, DWORD> m_objects; // creation record body -> table index
     int m_saveDepth = 0;
+    Mapping m_mapping;                  // as the reader holds it
+    std::vector<Mapping> m_savedMappings; // one per SaveDC the reader holds
 };
 
 } // namespace zvr::win32

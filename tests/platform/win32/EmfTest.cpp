@@ -204,20 +204,20 @@ TEST_F(EmfTest, StateObjectsAndShapesAreRecordedInLogicalUnits) {
     DeleteObject(reinterpret_cast<HGDIOBJ>(same));
     std::vector<Rec> recs = walk(bitsOf(emf));
 
-    std::vector<Rec> modes = ofType(recs, EMR_SETMAPMODE);
-    ASSERT_EQ(modes.size(), 2u);
-    EXPECT_EQ(modes[0].at(8), DWORD(MM_HIENGLISH));
-    EXPECT_EQ(modes[1].at(8), DWORD(MM_ANISOTROPIC));
-    // Entering the scalable mode writes the extents it keeps; then the page turns y downwards.
-    std::vector<Rec> window = ofType(recs, EMR_SETWINDOWEXTEX), viewport = ofType(recs, EMR_SETVIEWPORTEXTEX);
-    ASSERT_EQ(window.size(), 2u);
-    ASSERT_EQ(viewport.size(), 2u);
-    EXPECT_EQ(i32(window[0].bytes, 8), 1000);
-    EXPECT_EQ(i32(window[0].bytes, 12), 1000);
-    EXPECT_EQ(i32(viewport[0].bytes, 8), 96);
-    EXPECT_EQ(i32(viewport[0].bytes, 12), -96);
-    EXPECT_EQ(i32(window[1].bytes, 8), 1000); // thousandths of an inch, y downwards
-    EXPECT_EQ(i32(window[1].bytes, 12), -1000);
+    // The page's mapping goes out once, before the first record that needs it, as one anisotropic
+    // set with positive extents: thousandths of an inch onto 96 pixels per inch, y downwards.
+    ASSERT_GE(recs.size(), 6u);
+    EXPECT_EQ(recs[1].type, EMR_SETMAPMODE);
+    EXPECT_EQ(recs[1].at(8), DWORD(MM_ANISOTROPIC));
+    EXPECT_EQ(ofType(recs, EMR_SETMAPMODE).size(), 1u);
+    EXPECT_EQ(recs[2].type, EMR_SETWINDOWEXTEX);
+    EXPECT_EQ(recs[3].type, EMR_SETVIEWPORTEXTEX);
+    EXPECT_EQ(recs[4].type, EMR_SETWINDOWORGEX);
+    EXPECT_EQ(recs[5].type, EMR_SETVIEWPORTORGEX);
+    EXPECT_EQ((std::vector<LONG>{i32(recs[2].bytes, 8), i32(recs[2].bytes, 12), i32(recs[3].bytes, 8),
+                                 i32(recs[3].bytes, 12), i32(recs[4].bytes, 8), i32(recs[4].bytes, 12),
+                                 i32(recs[5].bytes, 8), i32(recs[5].bytes, 12)}),
+              (std::vector<LONG>{1000, 1000, 96, 96, 0, 0, 0, 0}));
 
     std::vector<Rec> pens = ofType(recs, EMR_CREATEPEN);
     ASSERT_EQ(pens.size(), 1u);
@@ -251,6 +251,123 @@ TEST_F(EmfTest, StateObjectsAndShapesAreRecordedInLogicalUnits) {
     ASSERT_EQ(ofType(recs, EMR_INTERSECTCLIPRECT).size(), 1u);
     EXPECT_EQ(ofType(recs, EMR_SETTEXTCOLOR)[0].at(8), RGB(10, 20, 30));
     EXPECT_EQ(u16(bitsOf(emf), 56), 2); // nHandles: the reserved slot and one pen
+}
+
+// A mapping whose axis runs against the device goes out with positive extents: the window origin
+// and every coordinate on that axis negated, so each lands on the same device pixel.
+TEST_F(EmfTest, TurnedAxesGoOutAsNegatedCoordinatesUnderPositiveExtents) {
+    struct Case {
+        const char* name;
+        void (*setUp)(HDC);
+        std::vector<LONG> mapping; // window extent, viewport extent, window origin, viewport origin
+        std::vector<LONG> shape;   // the rectangle, then the line's end
+    };
+    const Case cases[] = {
+        {"y upwards",
+         [](HDC dc) {
+             SetMapMode(dc, MM_HIENGLISH);
+             SetWindowOrgEx(dc, 50, 60, nullptr);
+             SetViewportOrgEx(dc, 3, 400, nullptr);
+         },
+         {1000, 1000, 96, 96, 50, -60, 3, 400},
+         {100, -200, 300, -50, 30, -40}},
+        {"x and y turned",
+         [](HDC dc) {
+             SetMapMode(dc, MM_ANISOTROPIC);
+             SetWindowExtEx(dc, -200, 100, nullptr);
+             SetViewportExtEx(dc, 50, -25, nullptr);
+             SetWindowOrgEx(dc, 7, -8, nullptr);
+         },
+         {200, 100, 50, 25, -7, 8, 0, 0},
+         {-100, -200, -300, -50, -30, -40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+        c.setUp(dc);
+        Rectangle(dc, 100, 200, 300, 50);
+        MoveToEx(dc, 10, 10, nullptr);
+        LineTo(dc, 30, 40);
+        std::vector<Rec> recs = walk(bitsOf(keep(CloseEnhMetaFile(dc))));
+        ASSERT_EQ(ofType(recs, EMR_SETMAPMODE).size(), 1u);
+        EXPECT_EQ(ofType(recs, EMR_SETMAPMODE)[0].at(8), DWORD(MM_ANISOTROPIC));
+        auto pair = [&](DWORD type) {
+            std::vector<Rec> r = ofType(recs, type);
+            return r.size() == 1 ? std::vector<LONG>{i32(r[0].bytes, 8), i32(r[0].bytes, 12)} : std::vector<LONG>{};
+        };
+        std::vector<LONG> mapping;
+        for (DWORD type : {EMR_SETWINDOWEXTEX, EMR_SETVIEWPORTEXTEX, EMR_SETWINDOWORGEX, EMR_SETVIEWPORTORGEX})
+            for (LONG v : pair(type))
+                mapping.push_back(v);
+        EXPECT_EQ(mapping, c.mapping);
+        std::vector<LONG> shape;
+        const Rec rect = ofType(recs, EMR_RECTANGLE).at(0);
+        for (size_t at : {8, 12, 16, 20})
+            shape.push_back(i32(rect.bytes, at));
+        for (LONG v : pair(EMR_LINETO))
+            shape.push_back(v);
+        EXPECT_EQ(shape, c.shape);
+    }
+}
+
+// Thin dashed and dotted pens go out as geometric pens one reference pixel wide, in the logical
+// units of the mapping they are selected under, so that readers drawing the pattern by the pen's
+// width show it; other pens stay as they were made.
+TEST_F(EmfTest, ThinStyledPensGoOutAsGeometricPensOnePixelWide) {
+    struct Case {
+        bool page;
+        int style, width;
+        DWORD record, penStyle;
+        LONG recordedWidth;
+    };
+    const Case cases[] = {
+        {true, PS_DASH, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASH, 10}, // 1000 / 96
+        {true, PS_DOT, 1, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DOT, 10},
+        {false, PS_DASHDOTDOT, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASHDOTDOT, 1},
+        {true, PS_SOLID, 0, EMR_CREATEPEN, PS_SOLID, 0},
+        {true, PS_DASH, 20, EMR_CREATEPEN, PS_DASH, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.width));
+        HDC dc = c.page ? beginPage() : CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+        HPEN pen = CreatePen(c.style, c.width, RGB(1, 2, 3));
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
+        LineTo(dc, 500, 500);
+        std::vector<Rec> recs = walk(bitsOf(keep(CloseEnhMetaFile(dc))));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+        std::vector<Rec> made = ofType(recs, c.record);
+        ASSERT_EQ(made.size(), 1u);
+        const Rec& r = made[0];
+        if (c.record == EMR_CREATEPEN) {
+            EXPECT_EQ((std::vector<LONG>{i32(r.bytes, 12), i32(r.bytes, 16)}), (std::vector<LONG>{c.style, c.width}));
+            continue;
+        }
+        // Index, no brush bitmap (four zeros), style, width, solid brush, colour, no hatch, no entries.
+        ASSERT_EQ(r.bytes.size(), 52u);
+        EXPECT_EQ((std::vector<DWORD>{r.at(8), r.at(12), r.at(16), r.at(20), r.at(24), r.at(28), r.at(32), r.at(36),
+                                      r.at(40), r.at(44), r.at(48)}),
+                  (std::vector<DWORD>{1, 0, 0, 0, 0, c.penStyle, DWORD(c.recordedWidth), BS_SOLID, RGB(1, 2, 3), 0, 0}));
+    }
+}
+
+// Played at any size, such a pen is the thin styled pen again: recorded once more in pixels, it is
+// one pixel wide, where a pen ten units wide would have grown and drawn solid.
+TEST_F(EmfTest, ThinStyledPensPlayBackThinAtAnySize) {
+    HDC page = beginPage();
+    HPEN pen = CreatePen(PS_DASH, 0, RGB(1, 2, 3));
+    SelectObject(page, reinterpret_cast<HGDIOBJ>(pen));
+    LineTo(page, 5000, 3000);
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(page));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+    for (int scale : {1, 3}) {
+        HDC target = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+        RECT rect{0, 0, 816 * scale, 1056 * scale};
+        ASSERT_TRUE(PlayEnhMetaFile(target, emf, &rect));
+        std::vector<Rec> pens = ofType(walk(bitsOf(keep(CloseEnhMetaFile(target)))), EMR_EXTCREATEPEN);
+        ASSERT_EQ(pens.size(), 1u);
+        EXPECT_EQ(pens[0].at(28), DWORD(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASH));
+        EXPECT_EQ(pens[0].at(32), 1u);
+    }
 }
 
 // ---- Text records and their bounds

@@ -1,0 +1,12 @@
+// The resolution a PNG file states: its pHYs chunk, in pixels per metre.
+#pragma once
+
+#include <string>
+
+namespace zvr::win32 {
+
+// Puts a pHYs chunk for dpi pixels per inch, both ways, right after the IHDR chunk of a complete PNG
+// file in memory. A file without a valid IHDR, or a dpi below one, is left as it is.
+void AddPngResolution(std::string& png, int dpi);
+
+} // namespace zvr::win32

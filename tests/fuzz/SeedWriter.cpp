@@ -1,7 +1,9 @@
 // Writes the fuzz targets' seed inputs with the system's own code: `fuzz_seeds <corpus folder>` fills
 // <corpus folder>/<target>/ with a few small, valid inputs for each target.
+#include "platform/datamodel/MethodStore.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
+#include "tests/fuzz/StoredClasses.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -139,6 +141,39 @@ void Dibs() {
     DeleteDC(dc);
 }
 
+// ---- Stored archives: each stored class as a new object stores it, after the byte that picks the
+// class; the arrays and the curve also with elements
+
+void WriteArchive(size_t index, const CObject& object, const std::string& what) {
+    std::vector<BYTE> seed = {static_cast<BYTE>(index)};
+    const std::vector<BYTE> archive = MethodStore::ToArchive(object);
+    seed.insert(seed.end(), archive.begin(), archive.end());
+    Write("fuzz_archive_load", std::to_string(index) + "-" + what + ".ar", seed);
+}
+
+void Archives() {
+    const auto& classes = zvr::fuzz::StoredClasses();
+    for (size_t i = 0; i < classes.size(); ++i) {
+        CObject* object = const_cast<CRuntimeClass*>(classes[i])->CreateObject();
+        WriteArchive(i, *object, classes[i]->m_lpszClassName);
+        if (auto* curve = dynamic_cast<CalCurve*>(object)) {
+            curve->AddPoint(1, 2);
+            curve->AddPoint(3, 5, 0.5);
+            WriteArchive(i, *curve, "CalCurve-points");
+        } else if (auto* columns = dynamic_cast<ColDefs*>(object)) {
+            columns->Add(new ColDef);
+            columns->Add(new ColDef);
+            WriteArchive(i, *columns, "ColDefs-two");
+        } else if (object->GetRuntimeClass() == RUNTIME_CLASS(MObArray)) {
+            auto* array = static_cast<MObArray*>(object);
+            array->Add(new CurvePoint(1, 2));
+            array->Add(new SumDef);
+            WriteArchive(i, *array, "MObArray-two");
+        }
+        delete object;
+    }
+}
+
 // ---- Host resource files
 
 void WriteText(const std::string& target, const std::string& name, const std::string& text) {
@@ -184,6 +219,7 @@ int main(int argc, char** argv) {
     g_corpus = argv[1];
     Metafiles();
     Dibs();
+    Archives();
     ResourceFiles();
     return 0;
 }

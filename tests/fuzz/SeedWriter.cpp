@@ -174,6 +174,18 @@ void Archives() {
     }
 }
 
+// ---- Database rows: no change, and one change of each kind (the target's input records)
+
+void DatabaseRows() {
+    const std::string target = "fuzz_database_rows";
+    Write(target, "unchanged.rows", {});
+    Write(target, "blob.rows", {7, 5, 0, 3, 5, 1, 2, 3, 4, 5});
+    Write(target, "null.rows", {9, 3, 1, 4});
+    Write(target, "integer.rows", {11, 1, 2, 0, 4, 0xFF, 0xFF, 0xFF, 0x7F});
+    Write(target, "real.rows", {12, 2, 0, 1, 8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F});
+    Write(target, "text.rows", {13, 4, 0, 2, 3, '-', '1', 'e'});
+}
+
 // ---- Host resource files
 
 void WriteText(const std::string& target, const std::string& name, const std::string& text) {
@@ -220,6 +232,7 @@ int main(int argc, char** argv) {
     Metafiles();
     Dibs();
     Archives();
+    DatabaseRows();
     ResourceFiles();
     return 0;
 }

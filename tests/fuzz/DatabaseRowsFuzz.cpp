@@ -87,7 +87,9 @@ bool Overwrite(Demo& demo, const uint8_t*& at, const uint8_t* end) {
     if (kind != 4) {
         if (at == end)
             return false;
-        length = std::min<size_t>(*at++, end - at);
+        length = *at;
+        ++at;
+        length = std::min<size_t>(length, end - at);
     }
     const std::string sql = "UPDATE main.\"" + table.name + "\" SET \"" + column +
                             "\" = ? WHERE rowid = (SELECT rowid FROM main.\"" + table.name +

@@ -56,12 +56,7 @@ void ColDef::Serialize(CArchive& ar) {
            << static_cast<LONG>(m_notation);
         return;
     }
-    CObject* object = nullptr;
-    ar >> object;
-    std::unique_ptr<CObject> field(object);
-    if (field && !field->IsKindOf(RUNTIME_CLASS(FieldDef))) {
-        AfxThrowArchiveException(CArchiveException::badClass);
-    }
+    std::unique_ptr<CObject> field(ar.ReadOwnedObject(RUNTIME_CLASS(FieldDef)));
     CString heading;
     LONG alignment = 0, hidden = 0, editKind = 0, width = 0, decimals = 0, notation = 0;
     ar >> heading >> alignment >> hidden >> editKind >> width >> decimals >> notation;
@@ -172,7 +167,7 @@ void ColDef::SetWidth(CDC* dc, int width, int penWidth) {
     m_width = own < 0 ? 0 : DefTable::LogicalToThousandths(dc, CSize(own, 0)).cx;
 }
 
-ColDefs::ColDefs(const ColDefs& other) : MObArray(1) {
+ColDefs::ColDefs(const ColDefs& other) : MObArray(1, RUNTIME_CLASS(ColDef)) {
     AssignClones<ColDef>(other);
     Renumber();
 }

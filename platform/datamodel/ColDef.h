@@ -87,7 +87,7 @@ private:
 class ColDefs : public MObArray {
     DECLARE_SERIAL(ColDefs)
 public:
-    explicit ColDefs(int ownsElements = 1) : MObArray(ownsElements) {}
+    explicit ColDefs(int ownsElements = 1) : MObArray(ownsElements, RUNTIME_CLASS(ColDef)) {}
     ColDefs(const ColDefs& other);
     ColDefs& operator=(const ColDefs& other);
 

@@ -178,12 +178,7 @@ void DefTable::SerializeOwn(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << static_cast<const CObject*>(m_compSumField.get());
     } else {
-        CObject* object = nullptr;
-        ar >> object;
-        std::unique_ptr<CObject> field(object);
-        if (field && !field->IsKindOf(RUNTIME_CLASS(FieldDef))) {
-            AfxThrowArchiveException(CArchiveException::badClass);
-        }
+        std::unique_ptr<CObject> field(ar.ReadOwnedObject(RUNTIME_CLASS(FieldDef)));
         for (int i = 0; i < m_orderBy.GetSize(); ++i) {
             if (!m_orderBy.GetAt(i) || !m_orderBy.GetAt(i)->IsKindOf(RUNTIME_CLASS(FieldDef))) {
                 AfxThrowArchiveException(CArchiveException::badClass);

@@ -106,7 +106,7 @@ double Polynomial(const double* c, double u) {
 }
 } // namespace
 
-CalCurve::CalCurve(const CalCurve& other) : CObject(), m_points(1) {
+CalCurve::CalCurve(const CalCurve& other) : CObject(), m_points(1, RUNTIME_CLASS(CurvePoint)) {
     *this = other;
 }
 

@@ -69,7 +69,7 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    MObArray m_points; // CurvePoint, owned
+    MObArray m_points{1, RUNTIME_CLASS(CurvePoint)}; // owned
 
 protected:
     int m_fitType;

@@ -1,6 +1,6 @@
 #include "platform/framework/FieldDefs.h"
 
-FieldDefs::FieldDefs(const FieldDefs& other) : MObArray(1) {
+FieldDefs::FieldDefs(const FieldDefs& other) : MObArray(1, RUNTIME_CLASS(FieldDef)) {
     AssignClones<FieldDef>(other);
 }
 
@@ -21,7 +21,7 @@ void FieldDefs::AppendMember(UINT id, int type, LPCTSTR table, LPCTSTR column, L
     Append(new FieldDef(id, type, 0, table, column, caption, FieldDef::OffsetIn(sample, member)));
 }
 
-FieldDefPtrs::FieldDefPtrs(const FieldDefPtrs& other) : MObArray(other.OwnsElements()) {
+FieldDefPtrs::FieldDefPtrs(const FieldDefPtrs& other) : MObArray(other.OwnsElements(), RUNTIME_CLASS(FieldDef)) {
     AssignClones<FieldDef>(other);
 }
 

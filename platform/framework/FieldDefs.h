@@ -7,7 +7,7 @@
 
 class FieldDefs : public MObArray {
 public:
-    FieldDefs() : MObArray(1) {}
+    FieldDefs() : MObArray(1, RUNTIME_CLASS(FieldDef)) {}
     // Copies clone every element.
     FieldDefs(const FieldDefs& other);
     FieldDefs& operator=(const FieldDefs& other);
@@ -24,7 +24,7 @@ public:
 
 class FieldDefPtrs : public MObArray {
 public:
-    explicit FieldDefPtrs(int ownsElements = 0) : MObArray(ownsElements) {}
+    explicit FieldDefPtrs(int ownsElements = 0) : MObArray(ownsElements, RUNTIME_CLASS(FieldDef)) {}
     // An owning copy clones the elements; a borrowing one shares them.
     FieldDefPtrs(const FieldDefPtrs& other);
     FieldDefPtrs& operator=(const FieldDefPtrs& other);

@@ -64,11 +64,8 @@ void MObArray::Serialize(CArchive& ar) {
     std::vector<CObject*> read;
     try {
         const DWORD count = ar.ReadCount();
-        for (DWORD i = 0; i < count; ++i) {
-            CObject* object = nullptr;
-            ar >> object;
-            read.push_back(object);
-        }
+        for (DWORD i = 0; i < count; ++i)
+            read.push_back(m_owns ? ar.ReadOwnedObject(m_elementClass) : ar.ReadObject(m_elementClass));
     } catch (...) {
         DeleteUnique(read);
         throw;

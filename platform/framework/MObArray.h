@@ -11,7 +11,9 @@ class SortParams;
 class MObArray : public CObArray {
     DECLARE_SERIAL(MObArray)
 public:
-    explicit MObArray(int ownsElements = 1) : m_owns(ownsElements) {}
+    // elementClass: the class every element is of or derives from, checked as elements load; null for any.
+    explicit MObArray(int ownsElements = 1, const CRuntimeClass* elementClass = nullptr)
+        : m_owns(ownsElements), m_elementClass(elementClass) {}
     ~MObArray() override;
 
     int OwnsElements() const { return m_owns; }
@@ -44,10 +46,14 @@ public:
             Add(element);
     }
 
-    // The count, then each element with its class; loading replaces the elements. A load
-    // that fails deletes what it had read and leaves the array empty.
+    // The count, then each element with its class; loading replaces the elements. An owning
+    // array takes only elements written in it in full: a reference to an object read before
+    // (held by another owner, or the array itself) fails the load, as does an element of another
+    // class than the array's element class. A load that fails deletes
+    // what it had read and leaves the array empty.
     void Serialize(CArchive& ar) override;
 
 private:
     int m_owns;
+    const CRuntimeClass* m_elementClass;
 };

@@ -33,7 +33,7 @@ void SumDef::Serialize(CArchive& ar) {
     }
 }
 
-SumDefs::SumDefs(const SumDefs& other) : MObArray(1) {
+SumDefs::SumDefs(const SumDefs& other) : MObArray(1, RUNTIME_CLASS(SumDef)) {
     AssignClones<SumDef>(other);
 }
 

@@ -30,7 +30,7 @@ public:
 
 class SumDefs : public MObArray {
 public:
-    explicit SumDefs(int ownsElements = 1) : MObArray(ownsElements) {}
+    explicit SumDefs(int ownsElements = 1) : MObArray(ownsElements, RUNTIME_CLASS(SumDef)) {}
     // A copy owns clones of the elements; assignment clones into an owning list and
     // copies the pointers into a borrowing one.
     SumDefs(const SumDefs& other);

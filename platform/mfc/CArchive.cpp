@@ -430,6 +430,14 @@ void CArchive::SerializeClass(const CRuntimeClass* pClassRef) {
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
+    return LoadObject(pClassRefRequested, false);
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested) {
+    return LoadObject(pClassRefRequested, true);
+}
+
+CObject* CArchive::LoadObject(const CRuntimeClass* pClassRefRequested, bool owned) {
     CheckLoading();
     UINT nSchema = 0;
     DWORD obTag = 0;
@@ -442,6 +450,9 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
         auto* pOb = static_cast<CObject*>(m_loadArray[obTag].ptr);
         if (pOb != nullptr && pClassRefRequested != nullptr && !pOb->IsKindOf(pClassRefRequested)) {
             Throw(CArchiveException::badClass);
+        }
+        if (pOb != nullptr && owned) {
+            Throw(CArchiveException::badIndex);
         }
         return pOb;
     }
@@ -458,8 +469,13 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     try {
         pOb->Serialize(*this);
     } catch (...) {
-        // The object never reaches the caller; drop it, with whatever it had loaded.
-        m_loadArray[slot].ptr = nullptr;
+        // The object never reaches the caller; drop it, with whatever it had loaded. Neither it nor
+        // anything read inside it can be referred to any more.
+        for (size_t i = slot; i < m_loadArray.size(); ++i) {
+            if (!m_loadArray[i].isClass) {
+                m_loadArray[i].ptr = nullptr;
+            }
+        }
         delete pOb;
         throw;
     }

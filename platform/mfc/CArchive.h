@@ -48,6 +48,10 @@ public:
 
     // Objects and class records.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    // Reads an object for an owner to keep: only an object written here in full is taken. A reference
+    // to one read before (owned elsewhere already, or an enclosing object still being read) is refused
+    // with badIndex, so that no object is owned twice and none owns itself.
+    CObject* ReadOwnedObject(const CRuntimeClass* pClassRefRequested);
     void WriteObject(const CObject* pOb);
     // Gives an object an index without writing it, so later references to it are written as such.
     void MapObject(const CObject* pOb);
@@ -93,6 +97,7 @@ private:
         UINT schema; // for classes: the schema read from the archive
     };
 
+    CObject* LoadObject(const CRuntimeClass* pClassRefRequested, bool owned);
     void FillBuffer(UINT nBytesNeeded);
     void FlushBuffer();
     void WriteBytes(const void* p, UINT n);

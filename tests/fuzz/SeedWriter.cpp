@@ -1,7 +1,9 @@
 // Writes the fuzz targets' seed inputs with the system's own code: `fuzz_seeds <corpus folder>` fills
 // <corpus folder>/<target>/ with a few small, valid inputs for each target.
+#include "platform/datamodel/MethodStore.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
+#include "tests/fuzz/StoredClasses.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +113,114 @@ void Metafiles() {
     Write("fuzz_metafile_play", "pixels.emf", Record(Pixels));
 }
 
+// ---- DIBs: a small picture read back by GetDIBits in every format, as usage byte, placement byte,
+// header, colour table and bits
+
+void Dibs() {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(dc, 5, 3);
+    HGDIOBJ first = SelectObject(dc, picture);
+    PatBlt(dc, 0, 0, 5, 3, WHITENESS);
+    SetPixel(dc, 1, 1, RGB(200, 30, 30));
+    SetPixel(dc, 3, 2, RGB(30, 30, 200));
+    SelectObject(dc, first);
+    for (WORD bitCount : {1, 4, 8, 16, 24, 32}) {
+        std::vector<BYTE> info(40 + 256 * 4 + 12, 0);
+        auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+        bi->bmiHeader = {40, 5, bitCount == 8 ? -3 : 3, 1, bitCount, bitCount == 16 ? DWORD(BI_BITFIELDS) : BI_RGB,
+                         0, 0, 0, 0, 0};
+        std::vector<BYTE> bits(((5 * bitCount + 31) / 32) * 4 * 3);
+        GetDIBits(dc, picture, 0, 3, bits.data(), bi, DIB_RGB_COLORS);
+        const size_t table = bitCount <= 8 ? (size_t(4) << bitCount) : bitCount == 16 ? 12 : 0;
+        std::vector<BYTE> seed = {0, 3};
+        seed.insert(seed.end(), info.begin(), info.begin() + 40 + table);
+        seed.insert(seed.end(), bits.begin(), bits.end());
+        Write("fuzz_dib_functions", std::to_string(bitCount) + "-bit.dib", seed);
+    }
+    DeleteObject(picture);
+    DeleteDC(dc);
+}
+
+// ---- Stored archives: each stored class as a new object stores it, after the byte that picks the
+// class; the arrays and the curve also with elements
+
+void WriteArchive(size_t index, const CObject& object, const std::string& what) {
+    std::vector<BYTE> seed = {static_cast<BYTE>(index)};
+    const std::vector<BYTE> archive = MethodStore::ToArchive(object);
+    seed.insert(seed.end(), archive.begin(), archive.end());
+    Write("fuzz_archive_load", std::to_string(index) + "-" + what + ".ar", seed);
+}
+
+void Archives() {
+    const auto& classes = zvr::fuzz::StoredClasses();
+    for (size_t i = 0; i < classes.size(); ++i) {
+        CObject* object = const_cast<CRuntimeClass*>(classes[i])->CreateObject();
+        WriteArchive(i, *object, classes[i]->m_lpszClassName);
+        if (auto* curve = dynamic_cast<CalCurve*>(object)) {
+            curve->AddPoint(1, 2);
+            curve->AddPoint(3, 5, 0.5);
+            WriteArchive(i, *curve, "CalCurve-points");
+        } else if (auto* columns = dynamic_cast<ColDefs*>(object)) {
+            columns->Add(new ColDef);
+            columns->Add(new ColDef);
+            WriteArchive(i, *columns, "ColDefs-two");
+        } else if (object->GetRuntimeClass() == RUNTIME_CLASS(MObArray)) {
+            auto* array = static_cast<MObArray*>(object);
+            array->Add(new CurvePoint(1, 2));
+            array->Add(new SumDef);
+            WriteArchive(i, *array, "MObArray-two");
+        }
+        delete object;
+    }
+}
+
+// ---- Database rows: no change, and one change of each kind (the target's input records)
+
+void DatabaseRows() {
+    const std::string target = "fuzz_database_rows";
+    Write(target, "unchanged.rows", {});
+    Write(target, "blob.rows", {7, 5, 0, 3, 5, 1, 2, 3, 4, 5});
+    Write(target, "null.rows", {9, 3, 1, 4});
+    Write(target, "integer.rows", {11, 1, 2, 0, 4, 0xFF, 0xFF, 0xFF, 0x7F});
+    Write(target, "real.rows", {12, 2, 0, 1, 8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F});
+    Write(target, "text.rows", {13, 4, 0, 2, 3, '-', '1', 'e'});
+}
+
+// ---- Host resource files
+
+void WriteText(const std::string& target, const std::string& name, const std::string& text) {
+    Write(target, name, std::vector<BYTE>(text.begin(), text.end()));
+}
+
+void ResourceFiles() {
+    WriteText("fuzz_resource_file", "kinds.txt",
+              "# One of each kind\n"
+              "STRING 1 \"Peak \\\"%s\\\"\\tarea\"\n"
+              "CURSOR 2\n"
+              "MENU 3\n"
+              "  POPUP \"Table\" 0x8\n"
+              "    ITEM 4 \"&Copy\"\n"
+              "    SEPARATOR\n"
+              "    POPUP \"More\"\n"
+              "      ITEM 5 \"Sort\" 0x1|0x2\n"
+              "    END\n"
+              "  END\n"
+              "END\n"
+              "DIALOG 6 0 0 200 120\n"
+              "  STYLE 0x50000000|0x00C00000\n"
+              "  CAPTION \"Field\"\n"
+              "  FONT 8 \"Sans\"\n"
+              "  CONTROL 7 \"EDIT\" 0x50810080 0x200 7 9 100 14 \"\"\n"
+              "END\n");
+    std::string deep = "MENU 1\n";
+    for (int i = 0; i < 40; ++i)
+        deep += "POPUP \"p\"\n";
+    deep += "ITEM 2 \"x\"\n";
+    for (int i = 0; i <= 40; ++i)
+        deep += "END\n";
+    WriteText("fuzz_resource_file", "deep-menu.txt", deep);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,5 +230,9 @@ int main(int argc, char** argv) {
     }
     g_corpus = argv[1];
     Metafiles();
+    Dibs();
+    Archives();
+    DatabaseRows();
+    ResourceFiles();
     return 0;
 }

@@ -25,7 +25,7 @@ namespace {
 constexpr int kPdfDpi = 600;
 // A styled line longer than this many repeats of its pattern draws solid: no page shows that many, and
 // a document device would write every dash.
-constexpr double kMostDashRepeats = 1 << 16;
+constexpr double kMostDashRepeats = 1 << 12;
 
 using DrawFn = std::function<void(cairo_t*)>;
 

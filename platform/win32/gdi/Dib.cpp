@@ -91,8 +91,12 @@ int NearestIndex(const std::vector<std::uint32_t>& colors, std::uint32_t c) {
 
 } // namespace
 
-std::optional<DibFormat> ParseDib(const void* info, size_t available, UINT usage,
-                                  const std::vector<PALETTEENTRY>* palette) {
+namespace {
+
+// With `tables`, the bit-field masks and colour table after the header are read and must lie within
+// `available`; without, only the header is, and the format keeps its default masks and no colours.
+std::optional<DibFormat> Parse(const void* info, size_t available, UINT usage,
+                               const std::vector<PALETTEENTRY>* palette, bool tables) {
     const auto* p = static_cast<const BYTE*>(info);
     if (!p || available < 12 || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) {
         return std::nullopt;
@@ -156,25 +160,25 @@ std::optional<DibFormat> ParseDib(const void* info, size_t available, UINT usage
     } else if (colorCount > 256) {
         return std::nullopt;
     }
-    size_t maskBytes = 0;
+    const size_t maskBytes = bitFields && f.headerSize == 40 ? 12 : 0; // masks after a 40-byte header
     if (bc == 16) {
         f.masks[0] = 0x7C00, f.masks[1] = 0x03E0, f.masks[2] = 0x001F;
     } else if (bc == 32) {
         f.masks[0] = 0xFF0000, f.masks[1] = 0x00FF00, f.masks[2] = 0x0000FF;
     }
-    if (bitFields) {
+    if (bitFields && tables) {
         const BYTE* m = p + 40;
-        if (f.headerSize == 40) {
-            maskBytes = 12;
-            if (available < 52) {
-                return std::nullopt;
-            }
+        if (available < f.headerSize + maskBytes) {
+            return std::nullopt;
         }
         for (int i = 0; i < 3; ++i) {
             f.masks[i] = Le32(m + 4 * i);
         }
     }
     f.colorTableBytes = maskBytes + colorCount * entrySize;
+    if (!tables) {
+        return f;
+    }
     if (available < f.InfoSize()) {
         return std::nullopt;
     }
@@ -182,6 +186,17 @@ std::optional<DibFormat> ParseDib(const void* info, size_t available, UINT usage
         ReadColorTable(f, p + f.headerSize + maskBytes, colorCount, entrySize, usage, palette);
     }
     return f;
+}
+
+} // namespace
+
+std::optional<DibFormat> ParseDib(const void* info, size_t available, UINT usage,
+                                  const std::vector<PALETTEENTRY>* palette) {
+    return Parse(info, available, usage, palette, true);
+}
+
+std::optional<DibFormat> ParseDibHeader(const void* header, size_t available) {
+    return Parse(header, available, DIB_RGB_COLORS, nullptr, false);
 }
 
 std::optional<DibFormat> ParsePackedDib(std::span<const BYTE> packed) {

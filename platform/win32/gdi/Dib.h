@@ -34,6 +34,10 @@ struct DibFormat {
 std::optional<DibFormat> ParseDib(const void* info, size_t available, UINT usage = DIB_RGB_COLORS,
                                   const std::vector<PALETTEENTRY>* palette = nullptr);
 
+// The header alone, as CreateDIBitmap describes the bitmap it makes: nothing after it is read, so the
+// format has no colours and the default bit-field masks.
+std::optional<DibFormat> ParseDibHeader(const void* header, size_t available);
+
 // A packed DIB (header, colour table, bits) whose bits must all lie inside `packed`.
 std::optional<DibFormat> ParsePackedDib(std::span<const BYTE> packed);
 

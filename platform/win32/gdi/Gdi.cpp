@@ -800,7 +800,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
     DeviceContext* dc = Dc(hdc);
-    auto format = ParseDib(header, kUnknownLength);
+    auto format = ParseDibHeader(header, kUnknownLength);
     if (!dc || !format) {
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -139,7 +140,19 @@ private:
     std::vector<std::string> m_words;
 };
 
+// Why a file cannot be read whole, or empty when it can. Only regular files are read: a device or a
+// pipe named as a resource would be read until memory runs out, or wait for ever.
+std::string Unreadable(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_regular_file(status))
+        return {};
+    return (std::filesystem::exists(status) ? "not a regular file: " : "cannot open ") + path;
+}
+
 std::vector<BYTE> ReadFile(const LineParser& line, const std::string& path) {
+    if (std::string why = Unreadable(path); !why.empty())
+        line.Fail(why);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         line.Fail("cannot open " + path);
@@ -187,8 +200,11 @@ DWORD Style(const LineParser& line, size_t i) {
     return static_cast<DWORD>(line.Number(i, INT32_MIN, UINT32_MAX));
 }
 
-// Menu items up to the END that closes the menu or popup opened on `head`.
-std::vector<ResMenuItem> ParseMenuItems(const LineParser& head, TextReader& reader) {
+// Popups nest no deeper than this below their menu.
+constexpr int kDeepestPopup = 32;
+
+// Menu items up to the END that closes the menu or popup opened on `head`, `depth` popups below the menu.
+std::vector<ResMenuItem> ParseMenuItems(const LineParser& head, TextReader& reader, int depth = 0) {
     std::vector<ResMenuItem> items;
     std::unique_ptr<LineParser> line;
     while (reader.Next(line)) {
@@ -198,9 +214,11 @@ std::vector<ResMenuItem> ParseMenuItems(const LineParser& head, TextReader& read
         ResMenuItem item;
         if (key == "POPUP") {
             line->Expect(2, 3);
+            if (depth == kDeepestPopup)
+                line->Fail("popups nested deeper than " + std::to_string(kDeepestPopup));
             item.text = line->Text(1);
             item.flags = (line->Count() > 2 ? Style(*line, 2) : 0) | kMfPopup;
-            item.popup = ParseMenuItems(*line, reader);
+            item.popup = ParseMenuItems(*line, reader, depth + 1);
         } else if (key == "ITEM") {
             line->Expect(3, 4);
             item.id = Id(*line, 1);
@@ -404,10 +422,13 @@ HINSTANCE ResourceLoadModuleText(std::string_view text, const char* name, const 
 }
 
 HINSTANCE ResourceLoadModule(const char* path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string why = Unreadable(path);
+    std::ifstream in;
+    if (why.empty())
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         if (error)
-            *error = std::string("cannot open ") + path;
+            *error = why.empty() ? std::string("cannot open ") + path : why;
         return nullptr;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -143,6 +143,76 @@ TEST(MObArrayTest, SerialisesAndRefusesACorruptArchive) {
     EXPECT_EQ(Item::alive, 0);
 }
 
+// Stores `top` as an object, cut short by `cut` bytes, and loads it back: the cause of the
+// archive exception the load throws, or -1 when it loads.
+int LoadCause(const CObject& top, DWORD cut = 0) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&top);
+        ar.Close();
+    }
+    file.SetLength(file.GetLength() - cut);
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    try {
+        delete ar.ReadObject(nullptr);
+    } catch (CArchiveException* e) {
+        const int cause = e->m_cause;
+        e->Delete();
+        return cause;
+    }
+    return -1;
+}
+
+// Loaded arrays own their elements, so an archive may give an owning array only elements written in
+// it: one held twice, or an array holding itself, is refused and nothing is deleted twice.
+TEST(MObArrayTest, AnArchiveThatSharesOwnedElementsIsRefused) {
+    MObArray self(0);
+    self.Add(&self);
+    EXPECT_EQ(LoadCause(self), CArchiveException::badIndex);
+
+    Item shared(1);
+    MObArray first(0), second(0), both(0);
+    first.Add(&shared);
+    second.Add(&shared);
+    both.Add(&first);
+    both.Add(&second);
+    EXPECT_EQ(LoadCause(both), CArchiveException::badIndex);
+
+    // A child that holds its half-read parent, and a load error after it.
+    MObArray parent(0), child(0);
+    child.Add(&parent);
+    parent.Add(&child);
+    parent.Add(&shared);
+    EXPECT_EQ(LoadCause(parent, 2), CArchiveException::badIndex);
+
+    // Elements of another class than a typed array's.
+    SumDefs sums;
+    sums.Add(new SumDef);
+    sums.Add(new Item(2));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        sums.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    SumDefs back;
+    CArchive ar(&file, CArchive::load);
+    try {
+        back.Serialize(ar);
+        ADD_FAILURE() << "an Item loaded into SumDefs";
+    } catch (CArchiveException* e) {
+        EXPECT_EQ(e->m_cause, CArchiveException::badClass);
+        e->Delete();
+    }
+    EXPECT_EQ(back.GetSize(), 0);
+    for (MObArray* array : {&self, &first, &second, &both, &parent, &child})
+        array->RemoveAll();
+    EXPECT_EQ(Item::alive, 2);
+}
+
 TEST(FieldDefsTest, LookUpAndCopy) {
     FieldDefs fields;
     fields.Append(new FieldDef(30566, FieldDef::Id, 0, "Result", "id"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace zvr::win32;
@@ -192,6 +193,30 @@ TEST_F(Dib, ColourTablesMapIndexesInEveryIndexedFormat) {
         EXPECT_EQ(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue), kPicture[i]) << i;
     }
     DeleteObject(b);
+}
+
+// The header argument describes the bitmap only: a bare header, with nothing behind it, is enough, and
+// the colours come from the info argument in its own usage.
+TEST_F(Dib, CreateDIBitmapReadsTheColourTableOfItsInfoOnly) {
+    for (WORD bitCount : {4, 8, 16}) {
+        SCOPED_TRACE(bitCount);
+        const TestDib dib = MakeDib(bitCount, false, 5, 3, kPicture, {kBlack, kWhite, kRed, kGreen, kBlue});
+        const auto bare = std::make_unique<BITMAPINFOHEADER>(dib.Info()->bmiHeader);
+        HBITMAP empty = CreateDIBitmap(dc, bare.get(), 0, nullptr, nullptr, DIB_RGB_COLORS);
+        BITMAP described{};
+        GetObject(empty, sizeof described, &described);
+        EXPECT_EQ(described.bmWidth, 5);
+        EXPECT_EQ(described.bmHeight, 3);
+        HBITMAP made = CreateDIBitmap(dc, bare.get(), CBM_INIT, dib.bits.data(), dib.Info(), DIB_RGB_COLORS);
+        ASSERT_NE(made, nullptr);
+        HDC source = CreateCompatibleDC(dc);
+        SelectObject(source, made);
+        BitBlt(dc, 0, 0, 5, 3, source, 0, 0, SRCCOPY);
+        EXPECT_EQ(Read(5, 3), kPicture);
+        DeleteDC(source);
+        DeleteObject(made);
+        DeleteObject(empty);
+    }
 }
 
 TEST_F(Dib, SourceRowsOfBottomUpDibsCountFromTheBottom) {

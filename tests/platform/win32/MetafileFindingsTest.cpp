@@ -35,7 +35,7 @@ TEST(MetafileFindings, EveryOnePlaysEverywhereWithinASecond) {
         DeleteEnhMetaFile(emf);
         ++files;
     }
-    EXPECT_EQ(files, 21);
+    EXPECT_EQ(files, 22);
 }
 
 } // namespace

@@ -139,11 +139,37 @@ TEST(ResourceFile, ErrorsNameTheLine) {
         {"STRING 1 \"a\"\nDIALOG 5 0 0 10 10\n", "line 2: dialog without END"},
         {"STRING 1 \"a\"\nICON 6 \"/no/such.ico\"\n", "line 2: cannot open /no/such.ico"},
         {"\nBITMAP 7 \"" ZVR_TEST_DATA "/data/host-resources.txt\"\n", "line 2: not a bitmap file"},
+        // Devices and folders are no resource files.
+        {"CURSOR 8 \"/dev/zero\"\n", "line 1: not a regular file: /dev/zero"},
+        {"BITMAP 9 \"/tmp\"\n", "line 1: not a regular file: /tmp"},
     };
     for (const Case& c : cases)
         EXPECT_NE(LoadError(c.text).find(c.error), std::string::npos)
             << c.text << " -> " << LoadError(c.text);
     EXPECT_EQ(ResourceLoadModule("/no/such/resources.txt"), nullptr);
+    std::string error;
+    EXPECT_EQ(ResourceLoadModule("/dev/zero", &error), nullptr);
+    EXPECT_EQ(error, "not a regular file: /dev/zero");
+}
+
+// A menu takes popups 32 deep; one more is refused at its line, and 20,000 are refused without
+// exhausting the stack.
+TEST(ResourceFile, PopupsNestAtMostThirtyTwoDeep) {
+    const auto nested = [](int depth) {
+        std::string text = "MENU 3\n";
+        for (int i = 0; i < depth; ++i)
+            text += "POPUP \"p\"\n";
+        text += "ITEM 4 \"x\"\n";
+        for (int i = 0; i <= depth; ++i)
+            text += "END\n";
+        return text;
+    };
+    std::string error;
+    HINSTANCE deepest = ResourceLoadModuleText(nested(32), "deep", "", &error);
+    EXPECT_NE(deepest, nullptr) << error;
+    ResourceFreeModule(deepest);
+    EXPECT_NE(LoadError(nested(33)).find("line 34: popups nested deeper than 32"), std::string::npos);
+    EXPECT_NE(LoadError(nested(20000)).find("line 34: popups nested deeper than 32"), std::string::npos);
 }
 
 TEST(ResourceModule, BuiltInCodeJoinsTheChainWhenAdded) {

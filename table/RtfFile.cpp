@@ -146,8 +146,10 @@ CRtfCell& CRtfFile::AddCell(char const* text, int width, int font, int textColor
 }
 
 void CRtfFile::WriteCellDefinition(const CRtfCell& cell, int& x) {
+    // The background as the cell's background pattern colour: readers agree on that, while a
+    // full-strength foreground shading (\clcfpat with \clshdng10000) is drawn black by some.
     if (cell.m_background >= 0) {
-        Putf("\\clcfpat%d\\clshdng10000 ", cell.m_background + 1);
+        Putf("\\clcbpat%d ", cell.m_background + 1);
     }
     if (cell.HasBorder()) {
         for (int side = 0; side < 4; ++side) {

@@ -345,18 +345,18 @@ TEST_F(RtfExportTest, ACellRangeIsOneTableWithBordersColoursAndAlignment) {
     const std::string thin = "\\brdrs\\brdrw14 ";
     const std::string thick = "\\brdrth\\brdrw72 ";
     const std::string first = "\\trowd \\trgaph75 \\trleft-75 "
-                              "\\clcfpat6\\clshdng10000 \\clbrdrl" + thin + "\\brdrcf9 \\clbrdrt" + thin +
+                              "\\clcbpat6 \\clbrdrl" + thin + "\\brdrcf9 \\clbrdrt" + thin +
                               "\\brdrcf9 \\clbrdrr" + thin + "\\brdrcf10 \\clbrdrb" + thin + "\\brdrcf10 \\cellx1548"
-                              "\\clcfpat6\\clshdng10000 \\clbrdrl" + thin + "\\brdrcf10 \\clbrdrt" + thin +
+                              "\\clcbpat6 \\clbrdrl" + thin + "\\brdrcf10 \\clbrdrt" + thin +
                               "\\brdrcf9 \\clbrdrr" + thick + "\\brdrcf8 \\clbrdrb" + thin + "\\brdrcf10 \\cellx2484"
                               " \\pard\\plain\\intbl "
                               "\\pard\\intbl\\f2\\fs18 \\qr{\\cf3 1.50}\\cell "
                               "\\pard\\intbl\\f2\\fs18 \\ql{\\cf3 a\\{b\\}\\\\c}\\cell "
                               "\\pard\\intbl \\row";
     const std::string last = "\\trowd \\trgaph75 \\trleft-75 "
-                             "\\clcfpat6\\clshdng10000 \\clbrdrl" + thin + "\\brdrcf9 \\clbrdrt" + thin +
+                             "\\clcbpat6 \\clbrdrl" + thin + "\\brdrcf9 \\clbrdrt" + thin +
                              "\\brdrcf10 \\clbrdrr" + thin + "\\brdrcf10 \\clbrdrb" + thick + "\\brdrcf8 \\cellx1548"
-                             "\\clcfpat6\\clshdng10000 \\clbrdrl" + thin + "\\brdrcf10 \\clbrdrt" + thin +
+                             "\\clcbpat6 \\clbrdrl" + thin + "\\brdrcf10 \\clbrdrt" + thin +
                              "\\brdrcf10 \\clbrdrr" + thick + "\\brdrcf8 \\clbrdrb" + thick + "\\brdrcf8 \\cellx2484"
                              "\\intbl "
                              "\\pard\\intbl\\f2\\fs18 \\qr{\\cf3 22.25}\\cell "
@@ -382,7 +382,7 @@ TEST_F(RtfExportTest, SelectedRowsComeWithAHeadingRowAndRowHeadings) {
     // Headings: centred, font 1, text colour 2, heading background (colour 7).
     EXPECT_NE(rtf.find("\\pard\\intbl\\f1\\fs20 \\qc{\\cf2 Value}\\cell \\pard\\intbl\\f1\\fs20 \\qc{\\cf2 Name}"),
               std::string::npos);
-    EXPECT_EQ(count("\\clcfpat7"), 4u);
+    EXPECT_EQ(count("\\clcbpat7"), 4u);
     // The row heading is the row's number, in the data font and the heading colour.
     EXPECT_NE(rtf.find("\\pard\\intbl\\f2\\fs18 \\ql{\\cf2 2}\\cell "), std::string::npos);
     // A single row is first and last: the separator above it, the frame below it.

@@ -1,5 +1,6 @@
 // The clock and the timers. WM_TIMER is made by the pump when a timer is due and nothing else waits, as
 // Windows does it: a timer that falls behind fires once, not once per missed period.
+#include "platform/win32/user/Clock.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
@@ -117,4 +118,8 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     std::lock_guard lock(g_timerMutex);
     auto n = std::erase_if(g_timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     return n ? TRUE : FALSE;
+}
+
+DWORD GetTickCount() {
+    return Now();
 }

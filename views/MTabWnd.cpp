@@ -1,0 +1,3 @@
+#include "views/MTabWnd.h"
+
+IMPLEMENT_DYNCREATE(MTabWnd, CWnd)

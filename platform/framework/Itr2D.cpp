@@ -87,15 +87,33 @@ double Itr2D::Y(double x) const {
 }
 
 template <typename T> void Itr2D::FindExtremes(const T* y, int begin, int end, int& minAt, int& maxAt) {
-    T minY = std::numeric_limits<T>::infinity();
-    T maxY = -std::numeric_limits<T>::infinity();
-    for (int i = begin; i < end; ++i) {
-        minY = y[i] < minY ? y[i] : minY;
-        maxY = y[i] > maxY ? y[i] : maxY;
+    // Independent lanes, which the compiler turns into vector instructions; a NaN fails
+    // every comparison and so changes no lane.
+    constexpr int kLanes = 16;
+    T lo[kLanes];
+    T hi[kLanes];
+    std::fill(lo, lo + kLanes, std::numeric_limits<T>::infinity());
+    std::fill(hi, hi + kLanes, -std::numeric_limits<T>::infinity());
+    int i = begin;
+    for (; end - i >= kLanes; i += kLanes) {
+        for (int k = 0; k < kLanes; ++k) {
+            lo[k] = y[i + k] < lo[k] ? y[i + k] : lo[k];
+            hi[k] = y[i + k] > hi[k] ? y[i + k] : hi[k];
+        }
+    }
+    for (int k = 0; i < end; ++i, ++k) {
+        lo[k] = y[i] < lo[k] ? y[i] : lo[k];
+        hi[k] = y[i] > hi[k] ? y[i] : hi[k];
+    }
+    T minY = lo[0];
+    T maxY = hi[0];
+    for (int k = 1; k < kLanes; ++k) {
+        minY = lo[k] < minY ? lo[k] : minY;
+        maxY = hi[k] > maxY ? hi[k] : maxY;
     }
     minAt = -1;
     maxAt = -1;
-    for (int i = begin; i < end && (minAt < 0 || maxAt < 0); ++i) {
+    for (i = begin; i < end && (minAt < 0 || maxAt < 0); ++i) {
         if (minAt < 0 && y[i] == minY)
             minAt = i;
         if (maxAt < 0 && y[i] == maxY)

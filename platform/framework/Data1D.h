@@ -74,6 +74,8 @@ public:
     Data1D* Slice(int first, int count) const override;
     // Values first .. first + count - 1 (clipped to this view), sharing the buffer.
     Data1DBuffer View(int first, int count) const;
+    // Value 0 of a buffer of doubles; null for one that holds floats.
+    const double* Data() const { return m_doubles; }
     // f(values) with `values` pointing at value 0 as stored: a const double* or a const
     // float*, so that long scans run on the stored type.
     template <typename F> decltype(auto) Visit(F&& f) const {

@@ -40,7 +40,7 @@ bool Chrom2D::FetchRow(UINT id) {
         m_curve = *std::unique_ptr<Itr2D>(Itr2D::MakeFailed());
         return true;
     }
-    SetCurve(start, rate, std::move(y));
+    SetStoredCurve(start, rate, std::move(y));
     return true;
 }
 
@@ -53,7 +53,7 @@ void Chrom2D::SetCurve(double start, double rate, std::vector<double> y) {
     m_curve = Itr2D(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
 }
 
-void Chrom2D::SetCurve(double start, double rate, std::vector<float> y) {
+void Chrom2D::SetStoredCurve(double start, double rate, std::vector<float> y) {
     const int n = static_cast<int>(y.size());
     m_curve = Itr2D::OfFloats(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
 }

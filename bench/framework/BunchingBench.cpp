@@ -38,14 +38,15 @@ double Bunch(const Itr2D& curve) {
 }
 
 double Scan(const Itr2D& curve) {
-    const double* y = curve.YData().Data();
-    double lo = y[0];
-    double hi = y[0];
-    for (int i = 1; i < curve.Count(); ++i) {
-        lo = std::min(lo, y[i]);
-        hi = std::max(hi, y[i]);
-    }
-    return hi - lo;
+    return curve.YData().Visit([&](const auto* y) {
+        double lo = y[0];
+        double hi = y[0];
+        for (int i = 1; i < curve.Count(); ++i) {
+            lo = std::min<double>(lo, y[i]);
+            hi = std::max<double>(hi, y[i]);
+        }
+        return hi - lo;
+    });
 }
 
 void BM_Bunching(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "platform/datamodel/BlobValues.h"
 
+#include "platform/framework/SqlBlob.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -32,6 +34,19 @@ bool Decode(const std::vector<BYTE>& bytes, std::vector<double>& values, long co
 
 bool Floats(const std::vector<BYTE>& bytes, std::vector<double>& values, long count) {
     return Decode<float, uint32_t>(bytes, values, count);
+}
+
+bool Floats(const SqlBlob& blob, std::vector<float>& values, long count) {
+    if (count < 0 || blob.Size() != static_cast<int64_t>(count) * 4)
+        return false;
+    values.resize(static_cast<size_t>(count));
+    if (!blob.Read(values.data(), blob.Size(), 0))
+        return false;
+    if constexpr (std::endian::native != std::endian::little) {
+        for (float& v : values)
+            v = std::bit_cast<float>(LittleEndian<uint32_t>(reinterpret_cast<const BYTE*>(&v)));
+    }
+    return true;
 }
 
 bool Doubles(const std::vector<BYTE>& bytes, std::vector<double>& values, long count) {

@@ -6,10 +6,15 @@
 
 #include <vector>
 
+class SqlBlob;
+
 namespace zvr::blob {
 
 // float32 values, widened to double; `count` of them when count >= 0.
 bool Floats(const std::vector<BYTE>& bytes, std::vector<double>& values, long count = -1);
+// `count` float32 values read from the stored BLOB into floats as they are, without a
+// copy of the bytes on the way.
+bool Floats(const SqlBlob& blob, std::vector<float>& values, long count);
 // float64 values; `count` of them when count >= 0.
 bool Doubles(const std::vector<BYTE>& bytes, std::vector<double>& values, long count = -1);
 // (x, y) float64 pairs.

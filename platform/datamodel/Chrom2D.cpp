@@ -2,20 +2,22 @@
 
 #include "platform/datamodel/BlobValues.h"
 #include "platform/datamodel/DbQuery.h"
+#include "platform/framework/SqlBlob.h"
 
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(Chrom2D, ChromDB)
 IMPLEMENT_DYNAMIC(Chrom2DFake, Chrom2D)
 
-bool Chrom2D::FetchRow(UINT id, std::vector<BYTE>* yData) {
-    int isNull = 0;
+bool Chrom2D::FetchRow(UINT id) {
     double start = 0.0, end = 0.0, rate = 0.0;
     int points = 0;
     int acq = 0;
+    CString storage;
+    // The samples are read apart, where they lie; the row gives only how they are stored.
     DbQuery query(
         "SELECT id, injection_id, name, type, channel, start_time, end_time, sample_rate, points, units, "
-        "acq_param, y_data FROM chromatogram WHERE id = :id");
+        "acq_param, typeof(y_data) FROM chromatogram WHERE id = :id");
     query.In(":id", id)
         .Out(m_id)
         .Out(m_injectionId)
@@ -24,30 +26,36 @@ bool Chrom2D::FetchRow(UINT id, std::vector<BYTE>* yData) {
         .Out(m_channel)
         .Out(start)
         .Out(end);
-    query.Out(rate).Out(points).Out(m_label).Out(acq).Out(*yData, &isNull);
+    query.Out(rate).Out(points).Out(m_label).Out(acq).Out(storage);
     if (!query.First()) {
         return false;
     }
     m_startTime = static_cast<float>(start);
     m_endTime = static_cast<float>(end);
     m_acqParam = static_cast<BYTE>(acq != 0);
-    std::vector<double> y;
-    if (isNull || points < 0 || rate <= 0.0 || !zvr::blob::Floats(*yData, y, points)) {
+    std::vector<float> y;
+    const bool stored = storage == "blob" || storage == "text";
+    if (!stored || points < 0 || rate <= 0.0 ||
+        !zvr::blob::Floats(SqlBlob("chromatogram", "y_data", id), y, points)) {
         m_curve = *std::unique_ptr<Itr2D>(Itr2D::MakeFailed());
         return true;
     }
-    SetCurve(start, rate, std::move(y));
+    SetStoredCurve(start, rate, std::move(y));
     return true;
 }
 
 bool Chrom2D::Fetch(UINT id) {
-    std::vector<BYTE> yData;
-    return FetchRow(id, &yData);
+    return FetchRow(id);
 }
 
 void Chrom2D::SetCurve(double start, double rate, std::vector<double> y) {
     const int n = static_cast<int>(y.size());
     m_curve = Itr2D(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
+}
+
+void Chrom2D::SetStoredCurve(double start, double rate, std::vector<float> y) {
+    const int n = static_cast<int>(y.size());
+    m_curve = Itr2D::OfFloats(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
 }
 
 Itr2D* Chrom2D::Read() const {

@@ -24,8 +24,10 @@ public:
 protected:
     // Sets the channel's points: x(i) = start + i / rate.
     void SetCurve(double start, double rate, std::vector<double> y);
-    // Reads the chromatogram row, its channel data into yData; false when there is none.
-    bool FetchRow(UINT id, std::vector<BYTE>* yData);
+    // As SetCurve, keeping stored samples as the floats they are.
+    void SetStoredCurve(double start, double rate, std::vector<float> y);
+    // Reads the chromatogram row and its channel; false when there is none.
+    bool FetchRow(UINT id);
 
     Itr2D m_curve;
 };

@@ -8,8 +8,7 @@ IMPLEMENT_DYNCREATE(Chrom3DPDA, Chrom3D)
 IMPLEMENT_DYNCREATE(Chrom3DMS, Chrom3D)
 
 bool Chrom3D::Fetch(UINT id) {
-    std::vector<BYTE> yData;
-    if (!FetchRow(id, &yData)) {
+    if (!FetchRow(id)) {
         return false;
     }
     int xCount = 0, zCount = 0;

@@ -90,21 +90,43 @@ Data1D* Data1DLinear::Slice(int first, int count) const {
 }
 
 Data1D* Data1DBuffer::Slice(int first, int count) const {
-    ClipWindow(m_count, first, count);
-    return new Data1DBuffer(m_values, m_first + first, count);
+    return new Data1DBuffer(View(first, count));
 }
 
-Data1DBuffer::Data1DBuffer(std::vector<double> values)
-    : m_values(std::make_shared<const std::vector<double>>(std::move(values))),
-      m_count(static_cast<int>(m_values->size())) {}
+Data1DBuffer Data1DBuffer::View(int first, int count) const {
+    ClipWindow(m_count, first, count);
+    Data1DBuffer view(*this);
+    if (m_floats)
+        view.m_floats += first;
+    else
+        view.m_doubles += first;
+    view.m_count = count;
+    return view;
+}
 
-Data1DBuffer::Data1DBuffer(std::shared_ptr<const std::vector<double>> values, int first, int count)
-    : m_values(std::move(values)) {
-    const int size = m_values ? static_cast<int>(m_values->size()) : 0;
-    if (!m_values)
-        m_values = std::make_shared<const std::vector<double>>();
-    m_first = std::clamp(first, 0, size);
-    m_count = std::clamp(count, 0, size - m_first);
+namespace {
+
+template <typename T> std::shared_ptr<const std::vector<T>> Shared(std::vector<T> values) {
+    return std::make_shared<const std::vector<T>>(std::move(values));
+}
+
+} // namespace
+
+Data1DBuffer::Data1DBuffer(std::vector<double> values) {
+    auto shared = Shared(std::move(values));
+    m_doubles = shared->data();
+    m_count = static_cast<int>(shared->size());
+    m_owner = std::move(shared);
+}
+
+Data1DBuffer Data1DBuffer::OfFloats(std::vector<float> values) {
+    auto shared = Shared(std::move(values));
+    Data1DBuffer buffer;
+    buffer.m_doubles = nullptr;
+    buffer.m_floats = shared->data();
+    buffer.m_count = static_cast<int>(shared->size());
+    buffer.m_owner = std::move(shared);
+    return buffer;
 }
 
 double AxisRange::Read(const Data1D* axis, int i) {

@@ -58,24 +58,34 @@ private:
     int m_count;
 };
 
-// Values held in a buffer shared between copies; a copy may view a part of it.
+// Values held in a buffer shared between copies; a copy may view a part of it. The buffer
+// holds doubles, or floats as a stored channel has them (read as the doubles they widen to
+// exactly), so that a long channel is not widened whole.
 class Data1DBuffer : public Data1D {
 public:
     Data1DBuffer() : Data1DBuffer(std::vector<double>()) {}
     explicit Data1DBuffer(std::vector<double> values);
-    Data1DBuffer(std::shared_ptr<const std::vector<double>> values, int first, int count);
+    // Keeps the values as floats.
+    static Data1DBuffer OfFloats(std::vector<float> values);
 
     int Count() const override { return m_count; }
-    double Value(int i) const override { return (*m_values)[static_cast<size_t>(m_first + i)]; }
+    double Value(int i) const override { return m_floats ? m_floats[i] : m_doubles[i]; }
     Data1D* Clone() const override { return new Data1DBuffer(*this); }
     Data1D* Slice(int first, int count) const override;
-    const double* Data() const { return m_values->data() + m_first; }
-    const std::shared_ptr<const std::vector<double>>& Shared() const { return m_values; }
-    int FirstIndex() const { return m_first; }
+    // Values first .. first + count - 1 (clipped to this view), sharing the buffer.
+    Data1DBuffer View(int first, int count) const;
+    // Value 0 of a buffer of doubles; null for one that holds floats.
+    const double* Data() const { return m_doubles; }
+    // f(values) with `values` pointing at value 0 as stored: a const double* or a const
+    // float*, so that long scans run on the stored type.
+    template <typename F> decltype(auto) Visit(F&& f) const {
+        return m_floats ? f(m_floats) : f(m_doubles);
+    }
 
 private:
-    std::shared_ptr<const std::vector<double>> m_values;
-    int m_first = 0;
+    std::shared_ptr<const void> m_owner; // keeps the buffer alive
+    const double* m_doubles = nullptr;   // value 0 of this view; null when floats are held
+    const float* m_floats = nullptr;
     int m_count = 0;
 };
 

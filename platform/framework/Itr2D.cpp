@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 Itr2D::MinMaxInfo Itr2D::SeededInfo() {
     return MinMaxInfo{DBL_MAX, -DBL_MAX, 0, 0.0, 0, 0.0};
@@ -14,8 +15,13 @@ Itr2D::Itr2D(std::vector<double> x, std::vector<double> y)
     : Itr2D(new Data1DBuffer(std::move(x)), std::move(y)) {}
 
 Itr2D::Itr2D(Data1D* xAxis, std::vector<double> y) {
-    Data1DBuffer values(std::move(y));
-    Assign(xAxis ? xAxis : new Data1DBuffer(), values);
+    Assign(xAxis ? xAxis : new Data1DBuffer(), Data1DBuffer(std::move(y)));
+}
+
+Itr2D Itr2D::OfFloats(Data1D* xAxis, std::vector<float> y) {
+    Itr2D curve;
+    curve.Assign(xAxis ? xAxis : new Data1DBuffer(), Data1DBuffer::OfFloats(std::move(y)));
+    return curve;
 }
 
 Itr2D::Itr2D(const Itr2D& other) : m_x(other.m_x->Clone()), m_y(other.m_y), m_failed(other.m_failed) {}
@@ -55,12 +61,11 @@ void Itr2D::Assign(Data1D* xAxis, Data1DBuffer y) {
     } else {
         m_x.reset(xAxis);
     }
-    m_y = Data1DBuffer(y.Shared(), y.FirstIndex(), count);
+    m_y = y.View(0, count);
 }
 
 void Itr2D::AssignSlice(const Itr2D& source, int first, int count) {
-    Assign(source.m_x->Slice(first, count),
-           Data1DBuffer(source.m_y.Shared(), source.m_y.FirstIndex() + first, count));
+    Assign(source.m_x->Slice(first, count), source.m_y.View(first, count));
 }
 
 double Itr2D::Y(double x) const {
@@ -81,16 +86,34 @@ double Itr2D::Y(double x) const {
     return YAt(low) + (YAt(high) - YAt(low)) * (x - x0) / (x1 - x0);
 }
 
-void Itr2D::FindExtremes(const double* y, int begin, int end, int& minAt, int& maxAt) {
-    double minY = HUGE_VAL;
-    double maxY = -HUGE_VAL;
-    for (int i = begin; i < end; ++i) {
-        minY = y[i] < minY ? y[i] : minY;
-        maxY = y[i] > maxY ? y[i] : maxY;
+template <typename T> void Itr2D::FindExtremes(const T* y, int begin, int end, int& minAt, int& maxAt) {
+    // Independent lanes, which the compiler turns into vector instructions; a NaN fails
+    // every comparison and so changes no lane.
+    constexpr int kLanes = 16;
+    T lo[kLanes];
+    T hi[kLanes];
+    std::fill(lo, lo + kLanes, std::numeric_limits<T>::infinity());
+    std::fill(hi, hi + kLanes, -std::numeric_limits<T>::infinity());
+    int i = begin;
+    for (; end - i >= kLanes; i += kLanes) {
+        for (int k = 0; k < kLanes; ++k) {
+            lo[k] = y[i + k] < lo[k] ? y[i + k] : lo[k];
+            hi[k] = y[i + k] > hi[k] ? y[i + k] : hi[k];
+        }
+    }
+    for (int k = 0; i < end; ++i, ++k) {
+        lo[k] = y[i] < lo[k] ? y[i] : lo[k];
+        hi[k] = y[i] > hi[k] ? y[i] : hi[k];
+    }
+    T minY = lo[0];
+    T maxY = hi[0];
+    for (int k = 1; k < kLanes; ++k) {
+        minY = lo[k] < minY ? lo[k] : minY;
+        maxY = hi[k] > maxY ? hi[k] : maxY;
     }
     minAt = -1;
     maxAt = -1;
-    for (int i = begin; i < end && (minAt < 0 || maxAt < 0); ++i) {
+    for (i = begin; i < end && (minAt < 0 || maxAt < 0); ++i) {
         if (minAt < 0 && y[i] == minY)
             minAt = i;
         if (maxAt < 0 && y[i] == maxY)
@@ -100,28 +123,32 @@ void Itr2D::FindExtremes(const double* y, int begin, int end, int& minAt, int& m
     maxAt = maxAt < 0 ? begin : maxAt;
 }
 
+template void Itr2D::FindExtremes(const double*, int, int, int&, int&);
+template void Itr2D::FindExtremes(const float*, int, int, int&, int&);
+
 void Itr2D::ScanMinMax(MinMaxInfo* info, int first, int last) const {
     if (first > last)
         return;
     // In blocks, so the second look at each block comes from cache.
     constexpr int kBlock = 8192;
-    const double* y = m_y.Data();
-    for (int begin = first; begin <= last; begin += kBlock) {
-        const int end = last - begin >= kBlock ? begin + kBlock : last + 1;
-        int minAt = 0;
-        int maxAt = 0;
-        FindExtremes(y, begin, end, minAt, maxAt);
-        if (y[minAt] < info->minY) {
-            info->minY = y[minAt];
-            info->minIndex = minAt;
-            info->minX = XAt(minAt);
+    m_y.Visit([&](const auto* y) {
+        for (int begin = first; begin <= last; begin += kBlock) {
+            const int end = last - begin >= kBlock ? begin + kBlock : last + 1;
+            int minAt = 0;
+            int maxAt = 0;
+            FindExtremes(y, begin, end, minAt, maxAt);
+            if (y[minAt] < info->minY) {
+                info->minY = y[minAt];
+                info->minIndex = minAt;
+                info->minX = XAt(minAt);
+            }
+            if (y[maxAt] > info->maxY) {
+                info->maxY = y[maxAt];
+                info->maxIndex = maxAt;
+                info->maxX = XAt(maxAt);
+            }
         }
-        if (y[maxAt] > info->maxY) {
-            info->maxY = y[maxAt];
-            info->maxIndex = maxAt;
-            info->maxX = XAt(maxAt);
-        }
-    }
+    });
 }
 
 void Itr2D::GetMinMaxInfo(MinMaxInfo* info) const {

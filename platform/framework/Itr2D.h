@@ -25,6 +25,8 @@ public:
     Itr2D(std::vector<double> x, std::vector<double> y);
     // Takes over the axis; the point count is the smaller of the two counts.
     Itr2D(Data1D* xAxis, std::vector<double> y);
+    // As above, over y values held as floats.
+    static Itr2D OfFloats(Data1D* xAxis, std::vector<float> y);
     Itr2D(const Itr2D& other);
     // The points of `source` whose x lies in [from, to]; empty for a null source.
     Itr2D(const Itr2D* source, double from, double to);
@@ -40,7 +42,7 @@ public:
     const Data1D* XAxis() const { return m_x.get(); }
     const Data1DBuffer& YData() const { return m_y; }
     double XAt(int i) const { return AxisRange::Read(m_x.get(), i); }
-    double YAt(int i) const { return i >= 0 && i < Count() ? m_y.Data()[i] : 0.0; }
+    double YAt(int i) const { return i >= 0 && i < Count() ? m_y.Value(i) : 0.0; }
 
     // y at any x: linear between the neighbouring points, the end value beyond the ends,
     // 0.0 for an empty curve.
@@ -54,7 +56,7 @@ protected:
     // The first indexes of the least and the greatest of y[begin] .. y[end - 1] (NaN taking
     // no part; begin for nothing but NaN). One vectorised pass for the values, then a
     // second, from cache, for where they first occur.
-    static void FindExtremes(const double* y, int begin, int end, int& minAt, int& maxAt);
+    template <typename T> static void FindExtremes(const T* y, int begin, int end, int& minAt, int& maxAt);
     void Assign(Data1D* xAxis, Data1DBuffer y);
     // Shares points first .. first + count - 1 of `source`.
     void AssignSlice(const Itr2D& source, int first, int count);

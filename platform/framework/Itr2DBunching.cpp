@@ -21,13 +21,25 @@ Itr2DBunching::Itr2DBunching(const Itr2D* source, double from, double to, int po
 }
 
 void Itr2DBunching::Reduce(const Itr2D& source, int first, int last, int points) {
+    const std::vector<int> picks =
+        source.YData().Visit([&](const auto* y) { return Picks(y, first, last, points); });
+    std::vector<double> xs(picks.size());
+    std::vector<double> ys(picks.size());
+    const Data1D* axis = source.XAxis();
+    for (size_t k = 0; k < picks.size(); ++k) {
+        xs[k] = axis->Value(picks[k]);
+        ys[k] = source.YAt(picks[k]);
+    }
+    Assign(new Data1DBuffer(std::move(xs)), Data1DBuffer(std::move(ys)));
+}
+
+template <typename T> std::vector<int> Itr2DBunching::Picks(const T* y, int first, int last, int points) {
     // Each bin gives up to four points; fewer than four points allowed keep one bin's
     // extremes only.
     const int64_t bins = std::max(points / 4, 1);
     const bool edges = points >= 4;
     const bool bothExtremes = points >= 2;
     const int64_t count = last - first + 1;
-    const double* y = source.YData().Data();
 
     std::vector<int> picks;
     picks.reserve(static_cast<size_t>(bins) * 4);
@@ -50,13 +62,5 @@ void Itr2DBunching::Reduce(const Itr2D& source, int first, int last, int points)
             if (picks.empty() || picks.back() != bin[k])
                 picks.push_back(bin[k]);
     }
-
-    std::vector<double> xs(picks.size());
-    std::vector<double> ys(picks.size());
-    const Data1D* axis = source.XAxis();
-    for (size_t k = 0; k < picks.size(); ++k) {
-        xs[k] = axis->Value(picks[k]);
-        ys[k] = y[picks[k]];
-    }
-    Assign(new Data1DBuffer(std::move(xs)), Data1DBuffer(std::move(ys)));
+    return picks;
 }

@@ -7,6 +7,7 @@
 #include "platform/win32/gdi/DeviceContext.h"
 
 #include "platform/win32/gdi/Dib.h"
+#include "platform/win32/gdi/PngEncoder.h"
 #include "platform/win32/gdi/PngResolution.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
@@ -14,8 +15,9 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <functional>
 
 namespace zvr::win32 {
@@ -85,6 +87,18 @@ double PathLength(cairo_t* cr) {
     }
     cairo_path_destroy(path);
     return length;
+}
+
+// Whether a ternary table's result changes with the pattern (bit 2 of its index), the source
+// (bit 1) or the destination (bit 0).
+bool UsesPattern(BYTE table) {
+    return (table >> 4 & 0x0F) != (table & 0x0F);
+}
+bool UsesSource(BYTE table) {
+    return (table >> 2 & 0x33) != (table & 0x33);
+}
+bool UsesDestination(BYTE table) {
+    return (table >> 1 & 0x55) != (table & 0x55);
 }
 
 BYTE RopTable(DWORD rop) {
@@ -336,10 +350,15 @@ public:
             VectorRop(dc, r, rop);
             return;
         }
-        cairo_surface_t* pattern = NewLike();
-        Draw(dc, pattern, fill);
+        // Operations that ignore the pattern (blackness, whiteness, inversion) need no picture of it.
+        cairo_surface_t* pattern = UsesPattern(RopTable(rop)) ? NewLike() : nullptr;
+        if (pattern) {
+            Draw(dc, pattern, fill);
+        }
         Combine(dc, r, pattern, nullptr, RopTable(rop));
-        cairo_surface_destroy(pattern);
+        if (pattern) {
+            cairo_surface_destroy(pattern);
+        }
     }
 
     void FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) override {
@@ -585,8 +604,13 @@ private:
                 cairo_surface_flush(s);
             }
         }
+        const bool constant = !UsesPattern(table) && !UsesSource(table) && !UsesDestination(table);
         for (const RECT& r : inside.Rects()) {
             for (LONG y = r.top; y < r.bottom; ++y) {
+                if (constant) {
+                    std::fill(PixelAt(t, r.left, y), PixelAt(t, r.right, y), Rop3(table, 0, 0, 0));
+                    continue;
+                }
                 for (LONG x = r.left; x < r.right; ++x) {
                     std::uint32_t* d = PixelAt(t, x, y);
                     *d = Rop3(table, pattern ? *PixelAt(pattern, x, y) : 0,
@@ -890,18 +914,16 @@ BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi) {
         return FALSE;
     }
     std::string png;
-    auto append = [](void* to, const unsigned char* data, unsigned int size) {
-        static_cast<std::string*>(to)->append(reinterpret_cast<const char*>(data), size);
-        return CAIRO_STATUS_SUCCESS;
-    };
-    if (cairo_surface_write_to_png_stream(b->Surface(), append, &png) != CAIRO_STATUS_SUCCESS) {
+    if (!EncodePng(b->Surface(), png)) {
         return FALSE;
     }
     AddPngResolution(png, dpi);
-    std::ofstream file(path, std::ios::binary);
-    file.write(png.data(), static_cast<std::streamsize>(png.size()));
-    file.close();
-    return file ? TRUE : FALSE;
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        return FALSE;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && written;
 }
 
 } // namespace zvr::win32

@@ -15,8 +15,13 @@
 #include "platform/framework/MsgBoard.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -511,6 +516,54 @@ TEST_F(DataObjectsTest, DamagedCurveReadsAsFailedNotPastItsEnd) {
     std::unique_ptr<Itr2D> curve(static_cast<Chrom2D*>(chrom.get())->Read());
     EXPECT_NE(curve->Failed(), 0);
     EXPECT_EQ(curve->Count(), 0);
+}
+
+// The stored samples reach the curve bit for bit, whatever they hold; a value that is not
+// `points` floats reads as a failed curve.
+TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
+    const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
+    const float special[] = {0.0f, -0.0f, 1.5f, -3.25e-3f, FLT_MAX, -FLT_MAX, FLT_MIN,
+                             std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+                             std::nanf("")};
+    std::vector<BYTE> bytes;
+    for (float v : special) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, 4);
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<BYTE>(bits >> (8 * b)));
+    }
+    struct Case {
+        const char* what;
+        const char* value; // SQL of the stored value; :blob is `bytes`
+        int points;
+        int count; // -1: a failed curve
+    };
+    const Case cases[] = {{"floats", ":blob", 10, 10},
+                          {"fewer points than stored", ":blob", 9, -1},
+                          {"more points than stored", ":blob", 11, -1},
+                          {"a byte too many", ":blob || x'00'", 10, -1},
+                          {"empty", "x''", 0, 0},
+                          {"null", "NULL", 0, -1},
+                          {"a number", "42", 1, -1},
+                          {"text of the right length", "'abcdefgh'", 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbQuery store(CString("UPDATE chromatogram SET points = :points, y_data = ") + c.value + " WHERE id = :id");
+        store.In(":points", c.points).In(":id", id);
+        if (std::strstr(c.value, ":blob"))
+            store.In(":blob", bytes);
+        ASSERT_TRUE(store.Run());
+        std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
+        db.Rollback();
+        ASSERT_NE(chrom, nullptr);
+        std::unique_ptr<Itr2D> curve(static_cast<Chrom2D*>(chrom.get())->Read());
+        EXPECT_EQ(curve->Failed() != 0, c.count < 0);
+        ASSERT_EQ(curve->Count(), std::max(c.count, 0));
+        for (int i = 0; i < curve->Count() && c.points == 10; ++i) {
+            const double y = curve->YAt(i), want = special[i];
+            EXPECT_EQ(std::memcmp(&y, &want, sizeof y), 0) << i;
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -89,7 +91,9 @@ TEST(Itr2DBunchingTest, NotANumberHidesNoExtreme) {
     const double nan = std::nan("");
     // Bins of 8: the first starts with NaN, the second holds nothing else.
     Itr2D source = Flat(24, {{0, nan}, {3, 40.0}, {5, -40.0}});
-    std::vector<double> y(source.YData().Data(), source.YData().Data() + 24);
+    std::vector<double> y(24);
+    for (int i = 0; i < 24; ++i)
+        y[static_cast<size_t>(i)] = source.YAt(i);
     std::fill(y.begin() + 8, y.begin() + 16, nan);
     source = Itr2D(new Data1DLinear(0.0, 1.0, 24), y);
     const Itr2DBunching bunched(&source, 0.0, 23.0, 12);
@@ -112,3 +116,62 @@ TEST(Itr2DBunchingTest, FewerThanFourPointsAllowed) {
 }
 
 } // namespace
+
+// A curve over stored floats answers every read exactly as the same values widened to
+// doubles: values, y between points, extremes (whole and over a range), sub-ranges and the
+// reduction, NaN and infinities included.
+TEST(Itr2DBunchingTest, FloatSamplesReadExactlyAsTheirDoubles) {
+    constexpr int n = 100003;
+    std::vector<float> floats(n);
+    uint32_t state = 7;
+    for (int i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        floats[static_cast<size_t>(i)] = static_cast<float>(state >> 8) * 1e-5f - 40.0f;
+    }
+    floats[10] = std::nanf("");
+    floats[5000] = FLT_MAX;
+    floats[5001] = -FLT_MAX;
+    floats[70000] = std::numeric_limits<float>::denorm_min();
+    floats[n - 1] = -std::numeric_limits<float>::infinity();
+    const std::vector<double> doubles(floats.begin(), floats.end());
+    const Itr2D wide(new Data1DLinear(2.0, 0.25, n), doubles);
+    const Itr2D narrow = Itr2D::OfFloats(new Data1DLinear(2.0, 0.25, n), floats);
+
+    auto same = [](const Itr2D& a, const Itr2D& b) {
+        ASSERT_EQ(a.Count(), b.Count());
+        ASSERT_EQ(a.Failed(), b.Failed());
+        for (int i = 0; i < a.Count(); ++i) {
+            ASSERT_EQ(a.XAt(i), b.XAt(i)) << i;
+            ASSERT_EQ(std::isnan(a.YAt(i)), std::isnan(b.YAt(i))) << i;
+            if (!std::isnan(a.YAt(i))) {
+                ASSERT_EQ(a.YAt(i), b.YAt(i)) << i;
+            }
+        }
+    };
+    auto sameExtremes = [](const Itr2D::MinMaxInfo& a, const Itr2D::MinMaxInfo& b) {
+        EXPECT_EQ(a.minY, b.minY);
+        EXPECT_EQ(a.minIndex, b.minIndex);
+        EXPECT_EQ(a.minX, b.minX);
+        EXPECT_EQ(a.maxY, b.maxY);
+        EXPECT_EQ(a.maxIndex, b.maxIndex);
+        EXPECT_EQ(a.maxX, b.maxX);
+    };
+
+    same(wide, narrow);
+    sameExtremes(Extremes(wide), Extremes(narrow));
+    const double ranges[][2] = {{2.0, 2.0 + 0.25 * (n - 1)}, {100.1, 2000.7}, {1250.0, 1251.0}, {-5.0, 3.0}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r[0]);
+        Itr2D::MinMaxInfo a = Itr2D::SeededInfo(), b = Itr2D::SeededInfo();
+        wide.GetMinMaxInfo(&a, r[0], r[1]);
+        narrow.GetMinMaxInfo(&b, r[0], r[1]);
+        sameExtremes(a, b);
+        same(Itr2D(&wide, r[0], r[1]), Itr2D(&narrow, r[0], r[1]));
+        for (int points : {1, 3, 2000, 1 << 20})
+            same(Itr2DBunching(&wide, r[0], r[1], points), Itr2DBunching(&narrow, r[0], r[1], points));
+    }
+    for (double x : {-1.0, 2.0, 2.1, 1000.13, 1252.5, 1e9})
+        EXPECT_EQ(wide.Y(x), narrow.Y(x)) << x;
+    // A copy shares the stored floats.
+    same(Itr2D(narrow), narrow);
+}

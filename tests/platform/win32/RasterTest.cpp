@@ -61,6 +61,37 @@ protected:
 
 } // namespace
 
+// Pattern blits over a known background: the operations that ignore the brush and those that
+// use it, each inside its rectangle only.
+TEST_F(Raster, PatternBlitsCombineBrushAndDestination) {
+    const COLORREF background = RGB(0x12, 0x34, 0x56), brush = RGB(0xF0, 0x0F, 0x33);
+    const struct {
+        DWORD rop;
+        COLORREF inside;
+    } cases[] = {{BLACKNESS, kBlack},
+                 {WHITENESS, kWhite},
+                 {DSTINVERT, RGB(0xED, 0xCB, 0xA9)},
+                 {PATCOPY, brush},
+                 {PATINVERT, RGB(0x12 ^ 0xF0, 0x34 ^ 0x0F, 0x56 ^ 0x33)}};
+    HBRUSH fill = CreateSolidBrush(brush);
+    HBRUSH back = CreateSolidBrush(background);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rop);
+        SelectObject(dc, back);
+        PatBlt(dc, 0, 0, kWidth, kHeight, PATCOPY);
+        SelectObject(dc, fill);
+        PatBlt(dc, 5, 6, 10, 4, c.rop);
+        EXPECT_EQ(GetPixel(dc, 5, 6), c.inside);
+        EXPECT_EQ(GetPixel(dc, 14, 9), c.inside);
+        EXPECT_EQ(GetPixel(dc, 15, 9), background);
+        EXPECT_EQ(GetPixel(dc, 14, 10), background);
+        EXPECT_EQ(GetPixel(dc, 4, 6), background);
+    }
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(fill);
+    DeleteObject(back);
+}
+
 TEST_F(Raster, LinesLeaveOutTheirLastPixel) {
     MoveToEx(dc, 2, 5, nullptr);
     LineTo(dc, 7, 5);

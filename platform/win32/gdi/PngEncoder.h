@@ -1,0 +1,17 @@
+// PNG encoding of a raster picture, made for plots: mostly flat colour with thin lines and
+// text. Each row is stored as its difference from the row above, which turns flat colour
+// into runs of zeros, and deflated at a fast level, which packs such runs nearly as tightly
+// as the slow levels do. One pass over the picture, a row at a time.
+#pragma once
+
+#include <string>
+
+struct _cairo_surface;
+
+namespace zvr::win32 {
+
+// Appends an 8-bit RGB PNG of a Cairo RGB24 image surface to `png`, with a white background
+// colour; false for any other surface or an empty one.
+bool EncodePng(_cairo_surface* surface, std::string& png);
+
+} // namespace zvr::win32

@@ -92,29 +92,10 @@ CPen* NewPen(DrawDef2D* def, int entry) {
 
 // ---- GrCalCurve
 
-GrCalCurve::GrCalCurve(const GrCalCurve& other) : GrCurve(other) {
-    CopyCommon(other);
-}
-
-GrCalCurve& GrCalCurve::operator=(const GrCalCurve& other) {
-    if (this == &other)
-        return *this;
-    GrCurve::operator=(other);
-    CopyCommon(other);
-    return *this;
-}
-
 // The iterator is always this object's: made by SetCalCurve, or the copy's own.
 GrCalCurve::~GrCalCurve() {
     delete m_curve;
     m_curve = nullptr;
-}
-
-void GrCalCurve::CopyCommon(const GrCalCurve& other) {
-    m_calCurve = other.m_calCurve;
-    m_selected = other.m_selected;
-    m_curvePicked = other.m_curvePicked;
-    m_pointPicked = other.m_pointPicked;
 }
 
 void GrCalCurve::SetCalCurve(CalCurve* curve) {

@@ -49,8 +49,9 @@ class GrCalCurve : public GrCurve {
     DECLARE_DYNCREATE(GrCalCurve)
 public:
     GrCalCurve() = default;
-    GrCalCurve(const GrCalCurve& other);
-    GrCalCurve& operator=(const GrCalCurve& other);
+    // The members are borrowed pointers and flags; GrCurve copies the iterator.
+    GrCalCurve(const GrCalCurve& other) = default;
+    GrCalCurve& operator=(const GrCalCurve& other) = default;
     ~GrCalCurve() override;
 
     // The curve is borrowed; its fitted line is read as 100 points. Not null.
@@ -79,7 +80,6 @@ protected:
     CObject* PickedPointGPC(MDC* dc, CalCurveGPC* curve, DefGPCCalPlot* def, PickRegion region);
 
 private:
-    void CopyCommon(const GrCalCurve& other);
     CalCurveLC* LCPair(DrawDef2D* def) const;
     CalCurveGPC* GPCPair(DrawDef2D* def) const;
     // The pen of a role: the fixed entry, or the object's own pens in overlay mode.

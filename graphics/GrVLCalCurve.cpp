@@ -21,29 +21,10 @@ bool Visible(const DefGPCCalPlot* def, const CalPointGPC* p) {
 
 } // namespace
 
-GrVLCalCurve::GrVLCalCurve(const GrVLCalCurve& other) : GrCurve(other) {
-    CopyCommon(other);
-}
-
-GrVLCalCurve& GrVLCalCurve::operator=(const GrVLCalCurve& other) {
-    if (this == &other)
-        return *this;
-    GrCurve::operator=(other);
-    CopyCommon(other);
-    return *this;
-}
-
 // The iterator is always this object's: made by SetCalCurveGPC, or the copy's own.
 GrVLCalCurve::~GrVLCalCurve() {
     delete m_curve;
     m_curve = nullptr;
-}
-
-void GrVLCalCurve::CopyCommon(const GrVLCalCurve& other) {
-    m_calCurve = other.m_calCurve;
-    m_selected = other.m_selected;
-    m_curvePicked = other.m_curvePicked;
-    m_pointPicked = other.m_pointPicked;
 }
 
 void GrVLCalCurve::SetCalCurveGPC(CalCurveGPC* curve) {

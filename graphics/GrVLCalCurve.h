@@ -13,8 +13,9 @@ class GrVLCalCurve : public GrCurve {
     DECLARE_DYNCREATE(GrVLCalCurve)
 public:
     GrVLCalCurve() = default;
-    GrVLCalCurve(const GrVLCalCurve& other);
-    GrVLCalCurve& operator=(const GrVLCalCurve& other);
+    // The members are borrowed pointers and flags; GrCurve copies the iterator.
+    GrVLCalCurve(const GrVLCalCurve& other) = default;
+    GrVLCalCurve& operator=(const GrVLCalCurve& other) = default;
     ~GrVLCalCurve() override;
 
     // The curve is borrowed; its viscosity-law line is read as 100 points.
@@ -37,7 +38,6 @@ protected:
     CObject* PickedPointGPC(MDC* dc, CalCurveGPC* curve, DefGPCCalPlot* def, PickRegion region);
 
 private:
-    void CopyCommon(const GrVLCalCurve& other);
     DefGPCCalPlot* Pair(DrawDef2D* def) const;
 
     CalCurveGPC* m_calCurve = nullptr;

@@ -135,8 +135,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
             dpi = static_cast<int>(number);
         } else if (option == "--report") {
             report = value;
-        } else if (option == "--results" || option == "--chroms" || option == "--sample-sets") {
-            idClass = option == "--results" ? 4 : option == "--chroms" ? 3 : 18;
+        } else if (option == "--results" || option == "--chroms" || option == "--sample-sets" ||
+                   option == "--libraries") {
+            idClass = option == "--results" ? 4 : option == "--chroms" ? 3 : option == "--libraries" ? 22 : 18;
             ids.clear();
             ok = ParseIds(value, ids);
         } else if (option == "--size") {
@@ -195,7 +196,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
 
 bool CommandLine::CheckReport(std::string& error) {
     if (report.empty() || ids.empty() || output.empty()) {
-        error = "a report needs --report NAME, the ids (--results, --chroms or --sample-sets) and --out FILE";
+        error = "a report needs --report NAME, the ids (--results, --chroms, --sample-sets or --libraries) and "
+                "--out FILE";
         return false;
     }
     if (resultId || chromId || objectId) {
@@ -216,7 +218,7 @@ const char* CommandLine::Usage() {
            "                    [--plot chrom|3d|sticks|contour]\n"
            "                   [--plot KIND --id ID --out FILE.png|pdf|emf]\n"
            "                    [--rotation 0-3] [--size WxH] [--dpi N]]\n"
-           "                   [--report NAME (--results | --chroms | --sample-sets) ID,...\n"
+           "                   [--report NAME (--results | --chroms | --sample-sets | --libraries) ID,...\n"
            "                    --out FILE.pdf|emf|txt|png]\n"
            "\n"
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
@@ -239,7 +241,8 @@ const char* CommandLine::Usage() {
            "  --dpi N         resolution of a PNG, 24 to 1200 (default 150)\n"
            "  --report NAME   run the stored report method NAME on the ids given by\n"
            "  --results IDS   results, --chroms IDS chromatograms or --sample-sets IDS the\n"
-           "                  chromatograms of sample sets (comma-separated ids); --out\n"
+           "                  chromatograms of sample sets, --libraries IDS the spectra of\n"
+           "                  spectral libraries (comma-separated ids); --out\n"
            "                  FILE writes PDF, one EMF, text, or one PNG per page (FILE-N.png);\n"
            "                  Ctrl-C cancels; exit status 3 when the report is incomplete\n"
            "  --help          this text\n"

@@ -5,6 +5,7 @@
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DefShape.h"
+#include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/DefText.h"
 #include "platform/datamodel/MethodStore.h"
 #include "report/GrpInfo.h"
@@ -12,6 +13,7 @@
 #include "report/GrpText.h"
 #include "report/RptMethod.h"
 #include "report/plots/GrpChrom.h"
+#include "report/plots/GrpSpectraPlot.h"
 
 #include <cstring>
 
@@ -98,6 +100,14 @@ GrpChrom* Chromatograms(const char* title, int overlay, int x, int y, CSize size
     return Place(new GrpChrom(def), x, y);
 }
 
+GrpSpectraPlot* Spectra(const char* title, int overlay, int x, int y, CSize size) {
+    auto* def = Def<DefSpectraPlot>(title, size, 9);
+    def->m_title = title;
+    def->m_overlay = overlay;
+    def->m_legendSide = 0;
+    return Place(new GrpSpectraPlot(def), x, y);
+}
+
 // Header: the method's title and the run's date and user over a rule. Footer: a rule, the
 // method's name and the page number. The first page carries the logo and the project.
 void AddPageTemplates(RptMethod& m, const char* title) {
@@ -144,7 +154,14 @@ bool AddDemoReportMethods(int projectId) {
     RptMethod overlay("Overlay report");
     AddPageTemplates(overlay, "Overlay report");
     overlay.Groups(RptMethod::Body).Add(Chromatograms("Overlay of the runs", 1, 500, 200, CSize(7500, 8800)));
-    return Store(overlay, projectId) && stored;
+    stored = Store(overlay, projectId) && stored;
+
+    RptMethod spectra("Spectra report");
+    AddPageTemplates(spectra, "Library spectra");
+    RptGrps& spectraBody = spectra.Groups(RptMethod::Body);
+    spectraBody.Add(Spectra("Library spectra overlaid", 1, 500, 200, CSize(7500, 5000)));
+    spectraBody.Add(Spectra("Spectrum", 0, 500, 100, CSize(3700, 2600)));
+    return Store(spectra, projectId) && stored;
 }
 
 } // namespace zvr::host

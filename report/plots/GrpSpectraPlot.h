@@ -1,0 +1,66 @@
+// GrpSpectraPlot: stored spectra on a report page (UV spectra of a diode-array library, mass
+// spectra of a mass-spectral library), one plot per spectrum or all of them overlaid. The spectra
+// come by id and date, or as whole libraries; each legend line can carry field values of the
+// spectrum's database row.
+#pragma once
+
+#include "platform/datamodel/RowArray.h"
+#include "platform/framework/FieldDefs.h"
+#include "platform/framework/MObArray.h"
+#include "report/RptGrp.h"
+#include "report/RptRecords.h"
+
+#include <vector>
+
+class DefSpectraPlot;
+class Spectrum;
+
+class GrpSpectraPlot : public RptGrp {
+    DECLARE_SERIAL(GrpSpectraPlot)
+public:
+    explicit GrpSpectraPlot(DrawDef* def = nullptr);
+    GrpSpectraPlot(const GrpSpectraPlot& other);
+    ~GrpSpectraPlot() override;
+    virtual GrpSpectraPlot& operator=(const GrpSpectraPlot& other);
+    RptGrp& operator=(const RptGrp& other) override;
+    RptGrp* Clone() const override { return new GrpSpectraPlot(*this); }
+
+    void Serialize(CArchive& ar) override;
+    void ResetData() override;
+    int TotalProgressTicks() override;
+    CDC* Print(CDC* dc, DrawDef* def) override;
+    CDC* Draw(CDC* dc, DrawDef* def) override;
+    using RptGrp::Draw;
+
+    int NumSpectra() const { return m_spectra.GetSize(); }
+    Spectrum* GetSpectrum(int i) const;
+    int DataClass() const { return m_dataClass; }
+    const IdentDates& SpectrumIds() const { return m_ids; }
+    int NumRows() const { return m_rows.GetSize(); }
+
+protected:
+    void LoadData(int progress);
+    int GetNumObjs();
+    void LoadSpectraInfo(int cls, IdentDates& ids);
+    void CheckForRequiredCols(DefSpectraPlot* def, FieldDefPtrs& query, FieldDefPtrs& display, int cls);
+    void* FindSpectraRow(const IdentDate& ident);
+    LegendLine* MakeLegendLine(DefSpectraPlot* def, Spectrum* spectrum, int pen);
+
+private:
+    void TakeIds(int cls, const IdentDates& ids);
+    Spectrum* Fetch(int i);
+    CDC* DrawSpectra(CDC* dc, DefSpectraPlot* def);
+
+    RowArray m_rows{1};
+    FieldDefPtrs m_query{1};
+    FieldDefPtrs m_display{0};
+    MObArray m_spectra{0};
+    int m_index = 0;
+    int m_dataClass = 0x17;
+    IdentDates m_ids;
+    // The class of each spectrum id: UV and mass library spectra are told apart by their
+    // table, not by their identity.
+    std::vector<int> m_idClasses;
+    int m_count = -1;
+    int m_ownsSpectra = 1;
+};

@@ -1,6 +1,7 @@
 #include "platform/datamodel/BlobValues.h"
 
 #include "platform/framework/SqlBlob.h"
+#include "platform/win32/kernel/LargePages.h"
 
 #include <bit>
 #include <cstdint>
@@ -39,7 +40,7 @@ bool Floats(const std::vector<BYTE>& bytes, std::vector<double>& values, long co
 bool Floats(const SqlBlob& blob, std::vector<float>& values, long count) {
     if (count < 0 || blob.Size() != static_cast<int64_t>(count) * 4)
         return false;
-    values.resize(static_cast<size_t>(count));
+    zvr::win32::ResizeLarge(values, static_cast<size_t>(count));
     if (!blob.Read(values.data(), blob.Size(), 0))
         return false;
     if constexpr (std::endian::native != std::endian::little) {

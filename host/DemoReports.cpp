@@ -5,6 +5,7 @@
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DefShape.h"
+#include "platform/datamodel/DefSSRSDPlot.h"
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/DefText.h"
 #include "platform/datamodel/MethodStore.h"
@@ -13,6 +14,7 @@
 #include "report/GrpText.h"
 #include "report/RptMethod.h"
 #include "report/plots/GrpChrom.h"
+#include "report/plots/GrpSSOverallRSD.h"
 #include "report/plots/GrpSpectraPlot.h"
 
 #include <cstring>
@@ -108,6 +110,25 @@ GrpSpectraPlot* Spectra(const char* title, int overlay, int x, int y, CSize size
     return Place(new GrpSpectraPlot(def), x, y);
 }
 
+// A field of the catalog by its table, column and id.
+FieldDef* CatalogField(UINT id, int type, const char* table, const char* column, const char* caption,
+                       const char* unit = "") {
+    auto* field = new FieldDef(id, type, 0, table, column, caption);
+    field->SetUnit(unit);
+    return field;
+}
+
+template <class G, class D> G* RsdPlot(const char* title, int x, int y, CSize size) {
+    auto* def = Def<D>(title, size, 9);
+    def->m_title = title;
+    def->m_yTitle = "%RSD";
+    def->m_fields.Add(CatalogField(30624, FieldDef::Double, "peak", "ret_time", "Retention time", "min"));
+    def->m_fields.Add(CatalogField(30631, FieldDef::Double, "peak", "area", "Area", "uV*sec"));
+    def->m_fields.Add(CatalogField(30637, FieldDef::Double, "peak", "height", "Height", "uV"));
+    def->m_fields.Add(CatalogField(30818, FieldDef::Double, "peak", "amount", "Amount"));
+    return Place(new G(def), x, y);
+}
+
 // Header: the method's title and the run's date and user over a rule. Footer: a rule, the
 // method's name and the page number. The first page carries the logo and the project.
 void AddPageTemplates(RptMethod& m, const char* title) {
@@ -161,7 +182,14 @@ bool AddDemoReportMethods(int projectId) {
     RptGrps& spectraBody = spectra.Groups(RptMethod::Body);
     spectraBody.Add(Spectra("Library spectra overlaid", 1, 500, 200, CSize(7500, 5000)));
     spectraBody.Add(Spectra("Spectrum", 0, 500, 100, CSize(3700, 2600)));
-    return Store(spectra, projectId) && stored;
+    stored = Store(spectra, projectId) && stored;
+
+    RptMethod suitability("Suitability report");
+    AddPageTemplates(suitability, "System suitability");
+    RptGrps& suitabilityBody = suitability.Groups(RptMethod::Body);
+    suitabilityBody.Add(RsdPlot<GrpSSOverallRSD, DefSSOverallRSD>("Overall %RSD", 500, 200, CSize(7500, 3400)));
+    suitabilityBody.Add(RsdPlot<GrpSSRSDPlot, DefSSRSDPlot>("%RSD of the replicates", 500, 100, CSize(3700, 2800)));
+    return Store(suitability, projectId) && stored;
 }
 
 } // namespace zvr::host

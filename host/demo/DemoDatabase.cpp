@@ -497,6 +497,8 @@ void DemoBuilder::SuitabilitySet(int64_t project, int64_t instMeth, int64_t setM
         Run run = Acquire(Injection(vial, j, instMeth, runTime), "Suitability " + std::to_string(j), 2, 1,
                           Scaled(shapes, m_rng.Uniform(0.99, 1.01)), runTime, base, Points());
         StorePeaks(run);
+        // Replicates on one channel: the suitability plots group their peaks by it.
+        m_w.Insert("UPDATE chromatogram SET name = 'UV 254 nm' WHERE id = ?", {run.chromId});
     }
 }
 

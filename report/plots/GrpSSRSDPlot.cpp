@@ -1,0 +1,412 @@
+#include "report/plots/GrpSSRSDPlot.h"
+
+#include "platform/datamodel/ChromDB.h"
+#include "platform/datamodel/DefSSRSDPlot.h"
+#include "platform/datamodel/Peak.h"
+#include "platform/datamodel/Result.h"
+#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/Viewer.h"
+#include "platform/framework/ContextFriend.h"
+#include "platform/framework/FieldCol.h"
+#include "platform/framework/ProjectBase.h"
+#include "platform/mfc/CArchive.h"
+#include "report/RgAssist.h"
+#include "report/RgMath.h"
+#include "report/plots/RSDDrawable.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(GrpSSRSDPlot, RptGrp, 1)
+
+namespace {
+
+int FieldIndex(const FieldDefPtrs& fields, UINT id) {
+    int index = -1;
+    return fields.FindById(id, index) ? index : -1;
+}
+
+} // namespace
+
+GrpSSRSDPlot::GrpSSRSDPlot(DrawDef* def) : RptGrp(def) {}
+
+GrpSSRSDPlot::GrpSSRSDPlot(const GrpSSRSDPlot& other)
+    : RptGrp(other), m_currentSeries(other.m_currentSeries), m_chromLevel(other.m_chromLevel),
+      m_peakLevel(other.m_peakLevel), m_preview(other.m_preview) {
+    ResetData();
+}
+
+GrpSSRSDPlot::~GrpSSRSDPlot() {
+    ResetData();
+}
+
+GrpSSRSDPlot& GrpSSRSDPlot::operator=(const GrpSSRSDPlot& other) {
+    if (this != &other) {
+        RptGrp::operator=(other);
+        ResetData();
+    }
+    return *this;
+}
+
+RptGrp& GrpSSRSDPlot::operator=(const RptGrp& other) {
+    if (this != &other)
+        if (const auto* same = dynamic_cast<const GrpSSRSDPlot*>(&other))
+            *this = *same;
+    return *this;
+}
+
+void GrpSSRSDPlot::Serialize(CArchive& ar) {
+    RptGrp::Serialize(ar);
+    ar.SerializeClass(GetRuntimeClass());
+}
+
+void GrpSSRSDPlot::ResetData() {
+    m_series.DeleteAll();
+    m_currentSeries = m_chromLevel = m_peakLevel = m_preview = 0;
+}
+
+int GrpSSRSDPlot::TotalProgressTicks() {
+    return (m_def && m_def->m_changed) || m_series.GetSize() == 0 ? 5 : 2;
+}
+
+int GrpSSRSDPlot::DetermineDataType(DefSSRSDPlot* def) {
+    if (m_assist)
+        m_assist->PeekAndPump();
+    m_chromLevel = m_peakLevel = 0;
+    for (int i = 0; i < def->m_fields.GetSize(); ++i) {
+        // Table names are compared without case, as the database does.
+        CString table = def->m_fields.GetAt(i)->GetTable();
+        table.MakeLower();
+        if (table.Find("chromatogram") >= 0) {
+            m_chromLevel = 1;
+        } else if (table.Find("result") >= 0 || table.Find("peak") >= 0) {
+            m_chromLevel = m_peakLevel = 1;
+        }
+    }
+    return 1;
+}
+
+void GrpSSRSDPlot::CheckForRequiredCols(DefSSRSDPlot* def, FieldDefPtrs& query, FieldDefPtrs& added,
+                                        FieldDefPtrs& order) {
+    if (m_assist)
+        m_assist->PeekAndPump();
+    for (int i = 0; i < def->m_fields.GetSize(); ++i)
+        query.Add(query.OwnsElements() ? def->m_fields.GetAt(i)->Clone() : def->m_fields.GetAt(i));
+    // Adds the column from its class's field list when the query lacks it; with `ordered` it
+    // also orders the rows, whether added or selected.
+    auto require = [&](ContextFriend& list, UINT id, bool ordered) {
+        if (const int at = FieldIndex(query, id); at >= 0) {
+            if (ordered)
+                order.Add(query.GetAt(at));
+            return;
+        }
+        FieldDefs* fields = list.GetCurrent(1);
+        FieldDef* field = fields ? fields->GetDef(id) : nullptr;
+        if (!field)
+            return;
+        auto* column = new FieldCol(field);
+        query.Add(column);
+        added.Add(column);
+        if (ordered)
+            order.Add(column);
+    };
+    if (m_chromLevel)
+        require(ChromDB::m_fields, ChannelField, true);
+    if (!m_peakLevel)
+        return;
+    require(Peak::m_fields, PeakNameField, true);
+    require(Peak::m_fields, RetTimeField, false);
+    require(Result::m_fields, ProcMethodField, false);
+    if (def->m_rejectMin1 != -50000.0)
+        require(Peak::m_fields, RejectValue1Field, false);
+    if (def->m_rejectMin2 != -50000.0)
+        require(Peak::m_fields, RejectValue2Field, false);
+    if (!std::all_of(std::begin(def->m_acceptTypes), std::end(def->m_acceptTypes), [](int on) { return on; }))
+        require(Peak::m_fields, PeakTypeField, false);
+}
+
+void GrpSSRSDPlot::MakePreviewRows(DefSSRSDPlot* def, FieldDefPtrs& query, RowArray& rows) {
+    const int size = SqlHelper::FigureOffsets(query);
+    rows.Add(RowArray::NewRow(size));
+    for (int k = 1; k <= 5; ++k) {
+        if (m_assist)
+            m_assist->PeekAndPump();
+        void* row = RowArray::NewRow(size);
+        for (int j = 0; j < def->m_fields.GetSize(); ++j) {
+            // The selected fields lead the query, laid out by it.
+            const FieldDef* field = query.GetAt(j);
+            switch (field->Type()) {
+            case FieldDef::Short:
+            case FieldDef::Long: field->Set(row, k); break;
+            case FieldDef::Float:
+            case FieldDef::Double: field->Set(row, static_cast<double>(k)); break;
+            case FieldDef::Text: field->Set(row, "", 0); break;
+            case FieldDef::Enumeration:
+                if (const EnumDefs* enums = field->GetEnumDefs(); enums && enums->GetSize() > 0)
+                    field->Set(row, enums->GetAt(0).m_value);
+                break;
+            case FieldDef::DateTime: field->Set(row, COleDateTime::GetCurrentTime()); break;
+            default: break;
+            }
+        }
+        rows.Add(row);
+    }
+}
+
+void GrpSSRSDPlot::LoadData(DefSSRSDPlot* def) {
+    if (m_series.GetSize() > 0 || !m_assist)
+        return;
+    FieldDefPtrs query(0), added(1), order(0);
+    RowArray rows;
+    RowArrays groups;
+    if (m_assist->m_ids.GetSize() > 0) {
+        DetermineDataType(def);
+        CheckForRequiredCols(def, query, added, order);
+        Viewer::Apply(query, m_assist->m_dbClass, m_assist->m_ids, order, rows, 0);
+        PeakReject reject;
+        std::copy(std::begin(def->m_acceptTypes), std::end(def->m_acceptTypes), reject.accept);
+        reject.minimum1 = def->m_rejectMin1;
+        reject.minimum2 = def->m_rejectMin2;
+        RemoveBogusRows(reject, query, rows, nullptr);
+    } else {
+        m_preview = 1;
+        if (def->m_fields.GetSize() > 0) {
+            CheckForRequiredCols(def, query, added, order);
+            MakePreviewRows(def, query, rows);
+        }
+    }
+    FindGroupByRows(def, query, rows, groups);
+    FindRSDs(def, query, groups);
+}
+
+void GrpSSRSDPlot::FindGroupByRows(DefSSRSDPlot*, FieldDefPtrs& query, RowArray& rows, RowArrays& groups) {
+    CString action;
+    action.LoadString(16748);
+    m_assist->SetGrpAction(action);
+    m_assist->IncGrpBar(1);
+    FieldDef* field = nullptr;
+    if (const int at = FieldIndex(query, ChannelField); m_chromLevel && at >= 0)
+        field = query.GetAt(at);
+    if (const int at = FieldIndex(query, PeakNameField); m_peakLevel && at >= 0)
+        field = query.GetAt(at);
+    GroupRows(field, rows, groups);
+    if (m_peakLevel)
+        FindChannelGroups(query, groups);
+}
+
+void GrpSSRSDPlot::FindChannelGroups(FieldDefPtrs& query, RowArrays& groups) {
+    const int channel = FieldIndex(query, ChannelField);
+    if (!m_chromLevel || !m_peakLevel || channel < 0 || FieldIndex(query, RetTimeField) < 0 ||
+        groups.GetSize() == 0)
+        return;
+    auto text = [&](RowArray* group) {
+        CString t;
+        if (group->GetSize() > 0)
+            query.GetAt(channel)->Get(group->GetAt(0), t);
+        return t;
+    };
+    int start = 0;
+    CString current = text(groups.GetAt(0));
+    for (int i = 1; i < groups.GetSize(); ++i) {
+        m_assist->PeekAndPump();
+        RowArray* group = groups.GetAt(i);
+        if (group->GetSize() == 0)
+            continue;
+        const CString t = text(group);
+        if (t != current) {
+            SortPeaksByRT(query, groups, start, i);
+            start = i;
+            current = t;
+        }
+    }
+    SortPeaksByRT(query, groups, start, groups.GetSize());
+}
+
+void GrpSSRSDPlot::SortPeaksByRT(FieldDefPtrs& query, RowArrays& groups, int first, int end) {
+    const int at = FieldIndex(query, RetTimeField);
+    if (at < 0 || end - first < 2)
+        return;
+    m_assist->PeekAndPump();
+    const FieldDef* time = query.GetAt(at);
+    auto key = [&](RowArray* group) {
+        double t = -50000.0;
+        if (group->GetSize() > 0)
+            time->Get(group->GetAt(0), t);
+        return t;
+    };
+    std::vector<std::pair<double, CObject*>> run;
+    for (int i = first; i < end; ++i)
+        run.emplace_back(key(groups.GetAt(i)), groups.MObArray::GetAt(i));
+    // An empty group has no time and keeps its place among the others.
+    std::stable_sort(run.begin(), run.end(), [&](const auto& a, const auto& b) {
+        const bool emptyA = static_cast<RowArray*>(a.second)->GetSize() == 0;
+        const bool emptyB = static_cast<RowArray*>(b.second)->GetSize() == 0;
+        return !emptyA && !emptyB && a.first < b.first;
+    });
+    for (int i = first; i < end; ++i)
+        groups.SetAt(i, run[static_cast<size_t>(i - first)].second);
+}
+
+void GrpSSRSDPlot::FindRSDs(DefSSRSDPlot* def, FieldDefPtrs& query, RowArrays& groups) {
+    CString action;
+    action.LoadString(16763);
+    m_assist->SetGrpAction(action);
+    m_assist->IncGrpBar(1);
+    m_series.DeleteAll();
+    for (int g = 0; g < groups.GetSize(); ++g) {
+        m_assist->PeekAndPump();
+        RowArray* group = groups.GetAt(g);
+        auto* series = new RSDPoints(1);
+        series->title = def->m_title;
+        FindPlotTitle(series, query, group);
+        for (int j = 0; j < def->m_fields.GetSize(); ++j) {
+            // The query's own copy of the field carries the row layout.
+            FieldDef* field = query.GetSize() > j ? query.GetAt(j) : def->m_fields.GetAt(j);
+            auto* point = new RSDPoint;
+            switch (field->Type()) {
+            case FieldDef::Short:
+            case FieldDef::Long:
+            case FieldDef::Float:
+            case FieldDef::Double:
+            case FieldDef::Boolean:
+                point->value = RgMath::CalcPctRSD(field, group, group->GetSize());
+                point->faulted = IsFaulted(field, group);
+                break;
+            default: point->faulted = 1; break;
+            }
+            series->Add(point);
+        }
+        m_series.Add(series);
+    }
+}
+
+void GrpSSRSDPlot::FindPlotTitle(RSDPoints* series, FieldDefPtrs& query, RowArray* group) {
+    if ((!m_chromLevel && !m_peakLevel) || group->GetSize() == 0)
+        return;
+    if (!series->title.IsEmpty())
+        series->title += "\r\n";
+    CString text;
+    text.LoadString(16765);
+    series->title += text;
+    const void* row = group->GetAt(0);
+    if (const int at = FieldIndex(query, ChannelField); m_chromLevel && at >= 0) {
+        CString channel;
+        query.GetAt(at)->Get(row, channel);
+        text.LoadString(16735);
+        series->title += text + channel;
+    }
+    if (const int at = FieldIndex(query, PeakNameField); m_peakLevel && at >= 0) {
+        CString name;
+        query.GetAt(at)->Get(row, name);
+        if (m_chromLevel)
+            series->title += ", ";
+        text.LoadString(16736);
+        series->title += text + name;
+        series->peakName = name;
+    }
+}
+
+int GrpSSRSDPlot::IsFaulted(FieldDef* field, RowArray* group) {
+    for (int i = 0; i < group->GetSize(); ++i)
+        if (field->IsNull(group->GetAt(i)))
+            return 1;
+    return 0;
+}
+
+int GrpSSRSDPlot::IsPeakOk(int series) {
+    if (series < 0 || series >= m_series.GetSize())
+        return 0;
+    const CString& name = m_series.GetAt(series)->peakName;
+    if (name == RSDPoints::OverallRSDMarker)
+        return 1;
+    return m_assist ? m_assist->IsPeakOk(name) : 1;
+}
+
+void GrpSSRSDPlot::FindFirstPeak() {
+    m_currentSeries = 0;
+    for (int i = 0; i < m_series.GetSize(); ++i)
+        if (IsPeakOk(i)) {
+            m_currentSeries = i;
+            return;
+        }
+}
+
+bool GrpSSRSDPlot::Gate(CDC* dc, DrawDef* def, CDC** out) {
+    const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
+    if (!project || !project->HasOption(2)) {
+        *out = FailedOption(dc, def, 2);
+        return false;
+    }
+    if (WantsPlaceholder(dc)) {
+        *out = RptGrp::Draw(dc, def);
+        return false;
+    }
+    return true;
+}
+
+CDC* GrpSSRSDPlot::Draw(CDC* dc, DrawDef* def) {
+    CDC* out = dc;
+    if (!Gate(dc, def, &out))
+        return out;
+    auto* rsdDef = dynamic_cast<DefSSRSDPlot*>(m_def);
+    if (!rsdDef)
+        return RptGrp::Draw(dc, def);
+    if (rsdDef->m_changed) {
+        ResetData();
+        rsdDef->m_changed = 0;
+    }
+    if (m_series.GetSize() == 0) {
+        LoadData(rsdDef);
+        FindFirstPeak();
+    }
+    RSDPoints* series = m_currentSeries < m_series.GetSize() ? m_series.GetAt(m_currentSeries) : nullptr;
+    CRect rect = GetBoundingRect();
+    const CString title = rsdDef->m_title;
+    if (series)
+        rsdDef->m_title = series->title;
+    RSDDrawable plot(rsdDef, series);
+    plot.SubtractFeature(0x11200);
+    plot.SetDrawDef(rsdDef, 0);
+    plot.AddGrob(new RSDGrob(series, m_assist), 1);
+    dc = m_assist->DrawTitle(dc, rect, rsdDef);
+    rsdDef->m_title = title;
+    plot.SetBoundingRect(rect, dc);
+    dc = plot.Draw(dc);
+    dc->SelectClipRgn(nullptr);
+    if (!dc->IsPrinting()) {
+        LPtoDP(dc);
+        m_tracker.Draw(dc);
+    }
+    m_assist->m_pen.y = GetBoundingRect().bottom;
+    return dc;
+}
+
+CDC* GrpSSRSDPlot::Print(CDC* dc, DrawDef* def) {
+    auto* rsdDef = dynamic_cast<DefSSRSDPlot*>(m_def);
+    if (!m_assist || !rsdDef || !m_assist->OkToContinue())
+        return dc;
+    CString text;
+    text.LoadString(16623);
+    m_assist->SetGrpAction(text);
+    m_assist->IncGrpBar(1);
+    if (rsdDef->m_changed) {
+        ResetData();
+        rsdDef->m_changed = 0;
+    }
+    LoadData(rsdDef);
+    if (m_preview)
+        return dc;
+    const CPoint saved = m_origin;
+    for (int i = 0; i < m_series.GetSize() && dc && m_assist->OkToContinue(); ++i) {
+        m_currentSeries = i;
+        text.Format(16752, i + 1, m_series.GetSize());
+        m_assist->SetGrpAction(text);
+        if (IsPeakOk(i)) {
+            CPoint start = saved;
+            dc = DrawAndMove(dc, def, start);
+        }
+    }
+    m_assist->IncGrpBar(1);
+    m_origin = saved;
+    m_currentSeries = 0;
+    return dc;
+}

@@ -1,0 +1,69 @@
+// GrpSSRSDPlot: the system-suitability %RSD plots. One row query over the reported objects is
+// cut into groups of injections (per channel, per named peak, the peaks of a channel in order
+// of retention time); every group gives one series: the %RSD of each selected field over the
+// group's rows. Each series is one plot, printed when the report's peak filter takes its peak.
+#pragma once
+
+#include "platform/datamodel/RowArray.h"
+#include "platform/framework/FieldDefs.h"
+#include "report/RptGrp.h"
+#include "report/plots/RSDPoint.h"
+
+class DefSSRSDPlot;
+
+class GrpSSRSDPlot : public RptGrp {
+    DECLARE_SERIAL(GrpSSRSDPlot)
+public:
+    // Field ids of the rows' grouping and rejection columns.
+    enum : UINT {
+        ChannelField = 29994,
+        PeakNameField = 30623,
+        RetTimeField = 30624,
+        ProcMethodField = 30573,
+        RejectValue1Field = 30631,
+        RejectValue2Field = 30637,
+        PeakTypeField = 30639
+    };
+
+    explicit GrpSSRSDPlot(DrawDef* def = nullptr);
+    GrpSSRSDPlot(const GrpSSRSDPlot& other);
+    ~GrpSSRSDPlot() override;
+    virtual void LoadData(DefSSRSDPlot* def);
+    virtual GrpSSRSDPlot& operator=(const GrpSSRSDPlot& other);
+    RptGrp& operator=(const RptGrp& other) override;
+    RptGrp* Clone() const override { return new GrpSSRSDPlot(*this); }
+
+    void Serialize(CArchive& ar) override;
+    void ResetData() override;
+    int TotalProgressTicks() override;
+    CDC* Print(CDC* dc, DrawDef* def) override;
+    CDC* Draw(CDC* dc, DrawDef* def) override;
+    using RptGrp::Draw;
+
+    const RSDPointArys& Series() const { return m_series; }
+    int CurrentSeries() const { return m_currentSeries; }
+    int IsPreview() const { return m_preview; }
+
+protected:
+    int DetermineDataType(DefSSRSDPlot* def);
+    void CheckForRequiredCols(DefSSRSDPlot* def, FieldDefPtrs& query, FieldDefPtrs& added, FieldDefPtrs& order);
+    void FindGroupByRows(DefSSRSDPlot* def, FieldDefPtrs& query, RowArray& rows, RowArrays& groups);
+    void FindChannelGroups(FieldDefPtrs& query, RowArrays& groups);
+    void SortPeaksByRT(FieldDefPtrs& query, RowArrays& groups, int first, int end);
+    void FindRSDs(DefSSRSDPlot* def, FieldDefPtrs& query, RowArrays& groups);
+    void FindPlotTitle(RSDPoints* series, FieldDefPtrs& query, RowArray* group);
+    int IsFaulted(FieldDef* field, RowArray* group);
+    int IsPeakOk(int series);
+    void FindFirstPeak();
+    // Whether the options allow the plot; else the placeholder goes to *out.
+    bool Gate(CDC* dc, DrawDef* def, CDC** out);
+
+    int m_currentSeries = 0;
+    int m_chromLevel = 0;
+    int m_peakLevel = 0;
+    int m_preview = 0;
+    RSDPointArys m_series{1};
+
+private:
+    void MakePreviewRows(DefSSRSDPlot* def, FieldDefPtrs& query, RowArray& rows);
+};

@@ -1,6 +1,8 @@
 #include "views/MTabBeam.h"
 
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CDocument.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Atom.h"
@@ -230,10 +232,7 @@ void MTabBeam::RemoveTab(int index) {
     }
     CWnd* window = tab->m_window;
     m_tabs.DeleteAt(index);
-    if (window) {
-        window->DestroyWindow();
-        delete window;
-    }
+    DeleteTabWindow(window);
     // Chosen after the removal, so that removing the last tab leaves no current tab
     // rather than pointing at one that is gone.
     if (wasCurrent) {
@@ -248,6 +247,25 @@ void MTabBeam::RemoveTab(int index) {
     if (GetSafeHwnd()) {
         Invalidate();
     }
+}
+
+// A view leaves its document and deletes itself with its window; any other window object is deleted here.
+void MTabBeam::DeleteTabWindow(CWnd* window) {
+    if (!window) {
+        return;
+    }
+    if (auto* view = DYNAMIC_DOWNCAST(CView, window)) {
+        if (CDocument* document = view->GetDocument()) {
+            document->RemoveView(view);
+        }
+        if (view->GetSafeHwnd()) {
+            view->DestroyWindow();
+            return;
+        }
+    } else {
+        window->DestroyWindow();
+    }
+    delete window;
 }
 
 void MTabBeam::ActivateTab(int index) {
@@ -331,6 +349,11 @@ void MTabBeam::ActivateWindow(CWnd* window, int index, BOOL notify) {
         Notify(m_currentWnd, TabSwitchedFrom, index);
         m_currentWnd->ShowWindow(SW_HIDE);
         m_currentWnd->SetDlgCtrlID(index);
+    }
+    if (auto* view = DYNAMIC_DOWNCAST(CView, window)) {
+        if (CFrameWnd* frame = view->GetParentFrame()) {
+            frame->SetActiveView(view, TRUE);
+        }
     }
     if (window) {
         window->ShowWindow(SW_SHOW);

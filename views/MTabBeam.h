@@ -109,6 +109,7 @@ private:
     int ClientWidth() const;
     int ButtonAt(CPoint point) const;
     void Notify(CWnd* window, UINT code, int index);
+    void DeleteTabWindow(CWnd* window);
     void DrawTab(CDC& dc, int index);
     void DrawButtons(int pressed);
     void DrawButton(CDC& dc, int button, BOOL pressed);

@@ -18,6 +18,7 @@ class CMenu;
 class CScrollBar;
 class CWnd;
 class CDataExchange;
+class CFrameWnd;
 struct CCreateContext;
 
 #ifndef DYNAMIC_DOWNCAST
@@ -316,6 +317,8 @@ public:
     CWnd* GetOwner() const;
     void SetOwner(CWnd* pOwnerWnd);
     CWnd* GetTopLevelParent() const;
+    // The nearest ancestor that is a frame window; null when there is none.
+    CFrameWnd* GetParentFrame() const;
     CWnd* GetDlgItem(int nID) const;
     CWnd* GetWindow(UINT nCmd) const;
     CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const;

@@ -6,6 +6,7 @@
 #include "graphics/GrTmdSpectrum.h"
 #include "graphics/GrVLCalCurve.h"
 #include "graphics/MatchDrawable.h"
+#include "graphics/PatternDrawable.h"
 #include "graphics/SIDrawable.h"
 #include "graphics/SIInfo.h"
 #include "platform/datamodel/CalCurveDb.h"
@@ -13,9 +14,11 @@
 #include "platform/datamodel/DefCalPlot.h"
 #include "platform/datamodel/DefGPCDistPlot.h"
 #include "platform/datamodel/DefMatchPlot.h"
+#include "platform/datamodel/DefPatternPlot.h"
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/SweepTool.h"
 #include "platform/mfc/CDC.h"
 
 #include <vector>
@@ -25,7 +28,7 @@ namespace zvr::host {
 namespace {
 
 constexpr int kFirstCurvePen = 4;
-constexpr UINT kWavelengthTitle = 5037, kMassTitle = 5038, kAbsorbanceTitle = 5049, kAbundanceTitle = 5052;
+constexpr UINT kTimeTitle = 5048, kWavelengthTitle = 5037, kMassTitle = 5038, kAbsorbanceTitle = 5049, kAbundanceTitle = 5052;
 
 // The plot drawn as a report page holds it: no scroll bars, no read-out line.
 void Finish(PlotDrawable2D& plot, CDC* dc, const CRect& bounds) {
@@ -296,6 +299,39 @@ public:
     }
 };
 
+// ---- A pattern match: chromatograms, RSD, normalised sample and offset, one under the other
+
+class PatternJob : public PlotJob {
+public:
+    bool Load(unsigned id, std::string& error) override {
+        if (!m_sweep.Fetch(id)) {
+            error = "there is no pattern match " + Id(id);
+            return false;
+        }
+        return true;
+    }
+    CString Describe() const override {
+        CString text;
+        text.Format("pattern match %u \"%s\"", m_sweep.m_id, (LPCTSTR)m_sweep.m_name);
+        return text;
+    }
+    void Draw(CDC* dc, const CRect& bounds, int rotation) override {
+        DefPatternPlot def;
+        def.m_rotation = rotation;
+        def.m_xTitle.LoadString(kTimeTitle);
+        // In the report group's order: the sweep first, the definition with the drawing.
+        PatternDrawable plot;
+        plot.SetSweep(&m_sweep);
+        plot.SubtractFeature(0x11200);
+        plot.SetDrawDef(&def, 0);
+        plot.SetBoundingRect(bounds, dc);
+        plot.Draw(dc, &def);
+    }
+
+private:
+    SweepTool m_sweep;
+};
+
 template <class Job> std::unique_ptr<PlotJob> Make() {
     return std::make_unique<Job>();
 }
@@ -312,6 +348,8 @@ const PlotKind kKinds[] = {
      Make<LibraryMatchJob>},
     {"spectrum-index", "result", "the spectra of every peak of a 3-D result at its apex, edges, ends and hit",
      Make<SpectrumIndexJob>},
+    {"pattern", "pattern match", "a pattern match: chromatograms with markers, RSD, normalised sample, offset",
+     Make<PatternJob>},
 };
 
 } // namespace

@@ -800,55 +800,91 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
     }
 }
 
+// The sample against the last standard as its pattern: the normalised sample and its offset
+// where either has signal, the pattern's RSD along the run, the pattern's peaks (list A)
+// and the sample's peaks the pattern lacks (list B), and where the sample leaves the limits.
 void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
-    const int64_t id =
-        m_w.Insert("INSERT INTO sweep (result_id, name, status, norm_mode, norm_value1, norm_value2, "
-                   "norm_value3, rsd_value, "
-                   "rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, upper_limit) "
-                   "VALUES (?, 'Pattern 1', 0, 1, ?, ?, 0.0, ?, ?, 0.25, 1, 1, 0.8, 1.2)",
-                   {sample.resultId, m_rng.Uniform(0.9, 1.1), m_rng.Uniform(0.9, 1.1),
-                    m_rng.Uniform(1.0, 5.0), m_rng.Uniform(1.0, 5.0)});
-    const size_t n = 400;
-    const double end = sample.signal.X(sample.signal.y.size() - 1);
-    auto curve = [&](auto y) {
-        std::vector<double> xy;
-        for (size_t i = 0; i < n; ++i) {
-            const double t = end * static_cast<double>(i) / static_cast<double>(n - 1);
-            xy.insert(xy.end(), {t, y(t, i)});
-        }
-        return Blob::Doubles(xy);
-    };
+    constexpr double kLower = 0.8, kUpper = 1.2, kOffsetLimit = 0.25;
     auto at = [](const Signal& s, double t) {
         const auto i =
             static_cast<size_t>(std::clamp((t - s.start) * s.rate, 0.0, static_cast<double>(s.y.size() - 1)));
         return static_cast<double>(s.y[i]);
     };
-    std::vector<Blob> curves;
-    curves.push_back(curve([&](double t, size_t) { return at(sample.signal, t); }));
-    curves.push_back(curve([&](double t, size_t) { return at(reference.signal, t); }));
-    curves.push_back(curve([&](double t, size_t) { return 0.9 * at(reference.signal, t); }));
-    for (int k = 0; k < 4; ++k) {
-        curves.push_back(curve([&](double, size_t) { return m_rng.Uniform(0.5, 6.0); }));
+    const size_t n = 1000;
+    const double end = sample.signal.X(sample.signal.y.size() - 1);
+    double sampleSum = 0.0, referenceSum = 0.0, referenceMax = 0.0;
+    std::vector<double> t(n);
+    for (size_t i = 0; i < n; ++i) {
+        t[i] = end * static_cast<double>(i) / static_cast<double>(n - 1);
+        sampleSum += at(sample.signal, t[i]);
+        referenceSum += at(reference.signal, t[i]);
+        referenceMax = std::max(referenceMax, at(reference.signal, t[i]));
     }
-    curves.push_back(curve([&](double, size_t) { return 1.0 + 0.1 * m_rng.Normal(); }));
-    curves.push_back(curve([&](double, size_t) { return 0.08 * m_rng.Normal(); }));
+    const double factor = referenceSum > 0.0 ? sampleSum / referenceSum : 1.0;
+    auto rsd = [&](double x, double scale) {
+        return scale * (0.8 + 4.0 * 0.05 * referenceMax / (std::max(at(reference.signal, x), 0.0) +
+                                                              0.05 * referenceMax));
+    };
+    std::vector<std::vector<double>> curves(9);
+    auto add = [&](size_t kind, double x, double y) { curves[kind].insert(curves[kind].end(), {x, y}); };
+    std::vector<double> lowerX, upperX;
+    bool below = false, above = false;
+    for (size_t i = 0; i < n; ++i) {
+        const double r = at(reference.signal, t[i]), s = at(sample.signal, t[i]);
+        add(0, t[i], s);
+        add(1, t[i], r);
+        add(2, t[i], 0.9 * r);
+        add(3, t[i], rsd(t[i], 1.0));
+        add(4, t[i], rsd(t[i], 0.8));
+        add(5, t[i], rsd(t[i], 1.3));
+        add(6, t[i], rsd(t[i], 1.1));
+        const double floor = 0.02 * referenceMax;
+        if (i % 2 != 0 || std::max(r, s / factor) < floor) {
+            continue; // compared where the pattern or the sample has signal
+        }
+        const double norm = s / factor / std::max(r, floor);
+        add(7, t[i], norm);
+        add(8, t[i], norm - 1.0);
+        if (norm < kLower && !below) {
+            lowerX.push_back(t[i]);
+        }
+        if (norm > kUpper && !above) {
+            upperX.push_back(t[i]);
+        }
+        below = norm < kLower;
+        above = norm > kUpper;
+    }
+    const int64_t id =
+        m_w.Insert("INSERT INTO sweep (result_id, name, status, norm_mode, norm_value1, norm_value2, "
+                   "norm_value3, rsd_value, rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, "
+                   "upper_limit) VALUES (?, 'Pattern 1', 0, 1, ?, 0.0, 0.0, ?, ?, ?, 1, 1, ?, ?)",
+                   {sample.resultId, factor, rsd(0.0, 1.0), rsd(0.0, 0.8), kOffsetLimit, kLower, kUpper});
     for (size_t kind = 0; kind < curves.size(); ++kind) {
         m_w.Insert("INSERT INTO sweepcurve (sweep_id, kind, points) VALUES (?, ?, ?)",
-                   {id, I(kind), curves[kind]});
+                   {id, I(kind), Blob::Doubles(curves[kind])});
     }
     std::vector<double> ax, ay, ay1, bx;
-    for (const IntegratedPeak& p : sample.peaks) {
+    for (const IntegratedPeak& p : reference.peaks) {
         ax.push_back(p.apexTime);
-        ay.push_back(p.height);
-        ay1.push_back(p.height * 0.95);
-        bx.push_back(p.startTime);
+        ay.push_back(rsd(p.apexTime, 1.0));
+        ay1.push_back(rsd(p.apexTime, 0.8));
+    }
+    for (const IntegratedPeak& p : sample.peaks) {
+        const bool inPattern = std::any_of(ax.begin(), ax.end(), [&](double x) { return std::abs(x - p.apexTime) < 0.1; });
+        if (!inPattern) {
+            bx.push_back(p.apexTime);
+        }
     }
     std::vector<double> a = ax;
     a.insert(a.end(), ay.begin(), ay.end());
     a.insert(a.end(), ay1.begin(), ay1.end());
-    const double lowT = sample.peaks.empty() ? 1.0 : sample.peaks[0].apexTime;
+    auto positions = [](const std::vector<double>& x) {
+        std::vector<double> both = x; // the normalised time base is the run's
+        both.insert(both.end(), x.begin(), x.end());
+        return both;
+    };
     const std::vector<std::pair<size_t, std::vector<double>>> lists{
-        {ax.size(), a}, {bx.size(), bx}, {1, {lowT / end, lowT}}, {0, {}}};
+        {ax.size(), a}, {bx.size(), bx}, {lowerX.size(), positions(lowerX)}, {upperX.size(), positions(upperX)}};
     for (size_t list = 0; list < lists.size(); ++list) {
         m_w.Insert("INSERT INTO sweeplist (sweep_id, list, count, data) VALUES (?, ?, ?, ?)",
                    {id, I(list), I(lists[list].first), Blob::Doubles(lists[list].second)});

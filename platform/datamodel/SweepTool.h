@@ -21,6 +21,8 @@ public:
     bool Fetch(UINT id);
     // A stored curve, or null when the sweep has none.
     Itr2D* GetCurve(Curve kind) const { return m_curves[kind].get(); }
+    // Replaces a curve, as a computed sweep holds it.
+    void SetCurve(Curve kind, std::unique_ptr<Itr2D> curve) { m_curves[kind] = std::move(curve); }
 
     UINT m_id = 0;
     UINT m_resultId = 0;

@@ -376,14 +376,20 @@ TEST_F(DataObjectsTest, SweepToolAndGradientCurves) {
     SweepTool sweep;
     ASSERT_TRUE(sweep.Fetch(FirstId("SELECT id FROM sweep")));
     EXPECT_EQ(sweep.m_status, 0);
+    // The curves along the run; the normalised sample and its offset where the pattern has signal.
     for (int kind = 0; kind < SweepTool::CurveCount; ++kind) {
         ASSERT_NE(sweep.GetCurve(static_cast<SweepTool::Curve>(kind)), nullptr) << kind;
-        EXPECT_EQ(sweep.GetCurve(static_cast<SweepTool::Curve>(kind))->Count(), 400);
+        const int count = sweep.GetCurve(static_cast<SweepTool::Curve>(kind))->Count();
+        if (kind < SweepTool::Normalized)
+            EXPECT_EQ(count, 1000) << kind;
+        else
+            EXPECT_GT(count, 10) << kind;
     }
+    EXPECT_EQ(sweep.GetCurve(SweepTool::Normalized)->Count(), sweep.GetCurve(SweepTool::Offset)->Count());
     EXPECT_FALSE(sweep.m_markAX.empty());
     EXPECT_EQ(sweep.m_markAX.size(), sweep.m_markAY1.size());
-    EXPECT_EQ(sweep.m_lowerNormX.size(), 1u);
-    EXPECT_TRUE(sweep.m_upperChromX.empty());
+    EXPECT_EQ(sweep.m_lowerNormX.size(), sweep.m_lowerChromX.size());
+    EXPECT_EQ(sweep.m_upperNormX.size(), sweep.m_upperChromX.size());
 
     // The gradient method of the assay set: 95 % A at 0 to 2 minutes, 5 % at 20.
     UINT chrom = FirstId("SELECT c.id FROM chromatogram c JOIN injection i ON i.id = c.injection_id "

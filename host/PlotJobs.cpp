@@ -9,6 +9,7 @@
 #include "graphics/PatternDrawable.h"
 #include "graphics/SIDrawable.h"
 #include "graphics/SIInfo.h"
+#include "graphics/SRDrawable.h"
 #include "platform/datamodel/CalCurveDb.h"
 #include "platform/datamodel/Chrom3D.h"
 #include "platform/datamodel/DefCalPlot.h"
@@ -78,7 +79,9 @@ public:
         def.m_rotation = rotation;
         def.m_uvLabelContent = 2; // the wavelength or mass of each maximum
         def.m_msLabelContent = 2;
-        PlotDrawable2D plot;
+        // As the spectra report group draws them: each add relabels the spectra by the
+        // definition and gives each title its own line.
+        SRDrawable plot;
         plot.SetDrawDef(&def, 0);
         plot.m_bottomTitle.LoadString(Mass() ? kMassTitle : kWavelengthTitle);
         plot.m_leftTitle.LoadString(Mass() ? kAbundanceTitle : kAbsorbanceTitle);
@@ -87,17 +90,19 @@ public:
             if (Mass()) {
                 auto* sticks = new GrTmdSpectrum;
                 sticks->SetSpectrum(m_spectra[k].get(), SpectrumLabelUnset, SpectrumLabelUnset);
-                sticks->SetSpectrumLabel(&def);
                 g = sticks;
             } else {
                 auto* curve = new GrPdaSpectrum;
                 curve->SetSpectrum(m_spectra[k].get(), SpectrumLabelUnset, -50000.0);
-                curve->SetSpectrumLabel(&def);
                 g = curve;
             }
             g->m_penNumber = kFirstCurvePen + static_cast<int>(k % 8);
-            g->SetTitle(m_spectra[k]->m_name, 4, static_cast<int>(k) + 1, MDC::TopRight);
-            plot.AddGrob(g, 1);
+            plot.AddGrob(g);
+        }
+        // The labels show the maxima; the titles name the peaks, on the lines the plot gave them.
+        for (int k = 0; k < plot.m_grobs.GetSize(); ++k) {
+            Grob* g = plot.m_grobs[k];
+            g->SetTitle(m_spectra[static_cast<size_t>(k)]->m_name, 4, g->m_titleLine, MDC::TopRight);
         }
         Finish(plot, dc, bounds);
     }

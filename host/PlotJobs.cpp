@@ -1,12 +1,15 @@
 #include "host/PlotJobs.h"
 
 #include "graphics/GpcDistDrawable.h"
+#include "graphics/GrChrom.h"
 #include "graphics/GrCalCurve.h"
 #include "graphics/GrPdaSpectrum.h"
+#include "graphics/GrSpectrumIndex.h"
 #include "graphics/GrTmdSpectrum.h"
 #include "graphics/GrVLCalCurve.h"
 #include "graphics/MatchDrawable.h"
 #include "graphics/PatternDrawable.h"
+#include "graphics/PurityDrawable.h"
 #include "graphics/SIDrawable.h"
 #include "graphics/SIInfo.h"
 #include "graphics/SRDrawable.h"
@@ -304,6 +307,81 @@ public:
     }
 };
 
+// The chromatogram of a photodiode-array result zoomed onto a peak with the purity and threshold
+// curves of its last purity pass.
+class PurityJob : public Result3DJob {
+public:
+    CString Describe() const override {
+        CString text;
+        text.Format("peak %d \"%s\" of result %u, purity pass %d", m_peak + 1,
+                    (LPCTSTR)m_result->m_peaks.GetAt(m_peak)->m_name, m_result->m_id, m_pass + 1);
+        return text;
+    }
+    void Draw(CDC* dc, const CRect& bounds, int rotation) override {
+        DefPurity def;
+        def.m_rotation = rotation;
+        def.m_xTitle.LoadString(kTimeTitle);
+        PurityDrawable plot;
+        plot.SetDrawDef(&def, 0);
+        plot.SubtractFeature(0x11200);
+        plot.DisplayPeak(m_data.get(), m_result.get(), m_peak, m_pass);
+        plot.SetBoundingRect(bounds, dc);
+        plot.Draw(dc);
+    }
+
+private:
+    bool LoadMore(std::string& error) override {
+        if (m_result->m_type == Result::TypePDA) {
+            for (m_peak = 0; m_peak < m_result->m_peaks.GetSize(); ++m_peak) {
+                const Peak* peak = m_result->m_peaks.GetAt(m_peak);
+                if (!peak->IsIntegrated() || !peak->IsKindOf(RUNTIME_CLASS(PeakPDA)))
+                    continue;
+                const auto& passes = static_cast<const PeakPDA*>(peak)->m_passes;
+                for (m_pass = static_cast<int>(passes.size()) - 1; m_pass >= 0; --m_pass)
+                    if (passes[static_cast<size_t>(m_pass)].purity != Peak::Unset)
+                        return true;
+            }
+        }
+        error = "no peak of result " + Id(m_result->m_id) + " has purity results";
+        return false;
+    }
+
+    int m_peak = 0;
+    int m_pass = -1;
+};
+
+// The chromatogram of a 3-D result with the spectrum index's marks: a dotted line at the time
+// of each spectrum of every peak, and the peak's number in the index where it has no name.
+class SpectrumMarksJob : public Result3DJob {
+public:
+    CString Describe() const override {
+        CString text;
+        text.Format("the spectrum-index marks of result %u", m_result->m_id);
+        return text;
+    }
+    void Draw(CDC* dc, const CRect& bounds, int rotation) override {
+        DefSpecIndex def;
+        def.m_rotation = rotation;
+        def.m_inflection = def.m_boundary = 1;
+        def.m_xTitle.LoadString(kTimeTitle);
+        SIInfo index(&def);
+        index.SetData(m_data.get(), m_data.get(), m_result.get());
+        index.UpdateSpectra();
+        PlotDrawable2D plot;
+        plot.SetDrawDef(&def, 0);
+        plot.m_leftTitle.LoadString(kAbsorbanceTitle);
+        auto* chrom = new GrChrom;
+        chrom->SetChrom(m_data.get());
+        chrom->SetPeaks(&m_result->m_peaks);
+        plot.AddGrob(chrom, 1);
+        auto* marks = new GrSpectrumIndex;
+        marks->SetSIInfo(&index);
+        marks->m_extent = chrom->m_extent; // it marks the chromatogram, over the same range
+        plot.AddGrob(marks, 1);
+        Finish(plot, dc, bounds);
+    }
+};
+
 // ---- A pattern match: chromatograms, RSD, normalised sample and offset, one under the other
 
 class PatternJob : public PlotJob {
@@ -353,6 +431,10 @@ const PlotKind kKinds[] = {
      Make<LibraryMatchJob>},
     {"spectrum-index", "result", "the spectra of every peak of a 3-D result at its apex, edges, ends and hit",
      Make<SpectrumIndexJob>},
+    {"spectrum-marks", "result", "a 3-D result's chromatogram marked where the spectrum index takes its spectra",
+     Make<SpectrumMarksJob>},
+    {"purity", "result", "the purity curves of the first peak of a photodiode-array result with purity results",
+     Make<PurityJob>},
     {"pattern", "pattern match", "a pattern match: chromatograms with markers, RSD, normalised sample, offset",
      Make<PatternJob>},
 };

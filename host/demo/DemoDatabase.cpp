@@ -583,7 +583,7 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
                 m_w.Insert(
                     "INSERT INTO peakpurity (peak_id, pass, time, purity, purity_curve, threshold_curve) "
                     "VALUES (?, ?, ?, ?, ?, ?)",
-                    {run.peakIds[k], int64_t{pass}, p.apexTime, m_rng.Uniform(0.1, 2.0),
+                    {run.peakIds[k], int64_t{pass}, p.apexTime + (pass - 0.5) * width, m_rng.Uniform(0.1, 2.0),
                      Blob::Doubles(purity), Blob::Doubles(threshold)});
             }
             const auto row =

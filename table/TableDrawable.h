@@ -153,6 +153,11 @@ public:
     int RowHeadWidth() const { return m_rowHeadWidth; }
     int RowHeight() const { return m_rowHeight; }
     int FrozenX() const { return m_frozenX; }
+    // Columns widened by a window that fills its width with them.
+    void SetMeasuredColumns(int totalColWidth, int frozenX) {
+        m_totalColWidth = totalColWidth;
+        m_frozenX = frozenX;
+    }
 
     // Drawing.
     void Draw(CDC* dc, CTableRedraw& record);

@@ -26,7 +26,8 @@ ColDef::ColDef(const FieldDef* field, int visible, int editKind, int selected, l
 
 ColDef::ColDef(const ColDef& other)
     : CObject(other), m_heading(other.m_heading), m_alignment(other.m_alignment), m_hidden(other.m_hidden),
-      m_selected(other.m_selected), m_editKind(other.m_editKind), m_decimals(other.m_decimals),
+      m_selected(other.m_selected), m_editKind(other.m_editKind), m_editable(other.m_editable),
+      m_ownerList(other.m_ownerList), m_decimals(other.m_decimals),
       m_notation(other.m_notation), m_width(other.m_width), m_index(other.m_index), m_size(other.m_size),
       m_field(other.m_field ? other.m_field->Clone() : nullptr) {}
 
@@ -38,6 +39,8 @@ ColDef& ColDef::operator=(const ColDef& other) {
         m_hidden = copy.m_hidden;
         m_selected = copy.m_selected;
         m_editKind = copy.m_editKind;
+        m_editable = copy.m_editable;
+        m_ownerList = copy.m_ownerList;
         m_decimals = copy.m_decimals;
         m_notation = copy.m_notation;
         m_width = copy.m_width;

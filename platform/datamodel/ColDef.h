@@ -74,6 +74,8 @@ public:
     int m_hidden = 0;
     int m_selected = 0;
     int m_editKind = EditPlain;
+    int m_editable = 1;   // 0: the column is never edited in place
+    UINT m_ownerList = 0; // handed to the host with its list requests, uninterpreted
     int m_decimals = FieldDecimals; // first number setting: decimals
     int m_notation = FieldNotation; // second: 0 fixed, 1 exponential, 2 the field's
     long m_width = -1;              // stored width, thousandths of an inch; negative: none

@@ -75,7 +75,7 @@ DefTable::DefTable(const DefTable& other)
       m_sysBkColor(other.m_sysBkColor), m_bkColor(other.m_bkColor), m_sysHeadColor(other.m_sysHeadColor),
       m_headColor(other.m_headColor), m_title(other.m_title), m_titleFormat(other.m_titleFormat),
       m_orderBy(other.m_orderBy), m_groupBy(other.m_groupBy), m_peakReject(other.m_peakReject),
-      m_compSummary(other.m_compSummary), m_compSumField(CloneField(other.m_compSumField)), m_cols(other.m_cols),
+      m_compSummary(other.m_compSummary), m_compSumField(CloneField(other.m_compSumField)), m_look(other.m_look), m_cols(other.m_cols),
       m_rowHeight(other.m_rowHeight) {
     for (int i = 0; i < PenCount; ++i) {
         m_pens[i] = other.m_pens[i];
@@ -99,6 +99,7 @@ DefTable& DefTable::operator=(const DefTable& other) {
         m_peakReject = copy.m_peakReject;
         m_compSummary = copy.m_compSummary;
         m_compSumField = std::move(copy.m_compSumField);
+        m_look = copy.m_look;
         m_cols = copy.m_cols;
         for (int i = 0; i < PenCount; ++i) {
             m_pens[i] = copy.m_pens[i];

@@ -34,6 +34,19 @@ struct PeakReject {
     double high = FieldDef::MissingDouble;
 };
 
+// How a table in a window shows its selection, faults, highlights and print title. Held in
+// memory with the definition; the stored definition does not carry it.
+struct TableWindowLook {
+    COLORREF selectionBk = RGB(0, 0, 128);
+    COLORREF faultBk = RGB(255, 0, 0);
+    COLORREF highlight = RGB(0, 0, 255);
+    COLORREF selectedText = RGB(255, 255, 255);
+    COLORREF titleText = RGB(0, 0, 0);
+    COLORREF titleBk = RGB(255, 255, 255);
+    int systemColors = 0;   // selected text in the window colour, no row colours
+    int lockColWidths = 0;  // column widths cannot be dragged
+};
+
 class DefTable : public DrawDef {
     DECLARE_SERIAL(DefTable)
 public:
@@ -95,6 +108,7 @@ public:
     PeakReject m_peakReject;
     int m_compSummary = 0;
     std::unique_ptr<FieldDef> m_compSumField; // the component summary's value field
+    TableWindowLook m_look;
 
 private:
     static int ClampPen(int n) { return n >= 0 && n < PenCount ? n : 0; }

@@ -137,6 +137,14 @@ thread_local HWND t_lockout =
 
 } // namespace
 
+HWND zvr::mfc::NotifyLockoutWindow() {
+    return t_lockout;
+}
+
+void zvr::mfc::SetNotifyLockoutWindow(HWND hWnd) {
+    t_lockout = hWnd;
+}
+
 void ZvrAttachOnCreate(HWND hWnd, CREATESTRUCT*) {
     CWnd* wnd = t_wndInit;
     if (!wnd)

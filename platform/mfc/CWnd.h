@@ -235,6 +235,10 @@ protected:                                                                      
 namespace zvr::mfc {
 // The CDC for a paint or erase DC handed with a message (a temporary object of the DC layer).
 CDC* DCFromHandle(HDC hdc);
+// The window of this thread whose control notifications are ignored while it exchanges its dialog data
+// (null: none), and setting it, for senders that must reach it all the same.
+HWND NotifyLockoutWindow();
+void SetNotifyLockoutWindow(HWND hWnd);
 } // namespace zvr::mfc
 
 // ---------------------------------------------------------------------------------------------------------

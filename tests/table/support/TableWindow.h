@@ -1,0 +1,69 @@
+// Test helpers for tables in windows: a host window that logs the table's notifications and
+// answers them by rules a test sets, and a table window that forwards its messages to its
+// interactor as the table control and view do.
+#pragma once
+
+#include "platform/mfc/CWnd.h"
+#include "table/TableDrawable.h"
+#include "table/TableInteractor.h"
+#include "tests/table/support/SampleRows.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zvr::test {
+
+// One notification as the host saw it.
+struct Notice {
+    UINT code;
+    LPARAM w0C, w10, w18;
+};
+
+// The dialog that holds a table: logs every WM_NOTIFY and lets a rule per code answer it.
+class HostWindow : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The notices of one code, in order.
+    std::vector<Notice> Of(UINT code) const;
+    int Count(UINT code) const { return static_cast<int>(Of(code).size()); }
+
+    std::vector<Notice> log;
+    std::map<UINT, std::function<void(TableNotifyInfo&)>> rules;
+};
+
+// The table window: owns the drawable and the interactor and forwards its messages.
+class TableWindow : public CWnd {
+public:
+    TableWindow() : interactor(*this, drawable, nullptr) {}
+    ~TableWindow() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    TableDrawable drawable;
+    TableInteractor interactor;
+};
+
+// A host with a table of sample rows, shown and sized, with its notifications logged.
+class TableFixture {
+public:
+    explicit TableFixture(int rows, CRect rect = CRect(0, 0, 400, 200), bool withBoolean = false);
+    ~TableFixture();
+
+    // The client point in the middle of a cell (row and column from 0; -1 for the headings).
+    CPoint CellPoint(int row, int column);
+    // Plays the input script to its end.
+    static void Pump();
+    RowDef* Row(int i) { return table.drawable.GetRows()[i]; }
+    ColDef* Col(int i) { return table.drawable.GetCol(i); }
+    TableInteractor& It() { return table.interactor; }
+    // The rows selected, by index, in the order they were selected.
+    std::vector<int> Selected();
+
+    std::vector<SampleRow> rows;
+    HostWindow host;
+    TableWindow table;
+};
+
+} // namespace zvr::test

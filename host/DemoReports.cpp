@@ -1,6 +1,7 @@
 #include "host/DemoReports.h"
 
 #include "platform/datamodel/DefBitmap.h"
+#include "platform/datamodel/DefCalPlot.h"
 #include "platform/datamodel/DefChrom.h"
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefPage.h"
@@ -13,6 +14,7 @@
 #include "report/GrpLine.h"
 #include "report/GrpText.h"
 #include "report/RptMethod.h"
+#include "report/plots/GrpCalPlot.h"
 #include "report/plots/GrpChrom.h"
 #include "report/plots/GrpSSOverallRSD.h"
 #include "report/plots/GrpSpectraPlot.h"
@@ -129,6 +131,16 @@ template <class G, class D> G* RsdPlot(const char* title, int x, int y, CSize si
     return Place(new G(def), x, y);
 }
 
+template <class G, class D> G* CalPlot(const char* title, int overlay, int x, int y, CSize size) {
+    auto* def = Def<D>(title, size, 9);
+    def->m_title = title;
+    def->m_overlay = overlay;
+    // Overlaid curves draw in pens of their own.
+    def->m_multiCurve = overlay == 2 ? 2 : 0;
+    def->m_legendFields.Add(new FieldDef(31494, FieldDef::Text, 64, "calcurve", "name", "Component"));
+    return Place(new G(def), x, y);
+}
+
 // Header: the method's title and the run's date and user over a rule. Footer: a rule, the
 // method's name and the page number. The first page carries the logo and the project.
 void AddPageTemplates(RptMethod& m, const char* title) {
@@ -189,7 +201,17 @@ bool AddDemoReportMethods(int projectId) {
     RptGrps& suitabilityBody = suitability.Groups(RptMethod::Body);
     suitabilityBody.Add(RsdPlot<GrpSSOverallRSD, DefSSOverallRSD>("Overall %RSD", 500, 200, CSize(7500, 3400)));
     suitabilityBody.Add(RsdPlot<GrpSSRSDPlot, DefSSRSDPlot>("%RSD of the replicates", 500, 100, CSize(3700, 2800)));
-    return Store(suitability, projectId) && stored;
+    stored = Store(suitability, projectId) && stored;
+
+    RptMethod calibration("Calibration report");
+    AddPageTemplates(calibration, "Calibration curves");
+    RptGrps& calibrationBody = calibration.Groups(RptMethod::Body);
+    calibrationBody.Add(CalPlot<GrpLCCalPlot, DefLCCalPlot>("LC calibration curves", 2, 500, 200, CSize(7500, 3600)));
+    calibrationBody.Add(CalPlot<GrpLCCalPlot, DefLCCalPlot>("LC calibration", 0, 500, 100, CSize(3700, 2600)));
+    calibrationBody.Add(CalPlot<GrpGPCCalPlot, DefGPCCalPlot>("GPC calibration", 0, 500, 100, CSize(3700, 2600)));
+    calibrationBody.Add(
+        CalPlot<GrpGPCCalPlot, DefGPCViscCalPlot>("Viscosity law", 0, 500, 100, CSize(3700, 2600)));
+    return Store(calibration, projectId) && stored;
 }
 
 } // namespace zvr::host

@@ -343,7 +343,8 @@ void RptGrp::OrderIds(const Ids& in, int dbClass, Ids& out) {
     const UINT idField = IdFieldOf(dbClass);
     if (orderBy && idField) {
         FieldDefPtrs wanted(1);
-        wanted.Add(new FieldDef(idField, FieldDef::Id, 0, "", "id"));
+        // The id column of the class's own table: a column without a table is never read.
+        wanted.Add(new FieldDef(idField, FieldDef::Id, 0, SqlHelper::ClassTable(dbClass), "id"));
         SqlHelper::FigureOffsets(wanted);
         FieldDefPtrs order(*orderBy);
         RowArray rows;

@@ -66,6 +66,21 @@ void CalCurveDb::GetResultOfCurves(const Ids& curves, Ids& results) {
     }
 }
 
+void CalCurveDb::GetCurvesOfResult(UINT result, Ids& curves) {
+    int curve = 0;
+    DbQuery query("SELECT calcurve_id FROM result WHERE id = :id AND calcurve_id IS NOT NULL "
+                  "UNION SELECT curve_id FROM calpoint WHERE result_id = :id ORDER BY 1");
+    query.In(":id", result).Out(curve);
+    if (!query.Run()) {
+        return;
+    }
+    while (query.Next()) {
+        if (!curves.Find(static_cast<UINT>(curve))) {
+            curves.Add(static_cast<DWORD>(curve));
+        }
+    }
+}
+
 bool CalCurveDb::Fetch(UINT id) {
     int resultNull = 0, r2Null = 0, kNull = 0, alphaNull = 0;
     double r2 = 0.0, k = 0.0, alpha = 0.0;

@@ -20,6 +20,13 @@ public:
     static int TypeFromId(UINT id);
     // Appends the distinct results whose points make the curves `curves`.
     static void GetResultOfCurves(const Ids& curves, Ids& results);
+    // Appends the curves of a result: the one that quantified it and those its points make,
+    // in the order of their ids, each once.
+    static void GetCurvesOfResult(UINT result, Ids& curves);
+
+    // The titles of the axes the curve is plotted against.
+    virtual CString GetXTitle() const = 0;
+    virtual CString GetYTitle() const = 0;
 
     // The extent of the points (plotted as stored); false without points.
     BOOL MinMaxPoints(FRect& extent) const;
@@ -45,6 +52,9 @@ public:
 
     MObArray m_averages; // CalAvg, owned, by level
 
+    CString GetXTitle() const override { return "Amount"; }
+    CString GetYTitle() const override { return "Response"; }
+
 protected:
     CalPoint* NewPoint() const override { return new CalPointLC; }
     bool FetchMore() override;
@@ -62,6 +72,9 @@ public:
     // of the fitted molecular weight, `points` points over the points' viscosity-law x
     // range. Empty, with the failure flag set, without a fit or such points.
     Itr2D* ReadVL(int points) const;
+
+    CString GetXTitle() const override { return "Retention time (min)"; }
+    CString GetYTitle() const override { return "log molecular weight"; }
 
     double m_vlK = CalPoint::Unset;
     double m_vlAlpha = CalPoint::Unset;

@@ -9,7 +9,8 @@ IMPLEMENT_SERIAL(DefGPCViscCalPlot, DefGPCCalPlot, 1)
 
 void DefCalPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
-    zvr::archive::Io(ar, m_showUnmarked, m_showMarked);
+    zvr::archive::Io(ar, m_showUnmarked, m_showMarked, m_overlay);
+    zvr::archive::Check(ar, m_overlay, 0, 2);
 }
 
 void DefLCCalPlot::Serialize(CArchive& ar) {

@@ -13,6 +13,9 @@ public:
 
     int m_showUnmarked = 1;
     int m_showMarked = 1;
+    // Curves of a report: 0 one plot each, 1 all in one plot in one pen, 2 all in one plot
+    // with a pen each.
+    int m_overlay = 0;
 };
 
 class DefLCCalPlot : public DefCalPlot {

@@ -8,6 +8,7 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
+#include "report/RgProgressDlg.h"
 #include "report/RgRepGen.h"
 #include "report/RptMethod.h"
 
@@ -27,69 +28,77 @@ void OnInterrupt(int) {
     std::signal(SIGINT, SIG_DFL); // a second Ctrl-C ends the program
 }
 
-// The progress window of the generation: its messages become a status line on the terminal,
-// and it answers a Ctrl-C by setting the generator's cancel flag, as a progress dialog's
-// cancel button would.
-class TerminalProgress {
+// The generation's progress dialog, shown on the terminal: after each progress message its
+// group name, action and bars are written as a status line. Its parent is a hidden window
+// that answers the dialog's cancel request by setting the generator's cancel flag; a Ctrl-C
+// presses the dialog's cancel button.
+class TerminalProgress : public RgProgressDlg {
 public:
     explicit TerminalProgress(RgRepGen& gen) : m_gen(gen) {
         s_current = this;
         WNDCLASS wc{};
-        wc.lpfnWndProc = &TerminalProgress::Proc;
-        wc.lpszClassName = "ZvrReportProgress";
+        wc.lpfnWndProc = &TerminalProgress::ParentProc;
+        wc.lpszClassName = "ZvrReportProgressParent";
         RegisterClass(&wc);
-        m_wnd.Attach(CreateWindowEx(0, wc.lpszClassName, "progress", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                    nullptr, nullptr));
-        gen.SetProgressWnd(&m_wnd);
+        m_parent.Attach(CreateWindowEx(0, wc.lpszClassName, "report", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                       nullptr, nullptr));
+        if (Create(IDD, &m_parent))
+            gen.SetProgressWnd(this);
     }
-    ~TerminalProgress() {
+    ~TerminalProgress() override {
         m_gen.SetProgressWnd(nullptr);
-        if (HWND hwnd = m_wnd.Detach())
-            DestroyWindow(hwnd);
+        if (GetSafeHwnd())
+            DestroyWindow();
+        if (HWND hwnd = m_parent.Detach())
+            ::DestroyWindow(hwnd);
         s_current = nullptr;
         std::fputc('\n', stderr);
     }
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const LRESULT result = RgProgressDlg::WindowProc(message, wParam, lParam);
+        if (message >= WM_RG_SETGRPNAME && message <= WM_RG_INCRPTBAR && GetSafeHwnd()) {
+            ShowLine();
+            if (g_interrupted && !m_gen.m_cancel)
+                SendMessage(WM_COMMAND, IDCANCEL, 0);
+        }
+        return result;
+    }
+
 private:
-    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (s_current && message >= WM_RG_SETGRPNAME && message <= WM_RG_INCRPTBAR) {
-            s_current->OnProgress(message, lParam);
+    static LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_RG_CANCEL && s_current) {
+            s_current->m_gen.m_cancel = 1;
             return 0;
         }
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        return ::DefWindowProc(hwnd, message, wParam, lParam);
     }
 
-    void OnProgress(UINT message, LPARAM value) {
-        const auto text = [value] { return value ? std::string(reinterpret_cast<const char*>(value)) : std::string(); };
-        switch (message) {
-        case WM_RG_SETGRPNAME: m_group = text(); break;
-        case WM_RG_SETGRPACTION: m_action = text(); break;
-        case WM_RG_SETGRPRANGE: m_groupRange = value, m_groupPos = 0; break;
-        case WM_RG_SETRPTRANGE: m_reportRange = value, m_reportPos = 0; break;
-        case WM_RG_INCGRPBAR: m_groupPos += value; break;
-        case WM_RG_INCRPTBAR: m_reportPos += value; break;
-        default: break;
-        }
-        if (g_interrupted)
-            m_gen.m_cancel = 1;
-        std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(m_reportPos, m_reportRange).c_str(),
-                     Bar(m_groupPos, m_groupRange).c_str(), m_group.c_str(), m_action.c_str());
+    void ShowLine() {
+        CString group, action;
+        GetDlgItemText(IdGroupName, group);
+        GetDlgItemText(IdGroupAction, action);
+        std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(IdReportBar).c_str(), Bar(IdGroupBar).c_str(),
+                     (LPCTSTR)group, (LPCTSTR)action);
     }
 
-    static std::string Bar(long long pos, long long range) {
+    std::string Bar(int id) const {
         constexpr int width = 20;
-        const int filled = range > 0 ? static_cast<int>(std::clamp(pos * width / range, 0LL, 20LL)) : 0;
+        PBRANGE range{};
+        ::SendDlgItemMessage(m_hWnd, id, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
+        const long long pos = ::SendDlgItemMessage(m_hWnd, id, PBM_GETPOS, 0, 0) - range.iLow;
+        const long long span = static_cast<long long>(range.iHigh) - range.iLow;
+        const int filled = span > 0 ? static_cast<int>(std::clamp(pos * width / span, 0LL, 20LL)) : 0;
         return "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(width - filled), '.') +
                "]";
     }
 
     static inline TerminalProgress* s_current = nullptr;
     RgRepGen& m_gen;
-    CWnd m_wnd;
-    std::string m_group, m_action;
-    long long m_groupRange = 0, m_groupPos = 0, m_reportRange = 0, m_reportPos = 0;
+    CWnd m_parent;
 };
 
 class Project : public ProjectBase {

@@ -2,6 +2,9 @@
 
 #include "platform/datamodel/ChromDB.h"
 #include "platform/datamodel/DefPage.h"
+#include "platform/datamodel/InjectionDB.h"
+#include "platform/datamodel/MethSet.h"
+#include "platform/datamodel/ResultSet.h"
 #include "platform/datamodel/Library.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
@@ -334,6 +337,40 @@ int RgAssist::SummarizeIds(const Ids& ids, int dbClass, ReportType type, std::ve
         current.Add(static_cast<DWORD>(id));
     }
     out.push_back(current);
+    return 1;
+}
+
+int RgAssist::GetMethods(const Ids& ids, int dbClass, CString& methodSetName, CString& setText) {
+    if (ids.GetSize() == 0)
+        return 0;
+    const UINT first = ids[0];
+    UINT injection = 0;
+    switch (dbClass) {
+    case DbChromatogram: injection = ChromDB::GetInjId(first); break;
+    case DbResult: injection = Result::GetInjId(first); break;
+    case DbInjection: injection = first; break;
+    case DbSampleSet: {
+        Ids chroms;
+        ChromDB::GetSampleSetOfChroms(first, chroms);
+        return GetMethods(chroms, DbChromatogram, methodSetName, setText);
+    }
+    case DbResultSet: {
+        Ids results;
+        ResultSet::GetResultSetOfResults(first, results);
+        return GetMethods(results, DbResult, methodSetName, setText);
+    }
+    default: return 0;
+    }
+    // An injection that cannot be read has no method set to give.
+    InjectionDB record;
+    if (injection == 0 || record.Fetch(injection) != 0)
+        return 0;
+    std::unique_ptr<::Method> method(::Method::FetchPoly(record.m_methodSetName, ::Method::MethodSet));
+    auto* set = dynamic_cast<MethSet*>(method.get());
+    methodSetName = record.m_methodSetName;
+    if (!set)
+        return 0;
+    setText = set->GetText();
     return 1;
 }
 

@@ -102,6 +102,10 @@ public:
     void CheckIds(Ids& ids, int dbClass, int interactive);
     void CheckIds(IdentDates& ids, int dbClass, int interactive);
     static int SummarizeIds(const Ids& ids, int dbClass, ReportType type, std::vector<Ids>& out);
+    // The method set with which the data of the first id was acquired: its name and text.
+    // 0, both texts unchanged, when there is no injection behind the id or it cannot be read,
+    // or when no method set of that name is stored.
+    static int GetMethods(const Ids& ids, int dbClass, CString& methodSetName, CString& setText);
     int IsPeakOk(unsigned& id, int key) const;
     int IsPeakOk(const CString& name) const;
 

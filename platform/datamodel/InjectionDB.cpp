@@ -7,9 +7,10 @@ IMPLEMENT_DYNCREATE(InjectionDB, CObject)
 int InjectionDB::Fetch(UINT id) {
     int methodNull = 0;
     DbQuery query(
-        "SELECT id, vial_id, inj_no, instmeth_id, volume, run_time, injected FROM injection WHERE id = :id");
+        "SELECT id, vial_id, inj_no, instmeth_id, volume, run_time, injected, methset_name FROM injection "
+        "WHERE id = :id");
     query.In(":id", id).Out(m_id).Out(m_vialId).Out(m_injNo).Out(m_instMethId, &methodNull).Out(m_volume);
-    query.Out(m_runTime).Out(m_injected);
+    query.Out(m_runTime).Out(m_injected).Out(m_methodSetName);
     return query.First() ? 0 : 1;
 }
 

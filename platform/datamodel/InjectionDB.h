@@ -4,6 +4,7 @@
 
 #include "platform/framework/OraDate.h"
 #include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
 
 class InjectionDB : public CObject {
     DECLARE_DYNCREATE(InjectionDB)
@@ -25,4 +26,5 @@ public:
     double m_volume = 0.0;  // microlitres
     double m_runTime = 0.0; // minutes
     OraDate m_injected;
+    CString m_methodSetName; // the method set of the acquisition
 };

@@ -14,6 +14,11 @@ Method* Method::FetchPoly(UINT id, int) {
     return method;
 }
 
+Method* Method::FetchPoly(LPCTSTR name, int type) {
+    const int id = MethodStore::FindByName(name, type);
+    return id ? FetchPoly(static_cast<UINT>(id), 0) : nullptr;
+}
+
 int Method::TypeFromID(UINT id) {
     return DbQuery::LookUp("SELECT type FROM method WHERE id = :id", id);
 }

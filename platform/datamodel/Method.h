@@ -17,6 +17,8 @@ public:
     // A new object of the stored method's own class, or null when there is none (or its
     // archive is damaged: the message board says so). The second argument is reserved.
     static Method* FetchPoly(UINT id, int);
+    // The newest stored method of that name and type, as FetchPoly gives it; null when none.
+    static Method* FetchPoly(LPCTSTR name, int type);
     // The stored method's type; 0 when there is none.
     static int TypeFromID(UINT id);
     // Stores the method (a new row, or over its own row once stored); the id, or 0.

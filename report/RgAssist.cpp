@@ -418,8 +418,10 @@ CDC* RgAssist::StartNewPage(HDC previous) {
             m_pages.push_back(page);
     }
     HDC hdc = CreatePage();
-    if (!hdc)
+    if (!hdc) {
+        Debug("Page %d could not be made; the report ends on the page before", NumPages() + 1);
         return nullptr;
+    }
     m_pageDC.Attach(hdc);
     m_pageDC.m_bPrinting = TRUE;
     m_pen.y = 0;

@@ -114,6 +114,7 @@ int TextExtractRecordProc(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, L
 
 int RgRepGen::GenerateReport(RptMethod* method) {
     ClearMetafiles();
+    m_errorLog.RemoveAll();
     m_lastErrorLog.RemoveAll();
     if (!method || method->IsEmpty())
         return Empty;
@@ -150,6 +151,11 @@ int RgRepGen::GenerateReport(RptMethod* method) {
         if (HDC last = m_pageDC.Detach())
             if (HENHMETAFILE page = CloseEnhMetaFile(last))
                 m_pages.push_back(page);
+        // A page that could not be made ends the report early; its log is kept for the caller.
+        if (!dc) {
+            m_lastErrorLog.Copy(m_errorLog);
+            m_errorLog.RemoveAll();
+        }
     }
     restore();
     return 0;
@@ -360,7 +366,7 @@ int RgRepGen::SendToAscii(const char* path, const char* delimiter, const char* l
 int RgRepGen::SendToPDF(const char* path) {
     if (NumPages() == 0)
         return 1;
-    HMODULE library = LoadLibrary(PdfLibrary);
+    HMODULE library = LoadLibrary(m_pdfLibrary);
     if (!library)
         return 1;
     auto create = reinterpret_cast<CreateIPdfMetafileProc>(GetProcAddress(library, "CreateIPdfMetafile"));

@@ -36,6 +36,10 @@ public:
     int SendToFile(const char* path, FileType type, const char* delimiter = "\t", const char* lineEnd = "\r\n",
                    const char* quote = "\"");
 
+protected:
+    // The PDF writer library, by name.
+    CString m_pdfLibrary{PdfLibrary};
+
 private:
     void InitForRpt();
     void InitHeadFoot();

@@ -355,3 +355,109 @@ TEST_F(Report, PlotTitlesShrinkTheirSide) {
     EXPECT_EQ(r, whole);
     DeleteEnhMetaFile(dc.CloseEnhanced());
 }
+
+namespace {
+
+// A generator whose PDF writer library can be chosen, and whose page reference can be
+// spoilt so that no page can be made.
+class TestGen : public RgRepGen {
+public:
+    void UsePdfLibrary(const char* name) { m_pdfLibrary = name; }
+    void SpoilPages(bool spoil) {
+        static HDC kept = nullptr;
+        if (spoil) {
+            kept = m_reference;
+            m_reference = reinterpret_cast<HDC>(static_cast<uintptr_t>(0xBAD0));
+        } else {
+            m_reference = kept;
+        }
+    }
+};
+
+// The second body group finds that no new page can be made.
+class PageFailingGroup : public GrpText {
+public:
+    using GrpText::GrpText;
+    CDC* Print(CDC* dc, DrawDef*) override {
+        auto* gen = static_cast<TestGen*>(m_assist);
+        gen->SpoilPages(true);
+        CDC* next = gen->StartNewPage(dc->GetSafeHdc());
+        gen->SpoilPages(false);
+        return next;
+    }
+};
+
+// Writes a page-number comment whose recorded size runs past its record.
+class DamagedCommentGroup : public GrpText {
+public:
+    using GrpText::GrpText;
+    CDC* Draw(CDC* dc, DrawDef* def) override {
+        std::vector<BYTE> data = PageNumberComment{GetBoundingRect(), 0, 0, "Page"}.Build();
+        data[12] = 0xF0; // size far past the data
+        GdiComment(dc->GetSafeHdc(), static_cast<UINT>(data.size()), data.data());
+        return GrpText::Draw(dc, def);
+    }
+};
+
+} // namespace
+
+TEST(ReportExport, PdfFailsWithoutItsLibraryAndWhenAPageCannotBeAdded) {
+    UseHostStrings();
+    RptMethod method{"Test method"};
+    FillMethod(method, 12);
+    TestGen gen;
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(gen.NumPages(), 2);
+    const std::string pdf = TempPath("failing.pdf");
+    std::remove(pdf.c_str());
+    ASSERT_TRUE(std::filesystem::exists(FAILING_PDF_WRITER));
+    for (const char* library : {"NoSuchPdfWriter.dll", FAILING_PDF_WRITER}) {
+        gen.UsePdfLibrary(library);
+        EXPECT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), 1) << library;
+        EXPECT_FALSE(std::filesystem::exists(pdf)) << library;
+    }
+    gen.UsePdfLibrary(RgRepGen::PdfLibrary);
+    EXPECT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), 0);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    std::remove(pdf.c_str());
+}
+
+TEST(ReportPages, APageThatCannotBeMadeEndsTheReportWithAMessage) {
+    UseHostStrings();
+    RptMethod method{"Test method"};
+    FillMethod(method, 1);
+    method.Groups(RptMethod::Body).Add(new PageFailingGroup(TextDef("fails", CSize(7500, 1000))));
+    method.Groups(RptMethod::Body).Add(TextGroup("never", CPoint(500, 0), CSize(7500, 1000)));
+    TestGen gen;
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(gen.NumPages(), 1);
+    const auto texts = Texts(gen.Page(0));
+    EXPECT_TRUE(Contains(texts, "Body 1"));
+    EXPECT_FALSE(Contains(texts, "never"));
+    ASSERT_EQ(gen.LastErrorLog().GetSize(), 1);
+    EXPECT_EQ(std::string((LPCTSTR)gen.LastErrorLog()[0]), "Page 2 could not be made; the report ends on the page before");
+}
+
+TEST(ReportPages, DamagedPageNumberCommentsAreSkipped) {
+    UseHostStrings();
+    RptMethod method{"Test method"};
+    FillMethod(method, 2);
+    method.Groups(RptMethod::Header).Add(new DamagedCommentGroup(TextDef("in header", CSize(7500, 300))));
+    method.Groups(RptMethod::Header).GetAt(1)->Origin(CPoint(500, 800));
+    method.Groups(RptMethod::Body).Add(new DamagedCommentGroup(TextDef("in body", CSize(7500, 300))));
+    TestGen gen;
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(gen.NumPages(), 1);
+    // The header's damaged comment is not copied into the page; the body's stays but is
+    // not read, so only the footer's page number is drawn.
+    int comments = 0;
+    for (const PageRecord& r : Records(gen.Page(0)))
+        comments += r.type == EMR_GDICOMMENT && r.I32(12) == static_cast<LONG>(PageNumberComment::Identifier);
+    EXPECT_EQ(comments, 2);
+    HENHMETAFILE resolved = gen.ResolvePgNum(1);
+    const auto texts = Texts(resolved);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Page 1 of 1"), 1);
+    EXPECT_TRUE(Contains(texts, "in body"));
+    EXPECT_TRUE(Contains(texts, "in header"));
+    DeleteEnhMetaFile(resolved);
+}

@@ -314,6 +314,14 @@ InputScript& InputScript::MouseMove(HWND hwnd, POINT client) {
     return Mouse([hwnd] { return hwnd; }, client, {WM_MOUSEMOVE});
 }
 
+InputScript& InputScript::Press(HWND hwnd, POINT client) {
+    return Mouse([hwnd] { return hwnd; }, client, {WM_MOUSEMOVE, WM_LBUTTONDOWN});
+}
+
+InputScript& InputScript::Release(HWND hwnd, POINT client) {
+    return Mouse([hwnd] { return hwnd; }, client, {WM_MOUSEMOVE, WM_LBUTTONUP});
+}
+
 InputScript& InputScript::Wheel(HWND hwnd, short delta) {
     m_steps.push_back([hwnd, delta] { InjectWheel(ScreenPointIn(hwnd, {-1, -1}), delta); });
     return *this;

@@ -34,6 +34,9 @@ public:
     InputScript& DoubleClick(HWND hwnd, POINT client = {-1, -1});
     InputScript& RightClick(HWND hwnd, POINT client = {-1, -1});
     InputScript& MouseMove(HWND hwnd, POINT client);
+    // The left button pressed or released at a point, the mouse moved there first: a drag in steps.
+    InputScript& Press(HWND hwnd, POINT client);
+    InputScript& Release(HWND hwnd, POINT client);
     InputScript& Wheel(HWND hwnd, short delta);
     InputScript& Key(int virtualKey);
     InputScript& KeyDown(int virtualKey);

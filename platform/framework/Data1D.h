@@ -81,12 +81,22 @@ public:
     template <typename F> decltype(auto) Visit(F&& f) const {
         return m_floats ? f(m_floats) : f(m_doubles);
     }
+    // The first indexes of the least and the greatest of values begin .. end - 1 (NaN taking
+    // no part; begin for nothing but NaN). A long range takes the extremes of the buffer's
+    // whole blocks from an index that the first long search builds and every copy and view
+    // shares, so repeated searches over a long channel scan only the ends of their range.
+    void Extremes(int begin, int end, int& minAt, int& maxAt) const;
 
 private:
+    struct BlockExtremes;
+    const BlockExtremes& Blocks() const;
+
     std::shared_ptr<const void> m_owner; // keeps the buffer alive
     const double* m_doubles = nullptr;   // value 0 of this view; null when floats are held
     const float* m_floats = nullptr;
     int m_count = 0;
+    int m_first = 0;                       // index in the buffer of value 0 of this view
+    std::shared_ptr<BlockExtremes> m_blocks; // null for a buffer too short to index
 };
 
 // Reads value i of an axis; 0.0 for a missing axis or an index outside it.

@@ -86,69 +86,22 @@ double Itr2D::Y(double x) const {
     return YAt(low) + (YAt(high) - YAt(low)) * (x - x0) / (x1 - x0);
 }
 
-template <typename T> void Itr2D::FindExtremes(const T* y, int begin, int end, int& minAt, int& maxAt) {
-    // Independent lanes, which the compiler turns into vector instructions; a NaN fails
-    // every comparison and so changes no lane.
-    constexpr int kLanes = 16;
-    T lo[kLanes];
-    T hi[kLanes];
-    std::fill(lo, lo + kLanes, std::numeric_limits<T>::infinity());
-    std::fill(hi, hi + kLanes, -std::numeric_limits<T>::infinity());
-    int i = begin;
-    for (; end - i >= kLanes; i += kLanes) {
-        for (int k = 0; k < kLanes; ++k) {
-            lo[k] = y[i + k] < lo[k] ? y[i + k] : lo[k];
-            hi[k] = y[i + k] > hi[k] ? y[i + k] : hi[k];
-        }
-    }
-    for (int k = 0; i < end; ++i, ++k) {
-        lo[k] = y[i] < lo[k] ? y[i] : lo[k];
-        hi[k] = y[i] > hi[k] ? y[i] : hi[k];
-    }
-    T minY = lo[0];
-    T maxY = hi[0];
-    for (int k = 1; k < kLanes; ++k) {
-        minY = lo[k] < minY ? lo[k] : minY;
-        maxY = hi[k] > maxY ? hi[k] : maxY;
-    }
-    minAt = -1;
-    maxAt = -1;
-    for (i = begin; i < end && (minAt < 0 || maxAt < 0); ++i) {
-        if (minAt < 0 && y[i] == minY)
-            minAt = i;
-        if (maxAt < 0 && y[i] == maxY)
-            maxAt = i;
-    }
-    minAt = minAt < 0 ? begin : minAt;
-    maxAt = maxAt < 0 ? begin : maxAt;
-}
-
-template void Itr2D::FindExtremes(const double*, int, int, int&, int&);
-template void Itr2D::FindExtremes(const float*, int, int, int&, int&);
-
 void Itr2D::ScanMinMax(MinMaxInfo* info, int first, int last) const {
     if (first > last)
         return;
-    // In blocks, so the second look at each block comes from cache.
-    constexpr int kBlock = 8192;
-    m_y.Visit([&](const auto* y) {
-        for (int begin = first; begin <= last; begin += kBlock) {
-            const int end = last - begin >= kBlock ? begin + kBlock : last + 1;
-            int minAt = 0;
-            int maxAt = 0;
-            FindExtremes(y, begin, end, minAt, maxAt);
-            if (y[minAt] < info->minY) {
-                info->minY = y[minAt];
-                info->minIndex = minAt;
-                info->minX = XAt(minAt);
-            }
-            if (y[maxAt] > info->maxY) {
-                info->maxY = y[maxAt];
-                info->maxIndex = maxAt;
-                info->maxX = XAt(maxAt);
-            }
-        }
-    });
+    int minAt = 0;
+    int maxAt = 0;
+    m_y.Extremes(first, last + 1, minAt, maxAt);
+    if (m_y.Value(minAt) < info->minY) {
+        info->minY = m_y.Value(minAt);
+        info->minIndex = minAt;
+        info->minX = XAt(minAt);
+    }
+    if (m_y.Value(maxAt) > info->maxY) {
+        info->maxY = m_y.Value(maxAt);
+        info->maxIndex = maxAt;
+        info->maxX = XAt(maxAt);
+    }
 }
 
 void Itr2D::GetMinMaxInfo(MinMaxInfo* info) const {

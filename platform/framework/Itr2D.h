@@ -53,10 +53,6 @@ public:
     void GetMinMaxInfo(MinMaxInfo* info, double from, double to) const;
 
 protected:
-    // The first indexes of the least and the greatest of y[begin] .. y[end - 1] (NaN taking
-    // no part; begin for nothing but NaN). One vectorised pass for the values, then a
-    // second, from cache, for where they first occur.
-    template <typename T> static void FindExtremes(const T* y, int begin, int end, int& minAt, int& maxAt);
     void Assign(Data1D* xAxis, Data1DBuffer y);
     // Shares points first .. first + count - 1 of `source`.
     void AssignSlice(const Itr2D& source, int first, int count);

@@ -21,8 +21,7 @@ Itr2DBunching::Itr2DBunching(const Itr2D* source, double from, double to, int po
 }
 
 void Itr2DBunching::Reduce(const Itr2D& source, int first, int last, int points) {
-    const std::vector<int> picks =
-        source.YData().Visit([&](const auto* y) { return Picks(y, first, last, points); });
+    const std::vector<int> picks = Picks(source.YData(), first, last, points);
     std::vector<double> xs(picks.size());
     std::vector<double> ys(picks.size());
     const Data1D* axis = source.XAxis();
@@ -33,7 +32,7 @@ void Itr2DBunching::Reduce(const Itr2D& source, int first, int last, int points)
     Assign(new Data1DBuffer(std::move(xs)), Data1DBuffer(std::move(ys)));
 }
 
-template <typename T> std::vector<int> Itr2DBunching::Picks(const T* y, int first, int last, int points) {
+std::vector<int> Itr2DBunching::Picks(const Data1DBuffer& y, int first, int last, int points) {
     // Each bin gives up to four points; fewer than four points allowed keep one bin's
     // extremes only.
     const int64_t bins = std::max(points / 4, 1);
@@ -48,7 +47,7 @@ template <typename T> std::vector<int> Itr2DBunching::Picks(const T* y, int firs
         const int end = first + static_cast<int>((b + 1) * count / bins); // exclusive
         int minAt = 0;
         int maxAt = 0;
-        FindExtremes(y, begin, end, minAt, maxAt);
+        y.Extremes(begin, end, minAt, maxAt);
         int bin[4];
         int n = 0;
         if (edges)

@@ -18,5 +18,5 @@ public:
 private:
     void Reduce(const Itr2D& source, int first, int last, int points);
     // The indexes each bin keeps, in order, without repeats.
-    template <typename T> static std::vector<int> Picks(const T* y, int first, int last, int points);
+    static std::vector<int> Picks(const Data1DBuffer& y, int first, int last, int points);
 };

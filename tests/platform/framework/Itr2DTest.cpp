@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <limits>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -164,6 +168,62 @@ TEST(Itr2DTest, FailureFlagAndMismatchedCounts) {
     const Itr2D shorter({0.0, 1.0, 2.0}, {5.0, 6.0});
     EXPECT_EQ(shorter.Count(), 2);
     EXPECT_EQ(shorter.XAxis()->Count(), 2);
+}
+
+// Extremes of long buffers come partly from an index of block extremes shared by every view:
+// against a plain scan for the first occurrences, over ranges of a view that starts off the
+// block grid, with values repeated in many blocks and a long run of NaN.
+template <typename T> void ExpectExtremesOfAPlainScan() {
+    constexpr int n = 9000;
+    std::vector<T> values(n);
+    for (int i = 0; i < n; ++i)
+        values[static_cast<size_t>(i)] = static_cast<T>((i * 7919) % 101 - 50);
+    std::fill(values.begin() + 2000, values.begin() + 4500, std::numeric_limits<T>::quiet_NaN());
+    values[6000] = -60; // the least, once
+    Data1DBuffer buffer;
+    if constexpr (std::is_same_v<T, float>)
+        buffer = Data1DBuffer::OfFloats(values);
+    else
+        buffer = Data1DBuffer(values);
+    constexpr int offset = 517;
+    const Data1DBuffer view = buffer.View(offset, n - offset);
+
+    auto plain = [&](int begin, int end, int& minAt, int& maxAt) {
+        minAt = maxAt = -1;
+        for (int i = begin; i < end; ++i) {
+            const T v = values[static_cast<size_t>(i + offset)];
+            if (v != v)
+                continue;
+            if (minAt < 0 || v < values[static_cast<size_t>(minAt + offset)])
+                minAt = i;
+            if (maxAt < 0 || v > values[static_cast<size_t>(maxAt + offset)])
+                maxAt = i;
+        }
+        minAt = minAt < 0 ? begin : minAt;
+        maxAt = maxAt < 0 ? begin : maxAt;
+    };
+    const int count = n - offset;
+    for (int begin : {0, 1, 506, 507, 1400, 1483, 2500, 3000, 5482})
+        for (int end : {count, count - 1, 2980, 3507, 3900, 5483, 5484, 7000, 7675}) {
+            if (end < begin)
+                continue;
+            int minAt = 0, maxAt = 0, wantMin = 0, wantMax = 0;
+            view.Extremes(begin, end, minAt, maxAt);
+            plain(begin, end, wantMin, wantMax);
+            EXPECT_EQ(minAt, wantMin) << begin << ".." << end;
+            EXPECT_EQ(maxAt, wantMax) << begin << ".." << end;
+        }
+    // The whole buffer, through a copy that shares the index.
+    int minAt = 0, maxAt = 0;
+    Data1DBuffer(buffer).Extremes(0, n, minAt, maxAt);
+    EXPECT_EQ(minAt, 6000);
+    EXPECT_EQ(values[static_cast<size_t>(maxAt)], 50);
+    EXPECT_LT(maxAt, 200);
+}
+
+TEST(Data1DTest, ExtremesOfLongBuffersMatchAPlainScan) {
+    ExpectExtremesOfAPlainScan<double>();
+    ExpectExtremesOfAPlainScan<float>();
 }
 
 } // namespace

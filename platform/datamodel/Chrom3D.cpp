@@ -2,6 +2,10 @@
 
 #include "platform/datamodel/BlobValues.h"
 #include "platform/datamodel/DbQuery.h"
+#include "platform/framework/SqlBlob.h"
+
+#include <climits>
+#include <cstdint>
 
 IMPLEMENT_DYNAMIC(Chrom3D, Chrom2D)
 IMPLEMENT_DYNCREATE(Chrom3DPDA, Chrom3D)
@@ -12,14 +16,19 @@ bool Chrom3D::Fetch(UINT id) {
         return false;
     }
     int xCount = 0, zCount = 0;
-    std::vector<BYTE> xData, zData, grid;
-    DbQuery query("SELECT x_count, z_count, x_data, z_data, grid FROM chrom3d WHERE chrom_id = :id");
-    query.In(":id", id).Out(xCount).Out(zCount).Out(xData).Out(zData).Out(grid);
-    std::vector<double> x, z, values;
-    if (query.First() && xCount > 0 && zCount > 0 && zvr::blob::Doubles(xData, x, xCount) &&
-        zvr::blob::Doubles(zData, z, zCount) &&
-        zvr::blob::Floats(grid, values, static_cast<long>(xCount) * zCount)) {
-        m_grid = Itr3D(new Data1DBuffer(std::move(x)), new Data1DBuffer(std::move(z)), std::move(values));
+    std::vector<BYTE> xData, zData;
+    CString storage;
+    // The grid is read apart, where it lies, and kept as the floats it is stored as.
+    DbQuery query("SELECT x_count, z_count, x_data, z_data, typeof(grid) FROM chrom3d WHERE chrom_id = :id");
+    query.In(":id", id).Out(xCount).Out(zCount).Out(xData).Out(zData).Out(storage);
+    if (!query.First() || xCount <= 0 || zCount <= 0 || static_cast<int64_t>(xCount) * zCount > INT_MAX ||
+        (storage != "blob" && storage != "text"))
+        return true;
+    std::vector<double> x, z;
+    std::vector<float> values;
+    if (zvr::blob::Doubles(xData, x, xCount) && zvr::blob::Doubles(zData, z, zCount) &&
+        zvr::blob::Floats(SqlBlob("chrom3d", "grid", id), values, static_cast<long>(xCount) * zCount)) {
+        m_grid = Itr3D::OfFloats(new Data1DBuffer(std::move(x)), new Data1DBuffer(std::move(z)), std::move(values));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 
 Itr3D::MinMaxInfo Itr3D::SeededInfo() {
     MinMaxInfo info{};
@@ -10,17 +11,25 @@ Itr3D::MinMaxInfo Itr3D::SeededInfo() {
     return info;
 }
 
-Itr3D::Itr3D()
-    : m_x(new Data1DBuffer()), m_z(new Data1DBuffer()), m_values(std::make_shared<std::vector<double>>()) {}
+Itr3D::Itr3D() : m_x(new Data1DBuffer()), m_z(new Data1DBuffer()) {}
 
 Itr3D::Itr3D(Data1D* xAxis, Data1D* zAxis, std::vector<double> values) : Itr3D() {
+    AssignWhole(xAxis, zAxis, Data1DBuffer(std::move(values)));
+}
+
+Itr3D Itr3D::OfFloats(Data1D* xAxis, Data1D* zAxis, std::vector<float> values) {
+    Itr3D grid;
+    grid.AssignWhole(xAxis, zAxis, Data1DBuffer::OfFloats(std::move(values)));
+    return grid;
+}
+
+void Itr3D::AssignWhole(Data1D* xAxis, Data1D* zAxis, Data1DBuffer values) {
     std::unique_ptr<Data1D> x(xAxis);
     std::unique_ptr<Data1D> z(zAxis);
-    if (!x || !z || static_cast<size_t>(x->Count()) * static_cast<size_t>(z->Count()) != values.size())
+    if (!x || !z || static_cast<int64_t>(x->Count()) * z->Count() != values.Count())
         return;
     const int stride = z->Count();
-    Assign(x.release(), z.release(), std::make_shared<const std::vector<double>>(std::move(values)), stride,
-           0);
+    Assign(x.release(), z.release(), std::move(values), stride, 0);
 }
 
 Itr3D::Itr3D(const Itr3D& other)
@@ -51,8 +60,7 @@ Itr3D& Itr3D::operator=(const Itr3D& other) {
 
 Itr3D::~Itr3D() = default;
 
-void Itr3D::Assign(Data1D* xAxis, Data1D* zAxis, std::shared_ptr<const std::vector<double>> values,
-                   int stride, size_t offset) {
+void Itr3D::Assign(Data1D* xAxis, Data1D* zAxis, Data1DBuffer values, int stride, size_t offset) {
     m_x.reset(xAxis);
     m_z.reset(zAxis);
     m_values = std::move(values);
@@ -65,36 +73,46 @@ void Itr3D::Assign(Data1D* xAxis, Data1D* zAxis, std::shared_ptr<const std::vect
 double Itr3D::Y(int xIndex, int zIndex) const {
     if (xIndex < 0 || xIndex >= m_nx || zIndex < 0 || zIndex >= m_nz)
         return 0.0;
-    return Row(xIndex)[zIndex];
+    return m_values.Value(static_cast<int>(At(xIndex, zIndex)));
 }
 
 void Itr3D::ReadChunkOfZ(double* buffer, int xIndex, int firstZ, int count) const {
-    if (!buffer)
+    if (!buffer || count <= 0)
         return;
-    for (int k = 0; k < count; ++k)
-        buffer[k] = Y(xIndex, firstZ + k);
+    // The part inside the row straight from the stored values, the rest 0.0.
+    const bool row = xIndex >= 0 && xIndex < m_nx;
+    const int from = row ? std::clamp(firstZ, 0, m_nz) : 0;
+    const int to =
+        row ? static_cast<int>(std::clamp(static_cast<int64_t>(firstZ) + count, int64_t{from}, int64_t{m_nz})) : 0;
+    std::fill(buffer, buffer + count, 0.0);
+    if (from < to)
+        m_values.Visit([&](const auto* values) {
+            std::copy(values + At(xIndex, from), values + At(xIndex, to), buffer + (from - firstZ));
+        });
 }
 
 void Itr3D::GetMinMaxInfo(MinMaxInfo* info) const {
     if (!info)
         return;
-    for (int i = 0; i < m_nx; ++i) {
-        const double* row = Row(i);
-        for (int j = 0; j < m_nz; ++j) {
-            if (row[j] < info->minY) {
-                info->minY = row[j];
-                info->minIndex = i;
-                info->minX = XAt(i);
-                info->minZ = ZAt(j);
-            }
-            if (row[j] > info->maxY) {
-                info->maxY = row[j];
-                info->maxIndex = i;
-                info->maxX = XAt(i);
-                info->maxZ = ZAt(j);
+    m_values.Visit([&](const auto* values) {
+        for (int i = 0; i < m_nx; ++i) {
+            const auto* row = values + At(i, 0);
+            for (int j = 0; j < m_nz; ++j) {
+                if (row[j] < info->minY) {
+                    info->minY = row[j];
+                    info->minIndex = i;
+                    info->minX = XAt(i);
+                    info->minZ = ZAt(j);
+                }
+                if (row[j] > info->maxY) {
+                    info->maxY = row[j];
+                    info->maxIndex = i;
+                    info->maxX = XAt(i);
+                    info->maxZ = ZAt(j);
+                }
             }
         }
-    }
+    });
 }
 
 namespace {
@@ -145,5 +163,5 @@ Itr3DBunching::Itr3DBunching(const Itr3D* source, double xFrom, double xTo, int 
         }
     }
     Assign(BinAxis(*source->XAxis(), x0, nx, bx), BinAxis(*source->ZAxis(), z0, nz, bz),
-           std::make_shared<const std::vector<double>>(std::move(cells)), bz, 0);
+           Data1DBuffer(std::move(cells)), bz, 0);
 }

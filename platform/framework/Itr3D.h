@@ -22,6 +22,8 @@ public:
     // Takes over both axes; `values` holds xAxis->Count() rows of zAxis->Count() values.
     // A grid whose sizes disagree is empty.
     Itr3D(Data1D* xAxis, Data1D* zAxis, std::vector<double> values);
+    // As above, over values held as floats, as a stored grid has them.
+    static Itr3D OfFloats(Data1D* xAxis, Data1D* zAxis, std::vector<float> values);
     Itr3D(const Itr3D& other);
     // The part of `source` whose x lies in [xFrom, xTo] and z in [zFrom, zTo].
     Itr3D(const Itr3D* source, double xFrom, double xTo, double zFrom, double zTo);
@@ -43,17 +45,18 @@ public:
     void GetMinMaxInfo(MinMaxInfo* info) const;
 
 protected:
-    void Assign(Data1D* xAxis, Data1D* zAxis, std::shared_ptr<const std::vector<double>> values, int stride,
-                size_t offset);
+    void Assign(Data1D* xAxis, Data1D* zAxis, Data1DBuffer values, int stride, size_t offset);
 
 private:
-    const double* Row(int xIndex) const {
-        return m_values->data() + m_offset + static_cast<size_t>(xIndex) * m_stride;
+    // Takes over both axes when `values` holds exactly their rows.
+    void AssignWhole(Data1D* xAxis, Data1D* zAxis, Data1DBuffer values);
+    size_t At(int xIndex, int zIndex) const {
+        return m_offset + static_cast<size_t>(xIndex) * m_stride + static_cast<size_t>(zIndex);
     }
 
     std::unique_ptr<Data1D> m_x;
     std::unique_ptr<Data1D> m_z;
-    std::shared_ptr<const std::vector<double>> m_values;
+    Data1DBuffer m_values; // all stored rows, shared by copies and parts
     int m_nx = 0;
     int m_nz = 0;
     int m_stride = 0; // values per stored row

@@ -209,13 +209,13 @@ void BM_GpcDistributionToRaster(benchmark::State& state) {
     ToRaster(state, [&scene](CDC* dc, const CRect& r) { scene.Draw(dc, r); });
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GpcDistributionToRaster)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpcDistributionToRaster)->Arg(1000)->Arg(3000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_GpcDistributionToMetafile(benchmark::State& state) {
     DistScene scene(static_cast<int>(state.range(0)));
     ToMetafile(state, [&scene](CDC* dc, const CRect& r) { scene.Draw(dc, r); });
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GpcDistributionToMetafile)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpcDistributionToMetafile)->Arg(1000)->Arg(3000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -105,4 +105,26 @@ TEST(PatternDrawableTest, TheOffsetCrossIsHeldAtTheLimit) {
     EXPECT_EQ(strokes[2].Point().y, at.y - 100);
 }
 
+TEST(PatternDrawableTest, WithoutAResultOnlyTheFrameAndScalesAreDrawn) {
+    Sweep failed;
+    failed.m_status = 1;
+    for (SweepTool* sweep : {static_cast<SweepTool*>(nullptr), static_cast<SweepTool*>(&failed)}) {
+        PatternDrawable plot;
+        plot.SetSweep(sweep);
+        DefPatternPlot def;
+        MetafileCapture page;
+        plot.SetBoundingRect(CRect(0, 0, 6000, 4000), &page.dc());
+        plot.Draw(&page.dc(), &def);
+        const std::vector<EmfRec> r = page.Finish();
+        // No curve and no marker: every polyline is a scale's, every ellipse absent.
+        EXPECT_TRUE(OfType(r, EMR_ELLIPSE).empty());
+        for (const EmfRec& rec : OfType(r, EMR_POLYLINE16))
+            EXPECT_LE(rec.Points().size(), 5u);
+        EXPECT_EQ(plot.m_subPlots.size(), 4u);
+        MetafileCapture capture;
+        plot.AnnotatePickedTime(&capture.dc(), 4.0);
+        EXPECT_TRUE(OfType(capture.Finish(), EMR_LINETO).empty());
+    }
+}
+
 } // namespace

@@ -6,7 +6,6 @@
 #include "platform/framework/Itr2DBunching.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -159,6 +158,8 @@ Itr2D* PatMatchChromGrob::Reference(const DrawDef2D* def) const {
 }
 
 void PatMatchChromGrob::Draw(MDC* dc, DrawDef2D* def, int) {
+    if (!def) // pens, point styles and switches all come from the definition
+        return;
     const CurveStyle curveStyle(def, 1, 0);
     if (!HasResult())
         return;
@@ -213,6 +214,8 @@ void PatMatchChromGrob::DrawLimitMarks(MDC* dc, const DrawDef2D* def, const Itr2
 }
 
 int PatMatchChromGrob::Picked(MDC* dc, DrawDef2D* def, PickRegion region) {
+    if (!def)
+        return 0;
     if (!HasResult())
         return 0;
     const DefPatternPlot& s = Settings(def);
@@ -312,6 +315,8 @@ double PatMatchRSDGrob::MarkY(int i, bool mode1) const {
 }
 
 void PatMatchRSDGrob::Draw(MDC* dc, DrawDef2D* def, int) {
+    if (!def)
+        return;
     const CurveStyle curveStyle(def, 1, 0);
     if (!HasResult()) {
         GrCurve::Draw(dc, def, 0);
@@ -344,6 +349,8 @@ void PatMatchRSDGrob::Draw(MDC* dc, DrawDef2D* def, int) {
 }
 
 int PatMatchRSDGrob::Picked(MDC* dc, DrawDef2D* def, PickRegion region) {
+    if (!def)
+        return 0;
     if (!HasResult())
         return 0;
     const DefPatternPlot& s = Settings(def);
@@ -407,6 +414,8 @@ Itr2D* PatMatchNormGrob::OwnCurve() const {
 }
 
 void PatMatchNormGrob::Draw(MDC* dc, DrawDef2D* def, int) {
+    if (!def)
+        return;
     if (!HasResult())
         return;
     m_marker = 0;
@@ -499,6 +508,8 @@ double PatMatchOffsetGrob::Clamp(double y) const {
 }
 
 void PatMatchOffsetGrob::Draw(MDC* dc, DrawDef2D* def, int) {
+    if (!def)
+        return;
     if (!HasResult())
         return;
     const double limit = m_sweep->m_offsetLimit;

@@ -291,6 +291,18 @@ TEST(PatMatchGrobTest, NoResultDrawsAndPicksNothing) {
             EXPECT_EQ(g->Picked(&dc, &def, g->CalcPickRegion(&dc, CPoint(500, 500))), 0);
         }
     }
+    // Without a definition nothing is drawn or picked, even with a result.
+    Sweep good;
+    for (PatMatchGrob* g : std::initializer_list<PatMatchGrob*>{&chrom, &norm, &offset}) {
+        g->SetSweep(&good);
+        MetafileCapture capture;
+        {
+            MDC out(&capture.dc(), CRect(0, 0, 1000, 1000), FRect(0, 10, 10, 0), Rotate0, MDC::OriginLeft);
+            g->Draw(&out, nullptr, 0);
+        }
+        EXPECT_TRUE(OfType(capture.Finish(), EMR_ELLIPSE).empty());
+    }
+    EXPECT_EQ(chrom.Picked(&dc, nullptr, chrom.CalcPickRegion(&dc, CPoint(500, 500))), 0);
 }
 
 } // namespace

@@ -212,6 +212,9 @@ protected:
     // Calls f(v) for v = first, first + step, ... while v < end, and returns the value that
     // ended the walk. A step lost in the magnitude of v, or a view of NaN, ends it early.
     template <class F> static double ForEachTick(double first, double step, double end, F f);
+    // Whether the ticks from first by step up to end are few enough for an axis `length` device units
+    // long: limits far beyond the largest step of the table would put them closer than a device unit.
+    static bool TicksFit(double first, double step, double end, int length);
     // Whole device units of a double, with NaN and huge values held in range.
     static int DeviceUnits(double v);
 

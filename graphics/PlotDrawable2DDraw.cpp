@@ -7,6 +7,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,6 +17,7 @@ constexpr int kMinorTick = 30;
 constexpr int kLabelOffset = 60;
 constexpr int kAreaInset = 10; // the plot-area fill keeps off the frame
 constexpr double kRadiansPerDegree = 0.01745329541779437;
+constexpr double kFewestTicks = 100; // an axis of fewer device units still takes this many
 
 // Escapement of text that turns with the plot.
 int Escapement(RotationAngle rotation) {
@@ -189,7 +191,9 @@ void PlotDrawable2D::DrawGrid(CDC* dc) {
     const FRect& v = m_view;
     const bool upright = Upright();
     const PlotScale& s = m_scale;
-    if (std::ceil((s.endH - s.firstMajorH) / s.majorStepH) > 1) {
+    const CRect& a = m_plotArea;
+    if (std::ceil((s.endH - s.firstMajorH) / s.majorStepH) > 1 &&
+        TicksFit(s.firstMajorH, s.majorStepH, s.endH, a.Width())) {
         ForEachTick(s.firstMajorH, s.majorStepH, s.endH, [&](double x) {
             if (upright) {
                 mdc.MoveTo(x, v.bottom);
@@ -200,7 +204,8 @@ void PlotDrawable2D::DrawGrid(CDC* dc) {
             }
         });
     }
-    if (std::ceil((s.endV - s.firstMajorV) / s.majorStepV) > 1) {
+    if (std::ceil((s.endV - s.firstMajorV) / s.majorStepV) > 1 &&
+        TicksFit(s.firstMajorV, s.majorStepV, s.endV, a.Height())) {
         ForEachTick(s.firstMajorV, s.majorStepV, s.endV, [&](double y) {
             if (upright) {
                 mdc.MoveTo(v.left, y);
@@ -231,6 +236,10 @@ void PlotDrawable2D::DrawZGrid(CDC* dc) {
     const PlotScale& s = m_scale;
     if (!m_zOffsetOn || !m_zGrid || m_grobs.GetSize() <= 1 ||
         !(std::ceil((s.endH - s.firstMajorH) / s.majorStepH) > 1))
+        return;
+    const bool fit = Upright() ? TicksFit(s.firstMajorH, s.majorStepH, s.endH, m_plotArea.Width())
+                               : TicksFit(s.firstMajorV, s.majorStepV, s.endV, m_plotArea.Height());
+    if (!fit)
         return;
     MDC mdc(dc, m_plotArea, m_view, m_rotation, m_originPosition);
     if (!mdc.IsMapped())
@@ -387,6 +396,10 @@ void PlotDrawable2D::DrawVerticalScale(CDC* dc, ScaleType type, int withLabels, 
     DrawScaleTicks(dc, type, withLabels, scale, view, false);
 }
 
+bool PlotDrawable2D::TicksFit(double first, double step, double end, int length) {
+    return (end - first) / step <= std::max(kFewestTicks, std::fabs(double(length)));
+}
+
 int PlotDrawable2D::DevicePosition(const MDC& map, double value, bool horizontal) const {
     // The value lies on world x when the axis is the one world x takes under the rotation.
     const bool worldX = horizontal == Upright();
@@ -410,15 +423,18 @@ void PlotDrawable2D::DrawScaleTicks(CDC* dc, ScaleType type, int withLabels, con
             else
                 DrawMajorVerticalTick(dc, scale, type, withLabels, view, v, CString());
         };
-        const double ended = ForEachTick(first, step, end, [&](double v) {
-            DrawTick(dc, type, kMinorTick, DevicePosition(map, v, horizontal));
-        });
-        if (std::ceil((end - firstMajor) / majorStep) > 1) {
+        auto minor = [&](double v) { DrawTick(dc, type, kMinorTick, DevicePosition(map, v, horizontal)); };
+        const int length = horizontal ? m_plotArea.Width() : m_plotArea.Height();
+        // The last minor tick; ticks too close together for the axis are not walked.
+        double last = first + std::floor((end - first) / step) * step;
+        if (TicksFit(first, step, end, length))
+            last = ForEachTick(first, step, end, minor) - step;
+        if (std::ceil((end - firstMajor) / majorStep) > 1 && TicksFit(firstMajor, majorStep, end, length)) {
             ForEachTick(firstMajor, majorStep, end, major);
         } else {
-            // Fewer than two major ticks fit: both ends of the axis carry a value.
+            // Fewer than two major ticks fit, or far too many: both ends of the axis carry a value.
             major(first);
-            major(ended - step);
+            major(last);
         }
     }
     dc->SetWindowOrg(0, 0);

@@ -142,13 +142,17 @@ void GrCurve::Draw(MDC* dc, DrawDef2D* def, int) {
 
 void GrCurve::DrawMarkers(MDC* dc, DrawDef2D* def) {
     const int marker = MarkerIndex(m_marker);
+    const int size = MDC::DeviceLength(def->m_markerSizes[marker]);
+    // The outline is no wider than the marker: a wider pen only smears each point over the page.
+    LOGPEN outline = def->m_markerPens[marker];
+    outline.lopnWidth.x = std::min<LONG>(outline.lopnWidth.x, std::abs(size));
     CPen pen;
-    pen.CreatePenIndirect(&def->m_markerPens[marker]);
+    pen.CreatePenIndirect(&outline);
     CBrush brush;
     brush.CreateBrushIndirect(&def->m_markerBrushes[marker]);
     CPen* previousPen = dc->SelectObject(&pen);
     CBrush* previousBrush = dc->SelectObject(&brush);
-    const int r = MDC::DeviceLength(def->m_markerSizes[marker]) / 2;
+    const int r = size / 2;
     const FRect world = dc->GetBoundingWP();
     for (int i = 0; i < m_curve->Count(); ++i) {
         const double x = m_curve->XAt(i);

@@ -220,4 +220,29 @@ TEST(GrCurveTest, AStoredMarkerSizeOutOfAllProportionIsLimited) {
     EXPECT_EQ(std::min(far.I32(12), far.I32(20)), MDC::kDeviceLimit - 16383);
 }
 
+TEST(GrCurveTest, AMarkerOutlineIsNoWiderThanTheMarker) {
+    const struct {
+        LONG pen;
+        int size;
+        LONG recorded;
+    } cases[] = {
+        {0, 9, 0}, {3, 9, 3}, {1000000000, 9, 9}, {1000000000, -20, 20}, {1000000000, INT_MIN, 32767}};
+    for (const auto& c : cases) {
+        MetafileCapture capture;
+        OwnedCurve curve(Curve({0, 5, 10}));
+        DrawDef2D def;
+        def.m_line = 0;
+        def.m_points = 1;
+        def.m_markerSizes[0] = c.size;
+        def.m_markerPens[0].lopnWidth.x = c.pen;
+        {
+            MDC dc(&capture.dc(), CRect(0, 0, 1000, 500), FRect(0, 10, 2, 0), Rotate0, MDC::OriginLeft);
+            curve.Draw(&dc, &def, 0);
+        }
+        const std::vector<EmfRec> pens = OfType(capture.Finish(), EMR_CREATEPEN);
+        ASSERT_FALSE(pens.empty());
+        EXPECT_EQ(pens.back().I32(16), c.recorded) << c.pen << " around " << c.size;
+    }
+}
+
 } // namespace

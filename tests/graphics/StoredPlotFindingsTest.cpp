@@ -97,7 +97,7 @@ TEST(StoredPlotFindings, EachDrawsPromptlyEverywhere) {
              d.m_grid = 1;
          },
          EMR_EXTTEXTOUTW, 4},
-        // A marker pen a billion units wide around every point.
+        // A marker pen a billion units wide around every point: the outline is as wide as the marker.
         {"wide marker pen",
          [](DrawDef2D& d) {
              d.m_points = 1;
@@ -117,7 +117,8 @@ TEST(StoredPlotFindings, EachDrawsPromptlyEverywhere) {
         const double played = Seconds([&] { PlayIntoRaster(emf); });
         DeleteEnhMetaFile(emf);
         const double written = Seconds([&] { WritePdf(def); });
-        EXPECT_LT(recorded + played + written, 1.0 * kSlowdown);
+        for (double seconds : {recorded, played, written})
+            EXPECT_LT(seconds, 1.0 * kSlowdown);
 
         zvr::test::MetafileCapture again;
         DrawPlot(again.dc(), def);

@@ -1,6 +1,7 @@
-// Overwrites values in the rows of the small demo database with any bytes, then fetches and reads
-// every chromatogram, result, calibration curve, sweep and stored method the data model knows. Every
-// change is rolled back after the input.
+// Overwrites values in the rows of the small demo database (its spectral libraries too) with any
+// bytes, then fetches and reads every chromatogram, result with its distributions, spectrum, library
+// spectrum with its chemical structure, calibration curve, sweep and stored method the data model
+// knows. Every change is rolled back after the input.
 //
 // Input: records of a table byte, a column byte, a row byte, a kind byte (integer, real, text, blob or
 // null) and, for all kinds but null, a length byte and that many value bytes.
@@ -9,10 +10,14 @@
 #include "platform/datamodel/Chrom2D.h"
 #include "platform/datamodel/Chrom3D.h"
 #include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/Library.h"
 #include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
+#include "platform/datamodel/Spectrum.h"
 #include "platform/datamodel/SweepTool.h"
 #include "platform/framework/SqlConnection.h"
+#include "platform/structure/StructureLib.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <sqlite3.h>
@@ -29,7 +34,7 @@
 namespace {
 
 struct Table {
-    std::string name;
+    std::string name; // with its schema
     std::vector<std::string> columns;
 };
 
@@ -55,16 +60,27 @@ Demo& TheDemo() {
             std::abort();
         SqlConnection::SetCurrent(&made->connection);
         sqlite3* db = made->connection.Handle();
-        sqlite3_stmt* names = nullptr;
-        sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY name", -1,
-                           &names, nullptr);
-        while (sqlite3_step(names) == SQLITE_ROW)
-            made->tables.push_back({reinterpret_cast<const char*>(sqlite3_column_text(names, 0)), {}});
-        sqlite3_finalize(names);
+        // The main tables first, then the libraries', so that a table byte keeps its table.
+        for (const std::string schema : {"main", "zelvar"}) {
+            sqlite3_stmt* names = nullptr;
+            sqlite3_prepare_v2(
+                db,
+                ("SELECT name FROM " + schema + ".sqlite_master WHERE type = 'table' ORDER BY name").c_str(),
+                -1, &names, nullptr);
+            while (sqlite3_step(names) == SQLITE_ROW) {
+                const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(names, 0));
+                made->tables.push_back({schema + ".\"" + name + "\"", {}});
+            }
+            sqlite3_finalize(names);
+        }
         for (Table& table : made->tables) {
+            const size_t dot = table.name.find('.');
             sqlite3_stmt* columns = nullptr;
-            sqlite3_prepare_v2(db, ("PRAGMA main.table_info(\"" + table.name + "\")").c_str(), -1, &columns,
-                               nullptr);
+            sqlite3_prepare_v2(
+                db,
+                ("PRAGMA " + table.name.substr(0, dot) + ".table_info(" + table.name.substr(dot + 1) + ")")
+                    .c_str(),
+                -1, &columns, nullptr);
             while (sqlite3_step(columns) == SQLITE_ROW)
                 table.columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(columns, 1)));
             sqlite3_finalize(columns);
@@ -91,9 +107,9 @@ bool Overwrite(Demo& demo, const uint8_t*& at, const uint8_t* end) {
         ++at;
         length = std::min<size_t>(length, end - at);
     }
-    const std::string sql = "UPDATE main.\"" + table.name + "\" SET \"" + column +
-                            "\" = ? WHERE rowid = (SELECT rowid FROM main.\"" + table.name +
-                            "\" ORDER BY rowid LIMIT 1 OFFSET " + std::to_string(row) + ")";
+    const std::string sql = "UPDATE " + table.name + " SET \"" + column +
+                            "\" = ? WHERE rowid = (SELECT rowid FROM " + table.name +
+                            " ORDER BY rowid LIMIT 1 OFFSET " + std::to_string(row) + ")";
     sqlite3_stmt* update = nullptr;
     if (sqlite3_prepare_v2(demo.connection.Handle(), sql.c_str(), -1, &update, nullptr) == SQLITE_OK) {
         int64_t number = 0;
@@ -133,6 +149,55 @@ std::vector<UINT> Ids(LPCTSTR sql) {
     return ids;
 }
 
+std::vector<IdentDate> SpectrumIds() {
+    std::vector<IdentDate> ids;
+    UINT id = 0;
+    OraDate dated;
+    DbQuery query("SELECT id, dated FROM spectrum ORDER BY id");
+    query.Out(id).Out(dated);
+    for (bool more = query.First(); more; more = query.Next())
+        ids.emplace_back(id, dated);
+    for (UINT library : Ids("SELECT id FROM zelvar.library ORDER BY id")) {
+        IdentDates inLibrary;
+        Library::FetchAllSpectraIDs(library, inLibrary);
+        for (int i = 0; i < inLibrary.GetSize(); ++i)
+            ids.push_back(inLibrary[i]);
+    }
+    return ids;
+}
+
+// A stored chemical structure expanded, measured and drawn into a small raster, as a spectrum plot does.
+void DrawStructure(const std::vector<BYTE>& stored) {
+    static HDC canvas = [] {
+        HDC made = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader = {40, 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        SelectObject(made, CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0));
+        return made;
+    }();
+    HGLOBAL memory = nullptr;
+    if (!PAL_DuplicateMem(stored, &memory))
+        return;
+    PltDrawBlock block;
+    BYTE failed = 0;
+    PLT_ExpandStructure(&memory, &failed, &block.atoms, &block.bonds);
+    block.dc = canvas;
+    block.structure = memory;
+    PLT_FindStructSize(&block);
+    PLT_DrawStructure(&block, RECT{0, 0, 32, 32}, 0);
+    PAL_FreeMem(memory);
+}
+
+void ReadSpectrum(IdentDate ident) {
+    std::unique_ptr<Spectrum> spectrum(Spectrum::MakeFetchPoly(ident));
+    if (!spectrum)
+        return;
+    Itr2D::MinMaxInfo extremes = Itr2D::SeededInfo();
+    spectrum->Data()->GetMinMaxInfo(&extremes);
+    if (auto* wiley = dynamic_cast<MSSpectrumWiley*>(spectrum.get()))
+        DrawStructure(wiley->m_structure);
+}
+
 // Everything the data model reads of the rows, read whole.
 void ReadEverything() {
     for (UINT id : Ids("SELECT id FROM chromatogram ORDER BY id")) {
@@ -148,9 +213,15 @@ void ReadEverything() {
     }
     for (UINT id : Ids("SELECT id FROM result ORDER BY id")) {
         std::unique_ptr<Result> result(Result::FetchPoly(id));
-        for (int i = 0; result && i < result->m_peaks.GetSize(); ++i)
-            std::unique_ptr<Itr2D>(result->m_peaks.GetAt(i)->ReadSkim(11));
+        for (int i = 0; result && i < result->m_peaks.GetSize(); ++i) {
+            Peak* peak = result->m_peaks.GetAt(i);
+            std::unique_ptr<Itr2D>(peak->ReadSkim(11));
+            if (auto* gpc = dynamic_cast<PeakGPC*>(peak))
+                gpc->FetchDists();
+        }
     }
+    for (const IdentDate& ident : SpectrumIds())
+        ReadSpectrum(ident);
     for (UINT id : Ids("SELECT id FROM calcurve ORDER BY id")) {
         std::unique_ptr<CalCurveDb> curve(CalCurveDb::FetchPoly(id));
         if (curve)

@@ -127,8 +127,10 @@ void Dibs() {
     for (WORD bitCount : {1, 4, 8, 16, 24, 32}) {
         std::vector<BYTE> info(40 + 256 * 4 + 12, 0);
         auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
-        bi->bmiHeader = {40, 5, bitCount == 8 ? -3 : 3, 1, bitCount, bitCount == 16 ? DWORD(BI_BITFIELDS) : BI_RGB,
-                         0, 0, 0, 0, 0};
+        bi->bmiHeader = {40, 5,        bitCount == 8 ? -3 : 3,
+                         1,  bitCount, bitCount == 16 ? DWORD(BI_BITFIELDS) : BI_RGB,
+                         0,  0,        0,
+                         0,  0};
         std::vector<BYTE> bits(((5 * bitCount + 31) / 32) * 4 * 3);
         GetDIBits(dc, picture, 0, 3, bits.data(), bi, DIB_RGB_COLORS);
         const size_t table = bitCount <= 8 ? (size_t(4) << bitCount) : bitCount == 16 ? 12 : 0;
@@ -174,6 +176,43 @@ void Archives() {
     }
 }
 
+// ---- Plot definitions: the default one and a few that switch on what a plot can draw
+
+void PlotDefinitions() {
+    struct Variant {
+        const char* name;
+        void (*change)(DrawDef2D&);
+    } variants[] = {
+        {"default", [](DrawDef2D&) {}},
+        {"markers-grid",
+         [](DrawDef2D& d) {
+             d.m_points = 1;
+             d.m_grid = 1;
+             d.m_markerSizes[1] = 40;
+             d.m_markerPens[0].lopnWidth.x = 5;
+         }},
+        {"turned-stacked",
+         [](DrawDef2D& d) {
+             d.m_rotation = 1;
+             d.m_multiCurve = 1;
+             d.m_xTitle = "Time";
+             d.m_yTitle = "mAU";
+         }},
+        {"z-offset",
+         [](DrawDef2D& d) {
+             d.m_zOffsetOn = 1;
+             d.m_zGrid = 1;
+             d.m_zAngle = 30;
+             d.m_limits = FRect(1, 2, 9, -2);
+         }},
+    };
+    for (const Variant& v : variants) {
+        DrawDef2D def;
+        v.change(def);
+        Write("fuzz_plot_draw", std::string(v.name) + ".ar", MethodStore::ToArchive(def));
+    }
+}
+
 // ---- Database rows: no change, and one change of each kind (the target's input records)
 
 void DatabaseRows() {
@@ -184,6 +223,14 @@ void DatabaseRows() {
     Write(target, "integer.rows", {11, 1, 2, 0, 4, 0xFF, 0xFF, 0xFF, 0x7F});
     Write(target, "real.rows", {12, 2, 0, 1, 8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F});
     Write(target, "text.rows", {13, 4, 0, 2, 3, '-', '1', 'e'});
+    // Tables 24 (spectrum), 33 (the mass-spectral library) and 34 (the UV library): a spectrum's x
+    // values as one infinite double, a chemical structure, a library spectrum's point count.
+    Write(target, "spectrum.rows", {24, 9, 0, 3, 8, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F});
+    const std::string structure = "C,0,0;O,1e300,-7|0-1:3;1-0:9";
+    std::vector<BYTE> record = {33, 6, 0, 3, static_cast<BYTE>(structure.size())};
+    record.insert(record.end(), structure.begin(), structure.end());
+    Write(target, "structure.rows", record);
+    Write(target, "library.rows", {34, 4, 1, 0, 4, 0xFF, 0xFF, 0xFF, 0x7F});
 }
 
 // ---- Host resource files
@@ -232,6 +279,7 @@ int main(int argc, char** argv) {
     Metafiles();
     Dibs();
     Archives();
+    PlotDefinitions();
     DatabaseRows();
     ResourceFiles();
     return 0;

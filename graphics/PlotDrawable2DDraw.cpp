@@ -219,7 +219,7 @@ void PlotDrawable2D::DrawGrid(CDC* dc) {
 }
 
 void PlotDrawable2D::CalculateZAxisOffsets(FSize& offset) {
-    const double d = m_plotArea.Height() * m_zOffset * 0.01;
+    const double d = double(m_plotArea.Height()) * m_zOffset * 0.01;
     offset = FSize(0.0, 0.0);
     if (m_zAngle / 90 != 0 && m_zAngle % 90 == 0) {
         offset.cy = d;
@@ -246,7 +246,7 @@ void PlotDrawable2D::DrawZGrid(CDC* dc) {
         return;
     SelectedPen pen(dc, m_def->m_gridPen);
     const CRect& a = m_plotArea;
-    const double d = a.Height() * m_zOffset * 0.01;
+    const double d = double(a.Height()) * m_zOffset * 0.01;
     const double r = (m_zAngle % 90) * kRadiansPerDegree;
     const double len = (m_grobs.GetSize() + 2) * d;
     const bool vertical = m_zAngle / 90 != 0 && m_zAngle % 90 == 0;

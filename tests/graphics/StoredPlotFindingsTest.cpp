@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -32,19 +33,21 @@ void SetUpPage(CDC& dc) {
     dc.SetViewportExt(dc.GetViewportExt());
 }
 
-// A reporting plot of one sine curve of 1,000 points under the definition.
-void DrawPlot(CDC& dc, DrawDef2D& def) {
+// A reporting plot of sine curves of 1,000 points under the definition.
+void DrawPlot(CDC& dc, DrawDef2D& def, int curves = 1) {
     SetUpPage(dc);
     PlotDrawable2D plot(&def);
     plot.SetReporting(1);
-    std::vector<double> x(1000), y(1000);
-    for (size_t i = 0; i < x.size(); ++i) {
-        x[i] = double(i) * 0.01;
-        y[i] = std::sin(double(i) * 0.02);
+    for (int k = 0; k < curves; ++k) {
+        std::vector<double> x(1000), y(1000);
+        for (size_t i = 0; i < x.size(); ++i) {
+            x[i] = double(i) * 0.01;
+            y[i] = std::sin(double(i) * 0.02) + k;
+        }
+        auto* curve = new GrCurve;
+        curve->Init(new Itr2D(x, y), 1, 1);
+        plot.AddGrob(curve, 1);
     }
-    auto* curve = new GrCurve;
-    curve->Init(new Itr2D(x, y), 1, 1);
-    plot.AddGrob(curve, 1);
     plot.SetBoundingRect(kPage, &dc);
     plot.Draw(&dc);
 }
@@ -124,6 +127,17 @@ TEST(StoredPlotFindings, EachDrawsPromptlyEverywhere) {
         DrawPlot(again.dc(), def);
         EXPECT_EQ(zvr::test::OfType(again.Finish(), f.record).size(), f.count);
     }
+}
+
+TEST(StoredPlotFindings, AZOffsetOfAnyPercentShiftsTheCurvesWithinTheDevice) {
+    DrawDef2D def;
+    def.m_zOffsetOn = 1;
+    def.m_zGrid = 1;
+    def.m_zOffset = INT_MAX;
+    zvr::test::MetafileCapture capture;
+    DrawPlot(capture.dc(), def, 2);
+    const std::vector<zvr::test::EmfRec> lines = zvr::test::OfType(capture.Finish(), EMR_POLYLINE16);
+    EXPECT_FALSE(lines.empty());
 }
 
 } // namespace

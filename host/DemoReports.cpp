@@ -2,8 +2,10 @@
 
 #include "platform/datamodel/DefBitmap.h"
 #include "platform/datamodel/DefCalPlot.h"
+#include "platform/datamodel/Def3D.h"
 #include "platform/datamodel/DefChrom.h"
 #include "platform/datamodel/DefInfo.h"
+#include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DefShape.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
@@ -16,6 +18,8 @@
 #include "report/RptMethod.h"
 #include "report/plots/GrpCalPlot.h"
 #include "report/plots/GrpChrom.h"
+#include "report/plots/GrpContour.h"
+#include "report/plots/GrpPurity.h"
 #include "report/plots/GrpSSOverallRSD.h"
 #include "report/plots/GrpSpectraPlot.h"
 
@@ -141,6 +145,25 @@ template <class G, class D> G* CalPlot(const char* title, int overlay, int x, in
     return Place(new G(def), x, y);
 }
 
+template <class G, class D> G* Map(const char* title, int x, int y, CSize size) {
+    auto* def = Def<D>(title, size, 9);
+    def->m_title = title;
+    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "chromatogram", "name", "Run"));
+    return Place(new G(def), x, y);
+}
+
+GrpPurity* Purity(const char* title, int passes, int x, int y, CSize size) {
+    auto* def = Def<DefPurity>(title, size, 9);
+    def->m_title = title;
+    def->m_passes = passes;
+    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak"));
+    auto* time = new FieldDef(0, FieldDef::Double, 0, "peak", "ret_time", "at");
+    time->SetFormat(8, 2);
+    time->SetUnit("min");
+    def->m_legendFields.Add(time);
+    return Place(new GrpPurity(def), x, y);
+}
+
 // Header: the method's title and the run's date and user over a rule. Footer: a rule, the
 // method's name and the page number. The first page carries the logo and the project.
 void AddPageTemplates(RptMethod& m, const char* title) {
@@ -211,7 +234,15 @@ bool AddDemoReportMethods(int projectId) {
     calibrationBody.Add(CalPlot<GrpGPCCalPlot, DefGPCCalPlot>("GPC calibration", 0, 500, 100, CSize(3700, 2600)));
     calibrationBody.Add(
         CalPlot<GrpGPCCalPlot, DefGPCViscCalPlot>("Viscosity law", 0, 500, 100, CSize(3700, 2600)));
-    return Store(calibration, projectId) && stored;
+    stored = Store(calibration, projectId) && stored;
+
+    RptMethod diodeArray("Diode-array report");
+    AddPageTemplates(diodeArray, "Diode-array and LC/MS runs");
+    RptGrps& diodeArrayBody = diodeArray.Groups(RptMethod::Body);
+    diodeArrayBody.Add(Map<Grp3D, Def3D>("3-D view", 500, 200, CSize(7500, 4200)));
+    diodeArrayBody.Add(Map<GrpContour, DefContour>("Contour map", 500, 100, CSize(7500, 4200)));
+    diodeArrayBody.Add(Purity("Peak purity", 2, 500, 100, CSize(7500, 3000)));
+    return Store(diodeArray, projectId) && stored;
 }
 
 } // namespace zvr::host

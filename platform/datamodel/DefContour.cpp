@@ -51,7 +51,9 @@ void DefContour::SetLimits(double low, double high) {
 
 void DefContour::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
-    zvr::archive::Io(ar, m_levelCount, m_autoLevels, m_legendStyle, m_lowLimit, m_highLimit);
+    zvr::archive::Io(ar, m_levelCount, m_autoLevels, m_legendStyle, m_lowLimit, m_highLimit, m_levelLegend,
+                     m_levelScale, m_levelLegendSide);
+    zvr::archive::Check(ar, m_levelLegendSide, 0, 3);
     zvr::archive::Check(ar, m_levelCount, 0, MaxLevels);
     zvr::archive::SerializeDoubles(ar, m_cutoffs, MaxLevels + 2);
     if (ar.IsLoading() && (m_cutoffs.size() != static_cast<size_t>(m_levelCount) + 2 ||

@@ -28,6 +28,11 @@ public:
     int m_autoLevels = 1;
     int m_legendStyle = 1; // 0 text lines, else colour bars
     double m_lowLimit = Automatic, m_highLimit = Automatic;
+    // The level legend beside a reported map: shown, with its value scale, on which side
+    // (0 right, 1 top, 2 left, 3 bottom).
+    int m_levelLegend = 1;
+    int m_levelScale = 1;
+    int m_levelLegendSide = 0;
 
 private:
     void SpreadCutoffs();

@@ -18,5 +18,9 @@ void DefTriplePlot::Serialize(CArchive& ar) {
 
 void DefPurity::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
-    zvr::archive::Io(ar, m_marks);
+    zvr::archive::Io(ar, m_marks, m_passes, m_placement, m_minimum1, m_minimum2);
+    for (int& on : m_typeSwitches)
+        zvr::archive::Io(ar, on);
+    zvr::archive::Check(ar, m_passes, 0, 4);
+    zvr::archive::Check(ar, m_placement, 0, 3);
 }

@@ -35,4 +35,12 @@ public:
     void Serialize(CArchive& ar) override;
 
     int m_marks = 1;
+    // Purity plots per reported peak (up to four), placed by side 0 to 3.
+    int m_passes = 2;
+    int m_placement = 0;
+    // The peaks reported: area and height at least these (-50000.0 for no limit), and the
+    // peak types 1 to 6 switched on.
+    double m_minimum1 = Automatic;
+    float m_minimum2 = static_cast<float>(Automatic);
+    int m_typeSwitches[6] = {1, 1, 1, 1, 1, 1};
 };

@@ -1,0 +1,144 @@
+#include "../support/ReportTestSupport.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
+
+#include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/DefMatchPlot.h"
+#include "platform/datamodel/Peak.h"
+#include "platform/datamodel/Result.h"
+#include "platform/datamodel/SqlHelper.h"
+#include "platform/framework/ProjectBase.h"
+#include "platform/mfc/CMetaFileDC.h"
+#include "report/RgRepGen.h"
+#include "report/RptMethod.h"
+#include "report/plots/GrpPurity.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace zvr::test;
+
+namespace {
+
+class Options : public ProjectBase {
+public:
+    explicit Options(std::initializer_list<int> options) {
+        m_name = "P";
+        m_options.insert(options);
+    }
+};
+
+GrpPurity* PurityGroup(int passes, const char* title = "Purity of the peak") {
+    auto* def = new DefPurity("purity");
+    def->m_title = title;
+    def->m_size = CSize(7500, 4000);
+    def->m_passes = passes;
+    auto* group = new GrpPurity(def);
+    group->Origin(CPoint(500, 0));
+    return group;
+}
+
+class PurityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseHostStrings();
+        OpenDemo(connection);
+        gen.SetUserNameTypeProj("me", "Analyst", &project, "");
+        gen.m_dbClass = DbResult;
+        pda = DbQuery::LookUp("SELECT min(id) FROM result WHERE type = 3 AND :id = :id", 0);
+        ASSERT_NE(pda, 0u);
+        // A plain result among them is not reported.
+        gen.m_ids.Add(DbQuery::LookUp("SELECT min(id) FROM result WHERE type = 1 AND :id = :id", 0));
+        gen.m_ids.Add(pda);
+    }
+    std::vector<std::string> DrawOnScreen(GrpPurity& group) {
+        group.SetAssist(&gen);
+        CMetaFileDC dc;
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+        group.Draw(&dc, group.Def());
+        HENHMETAFILE emf = dc.CloseEnhanced();
+        auto texts = Texts(emf);
+        DeleteEnhMetaFile(emf);
+        return texts;
+    }
+    int PrintedPlots(GrpPurity* group) {
+        RptMethod method("m");
+        method.Groups(RptMethod::Body).Add(group);
+        EXPECT_EQ(gen.GenerateReport(&method), 0);
+        int count = 0;
+        for (int p = 0; p < gen.NumPages(); ++p) {
+            const auto texts = Texts(gen.Page(p));
+            count += static_cast<int>(std::count(texts.begin(), texts.end(), "Purity of the peak"));
+        }
+        return count;
+    }
+    SqlConnection connection;
+    Options project{1};
+    RgRepGen gen;
+    UINT pda = 0;
+};
+
+} // namespace
+
+TEST(PurityLayoutTest, PassesSplitTheRectangleBySide) {
+    const CRect r(0, 0, 100, 60);
+    const CRect left(0, 0, 50, 60), right(50, 0, 100, 60), top(0, 0, 100, 30), bottom(0, 30, 100, 60);
+    const CRect tl(0, 0, 50, 30), tr(50, 0, 100, 30), bl(0, 30, 50, 60), br(50, 30, 100, 60);
+    struct Case {
+        int n, side;
+        std::vector<CRect> rects;
+    } cases[] = {
+        {1, 2, {r}},
+        {2, 0, {left, right}},
+        {2, 1, {bottom, top}},
+        {2, 2, {right, left}},
+        {2, 3, {top, bottom}},
+        {3, 0, {tl, tr, bottom}},
+        {3, 3, {tr, br, left}},
+        {4, 1, {bl, tl, br, tr}},
+        {4, 2, {br, bl, tr, tl}},
+        {5, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const auto rects = GrpPurity::PassRects(r, c.n, c.side);
+        ASSERT_EQ(rects.size(), c.rects.size()) << c.n << " " << c.side;
+        for (size_t i = 0; i < rects.size(); ++i)
+            EXPECT_TRUE(rects[i] == c.rects[i]) << c.n << " " << c.side << " " << i;
+    }
+}
+
+TEST_F(PurityTest, DrawShowsTheFirstPeakThatPassesTheFilter) {
+    std::unique_ptr<GrpPurity> group(PurityGroup(4));
+    auto texts = DrawOnScreen(*group);
+    ASSERT_NE(group->LoadedResult(), nullptr);
+    EXPECT_EQ(group->LoadedResult()->m_id, pda);
+    ASSERT_GE(group->CurrentPeak(), 0);
+    const Peak* peak = group->LoadedResult()->m_peaks.GetAt(group->CurrentPeak());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Peak " + std::string((LPCTSTR)peak->m_name)), texts.end());
+    for (const char* line : {"Purity", "Threshold"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
+
+    // No peak is big enough: the legend names no peak and nothing stays loaded.
+    std::unique_ptr<GrpPurity> none(PurityGroup(2));
+    static_cast<DefPurity*>(none->Def())->m_minimum1 = 1e30;
+    texts = DrawOnScreen(*none);
+    EXPECT_EQ(none->LoadedResult(), nullptr);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Peak"), texts.end());
+}
+
+TEST_F(PurityTest, PrintsOnePlotPerPeakThatPasses) {
+    std::unique_ptr<Result> result(Result::FetchPoly(pda));
+    ASSERT_NE(result, nullptr);
+    int all = 0, integrated = 0;
+    for (int k = 0; k < result->m_peaks.GetSize(); ++k) {
+        const int type = result->m_peaks.GetAt(k)->m_type;
+        all += type >= 1 && type <= 6;
+        integrated += type == 2;
+    }
+    ASSERT_GT(integrated, 0);
+    EXPECT_EQ(PrintedPlots(PurityGroup(2)), all);
+    GrpPurity* onlyType2 = PurityGroup(2);
+    for (int type = 1; type <= 6; ++type)
+        static_cast<DefPurity*>(onlyType2->Def())->m_typeSwitches[type - 1] = type == 2;
+    EXPECT_EQ(PrintedPlots(onlyType2), integrated);
+}

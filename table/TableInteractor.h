@@ -14,6 +14,7 @@
 #pragma once
 
 #include "platform/framework/MStringArray.h"
+#include "platform/mfc/AfxOle.h"
 #include "table/CellDef.h"
 #include "table/RowDef.h"
 #include "table/TableActorDrawInfo.h"
@@ -24,6 +25,10 @@
 #include <unordered_set>
 
 class CDC;
+class CFile;
+class CMapWordToPtr;
+class COleDataObject;
+class COleDataSource;
 class CImageList;
 class DefTable;
 class FieldDefs;
@@ -279,6 +284,32 @@ public:
     void CopyRight(CDC* dc);
     BOOL CopyCompatible(const CellDef& source, const CellDef& target) const;
 
+    // ---- Clipboard and drag data
+    // Offers the formats of the selection; with a file, the selection as text in "Table.txt" too.
+    void RegisterDataFormats(COleDataSource* source, int withFile);
+    BOOL RenderData(FORMATETC* format, CFile* file);
+    // The "Row Contents" record of the rows; a row the host refuses raises an archive exception.
+    BOOL CopyRowDefsTocfRowContentsFile(RowDefs& rows, CFile* file);
+    // Inserts or overwrites the record's rows; rows from elsewhere without the style that accepts
+    // them, or of another class, raise an archive exception.
+    void PastecfRowContentsFile(CFile* file);
+    BOOL CanCopyToClipboard() const;
+    BOOL CanCutToClipboard();
+    BOOL CanPasteFromClipboard();
+    void CopyToClipboard(int cut);
+    void CutToClipboard() { CopyToClipboard(1); }
+    void PasteFromClipboard();
+    BOOL HasContiguousRowSelection(Range& range) const;
+    BOOL PasteTabDelimitedFile(CFile* file);
+    BOOL GetTabDelimitedStringFromFile(CFile* file, CString& text);
+    void PasteTabDelimitedString(const CString& text);
+    void ExtractFieldDefsFromRowString(CMapWordToPtr& map, const CString& line);
+    RowDef* CreateRowDefFromRowString(const CMapWordToPtr& map, const CString& line);
+    // 1 left, 2 up, 4 right, 8 down: where a drag near the edge would scroll; 0 none.
+    int IsInScrollingArea(CPoint point);
+    DROPEFFECT AcceptDrop(CWnd* window, COleDataObject* data, CPoint point);
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+
     // The registered "TableInfo" message.
     static UINT m_uInfoMessage;
 
@@ -317,6 +348,9 @@ private:
     // The first cell of the table (first row, first visible column).
     CellDef FirstCell() const;
     BOOL BeyondDragBox(CPoint point) const;
+    // Drops of this table's own rows and column.
+    BOOL DropRows(CPoint point);
+    void DropColumn(CPoint point);
     // Commits an open edit for a command; a refusal beeps and shows the editor again.
     BOOL CommitForCommand();
     void ShowFailure(const CString& error);

@@ -76,6 +76,7 @@ void GrChrom::CopyCommon(const GrChrom& other) {
     m_valleyEndMarkerHit = other.m_valleyEndMarkerHit;
     m_highlightedPeak = other.m_highlightedPeak;
     m_pickedMarkerPeak = other.m_pickedMarkerPeak;
+    m_forceTickMarks = other.m_forceTickMarks;
 }
 
 void GrChrom::DeleteCurves() {
@@ -133,7 +134,7 @@ void GrChrom::Draw(MDC* dc, DrawDef2D* def, int select) {
     m_annotate = m_altPen || !(chromDef && chromDef->m_annotateHighlightedOnly);
     if (m_chrom)
         DrawPeaks(dc, def);
-    if (m_annotate)
+    if (m_annotate && (m_forceTickMarks || !(chromDef && chromDef->m_firstOnlyTicks)))
         DrawTickMarks(dc, def);
 }
 

@@ -62,6 +62,8 @@ public:
     int m_ctrlNoted = 0;
     int m_highlightedPeak = -1; // the peak highlighted and framed; -1 none
     int m_pickedMarkerPeak = -1;
+    // Tick marks are drawn even when the definition keeps them to the first chromatogram.
+    int m_forceTickMarks = 0;
 
 private:
     void CopyCommon(const GrChrom& other);

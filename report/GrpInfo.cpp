@@ -1,7 +1,9 @@
 #include "report/GrpInfo.h"
 
 #include "platform/datamodel/DefInfo.h"
+#include "platform/framework/EnumDefs.h"
 #include "platform/framework/Environment.h"
+#include "platform/framework/FieldDefs.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CGdiObject.h"
@@ -13,6 +15,24 @@
 #include "report/RptMethod.h"
 
 IMPLEMENT_SERIAL(GrpInfo, RptGrp, 1)
+
+namespace {
+
+// Project fields the information listing leaves out.
+bool IsHiddenProjectField(UINT id) {
+    switch (id) {
+    case 31303:
+    case 31306:
+    case 31307:
+    case 31312:
+    case 31313:
+    case 31314:
+    case 31315: return true;
+    default: return false;
+    }
+}
+
+} // namespace
 
 void GrpInfo::Serialize(CArchive& ar) {
     RptGrp::Serialize(ar);
@@ -52,14 +72,33 @@ void GrpInfo::LoadData(CString& text, DefInfo* def) {
 int GrpInfo::DrawProjectInfo(CDC*& dc, DefInfo* def, const CRect& rect) {
     ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
     CPoint pen = rect.TopLeft();
+    int bottom = rect.bottom;
     if (!project || OutsideGrp(dc, pen, rect))
-        return rect.bottom;
+        return bottom;
+    FieldDefs fields(ProjectBase::GetFieldDefs());
+    for (int i = fields.GetSize() - 1; i >= 0; --i)
+        if (IsHiddenProjectField(fields.GetAt(i)->GetId()))
+            fields.DeleteAt(i);
     CString heading;
     heading.Format(16047, (LPCTSTR)project->GetName());
-    CStringArray lines;
-    lines.Add(project->GetName());
-    dc = m_assist->DrawStrings(dc, heading, &lines, pen, def, 0, 0);
-    return dc && dc->IsPrinting() ? pen.y : rect.bottom;
+    dc = m_assist->DrawFields(dc, heading, &fields, project, pen, def, 0, 0);
+    if (!dc)
+        return bottom;
+    if (dc->IsPrinting())
+        bottom = pen.y;
+    // The options the project holds, by their names; the first entry names no option.
+    EnumDefs options;
+    options.LoadFromResource(1010, nullptr);
+    CStringArray held;
+    for (int i = 1; i < options.GetSize(); ++i)
+        if (project->HasOption(options.GetAt(i).m_value))
+            held.Add(options.GetAt(i).m_text);
+    if (held.GetSize() == 0)
+        return bottom;
+    heading.Format(16063, (LPCTSTR)project->GetName());
+    pen.y += 100;
+    dc = m_assist->DrawStrings(dc, heading, &held, pen, def, 0, 0);
+    return dc && dc->IsPrinting() ? pen.y : bottom;
 }
 
 CDC* GrpInfo::Draw(CDC* dc, DrawDef* def) {

@@ -2,7 +2,11 @@
 // and error headings, plot titles and object headings, field, string and error-log blocks.
 #include "report/RgAssist.h"
 
+#include "platform/datamodel/ChromSysConfig.h"
 #include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/InjectionDB.h"
+#include "platform/datamodel/MethSet.h"
+#include "platform/datamodel/TMDCompStatus.h"
 #include "platform/datamodel/SampleSetDB.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/Viewer.h"
@@ -82,6 +86,51 @@ std::vector<CString> SplitLines(const CString& text) {
         lines.push_back(text.Mid(start, at - start));
         start = at + 2;
     }
+}
+
+CString MethodField(const Method& method, UINT id) {
+    CString text;
+    if (const FieldDef* field = Method::GetFieldDefs().GetDef(id))
+        field->Get(&method, text);
+    return text;
+}
+
+// The texts of an object heading: main line, left and right line under it. False for an
+// object that has no heading.
+bool HeadingTexts(CObject* object, CString& main, CString& left, CString& right) {
+    if (auto* method = dynamic_cast<Method*>(object)) {
+        const LPCTSTR name = method->m_name;
+        if (dynamic_cast<ProcMeth*>(method)) {
+            main.Format(16468, name);
+            left.Format(16469, (LPCTSTR)MethodField(*method, 30057));
+        } else if (dynamic_cast<RptMethod*>(method)) {
+            main.Format(16572, name);
+            left.Format(16469, (LPCTSTR)MethodField(*method, 30058));
+        } else if (dynamic_cast<ExportMeth*>(method)) {
+            main.Format(16814, name);
+        } else if (dynamic_cast<InstMeth*>(method)) {
+            main.Format(16512, name);
+        } else if (dynamic_cast<MethSet*>(method)) {
+            main.Format(16514, name);
+        } else if (dynamic_cast<SampleSetMethod*>(method)) {
+            main.Format(16516, name);
+        }
+        right.Format(16471, (LPCTSTR)MethodField(*method, 30055));
+    } else if (auto* vial = dynamic_cast<VialDB*>(object)) {
+        main.Format(16539, (LPCTSTR)vial->m_vial, (LPCTSTR)vial->m_sampleName);
+    } else if (auto* sampleSet = dynamic_cast<SampleSetDB*>(object)) {
+        main.Format(16549, (LPCTSTR)sampleSet->m_name);
+    } else if (auto* config = dynamic_cast<ChromSysConfig*>(object)) {
+        main.Format(16604, (LPCTSTR)config->m_name);
+    } else if (auto* injection = dynamic_cast<InjectionDB*>(object)) {
+        main.Format(16605, (LPCTSTR)injection->Label());
+    } else if (auto* status = dynamic_cast<TMDCompStatus*>(object)) {
+        main.Format(16027, (LPCTSTR)status->m_name);
+        right.Format(16031, (LPCTSTR)status->m_state);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -383,11 +432,7 @@ CDC* RgAssist::DrawTitle(CDC* dc, CObject* object, CPoint& pen, DrawDef* def, in
     if (!OkToContinue() || !object || !def)
         return dc;
     CString main, left, right;
-    if (auto* method = dynamic_cast<RptMethod*>(object))
-        main.Format(16572, (LPCTSTR)method->m_name);
-    else if (auto* sampleSet = dynamic_cast<SampleSetDB*>(object))
-        main.Format(16549, (LPCTSTR)sampleSet->m_name);
-    else
+    if (!HeadingTexts(object, main, left, right))
         return dc;
     CFont f1, f2;
     def->CreateFont(dc, f1, mainFont);

@@ -1,5 +1,7 @@
 #include "report/RptGrp.h"
 
+#include "report/GpcDistCounter.h"
+
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DrawDef2D.h"
 #include "platform/datamodel/RowArray.h"
@@ -362,6 +364,16 @@ void RptGrp::OrderIds(const Ids& in, int dbClass, Ids& out) {
 void RptGrp::OrderIds(const IdentDates& in, int dbClass, IdentDates& out) {
     if (&in != &out && out.GetSize() == 0)
         out = in;
+}
+
+int RptGrp::NumGPCDists() {
+    if (GetDataType() != IdList)
+        return 0;
+    if (m_assist->m_dbClass == DbPeakGPC)
+        return m_assist->m_ids.GetSize();
+    if (m_assist->m_dbClass != DbResult)
+        return 0;
+    return GpcDistCounter().Count(m_assist->m_ids);
 }
 
 void RptGrp::GroupRows(FieldDef* field, RowArray& rows, RowArrays& out) {

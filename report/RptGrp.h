@@ -81,6 +81,9 @@ public:
     void OrderIds(const Ids& in, int dbClass, Ids& out);
     void OrderIds(const IdentDates& in, int dbClass, IdentDates& out);
     static void GroupRows(FieldDef* field, RowArray& rows, RowArrays& out);
+    // The number of GPC peaks with a calculated distribution among the run's ids; a nonzero
+    // database status (negative) in its place when a step fails.
+    int NumGPCDists();
 
 protected:
     DataType GetDataType();

@@ -57,6 +57,7 @@ void SerializeFont(CArchive& ar, COLORREF& color, LOGFONT& lf) {
 RptMethod::RptMethod(const char* name) : Method(name, Method::Report) {
     if (!name)
         m_name.LoadString(61443);
+    m_reportType = 1;
     m_pageSize = JapaneseUser() ? A4 : Letter;
     m_fonts[0] = m_fonts[1] = DefaultFont();
 }

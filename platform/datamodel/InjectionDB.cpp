@@ -14,6 +14,12 @@ int InjectionDB::Fetch(UINT id) {
     return query.First() ? 0 : 1;
 }
 
+CString InjectionDB::Label() const {
+    CString text;
+    text.Format("%d", m_injNo);
+    return text;
+}
+
 UINT InjectionDB::GetVialId(UINT id) {
     return DbQuery::LookUp("SELECT vial_id FROM injection WHERE id = :id", id);
 }

@@ -14,6 +14,9 @@ public:
     // Reads injection `id`; 0 on success, nonzero when there is none.
     int Fetch(UINT id);
 
+    // The injection's label: its number in its vial.
+    CString Label() const;
+
     static UINT GetVialId(UINT id);
     static UINT GetSampleSetId(UINT id);
     static UINT GetSampleSetMethodId(UINT id);

@@ -5,6 +5,23 @@
 #include "platform/datamodel/MethodStore.h"
 
 IMPLEMENT_SERIAL(Method, CObject, 1)
+IMPLEMENT_SERIAL(InstMeth, Method, 1)
+IMPLEMENT_SERIAL(InstMethAscii, InstMeth, 1)
+IMPLEMENT_SERIAL(ProcMeth, Method, 1)
+IMPLEMENT_SERIAL(SampleSetMethod, Method, 1)
+IMPLEMENT_SERIAL(ExportMeth, Method, 1)
+
+const FieldDefs& Method::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const Method proto;
+        list.AppendMember(30055, FieldDef::Long, "Method", "version", "Version", &proto, &proto.m_version);
+        list.AppendMember(30057, FieldDef::Long, "Method", "proc_type", "Processing type", &proto, &proto.m_procType);
+        list.AppendMember(30058, FieldDef::Long, "Method", "report_type", "Report type", &proto, &proto.m_reportType);
+        return list;
+    }();
+    return fields;
+}
 
 Method* Method::FetchPoly(UINT id, int) {
     auto* method = static_cast<Method*>(MethodStore::Fetch(static_cast<int>(id), RUNTIME_CLASS(Method)));

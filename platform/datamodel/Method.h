@@ -27,8 +27,46 @@ public:
     void Serialize(CArchive& ar) override;
     // The fields a report may show of this method; null when it has none.
     virtual const FieldDefs* GetReportableFields() const { return nullptr; }
+    // The fields every method has: version (30055), processing type (30057) and report
+    // type (30058).
+    static const FieldDefs& GetFieldDefs();
 
     UINT m_id = 0;
     CString m_name;
     int m_type = 0;
+    int m_version = 1;
+    int m_procType = 0;
+    int m_reportType = 0;
+};
+
+// The kinds of stored method that have no members of their own here.
+class InstMeth : public Method {
+    DECLARE_SERIAL(InstMeth)
+public:
+    explicit InstMeth(LPCTSTR name = "") : Method(name, Instrument) {}
+};
+
+// An instrument method kept as the instrument's own text.
+class InstMethAscii : public InstMeth {
+    DECLARE_SERIAL(InstMethAscii)
+public:
+    explicit InstMethAscii(LPCTSTR name = "") : InstMeth(name) {}
+};
+
+class ProcMeth : public Method {
+    DECLARE_SERIAL(ProcMeth)
+public:
+    explicit ProcMeth(LPCTSTR name = "") : Method(name, Processing) {}
+};
+
+class SampleSetMethod : public Method {
+    DECLARE_SERIAL(SampleSetMethod)
+public:
+    explicit SampleSetMethod(LPCTSTR name = "") : Method(name, Method::SampleSetMethod) {}
+};
+
+class ExportMeth : public Method {
+    DECLARE_SERIAL(ExportMeth)
+public:
+    explicit ExportMeth(LPCTSTR name = "") : Method(name, Export) {}
 };

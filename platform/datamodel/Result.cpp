@@ -7,6 +7,7 @@
 #include <memory>
 
 IMPLEMENT_DYNCREATE(Result, CObject)
+IMPLEMENT_DYNCREATE(ResultGPCV, Result)
 
 namespace {
 
@@ -58,8 +59,27 @@ UINT Above(LPCTSTR column, UINT id) {
 } // namespace
 
 Result* Result::FetchPoly(UINT id) {
-    auto result = std::make_unique<Result>();
-    return result->Fetch(id) ? result.release() : nullptr;
+    const auto partnerId = static_cast<UINT>(DbQuery::LookUp(
+        "SELECT partner_id FROM result WHERE id = :id AND type IN (2, 6) AND partner_id IS NOT NULL", id));
+    if (partnerId == 0) {
+        auto result = std::make_unique<Result>();
+        return result->Fetch(id) ? result.release() : nullptr;
+    }
+    auto result = std::make_unique<ResultGPCV>();
+    if (!result->Fetch(id)) {
+        return nullptr;
+    }
+    result->m_partnerId = partnerId;
+    // The partner is read as a plain result, so that partners naming each other end here.
+    auto partner = std::make_unique<Result>();
+    if (partner->Fetch(partnerId)) {
+        result->m_partner = partner.release();
+    }
+    return result.release();
+}
+
+ResultGPCV::~ResultGPCV() {
+    delete m_partner;
 }
 
 bool Result::Fetch(UINT id) {

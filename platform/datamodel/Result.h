@@ -64,3 +64,23 @@ private:
     void FetchHits(const PeakIndex& index);
     void FetchGPC(const PeakIndex& index);
 };
+
+// A size-exclusion result with viscometry: it is processed with a partner result, which it
+// owns.
+class ResultGPCV : public Result {
+    DECLARE_DYNCREATE(ResultGPCV)
+public:
+    ResultGPCV() = default;
+    ~ResultGPCV() override;
+    ResultGPCV(const ResultGPCV&) = delete;
+    ResultGPCV& operator=(const ResultGPCV&) = delete;
+
+    // The partner result; null when it cannot be read.
+    virtual Result* GetPartner() { return m_partner; }
+
+    UINT m_partnerId = 0;
+
+private:
+    friend class Result;
+    Result* m_partner = nullptr;
+};

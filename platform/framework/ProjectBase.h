@@ -2,6 +2,7 @@
 // suitability, size exclusion, dissolution, pattern match and so on, by number).
 #pragma once
 
+#include "platform/framework/FieldDefs.h"
 #include "platform/mfc/CString.h"
 
 #include <set>
@@ -17,6 +18,12 @@ public:
     UINT GetId() const { return m_id; }
     const CString& GetName() const { return m_name; }
     void SetName(LPCTSTR name) { m_name = name; }
+    // The project's fields: name (31302), id (31303), description (31304) and date of
+    // creation (31305).
+    static const FieldDefs& GetFieldDefs();
+
+    CString m_description;
+    CString m_created;
 
 protected:
     UINT m_id = 0;

@@ -61,6 +61,11 @@ void GrpChrom::Serialize(CArchive& ar) {
 
 void GrpChrom::ResetData() {
     if (m_ownsResults) {
+        // A partner follows its result and is deleted with it.
+        for (int i = 0; i < m_results.GetSize(); ++i)
+            if (auto* gpcv = dynamic_cast<ResultGPCV*>(m_results.GetAt(i));
+                gpcv && i + 1 < m_results.GetSize() && m_results.GetAt(i + 1) == gpcv->GetPartner())
+                m_results.RemoveAt(i + 1);
         for (int i = 0; i < m_results.GetSize(); ++i)
             delete m_results.GetAt(i);
     }
@@ -176,8 +181,24 @@ void GrpChrom::LoadIds(int progress) {
             m_legends.Add(m_assist->LoadLegendLine(id, DbResult, def));
             m_chroms.Add(chrom.release());
             m_results.Add(result);
+            if (auto* gpcv = dynamic_cast<ResultGPCV*>(result))
+                AddPartner(*gpcv, def);
         }
     }
+}
+
+void GrpChrom::AddPartner(ResultGPCV& result, DrawDef2D* def) {
+    Result* partner = result.GetPartner();
+    std::unique_ptr<ChromDB> chrom(partner ? ChromDB::FetchPoly(partner->m_chromId) : nullptr);
+    if (!partner || !chrom || !chrom->IsKindOf(RUNTIME_CLASS(Chrom2D))) {
+        m_assist->General(MsgBoard::Error, partner ? 16105u : 16109u, result.m_id);
+        m_assist->General(MsgBoard::Error, partner ? 16107u : 16111u, m_def ? (LPCTSTR)m_def->m_name : "",
+                          m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
+        return;
+    }
+    m_legends.Add(m_assist->LoadLegendLine(partner->m_id, DbResult, def));
+    m_chroms.Add(chrom.release());
+    m_results.Add(partner);
 }
 
 CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
@@ -204,6 +225,7 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
         auto* chrom = static_cast<Chrom2D*>(m_chroms.GetAt(i));
         auto* grob = new GrChrom;
         grob->m_penNumber = pen;
+        grob->m_forceTickMarks = !chromDef->m_overlay || i == 0 || !chromDef->m_firstOnlyTicks;
         grob->SetChrom(chrom);
         if (haveResults)
             grob->SetPeaks(&static_cast<Result*>(m_results.GetAt(i))->m_peaks);

@@ -8,6 +8,8 @@
 #include "report/RptRecords.h"
 
 class DefChrom;
+class DrawDef2D;
+class ResultGPCV;
 
 class GrpChrom : public RptGrp {
     DECLARE_SERIAL(GrpChrom)
@@ -37,6 +39,9 @@ protected:
 private:
     void LoadIds(int progress);
     void Failed(UINT id, unsigned object);
+    // The partner of a viscometry result, right after it; a partner that cannot be shown is
+    // logged.
+    void AddPartner(ResultGPCV& result, DrawDef2D* def);
 
     MObArray m_chroms{0};
     MObArray m_results{0};

@@ -427,3 +427,36 @@ TEST(RgProgressDlg, ATemplateWithoutAControlLeavesTheBarsUnboundButStillMovesTho
     EXPECT_EQ(Pos(dlg.GetSafeHwnd(), RgProgressDlg::IdGroupBar), 4);
     dlg.DestroyWindow();
 }
+
+TEST_F(DemoReport, NumGPCDistsCountsThroughItsOwnIdListAndLeavesTheHostsTransactionAlone) {
+    const std::vector<UINT> results = IdsOf("SELECT DISTINCT res_id FROM peakgpc ORDER BY res_id");
+    ASSERT_FALSE(results.empty());
+    int expected = 0;
+    DbQuery("SELECT count(*) FROM peakgpc WHERE distlistcalc = 1").Out(expected).First();
+    ASSERT_GT(expected, 0);
+    RgRepGen gen;
+    GrpText group{nullptr};
+    group.SetAssist(&gen);
+    gen.m_dbClass = DbResult;
+    gen.m_ids = ToIds(results);
+    gen.m_ids.Add(999999); // an id without peaks counts nothing
+    for (bool hostTransaction : {false, true}) {
+        if (hostTransaction) {
+            ASSERT_EQ(db.ExecuteScript("UPDATE project SET description = 'held' WHERE id = 1"), 0);
+        }
+        EXPECT_EQ(group.NumGPCDists(), expected);
+        EXPECT_EQ(db.InTransaction(), hostTransaction);
+        int left = -1;
+        DbQuery("SELECT count(*) FROM viewtempids").Out(left).First();
+        EXPECT_EQ(left, 0);
+    }
+    // The host's change is still there to commit or roll back.
+    int held = 0;
+    DbQuery("SELECT count(*) FROM project WHERE description = 'held'").Out(held).First();
+    EXPECT_EQ(held, 1);
+
+    gen.m_dbClass = DbPeakGPC;
+    EXPECT_EQ(group.NumGPCDists(), gen.m_ids.GetSize());
+    gen.m_dbClass = DbChromatogram;
+    EXPECT_EQ(group.NumGPCDists(), 0);
+}

@@ -1,6 +1,11 @@
 #include "../support/ReportTestSupport.h"
 
 #include "platform/datamodel/Chrom2D.h"
+#include "platform/datamodel/DbQuery.h"
+#include "platform/framework/MsgBoard.h"
+#include "platform/framework/SqlConnection.h"
+#include "platform/datamodel/SqlHelper.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
 #include "platform/datamodel/DefChrom.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/RgRepGen.h"
@@ -113,4 +118,62 @@ TEST_F(ChromGroupTest, APlotTallerThanThePageIsSplitInBands) {
         const auto first = Texts(gen.Page(0));
         EXPECT_EQ(!first.empty() && first.front() == "Tall", c.titleOnFirst) << c.height;
     }
+}
+
+TEST_F(ChromGroupTest, OnlyTheFirstOverlaidChromatogramForcesItsFractionMarksWhenAsked) {
+    GiveChroms(2);
+    auto marks = [this](int overlay, int firstOnly) {
+        std::unique_ptr<GrpChrom> group(ChromGroup(overlay, CSize(7500, 4000)));
+        auto* def = static_cast<DefChrom*>(group->Def());
+        def->m_fractions = 1;
+        def->m_fractionStart = 0.0;
+        def->m_fractionEnd = 1000.0;
+        def->m_fractionInterval = 60.0;
+        def->m_firstOnlyTicks = firstOnly;
+        return DrawOnScreen(*group).size();
+    };
+    // Overlaid, the second chromatogram's numbered marks go when only the first may force them.
+    EXPECT_GT(marks(1, 0), marks(1, 1));
+    // One plot per chromatogram: each plot's chromatogram forces its marks.
+    EXPECT_EQ(marks(0, 0), marks(0, 1));
+}
+
+TEST(ChromGroupGpc, AViscometryResultBringsItsPartnerRightAfterIt) {
+    UseHostStrings();
+    SqlConnection db;
+    OpenDemo(db);
+    std::vector<UINT> gpc;
+    int id = 0;
+    DbQuery query("SELECT id FROM result WHERE type IN (2, 6) ORDER BY id LIMIT 2");
+    query.Out(id).Run();
+    while (query.Next())
+        gpc.push_back(static_cast<UINT>(id));
+    ASSERT_EQ(gpc.size(), 2u);
+    const auto link = [&db, &gpc](UINT partner) {
+        const std::string sql = "UPDATE result SET partner_id = " + std::to_string(partner) +
+                                " WHERE id = " + std::to_string(gpc[0]);
+        ASSERT_EQ(db.ExecuteScript(sql.c_str()), 0);
+    };
+    RgRepGen gen;
+    gen.m_dbClass = DbResult;
+    gen.m_ids.Add(gpc[0]);
+    const auto draw = [&gen] {
+        std::unique_ptr<GrpChrom> group(ChromGroup(1, CSize(7500, 4000)));
+        group->SetAssist(&gen);
+        CMetaFileDC dc;
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+        group->Draw(&dc, group->Def());
+        DeleteEnhMetaFile(dc.CloseEnhanced());
+        return std::pair{group->NumChroms(), group->Legends().GetSize()};
+    };
+
+    link(gpc[1]);
+    EXPECT_EQ(draw(), (std::pair{2, 2}));
+
+    MsgBoard::Clear();
+    link(999999);
+    EXPECT_EQ(draw(), (std::pair{1, 1}));
+    const auto messages = MsgBoard::Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(std::string((LPCTSTR)messages[0].text), "Result " + std::to_string(gpc[0]) + " has no partner result");
 }

@@ -1,0 +1,3 @@
+#include "platform/datamodel/TMDCompStatus.h"
+
+IMPLEMENT_DYNCREATE(TMDCompStatus, CObject)

@@ -10,10 +10,15 @@
 #include "platform/datamodel/DefShape.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
 #include "platform/datamodel/DefSpectraPlot.h"
+#include "platform/datamodel/DefTable.h"
 #include "platform/datamodel/DefText.h"
 #include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/Peak.h"
+#include "platform/datamodel/Result.h"
+#include "platform/framework/FieldCol.h"
 #include "report/GrpInfo.h"
 #include "report/GrpLine.h"
+#include "report/GrpTable.h"
 #include "report/GrpText.h"
 #include "report/RptMethod.h"
 #include "report/plots/GrpCalPlot.h"
@@ -164,6 +169,75 @@ GrpPurity* Purity(const char* title, int passes, int x, int y, CSize size) {
     return Place(new GrpPurity(def), x, y);
 }
 
+// A catalogue field as a table column, with summary functions (function, decimals, high
+// limit) under it.
+struct Summary {
+    int function;
+    int decimals;
+    double high = -50000.0;
+};
+
+FieldCol* Column(UINT id, std::initializer_list<Summary> sums = {}) {
+    const FieldDefs* peak = Peak::m_fields.GetCurrent();
+    const FieldDefs* result = Result::m_fields.GetCurrent();
+    const FieldDef* field = peak && peak->GetDef(id) ? peak->GetDef(id) : result ? result->GetDef(id) : nullptr;
+    if (!field)
+        return nullptr;
+    auto* col = new FieldCol(field);
+    for (const Summary& s : sums) {
+        auto* sum = new SumDef(s.function);
+        sum->m_precision = s.decimals;
+        sum->m_high = s.high;
+        col->m_sums.Add(sum);
+    }
+    return col;
+}
+
+DefTable* TableDef(const char* name, const char* title, CSize size) {
+    auto* def = Def<DefTable>(name, size, 8);
+    def->m_title = title;
+    def->m_titleFormat = DT_LEFT | DT_WORDBREAK;
+    def->m_fonts[DefTable::FontTitle].lfHeight = -10;
+    def->m_fonts[DefTable::FontTitle].lfWeight = FW_BOLD;
+    def->m_fonts[DefTable::FontHeadings].lfWeight = FW_BOLD;
+    def->m_fonts[DefTable::FontFaulted].lfWeight = FW_BOLD;
+    def->SetFontColor(DefTable::FontFaulted, RGB(200, 0, 0));
+    def->m_sysHeadColor = 0;
+    def->m_headColor = RGB(228, 232, 240);
+    return def;
+}
+
+void AddColumns(DefTable& def, std::initializer_list<FieldCol*> cols) {
+    for (FieldCol* col : cols) {
+        if (col)
+            def.GetColDefs().Add(new ColDef(col, 1, 0, 0, -1));
+        delete col;
+    }
+}
+
+// The peaks of each result, one group per result with its mean, standard deviation and
+// % RSD; faulted values in red.
+GrpTable* PeakTable(int x, int y) {
+    DefTable* def = TableDef("Peak table", "Peak results", CSize(7500, 1000));
+    const std::initializer_list<Summary> stats = {{SumMean, 2}, {SumStdDev, 2}, {SumPctRSD, 1}};
+    AddColumns(*def, {Column(30566), Column(30567), Column(30641), Column(30623), Column(30624),
+                      Column(30631, stats), Column(30632), Column(30637, stats), Column(30818, stats)});
+    // Grouped by the result id, which is not shown.
+    def->m_groupBy = 30566;
+    def->GetColDefs().GetAt(0)->m_hidden = 1;
+    return Place(new GrpTable(def), x, y);
+}
+
+// The amount of each component across the results, with its mean, standard deviation and
+// % RSD under each component; a % RSD above 2 is faulted.
+GrpTable* ComponentTable(int x, int y) {
+    DefTable* def = TableDef("Component summary", "", CSize(7500, 1000));
+    AddColumns(*def, {Column(30567)});
+    def->m_compSummary = 1;
+    def->m_compSumField.reset(Column(30818, {{SumMean, 3}, {SumStdDev, 3}, {SumPctRSD, 2, 2.0}}));
+    return Place(new GrpTable(def), x, y);
+}
+
 // Header: the method's title and the run's date and user over a rule. Footer: a rule, the
 // method's name and the page number. The first page carries the logo and the project.
 void AddPageTemplates(RptMethod& m, const char* title) {
@@ -198,10 +272,12 @@ bool AddDemoReportMethods(int projectId) {
     RptMethod results("Chromatogram report");
     AddPageTemplates(results, "Chromatogram report");
     RptGrps& body = results.Groups(RptMethod::Body);
-    body.Add(Text("The chromatograms of the selected runs, each with its integrated peaks, and all of them "
-                  "overlaid at the end.",
+    body.Add(Text("The chromatograms of the selected runs, each with its integrated peaks, their peak tables "
+                  "and a summary of the components across the runs, and all of them overlaid at the end.",
                   500, 200, CSize(7500, 450)));
     body.Add(Chromatograms("Chromatogram", 0, 500, 100, CSize(7500, 4200)));
+    body.Add(PeakTable(500, 200));
+    body.Add(ComponentTable(500, 300));
     auto* pageBreak = Def<DefPage>("Page break", CSize(0, 0));
     body.Add(new GrpPage(pageBreak));
     body.Add(Chromatograms("Overlay of the runs", 1, 500, 100, CSize(7500, 6000)));

@@ -24,6 +24,8 @@ class ProjectBase;
 class RptGrp;
 class RptGrps;
 class RptMethod;
+class DefTable;
+class TableDrawable;
 
 // Progress messages to the progress window, and the cancel request it sends to its parent.
 enum : UINT {
@@ -134,6 +136,21 @@ public:
     CDC* DrawStrings(CDC* dc, const CString& heading, const CStringArray* lines, CPoint& pen, DrawDef* def,
                      int headFont, int textFont);
     CDC* DrawErrorStrings(CDC* dc, CPoint& pen);
+
+    // Report tables: the paginator cuts a table into blocks of columns and chunks of rows
+    // under copies of its title, across pages when printing; it leaves topLeft.y under what
+    // it drew and returns the DC to go on with.
+    CDC* DrawTable(CDC* dc, TableDrawable& td, CPoint& topLeft, CPoint& bottomRight);
+    // A temporary table of `rows` (host objects read through `cols`, or the definition's
+    // columns when null).
+    CDC* DrawTable(CDC* dc, const FieldDefs* cols, CObArray& rows, CPoint& topLeft, CPoint& bottomRight,
+                   DefTable& def);
+    // A row group: data records followed by one record per summary row, with a fault list
+    // per row.
+    CDC* DrawTable(CDC* dc, CPtrArray& rows, FaultArray& faults, SumRows& sums, CPoint& topLeft,
+                   CPoint& bottomRight, DefTable& def);
+    // Hides the columns that are empty in every row; 1 when it hid one.
+    int HideBlankCols(TableDrawable& td);
 
     // Inputs the host sets before generating.
     PeakIds m_peakFilter;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/datamodel/DrawDef.h"
+#include "platform/datamodel/PeakReject.h"
 #include "platform/framework/IdentDates.h"
 #include "platform/framework/Ids.h"
 #include "platform/framework/MDrawable.h"
@@ -18,14 +19,6 @@ class FieldDefPtrs;
 class RgAssist;
 class RowArray;
 class RowArrays;
-
-// A peak rejection: six acceptance flags for peak types 2, 3, 1, 4, 5, 6 and two minimums
-// (-50000.0 for none).
-struct PeakReject {
-    int accept[6] = {1, 1, 1, 1, 1, 1};
-    double minimum1 = -50000.0;
-    double minimum2 = -50000.0;
-};
 
 class RptGrp : public CObject, public MDrawable {
     DECLARE_SERIAL(RptGrp)

@@ -90,6 +90,7 @@ private:
     void StorePeaks(Run& run, const std::vector<int>& baseMasses = {});
     // A peak the method expects that was not found: a name and time, not integrated.
     void MissingPeak(const Run& run, const std::string& name, double time);
+    void MarkFaults();
     std::vector<PeakShape> Scaled(const std::vector<PeakShape>& shapes, double factor);
     Baseline RandomBaseline(double level);
 
@@ -891,6 +892,15 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
     }
 }
 
+// Fault marks as processing leaves them: a named peak under 2 % of the area is below the
+// reporting threshold (its % area, field 30632, is faulted), and a run whose flow changed
+// has its retention times (bit 0 of the result's faults) in doubt.
+void DemoBuilder::MarkFaults() {
+    m_w.Exec("UPDATE peak SET faults = X'A8770000' || zeroblob(92) WHERE name <> '' AND pct_area < 2.0");
+    m_w.Exec("UPDATE result SET faultsBF = X'01' || zeroblob(11) WHERE chrom_id IN "
+             "(SELECT id FROM chromatogram WHERE acq_param = 1)");
+}
+
 void DemoBuilder::Build() {
     m_w.Exec("BEGIN");
     m_w.Insert("INSERT INTO chromsysconfig (id, name) VALUES (1, 'LC system 1')", {});
@@ -911,6 +921,7 @@ void DemoBuilder::Build() {
         AssaySet(restricted, InstrumentMethod(restricted, "Gradient 10-90% B", true),
                  Method(restricted, "Restricted sample set", 5));
     }
+    MarkFaults();
     m_w.Exec("COMMIT");
 }
 

@@ -75,8 +75,8 @@ DefTable::DefTable(const DefTable& other)
       m_sysBkColor(other.m_sysBkColor), m_bkColor(other.m_bkColor), m_sysHeadColor(other.m_sysHeadColor),
       m_headColor(other.m_headColor), m_title(other.m_title), m_titleFormat(other.m_titleFormat),
       m_orderBy(other.m_orderBy), m_groupBy(other.m_groupBy), m_peakReject(other.m_peakReject),
-      m_compSummary(other.m_compSummary), m_compSumField(CloneField(other.m_compSumField)), m_look(other.m_look), m_cols(other.m_cols),
-      m_rowHeight(other.m_rowHeight) {
+      m_compSummary(other.m_compSummary), m_compSumField(CloneField(other.m_compSumField)),
+      m_keepBlankCols(other.m_keepBlankCols), m_look(other.m_look), m_cols(other.m_cols), m_rowHeight(other.m_rowHeight) {
     for (int i = 0; i < PenCount; ++i) {
         m_pens[i] = other.m_pens[i];
     }
@@ -98,6 +98,7 @@ DefTable& DefTable::operator=(const DefTable& other) {
         m_groupBy = copy.m_groupBy;
         m_peakReject = copy.m_peakReject;
         m_compSummary = copy.m_compSummary;
+        m_keepBlankCols = copy.m_keepBlankCols;
         m_compSumField = std::move(copy.m_compSumField);
         m_look = copy.m_look;
         m_cols = copy.m_cols;
@@ -173,9 +174,9 @@ void DefTable::SerializeOwn(CArchive& ar) {
     Check(ar, frozen, 0, kMaxFrozen);
     Check(ar, rowHeight, -1, kMaxThousandths);
     m_orderBy.Serialize(ar);
-    Io(ar, groupBy, m_peakReject.includeNamed, m_peakReject.includeUnnamed, m_peakReject.includeMissing,
-       m_peakReject.includeGroups, m_peakReject.includeStandards, m_peakReject.includeSkimmed, m_peakReject.low,
-       m_peakReject.high, compSummary);
+    PeakReject& rej = m_peakReject;
+    Io(ar, groupBy, rej.accept[0], rej.accept[1], rej.accept[2], rej.accept[3], rej.accept[4], rej.accept[5],
+       rej.minimum1, rej.minimum2, compSummary);
     if (ar.IsStoring()) {
         ar << static_cast<const CObject*>(m_compSumField.get());
     } else {

@@ -17,22 +17,10 @@
 
 #include "platform/datamodel/ColDef.h"
 #include "platform/datamodel/DrawDef.h"
+#include "platform/datamodel/PeakReject.h"
 #include "platform/framework/FieldDefs.h"
 
 class CPen;
-
-// Which peaks a peak table leaves out: six inclusion flags and a lower and upper limit on
-// the peak value (-50000.0: no limit).
-struct PeakReject {
-    int includeNamed = 1;
-    int includeUnnamed = 1;
-    int includeMissing = 1;
-    int includeGroups = 1;
-    int includeStandards = 1;
-    int includeSkimmed = 1;
-    double low = FieldDef::MissingDouble;
-    double high = FieldDef::MissingDouble;
-};
 
 // How a table in a window shows its selection, faults, highlights and print title. Held in
 // memory with the definition; the stored definition does not carry it.
@@ -108,6 +96,9 @@ public:
     PeakReject m_peakReject;
     int m_compSummary = 0;
     std::unique_ptr<FieldDef> m_compSumField; // the component summary's value field
+    // Keeps columns that are empty in every row in a report table; not stored, the host
+    // sets it for a run.
+    int m_keepBlankCols = 0;
     TableWindowLook m_look;
 
 private:

@@ -47,8 +47,8 @@ DefTable Sample() {
     def.PenAt(DefTable::PenGrid).lopnWidth.x = 7;
     def.m_orderBy.Add(new FieldOrder(&area));
     def.m_groupBy = 30641;
-    def.m_peakReject.includeUnnamed = 0;
-    def.m_peakReject.high = 99.0;
+    def.m_peakReject.accept[1] = 0;
+    def.m_peakReject.minimum2 = 99.0;
     def.m_compSummary = 1;
     def.m_compSumField.reset(new FieldDef(area));
     return def;
@@ -116,8 +116,8 @@ TEST(DefTableTest, ArchiveKeepsColumnsLayoutAndReportSettings) {
     ASSERT_EQ(back.m_orderBy.GetSize(), 1);
     EXPECT_TRUE(back.m_orderBy.GetAt(0)->IsKindOf(RUNTIME_CLASS(FieldOrder)));
     EXPECT_EQ(back.m_groupBy, 30641u);
-    EXPECT_EQ(back.m_peakReject.includeUnnamed, 0);
-    EXPECT_EQ(back.m_peakReject.high, 99.0);
+    EXPECT_EQ(back.m_peakReject.accept[1], 0);
+    EXPECT_EQ(back.m_peakReject.minimum2, 99.0);
     EXPECT_EQ(back.m_compSummary, 1);
     ASSERT_NE(back.m_compSumField, nullptr);
     EXPECT_EQ(back.m_compSumField->GetId(), 30631u);

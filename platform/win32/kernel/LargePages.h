@@ -3,6 +3,7 @@
 // its contents; asking for transparent huge pages makes that 2 MB at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -12,16 +13,22 @@ namespace zvr::win32 {
 // first touched. Only a hint: the memory works the same whether or not the system follows it.
 void AdviseLargePages(void* data, size_t bytes);
 
+// Room for `count` elements in `values`: when it lacks it, new storage, advised as above, of at
+// least twice the old capacity, so that growing by small steps stays linear.
+template <typename T> void ReserveLarge(std::vector<T>& values, size_t count) {
+    if (count <= values.capacity())
+        return;
+    std::vector<T> fresh;
+    fresh.reserve(std::max(count, 2 * values.capacity()));
+    AdviseLargePages(fresh.data(), fresh.capacity() * sizeof(T));
+    fresh.assign(values.begin(), values.end());
+    values.swap(fresh);
+}
+
 // `values` sized to `count` elements, value-initialised, in storage advised as above when it is
 // newly allocated.
 template <typename T> void ResizeLarge(std::vector<T>& values, size_t count) {
-    if (count > values.capacity()) {
-        std::vector<T> fresh;
-        fresh.reserve(count);
-        AdviseLargePages(fresh.data(), count * sizeof(T));
-        fresh.assign(values.begin(), values.end());
-        values.swap(fresh);
-    }
+    ReserveLarge(values, count);
     values.resize(count);
 }
 

@@ -17,13 +17,13 @@ void EmfWriter::end(size_t start) {
 }
 
 void EmfWriter::u16(WORD v) {
-    bytes_.push_back(BYTE(v));
-    bytes_.push_back(BYTE(v >> 8));
+    const BYTE b[2] = {BYTE(v), BYTE(v >> 8)};
+    raw(b, 2);
 }
 
 void EmfWriter::u32(DWORD v) {
-    BYTE b[4] = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
-    bytes_.insert(bytes_.end(), b, b + 4);
+    const BYTE b[4] = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
+    raw(b, 4);
 }
 
 void EmfWriter::point(POINT p) {
@@ -44,13 +44,14 @@ void EmfWriter::rect(const RECT& r) {
 }
 
 void EmfWriter::raw(const void* data, size_t n) {
+    // A page of many records grows to tens of megabytes: in huge pages.
+    zvr::win32::ReserveLarge(bytes_, bytes_.size() + n);
     const BYTE* p = static_cast<const BYTE*>(data);
     bytes_.insert(bytes_.end(), p, p + n);
 }
 
 void EmfWriter::pad4() {
-    while (bytes_.size() % 4 != 0)
-        bytes_.push_back(0);
+    zeros((4 - bytes_.size() % 4) % 4);
 }
 
 void EmfWriter::put32(size_t at, DWORD v) {

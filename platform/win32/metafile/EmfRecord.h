@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/LargePages.h"
 
 #include <bit>
 #include <cstddef>
@@ -201,7 +202,7 @@ public:
     size_t begin(DWORD type);
     void end(size_t start);
 
-    void u8(BYTE v) { bytes_.push_back(v); }
+    void u8(BYTE v) { raw(&v, 1); }
     void u16(WORD v);
     void u32(DWORD v);
     void i32(LONG v) { u32(static_cast<DWORD>(v)); }
@@ -210,7 +211,7 @@ public:
     void size(SIZE s);
     void rect(const RECT& r);
     void raw(const void* data, size_t n);
-    void zeros(size_t n) { bytes_.resize(bytes_.size() + n, 0); }
+    void zeros(size_t n) { zvr::win32::ResizeLarge(bytes_, bytes_.size() + n); }
     void pad4();
     void put32(size_t at, DWORD v);
 

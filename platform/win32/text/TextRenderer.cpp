@@ -2,6 +2,7 @@
 
 #include "platform/win32/gdi/DeviceContext.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <string>
@@ -10,6 +11,10 @@
 namespace zvr::win32 {
 
 namespace {
+
+// The largest glyph drawn, in device units high or wide: the rasteriser fails on larger ones. Text
+// asking for more keeps its layout, with its glyphs drawn at this size.
+constexpr double kLargestGlyph = 1 << 14;
 
 void SetColor(cairo_t* cr, COLORREF color) {
     cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
@@ -95,7 +100,8 @@ void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& ca
     cairo_set_font_face(cr, font->Face().CairoFace());
     cairo_matrix_t matrix;
     cairo_matrix_init_rotate(&matrix, -angle);
-    cairo_matrix_scale(&matrix, font->EmDevice() * font->Stretch(), font->EmDevice());
+    cairo_matrix_scale(&matrix, std::min(font->EmDevice() * font->Stretch(), kLargestGlyph),
+                       std::min(font->EmDevice(), kLargestGlyph));
     cairo_set_font_matrix(cr, &matrix);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);

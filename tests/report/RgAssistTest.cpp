@@ -460,3 +460,31 @@ TEST_F(DemoReport, NumGPCDistsCountsThroughItsOwnIdListAndLeavesTheHostsTransact
     gen.m_dbClass = DbChromatogram;
     EXPECT_EQ(group.NumGPCDists(), 0);
 }
+
+TEST_F(DemoReport, LibrarySpectraThatAreGoneOrNotAllowedAreLeftOut) {
+    std::vector<IdentDate> stored;
+    {
+        int id = 0;
+        OraDate dated;
+        DbQuery query("SELECT id, dated FROM zelvar.uvlibspectrum ORDER BY id LIMIT 2");
+        query.Out(id).Out(dated).Run();
+        while (query.Next())
+            stored.emplace_back(static_cast<UINT>(id), dated);
+    }
+    ASSERT_EQ(stored.size(), 2u);
+    const IdentDate otherDate(stored[0].id, OraDate(1990, 1, 1));
+    const IdentDate gone(999999, stored[0].date);
+    for (bool allowed : {true, false}) {
+        Project project = allowed ? Project({1}) : Project({});
+        RgRepGen gen;
+        gen.SetUserNameTypeProj("ann", "chemist", &project, "");
+        IdentDates ids;
+        for (const IdentDate& ident : {stored[0], otherDate, gone, stored[1]})
+            ids.Append(ident);
+        gen.CheckIds(ids, DbUVLibSpectrum, 0);
+        std::vector<IdentDate> kept(ids.GetData(), ids.GetData() + ids.GetSize());
+        const std::vector<IdentDate> expected =
+            allowed ? std::vector<IdentDate>{stored[0], stored[1]} : std::vector<IdentDate>{};
+        EXPECT_EQ(kept, expected);
+    }
+}

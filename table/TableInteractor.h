@@ -139,6 +139,12 @@ public:
     int AlignCol(int x) const;
     BOOL CalcCellRect(CDC* dc, const CellDef& cell, CRect& rect, CRect* full, BOOL outer) const;
     BOOL GetRowHeadRect(CDC* dc, int row, CRect& rect);
+    // The print title in a band above the client area.
+    void NcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    void NcPaint();
+    void SetPrintTitle(const char* format, ...);
+    void SetPrintTitle(UINT formatId, ...);
+    const CRect& TitleArea() const { return m_titleArea; }
     int FirstVisibleRow() const;
     int HScrollPos() const;
 
@@ -310,6 +316,10 @@ public:
     DROPEFFECT AcceptDrop(CWnd* window, COleDataObject* data, CPoint point);
     BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
 
+    // ---- Other programs: the "TableInfo" message and list-view messages
+    LRESULT OnGetTableInfo(WPARAM request, LPARAM argument);
+    LRESULT ListView(int message, WPARAM wParam, LPARAM lParam);
+
     // The registered "TableInfo" message.
     static UINT m_uInfoMessage;
 
@@ -351,6 +361,10 @@ private:
     // Drops of this table's own rows and column.
     BOOL DropRows(CPoint point);
     void DropColumn(CPoint point);
+    void PrintTitleChanged(BOOL changed);
+    // "TableInfo" requests that change the table.
+    LRESULT SetCellFromAtom(ATOM atom);
+    LRESULT MoveColumnTo(int from, int to);
     // Commits an open edit for a command; a refusal beeps and shows the editor again.
     BOOL CommitForCommand();
     void ShowFailure(const CString& error);

@@ -95,7 +95,22 @@ LRESULT TableWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+    case WM_NCCALCSIZE:
+        CWnd::WindowProc(message, wParam, lParam);
+        interactor.NcCalcSize(static_cast<BOOL>(wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
+        return 0;
+    case WM_NCPAINT:
+        CWnd::WindowProc(message, wParam, lParam);
+        interactor.NcPaint();
+        return 0;
+    case LVM_GETCOLUMN:
+    case LVM_GETITEMTEXT:
+    case LVM_SETITEM:
+        return interactor.ListView(static_cast<int>(message), wParam, lParam);
     default:
+        if (message == TableInteractor::m_uInfoMessage) {
+            return interactor.OnGetTableInfo(wParam, lParam);
+        }
         break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
@@ -138,6 +153,52 @@ CPoint TableFixture::CellPoint(int row, int column) {
     CRect rect;
     table.interactor.CalcCellRect(&dc, cell, rect, nullptr, TRUE);
     return rect.CenterPoint();
+}
+
+void TableFixture::Press(CPoint client) {
+    table.ClientToScreen(&client);
+    zvr::user::InjectMouse(WM_MOUSEMOVE, client);
+    zvr::user::InjectMouse(WM_LBUTTONDOWN, client);
+    Pump();
+}
+
+void TableFixture::MoveTo(CPoint client) {
+    table.ClientToScreen(&client);
+    zvr::user::InjectMouse(WM_MOUSEMOVE, client);
+    Pump();
+}
+
+void TableFixture::Release(CPoint client) {
+    table.ClientToScreen(&client);
+    zvr::user::InjectMouse(WM_LBUTTONUP, client);
+    Pump();
+}
+
+void TableFixture::Drag(CPoint from, CPoint to) {
+    Press(from);
+    MoveTo(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+    MoveTo(to);
+    Release(to);
+}
+
+void TableFixture::AllowEditing() {
+    It().SetAllowedStates(It().GetAllowedStates() | StateEditing);
+}
+
+void TableFixture::SupplyRows(int count) {
+    spare = MakeRows(count);
+    const auto give = [this](TableNotifyInfo& info) {
+        auto* row = reinterpret_cast<RowDef*>(info.words[TableNotifyInfo::W0C]);
+        for (SampleRow& r : spare) {
+            if (r.number > 0) {
+                r.number = -r.number; // handed out
+                row->m_data = &r;
+                return;
+            }
+        }
+    };
+    host.rules[TN_OKTOAPPENDROW] = give;
+    host.rules[TN_OKTOINSERTROW] = give;
 }
 
 std::vector<int> TableFixture::Selected() {

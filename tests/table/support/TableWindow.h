@@ -55,6 +55,16 @@ public:
     CPoint CellPoint(int row, int column);
     // Plays the input script to its end.
     static void Pump();
+    // The left button pressed, moved with and released at client points, as a user drags.
+    void Press(CPoint client);
+    void MoveTo(CPoint client);
+    void Release(CPoint client);
+    void Drag(CPoint from, CPoint to);
+    // Lets the host edit every cell.
+    void AllowEditing();
+    // The host hands out new rows from a pool when asked to append or insert one.
+    void SupplyRows(int count);
+    std::vector<SampleRow> spare;
     RowDef* Row(int i) { return table.drawable.GetRows()[i]; }
     ColDef* Col(int i) { return table.drawable.GetCol(i); }
     TableInteractor& It() { return table.interactor; }

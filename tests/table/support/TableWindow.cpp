@@ -95,6 +95,8 @@ LRESULT TableWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+    case WM_INITMENUPOPUP:
+        return 0; // the table prepares its popup itself
     case WM_NCCALCSIZE:
         CWnd::WindowProc(message, wParam, lParam);
         interactor.NcCalcSize(static_cast<BOOL>(wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));

@@ -99,7 +99,7 @@ LRESULT TableInteractor::OnGetTableInfo(WPARAM request, LPARAM argument) {
                 text.Format("%d", row);
             }
         } else {
-            CloseEditor(TRUE);
+            HideEditor(); // a reader changes nothing: what is typed is not stored
             m_drawable.GetDrawInfo()->GetCellText(m_drawable.GetRows()[row - 1], m_drawable.GetCol(col - 1), text);
         }
         return AtomOf(text);

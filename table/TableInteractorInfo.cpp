@@ -333,8 +333,12 @@ void TableInteractor::NcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
     const int textHeight = dc.GetTextExtent(def->m_title).cy;
     dc.SelectObject(old);
     const int band = textHeight * 6 / 5 + 2;
+    // The rectangles come in the parent's client coordinates for a child window.
     CRect window;
     m_window.GetWindowRect(&window);
+    if (CWnd* parent = m_window.GetParent(); parent && (m_window.GetStyle() & WS_CHILD)) {
+        parent->ScreenToClient(&window);
+    }
     const int top = client.top;
     client.top = std::min(client.top + band, client.bottom);
     m_titleArea = CRect(client.left - window.left, top - window.top, client.right - window.left, client.top - window.top);

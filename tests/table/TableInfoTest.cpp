@@ -186,6 +186,7 @@ TEST_F(TableInfo, ThePrintTitleTakesABandAboveTheTable) {
     f.table.GetClientRect(&after);
     EXPECT_LT(after.Height(), before.Height());
     EXPECT_EQ(f.It().TitleArea().Height(), before.Height() - after.Height());
+    EXPECT_EQ(f.It().TitleArea().top, 0) << "relative to the window, which has no border";
     f.It().SetPrintTitle("");
     f.table.GetClientRect(&after);
     EXPECT_EQ(after.Height(), before.Height()) << "no title, no band";

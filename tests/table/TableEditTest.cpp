@@ -200,3 +200,42 @@ TEST_F(TableEdit, CtrlDFillsDownSkippingRefusedCellsCtrlRStopsAtTheFirst) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TableEdit, AResizeWhileARefusedEditIsOpenKeepsTheTypedText) {
+    RefuseChanges("");
+    Script().Click(T(), f.CellPoint(1, 1)).Type("Kept");
+    f.Pump();
+    zvr::user::Beeps().clear();
+    f.table.MoveWindow(0, 0, 450, 200);
+    ASSERT_EQ(f.It().EditorMode(), 1);
+    CString text;
+    f.It().Editor().GetValue(text);
+    EXPECT_EQ(text, "Kept");
+    EXPECT_FALSE(zvr::user::Beeps().empty());
+}
+
+// Keys in row mode move and extend the row selection instead of an editor.
+TEST(TableKeys, ArrowsSpaceAndCtrlAWorkOnRows) {
+    TableFixture f(6);
+    Script().Click(f.table.GetSafeHwnd(), f.CellPoint(2, 0));
+    Script().Key(VK_DOWN);
+    f.Pump();
+    EXPECT_EQ(f.Selected(), (std::vector<int>{3}));
+    Script().KeyDown(VK_SHIFT).Key(VK_DOWN).Key(VK_DOWN).KeyUp(VK_SHIFT);
+    f.Pump();
+    EXPECT_EQ(f.Selected(), (std::vector<int>{3, 4, 5}));
+    Script().Key(VK_DOWN);
+    f.Pump();
+    EXPECT_EQ(f.Selected(), (std::vector<int>{5})) << "the last row is never passed";
+    Script().KeyDown(VK_CONTROL).Key(VK_UP).Key(VK_UP).Key(VK_SPACE).KeyUp(VK_CONTROL);
+    f.Pump();
+    EXPECT_EQ(f.Selected(), (std::vector<int>{5, 3})) << "Ctrl moves only the focus; Ctrl+Space toggles";
+    Script().KeyDown(VK_CONTROL).Key('A').KeyUp(VK_CONTROL);
+    f.Pump();
+    EXPECT_EQ(f.Selected().size(), 6u);
+    EXPECT_EQ(f.host.Of(TN_ONROWSELECTCHANGE).back().w18, 256);
+}
+
+} // namespace

@@ -25,6 +25,7 @@
 #include <unordered_set>
 
 class CDC;
+class CDataExchange;
 class CFile;
 class CMapWordToPtr;
 class COleDataObject;
@@ -272,6 +273,11 @@ public:
     void KillFocus(CWnd* newFocus);
     void SetFocus(CWnd* oldFocus);
     void GetEnumList(const ColDef* column, const RowDef* row, CStringArray& list);
+    // Dialog data exchange: commits an open edit and, when asked, checks every cell; a
+    // failure leaves the editor open on the cell at fault and fails the exchange.
+    void Exchange(CDataExchange* dx, BOOL checkAll, BOOL failOnError);
+    void PrepareFail(CDataExchange* dx, const ColDef* column, const RowDef* row);
+    BOOL PrepareFail(CDataExchange* dx, UINT fieldId, const void* data);
     BOOL SetOwnerCombo(int column, int kind);
     BOOL SetOwnerCombo(const FieldDef* field, int kind);
     BOOL SetOwnerCombo(int column, CDC* dc, int kind);

@@ -2,6 +2,7 @@
 // typed text reaches a host row.
 #include "platform/framework/EnumDefs.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CDialog.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/mfc/CString.h"
 #include "table/TableDrawable.h"
@@ -361,4 +362,80 @@ BOOL TableInteractor::SetOwnerCombo(int column, CDC* dc, int kind) {
 
 void TableInteractor::GetFont(CDC* dc, CFont& font, int index) {
     m_drawable.GetDefTable()->CreateFont(dc, font, index);
+}
+
+// ---- Dialog data exchange
+
+namespace {
+
+// Marks the editor as the control the failed exchange returns to.
+void PointAtEditor(CDataExchange* dx, const TableEntry& editor) {
+    dx->m_idLastControl = static_cast<UINT>(editor.CurrentEditorType());
+    dx->m_bEditLastControl = editor.CurrentEditorType() == TableEntry::EntryEdit;
+}
+
+} // namespace
+
+void TableInteractor::Exchange(CDataExchange* dx, BOOL checkAll, BOOL failOnError) {
+    if (!dx->m_bSaveAndValidate) {
+        return;
+    }
+    if (m_editorMode == 1) {
+        CString error;
+        if (!CommitEdit(&error, FALSE) && failOnError) {
+            m_editor.SetFocus(TRUE);
+            PointAtEditor(dx, m_editor);
+            dx->Fail();
+        }
+        HideEditor();
+    }
+    if (!checkAll || !failOnError) {
+        return;
+    }
+    for (int c = 0; c < NumCols(); ++c) {
+        ColDef* column = m_drawable.GetCol(c);
+        if (column->m_hidden) {
+            continue;
+        }
+        for (int r = 0; r < NumRows(); ++r) {
+            const CellDef cell = DataCell(c, r);
+            CString text;
+            if (!IsEditable(cell) || column->Get(cell.m_row->m_data, text) != 0) {
+                continue;
+            }
+            CString copy = text;
+            const FieldDef* field = column->GetFieldDef();
+            if (!m_notify->OkToChangeCell(cell.m_row, column, copy) || (field && field->Validate(copy, nullptr) != 0)) {
+                PrepareFail(dx, column, cell.m_row);
+                dx->Fail();
+            }
+        }
+    }
+}
+
+void TableInteractor::PrepareFail(CDataExchange* dx, const ColDef* column, const RowDef* row) {
+    const CellDef cell(const_cast<RowDef*>(row), const_cast<ColDef*>(column), CellDef::Data, 0);
+    HideEditor();
+    SetPosFocus(cell);
+    m_window.UpdateWindow();
+    CClientDC dc(&m_window);
+    MakeRowVisible(&dc, cell.m_row);
+    MakeColVisible(&dc, cell.m_col);
+    ShowEditor(0, 0);
+    CString text;
+    column->Get(row->m_data, text);
+    m_editor.SetValue(text);
+    m_editor.SetFocus(TRUE);
+    CommitEdit(nullptr, TRUE); // forced, so that the unchanged value is judged and its error shown
+    PointAtEditor(dx, m_editor);
+}
+
+BOOL TableInteractor::PrepareFail(CDataExchange* dx, UINT fieldId, const void* data) {
+    const ColDef* column = m_drawable.FindColDefFromFieldId(fieldId);
+    const RowDef* row = m_drawable.GetRows().FindData(data, nullptr);
+    if (!column || !row) {
+        return FALSE;
+    }
+    PrepareFail(dx, column, row);
+    return TRUE;
 }

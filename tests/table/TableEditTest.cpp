@@ -2,6 +2,7 @@
 // accepted and refused by the host, with the refusal's message beside the cell; the keys
 // that move between cells; the fill commands Ctrl+D and Ctrl+R.
 #include "platform/framework/EnumDefs.h"
+#include "platform/mfc/CDialog.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"
@@ -236,6 +237,30 @@ TEST(TableKeys, ArrowsSpaceAndCtrlAWorkOnRows) {
     f.Pump();
     EXPECT_EQ(f.Selected().size(), 6u);
     EXPECT_EQ(f.host.Of(TN_ONROWSELECTCHANGE).back().w18, 256);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TableEdit, ADataExchangeFailsOnTheFirstCellTheHostRefuses) {
+    RowDef* bad = f.Row(2);
+    f.host.rules[TN_OKTOCHANGECELL] = [bad](TableNotifyInfo& info) {
+        if (reinterpret_cast<RowDef*>(info.words[TableNotifyInfo::W10]) == bad) {
+            *reinterpret_cast<CString*>(info.words[TableNotifyInfo::W14]) = "Check this row";
+            info.words[TableNotifyInfo::W20] = 0;
+        }
+    };
+    CDataExchange dx(&f.host, TRUE);
+    EXPECT_ANY_THROW(f.It().Exchange(&dx, TRUE, TRUE));
+    EXPECT_EQ(f.It().GetFocusCell().m_row, bad);
+    EXPECT_EQ(f.It().GetFocusCell().m_col, f.Col(0));
+    EXPECT_EQ(f.It().EditorMode(), 1);
+    EXPECT_EQ(dx.m_idLastControl, static_cast<UINT>(TableEntry::EntryEdit));
+    ASSERT_NE(f.It().FailureTip(), nullptr);
+    CDataExchange quiet(&f.host, TRUE);
+    f.It().Exchange(&quiet, FALSE, FALSE);
+    EXPECT_EQ(f.It().EditorMode(), 0) << "without failing, the editor just closes";
 }
 
 } // namespace

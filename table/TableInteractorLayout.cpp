@@ -4,6 +4,7 @@
 #include "platform/mfc/CPaintDC.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"
+#include "views/MTabWnd.h"
 
 #include <algorithm>
 
@@ -188,7 +189,13 @@ BOOL TableInteractor::CalcHScroll(CDC* dc) {
     SCROLLINFO si{};
     const BOOL needed = CalcHScroll(dc, si);
     m_hRecalc = FALSE; // setting the bar may resize the window, which marks it again
-    m_window.SetScrollInfo(SB_HORZ, &si, TRUE);
+    // A tab window's shared bar belongs to the page shown; the other pages leave it alone.
+    const auto* tabs = DYNAMIC_DOWNCAST(MTabWnd, m_window.GetParent());
+    const bool otherPage = !(m_window.GetStyle() & WS_HSCROLL) && tabs && tabs->HasHScroll() &&
+                           static_cast<const CWnd*>(tabs->GetCurrentView()) != &m_window;
+    if (!otherPage) {
+        m_window.SetScrollInfo(SB_HORZ, &si, TRUE);
+    }
     --m_scrollNesting;
     return needed;
 }

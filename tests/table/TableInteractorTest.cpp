@@ -4,6 +4,7 @@
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"
+#include "views/MTabWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,40 @@ TEST(TableLayout, SpareWidthIsSharedOutLeftmostSmallest) {
         EXPECT_LE(shares[i - 1], shares[i]) << "the remainder goes to the later columns";
         EXPECT_LE(shares[i] - shares[i - 1], 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The horizontal bar of a tab window is shared by its pages: a table that is not the page
+// shown leaves it alone.
+TEST(TableLayout, AHiddenPageLeavesTheTabWindowsSharedBarAlone) {
+    HostWindow host;
+    host.CreateEx(0, AfxDefaultWindowClass(), "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0);
+    MTabWnd tabs;
+    CRect area(0, 0, 300, 200);
+    ASSERT_TRUE(tabs.CreateWnd(&host, nullptr, &area));
+    auto rows = MakeRows(3);
+    for (CWnd* parent : {static_cast<CWnd*>(&tabs), static_cast<CWnd*>(&host)}) {
+        TableWindow t;
+        t.Create(AfxDefaultWindowClass(), "T", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 100), parent, 7);
+        Fill(t.drawable, rows);
+        t.interactor.Size(SIZE_RESTORED, 120, 100);
+        CClientDC dc(&t);
+        t.interactor.CalcTblSize(&dc);
+        SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+        t.GetScrollInfo(SB_HORZ, &si);
+        if (parent == &tabs) {
+            EXPECT_EQ(si.nMax, 0) << "not the page shown";
+        } else {
+            EXPECT_GT(si.nMax, 0);
+        }
+        t.DestroyWindow();
+    }
+    tabs.DestroyWindow();
+    host.DestroyWindow();
+    zvr::user::ResetForTest();
 }
 
 } // namespace

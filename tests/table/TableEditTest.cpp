@@ -3,6 +3,7 @@
 // that move between cells; the fill commands Ctrl+D and Ctrl+R.
 #include "platform/framework/EnumDefs.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CException.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"
@@ -252,7 +253,14 @@ TEST_F(TableEdit, ADataExchangeFailsOnTheFirstCellTheHostRefuses) {
         }
     };
     CDataExchange dx(&f.host, TRUE);
-    EXPECT_ANY_THROW(f.It().Exchange(&dx, TRUE, TRUE));
+    bool failed = false;
+    try {
+        f.It().Exchange(&dx, TRUE, TRUE);
+    } catch (CUserException* e) {
+        failed = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(failed);
     EXPECT_EQ(f.It().GetFocusCell().m_row, bad);
     EXPECT_EQ(f.It().GetFocusCell().m_col, f.Col(0));
     EXPECT_EQ(f.It().EditorMode(), 1);

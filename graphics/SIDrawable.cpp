@@ -9,6 +9,8 @@
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/Spectrum.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -205,8 +207,9 @@ CDC* SIDrawable::Draw(CDC* dc) {
         const int selected = m_selectedPeak - m_firstPeak;
         if (selected >= 0 && selected < static_cast<int>(m_cells.size())) {
             LOGPEN lp = m_def->Pen(kFramePen);
-            lp.lopnWidth.x += kFrameWidening;
-            lp.lopnWidth.y += kFrameWidening;
+            // Saturate: a stored width near the top of the range must not wrap to a negative pen.
+            lp.lopnWidth.x = std::min(lp.lopnWidth.x, INT_MAX - kFrameWidening) + kFrameWidening;
+            lp.lopnWidth.y = std::min(lp.lopnWidth.y, INT_MAX - kFrameWidening) + kFrameWidening;
             CPen pen;
             pen.CreatePenIndirect(&lp);
             CPen* old = dc->SelectObject(&pen);

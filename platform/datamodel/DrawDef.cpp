@@ -6,6 +6,8 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/win32/kernel/Kernel.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -76,7 +78,8 @@ void DrawDef::GetLogFont(CDC* dc, LOGFONT& lf, int font) const {
     lf = m_fonts[Clamp(font)];
     if (const HDC hdc = AttributeHandle(dc)) {
         // Stored heights are points; a DC wants the character height in its units.
-        const int points = std::abs(static_cast<int>(lf.lfHeight));
+        // A damaged definition may hold INT_MIN, whose magnitude an int cannot hold.
+        const int points = static_cast<int>(std::min<long long>(std::llabs(lf.lfHeight), INT_MAX));
         lf.lfHeight = -MulDiv(points, LogicalPerInch(hdc), 72);
     }
 }

@@ -77,6 +77,10 @@ TEST_F(DefinitionsTest, FontsTakeTheDeviceContextsUnits) {
     LOGFONT made;
     ASSERT_NE(font.GetLogFont(&made), 0);
     EXPECT_EQ(made.lfHeight, -111); // 8 points
+    lf.lfHeight = INT_MIN;               // a damaged definition's height
+    def.SetLogFont(lf, 0);
+    def.GetLogFont(&dc, lf, 0);
+    EXPECT_NE(lf.lfHeight, INT_MIN);
 }
 
 TEST_F(DefinitionsTest, BuiltFromANullNameAsTheDrawablesDo) {

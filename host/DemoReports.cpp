@@ -24,6 +24,7 @@
 #include "report/plots/GrpCalPlot.h"
 #include "report/plots/GrpChrom.h"
 #include "report/plots/GrpContour.h"
+#include "report/plots/GrpMatchPlot.h"
 #include "report/plots/GrpPurity.h"
 #include "report/plots/GrpSSOverallRSD.h"
 #include "report/plots/GrpSpectraPlot.h"
@@ -318,6 +319,12 @@ bool AddDemoReportMethods(int projectId) {
     diodeArrayBody.Add(Map<Grp3D, Def3D>("3-D view", 500, 200, CSize(7500, 4200)));
     diodeArrayBody.Add(Map<GrpContour, DefContour>("Contour map", 500, 100, CSize(7500, 4200)));
     diodeArrayBody.Add(Purity("Peak purity", 2, 500, 100, CSize(7500, 3000)));
+    auto* match = Def<DefMatchPlot>("Library match", CSize(7500, 3600), 9);
+    match->m_title = "Library match";
+    for (int type : {1, 3, 4, 5, 6})
+        match->m_peakFilter.typeSwitches[type - 1] = 0; // named peaks only
+    match->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak"));
+    diodeArrayBody.Add(Place(new GrpMatchPlot(match), 500, 100));
     return Store(diodeArray, projectId) && stored;
 }
 

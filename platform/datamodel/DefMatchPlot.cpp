@@ -6,9 +6,23 @@ IMPLEMENT_SERIAL(DefMatchPlot, DrawDef2D, 1)
 IMPLEMENT_SERIAL(DefTriplePlot, DrawDef2D, 1)
 IMPLEMENT_SERIAL(DefPurity, DrawDef2D, 1)
 
+CArchive& operator<<(CArchive& ar, const PeakFilterDef& filter) {
+    ar << filter.minimum1 << filter.minimum2;
+    for (int on : filter.typeSwitches)
+        ar << on;
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, PeakFilterDef& filter) {
+    ar >> filter.minimum1 >> filter.minimum2;
+    for (int& on : filter.typeSwitches)
+        ar >> on;
+    return ar;
+}
+
 void DefMatchPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
-    zvr::archive::Io(ar, m_labels, m_showStructure);
+    zvr::archive::Io(ar, m_labels, m_showStructure, m_peakFilter);
 }
 
 void DefTriplePlot::Serialize(CArchive& ar) {
@@ -18,9 +32,7 @@ void DefTriplePlot::Serialize(CArchive& ar) {
 
 void DefPurity::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
-    zvr::archive::Io(ar, m_marks, m_passes, m_placement, m_minimum1, m_minimum2);
-    for (int& on : m_typeSwitches)
-        zvr::archive::Io(ar, on);
+    zvr::archive::Io(ar, m_marks, m_passes, m_placement, m_peakFilter);
     zvr::archive::Check(ar, m_passes, 0, 4);
     zvr::archive::Check(ar, m_placement, 0, 3);
 }

@@ -4,6 +4,16 @@
 
 #include "platform/datamodel/DefSpecIndex.h"
 
+// The peaks a per-peak plot reports: area and height at least these (-50000.0 for no limit),
+// and the peak types 1 to 6 switched on.
+struct PeakFilterDef {
+    double minimum1 = DrawDef2D::Automatic;
+    float minimum2 = static_cast<float>(DrawDef2D::Automatic);
+    int typeSwitches[6] = {1, 1, 1, 1, 1, 1};
+};
+CArchive& operator<<(CArchive& ar, const PeakFilterDef& filter);
+CArchive& operator>>(CArchive& ar, PeakFilterDef& filter);
+
 class DefMatchPlot : public DrawDef2D {
     DECLARE_SERIAL(DefMatchPlot)
 public:
@@ -13,6 +23,7 @@ public:
 
     int m_labels = 1;
     int m_showStructure = 1; // a library hit's chemical structure beside its spectrum
+    PeakFilterDef m_peakFilter;
 };
 
 class DefTriplePlot : public DrawDef2D {
@@ -38,9 +49,5 @@ public:
     // Purity plots per reported peak (up to four), placed by side 0 to 3.
     int m_passes = 2;
     int m_placement = 0;
-    // The peaks reported: area and height at least these (-50000.0 for no limit), and the
-    // peak types 1 to 6 switched on.
-    double m_minimum1 = Automatic;
-    float m_minimum2 = static_cast<float>(Automatic);
-    int m_typeSwitches[6] = {1, 1, 1, 1, 1, 1};
+    PeakFilterDef m_peakFilter;
 };

@@ -1,11 +1,11 @@
 #include "../support/ReportTestSupport.h"
+#include "support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "platform/datamodel/Chrom3D.h"
 #include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/Def3D.h"
 #include "platform/datamodel/SqlHelper.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/RgRepGen.h"
 #include "report/RptMethod.h"
@@ -18,14 +18,6 @@
 using namespace zvr::test;
 
 namespace {
-
-class Options : public ProjectBase {
-public:
-    explicit Options(std::initializer_list<int> options) {
-        m_name = "P";
-        m_options.insert(options);
-    }
-};
 
 template <class G, class D> G* MapGroup(const char* title, int levelLegend = 1) {
     auto* def = new D("map");
@@ -78,29 +70,14 @@ protected:
         for (UINT id : ids)
             gen.m_ids.Add(id);
     }
-    std::vector<std::string> DrawOnScreen(Grp3DBase& group) {
-        group.SetAssist(&gen);
-        CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        group.Draw(&dc, group.Def());
-        HENHMETAFILE emf = dc.CloseEnhanced();
-        auto texts = Texts(emf);
-        DeleteEnhMetaFile(emf);
-        return texts;
-    }
     int PrintedPlots(Grp3DBase* group, const char* title) {
         RptMethod method("m");
         method.Groups(RptMethod::Body).Add(group);
         EXPECT_EQ(gen.GenerateReport(&method), 0);
-        int count = 0;
-        for (int p = 0; p < gen.NumPages(); ++p) {
-            const auto texts = Texts(gen.Page(p));
-            count += static_cast<int>(std::count(texts.begin(), texts.end(), title));
-        }
-        return count;
+        return CountInReport(gen, title);
     }
     SqlConnection connection;
-    Options project{1, 5}; // photodiode-array and mass-spectral data
+    TestProject project{1, 5}; // photodiode-array and mass-spectral data
     RgRepGen gen;
     Runs runs;
 };
@@ -137,7 +114,7 @@ TEST_F(MapGroupTest, ContourAxisTitleFollowsTheKindOfData) {
     for (const Case& c : cases) {
         Report(DbResult, {c.result});
         std::unique_ptr<GrpContour> group(MapGroup<GrpContour, DefContour>("Map"));
-        const auto texts = DrawOnScreen(*group);
+        const auto texts = DrawTexts(*group, gen);
         ASSERT_NE(group->Data(), nullptr);
         EXPECT_NE(std::find(texts.begin(), texts.end(), c.title), texts.end());
         EXPECT_EQ(std::find(texts.begin(), texts.end(), c.other), texts.end());
@@ -153,7 +130,7 @@ TEST_F(MapGroupTest, PrintingForgetsItsRunsAndDrawingLoadsTheFirstAgain) {
     EXPECT_EQ(group->TotalProgressTicks(), 4);
     EXPECT_EQ(group->NumUsedPairs(), 0);
     EXPECT_EQ(group->Data(), nullptr);
-    DrawOnScreen(*group);
+    DrawTexts(*group, gen);
     ASSERT_NE(group->Data(), nullptr);
     EXPECT_TRUE(group->Data()->IsKindOf(RUNTIME_CLASS(Chrom3DMS)));
     EXPECT_EQ(group->NumUsedPairs(), 1);

@@ -1,4 +1,5 @@
 #include "../support/ReportTestSupport.h"
+#include "support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "platform/datamodel/CalCurveDb.h"
@@ -6,7 +7,6 @@
 #include "platform/datamodel/DefCalPlot.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/FieldSum.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/RgRepGen.h"
 #include "report/RptMethod.h"
@@ -19,14 +19,6 @@
 using namespace zvr::test;
 
 namespace {
-
-class Options : public ProjectBase {
-public:
-    explicit Options(std::initializer_list<int> options) {
-        m_name = "P";
-        m_options.insert(options);
-    }
-};
 
 template <class G, class D> G* CalGroup(int overlay, const char* title = "Calibration") {
     auto* def = new D("cal");
@@ -89,25 +81,8 @@ protected:
         std::copy_if(curves.begin(), curves.end(), std::back_inserter(out), [&](const Curve& c) { return c.type == type; });
         return out;
     }
-    std::vector<std::string> DrawOnScreen(GrpCalPlot& group) {
-        group.SetAssist(&gen);
-        CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        group.Draw(&dc, group.Def());
-        HENHMETAFILE emf = dc.CloseEnhanced();
-        auto texts = Texts(emf);
-        DeleteEnhMetaFile(emf);
-        return texts;
-    }
-    std::vector<std::string> ReportTexts() {
-        std::vector<std::string> texts;
-        for (int p = 0; p < gen.NumPages(); ++p)
-            for (const std::string& t : Texts(gen.Page(p)))
-                texts.push_back(t);
-        return texts;
-    }
     SqlConnection connection;
-    Options project{3};
+    TestProject project{3};
     RgRepGen gen;
     std::vector<Curve> curves;
 };
@@ -128,7 +103,7 @@ TEST_F(CalPlotTest, CurvesOfResultsAreOrderedAsCurves) {
         auto* order = new FieldOrder(&name);
         order->m_descending = 1;
         static_cast<DefCalPlot*>(group->Def())->m_orderBy.Add(order);
-        DrawOnScreen(*group);
+        DrawTexts(*group, gen);
         std::vector<std::string> expected, got;
         for (const Curve& c : OfType(lcGroup ? CalCurveDb::TypeLC : CalCurveDb::TypeGPC))
             expected.push_back(c.name);
@@ -152,15 +127,15 @@ TEST_F(CalPlotTest, PensByOverlayModeAndGroup) {
     } cases[] = {{2, {4, 5, 6, 7, 8, 9, 10, 11, 4}}, {1, std::vector<int>(9, 4)}};
     for (const Case& c : cases) {
         std::unique_ptr<GrpLCCalPlot> group(CalGroup<GrpLCCalPlot, DefLCCalPlot>(c.overlay));
-        DrawOnScreen(*group);
+        DrawTexts(*group, gen);
         ASSERT_EQ(group->NumCurves(), lcCount);
         for (int i = 0; i < lcCount; ++i)
             EXPECT_EQ(group->Legends()[i]->m_pen, c.pens[static_cast<size_t>(i)]) << c.overlay << " " << i;
     }
     std::unique_ptr<GrpLCCalPlot> lc(CalGroup<GrpLCCalPlot, DefLCCalPlot>(0));
     std::unique_ptr<GrpGPCCalPlot> gpc(CalGroup<GrpGPCCalPlot, DefGPCCalPlot>(0));
-    DrawOnScreen(*lc);
-    DrawOnScreen(*gpc);
+    DrawTexts(*lc, gen);
+    DrawTexts(*gpc, gen);
     EXPECT_EQ(lc->Legends()[0]->m_pen, 4);
     EXPECT_EQ(gpc->Legends()[0]->m_pen, 3);
 }
@@ -171,7 +146,7 @@ TEST_F(CalPlotTest, ViscosityPlotDrawsItsOwnTitleAndLeavesTheDefinitions) {
         gen.m_ids.Add(c.id);
     ASSERT_GT(gen.m_ids.GetSize(), 0);
     std::unique_ptr<GrpGPCCalPlot> group(CalGroup<GrpGPCCalPlot, DefGPCViscCalPlot>(0, "Mine"));
-    const auto texts = DrawOnScreen(*group);
+    const auto texts = DrawTexts(*group, gen);
     for (const char* text : {"Viscosity-law calibration", "Retention time (min)", "log hydrodynamic volume"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "Mine"), texts.end());
@@ -188,8 +163,7 @@ TEST_F(CalPlotTest, WrongKindIsReportedAndFilteredComponentsAreNotDrawn) {
     RptMethod method("m");
     method.Groups(RptMethod::Body).Add(CalGroup<GrpLCCalPlot, DefLCCalPlot>(0, "Curve"));
     ASSERT_EQ(gen.GenerateReport(&method), 0);
-    const auto texts = ReportTexts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Curve"), 1);
+    EXPECT_EQ(CountInReport(gen, "Curve"), 1);
     const CStringArray& log = gen.LastErrorLog();
     const std::string wanted = "Calibration curve " + std::to_string(gpc.id) + " is not an LC calibration";
     bool found = false;
@@ -202,10 +176,10 @@ TEST_F(CalPlotTest, GpcPlotNeedsASizeExclusionOption) {
     gen.m_dbClass = DbCalCurve;
     gen.m_ids.Add(OfType(CalCurveDb::TypeGPC).at(0).id);
     for (int option : {3, 4, 1}) {
-        Options options{option};
+        TestProject options{option};
         gen.SetUserNameTypeProj("me", "Analyst", &options, "");
         std::unique_ptr<GrpGPCCalPlot> group(CalGroup<GrpGPCCalPlot, DefGPCCalPlot>(0));
-        DrawOnScreen(*group);
+        DrawTexts(*group, gen);
         EXPECT_EQ(group->NumCurves(), option == 1 ? 0 : 1) << option;
     }
 }

@@ -1,4 +1,5 @@
 #include "../support/ReportTestSupport.h"
+#include "support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "platform/datamodel/DbQuery.h"
@@ -6,7 +7,6 @@
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/RgRepGen.h"
 #include "report/RptMethod.h"
@@ -19,14 +19,6 @@
 using namespace zvr::test;
 
 namespace {
-
-class Options : public ProjectBase {
-public:
-    explicit Options(std::initializer_list<int> options) {
-        m_name = "P";
-        m_options.insert(options);
-    }
-};
 
 GrpPurity* PurityGroup(int passes, const char* title = "Purity of the peak") {
     auto* def = new DefPurity("purity");
@@ -51,29 +43,14 @@ protected:
         gen.m_ids.Add(DbQuery::LookUp("SELECT min(id) FROM result WHERE type = 1 AND :id = :id", 0));
         gen.m_ids.Add(pda);
     }
-    std::vector<std::string> DrawOnScreen(GrpPurity& group) {
-        group.SetAssist(&gen);
-        CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        group.Draw(&dc, group.Def());
-        HENHMETAFILE emf = dc.CloseEnhanced();
-        auto texts = Texts(emf);
-        DeleteEnhMetaFile(emf);
-        return texts;
-    }
     int PrintedPlots(GrpPurity* group) {
         RptMethod method("m");
         method.Groups(RptMethod::Body).Add(group);
         EXPECT_EQ(gen.GenerateReport(&method), 0);
-        int count = 0;
-        for (int p = 0; p < gen.NumPages(); ++p) {
-            const auto texts = Texts(gen.Page(p));
-            count += static_cast<int>(std::count(texts.begin(), texts.end(), "Purity of the peak"));
-        }
-        return count;
+        return CountInReport(gen, "Purity of the peak");
     }
     SqlConnection connection;
-    Options project{1};
+    TestProject project{1};
     RgRepGen gen;
     UINT pda = 0;
 };
@@ -109,7 +86,7 @@ TEST(PurityLayoutTest, PassesSplitTheRectangleBySide) {
 
 TEST_F(PurityTest, DrawShowsTheFirstPeakThatPassesTheFilter) {
     std::unique_ptr<GrpPurity> group(PurityGroup(4));
-    auto texts = DrawOnScreen(*group);
+    auto texts = DrawTexts(*group, gen);
     ASSERT_NE(group->LoadedResult(), nullptr);
     EXPECT_EQ(group->LoadedResult()->m_id, pda);
     ASSERT_GE(group->CurrentPeak(), 0);
@@ -120,8 +97,8 @@ TEST_F(PurityTest, DrawShowsTheFirstPeakThatPassesTheFilter) {
 
     // No peak is big enough: the legend names no peak and nothing stays loaded.
     std::unique_ptr<GrpPurity> none(PurityGroup(2));
-    static_cast<DefPurity*>(none->Def())->m_minimum1 = 1e30;
-    texts = DrawOnScreen(*none);
+    static_cast<DefPurity*>(none->Def())->m_peakFilter.minimum1 = 1e30;
+    texts = DrawTexts(*none, gen);
     EXPECT_EQ(none->LoadedResult(), nullptr);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Peak"), texts.end());
 }
@@ -139,6 +116,6 @@ TEST_F(PurityTest, PrintsOnePlotPerPeakThatPasses) {
     EXPECT_EQ(PrintedPlots(PurityGroup(2)), all);
     GrpPurity* onlyType2 = PurityGroup(2);
     for (int type = 1; type <= 6; ++type)
-        static_cast<DefPurity*>(onlyType2->Def())->m_typeSwitches[type - 1] = type == 2;
+        static_cast<DefPurity*>(onlyType2->Def())->m_peakFilter.typeSwitches[type - 1] = type == 2;
     EXPECT_EQ(PrintedPlots(onlyType2), integrated);
 }

@@ -1,4 +1,5 @@
 #include "../support/ReportTestSupport.h"
+#include "support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "graphics/MDC.h"
@@ -7,7 +8,6 @@
 #include "platform/datamodel/DefSSRSDPlot.h"
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/SqlHelper.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/RgRepGen.h"
 #include "report/RptMethod.h"
@@ -24,14 +24,6 @@ using namespace zvr::test;
 namespace {
 
 constexpr double M = -50000.0;
-
-class Options : public ProjectBase {
-public:
-    explicit Options(std::initializer_list<int> options) {
-        m_name = "P";
-        m_options.insert(options);
-    }
-};
 
 FieldDef* Field(ContextFriend& list, UINT id) {
     return list.GetCurrent(1)->GetDef(id)->Clone();
@@ -75,18 +67,8 @@ protected:
             gen.m_ids.Add(id);
         ASSERT_GE(gen.m_ids.GetSize(), 2);
     }
-    std::vector<std::string> DrawOnScreen(GrpSSRSDPlot& group) {
-        group.SetAssist(&gen);
-        CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        group.Draw(&dc, group.Def());
-        HENHMETAFILE emf = dc.CloseEnhanced();
-        auto texts = Texts(emf);
-        DeleteEnhMetaFile(emf);
-        return texts;
-    }
     SqlConnection connection;
-    Options project{2};
+    TestProject project{2};
     RgRepGen gen;
 };
 
@@ -123,7 +105,7 @@ TEST(RsdGrobTest, ExtentCoversTheCategoriesAndTheValuesWithMargins) {
 TEST_F(RsdPlotTest, PreviewMakesOneSeriesOfSixRowsAndPrintsNothing) {
     std::unique_ptr<GrpSSRSDPlot> group(RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>(
         {Field(Peak::m_fields, 30631), Field(Peak::m_fields, 30623)}));
-    DrawOnScreen(*group);
+    DrawTexts(*group, gen);
     ASSERT_EQ(group->Series().GetSize(), 1);
     EXPECT_TRUE(group->IsPreview());
     const RSDPoints* s = group->Series().GetAt(0);
@@ -146,7 +128,7 @@ TEST_F(RsdPlotTest, SeriesPerNamedPeakInRetentionOrderWithinTheChannel) {
     SuitabilityResults();
     std::unique_ptr<GrpSSRSDPlot> group(RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>(
         {Field(Peak::m_fields, 30631), Field(Peak::m_fields, 30637), Field(ChromDB::m_fields, 29994)}));
-    const auto texts = DrawOnScreen(*group);
+    const auto texts = DrawTexts(*group, gen);
     const RSDPointArys& series = group->Series();
     ASSERT_GE(series.GetSize(), 2);
     for (int i = 0; i < series.GetSize(); ++i) {
@@ -180,7 +162,7 @@ TEST_F(RsdPlotTest, FieldsWithoutPeakOrChannelGiveOneSeriesUnderTheTitle) {
     SuitabilityResults();
     auto* volume = new FieldDef(29981, FieldDef::Double, 0, "injection", "volume", "Injection volume");
     std::unique_ptr<GrpSSRSDPlot> group(RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>({volume}));
-    DrawOnScreen(*group);
+    DrawTexts(*group, gen);
     ASSERT_EQ(group->Series().GetSize(), 1);
     EXPECT_EQ(group->Series().GetAt(0)->title, "Suitability");
 }
@@ -188,13 +170,13 @@ TEST_F(RsdPlotTest, FieldsWithoutPeakOrChannelGiveOneSeriesUnderTheTitle) {
 TEST_F(RsdPlotTest, PrintingSkipsSeriesThePeakFilterRejects) {
     SuitabilityResults();
     std::unique_ptr<GrpSSRSDPlot> probe(RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>({Field(Peak::m_fields, 30631)}));
-    DrawOnScreen(*probe);
+    DrawTexts(*probe, gen);
     ASSERT_GE(probe->Series().GetSize(), 2);
     const CString kept = probe->Series().GetAt(1)->peakName;
     gen.m_peakFilter.Add(new PeakId(0, -1, kept));
     // Draw starts on the first accepted series.
     probe->ResetData();
-    DrawOnScreen(*probe);
+    DrawTexts(*probe, gen);
     EXPECT_EQ(probe->CurrentSeries(), 1);
 
     RptMethod method("m");
@@ -202,11 +184,7 @@ TEST_F(RsdPlotTest, PrintingSkipsSeriesThePeakFilterRejects) {
     method.Groups(RptMethod::Body).Add(RsdGroup<GrpSSOverallRSD, DefSSOverallRSD>({Field(Peak::m_fields, 30631)}));
     ASSERT_EQ(gen.GenerateReport(&method), 0);
     // The per-peak plot of the kept peak and the overall plot, which no filter removes.
-    std::vector<std::string> texts;
-    for (int p = 0; p < gen.NumPages(); ++p)
-        for (const std::string& t : Texts(gen.Page(p)))
-            texts.push_back(t);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Suitability"), 2);
+    EXPECT_EQ(CountInReport(gen, "Suitability"), 2);
 }
 
 TEST_F(RsdPlotTest, OverallFoldsTheGroupsIntoMeanAndRange) {
@@ -215,8 +193,8 @@ TEST_F(RsdPlotTest, OverallFoldsTheGroupsIntoMeanAndRange) {
         {Field(Peak::m_fields, 30631), Field(Peak::m_fields, 30623)}));
     std::unique_ptr<GrpSSOverallRSD> overall(RsdGroup<GrpSSOverallRSD, DefSSOverallRSD>(
         {Field(Peak::m_fields, 30631), Field(Peak::m_fields, 30623)}));
-    DrawOnScreen(*groups);
-    const auto texts = DrawOnScreen(*overall);
+    DrawTexts(*groups, gen);
+    const auto texts = DrawTexts(*overall, gen);
     ASSERT_EQ(overall->Series().GetSize(), 1);
     const RSDPoints* o = overall->Series().GetAt(0);
     EXPECT_EQ(o->peakName, RSDPoints::OverallRSDMarker);
@@ -240,10 +218,10 @@ TEST_F(RsdPlotTest, OverallFoldsTheGroupsIntoMeanAndRange) {
 }
 
 TEST_F(RsdPlotTest, WithoutTheSuitabilityOptionOnlyThePlaceholderShows) {
-    Options none{1, 5};
+    TestProject none{1, 5};
     gen.SetUserNameTypeProj("me", "Analyst", &none, "");
     SuitabilityResults();
     std::unique_ptr<GrpSSRSDPlot> group(RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>({Field(Peak::m_fields, 30631)}));
-    DrawOnScreen(*group);
+    DrawTexts(*group, gen);
     EXPECT_EQ(group->Series().GetSize(), 0);
 }

@@ -1,10 +1,10 @@
 #include "../support/ReportTestSupport.h"
+#include "support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/Spectrum.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/RgRepGen.h"
 #include "report/RptMethod.h"
@@ -21,14 +21,6 @@ namespace {
 // The demo database holds a UV library (1) and a mass-spectral library (2) of sixteen
 // compounds each; spectrum n of either library has id n and the same date.
 constexpr int kCompounds = 16;
-
-class Options : public ProjectBase {
-public:
-    explicit Options(std::initializer_list<int> options) {
-        m_name = "P";
-        m_options.insert(options);
-    }
-};
 
 GrpSpectraPlot* SpectraGroup(int overlay, CSize size, const char* title = "Spectra") {
     auto* def = new DefSpectraPlot("spectra");
@@ -56,18 +48,8 @@ protected:
         for (unsigned id : ids)
             gen.m_ids.Add(id);
     }
-    std::vector<std::string> DrawOnScreen(GrpSpectraPlot& group) {
-        group.SetAssist(&gen);
-        CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        group.Draw(&dc, group.Def());
-        HENHMETAFILE emf = dc.CloseEnhanced();
-        auto texts = Texts(emf);
-        DeleteEnhMetaFile(emf);
-        return texts;
-    }
     SqlConnection connection;
-    Options project{1};
+    TestProject project{1};
     RgRepGen gen;
 };
 
@@ -86,7 +68,7 @@ TEST_F(SpectraPlotTest, LibrariesGiveTheirSpectraOnceInReportOrder) {
         gen.m_ids.RemoveAll();
         Libraries(c.libraries);
         std::unique_ptr<GrpSpectraPlot> group(SpectraGroup(1, CSize(7500, 4000)));
-        DrawOnScreen(*group);
+        DrawTexts(*group, gen);
         ASSERT_EQ(group->NumSpectra(), c.count);
         EXPECT_EQ(group->DataClass(), c.dataClass);
         EXPECT_TRUE(group->GetSpectrum(0)->IsKindOf(RUNTIME_CLASS(UVSpectrum)) == (*c.libraries.begin() == 1));
@@ -104,7 +86,7 @@ TEST_F(SpectraPlotTest, OverlaidSpectraOfBothKindsLeaveTheAxesUntitled) {
         gen.m_ids.RemoveAll();
         Libraries(c.libraries);
         std::unique_ptr<GrpSpectraPlot> group(SpectraGroup(1, CSize(7500, 6000)));
-        const auto texts = DrawOnScreen(*group);
+        const auto texts = DrawTexts(*group, gen);
         EXPECT_EQ(Has(texts, "Absorbance (AU)"), c.uvTitles);
         EXPECT_EQ(Has(texts, "Wavelength (nm)"), c.uvTitles);
         EXPECT_EQ(Has(texts, "Intensity"), c.massTitles);
@@ -115,7 +97,7 @@ TEST_F(SpectraPlotTest, OverlaidSpectraOfBothKindsLeaveTheAxesUntitled) {
 TEST_F(SpectraPlotTest, LegendLinesCarryTheSpectrumNameAndItsRowFields) {
     Libraries({1});
     std::unique_ptr<GrpSpectraPlot> plain(SpectraGroup(0, CSize(7500, 4000)));
-    auto texts = DrawOnScreen(*plain);
+    auto texts = DrawTexts(*plain, gen);
     EXPECT_EQ(plain->NumRows(), 0); // no selected fields, no row query
     const std::string name = (LPCTSTR)plain->GetSpectrum(0)->m_name;
     ASSERT_FALSE(name.empty());
@@ -125,7 +107,7 @@ TEST_F(SpectraPlotTest, LegendLinesCarryTheSpectrumNameAndItsRowFields) {
     auto* points = new FieldDef(7, FieldDef::Long, 4, "zelvar.uvlibspectrum", "points", "Points");
     points->SetUnit("pts");
     static_cast<DefSpectraPlot*>(fields->Def())->m_legendFields.Add(points);
-    texts = DrawOnScreen(*fields);
+    texts = DrawTexts(*fields, gen);
     EXPECT_EQ(fields->NumRows(), kCompounds);
     EXPECT_TRUE(Has(texts, name + " Points pts 101")) << texts.size();
 }
@@ -145,14 +127,14 @@ TEST_F(SpectraPlotTest, PrintsOnePlotPerSpectrumLeavingOutMissingOnes) {
 }
 
 TEST_F(SpectraPlotTest, WithoutTheSpectraOptionsOnlyThePlaceholderShows) {
-    Options none{2, 3};
+    TestProject none{2, 3};
     gen.SetUserNameTypeProj("me", "Analyst", &none, "");
     Libraries({1});
     std::unique_ptr<GrpSpectraPlot> group(SpectraGroup(1, CSize(7500, 4000)));
-    DrawOnScreen(*group);
+    DrawTexts(*group, gen);
     EXPECT_EQ(group->NumSpectra(), 0);
-    Options uv{5};
+    TestProject uv{5};
     gen.SetUserNameTypeProj("me", "Analyst", &uv, "");
-    DrawOnScreen(*group);
+    DrawTexts(*group, gen);
     EXPECT_EQ(group->NumSpectra(), kCompounds);
 }

@@ -1,0 +1,32 @@
+#include "support/PlotTestSupport.h"
+
+#include "../support/ReportTestSupport.h"
+#include "platform/mfc/CMetaFileDC.h"
+#include "report/RgRepGen.h"
+#include "report/RptGrp.h"
+
+#include <algorithm>
+
+namespace zvr::test {
+
+std::vector<std::string> DrawTexts(RptGrp& group, RgRepGen& gen) {
+    group.SetAssist(&gen);
+    CMetaFileDC dc;
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+    group.Draw(&dc, group.Def());
+    HENHMETAFILE emf = dc.CloseEnhanced();
+    auto texts = Texts(emf);
+    DeleteEnhMetaFile(emf);
+    return texts;
+}
+
+int CountInReport(RgRepGen& gen, const std::string& text) {
+    int count = 0;
+    for (int p = 0; p < gen.NumPages(); ++p) {
+        const auto texts = Texts(gen.Page(p));
+        count += static_cast<int>(std::count(texts.begin(), texts.end(), text));
+    }
+    return count;
+}
+
+} // namespace zvr::test

@@ -2,7 +2,7 @@
 // with their labels kept in step with the definition and each title on its own line, and
 // a second list of reference objects drawn on an alternate y axis, "Counts" from 0 to 60000,
 // over the plot's x range. The y axis can switch between one scale for all spectra and one
-// per spectrum.
+// for each spectrum.
 #pragma once
 
 #include "graphics/PlotDrawable2D.h"

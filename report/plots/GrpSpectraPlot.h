@@ -1,5 +1,5 @@
 // GrpSpectraPlot: stored spectra on a report page (UV spectra of a diode-array library, mass
-// spectra of a mass-spectral library), one plot per spectrum or all of them overlaid. The spectra
+// spectra of a mass-spectral library), one plot for each spectrum or all of them overlaid. The spectra
 // come by id and date, or as whole libraries; each legend line can carry field values of the
 // spectrum's database row.
 #pragma once

@@ -1,6 +1,7 @@
 #include "platform/framework/SqlConnection.h"
 
 #include "platform/framework/MsgBoard.h"
+#include "platform/framework/SqlStatementCache.h"
 
 #include <sqlite3.h>
 
@@ -74,6 +75,7 @@ int SqlConnection::Open(LPCTSTR path, LPCTSTR zelvarPath) {
         Close();
         return status;
     }
+    SqlStatementCache::Open(m_db);
     if (!Current())
         SetCurrent(this);
     return 0;
@@ -82,6 +84,7 @@ int SqlConnection::Open(LPCTSTR path, LPCTSTR zelvarPath) {
 void SqlConnection::Close() {
     if (!m_db)
         return;
+    SqlStatementCache::Close(m_db);
     if (InTransaction())
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);

@@ -1,6 +1,7 @@
 #include "platform/framework/SqlCursor.h"
 
 #include "platform/framework/MsgBoard.h"
+#include "platform/framework/SqlStatementCache.h"
 
 #include <sqlite3.h>
 
@@ -21,6 +22,8 @@ bool IsWordChar(char c) {
 // numbers from a sequence run on SQLite.
 CString RewriteSequences(const CString& sql) {
     const std::string& in = sql.str();
+    if (!strcasestr(in.c_str(), ".nextval"))
+        return sql;
     std::string out;
     out.reserve(in.size());
     static const char kNext[] = ".nextval";
@@ -65,7 +68,7 @@ SqlCursor::~SqlCursor() {
 }
 
 void SqlCursor::Drop() {
-    sqlite3_finalize(m_stmt);
+    SqlStatementCache::Keep(m_stmt);
     m_stmt = nullptr;
     m_inputs.clear();
     m_outputs.clear();
@@ -89,6 +92,9 @@ int SqlCursor::Statement(LPCTSTR sql) {
     if (!m_connection || !m_connection->IsOpen())
         return Fail(SQLITE_MISUSE, "statement: no open connection");
     const CString prepared = RewriteSequences(m_sql);
+    m_stmt = SqlStatementCache::Take(m_connection->Handle(), prepared);
+    if (m_stmt)
+        return 0;
     const char* tail = nullptr;
     const int status = sqlite3_prepare_v2(m_connection->Handle(), prepared, -1, &m_stmt, &tail);
     if (status != SQLITE_OK)

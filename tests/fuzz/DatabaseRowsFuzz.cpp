@@ -1,7 +1,9 @@
 // Overwrites values in the rows of the small demo database (its spectral libraries too) with any
-// bytes, then fetches and reads every chromatogram, result with its distributions, spectrum, library
-// spectrum with its chemical structure, calibration curve, sweep and stored method the data model
-// knows. Every change is rolled back after the input.
+// bytes, then fetches and reads every object of the kinds whose tables the input touched: chromatograms,
+// results with their distributions, spectra and library spectra with their chemical structures,
+// calibration curves, sweeps and stored methods. Reading only those kinds keeps the target fast enough
+// for long runs; an input that touches no table, or one no kind owns, reads everything. Every change is
+// rolled back after the input.
 //
 // Input: records of a table byte, a column byte, a row byte, a kind byte (integer, real, text, blob or
 // null) and, for all kinds but null, a length byte and that many value bytes.
@@ -33,9 +35,38 @@
 
 namespace {
 
+// The kinds of object the data model reads, as bits.
+enum Kind : unsigned {
+    kChromatograms = 1,
+    kResults = 2,
+    kSpectra = 4,
+    kCurves = 8,
+    kSweeps = 16,
+    kMethods = 32,
+    kEverything = 63,
+};
+
+// The kinds whose reading goes through a table's rows.
+unsigned KindsOf(const std::string& table) {
+    static const std::pair<const char*, unsigned> kOwners[] = {
+        {"chromatogram", kChromatograms}, {"chrom3d", kChromatograms}, {"injection", kChromatograms},
+        {"gradient", kChromatograms},     {"result", kResults},        {"peak", kResults},
+        {"peakgpc", kResults},            {"peakpurity", kResults},    {"dist", kResults},
+        {"libmatch", kResults},           {"spectrum", kSpectra},      {"library", kSpectra},
+        {"uvlibspectrum", kSpectra},      {"msulibspectrum", kSpectra}, {"calcurve", kCurves},
+        {"calpoint", kCurves},            {"calavg", kCurves},         {"sweep", kSweeps},
+        {"sweepcurve", kSweeps},          {"sweeplist", kSweeps},      {"method", kMethods},
+    };
+    for (const auto& [name, kinds] : kOwners)
+        if (table == name)
+            return kinds;
+    return kEverything;
+}
+
 struct Table {
     std::string name; // with its schema
     std::vector<std::string> columns;
+    unsigned kinds = kEverything;
 };
 
 struct Demo {
@@ -60,6 +91,9 @@ Demo& TheDemo() {
             std::abort();
         SqlConnection::SetCurrent(&made->connection);
         sqlite3* db = made->connection.Handle();
+        // Every input is rolled back: keep the journals in memory, off the disk.
+        sqlite3_exec(db, "PRAGMA main.journal_mode = MEMORY; PRAGMA zelvar.journal_mode = MEMORY", nullptr,
+                     nullptr, nullptr);
         // The main tables first, then the libraries', so that a table byte keeps its table.
         for (const std::string schema : {"main", "zelvar"}) {
             sqlite3_stmt* names = nullptr;
@@ -69,7 +103,7 @@ Demo& TheDemo() {
                 -1, &names, nullptr);
             while (sqlite3_step(names) == SQLITE_ROW) {
                 const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(names, 0));
-                made->tables.push_back({schema + ".\"" + name + "\"", {}});
+                made->tables.push_back({schema + ".\"" + name + "\"", {}, KindsOf(name)});
             }
             sqlite3_finalize(names);
         }
@@ -90,11 +124,12 @@ Demo& TheDemo() {
     return *demo;
 }
 
-// Applies one record of the input; false when the input has ended.
-bool Overwrite(Demo& demo, const uint8_t*& at, const uint8_t* end) {
+// Applies one record of the input, adding the kinds its table feeds; false when the input has ended.
+bool Overwrite(Demo& demo, const uint8_t*& at, const uint8_t* end, unsigned& kinds) {
     if (end - at < 4)
         return false;
     const Table& table = demo.tables[at[0] % demo.tables.size()];
+    kinds |= table.kinds;
     const std::string& column = table.columns[at[1] % table.columns.size()];
     const int row = at[2];
     const int kind = at[3] % 5;
@@ -198,8 +233,7 @@ void ReadSpectrum(IdentDate ident) {
         DrawStructure(wiley->m_structure);
 }
 
-// Everything the data model reads of the rows, read whole.
-void ReadEverything() {
+void ReadChromatograms() {
     for (UINT id : Ids("SELECT id FROM chromatogram ORDER BY id")) {
         std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
         if (auto* c3 = dynamic_cast<Chrom3D*>(chrom.get())) {
@@ -211,6 +245,9 @@ void ReadEverything() {
             std::unique_ptr<Itr2D> part(c2->Read(10.0, 20.0));
         }
     }
+}
+
+void ReadResults() {
     for (UINT id : Ids("SELECT id FROM result ORDER BY id")) {
         std::unique_ptr<Result> result(Result::FetchPoly(id));
         for (int i = 0; result && i < result->m_peaks.GetSize(); ++i) {
@@ -220,19 +257,42 @@ void ReadEverything() {
                 gpc->FetchDists();
         }
     }
+}
+
+void ReadSpectra() {
     for (const IdentDate& ident : SpectrumIds())
         ReadSpectrum(ident);
+}
+
+void ReadCurves() {
     for (UINT id : Ids("SELECT id FROM calcurve ORDER BY id")) {
         std::unique_ptr<CalCurveDb> curve(CalCurveDb::FetchPoly(id));
         if (curve)
             std::unique_ptr<Itr2D>(curve->Read(50));
     }
+}
+
+void ReadSweeps() {
     for (UINT id : Ids("SELECT id FROM sweep ORDER BY id")) {
         SweepTool sweep;
         sweep.Fetch(id);
     }
+}
+
+void ReadMethods() {
     for (UINT id : Ids("SELECT id FROM method ORDER BY id"))
         delete MethodStore::Fetch(id);
+}
+
+// What the data model reads of the rows of the given kinds, read whole.
+void Read(unsigned kinds) {
+    static const std::pair<unsigned, void (*)()> kReaders[] = {
+        {kChromatograms, ReadChromatograms}, {kResults, ReadResults}, {kSpectra, ReadSpectra},
+        {kCurves, ReadCurves},               {kSweeps, ReadSweeps},   {kMethods, ReadMethods},
+    };
+    for (const auto& [kind, read] : kReaders)
+        if (kinds & kind)
+            read();
 }
 
 } // namespace
@@ -241,9 +301,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Demo& demo = TheDemo();
     demo.connection.BeginIfNeeded();
     const uint8_t* end = data + size;
-    for (const uint8_t* at = data; Overwrite(demo, at, end);) {
+    unsigned kinds = 0;
+    for (const uint8_t* at = data; Overwrite(demo, at, end, kinds);) {
     }
-    ReadEverything();
+    Read(kinds ? kinds : kEverything);
     demo.connection.Rollback();
     return 0;
 }

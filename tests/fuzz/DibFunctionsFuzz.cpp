@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(infoBytes.data(), data, std::min(size, kLargestInfo));
     const auto* info = reinterpret_cast<const BITMAPINFO*>(infoBytes.data());
     const std::optional<DibFormat> format = ParseDib(info, kLargestInfo, usage);
-    if (!format || format->imageSize > (1u << 20))
+    // Up to 64 KB of bits: every path is taken at that size, and larger images only take longer.
+    if (!format || format->imageSize > (1u << 16))
         return 0;
     const size_t infoSize = format->InfoSize();
     std::vector<BYTE> bits(format->imageSize, 0);

@@ -186,6 +186,59 @@ TEST_F(SqlCursorTest, SequencesAndTheOneRowTable) {
     EXPECT_EQ(text, "a.nextval");
 }
 
+// Statements are kept for reuse: a second run of the same text starts over with its own inputs, also
+// while another cursor still stands in the middle of it, and sees the table as it is now.
+TEST_F(SqlCursorTest, AStatementRunAgainStartsOverWithItsOwnInputs) {
+    const char* sql = "select name from item where id >= :low order by id";
+    auto firstName = [&](int low, SqlCursor& c) {
+        CString name;
+        EXPECT_EQ(c.Statement(sql), 0);
+        c.Invar(":low", &low);
+        c.Outvar(1, &name);
+        c.Execute();
+        return c.Fetch() == 0 ? name : CString("none");
+    };
+    {
+        SqlCursor left;
+        EXPECT_EQ(firstName(1, left), "one"); // and left standing on its first row
+    }
+    {
+        SqlCursor open;
+        EXPECT_EQ(firstName(1, open), "one");
+        SqlCursor beside;
+        EXPECT_EQ(firstName(2, beside), "two");
+        CString next;
+        open.Outvar(1, &next);
+        ASSERT_EQ(open.Fetch(), 0);
+        EXPECT_EQ(next, "two");
+    }
+
+    ASSERT_EQ(db.ExecuteScript("alter table item rename column name to label;"
+                               "alter table item add column name text;"
+                               "update item set name = 'new ' || label;"),
+              0);
+    SqlCursor after;
+    EXPECT_EQ(firstName(1, after), "new one");
+}
+
+TEST(SqlConnectionTest, ACursorMayOutliveItsConnectionsOpening) {
+    SqlConnection db;
+    ASSERT_EQ(db.Open(":memory:"), 0);
+    SqlCursor c(&db);
+    int one = 0;
+    ASSERT_EQ(c.Statement("select 1"), 0);
+    c.Outvar(1, &one);
+    c.Execute();
+    db.Close(); // the cursor's statement is finalized when the cursor goes
+    ASSERT_EQ(db.Open(":memory:"), 0);
+    SqlCursor again(&db);
+    ASSERT_EQ(again.Statement("select 1"), 0);
+    again.Outvar(1, &one);
+    ASSERT_EQ(again.Execute(), 0);
+    ASSERT_EQ(again.Fetch(), 0);
+    EXPECT_EQ(one, 1);
+}
+
 TEST(SqlConnectionTest, TheFirstOpenedIsCurrentAndACursorWithoutOneFails) {
     EXPECT_EQ(SqlConnection::Current(), nullptr);
     {

@@ -187,7 +187,8 @@ void GrpTable::LoadData(DefTable* def) {
         RemoveBogusPeaks(query, rows);
         ComputeCompSumaries(work, query, rows);
     } else {
-        MakePreviewRows(work, rows);
+        m_preview = 1;
+        MakeSampleRows(work, rows, m_assist);
     }
     FindGroupByRows(work, rows, &bundle);
     // The groups take the rows over.
@@ -198,8 +199,7 @@ void GrpTable::LoadData(DefTable* def) {
     ComputeFaults(work, query, &bundle);
 }
 
-void GrpTable::MakePreviewRows(DefTable* def, RowArray& rows) {
-    m_preview = 1;
+void GrpTable::MakeSampleRows(DefTable* def, RowArray& rows, RgAssist* assist) {
     FieldDefPtrs columns(0);
     for (int c = 0; c < def->NumCols(); ++c)
         columns.Add(const_cast<FieldDef*>(def->GetColDefs().GetAt(c)->GetFieldDef()));
@@ -212,7 +212,7 @@ void GrpTable::MakePreviewRows(DefTable* def, RowArray& rows) {
         else if (field->Type() == FieldDef::Enumeration && field->GetEnumDefs() && !field->GetEnumDefs()->IsEmpty())
             field->Set(row, field->GetEnumDefs()->GetAt(0).m_value);
     }
-    Step(m_assist, 16623);
+    Step(assist, 16623);
     rows.Add(row);
     // Records hold their texts inline, so a byte copy is a whole copy.
     rows.Add(RowArray::CopyRow(row, size));

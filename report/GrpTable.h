@@ -128,6 +128,12 @@ public:
     static void* FindRow(FieldDef const* idField, FieldDef const* nameField, unsigned id, char const* name,
                          RowArray& rows);
     static int FindCompSumCol(const DefTable& def, char const* name, int& index);
+    // Copies one value between two records laid out differently; a missing side leaves the
+    // target null.
+    static void CopyValue(const FieldDef* source, const void* from, const FieldDef* target, void* to);
+    // The design preview's rows: three equal records of the definition's columns, empty texts
+    // and first enumeration values; one progress step.
+    static void MakeSampleRows(DefTable* def, RowArray& rows, RgAssist* assist);
     static void SortColumns(DefTable* def, CSCols& cols);
 
 protected:
@@ -139,8 +145,6 @@ protected:
     RgTblAssist Bundle() { return RgTblAssist(m_assist, &m_sumRows, &m_rowArrays, &m_faultArrays, &m_csFaults); }
 
 private:
-    void MakePreviewRows(DefTable* def, RowArray& rows);
-
     SumRows m_sumRows;
     RowArrays m_rowArrays;
     FaultArrays m_faultArrays;

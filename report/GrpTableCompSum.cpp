@@ -49,9 +49,9 @@ unsigned ReadId(const FieldDef* field, const void* row) {
     return static_cast<unsigned>(id);
 }
 
-// Copies one value between two records laid out differently; a missing side leaves the
-// target null.
-void CopyValue(const FieldDef* source, const void* from, const FieldDef* target, void* to) {
+} // namespace
+
+void GrpTable::CopyValue(const FieldDef* source, const void* from, const FieldDef* target, void* to) {
     if (!target || !to)
         return;
     if (!source || !from) {
@@ -92,8 +92,6 @@ void CopyValue(const FieldDef* source, const void* from, const FieldDef* target,
     default: target->SetNull(to); break;
     }
 }
-
-} // namespace
 
 int CSCols::Find(char const* name) const {
     for (int i = 0; i < GetSize(); ++i)

@@ -8,7 +8,7 @@ IMPLEMENT_SERIAL(Method, CObject, 1)
 IMPLEMENT_SERIAL(InstMeth, Method, 1)
 IMPLEMENT_SERIAL(InstMethAscii, InstMeth, 1)
 IMPLEMENT_SERIAL(ProcMeth, Method, 1)
-IMPLEMENT_SERIAL(SampleSetMethod, Method, 1)
+IMPLEMENT_SERIAL(SampleSetMethod, Method, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(ExportMeth, Method, 1)
 
 const FieldDefs& Method::GetFieldDefs() {
@@ -50,4 +50,40 @@ int Method::Store(int projectId) {
 
 void Method::Serialize(CArchive& ar) {
     zvr::archive::Io(ar, m_name, m_type);
+}
+
+namespace {
+
+// More rows than any bath holds; a damaged count is refused before anything is allocated.
+constexpr DWORD kMaxBathRows = 10000;
+
+void SerializeBath(CArchive& ar, DissBath& bath) {
+    LONG present = bath.m_present;
+    zvr::archive::Io(ar, present, bath.m_finalPoint);
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<DWORD>(bath.m_rows.size()));
+        for (DissBathRow& row : bath.m_rows)
+            zvr::archive::Io(ar, row.m_name, row.m_claimed, row.m_specTime, row.m_specPct);
+        return;
+    }
+    bath.m_present = present != 0;
+    const DWORD count = ar.ReadCount();
+    if (count > kMaxBathRows)
+        zvr::archive::Refuse();
+    bath.m_rows.assign(count, DissBathRow{});
+    for (DissBathRow& row : bath.m_rows)
+        zvr::archive::Io(ar, row.m_name, row.m_claimed, row.m_specTime, row.m_specPct);
+}
+
+} // namespace
+
+void SampleSetMethod::Serialize(CArchive& ar) {
+    const UINT schema = ar.IsLoading() ? ar.GetObjectSchema() : 2;
+    Method::Serialize(ar);
+    for (DissBath& bath : m_baths) {
+        if (schema >= 2)
+            SerializeBath(ar, bath);
+        else
+            bath = DissBath{};
+    }
 }

@@ -6,6 +6,8 @@
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 
+#include <vector>
+
 class Method : public CObject {
     DECLARE_SERIAL(Method)
 public:
@@ -59,10 +61,35 @@ public:
     explicit ProcMeth(LPCTSTR name = "") : Method(name, Processing) {}
 };
 
+// One component of a dissolution bath table: its claimed amount and the specification point
+// (sampling time, percent dissolved) it must reach.
+struct DissBathRow {
+    CString m_name;
+    float m_claimed = 0.0f;
+    float m_specTime = 0.0f;
+    float m_specPct = 0.0f;
+};
+
+// The table of one dissolution bath; a method without the bath has none (m_present 0).
+struct DissBath {
+    int m_present = 0;
+    BYTE m_finalPoint = 0; // the bath's last sampling is its final point
+    std::vector<DissBathRow> m_rows;
+};
+
+// Archive (schema 2; schema 1 had no baths): the Method part, then per bath A and B its
+// present flag, final-point flag, row count and rows (name, claimed amount, specification
+// time and percent as floats).
 class SampleSetMethod : public Method {
     DECLARE_SERIAL(SampleSetMethod)
 public:
+    enum { BathA = 0, BathB = 1, BathCount = 2 };
+
     explicit SampleSetMethod(LPCTSTR name = "") : Method(name, Method::SampleSetMethod) {}
+
+    void Serialize(CArchive& ar) override;
+
+    DissBath m_baths[BathCount];
 };
 
 class ExportMeth : public Method {

@@ -1,10 +1,13 @@
 #include "platform/datamodel/VialDB.h"
 
+#include "platform/framework/FieldCatalog.h"
 #include "platform/framework/SqlCursor.h"
 
 #include <string>
 
 IMPLEMENT_DYNCREATE(VialDB, CObject)
+
+ContextFriend VialDB::m_fields([](FieldDefs& fields) { FieldCatalog::Load(SqlConnection::Current(), "vial", fields); });
 
 int VialDB::Fetch(UINT id, SqlCursor& cursor) {
     int amountNull = 0, vesselNoNull = 0, timeNull = 0;

@@ -2,6 +2,7 @@
 // its vessel and sampling time.
 #pragma once
 
+#include "platform/framework/ContextFriend.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 
@@ -13,6 +14,9 @@ public:
     static constexpr double Unset = -50000.0;
 
     VialDB() = default;
+
+    // The vial's fields for row queries (vessel 28769, vessel number 28770, sampling time 28771).
+    static ContextFriend m_fields;
 
     // Reads vial `id` through `cursor`; 0 on success, nonzero when there is none.
     int Fetch(UINT id, SqlCursor& cursor);

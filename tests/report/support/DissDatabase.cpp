@@ -1,0 +1,95 @@
+#include "DissDatabase.h"
+
+#include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/Method.h"
+#include "schema/SchemaInstaller.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace zvr::test {
+
+namespace {
+
+void Run(DbQuery& q) {
+    ASSERT_TRUE(q.Run());
+}
+
+int StoreSetMethod() {
+    SampleSetMethod method("Dissolution");
+    DissBath& a = method.m_baths[SampleSetMethod::BathA];
+    a.m_present = 1;
+    a.m_finalPoint = 1;
+    a.m_rows = {{"Theobromine", 100.0f, 60.0f, 50.0f}, {"Caffeine", 500.0f, 30.0f, 80.0f}};
+    DissBath& b = method.m_baths[SampleSetMethod::BathB];
+    b.m_present = 1;
+    b.m_rows = {{"Caffeine", 250.0f, 15.0f, 75.0f}};
+    return method.Store(1);
+}
+
+} // namespace
+
+double CaffeinePct(const char* bath, int vessel, double time) {
+    return 2.0 * time + vessel + (std::strcmp(bath, "B") == 0 ? 100.0 : 0.0);
+}
+
+void OpenDissolutionDatabase(SqlConnection& db, Ids& results) {
+    ASSERT_EQ(db.Open(":memory:"), 0);
+    ASSERT_EQ(zvr::schema::Install(db.Handle()), "");
+    SqlConnection::SetCurrent(&db);
+    {
+        DbQuery q("INSERT INTO project (id, name, created) VALUES (1, 'P', '2026-01-01')");
+        Run(q);
+    }
+    const int method = StoreSetMethod();
+    ASSERT_NE(method, 0);
+    {
+        DbQuery q("INSERT INTO sampleset (id, project_id, name, samplesetmeth_id, acquired) "
+                  "VALUES (1, 1, 'Dissolution', :m, '2026-01-01')");
+        q.In(":m", method);
+        Run(q);
+    }
+    struct Sampling {
+        const char* bath;
+        int vessel;
+        double time;
+    };
+    const Sampling samplings[] = {{"A", 1, 5}, {"A", 1, 15}, {"A", 1, 30}, {"A", 2, 5}, {"A", 2, 15},
+                                  {"A", 2, 30}, {"B", 1, 5},  {"B", 1, 15}};
+    int id = 0, peak = 0;
+    for (const Sampling& s : samplings) {
+        ++id;
+        DbQuery vial("INSERT INTO vial (id, sampleset_id, vial_no, sample_name, vessel, vessel_no, sampling_time) "
+                     "VALUES (:id, 1, :id, 'Tablet', :bath, :vessel, :time)");
+        vial.In(":id", id).In(":bath", CString(s.bath)).In(":vessel", s.vessel).In(":time", s.time);
+        Run(vial);
+        DbQuery inj("INSERT INTO injection (id, vial_id, inj_no, volume, run_time, injected) "
+                    "VALUES (:id, :id, 1, 10, 10, '2026-01-01')");
+        inj.In(":id", id);
+        Run(inj);
+        DbQuery chrom("INSERT INTO chromatogram (id, injection_id, name, type, start_time, end_time, sample_rate, "
+                      "points) VALUES (:id, :id, 'UV 254', 1, 0, 10, 1, 0)");
+        chrom.In(":id", id);
+        Run(chrom);
+        DbQuery result("INSERT INTO result (id, chrom_id, type, name, processed) VALUES (:id, :id, 1, 'r', '')");
+        result.In(":id", id);
+        Run(result);
+        results.Add(static_cast<UINT>(id));
+        const double pct = CaffeinePct(s.bath, s.vessel, s.time);
+        DbQuery caffeine("INSERT INTO peak (id, result_id, peak_no, name, ret_time, apex_time, amount, pct_amount) "
+                         "VALUES (:p, :id, 1, 'Caffeine', 2.0, 2.0, :amount, :pct)");
+        caffeine.In(":p", ++peak).In(":id", id).In(":amount", 5.0 * pct).In(":pct", pct);
+        Run(caffeine);
+        DbQuery theo("INSERT INTO peak (id, result_id, peak_no, name, ret_time, apex_time, amount, pct_amount) "
+                     "VALUES (:p, :id, 2, 'Theobromine', 1.5, 1.5, :amount, :pct)");
+        theo.In(":p", ++peak).In(":id", id).In(":amount", s.time).In(":pct", s.time);
+        Run(theo);
+    }
+    // Theobromine's amount is missing at 5 min.
+    DbQuery missing("UPDATE peak SET amount = NULL WHERE name = 'Theobromine' AND result_id IN "
+                    "(SELECT r.id FROM result r JOIN chromatogram c ON c.id = r.chrom_id JOIN injection i ON "
+                    "i.id = c.injection_id JOIN vial v ON v.id = i.vial_id WHERE v.sampling_time = 5)");
+    Run(missing);
+}
+
+} // namespace zvr::test

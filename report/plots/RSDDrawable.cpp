@@ -5,34 +5,16 @@
 #include "platform/datamodel/DefSSRSDPlot.h"
 #include "report/RgAssist.h"
 #include "report/plots/RSDPoint.h"
+#include "report/plots/WholeTicks.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+using zvr::plots::IsWhole;
 
 namespace {
 
 constexpr double kMissing = -50000.0;
 constexpr int kCategoryTick = 30;
-
-// Whether a scale position is a category: a whole number as "%.0lf" writes it.
-bool IsWhole(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0lf", v);
-    return std::fabs(std::atof(text) - v) < 1e-06;
-}
-
-// Walks the positions from `first` while below `end`.
-template <class F> void ForEach(double first, double step, double end, F f) {
-    if (!(step > 0.0))
-        return;
-    for (long i = 0;; ++i) {
-        const double v = first + static_cast<double>(i) * step;
-        if (!(v < end))
-            break;
-        f(v);
-    }
-}
 
 } // namespace
 
@@ -72,7 +54,7 @@ void RSDDrawable::DrawCategories(CDC* dc, ScaleType type, int withLabels, const 
         const double first = horizontal ? scale.firstTickH : scale.firstTickV;
         const double step = horizontal ? scale.tickStepH : scale.tickStepV;
         const double end = horizontal ? scale.endH : scale.endV;
-        ForEach(first, step, end, [&](double v) {
+        zvr::plots::ForEachTick(first, step, end, [&](double v) {
             if (IsWhole(v))
                 DrawTick(dc, type, kCategoryTick, DevicePosition(map, v, horizontal));
         });
@@ -104,7 +86,7 @@ void RSDDrawable::DrawCategories(CDC* dc, ScaleType type, int withLabels, const 
             firstMajor = std::ceil(first);
             majorStep = 1.0;
         }
-        ForEach(firstMajor, majorStep, end, label);
+        zvr::plots::ForEachTick(firstMajor, majorStep, end, label);
     }
     dc->SetWindowOrg(0, 0);
 }

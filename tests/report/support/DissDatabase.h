@@ -18,5 +18,8 @@ namespace zvr::test {
 void OpenDissolutionDatabase(SqlConnection& db, Ids& results);
 
 double CaffeinePct(const char* bath, int vessel, double time);
+// One more sampling with its chain of vial, injection, channel "UV 254", result and the two
+// peaks; the result id.
+UINT AddSampling(const char* bath, int vessel, double time);
 
 } // namespace zvr::test

@@ -3,7 +3,10 @@
 #include "platform/datamodel/DefBitmap.h"
 #include "platform/datamodel/DefCalPlot.h"
 #include "platform/datamodel/Def3D.h"
+#include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/DefChrom.h"
+#include "platform/datamodel/DefDissTable.h"
+#include "platform/datamodel/DefDissolutionPlot.h"
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefPage.h"
@@ -16,6 +19,7 @@
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
 #include "platform/framework/FieldCol.h"
+#include "report/GrpDissTable.h"
 #include "report/GrpInfo.h"
 #include "report/GrpLine.h"
 #include "report/GrpTable.h"
@@ -24,11 +28,13 @@
 #include "report/plots/GrpCalPlot.h"
 #include "report/plots/GrpChrom.h"
 #include "report/plots/GrpContour.h"
+#include "report/plots/GrpDissolutionPlot.h"
 #include "report/plots/GrpMatchPlot.h"
 #include "report/plots/GrpPurity.h"
 #include "report/plots/GrpSSOverallRSD.h"
 #include "report/plots/GrpSpectraPlot.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace zvr::host {
@@ -194,8 +200,8 @@ FieldCol* Column(UINT id, std::initializer_list<Summary> sums = {}) {
     return col;
 }
 
-DefTable* TableDef(const char* name, const char* title, CSize size) {
-    auto* def = Def<DefTable>(name, size, 8);
+template <class D = DefTable> D* TableDef(const char* name, const char* title, CSize size) {
+    auto* def = Def<D>(name, size, 8);
     def->m_title = title;
     def->m_titleFormat = DT_LEFT | DT_WORDBREAK;
     def->m_fonts[DefTable::FontTitle].lfHeight = -10;
@@ -237,6 +243,56 @@ GrpTable* ComponentTable(int x, int y) {
     def->m_compSummary = 1;
     def->m_compSumField.reset(Column(30818, {{SumMean, 3}, {SumStdDev, 3}, {SumPctRSD, 2, 2.0}}));
     return Place(new GrpTable(def), x, y);
+}
+
+// The percent dissolved of each component per vessel and sampling time, with its mean,
+// standard deviation and % RSD under each time.
+GrpDissTable* DissolutionTable(int x, int y) {
+    auto* def = TableDef<DefDissTable>("Dissolution table", "Dissolution", CSize(7500, 1000));
+    def->m_dissField.reset(Column(30819, {{SumMean, 1}, {SumStdDev, 1}, {SumPctRSD, 1}}));
+    return Place(new GrpDissTable(def), x, y);
+}
+
+// The profiles of one plot per component and bath, a legend line per vessel; or, with
+// `bathsTogether`, both baths in one plot of amounts with the claimed amounts.
+GrpDissolutionPlot* DissolutionPlot(const char* title, int bathsTogether, int x, int y, CSize size) {
+    auto* def = Def<DefDissolutionPlot>(title, size, 9);
+    def->m_title = title;
+    def->m_overlay = bathsTogether ? DefDissolutionPlot::OverlayOnce : DefDissolutionPlot::OverlayEach;
+    def->m_bathsTogether = bathsTogether;
+    def->m_claimedLegend = bathsTogether;
+    def->m_yMode = bathsTogether ? 0 : 1;
+    def->m_finalPoint = 1;
+    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 8, "vial", "vessel", "Bath"));
+    def->m_legendFields.Add(new FieldDef(0, FieldDef::Long, 0, "vial", "vessel_no", "vessel"));
+    return Place(new GrpDissolutionPlot(def), x, y);
+}
+
+// The dissolution set's method with its bath tables: each component's claimed amount (a
+// little above the most found) and specification point, bath A's last sampling its final
+// point. The set is pointed at it.
+bool AddDissolutionSetMethod(int projectId) {
+    SampleSetMethod method("Dissolution sample set");
+    DissBath& a = method.m_baths[SampleSetMethod::BathA];
+    DissBath& b = method.m_baths[SampleSetMethod::BathB];
+    a.m_present = b.m_present = 1;
+    a.m_finalPoint = 1;
+    CString name;
+    double most = 0.0;
+    DbQuery components("SELECT p.name, max(p.amount) FROM peak p JOIN result r ON r.id = p.result_id "
+                       "JOIN chromatogram c ON c.id = r.chrom_id JOIN injection i ON i.id = c.injection_id "
+                       "JOIN vial v ON v.id = i.vial_id JOIN sampleset s ON s.id = v.sampleset_id "
+                       "WHERE s.name = 'Dissolution' AND p.name <> '' AND p.amount IS NOT NULL "
+                       "GROUP BY p.name ORDER BY p.name");
+    components.Out(name).Out(most);
+    for (bool ok = components.Run() && components.Next(); ok; ok = components.Next()) {
+        const auto claimed = static_cast<float>(std::round(most * 105.0) / 100.0);
+        a.m_rows.push_back({name, claimed, 30.0f, 80.0f});
+        b.m_rows.push_back({name, claimed, 45.0f, 75.0f});
+    }
+    const int id = method.Store(projectId);
+    DbQuery link("UPDATE sampleset SET samplesetmeth_id = :m WHERE name = 'Dissolution'");
+    return id != 0 && link.In(":m", id).Run();
 }
 
 // Header: the method's title and the run's date and user over a rule. Footer: a rule, the
@@ -319,6 +375,14 @@ bool AddDemoReportMethods(int projectId) {
     diodeArrayBody.Add(Map<Grp3D, Def3D>("3-D view", 500, 200, CSize(7500, 4200)));
     diodeArrayBody.Add(Map<GrpContour, DefContour>("Contour map", 500, 100, CSize(7500, 4200)));
     diodeArrayBody.Add(Purity("Peak purity", 2, 500, 100, CSize(7500, 3000)));
+    RptMethod dissolution("Dissolution report");
+    AddPageTemplates(dissolution, "Dissolution");
+    RptGrps& dissolutionBody = dissolution.Groups(RptMethod::Body);
+    dissolutionBody.Add(DissolutionTable(500, 200));
+    dissolutionBody.Add(DissolutionPlot("Dissolution profiles", 0, 500, 300, CSize(7500, 3600)));
+    dissolutionBody.Add(DissolutionPlot("Both baths", 1, 500, 300, CSize(7500, 3600)));
+    stored = Store(dissolution, projectId) && AddDissolutionSetMethod(projectId) && stored;
+
     auto* match = Def<DefMatchPlot>("Library match", CSize(7500, 3600), 9);
     match->m_title = "Library match";
     for (int type : {1, 3, 4, 5, 6})

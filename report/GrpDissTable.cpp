@@ -26,6 +26,7 @@ constexpr int kResultClass = 4;
 constexpr UINT kFirstTime = 0x5000, kLastTime = 0x5FFF, kLastTimeWide = 0x6000;
 constexpr int kGroupGap = 125;
 constexpr double kMissing = -50000.0;
+constexpr long kContentWidth = -1; // no stored width: a column is as wide as its content
 
 bool IsTime(UINT id) {
     return id >= kFirstTime && id <= kLastTime;
@@ -201,7 +202,7 @@ void GrpDissTable::CheckForRequiredCols(DefDissTable* def, FieldDefPtrs& query, 
         for (UINT id : {VesselField, VesselNoField}) {
             std::unique_ptr<FieldCol> field(NewColumn(VialDB::m_fields, id));
             if (field)
-                cols.Add(new ColDef(field.get(), 1, 0, 0, 0));
+                cols.Add(new ColDef(field.get(), 1, 0, 0, kContentWidth));
         }
         cols.Renumber(0);
     }
@@ -351,7 +352,7 @@ void GrpDissTable::MatchColumns(DefDissTable* def, DissCols& cols) {
         std::unique_ptr<FieldDef> field(def->m_dissField->Clone());
         field->SetCaption(col->m_name);
         field->SetId(kFirstTime + 1);
-        auto* added = new ColDef(field.get(), 1, 0, 0, 0);
+        auto* added = new ColDef(field.get(), 1, 0, 0, kContentWidth);
         defCols.Add(added);
         col->m_column = added->GetFieldDef();
         changed = true;

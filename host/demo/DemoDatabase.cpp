@@ -509,21 +509,31 @@ void DemoBuilder::DissolutionSet(int64_t project, int64_t instMeth, int64_t setM
     const std::vector<PeakShape> shapes = RandomPeaks(5, 0.0, runTime, m_rng);
     const Baseline base = RandomBaseline(0.5);
     const std::vector<int> minutes = m_small ? std::vector<int>{15} : std::vector<int>{5, 10, 15, 30, 45, 60};
-    const int vessels = m_small ? 1 : 2;
+    // Two baths of vessels, bath B releasing more slowly; each vessel a little apart.
+    struct Bath {
+        const char* letter;
+        int vessels;
+        double minutes; // to release 63 %
+    };
+    const std::vector<Bath> baths = m_small ? std::vector<Bath>{{"A", 1, 12.0}}
+                                            : std::vector<Bath>{{"A", 3, 12.0}, {"B", 2, 20.0}};
     int vialNo = 1;
-    for (int vessel = 1; vessel <= vessels; ++vessel) {
-        const double rate = 12.0 * m_rng.Uniform(0.9, 1.1); // minutes to release 63 %
-        for (int t : minutes) {
-            const double released = 1.0 - std::exp(-t / rate);
-            const std::string name = "Vessel " + std::to_string(vessel) + " at " + std::to_string(t) + " min";
-            const int64_t vial = Vial(set, vialNo++, name, 0, 0.0, std::to_string(t) + " min");
-            m_w.Insert("UPDATE vial SET vessel = ?, vessel_no = ?, sampling_time = ? WHERE id = ?",
-                       {"Vessel " + std::to_string(vessel), int64_t{vessel}, static_cast<double>(t), vial});
-            Run run = Acquire(Injection(vial, 1, instMeth, runTime), "Dissolution " + std::to_string(t), 2, 1,
-                              Scaled(shapes, released), runTime, base, Points());
-            StorePeaks(run);
-            m_w.Insert("UPDATE peak SET pct_amount = ? WHERE result_id = ?",
-                       {100.0 * released, run.resultId});
+    for (const Bath& bath : baths) {
+        for (int vessel = 1; vessel <= bath.vessels; ++vessel) {
+            const double rate = bath.minutes * m_rng.Uniform(0.9, 1.1);
+            for (int t : minutes) {
+                const double released = 1.0 - std::exp(-t / rate);
+                const std::string name = std::string("Bath ") + bath.letter + " vessel " + std::to_string(vessel) +
+                                         " at " + std::to_string(t) + " min";
+                const int64_t vial = Vial(set, vialNo++, name, 0, 0.0, std::to_string(t) + " min");
+                m_w.Insert("UPDATE vial SET vessel = ?, vessel_no = ?, sampling_time = ? WHERE id = ?",
+                           {std::string(bath.letter), int64_t{vessel}, static_cast<double>(t), vial});
+                // One channel throughout, so that a profile joins the samplings of its vessel.
+                Run run = Acquire(Injection(vial, 1, instMeth, runTime), "UV 254 nm", 2, 1, Scaled(shapes, released),
+                                  runTime, base, Points());
+                StorePeaks(run);
+                m_w.Insert("UPDATE peak SET pct_amount = ? WHERE result_id = ?", {100.0 * released, run.resultId});
+            }
         }
     }
 }

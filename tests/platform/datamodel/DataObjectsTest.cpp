@@ -442,7 +442,7 @@ TEST_F(DataObjectsTest, SampleSetsVialsAndInjections) {
     SqlCursor cursor;
     VialDB vial;
     ASSERT_EQ(vial.Fetch(injection.m_vialId, cursor), 0);
-    EXPECT_EQ(vial.m_vessel, "Vessel 1");
+    EXPECT_EQ(vial.m_vessel, "A");
     EXPECT_EQ(vial.m_vesselNo, 1);
     EXPECT_EQ(vial.m_samplingTime, 15.0);
     EXPECT_EQ(vial.m_amount, 0.0);
@@ -460,12 +460,12 @@ TEST_F(DataObjectsTest, SampleSetsVialsAndInjections) {
     CString sample, channel;
     int vialNo = 0, injNo = 0;
     ASSERT_TRUE(Result::GetSampleNameVialInjChanOfResult(result, sample, vialNo, injNo, channel));
-    EXPECT_EQ(sample, "Vessel 1 at 15 min");
+    EXPECT_EQ(sample, "Bath A vessel 1 at 15 min");
     EXPECT_EQ(vialNo, 1);
     EXPECT_EQ(injNo, 1);
-    EXPECT_EQ(channel, "Dissolution 15");
+    EXPECT_EQ(channel, "UV 254 nm");
     EXPECT_FALSE(Result::GetSampleNameVialInjChanOfResult(999999, sample, vialNo, injNo, channel));
-    EXPECT_EQ(sample, "Vessel 1 at 15 min");
+    EXPECT_EQ(sample, "Bath A vessel 1 at 15 min");
     EXPECT_NE(vial.Fetch(999999, cursor), 0);
     EXPECT_NE(set.Fetch(999999, cursor), 0);
     EXPECT_NE(injection.Fetch(999999), 0);

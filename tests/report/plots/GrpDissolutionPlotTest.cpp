@@ -180,7 +180,7 @@ TEST(DissGrobTest, SeriesDrawsItsOwnPointsWithFinalAndSpecificationPoints) {
     EXPECT_EQ(d.squares, 1);
     EXPECT_EQ(d.circles, 2 + 1);
     EXPECT_EQ(d.lines, 1);
-    EXPECT_EQ(d.texts, (std::vector<std::string>{"Final point", "Specification: 30 min, 80.0"}));
+    EXPECT_EQ(d.texts, (std::vector<std::string>{"Final point", "Specification: 30 min, 80"}));
     // Labelled once per plot: only the series holding the group's last row labels.
     def.m_overlay = DefDissolutionPlot::OverlayOnce;
     DissGrob first = series.Grob("A", 1), second = series.Grob("A", 2);

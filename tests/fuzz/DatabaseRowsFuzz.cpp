@@ -74,12 +74,26 @@ struct Demo {
     std::vector<Table> tables;
 };
 
+// The temporary folder of the demo database, removed when the process ends.
+const std::string& Folder() {
+    static const std::string folder = [] {
+        std::string made = (std::filesystem::temp_directory_path() / "zvr-fuzz-XXXXXX").string();
+        if (!mkdtemp(made.data()))
+            std::abort();
+        return made;
+    }();
+    static const int removal = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder(), ignored);
+    });
+    (void)removal;
+    return folder;
+}
+
 // The small demo database, built once in a temporary folder, with its tables and columns.
 Demo& TheDemo() {
     static Demo* demo = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "zvr-fuzz-XXXXXX").string();
-        if (!mkdtemp(folder.data()))
-            std::abort();
+        const std::string& folder = Folder();
         const std::string path = folder + "/demo.db";
         zvr::demo::DemoOptions options;
         options.seed = 7;

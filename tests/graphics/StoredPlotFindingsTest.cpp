@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -52,10 +52,11 @@ void DrawPlot(CDC& dc, DrawDef2D& def, int curves = 1) {
     plot.Draw(&dc);
 }
 
+// Processor time, so that a loaded machine does not fail a plot that draws promptly.
 double Seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 // The metafile played at 300 dpi.

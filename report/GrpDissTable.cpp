@@ -160,6 +160,7 @@ void GrpDissTable::ResetData() {
     m_runChroms.RemoveAll();
     m_rowNames.RemoveAll();
     m_rowChroms.RemoveAll();
+    m_groupStarts.clear();
     m_table.reset();
 }
 
@@ -191,6 +192,9 @@ void GrpDissTable::LoadData(DefDissTable* def) {
         ComputeDissSummaries(work, query, rows);
     }
     GroupRows(m_rowNames, rows, &bundle);
+    m_groupStarts.clear();
+    for (int g = 0, start = 0; g < m_rowArrays.GetSize(); start += m_rowArrays.GetAt(g++)->GetSize())
+        m_groupStarts.push_back(start);
     rows.RemoveAll(); // the groups own the rows now
     GrpTable::ComputeSummaries(work, &bundle);
 }
@@ -460,8 +464,19 @@ CString GrpDissTable::GroupTitle(const DefDissTable& def, int group) const {
     const bool amount = def.m_dissField && def.m_dissField->GetId() == AmountField;
     CString kind, heading;
     kind.LoadString(amount ? 16140 : 16141);
-    const bool run = group < m_runNames.GetSize();
-    heading.Format(16144, kind, run ? m_runNames[group] : CString(), run ? m_runChroms[group] : CString());
+    // A group names the peak and channel of its first row. Groups are cut by peak alone, so
+    // where a peak spans channels there are fewer groups than runs, and the group's index
+    // would name another run.
+    CString name, chrom;
+    const int start = group < static_cast<int>(m_groupStarts.size()) ? m_groupStarts[static_cast<size_t>(group)] : -1;
+    if (start >= 0 && start < m_rowNames.GetSize()) {
+        name = m_rowNames[start];
+        chrom = m_rowChroms[start];
+    } else if (group < m_runNames.GetSize()) {
+        name = m_runNames[group];
+        chrom = m_runChroms[group];
+    }
+    heading.Format(16144, kind, name, chrom);
     return title + heading;
 }
 

@@ -14,6 +14,7 @@
 #include "report/RptRecords.h"
 
 #include <memory>
+#include <vector>
 
 class RgTblAssist;
 
@@ -118,5 +119,6 @@ private:
     CStringArray m_runChroms;
     CStringArray m_rowNames;
     CStringArray m_rowChroms;
+    std::vector<int> m_groupStarts; // the first pivoted row of each group
     std::unique_ptr<DefDissTable> m_table; // the working copy of the definition while loaded
 };

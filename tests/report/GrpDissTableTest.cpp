@@ -4,6 +4,7 @@
 #include "support/DissDatabase.h"
 #include "support/ReportTestSupport.h"
 
+#include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/DefDissTable.h"
 #include "platform/datamodel/Peak.h"
 #include "platform/framework/FieldCol.h"
@@ -150,6 +151,22 @@ TEST_F(DissTableTest, RowsPivotIntoOneRowPerVesselAndOneColumnPerTimeGroupedByPe
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Release"), 4);
     for (const char* title : {"Percent dissolved of Caffeine, UV 254", "Percent dissolved of Theobromine, UV 254"})
         EXPECT_EQ(std::count(texts.begin(), texts.end(), title), 2) << title;
+}
+
+TEST_F(DissTableTest, AGroupIsTitledWithItsOwnPeakWhereAPeakSpansChannels) {
+    // Bath A has only Caffeine, on another channel: Caffeine runs on two channels make one
+    // group, so the second group (Theobromine) is not the second run.
+    for (const char* sql : {"DELETE FROM peak WHERE name = 'Theobromine' AND result_id IN (1, 2, 3, 4, 5, 6)",
+                            "UPDATE chromatogram SET name = 'UV 280' WHERE id IN (1, 2, 3, 4, 5, 6)"}) {
+        DbQuery q(sql);
+        ASSERT_TRUE(q.Run()) << sql;
+    }
+    auto group = Group(Def(kPctAmount));
+    const auto texts = DrawOnScreen(*group);
+    ASSERT_EQ(group->RunNames().GetSize(), 3);
+    ASSERT_EQ(group->GetRowArrays().GetSize(), 2);
+    for (const char* title : {"Percent dissolved of Caffeine, UV 280", "Percent dissolved of Theobromine, UV 254"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), title), 1) << title;
 }
 
 TEST_F(DissTableTest, RowsLackingTheDissolutionValueAreShownAsFetchedWithOneMessage) {

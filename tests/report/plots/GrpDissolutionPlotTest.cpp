@@ -201,17 +201,21 @@ namespace {
 class TimeAxis : public DissDrawable {
 public:
     explicit TimeAxis(DefDissolutionPlot* def) : DissDrawable(def) { m_plotArea = CRect(1000, 0, 7000, 3000); }
-    // The lines and labels of the time scale at the bottom.
+    // The lines and labels of the time scale: at the bottom, or at the left when turned.
     Drawn Draw(double first, double step, double firstMajor, double majorStep, double end) {
+        const bool turned = !Upright();
         PlotScale scale{};
-        scale.firstTickH = first;
-        scale.tickStepH = step;
-        scale.firstMajorH = firstMajor;
-        scale.majorStepH = majorStep;
-        scale.endH = end;
+        (turned ? scale.firstTickV : scale.firstTickH) = first;
+        (turned ? scale.tickStepV : scale.tickStepH) = step;
+        (turned ? scale.firstMajorV : scale.firstMajorH) = firstMajor;
+        (turned ? scale.majorStepV : scale.majorStepH) = majorStep;
+        (turned ? scale.endV : scale.endH) = end;
         CMetaFileDC dc;
         dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        DrawHorizontalScale(&dc, ScaleBottom, 1, scale, FRect(0, 100, end, 0));
+        if (turned)
+            DrawVerticalScale(&dc, ScaleLeft, 1, scale, FRect(0, 100, end, 0));
+        else
+            DrawHorizontalScale(&dc, ScaleBottom, 1, scale, FRect(0, 100, end, 0));
         HENHMETAFILE emf = dc.CloseEnhanced();
         Drawn d;
         for (const PageRecord& r : Records(emf))
@@ -238,6 +242,11 @@ TEST(DissDrawableTest, TimeAxisTicksAndLabelsWholeMinutesOnly) {
     d = axis.Draw(0, 0.5, 0, 2, 1.5);
     EXPECT_EQ(d.texts, (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(d.lines, 2 + 2);
+    // Turned a quarter, the time runs up the vertical scale.
+    axis.m_rotation = Rotate90;
+    d = axis.Draw(0, 2.5, 0, 10, 60);
+    EXPECT_EQ(d.texts, (std::vector<std::string>{"0", "10", "20", "30", "40", "50"}));
+    EXPECT_EQ(d.lines, 12 + 6);
     def.m_yMode = 0;
     EXPECT_EQ(DissDrawable(&def).m_rightTitle, "Amount dissolved");
 }

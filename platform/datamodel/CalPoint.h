@@ -3,6 +3,7 @@
 // coordinates) and CalAvg, the average of one level of an LC curve.
 #pragma once
 
+#include "platform/framework/FieldDefs.h"
 #include "platform/mfc/CObject.h"
 
 class CalPoint : public CObject {
@@ -23,13 +24,23 @@ protected:
 class CalPointLC : public CalPoint {
     DECLARE_DYNCREATE(CalPointLC)
 public:
+    // Field ids of a point's own values.
+    enum : UINT { FieldLevel = 31850, FieldAmount = 31851, FieldResponse = 31852, FieldExcluded = 31853,
+                  FieldResultId = 31854 };
+
     CalPointLC() = default;
+    // The point's own values, for tables of points; none of them is a database column.
+    static const FieldDefs& GetFieldDefs();
 };
 
 class CalPointGPC : public CalPoint {
     DECLARE_DYNCREATE(CalPointGPC)
 public:
+    enum : UINT { FieldRetVol = 31860, FieldLogMw = 31861, FieldExcluded = 31862, FieldVLX = 31863,
+                  FieldVLY = 31864, FieldVLExcluded = 31865, FieldResultId = 31866 };
+
     CalPointGPC() = default;
+    static const FieldDefs& GetFieldDefs();
     double RtOrVe() const { return m_x; }       // retention time or volume
     double LogMwOrLogHv() const { return m_y; } // log molecular weight (or hydrodynamic volume)
 
@@ -41,7 +52,10 @@ public:
 class CalAvg : public CObject {
     DECLARE_DYNCREATE(CalAvg)
 public:
+    enum : UINT { FieldLevel = 31870, FieldAmount = 31871, FieldResponse = 31872, FieldDeviation = 31873 };
+
     CalAvg() = default;
+    static const FieldDefs& GetFieldDefs();
 
     int m_level = 0;
     double m_x = CalPoint::Unset;

@@ -1,0 +1,17 @@
+#include "platform/datamodel/DefLCCalPtTable.h"
+
+#include "platform/datamodel/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefLCCalPtTable, DefTable, 1)
+IMPLEMENT_SERIAL(DefLCCalAvgTable, DefTable, 1)
+IMPLEMENT_SERIAL(DefGPCCalTable, DefTable, 1)
+IMPLEMENT_SERIAL(DefGPCDistTable, DefTable, 1)
+
+void DefGPCDistTable::Serialize(CArchive& ar) {
+    DefTable::Serialize(ar);
+    int mode = m_sliceMode, count = m_sliceCount;
+    zvr::archive::Io(ar, mode, count);
+    zvr::archive::Check(ar, count, 1, 100000);
+    m_sliceMode = mode;
+    m_sliceCount = count;
+}

@@ -1,0 +1,67 @@
+// GrpGPCDistTable: tables of the molecular-weight distribution slices of GPC peaks, one table
+// per peak that carries a distribution, with the slices the definition chooses: all, 100,
+// N, those at the molecular-weight markers or those at the moment averages.
+// DistInfo: one peak's slices with its table title and its name for the peak filter.
+#pragma once
+
+#include "platform/datamodel/DefLCCalPtTable.h"
+#include "platform/framework/MObArray.h"
+#include "report/RptGrp.h"
+
+class Dists;
+
+class DistInfo : public CObject {
+public:
+    // Takes the slices over.
+    DistInfo(Dists* slices, const CString& title, const CString& name);
+    // A copy carries the texts only, never the slices.
+    DistInfo(const DistInfo& other) : CObject(), m_title(other.m_title), m_name(other.m_name) {}
+    DistInfo& operator=(const DistInfo&) = delete;
+    ~DistInfo() override;
+    virtual DistInfo* Clone() const { return new DistInfo(*this); }
+
+    Dists* m_slices = nullptr; // owned; null when the selection gave none
+    CString m_title;
+    CString m_name;
+};
+
+class DistInfos : public MObArray {
+public:
+    explicit DistInfos(int owns = 1) : MObArray(owns) {}
+    DistInfos(const DistInfos& other);
+    DistInfos& operator=(const DistInfos& other);
+    DistInfo* GetAt(int i) const { return static_cast<DistInfo*>(MObArray::GetAt(i)); }
+};
+
+class GrpGPCDistTable : public RptGrp {
+    DECLARE_SERIAL(GrpGPCDistTable)
+public:
+    explicit GrpGPCDistTable(DrawDef* def = nullptr) : RptGrp(def, nullptr) {}
+    GrpGPCDistTable(const GrpGPCDistTable& other) : RptGrp(other) {}
+    ~GrpGPCDistTable() override;
+    GrpGPCDistTable& operator=(const GrpGPCDistTable& other);
+    RptGrp& operator=(const RptGrp& other) override;
+    RptGrp* Clone() const override { return new GrpGPCDistTable(*this); }
+    void Serialize(CArchive& ar) override;
+
+    CDC* Draw(CDC* dc, DrawDef* def) override;
+    using RptGrp::Draw;
+    CDC* Print(CDC* dc, DrawDef* def) override;
+    void ResetData() override;
+    int TotalProgressTicks() override { return 2 * GetNumObjs() + 1; }
+
+    int GetNumObjs();
+    void LoadData(int progress);
+    const DistInfos& GetInfos() const { return m_infos; }
+
+protected:
+    void LoadDists(const Ids& results, int progress);
+    void BuildPlotTitle(DefTable& def, const DistInfo& info);
+    // Points the working definition's columns at the values of the slice records.
+    static void UpdateOffsets(DefTable& def);
+    int IsPeakOk(int index);
+    void FindFirstPeak();
+
+    DistInfos m_infos;
+    int m_current = 0;
+};

@@ -20,6 +20,7 @@ class CWnd;
 class DrawDef;
 class DrawDef2D;
 class FieldDefs;
+class FieldDefPtrs;
 class ProjectBase;
 class RptGrp;
 class RptGrps;
@@ -126,6 +127,10 @@ public:
     // Shared drawing, in page units (thousandths of an inch, y downwards).
     int DrawData(CDC* dc, const CString& label, const CString& value, int pos, int align, CRect& rect);
     LegendLine* LoadLegendLine(unsigned id, int dbClass, DrawDef2D* def);
+    // The legend line of object `id` from the values of `fields`: per field its caption, its
+    // unit when it has one, and its value followed by a space (captions alone when the
+    // object is not found). The caller owns the line.
+    LegendLine* LoadLegendLine(unsigned id, int dbClass, FieldDefPtrs fields);
     CDC* DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lines);
     CDC* DrawSectionHeading(CDC* dc, const CString& text, CPoint& pt, DrawDef* def, int font);
     CDC* DrawErrorHeading(CDC* dc, CPoint& pt);

@@ -471,11 +471,13 @@ CDC* RgAssist::DrawTitle(CDC* dc, CObject* object, CPoint& pen, DrawDef* def, in
     return dc;
 }
 
-LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, DrawDef2D* def) {
+namespace {
+
+// The legend line of object `id` from the values of `wanted`: each field's caption, its
+// unit when it has one, and its value followed by a space. `found` is the number of rows the
+// query gave.
+LegendLine* LegendFromFields(unsigned id, int dbClass, FieldDefPtrs& wanted, int& found) {
     auto* line = new LegendLine;
-    if (!def)
-        return line;
-    FieldDefPtrs wanted(def->m_legendFields);
     RowArray rows;
     if (id != 0 && wanted.GetSize() > 0) {
         SqlHelper::FigureOffsets(wanted);
@@ -483,24 +485,41 @@ LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, DrawDef2D* def) {
         ids.Add(id);
         FieldDefPtrs order(0);
         Viewer::Apply(wanted, dbClass, ids, order, rows, 0);
-        if (rows.GetSize() != 1)
-            General(MsgBoard::Debugging, 16624, rows.GetSize(), (LPCTSTR)def->m_name,
-                    m_method ? (LPCTSTR)m_method->m_name : "");
     }
+    found = rows.GetSize();
     for (int i = 0; i < wanted.GetSize(); ++i) {
         const FieldDef* field = wanted.GetAt(i);
         CString value, label;
-        if (rows.GetSize() > 0)
+        if (rows.GetSize() > 0) {
             field->Get(rows.GetAt(0), value);
-        value += " ";
+            value += " ";
+        }
         field->GetName(label, 1);
         line->m_text += label;
         if (!field->GetUnit().IsEmpty())
             line->m_text += " " + field->GetUnit();
         line->m_text += " " + value;
     }
+    return line;
+}
+
+} // namespace
+
+LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, DrawDef2D* def) {
+    if (!def)
+        return new LegendLine;
+    FieldDefPtrs wanted(def->m_legendFields);
+    int found = 0;
+    LegendLine* line = LegendFromFields(id, dbClass, wanted, found);
+    if (id != 0 && wanted.GetSize() > 0 && found != 1)
+        General(MsgBoard::Debugging, 16624, found, (LPCTSTR)def->m_name, m_method ? (LPCTSTR)m_method->m_name : "");
     line->m_text.TrimRight();
     return line;
+}
+
+LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, FieldDefPtrs fields) {
+    int found = 0;
+    return LegendFromFields(id, dbClass, fields, found);
 }
 
 CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lines) {

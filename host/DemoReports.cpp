@@ -8,6 +8,7 @@
 #include "platform/datamodel/DefDissTable.h"
 #include "platform/datamodel/DefDissolutionPlot.h"
 #include "platform/datamodel/DefInfo.h"
+#include "platform/datamodel/DefLCCalPtTable.h"
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DefShape.h"
@@ -15,12 +16,18 @@
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/DefTable.h"
 #include "platform/datamodel/DefText.h"
+#include "platform/datamodel/CalPoint.h"
+#include "platform/datamodel/Dist.h"
 #include "platform/datamodel/MethodStore.h"
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
 #include "platform/framework/FieldCol.h"
+#include "platform/framework/FieldSum.h"
+#include "report/GrpCalPtTable.h"
 #include "report/GrpDissTable.h"
+#include "report/GrpGPCDistTable.h"
 #include "report/GrpInfo.h"
+#include "report/GrpLCCalAvgTable.h"
 #include "report/GrpLine.h"
 #include "report/GrpTable.h"
 #include "report/GrpText.h"
@@ -36,6 +43,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace zvr::host {
 
@@ -319,6 +327,62 @@ void AddPageTemplates(RptMethod& m, const char* title) {
     first.Add(Info(DefInfo::Time, "at", 4900, -200, CSize(3000, 200), 2));
 }
 
+// A table over a copy of the demo table look.
+template <class D> D* TableLook(const char* name, const char* title, CSize size) {
+    std::unique_ptr<DefTable> look(TableDef(name, title, size));
+    auto* def = new D(name);
+    static_cast<DefTable&>(*def) = *look;
+    return def;
+}
+
+FieldCol* FieldColumn(const FieldDefs& fields, UINT id) {
+    const FieldDef* field = fields.GetDef(id);
+    return field ? new FieldCol(field) : nullptr;
+}
+
+// Calibration points of each LC curve, by level and amount, with the peak and sample they
+// come from and the mean response of each level.
+GrpLCCalPtTable* LCPointTable(int x, int y) {
+    auto* lc = TableLook<DefLCCalPtTable>("LC calibration points", "LC calibration points", CSize(7500, 600));
+    const FieldDefs& points = CalPointLC::GetFieldDefs();
+    AddColumns(*lc, {FieldColumn(points, CalPointLC::FieldLevel), FieldColumn(points, CalPointLC::FieldAmount),
+                     FieldColumn(points, CalPointLC::FieldResponse), FieldColumn(points, CalPointLC::FieldExcluded),
+                     Column(30567), Column(30624), Column(30631, {{SumMean, 0}, {SumPctRSD, 2}})});
+    for (UINT id : {UINT(CalPointLC::FieldLevel), UINT(CalPointLC::FieldAmount)})
+        lc->m_orderBy.Add(new FieldOrder(points.GetDef(id)));
+    lc->m_groupBy = CalPointLC::FieldLevel;
+    return Place(new GrpLCCalPtTable(lc), x, y);
+}
+
+GrpLCCalAvgTable* LCAverageTable(int x, int y) {
+    auto* def = TableLook<DefLCCalAvgTable>("LC calibration levels", "Level averages", CSize(7500, 600));
+    const FieldDefs& avg = CalAvg::GetFieldDefs();
+    AddColumns(*def, {FieldColumn(avg, CalAvg::FieldLevel), FieldColumn(avg, CalAvg::FieldAmount),
+                      FieldColumn(avg, CalAvg::FieldResponse), FieldColumn(avg, CalAvg::FieldDeviation)});
+    return Place(new GrpLCCalAvgTable(def), x, y);
+}
+
+GrpGPCCalTable* GPCPointTable(int x, int y) {
+    auto* def = TableLook<DefGPCCalTable>("GPC calibration points", "GPC calibration points", CSize(7500, 600));
+    const FieldDefs& points = CalPointGPC::GetFieldDefs();
+    AddColumns(*def, {FieldColumn(points, CalPointGPC::FieldRetVol), FieldColumn(points, CalPointGPC::FieldLogMw),
+                      FieldColumn(points, CalPointGPC::FieldVLY), FieldColumn(points, CalPointGPC::FieldExcluded),
+                      Column(30567)});
+    def->m_orderBy.Add(new FieldOrder(points.GetDef(CalPointGPC::FieldRetVol)));
+    return Place(new GrpGPCCalTable(def), x, y);
+}
+
+GrpGPCDistTable* DistTable(const char* title, int mode, int count, int x, int y) {
+    auto* def = TableLook<DefGPCDistTable>(title, title, CSize(7500, 600));
+    def->m_sliceMode = mode;
+    def->m_sliceCount = count;
+    const FieldDefs& slices = *Dist::m_fields.GetCurrent();
+    AddColumns(*def, {FieldColumn(slices, Dist::FieldRetVol), FieldColumn(slices, Dist::FieldLogMw),
+                      FieldColumn(slices, Dist::FieldMw), FieldColumn(slices, Dist::FieldHeight),
+                      FieldColumn(slices, Dist::FieldDwdlogM), FieldColumn(slices, Dist::FieldCumPct)});
+    return Place(new GrpGPCDistTable(def), x, y);
+}
+
 bool Store(const RptMethod& method, int projectId) {
     return MethodStore::Store(method, method.m_name, Method::Report, projectId) != 0;
 }
@@ -368,6 +432,16 @@ bool AddDemoReportMethods(int projectId) {
     calibrationBody.Add(
         CalPlot<GrpGPCCalPlot, DefGPCViscCalPlot>("Viscosity law", 0, 500, 100, CSize(3700, 2600)));
     stored = Store(calibration, projectId) && stored;
+
+    RptMethod calTables("Calibration tables");
+    AddPageTemplates(calTables, "Calibration and distribution tables");
+    RptGrps& calTablesBody = calTables.Groups(RptMethod::Body);
+    calTablesBody.Add(LCPointTable(500, 200));
+    calTablesBody.Add(LCAverageTable(500, 200));
+    calTablesBody.Add(GPCPointTable(500, 200));
+    calTablesBody.Add(DistTable("Distribution at the moment averages", DefGPCDistTable::SlicesMoments, 0, 500, 200));
+    calTablesBody.Add(DistTable("Distribution in 12 slices", DefGPCDistTable::SlicesN, 12, 500, 200));
+    stored = Store(calTables, projectId) && stored;
 
     RptMethod diodeArray("Diode-array report");
     AddPageTemplates(diodeArray, "Diode-array and LC/MS runs");

@@ -134,6 +134,13 @@ void GrpCalPtTable::Failed(UINT id, UINT object) {
                       m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
 }
 
+bool GrpCalPtTable::HasPointRows() const {
+    for (int g = 0; g < m_rowArrays.GetSize(); ++g)
+        if (m_rowArrays.GetAt(g)->GetSize() > m_sumRows.GetSize())
+            return true;
+    return false;
+}
+
 // ---- Counting and loading
 
 int GrpCalPtTable::GetNumObjs() {

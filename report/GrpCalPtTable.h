@@ -81,6 +81,8 @@ protected:
     int IsPeakOk(const CString& name);
     void FindFirstPeak();
     void Failed(UINT id, UINT object);
+    // Whether the loaded curve gave any point row.
+    bool HasPointRows() const;
 
     Ids m_ids;
     int m_count = -1;
@@ -132,6 +134,6 @@ protected:
     bool MatchesPeakName() const override { return false; }
     UINT LoadAction() const override { return 16860; }
     UINT DrawAction() const override { return 16864; }
-    bool IsDrawable() const override { return m_rows.GetSize() > 0; }
+    bool IsDrawable() const override { return HasPointRows(); }
     CDC* GateOption(CDC* dc, DrawDef* def) override;
 };

@@ -11,7 +11,7 @@ void DefGPCDistTable::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);
     int mode = m_sliceMode, count = m_sliceCount;
     zvr::archive::Io(ar, mode, count);
-    zvr::archive::Check(ar, count, 1, 100000);
+    zvr::archive::Check(ar, count, 0, 100000);
     m_sliceMode = mode;
     m_sliceCount = count;
 }

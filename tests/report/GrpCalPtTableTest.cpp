@@ -228,7 +228,7 @@ TEST_F(CalPointTableTest, GroupsGetSummaryRowsAndTheTitleNamesTheCurve) {
     mean->Get(group->GetRowArrays().GetAt(1)->GetAt(2), v);
     EXPECT_DOUBLE_EQ(v, 205.0);
     EXPECT_TRUE(Has(texts, "Calibration")) << texts.size();
-    EXPECT_TRUE(Has(texts, "Calibration points of Caffeine"));
+    EXPECT_TRUE(Has(texts, "Calibration curve of Caffeine"));
     EXPECT_EQ(def->m_title, CString("Calibration"));
 }
 
@@ -276,13 +276,13 @@ TEST_F(CalPointTableTest, PrintingFollowsTheOptionTheFilterAndTheCurveKind) {
     Report(DbCalCurve, {10, 20});
     // Curve 20 is no LC curve: logged, and only curve 10 is printed.
     auto texts = Print(lcTable());
-    EXPECT_TRUE(Has(texts, "Calibration points of Caffeine"));
+    EXPECT_TRUE(Has(texts, "Calibration curve of Caffeine"));
     EXPECT_TRUE(Has(texts, "Calibration curve 20 is not an LC calibration"));
     EXPECT_TRUE(Has(texts, "9.5000"));
 
     gen.m_peakFilter.Add(new PeakId(0, -1, "Theobromine"));
     texts = Print(lcTable());
-    EXPECT_FALSE(Has(texts, "Calibration points of Caffeine"));
+    EXPECT_FALSE(Has(texts, "Calibration curve of Caffeine"));
     gen.m_peakFilter.DeleteAll();
 
     // A GPC table without the project's GPC options prints the option's notice only.
@@ -309,7 +309,7 @@ TEST_F(CalPointTableTest, AverageTableListsTheLevelsOfTheCurve) {
     const auto texts = DrawOnScreen(*group);
     ASSERT_NE(group->GetCurve(), nullptr);
     EXPECT_EQ(group->GetCurve()->m_averages.GetSize(), 2);
-    EXPECT_TRUE(Has(texts, "Calibration points of Caffeine"));
+    EXPECT_TRUE(Has(texts, "Calibration curve of Caffeine"));
     EXPECT_TRUE(Has(texts, "200.00"));
     EXPECT_TRUE(Has(texts, "1.50"));
     EXPECT_EQ(def->GetColDefs().GetAt(3)->GetFieldDef()->GetOffset(), areaOffset);

@@ -122,7 +122,6 @@ protected:
         for (int p = 0; p < gen.NumPages(); ++p)
             for (std::string& t : Texts(gen.Page(p)))
                 all.push_back(t);
-        method.Groups(RptMethod::Body).RemoveAll();
         return all;
     }
 

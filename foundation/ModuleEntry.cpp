@@ -3,6 +3,7 @@
 #include "foundation/ClipboardFormats.h"
 #include "foundation/MBitmapControl.h"
 #include "platform/win32/kernel/Atom.h"
+#include "table/TableControl.h"
 
 #include <dlfcn.h>
 
@@ -66,8 +67,11 @@ void ModuleEntry::Load(HINSTANCE hInstance) {
     MBitmapControl::m_bRegistered = MBitmapControl::Register();
     if (!MBitmapControl::m_bRegistered)
         Fail("window class \"MBitmapControl\"");
-    // "MPlotControl", "MPlateControl" and "MTableControl" join here, in that order, when their controls
-    // are built (each flag set from its Register(), a failure reported like the one above).
+    // "MPlotControl" and "MPlateControl" join here, before the table's, when their controls are built
+    // (each flag set from its Register(), a failure reported like the others).
+    TableControl::_registered = TableControl::Register();
+    if (!TableControl::_registered)
+        Fail("window class \"MTableControl\"");
 
     g_tabBeamDebugMessage = RegisterWindowMessage("TabBeamDebug");
     if (!g_tabBeamDebugMessage)

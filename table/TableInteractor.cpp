@@ -84,6 +84,13 @@ BOOL TableInteractor::SetStyles(unsigned styles) {
             m_window.Invalidate(TRUE);
         }
     }
+    if (changed & TS_DROPTARGET) {
+        if (styles & TS_DROPTARGET) {
+            m_dropTarget.Register(&m_window);
+        } else {
+            m_dropTarget.Revoke();
+        }
+    }
     return TRUE;
 }
 

@@ -18,6 +18,7 @@
 #include "table/CellDef.h"
 #include "table/RowDef.h"
 #include "table/TableActorDrawInfo.h"
+#include "table/TableDataSource.h"
 #include "table/TableEntry.h"
 #include "table/TableNotifiable.h"
 
@@ -147,6 +148,11 @@ public:
     void SetPrintTitle(UINT formatId, ...);
     const CRect& TitleArea() const { return m_titleArea; }
     int FirstVisibleRow() const;
+    // The whole table's measured width and height (-1 while stale).
+    int MeasuredWidth() const;
+    int MeasuredHeight() const;
+    // Nonzero while a scroll bar is being recalculated.
+    int ScrollNesting() const { return m_scrollNesting; }
     int HScrollPos() const;
 
     // ---- Invalidation
@@ -364,6 +370,8 @@ private:
     // The first cell of the table (first row, first visible column).
     CellDef FirstCell() const;
     BOOL BeyondDragBox(CPoint point) const;
+    // Runs an OLE drag of what the current drag state holds, then enters `after`.
+    void RunOleDrag(eTableStates after);
     // Drops of this table's own rows and column.
     BOOL DropRows(CPoint point);
     void DropColumn(CPoint point);
@@ -376,6 +384,8 @@ private:
     void ShowFailure(const CString& error);
     // Moves the focus cell with its editor: selects the cell, opens and focuses the editor.
     void MoveTo(CDC* dc, const CellDef& cell);
+    // Ctrl with a letter: select all, the clipboard and the two fill commands.
+    void ControlKey(CDC* dc, UINT key);
     // The row next to the focus row in row mode, or null at the end.
     RowDef* NeighbourRow(int step) const;
 
@@ -407,4 +417,5 @@ private:
     CellDef m_pressedCell;
     CRect m_titleArea;
     std::unique_ptr<EditFailTip> m_failTip;
+    TableDropTarget m_dropTarget{*this}; // registered on the window while style 0x8000 is set
 };

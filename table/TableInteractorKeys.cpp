@@ -159,16 +159,28 @@ int TableInteractor::KeyDown(UINT key, UINT repeat, UINT flags) {
             OnDownArrow(&dc, shift, ctrl);
             break;
         case VK_INSERT:
-            if (!shift && !ctrl && m_selRows.GetSize() > 0) {
+            if (shift) {
+                if (CanPasteFromClipboard()) {
+                    PasteFromClipboard();
+                }
+            } else if (ctrl) {
+                if (CanCopyToClipboard()) {
+                    CopyToClipboard(0);
+                }
+            } else if (m_selRows.GetSize() > 0) {
                 if (RowDef* row = DoInsertRow(-1, TRUE)) {
                     MakeRowVisible(&dc, row);
                 }
-            } else if (!shift && !ctrl) {
+            } else {
                 DefaultKey(key, flags, handled);
             }
             break;
         case VK_DELETE:
-            if (InRowMode()) {
+            if (shift) {
+                if (CanCutToClipboard()) {
+                    CutToClipboard();
+                }
+            } else if (InRowMode()) {
                 if (!DeleteSelRows(TRUE)) {
                     MessageBeep(0);
                 }
@@ -177,16 +189,15 @@ int TableInteractor::KeyDown(UINT key, UINT repeat, UINT flags) {
             }
             break;
         case 'A':
+        case 'C':
         case 'D':
         case 'R':
+        case 'V':
+        case 'X':
             if (!ctrl) {
                 DefaultKey(key, flags, handled);
-            } else if (key == 'A') {
-                SelectAllRows(&dc);
-            } else if (key == 'D') {
-                CopyDown(&dc);
             } else {
-                CopyRight(&dc);
+                ControlKey(&dc, key);
             }
             break;
         default:
@@ -195,6 +206,37 @@ int TableInteractor::KeyDown(UINT key, UINT repeat, UINT flags) {
         }
     }
     return handled;
+}
+
+void TableInteractor::ControlKey(CDC* dc, UINT key) {
+    switch (key) {
+    case 'A':
+        SelectAllRows(dc);
+        break;
+    case 'C':
+        if (CanCopyToClipboard()) {
+            CopyToClipboard(0);
+        }
+        break;
+    case 'V':
+        if (CanPasteFromClipboard()) {
+            PasteFromClipboard();
+        }
+        break;
+    case 'X':
+        if (CanCutToClipboard()) {
+            CutToClipboard();
+        }
+        break;
+    case 'D':
+        CopyDown(dc);
+        break;
+    case 'R':
+        CopyRight(dc);
+        break;
+    default:
+        break;
+    }
 }
 
 int TableInteractor::KeyUp(UINT key, UINT, UINT) {

@@ -20,6 +20,14 @@ constexpr int kMaxScrollPasses = 8; // a scroll bar shown or hidden resizes the 
 
 // ---- Cached measures
 
+int TableInteractor::MeasuredWidth() const {
+    return m_drawable.m_layout[0];
+}
+
+int TableInteractor::MeasuredHeight() const {
+    return m_drawable.m_layout[1];
+}
+
 int& TableInteractor::FullWidth() {
     return m_drawable.m_layout[0];
 }
@@ -220,10 +228,13 @@ BOOL TableInteractor::CalcVScroll(CDC* dc, SCROLLINFO& si) {
 }
 
 BOOL TableInteractor::CalcVScroll(CDC* dc) {
+    // A vertical bar that comes or goes resizes the window as a horizontal one does.
+    ++m_scrollNesting;
     SCROLLINFO si{};
     const BOOL needed = CalcVScroll(dc, si);
     m_vRecalc = FALSE;
     m_window.SetScrollInfo(SB_VERT, &si, TRUE);
+    --m_scrollNesting;
     return needed;
 }
 

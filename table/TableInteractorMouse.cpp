@@ -4,6 +4,7 @@
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/TableDrawable.h"
+#include "table/TableDataSource.h"
 #include "table/TableInteractor.h"
 
 #include <algorithm>
@@ -368,8 +369,21 @@ void TableInteractor::MouseMove(UINT flags, CPoint point) {
     switch (m_state) {
     case StateColSelect: {
         const bool onPressed = cell.m_position == CellDef::ColHeading && cell.m_col == m_pressedCell.m_col;
-        if (!onPressed && !(m_styles & TS_DROPTARGET) && flags == MK_LBUTTON && SetState(StateColMove, FALSE)) {
+        if (onPressed) {
+            break;
+        }
+        if (m_styles & TS_DROPTARGET) {
+            // Columns travel by OLE drag and drop once the cursor leaves the drag box.
+            if (BeyondDragBox(point) && flags == MK_LBUTTON && SetState(StateColMove, FALSE)) {
+                DrawPressedHeading(&dc, TRUE);
+                RunOleDrag(StateColSelect);
+            } else {
+                DrawPressedHeading(&dc, FALSE);
+            }
+        } else if (flags == MK_LBUTTON && SetState(StateColMove, FALSE)) {
             DrawPressedHeading(&dc, TRUE);
+        } else {
+            DrawPressedHeading(&dc, FALSE);
         }
         break;
     }
@@ -430,12 +444,29 @@ void TableInteractor::StartDrag(UINT flags) {
     }
     // Rows travel by OLE drag and drop where the table allows it; otherwise the host runs
     // its own drag.
-    if (m_selRows.GetSize() > 0 && !IsAllowed(StateRowDrag)) {
-        m_notify->BeginDrag(left ? TN_BEGINLEFTDRAG : TN_BEGINRIGHTDRAG);
-        if (CWnd::GetCapture() != &m_window) {
-            m_captured = 0;
-        }
+    if (m_selRows.GetSize() == 0) {
+        return;
     }
+    if (SetState(StateRowDrag, FALSE)) {
+        RunOleDrag(StateRowSelect);
+        return;
+    }
+    m_notify->BeginDrag(left ? TN_BEGINLEFTDRAG : TN_BEGINRIGHTDRAG);
+    if (CWnd::GetCapture() != &m_window) {
+        m_captured = 0;
+    }
+}
+
+void TableInteractor::RunOleDrag(eTableStates after) {
+    // The data source offers what the drag state says is being dragged.
+    TableDataSource source(*this);
+    // The drag loop takes the mouse: losing the capture now ends no operation of the table.
+    m_captured = 0;
+    if (CWnd::GetCapture() == &m_window) {
+        ::ReleaseCapture();
+    }
+    source.DoDragDrop(DROPEFFECT_COPY);
+    SetState(after, FALSE);
 }
 
 // ---- Releases

@@ -334,3 +334,86 @@ TEST_F(TableTransferTest, RowsAreDraggedToAnotherTableThatAcceptsThem) {
     EXPECT_EQ(dropped, "\tNumber\tName\r\n2\t1\tPeak 1\r\n");
     target.Revoke();
 }
+
+namespace {
+
+void PressKeys(CWnd& window, int modifier, int key) {
+    window.SetFocus();
+    zvr::user::Script().KeyDown(modifier).Key(key).KeyUp(modifier);
+    TableFixture::Pump();
+}
+
+CPoint RowHeading(PeakTable& t, int row) {
+    CellDef cell;
+    cell.Set(t.table.drawable.GetRows()[row], 0);
+    return t.Point(cell);
+}
+
+CPoint ColumnHeading(PeakTable& t, int column) {
+    CellDef cell;
+    cell.Set(t.table.drawable.GetCol(column), 0);
+    return t.Point(cell);
+}
+
+} // namespace
+
+TEST_F(TableTransferTest, TheClipboardKeysCopyCutAndPasteRows) {
+    PeakTable from(4, CRect(0, 0, 300, 300));
+    PeakTable to(1, CRect(300, 0, 600, 300));
+    to.It().SetStyles(to.It().GetStyles() | TS_FOREIGNROWS);
+    from.host.rules[TN_OKTODELETEROW] = [](TableNotifyInfo& info) { info.words[TableNotifyInfo::W10] = 1; };
+    from.Select({1, 2});
+    PressKeys(from.table, VK_CONTROL, 'C');
+    PressKeys(to.table, VK_CONTROL, 'V');
+    EXPECT_EQ(to.Names(), (Names{"Peak 0", "Peak 1", "Peak 2"}));
+
+    PressKeys(from.table, VK_SHIFT, VK_DELETE);
+    EXPECT_EQ(from.Names(), (Names{"Peak 0", "Peak 3"})) << "Shift+Delete cuts the selected rows";
+    PressKeys(from.table, VK_SHIFT, VK_INSERT);
+    EXPECT_EQ(from.Names(), (Names{"Peak 0", "Peak 3", "Peak 1", "Peak 2"})) << "Shift+Insert pastes them back";
+    from.Select({0});
+    PressKeys(from.table, VK_CONTROL, VK_INSERT);
+    PressKeys(to.table, VK_CONTROL, 'V');
+    EXPECT_EQ(to.Names().back(), "Peak 0") << "Ctrl+Insert copies";
+}
+
+TEST_F(TableTransferTest, RowsAreDraggedByMouseWithinATableAndToAnother) {
+    PeakTable from(4, CRect(0, 0, 300, 300));
+    PeakTable to(1, CRect(300, 0, 600, 300));
+    from.It().SetStyles(from.It().GetStyles() | TS_DROPTARGET);
+    to.It().SetStyles(to.It().GetStyles() | TS_DROPTARGET | TS_FOREIGNROWS);
+
+    // Row 3, selected, dropped on a column heading goes to the top.
+    from.Select({3});
+    const CPoint row3 = RowHeading(from, 3);
+    const CPoint heading = ColumnHeading(from, 1);
+    zvr::user::Script()
+        .Press(from.table.m_hWnd, row3)
+        .MouseMove(from.table.m_hWnd, {row3.x, row3.y - 20})
+        .MouseMove(from.table.m_hWnd, heading)
+        .Release(from.table.m_hWnd, heading);
+    TableFixture::Pump();
+    EXPECT_EQ(from.Names(), (Names{"Peak 3", "Peak 0", "Peak 1", "Peak 2"}));
+    EXPECT_EQ(from.It().GetState(), StateRowSelect);
+
+    // To another table, whose host takes the rows as "Row Contents".
+    to.host.rules[TN_WILLACCEPT] = [](TableNotifyInfo& info) { info.words[TableNotifyInfo::W14] = DROPEFFECT_COPY; };
+    to.host.rules[TN_ONDROP] = [&to](TableNotifyInfo& info) {
+        auto* data = reinterpret_cast<COleDataObject*>(info.words[TableNotifyInfo::W10]);
+        std::unique_ptr<CFile> file(data->GetFileData(Format(ClipboardFormats::RowContents)));
+        ASSERT_TRUE(file);
+        to.It().PastecfRowContentsFile(file.get());
+        info.words[TableNotifyInfo::W2C] = 1;
+    };
+    from.Select({3}); // "Peak 2" joins "Peak 3", still selected after its move
+    const CPoint row2 = RowHeading(from, 3);
+    zvr::user::Script()
+        .Press(from.table.m_hWnd, row2)
+        .MouseMove(from.table.m_hWnd, {row2.x + 20, row2.y})
+        .MouseMove(to.table.m_hWnd, {100, 100})
+        .Release(to.table.m_hWnd, {100, 100});
+    TableFixture::Pump();
+    EXPECT_EQ(to.Names(), (Names{"Peak 0", "Peak 3", "Peak 2"}));
+    EXPECT_EQ(from.It().NumRows(), 4) << "the rows were copied, not moved";
+    EXPECT_EQ(from.It().GetState(), StateRowSelect);
+}

@@ -1,7 +1,11 @@
 #include "table/TableNotifiable.h"
 
+#include "platform/datamodel/ColDef.h"
+#include "platform/framework/EnumDefs.h"
 #include "platform/mfc/CObArray.h"
 #include "table/CellDef.h"
+#include "table/RowDef.h"
+#include "table/TableView.h"
 
 namespace {
 
@@ -9,9 +13,22 @@ template <class T> LPARAM Word(T* pointer) {
     return reinterpret_cast<LPARAM>(pointer);
 }
 
+// What a view's cell hooks receive: the column's field and the row's host object.
+const FieldDef* FieldOf(const ColDef* column) {
+    return column ? column->GetFieldDef() : nullptr;
+}
+
+void* DataOf(const RowDef* row) {
+    return row ? row->m_data : nullptr;
+}
+
 } // namespace
 
-TableNotifiable::TableNotifiable(CWnd* window) : m_pControl(window) {}
+TableNotifiable::TableNotifiable(CWnd* window) : m_pView(DYNAMIC_DOWNCAST(TableView, window)) {
+    if (!m_pView) {
+        m_pControl = window;
+    }
+}
 
 TableNotifyInfo TableNotifiable::Record(UINT code) const {
     TableNotifyInfo info{};
@@ -50,7 +67,10 @@ LRESULT TableNotifiable::SendNotifyNoLockout(NMHDR& hdr) const {
 
 // ---- Virtual hooks
 
-BOOL TableNotifiable::OkToDeleteRow(RowDef* row, int) {
+BOOL TableNotifiable::OkToDeleteRow(RowDef* row, int n) {
+    if (m_pView) {
+        return m_pView->OkToDeleteRow(row, n);
+    }
     TableNotifyInfo info = Record(TN_OKTODELETEROW);
     info.words[TableNotifyInfo::W0C] = Word(row);
     Send(info, false);
@@ -58,6 +78,10 @@ BOOL TableNotifiable::OkToDeleteRow(RowDef* row, int) {
 }
 
 void TableNotifiable::OkToInsertRow(int index, RowDef* row) {
+    if (m_pView) {
+        m_pView->OkToInsertRow(index, row);
+        return;
+    }
     TableNotifyInfo info = Record(TN_OKTOINSERTROW);
     info.words[TableNotifyInfo::W0C] = Word(row);
     info.words[TableNotifyInfo::W10] = index;
@@ -65,6 +89,9 @@ void TableNotifiable::OkToInsertRow(int index, RowDef* row) {
 }
 
 BOOL TableNotifiable::CanCopyRow(RowDef* row, CArchive* ar) {
+    if (m_pView) {
+        return m_pView->CanCopyRow(row, ar);
+    }
     CString text;
     TableNotifyInfo info = Record(TN_CANCOPYROW);
     info.words[TableNotifyInfo::W0C] = Word(row);
@@ -76,6 +103,9 @@ BOOL TableNotifiable::CanCopyRow(RowDef* row, CArchive* ar) {
 }
 
 BOOL TableNotifiable::CanPasteRow(RowDef* row, CArchive* ar, const char* className, int index) {
+    if (m_pView) {
+        return m_pView->CanPasteRow(row, ar, className, index);
+    }
     CString name(className ? className : "");
     TableNotifyInfo info = Record(TN_CANPASTEROW);
     info.words[TableNotifyInfo::W0C] = Word(row);
@@ -87,6 +117,9 @@ BOOL TableNotifiable::CanPasteRow(RowDef* row, CArchive* ar, const char* classNa
 }
 
 BOOL TableNotifiable::OkToChangeCell(RowDef* row, ColDef* column, CString& text) {
+    if (m_pView) {
+        return m_pView->CellEdited(FieldOf(column), DataOf(row), text);
+    }
     CString copy = text;
     TableNotifyInfo info = Record(TN_OKTOCHANGECELL);
     info.words[TableNotifyInfo::W0C] = Word(column);
@@ -99,6 +132,10 @@ BOOL TableNotifiable::OkToChangeCell(RowDef* row, ColDef* column, CString& text)
 }
 
 void TableNotifiable::CellChangedUpdate(RowDef* row, ColDef* column, int noLockout, int) {
+    if (m_pView) {
+        m_pView->CellChangedUpdate(FieldOf(column), DataOf(row));
+        return;
+    }
     CString empty;
     TableNotifyInfo info = Record(TN_CELLCHANGEDUPDATE);
     info.words[TableNotifyInfo::W0C] = Word(column);
@@ -108,6 +145,9 @@ void TableNotifiable::CellChangedUpdate(RowDef* row, ColDef* column, int noLocko
 }
 
 BOOL TableNotifiable::OkToEditCell(RowDef* row, ColDef* column) const {
+    if (m_pView) {
+        return m_pView->OkToEditCell(FieldOf(column), DataOf(row));
+    }
     CString empty;
     TableNotifyInfo info = Record(TN_OKTOEDITCELL);
     info.words[TableNotifyInfo::W0C] = Word(column);
@@ -119,6 +159,9 @@ BOOL TableNotifiable::OkToEditCell(RowDef* row, ColDef* column) const {
 }
 
 BOOL TableNotifiable::CellHasData(const CellDef& cell) const {
+    if (m_pView) {
+        return TRUE;
+    }
     CString empty;
     TableNotifyInfo info = Record(TN_CELLHASDATA);
     info.words[TableNotifyInfo::W0C] = Word(cell.m_col);
@@ -129,9 +172,16 @@ BOOL TableNotifiable::CellHasData(const CellDef& cell) const {
     return info.words[TableNotifyInfo::W20] != 0;
 }
 
-void TableNotifiable::EditorClosed() const {}
+void TableNotifiable::EditorClosed() const {
+    if (m_pView) {
+        m_pView->EditorClosed();
+    }
+}
 
 BOOL TableNotifiable::IsDataHighlighted(const CellDef& cell) const {
+    if (m_pView) {
+        return m_pView->IsDataHighlighted(cell);
+    }
     CString empty;
     TableNotifyInfo info = Record(TN_ISDATAHIGHLIGHTED);
     info.words[TableNotifyInfo::W0C] = Word(cell.m_col);
@@ -142,6 +192,10 @@ BOOL TableNotifiable::IsDataHighlighted(const CellDef& cell) const {
 }
 
 void TableNotifiable::LoadEnumList(const ColDef* column, const RowDef* row, CStringArray& list) {
+    if (m_pView) {
+        ViewEnumList(column, row, list);
+        return;
+    }
     TableNotifyInfo info = Record(TN_LOADENUMLIST);
     info.words[TableNotifyInfo::W0C] = Word(column);
     info.words[TableNotifyInfo::W10] = Word(row);
@@ -149,14 +203,46 @@ void TableNotifiable::LoadEnumList(const ColDef* column, const RowDef* row, CStr
     Send(info, true);
 }
 
+// Fields with a length and an optional enumeration take the view's texts; enumerations its choices.
+void TableNotifiable::ViewEnumList(const ColDef* column, const RowDef* row, CStringArray& list) {
+    const FieldDef* field = FieldOf(column);
+    if (!field) {
+        return;
+    }
+    switch (field->Type()) {
+    case FieldDef::String:
+    case FieldDef::Text:
+        m_pView->LoadOwnerCombo(field, column->m_ownerList, DataOf(row), list);
+        break;
+    case FieldDef::Enumeration: {
+        EnumDefs choices;
+        m_pView->LoadOwnerCombo(field, column->m_ownerList, DataOf(row), choices);
+        list.RemoveAll();
+        for (int i = 0; i < choices.GetSize(); ++i) {
+            list.Add(choices.GetAt(i).m_text);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 // ---- Plain hooks
 
 void TableNotifiable::BeginDrag(int code) {
+    if (m_pView) {
+        code == TN_BEGINRIGHTDRAG ? m_pView->BeginRightDrag() : m_pView->BeginLeftDrag();
+        return;
+    }
     TableNotifyInfo info = Record(code == TN_BEGINRIGHTDRAG ? TN_BEGINRIGHTDRAG : TN_BEGINLEFTDRAG);
     Send(info, false);
 }
 
 BOOL TableNotifiable::OkToMoveRow(RowDef* row, int index) {
+    if (m_pView) {
+        return m_pView->OkToMoveRow(row, index);
+    }
     TableNotifyInfo info = Record(TN_OKTOMOVEROW);
     info.words[TableNotifyInfo::W0C] = Word(row);
     info.words[TableNotifyInfo::W14] = index;
@@ -165,6 +251,9 @@ BOOL TableNotifiable::OkToMoveRow(RowDef* row, int index) {
 }
 
 BOOL TableNotifiable::OkToDeleteCol(ColDef* column) {
+    if (m_pView) {
+        return m_pView->OkToDeleteCol(column);
+    }
     TableNotifyInfo info = Record(TN_OKTODELETECOL);
     info.words[TableNotifyInfo::W0C] = Word(column);
     Send(info, false);
@@ -172,6 +261,9 @@ BOOL TableNotifiable::OkToDeleteCol(ColDef* column) {
 }
 
 BOOL TableNotifiable::OkToSelectRow(RowDef* row, int select) {
+    if (m_pView) {
+        return m_pView->OkToSelectRow(row, select);
+    }
     TableNotifyInfo info = Record(TN_OKTOSELECTROW);
     info.words[TableNotifyInfo::W0C] = Word(row);
     info.words[TableNotifyInfo::W10] = select;
@@ -181,6 +273,10 @@ BOOL TableNotifiable::OkToSelectRow(RowDef* row, int select) {
 }
 
 void TableNotifiable::OnRowSelectChange(RowDef* row, int selected, eRowSelectReasons reason) {
+    if (m_pView) {
+        selected ? m_pView->RowSelected(row) : m_pView->RowDeselected(row);
+        return;
+    }
     TableNotifyInfo info = Record(TN_ONROWSELECTCHANGE);
     info.words[TableNotifyInfo::W0C] = Word(row);
     info.words[TableNotifyInfo::W10] = selected;
@@ -189,12 +285,19 @@ void TableNotifiable::OnRowSelectChange(RowDef* row, int selected, eRowSelectRea
 }
 
 void TableNotifiable::OkToAppendRow(RowDef* row) {
+    if (m_pView) {
+        m_pView->OkToAppendRow(row);
+        return;
+    }
     TableNotifyInfo info = Record(TN_OKTOAPPENDROW);
     info.words[TableNotifyInfo::W0C] = Word(row);
     Send(info, false);
 }
 
 BOOL TableNotifiable::ColHeadClicked(ColDef* column, int flags) {
+    if (m_pView) {
+        return m_pView->ColHeadClicked(column, flags);
+    }
     TableNotifyInfo info = Record(TN_COLHEADCLICKED);
     info.words[TableNotifyInfo::W0C] = Word(column);
     info.words[TableNotifyInfo::W18] = flags | 0x4000000;
@@ -203,6 +306,10 @@ BOOL TableNotifiable::ColHeadClicked(ColDef* column, int flags) {
 }
 
 void TableNotifiable::DoubleClick(CellDef& cell) {
+    if (m_pView) {
+        m_pView->DoubleClick(FieldOf(cell.m_col), DataOf(cell.m_row));
+        return;
+    }
     CString empty;
     TableNotifyInfo info = Record(TN_DOUBLECLICK);
     info.words[TableNotifyInfo::W0C] = Word(cell.m_col);
@@ -211,37 +318,64 @@ void TableNotifiable::DoubleClick(CellDef& cell) {
     Send(info, false);
 }
 
-void TableNotifiable::OnTableStateChanged(int) {
+void TableNotifiable::OnTableStateChanged(int state) {
+    if (m_pView) {
+        m_pView->OnTableStateChanged(static_cast<eTableStates>(state));
+        return;
+    }
     TableNotifyInfo info = Record(TN_ONTABLESTATECHANGED);
     Send(info, true);
 }
 
 void TableNotifiable::OnModified() {
+    if (m_pView) {
+        m_pView->OnModified();
+        return;
+    }
     TableNotifyInfo info = Record(TN_ONMODIFIED);
     Send(info, false);
 }
 
-void TableNotifiable::OnColMoved(ColDef*) {
+void TableNotifiable::OnColMoved(ColDef* column) {
+    if (m_pView) {
+        m_pView->OnColMoved(column);
+        return;
+    }
     TableNotifyInfo info = Record(TN_ONCOLMOVED);
     Send(info, false);
 }
 
-void TableNotifiable::OnRowMoved(RowDef*) {
+void TableNotifiable::OnRowMoved(RowDef* row) {
+    if (m_pView) {
+        m_pView->OnRowMoved(row);
+        return;
+    }
     TableNotifyInfo info = Record(TN_ONROWMOVED);
     Send(info, false);
 }
 
 void TableNotifiable::OnTableSized() {
+    if (m_pView) {
+        m_pView->OnTableSized();
+        return;
+    }
     TableNotifyInfo info = Record(TN_ONTABLESIZED);
     Send(info, true);
 }
 
 void TableNotifiable::OnChangeProperties() {
+    if (m_pView) {
+        m_pView->OnPropertiesChanged();
+        return;
+    }
     TableNotifyInfo info = Record(TN_ONCHANGEPROPERTIES);
     Send(info, false);
 }
 
 int TableNotifiable::ExecutePopupMenu(CPoint point, CMenu& menu) {
+    if (m_pView) {
+        return m_pView->ExecutePopupMenu(point, menu);
+    }
     TableNotifyInfo info = Record(TN_EXECUTEPOPUPMENU);
     info.words[TableNotifyInfo::W0C] = Word(&menu);
     info.words[TableNotifyInfo::W10] = -1;
@@ -252,12 +386,19 @@ int TableNotifiable::ExecutePopupMenu(CPoint point, CMenu& menu) {
 }
 
 void TableNotifiable::OnColSelectChange(ColDef* column) {
+    if (m_pView) {
+        m_pView->OnColSelectChange(column);
+        return;
+    }
     TableNotifyInfo info = Record(TN_ONCOLSELECTCHANGE);
     info.words[TableNotifyInfo::W0C] = Word(column);
     Send(info, true);
 }
 
 BOOL TableNotifiable::IsDataFaulted(RowDef* row, ColDef* column) const {
+    if (m_pView) {
+        return m_pView->IsDataFaulted(CellDef(row, column, CellDef::Data, 0));
+    }
     CString empty;
     TableNotifyInfo info = Record(TN_ISDATAFAULTED);
     info.words[TableNotifyInfo::W0C] = Word(column);
@@ -268,6 +409,9 @@ BOOL TableNotifiable::IsDataFaulted(RowDef* row, ColDef* column) const {
 }
 
 BOOL TableNotifiable::OnAutoRowChanged(const RowDef* row) {
+    if (m_pView) {
+        return m_pView->OnAutoRowChanged(row);
+    }
     TableNotifyInfo info = Record(TN_ONAUTOROWCHANGED);
     info.words[TableNotifyInfo::W0C] = Word(row);
     info.words[TableNotifyInfo::W10] = 1;
@@ -276,6 +420,9 @@ BOOL TableNotifiable::OnAutoRowChanged(const RowDef* row) {
 }
 
 BOOL TableNotifiable::RenderData(FORMATETC* format, CFile* file) {
+    if (m_pView) {
+        return m_pView->RenderData(format, file);
+    }
     TableNotifyInfo info = Record(TN_RENDERDATA);
     info.words[TableNotifyInfo::W24] = Word(format);
     info.words[TableNotifyInfo::W28] = Word(file);
@@ -284,6 +431,9 @@ BOOL TableNotifiable::RenderData(FORMATETC* format, CFile* file) {
 }
 
 DWORD TableNotifiable::WillAccept(CWnd* window, COleDataObject* data, CPoint point) {
+    if (m_pView) {
+        return m_pView->WillAccept(window, data, point);
+    }
     TableNotifyInfo info = Record(TN_WILLACCEPT);
     info.words[TableNotifyInfo::W10] = Word(data);
     info.words[TableNotifyInfo::W18] = Word(window);
@@ -294,12 +444,19 @@ DWORD TableNotifiable::WillAccept(CWnd* window, COleDataObject* data, CPoint poi
 }
 
 void TableNotifiable::RegisterDataFormats(COleDataSource* source) {
+    if (m_pView) {
+        m_pView->RegisterDataFormats(source);
+        return;
+    }
     TableNotifyInfo info = Record(TN_REGISTERDATAFORMATS);
     info.words[TableNotifyInfo::W0C] = Word(source);
     Send(info, false);
 }
 
 BOOL TableNotifiable::OnDrop(COleDataObject* data, DWORD effect, CPoint point) {
+    if (m_pView) {
+        return m_pView->OnDrop(data, effect, point);
+    }
     TableNotifyInfo info = Record(TN_ONDROP);
     info.words[TableNotifyInfo::W10] = Word(data);
     info.words[TableNotifyInfo::W14] = static_cast<LPARAM>(effect);
@@ -309,11 +466,15 @@ BOOL TableNotifiable::OnDrop(COleDataObject* data, DWORD effect, CPoint point) {
     return info.words[TableNotifyInfo::W2C] != 0;
 }
 
-BOOL TableNotifiable::GetScrollRanges(Range&, Range&) const {
-    return FALSE; // a control host never scrolls the table itself
+BOOL TableNotifiable::GetScrollRanges(Range& rows, Range& pixels) const {
+    // A control host never scrolls the table itself.
+    return m_pView ? m_pView->GetScrollRanges(rows, pixels) : FALSE;
 }
 
 CObject* TableNotifiable::CreateNewRowDataObject() {
+    if (m_pView) {
+        return m_pView->CreateNewRowDataObject();
+    }
     TableNotifyInfo info = Record(TN_CREATENEWROWDATAOBJECT);
     Send(info, false);
     return reinterpret_cast<CObject*>(info.words[TableNotifyInfo::W0C]);

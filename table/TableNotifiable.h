@@ -19,6 +19,7 @@ class CStringArray;
 class CellDef;
 class ColDef;
 class RowDef;
+class TableView;
 struct FORMATETC;
 
 // The WM_NOTIFY record: the header, then nine words whose meaning depends on the code.
@@ -101,7 +102,7 @@ struct Range {
 
 class TableNotifiable {
 public:
-    // The window's parent receives the notifications.
+    // A table view answers through its hooks; for any other window its parent receives the notifications.
     explicit TableNotifiable(CWnd* window);
     TableNotifiable(const TableNotifiable&) = default;
     TableNotifiable& operator=(const TableNotifiable&) = default;
@@ -146,10 +147,11 @@ public:
     // Sends to the control's parent even while that parent exchanges its dialog data.
     LRESULT SendNotifyNoLockout(NMHDR& hdr) const;
 
-    CWnd* m_pView = nullptr;    // a view host; none in this build of the window layer yet
-    CWnd* m_pControl = nullptr; // a control host, whose parent is told
+    TableView* m_pView = nullptr; // a view host, whose hooks are called
+    CWnd* m_pControl = nullptr;   // a control host, whose parent is told
 
 private:
+    void ViewEnumList(const ColDef* column, const RowDef* row, CStringArray& list);
     // A record for `code` from the control, with the given words set.
     TableNotifyInfo Record(UINT code) const;
     LRESULT Send(TableNotifyInfo& info, bool noLockout) const;

@@ -1,0 +1,172 @@
+// TableView: the table as a document view. It owns the drawable and the interactor, passes its window
+// messages to the interactor and is itself the table's host: the table calls the hooks below directly
+// (no WM_NOTIFY), and a host application derives its own view to answer them. Without overrides a view
+// shows and edits its table, refuses to delete rows or columns and to move rows, and accepts every cell
+// change.
+//
+// On a page of a tab window the view may use the tab window's shared scroll bars, and keeps its scroll
+// state while its tab is hidden: stored when the tab goes, put back when it comes.
+#pragma once
+
+#include "platform/framework/SortParams.h"
+#include "platform/mfc/CView.h"
+#include "table/TableInteractor.h"
+
+class CFile;
+class CObArray;
+class CPtrArray;
+class DefTable;
+class EnumDefs;
+class FieldDefs;
+class MObArray;
+class MTabWnd;
+class TableDrawable;
+class TableEntryShow;
+
+class TableView : public CView {
+    DECLARE_DYNCREATE(TableView)
+public:
+    TableView();
+    ~TableView() override;
+    TableView(const TableView&) = delete;
+    TableView& operator=(const TableView&) = delete;
+
+    TableInteractor* GetInteractor() const { return m_pInteractor; }
+    TableDrawable* GetDrawable() const { return m_pDrawable; }
+    // The definition is stored and handed to the table, owned by it with bOwn.
+    void SetDefTable(DefTable* def, BOOL bOwn);
+
+    // ---- Host hooks (the table's questions and reports), with what a view answers by default
+    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+    virtual void OnColSelectChange(ColDef* column);
+    virtual BOOL ColHeadClicked(ColDef* column, int flags);
+    virtual BOOL OkToDeleteRow(RowDef* row, int n);
+    virtual BOOL OkToDeleteCol(ColDef* column);
+    virtual BOOL OkToEditCell(const FieldDef* field, void* data);
+    virtual BOOL OkToSelectRow(RowDef* row, int select);
+    virtual void RowSelected(RowDef* row);
+    virtual void RowDeselected(RowDef* row);
+    virtual BOOL IsDataHighlighted(const CellDef& cell);
+    virtual BOOL IsDataFaulted(const CellDef& cell);
+    virtual BOOL OnAutoRowChanged(const RowDef* row);
+    virtual void LoadOwnerCombo(const FieldDef* field, UINT ownerList, void* data, EnumDefs& list);
+    virtual void LoadOwnerCombo(const FieldDef* field, UINT ownerList, void* data, CStringArray& list);
+    virtual void BeginLeftDrag();
+    virtual void BeginRightDrag();
+    virtual BOOL CellEdited(const FieldDef* field, void* data, CString& text);
+    virtual void CellChangedUpdate(const FieldDef* field, void* data);
+    virtual void EditorClosed();
+    // Not called by the table.
+    virtual BOOL OkToOpenEditor(TableEntryShow& show);
+    virtual void OkToAppendRow(RowDef* row);
+    virtual void OkToInsertRow(int index, RowDef* row);
+    virtual BOOL OkToMoveRow(RowDef* row, int index);
+    virtual int ExecutePopupMenu(CPoint point, CMenu& menu);
+    virtual void DoubleClick(const FieldDef* field, void* data);
+    virtual void OnPropertiesChanged();
+    virtual void OnTableSized();
+    virtual void OnTableStateChanged(eTableStates state);
+    virtual void OnModified();
+    virtual void OnColMoved(ColDef* column);
+    virtual void OnRowMoved(RowDef* row);
+    virtual void RegisterDataFormats(COleDataSource* source);
+    virtual DROPEFFECT WillAccept(CWnd* window, COleDataObject* data, CPoint point);
+    virtual BOOL RenderData(FORMATETC* format, CFile* file);
+    // The row's host object writes itself into the archive.
+    virtual BOOL CanCopyRow(RowDef* row, CArchive* ar);
+    // A new row is inserted first when none is given; the host object must be of the copied class.
+    virtual BOOL CanPasteRow(RowDef* row, CArchive* ar, const char* className, int index);
+    virtual CObject* CreateNewRowDataObject();
+
+    // ---- Passed to the interactor
+    void InvalidateRow(void* data, int erase);
+    BOOL InvalidateCell(const FieldDef* field, const void* data, int erase);
+    BOOL SelectRow(CDC* dc, RowDef* row, int exclusive, int makeVisible);
+    void GetSelectedRows(CTypedPtrArray<CPtrArray, void*>* rows);
+    void SetCols(const FieldDefs* fields);
+    BOOL SetStyles(UINT styles);
+    UINT GetStyles() const;
+    void SetAllowedStates(UINT states);
+    UINT GetAllowedStates() const;
+    void SetRows(CObArray* rows);
+    void SetRows(CPtrArray* rows);
+    RowDef* InsertRow(int index, void* data, int flags, int extra);
+    RowDef* AppendRow(void* data, int flags, int extra);
+    BOOL RemoveRow(void* data, int count);
+    BOOL RemoveAllRows();
+    void Exchange(CDataExchange* pDX, int bCheckAll, int bFailOnError);
+    BOOL PointToCell(const CPoint& point, CellDef& cell);
+    void VerifyColSizes(void* unused = nullptr);
+    BOOL SetOwnerCombo(int column);
+    BOOL SetOwnerCombo(const FieldDef* field);
+
+    // An open edit must commit, or the exchange fails.
+    void DoDataExchange(CDataExchange* pDX) override;
+    // Sorts the host's rows by the column's field and hands them back; 0 with Shift, Ctrl or the right
+    // button in the flags.
+    BOOL SortColumn(ColDef* column, int nFlags, MObArray& rows);
+    // The rows and pixels shown, answered only while the view is a tab window's hidden page.
+    BOOL GetScrollRanges(Range& rows, Range& cols);
+    // The tab window's shared bar where the view has none of its own.
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
+    // Both scroll states as they are now, kept while the tab is hidden.
+    void StoreScrollValues();
+
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* pDC) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    // Hint 28: the table follows the window's enabled state.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnEnable(BOOL bEnable);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnCaptureChanged(CWnd* pWnd);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    void OnNcPaint();
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnInitMenuPopup(CMenu*, UINT, BOOL) {} // the table prepares its own popup
+    LRESULT OnListViewGetColumn(WPARAM wParam, LPARAM lParam);
+    LRESULT OnListViewGetItemText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnListViewSetItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetTableInfo(WPARAM wParam, LPARAM lParam);
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnUpdateEditCut(CCmdUI* pCmdUI);
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    // The tab strip shows (0x721) or hides (0x722) this view's tab.
+    void OnTabSwitch(NMHDR* record, LRESULT* result);
+    void OnTabAway(NMHDR* record, LRESULT* result);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // A stored scroll state counts only while its size field is set.
+    static BOOL IsStored(const SCROLLINFO& si) { return si.cbSize == sizeof(SCROLLINFO); }
+    // The tab window the view is a page of; null when it is none.
+    MTabWnd* TabWindow() const;
+
+    TableInteractor* m_pInteractor = nullptr;
+    TableDrawable* m_pDrawable = nullptr;
+    DefTable* m_pDefTable = nullptr;
+    SortParams m_sortParams{0, 1};
+    SCROLLINFO m_vScroll{};
+    SCROLLINFO m_hScroll{};
+};

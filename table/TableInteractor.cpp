@@ -148,6 +148,20 @@ void TableInteractor::SerializePrefs(CArchive* ar) {
     }
 }
 
+LRESULT TableInteractor::OnChangeTblProps(WPARAM, LPARAM) {
+    ResetSizes(TRUE);
+    ResetPosFocus();
+    m_anchor.Reset();
+    m_editor.OnChangeProperties();
+    m_notify->OnChangeProperties();
+    if (m_window.GetSafeHwnd()) {
+        m_window.Invalidate(TRUE);
+        m_window.SetWindowPos(nullptr, 0, 0, 0, 0,
+                              SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    return 0;
+}
+
 BOOL TableInteractor::SetImageList(CImageList* list, BOOL redraw) {
     if (!m_drawable.SetImageList(list, redraw)) {
         return FALSE;

@@ -107,6 +107,9 @@ public:
     BOOL RefreshDefTable();
     void ReplaceNotify(TableNotifiable* notify);
     void SerializePrefs(CArchive* ar);
+    // The definition's properties changed: sizes, focus and anchor forgotten, editors and host told,
+    // the window redrawn with its frame. Also a message handler; 0.
+    LRESULT OnChangeTblProps(WPARAM, LPARAM);
     BOOL SetImageList(CImageList* list, BOOL redraw);
     void ResetSizes(BOOL stored);
     void ForceScrollRecalc();
@@ -254,6 +257,8 @@ public:
     BOOL DeleteSelectedCols();
     int ShowMenu(CPoint& point);
     void ExecutePopupMenu(CPoint& point);
+    // The properties dialog of the first selected column, shown modally.
+    void ShowColumnProperties();
 
     // ---- Focus cell and automatic row
     void SetPosFocus(const CellDef& cell);

@@ -2,6 +2,7 @@
 #include "platform/framework/MPopupMenu.h"
 #include "platform/mfc/CObArray.h"
 #include "platform/mfc/CPaintDC.h"
+#include "table/ColProps.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"
 
@@ -605,9 +606,9 @@ int TableInteractor::ShowMenu(CPoint& point) {
     prepare(kDeleteRows, (m_styles & TS_DELETEROWS) != 0, CanDeleteRow() != 0);
     prepare(kPrint, true, NumCols() > 0 && NumRows() > 0);
     prepare(kColumnProps, (m_styles & TS_COLPROPS) && colSelect, selectedCols == 1);
-    // The clipboard commands stay as the resource has them until the table's data transfer
-    // is in place.
-    prepare(ID_EDIT_PASTE, !(m_styles & TS_NOPASTE), true);
+    prepare(ID_EDIT_COPY, true, CanCopyToClipboard() != 0);
+    prepare(ID_EDIT_CUT, true, CanCutToClipboard() != 0);
+    prepare(ID_EDIT_PASTE, !(m_styles & TS_NOPASTE), CanPasteFromClipboard() != 0);
     if (!(m_styles & (TS_APPENDROWS | TS_INSERTROWS | TS_DELETEROWS))) {
         popup.DeleteMenu(0, MF_BYPOSITION);
     }
@@ -619,6 +620,16 @@ int TableInteractor::ShowMenu(CPoint& point) {
         m_editor.SetFocus(FALSE);
     }
     return command;
+}
+
+void TableInteractor::ShowColumnProperties() {
+    for (int i = 0; i < NumCols(); ++i) {
+        if (ColDef* column = m_drawable.GetCol(i); column->m_selected) {
+            ColProps dialog(this, column, &m_window);
+            dialog.DoModal();
+            return;
+        }
+    }
 }
 
 void TableInteractor::ExecutePopupMenu(CPoint& point) {
@@ -645,8 +656,22 @@ void TableInteractor::ExecutePopupMenu(CPoint& point) {
     case kInsertRow:
         DoInsertRow(-1, TRUE);
         break;
-    case kPrint:
-        m_drawable.Print(m_drawable.GetPrintTitle(), 0);
+    case kPrint: {
+        Range rows;
+        m_drawable.Print(m_drawable.GetPrintTitle(), HasContiguousRowSelection(rows));
+        break;
+    }
+    case kColumnProps:
+        ShowColumnProperties();
+        break;
+    case ID_EDIT_COPY:
+        CopyToClipboard(0);
+        break;
+    case ID_EDIT_CUT:
+        CutToClipboard();
+        break;
+    case ID_EDIT_PASTE:
+        PasteFromClipboard();
         break;
     default:
         break;

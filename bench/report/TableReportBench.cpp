@@ -2,7 +2,9 @@
 // every page, a page header, "Page N of M" in the footer. The rows are made in an in-memory
 // database (5,000 results of 10 peaks), queried by the table group, laid out and drawn into
 // page metafiles, then exported. Each stage is timed; run as a whole process it is the job
-// timed beside the reference script.
+// timed beside the reference script. The host's resources are loaded as the host loads them, so
+// the footer reads "Page N of M".
+#include "host/HostResources.h"
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefTable.h"
 #include "platform/datamodel/DefText.h"
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -101,6 +104,12 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 void BM_PeakTableReport50000Rows(benchmark::State& state) {
+    zvr::host::HostResources resources;
+    std::string error;
+    if (!resources.Load(nullptr, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         SqlConnection db;

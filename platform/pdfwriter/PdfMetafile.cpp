@@ -13,14 +13,20 @@ namespace {
 
 class PdfMetafile final : public IPdfMetafile {
 public:
+    PdfMetafile() = default;
+    PdfMetafile(const PdfMetafile&) = delete;
+    PdfMetafile& operator=(const PdfMetafile&) = delete;
+    ~PdfMetafile() {
+        for (HENHMETAFILE page : m_pages)
+            DeleteEnhMetaFile(page);
+    }
+
+    // A copy of a metafile shares its bytes, so keeping one costs no copying.
     int AddPage(HENHMETAFILE page, int) override {
-        const UINT size = page ? GetEnhMetaFileBits(page, 0, nullptr) : 0;
-        if (size == 0)
+        HENHMETAFILE copy = page ? CopyEnhMetaFile(page, nullptr) : nullptr;
+        if (!copy)
             return 0;
-        std::vector<BYTE> bytes(size);
-        if (GetEnhMetaFileBits(page, size, bytes.data()) != size)
-            return 0;
-        m_pages.push_back(std::move(bytes));
+        m_pages.push_back(copy);
         return 1;
     }
 
@@ -49,43 +55,32 @@ private:
     }
 
     bool Write(const char* file) const {
-        std::vector<HENHMETAFILE> pages;
+        const SIZE size = PageSize(m_pages.front());
+        HDC hdc = size.cx > 0 && size.cy > 0 ? zvr::win32::CreatePdfDC(file, size.cx * 0.072, size.cy * 0.072)
+                                             : nullptr;
+        if (!hdc)
+            return false;
         bool ok = true;
-        for (const std::vector<BYTE>& bytes : m_pages) {
-            HENHMETAFILE emf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
-            ok = ok && emf;
-            if (emf)
-                pages.push_back(emf);
+        for (HENHMETAFILE emf : m_pages) {
+            const int saved = SaveDC(hdc);
+            SetMapMode(hdc, MM_HIENGLISH);
+            SetMapMode(hdc, MM_ANISOTROPIC);
+            SIZE window, viewport;
+            GetWindowExtEx(hdc, &window);
+            SetWindowExtEx(hdc, window.cx, -window.cy, nullptr);
+            GetViewportExtEx(hdc, &viewport);
+            SetViewportExtEx(hdc, viewport.cx, viewport.cy, nullptr);
+            const RECT rect{0, 0, size.cx, size.cy};
+            ok = PlayEnhMetaFile(hdc, emf, &rect) && ok;
+            RestoreDC(hdc, saved);
+            EndPage(hdc);
         }
-        const SIZE size = ok ? PageSize(pages.front()) : SIZE{0, 0};
-        HDC hdc = ok && size.cx > 0 && size.cy > 0 ? zvr::win32::CreatePdfDC(file, size.cx * 0.072, size.cy * 0.072)
-                                                   : nullptr;
-        if (hdc) {
-            for (HENHMETAFILE emf : pages) {
-                const int saved = SaveDC(hdc);
-                SetMapMode(hdc, MM_HIENGLISH);
-                SetMapMode(hdc, MM_ANISOTROPIC);
-                SIZE window, viewport;
-                GetWindowExtEx(hdc, &window);
-                SetWindowExtEx(hdc, window.cx, -window.cy, nullptr);
-                GetViewportExtEx(hdc, &viewport);
-                SetViewportExtEx(hdc, viewport.cx, viewport.cy, nullptr);
-                const RECT rect{0, 0, size.cx, size.cy};
-                ok = PlayEnhMetaFile(hdc, emf, &rect) && ok;
-                RestoreDC(hdc, saved);
-                EndPage(hdc);
-            }
-            ok = EndDoc(hdc) > 0 && ok;
-            DeleteDC(hdc);
-        } else {
-            ok = false;
-        }
-        for (HENHMETAFILE emf : pages)
-            DeleteEnhMetaFile(emf);
+        ok = EndDoc(hdc) > 0 && ok;
+        DeleteDC(hdc);
         return ok;
     }
 
-    std::vector<std::vector<BYTE>> m_pages;
+    std::vector<HENHMETAFILE> m_pages;
 };
 
 } // namespace

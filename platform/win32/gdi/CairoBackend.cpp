@@ -409,21 +409,23 @@ public:
 
     void ExtTextOut(DeviceContext& dc, const TextCall& call) override {
         Draw(dc, Target(), [&](cairo_t* cr) {
+            RECT r{};
+            const bool clipped = call.rect && (call.options & ETO_CLIPPED);
             if (call.rect) {
-                const RECT r = NormalizedRect(dc.LPtoDP(*call.rect));
+                r = NormalizedRect(dc.LPtoDP(*call.rect));
                 cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
                 if (call.options & ETO_OPAQUE) {
                     SetColor(cr, dc.Current().bkColor);
                     cairo_fill_preserve(cr);
                 }
-                if (call.options & ETO_CLIPPED) {
+                if (clipped && IsRaster()) {
                     cairo_clip(cr);
                 }
                 cairo_new_path(cr);
             }
             if (call.painter && !call.text.empty()) {
                 cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-                call.painter->Paint(cr, dc, call);
+                call.painter->Paint(cr, dc, call, clipped && !IsRaster() ? &r : nullptr);
             }
         });
     }

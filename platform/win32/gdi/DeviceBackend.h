@@ -8,10 +8,11 @@
 //
 // Text: the font engine (TextOut, ExtTextOut, DrawText) resolves the selected LOGFONT, fills the dx array
 // (one advance per character, logical units) and passes a TextCall. Recorders use text/dx/rect as they are.
-// Cairo back ends fill the ETO_OPAQUE rectangle with the background colour and clip to the ETO_CLIPPED
-// rectangle themselves, then hand their Cairo context (device units, the DC's clip applied) to
-// call.painter, which lays out and shows the glyphs (alignment, escapement, background of the text box in
-// OPAQUE mode, underline, strike-out).
+// Cairo back ends fill the ETO_OPAQUE rectangle with the background colour themselves, then hand their
+// Cairo context (device units, the DC's clip applied) to call.painter, which lays out and shows the glyphs
+// (alignment, escapement, background of the text box in OPAQUE mode, underline, strike-out). Raster back
+// ends clip to the ETO_CLIPPED rectangle before; the PDF back end hands it to the painter, which clips
+// only text that reaches out of it, so that a page of table cells is not a clip per cell.
 #pragma once
 
 #include "platform/win32/gdi/Gdi.h"
@@ -33,7 +34,8 @@ struct TextCall;
 class TextPainter {
 public:
     virtual ~TextPainter() = default;
-    virtual void Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call) const = 0;
+    // `clip`, in device units, when given: what the text may not paint outside of.
+    virtual void Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip) const = 0;
 };
 
 struct TextCall {

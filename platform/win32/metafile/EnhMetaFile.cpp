@@ -28,13 +28,17 @@ std::mutex g_mutex;
 std::unordered_map<HENHMETAFILE, std::unique_ptr<MetaFile>> g_metafiles;
 std::unordered_map<HDC, std::string> g_recordings; // open metafile DCs and their files
 
-HENHMETAFILE adopt(std::vector<BYTE> bytes) {
+HENHMETAFILE share(std::shared_ptr<const std::vector<BYTE>> bytes) {
     auto file = std::make_unique<MetaFile>();
-    file->bytes = std::make_shared<const std::vector<BYTE>>(std::move(bytes));
+    file->bytes = std::move(bytes);
     HENHMETAFILE handle = reinterpret_cast<HENHMETAFILE>(file.get());
     std::lock_guard lock(g_mutex);
     g_metafiles.emplace(handle, std::move(file));
     return handle;
+}
+
+HENHMETAFILE adopt(std::vector<BYTE> bytes) {
+    return share(std::make_shared<const std::vector<BYTE>>(std::move(bytes)));
 }
 
 std::shared_ptr<const std::vector<BYTE>> bytesOf(HENHMETAFILE emf) {
@@ -144,7 +148,8 @@ HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE emf, LPCSTR fileName) {
     auto bytes = bytesOf(emf);
     if (!bytes || (fileName && !writeFile(fileName, *bytes)))
         return nullptr;
-    return adopt(*bytes);
+    // The bytes never change once recorded, so the copy shares them.
+    return share(std::move(bytes));
 }
 
 UINT GetEnhMetaFileBits(HENHMETAFILE emf, UINT size, LPBYTE data) {

@@ -60,7 +60,23 @@ const TextRenderer& TextRenderer::Instance() {
     return renderer;
 }
 
-void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call) const {
+namespace {
+
+// Whether the glyphs' ink lies inside the box, so that clipping to it would change nothing.
+bool InkInside(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs, const RECT& box) {
+    if (glyphs.empty())
+        return true;
+    cairo_text_extents_t ink; // from the first glyph's origin
+    cairo_glyph_extents(cr, glyphs.data(), int(glyphs.size()), &ink);
+    if (ink.width <= 0 || ink.height <= 0)
+        return true;
+    const double left = glyphs[0].x + ink.x_bearing, top = glyphs[0].y + ink.y_bearing;
+    return left >= box.left && top >= box.top && left + ink.width <= box.right && top + ink.height <= box.bottom;
+}
+
+} // namespace
+
+void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip) const {
     auto font = SelectedScaledFont(dc);
     if (!font)
         return;
@@ -90,13 +106,6 @@ void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& ca
     frame.Point(start, baseline, frame.ox, frame.oy);
 
     cairo_save(cr);
-    if (state.bkMode == OPAQUE && !text.empty()) {
-        SetColor(cr, state.bkColor);
-        frame.Band(cr, 0, width, -ascent, descent);
-        cairo_fill(cr);
-    }
-    SetColor(cr, state.textColor);
-
     cairo_set_font_face(cr, font->Face().CairoFace());
     cairo_matrix_t matrix;
     cairo_matrix_init_rotate(&matrix, -angle);
@@ -119,6 +128,19 @@ void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& ca
         char32_t c = text[i];
         clusters[i] = {c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4, 1}; // its UTF-8 bytes
     }
+
+    const bool opaque = state.bkMode == OPAQUE && !text.empty();
+    const bool lines = (font->LogFont().lfUnderline || font->LogFont().lfStrikeOut) && width > 0;
+    if (clip && (opaque || lines || !InkInside(cr, glyphs, *clip))) {
+        cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
+        cairo_clip(cr);
+    }
+    if (opaque) {
+        SetColor(cr, state.bkColor);
+        frame.Band(cr, 0, width, -ascent, descent);
+        cairo_fill(cr);
+    }
+    SetColor(cr, state.textColor);
     if (!glyphs.empty())
         cairo_show_text_glyphs(cr, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
                                clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));

@@ -18,7 +18,7 @@ std::optional<ScaledFont> SelectedScaledFont(const DeviceContext& dc);
 class TextRenderer final : public TextPainter {
 public:
     static const TextRenderer& Instance();
-    void Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call) const override;
+    void Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip) const override;
 };
 
 } // namespace zvr::win32

@@ -2,11 +2,15 @@
 #include "platform/win32/text/GdiText.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,27 @@ bool Inside(const RECT& inner, const RECT& outer, int slack) {
 std::string Show(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
+}
+
+// The inflated streams of a PDF file that show text, one per page, in order.
+std::vector<std::string> PageContents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> pages;
+    for (size_t at = pdf.find("stream\n"); at != std::string::npos; at = pdf.find("stream\n", at)) {
+        at += 7;
+        const size_t end = pdf.find("endstream", at);
+        std::string out(1 << 20, '\0');
+        uLongf size = out.size();
+        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                       reinterpret_cast<const Bytef*>(pdf.data() + at), end - at) == Z_OK) {
+            out.resize(size);
+            if (out.find("BT") != std::string::npos)
+                pages.push_back(out);
+        }
+        at = end + 9; // past "endstream"
+    }
+    return pages;
 }
 
 } // namespace
@@ -143,6 +168,43 @@ TEST_F(Canvas, ExtTextOutOpaqueAndClippedRectangles) {
     RECT ink = Ink();
     EXPECT_TRUE(Inside(ink, clip, 0)) << Show(ink);
     EXPECT_GT(ink.right - ink.left, 30);
+}
+
+// A PDF page clips a text to its rectangle only where the text would paint outside it, so a page of
+// table cells carries no clip per cell.
+TEST(PdfText, ClipsOnlyTextThatReachesOutOfItsRectangle) {
+    struct Case {
+        const char* text;
+        RECT clip;
+        BYTE underline;
+        bool clipped;
+    } cases[] = {
+        {"Fits", {90, 90, 400, 160}, 0, false},   // well inside
+        {"WWWWWW", {100, 90, 140, 160}, 0, true}, // wider than its rectangle
+        {"Ag", {100, 118, 400, 130}, 0, true},    // taller than its rectangle
+        {"Fits", {90, 90, 400, 138}, 1, true},    // the glyphs fit, their underline does not
+    };
+    const std::string path = ::testing::TempDir() + "zvr-clipped-text.pdf";
+    HDC doc = zvr::win32::CreatePdfDC(path.c_str(), 612, 792);
+    ASSERT_NE(doc, nullptr);
+    for (const Case& c : cases) {
+        StartPage(doc);
+        HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, c.underline, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(doc, Obj(font));
+        SetBkMode(doc, TRANSPARENT);
+        ExtTextOut(doc, 100, 100, ETO_CLIPPED, &c.clip, c.text, static_cast<UINT>(std::string(c.text).size()),
+                   nullptr);
+        SelectObject(doc, old);
+        DeleteObject(Obj(font));
+        EndPage(doc);
+    }
+    ASSERT_EQ(EndDoc(doc), 1);
+    DeleteDC(doc);
+    const std::vector<std::string> pages = PageContents(path);
+    ASSERT_EQ(pages.size(), std::size(cases));
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i].find("re W n") != std::string::npos, cases[i].clipped) << i << "\n" << pages[i];
+    std::remove(path.c_str());
 }
 
 TEST_F(Canvas, ExtTextOutPlacesCharactersByTheDxArray) {

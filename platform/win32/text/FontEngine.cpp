@@ -321,19 +321,36 @@ std::vector<std::string> FontEngine::Families(BYTE charSet) {
     return families;
 }
 
+FontEngine::Request::Request(const LOGFONT& lf)
+    : weight(lf.lfWeight), italic(lf.lfItalic), charSet(lf.lfCharSet), pitchAndFamily(lf.lfPitchAndFamily) {
+    std::memcpy(face, lf.lfFaceName, sizeof face);
+}
+
+bool FontEngine::Request::operator==(const Request& other) const {
+    return std::strncmp(face, other.face, LF_FACESIZE) == 0 && weight == other.weight &&
+           italic == other.italic && charSet == other.charSet && pitchAndFamily == other.pitchAndFamily;
+}
+
 std::shared_ptr<const FontFace> FontEngine::Resolve(const LOGFONT& lf) {
+    const Request request(lf);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_lastRequest == request)
+            return m_lastFace;
+    }
     std::string family = FamilyFor(lf);
     std::string key = Lower(family) + '\n' + std::to_string(lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL) +
                       '\n' + (lf.lfItalic ? "i" : "") + '\n' + std::to_string(lf.lfCharSet);
     std::lock_guard lock(m_mutex);
     auto it = m_cache.find(key);
-    if (it != m_cache.end())
-        return it->second;
-    auto face = Load(lf);
-    if (m_cache.size() >= kMaxCachedFaces)
-        m_cache.clear();
-    m_cache.emplace(key, face);
-    return face;
+    if (it == m_cache.end()) {
+        if (m_cache.size() >= kMaxCachedFaces)
+            m_cache.clear();
+        it = m_cache.emplace(key, Load(lf)).first;
+    }
+    m_lastRequest = request;
+    m_lastFace = it->second;
+    return it->second;
 }
 
 std::shared_ptr<const FontFace> FontEngine::Load(const LOGFONT& lf) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -74,8 +75,20 @@ private:
     FontEngine() = default;
     std::shared_ptr<const FontFace> Load(const LOGFONT& lf);
 
+    // The fields of a logical font that choose its face.
+    struct Request {
+        explicit Request(const LOGFONT& lf);
+        bool operator==(const Request& other) const;
+        char face[LF_FACESIZE];
+        LONG weight;
+        BYTE italic, charSet, pitchAndFamily;
+    };
+
     std::mutex m_mutex;
     std::unordered_map<std::string, std::shared_ptr<const FontFace>> m_cache;
+    // The last face resolved: text runs mostly come one after another in the same font.
+    std::optional<Request> m_lastRequest;
+    std::shared_ptr<const FontFace> m_lastFace;
 };
 
 // Text decoded to code points: UTF-8, with bytes that are not UTF-8 taken as Windows-1252.

@@ -43,11 +43,8 @@ void EmfWriter::rect(const RECT& r) {
     i32(r.bottom);
 }
 
-void EmfWriter::raw(const void* data, size_t n) {
-    // A page of many records grows to tens of megabytes: in huge pages.
+void EmfWriter::grow(size_t n) {
     zvr::win32::ReserveLarge(bytes_, bytes_.size() + n);
-    const BYTE* p = static_cast<const BYTE*>(data);
-    bytes_.insert(bytes_.end(), p, p + n);
 }
 
 void EmfWriter::pad4() {

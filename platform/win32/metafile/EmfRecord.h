@@ -210,7 +210,17 @@ public:
     void point(POINT p);
     void size(SIZE s);
     void rect(const RECT& r);
-    void raw(const void* data, size_t n);
+    // Room for n more bytes before the buffer grows again.
+    void reserve(size_t n) {
+        if (n > bytes_.capacity() - bytes_.size())
+            grow(n);
+    }
+    void raw(const void* data, size_t n) {
+        if (n > bytes_.capacity() - bytes_.size())
+            grow(n);
+        const BYTE* p = static_cast<const BYTE*>(data);
+        bytes_.insert(bytes_.end(), p, p + n);
+    }
     void zeros(size_t n) { zvr::win32::ResizeLarge(bytes_, bytes_.size() + n); }
     void pad4();
     void put32(size_t at, DWORD v);
@@ -219,6 +229,9 @@ public:
     std::vector<BYTE>& bytes() { return bytes_; }
 
 private:
+    // Room for n more bytes. A page of many records grows to tens of megabytes: in huge pages.
+    void grow(size_t n);
+
     std::vector<BYTE> bytes_;
 };
 

@@ -16,6 +16,7 @@ namespace {
 
 constexpr DWORD GM_COMPATIBLE = 1;
 constexpr DWORD kHeaderSize = EMF_HEADER_SIZE;
+constexpr size_t kFirstCapacity = size_t{64} << 10; // bytes
 
 bool fitsShort(LONG v) {
     return v >= std::numeric_limits<SHORT>::min() && v <= std::numeric_limits<SHORT>::max();
@@ -119,6 +120,9 @@ int stockIndex(HGDIOBJ obj) {
 
 EmfRecorder::EmfRecorder(const DeviceCapsTable& reference, const RECT* frame, std::u16string description)
     : m_caps(reference), m_hasFrame(frame != nullptr), m_frame(frame ? *frame : RECT{}) {
+    // Room for a page of a table report at once: growing by doubling from a few bytes copies
+    // the page over and over into fresh memory.
+    m_out.reserve(kFirstCapacity);
     size_t start = m_out.begin(EMR_HEADER);
     m_out.zeros(kHeaderSize - 8); // completed by Finish
     for (char16_t c : description)
@@ -749,6 +753,9 @@ std::vector<BYTE> EmfRecorder::Finish() {
     put(88, 0), put(92, 0), put(96, 0);
     put(100, static_cast<DWORD>(std::lround(devX * pixelX * 10))); // the exact size, in micrometres
     put(104, static_cast<DWORD>(std::lround(devY * pixelY * 10)));
+    // A small picture does not keep the room made for a page.
+    if (b.capacity() > 2 * b.size())
+        b.shrink_to_fit();
     return std::move(b);
 }
 

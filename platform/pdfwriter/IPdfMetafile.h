@@ -9,7 +9,8 @@
 
 class IPdfMetafile {
 public:
-    // Adds a copy of the page; nonzero on success, 0 for a missing or unreadable metafile.
+    // Adds the page, played into the document at once; nonzero on success, 0 for a missing or
+    // unreadable metafile or once the document is saved.
     virtual int AddPage(HENHMETAFILE page, int pageNumber) = 0;
     virtual int PageCount() const = 0;
     // Writes the document; nonzero on success. A failure leaves no file behind.

@@ -1,5 +1,5 @@
-// The PDF writer: pages kept as metafile bytes, played one after another into a PDF
-// document written beside the target and moved into place once complete.
+// The PDF writer: each page is played into the PDF document as it is added, so no page is kept;
+// the document's bytes are held until saved, then written beside the target and moved into place.
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Gdi.h"
@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -17,27 +16,37 @@ public:
     PdfMetafile(const PdfMetafile&) = delete;
     PdfMetafile& operator=(const PdfMetafile&) = delete;
     ~PdfMetafile() {
-        for (HENHMETAFILE page : m_pages)
-            DeleteEnhMetaFile(page);
+        if (m_dc)
+            DeleteDC(m_dc);
     }
 
-    // A copy of a metafile shares its bytes, so keeping one costs no copying.
+    // Every page takes the first page's size.
     int AddPage(HENHMETAFILE page, int) override {
-        HENHMETAFILE copy = page ? CopyEnhMetaFile(page, nullptr) : nullptr;
-        if (!copy)
+        if (!page || m_finished || !GetEnhMetaFileHeader(page, 0, nullptr))
             return 0;
-        m_pages.push_back(copy);
+        if (!m_dc) {
+            m_size = PageSize(page);
+            if (m_size.cx > 0 && m_size.cy > 0)
+                m_dc = zvr::win32::CreatePdfStreamDC(m_document, m_size.cx * 0.072, m_size.cy * 0.072);
+            if (!m_dc)
+                return 0;
+        }
+        m_played = Play(page) && m_played;
+        ++m_pages;
         return 1;
     }
 
-    int PageCount() const override { return static_cast<int>(m_pages.size()); }
+    int PageCount() const override { return m_pages; }
 
     int Save(const char* path) override {
-        if (!path || !*path || m_pages.empty())
+        if (!path || !*path || m_pages == 0)
             return 0;
+        if (!m_finished) {
+            m_played = EndDoc(m_dc) > 0 && m_played;
+            m_finished = true;
+        }
         const std::string part = std::string(path) + ".part";
-        const bool written = Write(part.c_str());
-        if (!written || std::rename(part.c_str(), path) != 0) {
+        if (!m_played || !WriteFile(part.c_str()) || std::rename(part.c_str(), path) != 0) {
             std::remove(part.c_str());
             return 0;
         }
@@ -54,33 +63,36 @@ private:
                     static_cast<LONG>((header.rclFrame.bottom - header.rclFrame.top) / 2.54)};
     }
 
-    bool Write(const char* file) const {
-        const SIZE size = PageSize(m_pages.front());
-        HDC hdc = size.cx > 0 && size.cy > 0 ? zvr::win32::CreatePdfDC(file, size.cx * 0.072, size.cy * 0.072)
-                                             : nullptr;
-        if (!hdc)
-            return false;
-        bool ok = true;
-        for (HENHMETAFILE emf : m_pages) {
-            const int saved = SaveDC(hdc);
-            SetMapMode(hdc, MM_HIENGLISH);
-            SetMapMode(hdc, MM_ANISOTROPIC);
-            SIZE window, viewport;
-            GetWindowExtEx(hdc, &window);
-            SetWindowExtEx(hdc, window.cx, -window.cy, nullptr);
-            GetViewportExtEx(hdc, &viewport);
-            SetViewportExtEx(hdc, viewport.cx, viewport.cy, nullptr);
-            const RECT rect{0, 0, size.cx, size.cy};
-            ok = PlayEnhMetaFile(hdc, emf, &rect) && ok;
-            RestoreDC(hdc, saved);
-            EndPage(hdc);
-        }
-        ok = EndDoc(hdc) > 0 && ok;
-        DeleteDC(hdc);
-        return ok;
+    bool Play(HENHMETAFILE emf) {
+        const int saved = SaveDC(m_dc);
+        SetMapMode(m_dc, MM_HIENGLISH);
+        SetMapMode(m_dc, MM_ANISOTROPIC);
+        SIZE window, viewport;
+        GetWindowExtEx(m_dc, &window);
+        SetWindowExtEx(m_dc, window.cx, -window.cy, nullptr);
+        GetViewportExtEx(m_dc, &viewport);
+        SetViewportExtEx(m_dc, viewport.cx, viewport.cy, nullptr);
+        const RECT rect{0, 0, m_size.cx, m_size.cy};
+        const bool played = PlayEnhMetaFile(m_dc, emf, &rect);
+        RestoreDC(m_dc, saved);
+        EndPage(m_dc);
+        return played;
     }
 
-    std::vector<HENHMETAFILE> m_pages;
+    bool WriteFile(const char* file) const {
+        std::FILE* out = std::fopen(file, "wb");
+        if (!out)
+            return false;
+        const bool written = std::fwrite(m_document.data(), 1, m_document.size(), out) == m_document.size();
+        return std::fclose(out) == 0 && written;
+    }
+
+    std::string m_document; // the PDF as far as it is made
+    HDC m_dc = nullptr;
+    SIZE m_size{0, 0};
+    int m_pages = 0;
+    bool m_played = true;
+    bool m_finished = false;
 };
 
 } // namespace

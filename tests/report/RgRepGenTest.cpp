@@ -234,6 +234,7 @@ TEST_F(Report, PdfAndCombinedMetafileExports) {
     const std::string bytes = Read(pdf);
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_NE(bytes.find("/FontFile"), std::string::npos); // fonts embedded
+    EXPECT_NE(bytes.find("/Count 2"), std::string::npos);  // every page
     EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
     std::remove(pdf.c_str());
 

@@ -898,16 +898,36 @@ HDC CreateScreenDC(HBITMAP target) {
     return AddDc(std::make_unique<CairoBackend>(DeviceKind::Screen, nullptr, target), false);
 }
 
-HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints) {
-    if (!path || widthPoints <= 0 || heightPoints <= 0) {
-        return nullptr;
-    }
-    cairo_surface_t* pdf = cairo_pdf_surface_create(path, widthPoints, heightPoints);
+namespace {
+
+HDC AddPdfDc(cairo_surface_t* pdf, double widthPoints, double heightPoints) {
     if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(pdf);
         return nullptr;
     }
     return AddDc(std::make_unique<CairoBackend>(pdf, widthPoints, heightPoints), true);
+}
+
+cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints) {
+    if (!path || widthPoints <= 0 || heightPoints <= 0) {
+        return nullptr;
+    }
+    return AddPdfDc(cairo_pdf_surface_create(path, widthPoints, heightPoints), widthPoints, heightPoints);
+}
+
+HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints) {
+    if (widthPoints <= 0 || heightPoints <= 0) {
+        return nullptr;
+    }
+    return AddPdfDc(cairo_pdf_surface_create_for_stream(AppendTo, &out, widthPoints, heightPoints), widthPoints,
+                    heightPoints);
 }
 
 BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zvr::win32 {
@@ -126,6 +127,8 @@ private:
 HDC CreateMemoryDC();
 HDC CreateScreenDC(HBITMAP target);
 HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints);
+// The same, the document's bytes appended to `out` as it is made; `out` outlives the DC.
+HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints);
 // Writes a bitmap as a PNG file that states its resolution; FALSE when it cannot be written.
 BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi = 96);
 

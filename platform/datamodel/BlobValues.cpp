@@ -1,7 +1,6 @@
 #include "platform/datamodel/BlobValues.h"
 
 #include "platform/framework/SqlBlob.h"
-#include "platform/win32/kernel/LargePages.h"
 
 #include <bit>
 #include <cstdint>
@@ -37,10 +36,10 @@ bool Floats(const std::vector<BYTE>& bytes, std::vector<double>& values, long co
     return Decode<float, uint32_t>(bytes, values, count);
 }
 
-bool Floats(const SqlBlob& blob, std::vector<float>& values, long count) {
+bool Floats(const SqlBlob& blob, zvr::win32::LargeVector<float>& values, long count) {
     if (count < 0 || blob.Size() != static_cast<int64_t>(count) * 4)
         return false;
-    zvr::win32::ResizeLarge(values, static_cast<size_t>(count));
+    values.resize(static_cast<size_t>(count));
     if (!blob.Read(values.data(), blob.Size(), 0))
         return false;
     if constexpr (std::endian::native != std::endian::little) {

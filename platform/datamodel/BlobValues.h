@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/LargePages.h"
 
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace zvr::blob {
 bool Floats(const std::vector<BYTE>& bytes, std::vector<double>& values, long count = -1);
 // `count` float32 values read from the stored BLOB into floats as they are, without a
 // copy of the bytes on the way.
-bool Floats(const SqlBlob& blob, std::vector<float>& values, long count);
+bool Floats(const SqlBlob& blob, zvr::win32::LargeVector<float>& values, long count);
 // float64 values; `count` of them when count >= 0.
 bool Doubles(const std::vector<BYTE>& bytes, std::vector<double>& values, long count = -1);
 // (x, y) float64 pairs.

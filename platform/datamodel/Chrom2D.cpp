@@ -33,7 +33,7 @@ bool Chrom2D::FetchRow(UINT id) {
     m_startTime = static_cast<float>(start);
     m_endTime = static_cast<float>(end);
     m_acqParam = static_cast<BYTE>(acq != 0);
-    std::vector<float> y;
+    zvr::win32::LargeVector<float> y;
     const bool stored = storage == "blob" || storage == "text";
     if (!stored || points < 0 || rate <= 0.0 ||
         !zvr::blob::Floats(SqlBlob("chromatogram", "y_data", id), y, points)) {
@@ -53,7 +53,7 @@ void Chrom2D::SetCurve(double start, double rate, std::vector<double> y) {
     m_curve = Itr2D(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
 }
 
-void Chrom2D::SetStoredCurve(double start, double rate, std::vector<float> y) {
+void Chrom2D::SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y) {
     const int n = static_cast<int>(y.size());
     m_curve = Itr2D::OfFloats(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
 }

@@ -25,7 +25,7 @@ protected:
     // Sets the channel's points: x(i) = start + i / rate.
     void SetCurve(double start, double rate, std::vector<double> y);
     // As SetCurve, keeping stored samples as the floats they are.
-    void SetStoredCurve(double start, double rate, std::vector<float> y);
+    void SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y);
     // Reads the chromatogram row and its channel; false when there is none.
     bool FetchRow(UINT id);
 

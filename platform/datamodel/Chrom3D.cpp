@@ -25,7 +25,7 @@ bool Chrom3D::Fetch(UINT id) {
         (storage != "blob" && storage != "text"))
         return true;
     std::vector<double> x, z;
-    std::vector<float> values;
+    zvr::win32::LargeVector<float> values;
     if (zvr::blob::Doubles(xData, x, xCount) && zvr::blob::Doubles(zData, z, zCount) &&
         zvr::blob::Floats(SqlBlob("chrom3d", "grid", id), values, static_cast<long>(xCount) * zCount)) {
         m_grid = Itr3D::OfFloats(new Data1DBuffer(std::move(x)), new Data1DBuffer(std::move(z)), std::move(values));

@@ -111,8 +111,8 @@ namespace {
 
 constexpr int kBlock = 1024; // values of the buffer summed up by one entry of its extremes index
 
-template <typename T> std::shared_ptr<const std::vector<T>> Shared(std::vector<T> values) {
-    return std::make_shared<const std::vector<T>>(std::move(values));
+template <typename Vector> std::shared_ptr<const Vector> Shared(Vector values) {
+    return std::make_shared<const Vector>(std::move(values));
 }
 
 // Extremes of y[begin] .. y[end - 1] as Data1DBuffer::Extremes gives them. One vectorised pass
@@ -204,7 +204,7 @@ Data1DBuffer::Data1DBuffer(std::vector<double> values) {
         m_blocks = std::make_shared<BlockExtremes>(m_count);
 }
 
-Data1DBuffer Data1DBuffer::OfFloats(std::vector<float> values) {
+Data1DBuffer Data1DBuffer::OfFloats(zvr::win32::LargeVector<float> values) {
     auto shared = Shared(std::move(values));
     Data1DBuffer buffer;
     buffer.m_doubles = nullptr;

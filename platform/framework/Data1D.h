@@ -2,6 +2,8 @@
 // assume the values are monotonic (ascending or descending) and search in O(log n).
 #pragma once
 
+#include "platform/win32/kernel/LargePages.h"
+
 #include <memory>
 #include <vector>
 
@@ -66,7 +68,7 @@ public:
     Data1DBuffer() : Data1DBuffer(std::vector<double>()) {}
     explicit Data1DBuffer(std::vector<double> values);
     // Keeps the values as floats.
-    static Data1DBuffer OfFloats(std::vector<float> values);
+    static Data1DBuffer OfFloats(zvr::win32::LargeVector<float> values);
 
     int Count() const override { return m_count; }
     double Value(int i) const override { return m_floats ? m_floats[i] : m_doubles[i]; }

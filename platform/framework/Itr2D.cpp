@@ -18,7 +18,7 @@ Itr2D::Itr2D(Data1D* xAxis, std::vector<double> y) {
     Assign(xAxis ? xAxis : new Data1DBuffer(), Data1DBuffer(std::move(y)));
 }
 
-Itr2D Itr2D::OfFloats(Data1D* xAxis, std::vector<float> y) {
+Itr2D Itr2D::OfFloats(Data1D* xAxis, zvr::win32::LargeVector<float> y) {
     Itr2D curve;
     curve.Assign(xAxis ? xAxis : new Data1DBuffer(), Data1DBuffer::OfFloats(std::move(y)));
     return curve;

@@ -3,7 +3,6 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Dib.h"
 #include "platform/win32/HandleTable.h"
-#include "platform/win32/kernel/LargePages.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -187,7 +186,7 @@ int Bitmap::Describe(int size, void* buffer) const {
 void Bitmap::MakeDibSection(std::vector<BYTE> info, size_t bitsSize) {
     m_dibInfo = std::move(info);
     m_dibBits.clear();
-    ResizeLarge(m_dibBits, bitsSize);
+    m_dibBits.resize(bitsSize);
     const auto format = ParseDib(m_dibInfo.data(), m_dibInfo.size());
     // Top-down 32-bit rows are laid out as the surface's own: share them, nothing to convert.
     if (format->bitCount == 32 && format->topDown && format->compression == BI_RGB &&

@@ -5,6 +5,7 @@
 
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/gdi/Region.h"
+#include "platform/win32/kernel/LargePages.h"
 
 #include <memory>
 #include <vector>
@@ -120,9 +121,9 @@ private:
     int m_bitsPixel;
     _cairo_surface* m_surface;
     std::vector<BYTE> m_dibInfo;
-    std::vector<BYTE> m_dibBits;
+    LargeVector<BYTE> m_dibBits;
     bool m_shared = false;                  // the surface draws straight into m_dibBits
-    mutable std::vector<BYTE> m_syncedBits; // the bits as the surface last showed them
+    mutable LargeVector<BYTE> m_syncedBits; // the bits as the surface last showed them
 };
 
 // The handle table. Handles are the objects' addresses, checked against the table before use.

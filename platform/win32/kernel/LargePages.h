@@ -1,10 +1,11 @@
 // Large buffers (stored curves, bitmaps) filled once and read once. On this platform the first
 // touch of every 4 KB page costs a fault, which for a 40 MB buffer outweighs the work done on
-// its contents; asking for transparent huge pages makes that 2 MB at a time.
+// its contents; transparent huge pages make that 2 MB at a time.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace zvr::win32 {
@@ -12,6 +13,30 @@ namespace zvr::win32 {
 // Asks for huge pages over the whole 2 MB pages inside [data, data + bytes), before they are
 // first touched. Only a hint: the memory works the same whether or not the system follows it.
 void AdviseLargePages(void* data, size_t bytes);
+
+// Storage of `bytes`: from 1 MB up, a mapping of its own aligned on and rounded up to huge
+// pages, all of it advised as above, so that no 4 KB page is left at either end; below that,
+// the ordinary heap. Throws std::bad_alloc when there is no memory.
+void* AllocateLarge(size_t bytes);
+// Frees what AllocateLarge(bytes) gave.
+void FreeLarge(void* data, size_t bytes) noexcept;
+
+// An allocator of AllocateLarge storage, for buffers that may hold tens of megabytes.
+template <typename T> class LargePageAllocator {
+public:
+    using value_type = T;
+    LargePageAllocator() = default;
+    template <typename U> LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
+    T* allocate(size_t count) {
+        if (count > static_cast<size_t>(-1) / sizeof(T))
+            throw std::bad_alloc();
+        return static_cast<T*>(AllocateLarge(count * sizeof(T)));
+    }
+    void deallocate(T* data, size_t count) noexcept { FreeLarge(data, count * sizeof(T)); }
+    template <typename U> bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
+};
+
+template <typename T> using LargeVector = std::vector<T, LargePageAllocator<T>>;
 
 // Room for `count` elements in `values`: when it lacks it, new storage, advised as above, of at
 // least twice the old capacity, so that growing by small steps stays linear.

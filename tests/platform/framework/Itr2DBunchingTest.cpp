@@ -122,7 +122,7 @@ TEST(Itr2DBunchingTest, FewerThanFourPointsAllowed) {
 // reduction, NaN and infinities included.
 TEST(Itr2DBunchingTest, FloatSamplesReadExactlyAsTheirDoubles) {
     constexpr int n = 100003;
-    std::vector<float> floats(n);
+    zvr::win32::LargeVector<float> floats(n);
     uint32_t state = 7;
     for (int i = 0; i < n; ++i) {
         state = state * 1664525u + 1013904223u;

@@ -182,7 +182,7 @@ template <typename T> void ExpectExtremesOfAPlainScan() {
     values[6000] = -60; // the least, once
     Data1DBuffer buffer;
     if constexpr (std::is_same_v<T, float>)
-        buffer = Data1DBuffer::OfFloats(values);
+        buffer = Data1DBuffer::OfFloats(zvr::win32::LargeVector<float>(values.begin(), values.end()));
     else
         buffer = Data1DBuffer(values);
     constexpr int offset = 517;

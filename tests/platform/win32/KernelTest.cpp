@@ -1,7 +1,10 @@
 #include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/kernel/LargePages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -129,4 +132,27 @@ TEST(Kernel, UserLanguageIsEnglishUnlessSet) {
     ZvrSetUserDefaultLangID(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT));
     EXPECT_EQ(PRIMARYLANGID(GetUserDefaultLangID()), 0x11);
     ZvrSetUserDefaultLangID(0x0409);
+}
+
+// Buffers of every size around the huge-page threshold: value-initialised, whole to their last
+// byte, kept when grown across the threshold, and from 1 MB up (outside the sanitizer's heap)
+// starting on a 2 MB boundary.
+TEST(LargePages, BuffersAroundTheThresholdAreZeroedWholeAndKeptWhenGrown) {
+    using zvr::win32::LargeVector;
+    for (const size_t bytes : {size_t{1}, size_t{4095}, (size_t{1} << 20) - 1, size_t{1} << 20,
+                               (size_t{2} << 20) + 1, (size_t{6} << 20) - 4096}) {
+        LargeVector<unsigned char> buffer(bytes);
+        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), static_cast<long>(bytes)) << bytes;
+        buffer.back() = 2;
+        buffer.front() = 1;
+#if !defined(__SANITIZE_ADDRESS__)
+        if (bytes >= (size_t{1} << 20)) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer.data()) % (uintptr_t{2} << 20), 0u) << bytes;
+        }
+#endif
+        buffer.resize(bytes + (size_t{3} << 20), 7);
+        EXPECT_EQ(buffer.front(), 1) << bytes;
+        EXPECT_EQ(buffer[bytes - 1], bytes == 1 ? 1 : 2) << bytes;
+        EXPECT_EQ(buffer.back(), 7) << bytes;
+    }
 }

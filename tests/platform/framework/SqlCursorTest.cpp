@@ -1,7 +1,14 @@
 #include "platform/framework/SqlCursor.h"
 #include "platform/framework/MsgBoard.h"
+#include "platform/framework/SqlBlob.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -254,6 +261,53 @@ TEST(SqlConnectionTest, TheFirstOpenedIsCurrentAndACursorWithoutOneFails) {
     SqlCursor orphan;
     EXPECT_NE(orphan.Statement("select 1"), 0);
     EXPECT_NE(SqlCommit(), 0);
+}
+
+// A value of many pages, read where it lies, whole and in part, in and outside a transaction:
+// the bytes come back exact and the connection's page cache keeps the size it was given.
+TEST(SqlBlobTest, ALongValueReadsExactAndLeavesThePageCacheItsSize) {
+    const std::string path = ::testing::TempDir() + "sqlblob-" + std::to_string(getpid()) + ".db";
+    std::remove(path.c_str());
+    {
+        SqlConnection db;
+        ASSERT_EQ(db.Open(path.c_str(), ":memory:"), 0);
+        std::vector<BYTE> data(3 << 20);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<BYTE>((i * 131) ^ (i >> 12));
+        ASSERT_EQ(db.ExecuteScript("create table curve (id integer primary key, data blob);"
+                                   "pragma main.cache_size = -3000;"),
+                  0);
+        SqlCursor insert(&db);
+        int id = 1;
+        insert.Statement("insert into curve values (:id, :data)");
+        insert.Invar(":id", &id);
+        insert.Invar(":data", &data);
+        ASSERT_EQ(insert.Execute(), 0);
+        auto cacheSize = [&db] {
+            SqlCursor c(&db);
+            int pages = 0;
+            c.Statement("pragma main.cache_size");
+            c.Outvar(1, &pages);
+            c.Execute();
+            c.Fetch();
+            return pages;
+        };
+        for (const bool committed : {false, true}) {
+            if (committed) {
+                ASSERT_EQ(db.Commit(), 0);
+            }
+            SqlBlob blob("curve", "data", 1, &db);
+            ASSERT_EQ(blob.Size(), static_cast<int64_t>(data.size()));
+            std::vector<BYTE> whole(data.size()), part(1 << 20);
+            ASSERT_TRUE(blob.Read(whole.data(), blob.Size(), 0));
+            EXPECT_TRUE(whole == data) << committed;
+            ASSERT_TRUE(blob.Read(part.data(), static_cast<int64_t>(part.size()), 12345));
+            EXPECT_TRUE(std::equal(part.begin(), part.end(), data.begin() + 12345)) << committed;
+            EXPECT_FALSE(blob.Read(part.data(), static_cast<int64_t>(part.size()), blob.Size() - 10));
+            EXPECT_EQ(cacheSize(), -3000) << committed;
+        }
+    }
+    std::remove(path.c_str());
 }
 
 } // namespace

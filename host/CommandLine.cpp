@@ -63,6 +63,11 @@ bool ParseIds(const char* text, std::vector<unsigned>& ids) {
     return false;
 }
 
+// The plots of a result's or a chromatogram's run: its chromatogram or one of its 3-D data.
+bool IsRunPlot(const std::string& plot) {
+    return plot == "chrom" || plot == "3d" || plot == "sticks" || plot == "contour" || plot == "raster";
+}
+
 bool ParseSize(const char* text, int& width, int& height) {
     const std::string s(text);
     const size_t x = s.find_first_of("xX");
@@ -123,7 +128,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
             (option == "--result" ? resultId : chromId) = static_cast<unsigned>(number);
         } else if (option == "--plot") {
             plot = value;
-            ok = plot == "chrom" || plot == "3d" || plot == "sticks" || plot == "contour" || FindPlotKind(plot);
+            ok = IsRunPlot(plot) || FindPlotKind(plot);
         } else if (option == "--id") {
             ok = ParseUnsigned(value, UINT32_MAX, number) && number > 0;
             objectId = static_cast<unsigned>(number);
@@ -155,7 +160,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         error = "--db PATH is required";
         return false;
     }
-    const bool runPlot = plot == "chrom" || plot == "3d" || plot == "sticks" || plot == "contour";
+    const bool runPlot = IsRunPlot(plot);
     if (runPlot == (objectId != 0)) {
         error = "--plot KIND and --id ID go together";
         return false;
@@ -215,7 +220,7 @@ bool CommandLine::CheckReport(std::string& error) {
 const char* CommandLine::Usage() {
     return "usage: zvr2-report --db PATH [--make-demo [--seed N]] [--list]\n"
            "                   [(--result ID | --chrom ID) --out FILE.png|pdf|emf\n"
-           "                    [--plot chrom|3d|sticks|contour]\n"
+           "                    [--plot chrom|3d|sticks|contour|raster]\n"
            "                   [--plot KIND --id ID --out FILE.png|pdf|emf]\n"
            "                    [--rotation 0-3] [--size WxH] [--dpi N]]\n"
            "                   [--report NAME (--results | --chroms | --sample-sets | --libraries) ID,...\n"
@@ -233,7 +238,9 @@ const char* CommandLine::Usage() {
            "  --out FILE      the file to write; its extension chooses PNG, PDF or EMF\n"
            "  --plot KIND     chrom: the chromatogram plot (default); of the run's photodiode-array\n"
            "                  or mass spectra: 3d the 3-D plot, sticks the 3-D stick plot of\n"
-           "                  mass spectra, contour the contour map; each with its level legend;\n"
+           "                  mass spectra, contour the contour map (traced iso-lines of\n"
+           "                  photodiode-array data, a raster of mass spectra), raster the\n"
+           "                  raster contour map of either; each with its level legend;\n"
            "                  with --id ID one of the kinds listed below of the object ID\n"
            "  --rotation N    quarter turns of the plot, 0 to 3 (default 0: time across)\n"
            "  --size WxH      the plot's size: up to 100 (or with a decimal point) in inches,\n"

@@ -18,6 +18,15 @@ namespace {
 constexpr int kLevels = 10;
 constexpr int kLegendWidth = 1300; // thousandths of an inch beside the plot
 
+// The grid of photodiode-array data typed as mass spectra, which the raster map draws.
+class GridAsMassSpectra : public Chrom3DMS {
+public:
+    explicit GridAsMassSpectra(const Chrom3D& chrom) {
+        const std::unique_ptr<Itr3D> grid(chrom.Read());
+        m_grid = *grid;
+    }
+};
+
 } // namespace
 
 MapPlotJob::MapPlotJob(Kind kind) : m_kind(kind) {
@@ -47,6 +56,7 @@ bool MapPlotJob::LoadChrom(unsigned id, std::string& error) {
         return false;
     }
     m_chrom.reset(static_cast<Chrom3D*>(chrom.release()));
+    m_rasterGrid.reset();
     return true;
 }
 
@@ -54,8 +64,16 @@ bool MapPlotJob::IsMS() const {
     return m_chrom->IsKindOf(RUNTIME_CLASS(Chrom3DMS));
 }
 
+Chrom3DMS* MapPlotJob::RasterData() {
+    if (IsMS())
+        return static_cast<Chrom3DMS*>(m_chrom.get());
+    if (!m_rasterGrid)
+        m_rasterGrid = std::make_unique<GridAsMassSpectra>(*m_chrom);
+    return m_rasterGrid.get();
+}
+
 CString MapPlotJob::Describe() const {
-    static const char* const kinds[] = {"3-D plot", "3-D stick plot", "contour map"};
+    static const char* const kinds[] = {"3-D plot", "3-D stick plot", "contour map", "raster contour map"};
     CString text;
     text.Format("%s of chromatogram %u \"%s\" (%s)", kinds[static_cast<int>(m_kind)], m_chrom->m_id,
                 (LPCTSTR)m_chrom->m_name, IsMS() ? "mass spectra" : "photodiode array");
@@ -66,7 +84,7 @@ void MapPlotJob::Draw(CDC* dc, const CRect& bounds) {
     CRect plot = bounds;
     plot.right -= kLegendWidth;
     const CRect legend(plot.right, bounds.top, bounds.right, bounds.bottom);
-    if (m_kind == Kind::Contour) {
+    if (m_kind == Kind::Contour || m_kind == Kind::RasterContour) {
         DrawContour(dc, plot);
         DrawLegend(dc, legend, m_defContour);
     } else {
@@ -105,9 +123,9 @@ void MapPlotJob::DrawContour(CDC* dc, const CRect& bounds) {
     PlotDrawable2D plot;
     plot.SetDrawDef(&m_defContour, 0);
     plot.SetReporting(1);
-    if (IsMS()) {
+    if (IsMS() || m_kind == Kind::RasterContour) {
         auto* raster = new MSContour;
-        raster->SetChrom(static_cast<Chrom3DMS*>(m_chrom.get()), &m_defContour);
+        raster->SetChrom(RasterData(), &m_defContour);
         plot.AddGrob(raster, 1);
     } else {
         auto* contour = new Contour;

@@ -1,7 +1,8 @@
 // MapPlotJob: the 3-D data of one run (photodiode-array spectra or LC/MS scans) drawn as a
 // report page holds it: as a 3-D plot (a wireframe of photodiode-array data, filled slices or
 // sticks of mass spectra) or as a contour map (traced iso-lines of photodiode-array data, the
-// raster map of mass spectra), with the legend of its level bands beside it.
+// raster map of mass spectra, or of either kind of data when asked), with the legend of its level
+// bands beside it.
 #pragma once
 
 #include "platform/datamodel/Def3D.h"
@@ -14,12 +15,13 @@
 class CDC;
 class CRect;
 class Chrom3D;
+class Chrom3DMS;
 
 namespace zvr::host {
 
 class MapPlotJob {
 public:
-    enum class Kind { Plot3D, Sticks, Contour };
+    enum class Kind { Plot3D, Sticks, Contour, RasterContour };
 
     explicit MapPlotJob(Kind kind);
     ~MapPlotJob();
@@ -37,6 +39,8 @@ public:
 
 private:
     bool IsMS() const;
+    // The data the raster map reads: mass spectra as they are, photodiode-array data seen as such.
+    Chrom3DMS* RasterData();
     void Draw3D(CDC* dc, const CRect& bounds);
     void DrawContour(CDC* dc, const CRect& bounds);
     // The legend of `def`'s level bands as colour bars along the intensity axis.
@@ -44,6 +48,7 @@ private:
 
     Kind m_kind;
     std::unique_ptr<Chrom3D> m_chrom;
+    std::unique_ptr<Chrom3DMS> m_rasterGrid; // photodiode-array data as the raster map reads them
     Def3D m_def3D;
     DefContour m_defContour;
 };

@@ -1,6 +1,7 @@
 // zvr2-report: the command-line host of the reporting library. It opens a database (making
 // the demo database when asked), and draws the chromatogram plot of a result or a
-// chromatogram, or the 3-D or contour plot of its 3-D data, to a PNG, PDF or EMF page.
+// chromatogram, or the 3-D, contour or raster contour plot of its 3-D data, to a PNG, PDF or EMF
+// page.
 #include "host/ChromPlotJob.h"
 #include "host/DemoReports.h"
 #include "host/CommandLine.h"
@@ -67,6 +68,7 @@ template <class Job> int WritePage(const CommandLine& command, Job& job) {
 int DrawMap(const CommandLine& command) {
     const MapPlotJob::Kind kind = command.plot == "3d"       ? MapPlotJob::Kind::Plot3D
                                   : command.plot == "sticks" ? MapPlotJob::Kind::Sticks
+                                  : command.plot == "raster" ? MapPlotJob::Kind::RasterContour
                                                              : MapPlotJob::Kind::Contour;
     MapPlotJob job(kind);
     std::string error;

@@ -51,6 +51,8 @@ public:
 
     DrawDef* Def() const { return m_def; }
     void Def(DrawDef* def);
+    // Takes `def` without deleting the definition held, which another owner holds.
+    void AdoptDef(DrawDef* def) { m_def = def; }
     CPoint& Origin() { return m_origin; }
     void Origin(const CPoint& p) { m_origin = p; }
     CRect& BoundsDP() { return m_tracker.m_rect; }

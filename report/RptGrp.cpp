@@ -3,6 +3,7 @@
 #include "report/GpcDistCounter.h"
 
 #include "platform/datamodel/DefPage.h"
+#include "platform/datamodel/DefTable.h"
 #include "platform/datamodel/DrawDef2D.h"
 #include "platform/datamodel/RowArray.h"
 #include "platform/datamodel/SqlHelper.h"
@@ -49,8 +50,12 @@ UINT IdFieldOf(int dbClass) {
 }
 
 const FieldDefPtrs* OrderByOf(const DrawDef* def) {
-    const auto* def2D = dynamic_cast<const DrawDef2D*>(def);
-    return def2D && def2D->m_orderBy.GetSize() > 0 ? &def2D->m_orderBy : nullptr;
+    const FieldDefPtrs* keys = nullptr;
+    if (const auto* def2D = dynamic_cast<const DrawDef2D*>(def))
+        keys = &def2D->m_orderBy;
+    else if (const auto* table = dynamic_cast<const DefTable*>(def))
+        keys = &table->m_orderBy;
+    return keys && keys->GetSize() > 0 ? keys : nullptr;
 }
 
 } // namespace

@@ -91,6 +91,9 @@ private:
     // A peak the method expects that was not found: a name and time, not integrated.
     void MissingPeak(const Run& run, const std::string& name, double time);
     void MarkFaults();
+    // Injection error logs, the systems' instruments, the vials' lists and the project's
+    // custom fields, from the runs made before.
+    void LogsSystemsVialListsAndCustomFields(int64_t project);
     std::vector<PeakShape> Scaled(const std::vector<PeakShape>& shapes, double factor);
     Baseline RandomBaseline(double level);
 
@@ -911,6 +914,83 @@ void DemoBuilder::MarkFaults() {
              "(SELECT id FROM chromatogram WHERE acq_param = 1)");
 }
 
+void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
+    // Every run logs its start and end; a run whose flow changed says so, one that took
+    // longer than planned is warned about.
+    m_w.Exec("INSERT INTO injection_log (injection_id, seq, line) SELECT id, 1, 'Injection ' || inj_no || "
+             "' started: ' || printf('%.1f', volume) || ' uL' FROM injection");
+    m_w.Exec("INSERT INTO injection_log (injection_id, seq, line) SELECT DISTINCT c.injection_id, 2, "
+             "'Warning: flow changed during the run, retention times are in doubt' FROM chromatogram c "
+             "WHERE c.acq_param = 1");
+    m_w.Exec("INSERT INTO injection_log (injection_id, seq, line) SELECT id, 3, 'Run completed after ' || "
+             "printf('%.1f', run_time) || ' min' FROM injection");
+    // Two systems: the GPC runs have their own.
+    m_w.Exec("UPDATE chromsysconfig SET description = 'Quaternary LC with diode array and mass detector', "
+             "created = '2026-01-12' WHERE id = 1");
+    m_w.Insert("INSERT INTO chromsysconfig (id, name, description, created) VALUES (2, 'GPC system 2', "
+               "'Isocratic size exclusion with refractive index detector', '2026-02-03')",
+               {});
+    m_w.Exec("UPDATE sampleset SET chromsysconfig_id = 2 WHERE name = 'GPC'");
+    const char* insts[][6] = {
+        {"1", "Pump", "Quaternary pump", "QP-400", "QP4-10231", "2.14"},
+        {"1", "Autosampler", "Sample manager", "SM-20", "SM2-55810", "1.9"},
+        {"1", "Detector", "Diode array", "PDA-7", "PD7-33017", "3.02"},
+        {"1", "Detector", "Single quadrupole", "MSQ-1", "MQ1-00412", "5.1"},
+        {"2", "Pump", "Isocratic pump", "IP-100", "IP1-20988", "1.4"},
+        {"2", "Column oven", "Column heater", "CH-35", "CH3-70021", "1.0"},
+        {"2", "Detector", "Refractive index", "RI-2", "RI2-12077", "2.6"},
+    };
+    int64_t seq = 0;
+    for (const auto& inst : insts)
+        m_w.Insert("INSERT INTO chromsysinst (chromsysconfig_id, seq, type, name, model, serial_no, firmware, "
+                   "address) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   {std::string(inst[0]), ++seq, std::string(inst[1]), std::string(inst[2]), std::string(inst[3]),
+                    std::string(inst[4]), std::string(inst[5]), "bus " + std::to_string(seq)});
+    // Amounts of the weighed vials with their internal standard; the GPC vials' standards,
+    // constants, moments and cumulative percentages from their processed distributions.
+    m_w.Exec("INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 1, sample_name, amount, 'mg' "
+             "FROM vial WHERE amount > 0");
+    m_w.Exec("INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 2, 'Internal standard', 0.5, "
+             "'mg' FROM vial WHERE amount > 0");
+    const char* gpcVials = "SELECT v.id FROM vial v JOIN sampleset s ON s.id = v.sampleset_id WHERE s.name = 'GPC'";
+    m_w.Exec(std::string("INSERT INTO vialmw (vial_id, seq, name, mw) SELECT v.id, p.peak_no, p.name, "
+                         "CAST(substr(p.name, 4) AS REAL) FROM peak p JOIN result r ON r.id = p.result_id "
+                         "JOIN chromatogram c ON c.id = r.chrom_id JOIN injection i ON i.id = c.injection_id "
+                         "JOIN vial v ON v.id = i.vial_id WHERE p.name LIKE 'PS %' AND v.id IN (") +
+             gpcVials + ")");
+    m_w.Exec(std::string("INSERT INTO vialkalpha (vial_id, seq, name, k, alpha) SELECT id, 1, 'Polystyrene', "
+                         "0.000141, 0.70 FROM vial WHERE id IN (") +
+             gpcVials + ")");
+    const std::string firstGpcPeak =
+        "SELECT g.* FROM peakgpc g JOIN result r ON r.id = g.res_id JOIN chromatogram c ON c.id = r.chrom_id "
+        "JOIN injection i ON i.id = c.injection_id WHERE i.vial_id = v.id ORDER BY g.id LIMIT 1";
+    m_w.Exec("INSERT INTO vialmoments (vial_id, standard, polydispersity) SELECT v.id, 'Polystyrene', "
+             "(SELECT polydisp FROM (" + firstGpcPeak + ")) FROM vial v WHERE v.id IN (" + gpcVials +
+             ") AND EXISTS (" + firstGpcPeak + ")");
+    const char* moments[][2] = {{"mn", "Mn"}, {"mw", "Mw"}, {"mz", "Mz"}, {"mp", "Mp"}};
+    for (int k = 0; k < 4; ++k)
+        m_w.Exec("INSERT INTO vialmoment (vial_id, seq, name, value) SELECT vial_id, " + std::to_string(k + 1) +
+                 ", '" + moments[k][1] + "', (SELECT " + moments[k][0] + " FROM (" + firstGpcPeak +
+                 ")) FROM vialmoments m JOIN vial v ON v.id = m.vial_id");
+    m_w.Exec("INSERT INTO vialcumpct (vial_id, seq, pct, log_mw) SELECT m.vial_id, d.slice, d.cum_pct, "
+             "d.log_mw FROM vialmoments m JOIN vial v ON v.id = m.vial_id JOIN dist d ON "
+             "d.peakgpc_id = (SELECT id FROM (" + firstGpcPeak + ")) WHERE d.slice % 10 = 0");
+    m_w.Exec("INSERT INTO vialtext (vial_id, seq, line) SELECT id, 1, 'Prepared ' || (1 + vial_no % 3) || "
+             "' h before injection' FROM vial");
+    m_w.Exec("INSERT INTO vialtext (vial_id, seq, line) SELECT id, 2, 'Filtered through 0.45 um PTFE' FROM vial "
+             "WHERE sample_type <> 1");
+    const char* fields[][6] = {{"batch", "Batch", "9", "12", "0", "Manufacturing batch of the sample"},
+                               {"analyst", "Analyst", "9", "8", "0", "Initials of the analyst who prepared it"},
+                               {"ph", "pH", "4", "5", "2", "pH of the sample solution"},
+                               {"weighed", "Weighed", "7", "16", "0", "When the sample was weighed"}};
+    seq = 0;
+    for (const auto& f : fields)
+        m_w.Insert("INSERT INTO customfield (project_id, db_class, seq, name, type, width, precision, caption, "
+                   "unit, description) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {project, ++seq, std::string(f[0]), I(std::stoul(f[2])), I(std::stoul(f[3])),
+                    I(std::stoul(f[4])), std::string(f[1]), std::string(), std::string(f[5])});
+}
+
 void DemoBuilder::Build() {
     m_w.Exec("BEGIN");
     m_w.Insert("INSERT INTO chromsysconfig (id, name) VALUES (1, 'LC system 1')", {});
@@ -932,6 +1012,7 @@ void DemoBuilder::Build() {
                  Method(restricted, "Restricted sample set", 5));
     }
     MarkFaults();
+    LogsSystemsVialListsAndCustomFields(demo);
     m_w.Exec("COMMIT");
 }
 

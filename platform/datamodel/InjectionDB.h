@@ -1,8 +1,10 @@
-// InjectionDB: a stored injection from a vial, and the look-ups from an injection id to
-// the rows above it.
+// InjectionDB: a stored injection from a vial with its error log, and the look-ups from an
+// injection id to the rows above it.
 #pragma once
 
+#include "platform/framework/FieldDefs.h"
 #include "platform/framework/OraDate.h"
+#include "platform/mfc/CObArray.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 
@@ -11,8 +13,11 @@ class InjectionDB : public CObject {
 public:
     InjectionDB() = default;
 
-    // Reads injection `id`; 0 on success, nonzero when there is none.
+    // Reads injection `id` with its error log; 0 on success, nonzero when there is none.
     int Fetch(UINT id);
+    // The fields a listing shows: number, volume, run time and method set.
+    static const FieldDefs& GetFieldDefs();
+    virtual const FieldDefs* VGetFieldDefs() const { return &GetFieldDefs(); }
 
     // The injection's label: its number in its vial.
     CString Label() const;
@@ -30,4 +35,5 @@ public:
     double m_runTime = 0.0; // minutes
     OraDate m_injected;
     CString m_methodSetName; // the method set of the acquisition
+    CStringArray m_errorLog;
 };

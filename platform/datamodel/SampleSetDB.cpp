@@ -21,3 +21,16 @@ int SampleSetDB::Fetch(UINT id, SqlCursor& cursor) {
 UINT SampleSetDB::GetChromSysConfigId(UINT id) {
     return DbQuery::LookUp("SELECT chromsysconfig_id FROM sampleset WHERE id = :id", id);
 }
+
+const FieldDefs& SampleSetDB::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const SampleSetDB p;
+        list.AppendMember(30356, FieldDef::String, "SampleSet", "name", "Sample set", &p, &p.m_name);
+        list.AppendMember(30355, FieldDef::Id, "SampleSet", "id", "Sample set id", &p, &p.m_id);
+        list.AppendMember(31713, FieldDef::Id, "SampleSet", "chromsysconfig_id", "System id", &p,
+                          &p.m_chromSysConfigId);
+        return list;
+    }();
+    return fields;
+}

@@ -1,6 +1,7 @@
 // SampleSetDB: a stored sample set: a run of vials acquired with one sample set method.
 #pragma once
 
+#include "platform/framework/FieldDefs.h"
 #include "platform/framework/OraDate.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
@@ -14,6 +15,9 @@ public:
 
     // Reads sample set `id` through `cursor`; 0 on success, nonzero when there is none.
     int Fetch(UINT id, SqlCursor& cursor);
+    // The fields a listing shows: name, id and system configuration.
+    static const FieldDefs& GetFieldDefs();
+    virtual const FieldDefs* VGetFieldDefs() const { return &GetFieldDefs(); }
     // The sample set's system configuration; 0 when there is none.
     static UINT GetChromSysConfigId(UINT id);
 

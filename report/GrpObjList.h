@@ -1,0 +1,61 @@
+// GrpObjList: the base of the listing groups that list objects one at a time: it finds the
+// objects from the run's ids (or takes the context's explicit object, or in the page
+// designer a default one), loads one, draws it as a listing that flows down the page, and
+// releases it before the next. A loaded object is deleted on reset unless it is the
+// context's explicit object.
+#pragma once
+
+#include "report/RptGrp.h"
+
+class GrpObjList : public RptGrp {
+public:
+    explicit GrpObjList(DrawDef* def = nullptr) : RptGrp(def) {}
+    // A copy starts with nothing counted or loaded.
+    GrpObjList(const GrpObjList& other) : RptGrp(other) {}
+    ~GrpObjList() override { Release(); }
+
+    void ResetData() override { Release(); }
+    int TotalProgressTicks() override { return 2 * GetNumObjs(); }
+    CDC* Print(CDC* dc, DrawDef* def) override;
+    CDC* Draw(CDC* dc, DrawDef* def) override;
+    using RptGrp::Draw;
+
+    // The number of objects to list; counted once until the next reset.
+    int GetNumObjs();
+    // Loads object `index` (the explicit object, a default one, or one read by id).
+    void LoadData(int index);
+    CObject* Object() const { return m_object; }
+    const Ids& ObjectIds() const { return m_objIds; }
+
+protected:
+    // Whether `object` is of the listed class.
+    virtual bool IsListed(const CObject* object) const = 0;
+    // The id of the listed object behind `id` of class `dbClass`; 0 for none.
+    virtual UINT MapId(int dbClass, UINT id) const = 0;
+    // Whether an object reached twice is listed twice.
+    virtual bool KeepsDuplicates(int dbClass) const { return false; }
+    // The object the page designer lists.
+    virtual CObject* NewDefault() const = 0;
+    // Reads object `id`; null when it cannot be read.
+    virtual CObject* Fetch(UINT id) const = 0;
+    // The message of an object that cannot be read, formatted with its id.
+    virtual UINT FetchFailure() const = 0;
+    // The progress texts before loading object i of n and before drawing it.
+    virtual CString LoadAction(int i, int n) const = 0;
+    virtual CString DrawAction(int i, int n) const = 0;
+    // Whether the print loop asks before each object whether to go on.
+    virtual bool AsksBeforeEachObject() const { return false; }
+    // Draws the loaded object from `pen` within `rect`; the pen is left under what was drawn.
+    virtual CDC* DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDef* def) = 0;
+
+    // An action text of `id` formatted with the position i + 1 of n.
+    static CString Position(UINT id, int i, int n);
+
+private:
+    void Release();
+
+    CObject* m_object = nullptr;
+    int m_owns = 0;
+    Ids m_objIds;
+    int m_count = -1;
+};

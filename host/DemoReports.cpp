@@ -5,6 +5,7 @@
 #include "platform/datamodel/Def3D.h"
 #include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/DefChrom.h"
+#include "platform/datamodel/DefComposite.h"
 #include "platform/datamodel/DefDissTable.h"
 #include "platform/datamodel/DefDissolutionPlot.h"
 #include "platform/datamodel/DefInfo.h"
@@ -18,19 +19,25 @@
 #include "platform/datamodel/DefText.h"
 #include "platform/datamodel/CalPoint.h"
 #include "platform/datamodel/Dist.h"
+#include "platform/datamodel/DefVial.h"
 #include "platform/datamodel/MethodStore.h"
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldSum.h"
 #include "report/GrpCalPtTable.h"
+#include "report/GrpComposite.h"
 #include "report/GrpDissTable.h"
+#include "report/GrpErrorLog.h"
 #include "report/GrpGPCDistTable.h"
 #include "report/GrpInfo.h"
 #include "report/GrpLCCalAvgTable.h"
 #include "report/GrpLine.h"
 #include "report/GrpTable.h"
+#include "report/GrpSampleSet.h"
+#include "report/GrpSysInfo.h"
 #include "report/GrpText.h"
+#include "report/GrpVial.h"
 #include "report/RptMethod.h"
 #include "report/plots/GrpCalPlot.h"
 #include "report/plots/GrpChrom.h"
@@ -383,6 +390,57 @@ GrpGPCDistTable* DistTable(const char* title, int mode, int count, int x, int y)
     return Place(new GrpGPCDistTable(def), x, y);
 }
 
+// A block of each result's chromatogram followed by its peak table, repeated per result.
+GrpComposite* ChromatogramAndTable() {
+    auto* def = Def<DefComposite>("Chromatogram and peaks", CSize(8000, 600));
+    FieldDef result(30566, FieldDef::Long, 0, "Result", "id", "Result");
+    def->m_orderBy.Add(new FieldOrder(&result));
+    auto* block = Place(new GrpComposite(def), 0, 100);
+    block->AddChild(Chromatograms("Chromatogram", 0, 500, 100, CSize(7500, 3400)));
+    block->AddChild(PeakTable(500, 150));
+    return block;
+}
+
+// A listing group on a definition of its own name, its headings bold and dark blue.
+template <class G, class D = DrawDef> G* Listing(const char* name, int x, int y, CSize size) {
+    auto* def = Def<D>(name, size, 9);
+    for (int font = 0; font < DrawDef::FontCount; ++font)
+        def->SetFontColor(font, RGB(0, 0, 0));
+    for (int font : {0, 1, 5, 6}) {
+        def->m_fonts[font].lfWeight = FW_BOLD;
+        def->SetFontColor(font, RGB(0, 0, 0x80));
+    }
+    def->m_fonts[0].lfHeight = def->m_fonts[5].lfHeight = -11;
+    return Place(new G(def), x, y);
+}
+
+// A vial listing; the molecular-weight, constant and moment sections only for GPC runs.
+GrpVial* Vials(bool gpc) {
+    GrpVial* group = Listing<GrpVial, DefVial>(gpc ? "GPC vials" : "Vials", 500, 100, CSize(7500, 3000));
+    auto* def = static_cast<DefVial*>(group->Def());
+    def->m_titleFormat = DT_LEFT | DT_WORDBREAK;
+    for (int section : {DefVial::MolWeights, DefVial::Constants, DefVial::MomentsSection})
+        def->m_sections[section] = gpc ? 1 : 0;
+    return group;
+}
+
+// The samples behind the runs: the project's custom fields, then per result its chromatogram
+// and peaks, and at the end where the samples came from: sample sets, vials, systems and the
+// injections' error logs.
+std::unique_ptr<RptMethod> SampleReport() {
+    auto m = std::make_unique<RptMethod>("Sample report");
+    AddPageTemplates(*m, "Sample report");
+    RptGrps& body = m->Groups(RptMethod::Body);
+    body.Add(Info(DefInfo::CustomFields, "", 500, 200, CSize(7500, 1200)));
+    body.Add(ChromatogramAndTable());
+    body.Add(new GrpPage(Def<DefPage>("Page break", CSize(0, 0))));
+    body.Add(Listing<GrpSampleSet>("Sample sets", 500, 100, CSize(7500, 2000)));
+    body.Add(Vials(false));
+    body.Add(Listing<GrpSysInfo>("Systems", 500, 100, CSize(7500, 3000)));
+    body.Add(Listing<GrpErrorLog>("Error logs", 500, 100, CSize(7500, 2000)));
+    return m;
+}
+
 bool Store(const RptMethod& method, int projectId) {
     return MethodStore::Store(method, method.m_name, Method::Report, projectId) != 0;
 }
@@ -463,7 +521,15 @@ bool AddDemoReportMethods(int projectId) {
         match->m_peakFilter.typeSwitches[type - 1] = 0; // named peaks only
     match->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak"));
     diodeArrayBody.Add(Place(new GrpMatchPlot(match), 500, 100));
-    return Store(diodeArray, projectId) && stored;
+    stored = Store(diodeArray, projectId) && stored;
+
+    stored = Store(*SampleReport(), projectId) && stored;
+
+    RptMethod gpcSamples("GPC sample report");
+    AddPageTemplates(gpcSamples, "GPC samples");
+    gpcSamples.Groups(RptMethod::Body).Add(Vials(true));
+    gpcSamples.Groups(RptMethod::Body).Add(Listing<GrpSysInfo>("Systems", 500, 100, CSize(7500, 3000)));
+    return Store(gpcSamples, projectId) && stored;
 }
 
 } // namespace zvr::host

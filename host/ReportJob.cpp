@@ -1,6 +1,7 @@
 #include "host/ReportJob.h"
 
 #include "platform/datamodel/ChromDB.h"
+#include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/MethodStore.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
@@ -107,6 +108,8 @@ public:
         m_name = "Demo";
         for (int option : options)
             m_options.insert(option);
+        DbQuery query("SELECT id FROM project WHERE name = :name");
+        query.In(":name", m_name).Out(m_id).First();
     }
 };
 

@@ -1,6 +1,8 @@
 #include "report/GrpInfo.h"
 
+#include "platform/datamodel/CustomFields.h"
 #include "platform/datamodel/DefInfo.h"
+#include "platform/datamodel/DefTable.h"
 #include "platform/framework/EnumDefs.h"
 #include "platform/framework/Environment.h"
 #include "platform/framework/FieldDefs.h"
@@ -101,6 +103,28 @@ int GrpInfo::DrawProjectInfo(CDC*& dc, DefInfo* def, const CRect& rect) {
     return dc && dc->IsPrinting() ? pen.y : bottom;
 }
 
+int GrpInfo::DrawCustomFields(CDC*& dc, DefInfo* def, const CRect& rect) {
+    ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
+    CPoint pen = rect.TopLeft();
+    if (!project || OutsideGrp(dc, pen, rect))
+        return rect.bottom;
+    FieldDefPtrs fields(1);
+    if (CustomFields::Select(project->GetId(), 1, fields) <= 0)
+        return rect.bottom;
+    DefTable table;
+    LOGFONT font;
+    def->GetLogFont(nullptr, font, 0);
+    for (int i = 0; i < DrawDef::FontCount; ++i) {
+        table.SetLogFont(font, i);
+        table.SetFontColor(i, def->GetFontColor(0));
+    }
+    table.m_widthFromContent = 1;
+    table.m_title.Format(16065, (LPCTSTR)project->GetName());
+    CPoint far(rect.right, rect.bottom);
+    dc = m_assist->DrawTable(dc, &CFieldDef::GetFieldDefs(), fields, pen, far, table);
+    return dc && dc->IsPrinting() ? pen.y : rect.bottom;
+}
+
 CDC* GrpInfo::Draw(CDC* dc, DrawDef* def) {
     auto* info = dynamic_cast<DefInfo*>(m_def);
     if (WantsPlaceholder(dc) || !info || !m_assist)
@@ -126,7 +150,9 @@ CDC* GrpInfo::Draw(CDC* dc, DrawDef* def) {
         GdiComment(dc->GetSafeHdc(), static_cast<UINT>(bytes.size()), bytes.data());
     } else if (info->m_kind == DefInfo::ProjectInfo) {
         resultY = DrawProjectInfo(dc, info, r);
-    } else if (info->m_kind != DefInfo::CustomFields) {
+    } else if (info->m_kind == DefInfo::CustomFields) {
+        resultY = DrawCustomFields(dc, info, r);
+    } else {
         CRect rect = r;
         m_assist->DrawData(dc, info->m_label, text, info->m_labelPos, info->m_align, rect);
     }

@@ -1,6 +1,7 @@
 // GrpInfo: one item of run information on a report page: date, time, user, project, report
-// method, software version, the extra text, the project's fields and options, or the page
-// number, which a printed page holds as a page-number comment resolved when it is played.
+// method, software version, the extra text, the project's fields and options, its custom
+// fields, or the page number, which a printed page holds as a page-number comment resolved
+// when it is played.
 #pragma once
 
 #include "report/RptGrp.h"
@@ -25,4 +26,6 @@ public:
 
 private:
     int DrawProjectInfo(CDC*& dc, DefInfo* def, const CRect& rect);
+    // The project's custom fields as a table; nothing when it defines none.
+    int DrawCustomFields(CDC*& dc, DefInfo* def, const CRect& rect);
 };

@@ -6,6 +6,7 @@
 
 #include "platform/datamodel/ChromDB.h"
 #include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefText.h"
 #include "platform/datamodel/DefVial.h"
 #include "platform/datamodel/InjectionDB.h"
@@ -265,4 +266,19 @@ TEST_F(Listings, TheVialsDistributionSectionsNeedTheOptionAndTheDefinitionKeepsI
     // Sections switched off are left out.
     def->m_sections[DefVial::Texts] = 0;
     EXPECT_FALSE(Has(Report(group.get(), DbVial, gpc), "Texts"));
+}
+
+TEST_F(Listings, TheProjectsCustomFieldsAreATableAndWithoutAnyNothingIsDrawn) {
+    std::unique_ptr<RptGrp> info(InfoGroup(DefInfo::CustomFields, "", CPoint(500, 0), CSize(7500, 300)));
+    const IdList result = IdsOf("SELECT min(id) FROM result");
+    const auto texts = Report(info.get(), DbResult, result);
+    EXPECT_TRUE(Has(texts, "Custom fields of project Demo"));
+    for (const char* text : {"Name", "Caption", "Type", "Description", "batch", "Batch", "ph", "pH", "Number",
+                             "Date and time", "Manufacturing batch of the sample"})
+        EXPECT_TRUE(Has(texts, text)) << text;
+    // Fields of another class are not the ones listed.
+    ASSERT_EQ(db.ExecuteScript("UPDATE customfield SET db_class = 2 WHERE name = 'ph'"), 0);
+    EXPECT_FALSE(Has(Report(info.get(), DbResult, result), "pH"));
+    ASSERT_EQ(db.ExecuteScript("DELETE FROM customfield"), 0);
+    EXPECT_TRUE(Report(info.get(), DbResult, result).empty());
 }

@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,8 +166,29 @@ void PutText(const std::string& text) {
 
 class TableTransferTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClipboardFormats::Register(); }
-    void TearDown() override { zvr::user::ResetForTest(); }
+    // A temporary folder of the test's own: dropped files have fixed names, and other tests (the copy
+    // benchmark among them) drop theirs at the same time.
+    void SetUp() override {
+        ClipboardFormats::Register();
+        std::string made = (std::filesystem::temp_directory_path() / "zvr-transfer-XXXXXX").string();
+        ASSERT_NE(mkdtemp(made.data()), nullptr);
+        m_temp = made;
+        if (const char* before = std::getenv("TMPDIR"))
+            m_before = before;
+        setenv("TMPDIR", m_temp.c_str(), 1);
+    }
+    void TearDown() override {
+        zvr::user::ResetForTest();
+        if (m_before)
+            setenv("TMPDIR", m_before->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_temp, ignored);
+    }
+
+    std::string m_temp;
+    std::optional<std::string> m_before;
 };
 
 using Names = std::vector<std::string>;

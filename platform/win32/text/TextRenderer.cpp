@@ -16,6 +16,21 @@ namespace {
 // asking for more keeps its layout, with its glyphs drawn at this size.
 constexpr double kLargestGlyph = 1 << 14;
 
+// The largest glyph a raster takes from the glyph cache. The cache renders a glyph whole, however
+// little of it shows, so larger ones are filled as outlines, which touches only the pixels in view.
+constexpr double kLargestCachedGlyph = 256;
+
+void ShowGlyphs(cairo_t* cr, const std::string& utf8, const std::vector<cairo_glyph_t>& glyphs,
+                const std::vector<cairo_text_cluster_t>& clusters, double size) {
+    if (size > kLargestCachedGlyph && cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_glyph_path(cr, glyphs.data(), int(glyphs.size()));
+        cairo_fill(cr);
+        return;
+    }
+    cairo_show_text_glyphs(cr, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()), clusters.data(),
+                           int(clusters.size()), cairo_text_cluster_flags_t(0));
+}
+
 void SetColor(cairo_t* cr, COLORREF color) {
     cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
 }
@@ -109,8 +124,9 @@ void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& ca
     cairo_set_font_face(cr, font->Face().CairoFace());
     cairo_matrix_t matrix;
     cairo_matrix_init_rotate(&matrix, -angle);
-    cairo_matrix_scale(&matrix, std::min(font->EmDevice() * font->Stretch(), kLargestGlyph),
-                       std::min(font->EmDevice(), kLargestGlyph));
+    const double wide = std::min(font->EmDevice() * font->Stretch(), kLargestGlyph);
+    const double high = std::min(font->EmDevice(), kLargestGlyph);
+    cairo_matrix_scale(&matrix, wide, high);
     cairo_set_font_matrix(cr, &matrix);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -142,8 +158,7 @@ void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& ca
     }
     SetColor(cr, state.textColor);
     if (!glyphs.empty())
-        cairo_show_text_glyphs(cr, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
-                               clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
+        ShowGlyphs(cr, utf8, glyphs, clusters, std::max(std::abs(wide), std::abs(high)));
 
     double unit = font->EmDevice() / metrics.unitsPerEm;
     if (font->LogFont().lfUnderline && width > 0) {

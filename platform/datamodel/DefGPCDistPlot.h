@@ -1,5 +1,7 @@
 // DefGPCDistPlot: the molecular-weight distribution plot: up to eight y fields of the
-// distribution over one x field; DefGPCGenDistPlot also names its x field.
+// distribution over one x field, one plot per peak or all peaks overlaid; DefGPCGenDistPlot
+// also names its x field. The light-scattering conformation and Rayleigh plots and the
+// viscosity-law plot are distribution plots of their own kinds.
 #pragma once
 
 #include "platform/datamodel/DrawDef2D.h"
@@ -15,6 +17,8 @@ public:
     void Serialize(CArchive& ar) override;
 
     CString m_yFields[YFieldCount]; // names of the distribution's fields; empty: no curve
+    int m_overlay = 0;                   // all peaks in one plot
+    CString m_legendTexts[YFieldCount]; // the legend of a plot of one peak, a line per curve
     int m_distYScale = 1;
     int m_altAxis = 0;
     int m_xReversed = 1;
@@ -31,4 +35,25 @@ public:
     void Serialize(CArchive& ar) override;
 
     CString m_xField;
+};
+
+class DefGPCLSConformPlot : public DefGPCDistPlot {
+    DECLARE_SERIAL(DefGPCLSConformPlot)
+public:
+    DefGPCLSConformPlot() : DefGPCLSConformPlot(nullptr) {}
+    explicit DefGPCLSConformPlot(LPCTSTR name) : DefGPCDistPlot(name) {}
+};
+
+class DefGPCLSRayPlot : public DefGPCDistPlot {
+    DECLARE_SERIAL(DefGPCLSRayPlot)
+public:
+    DefGPCLSRayPlot() : DefGPCLSRayPlot(nullptr) {}
+    explicit DefGPCLSRayPlot(LPCTSTR name) : DefGPCDistPlot(name) {}
+};
+
+class DefGPCVLawPlot : public DefGPCDistPlot {
+    DECLARE_SERIAL(DefGPCVLawPlot)
+public:
+    DefGPCVLawPlot() : DefGPCVLawPlot(nullptr) {}
+    explicit DefGPCVLawPlot(LPCTSTR name) : DefGPCDistPlot(name) {}
 };

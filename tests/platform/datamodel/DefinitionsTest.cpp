@@ -153,6 +153,10 @@ void Customise(DrawDef2D& def) {
         d3->m_limits3D.z1 = 300.0;
         d3->m_msLinePlot = 1;
     }
+    if (auto* dist = dynamic_cast<DefGPCDistPlot*>(&def)) {
+        dist->m_overlay = 1;
+        dist->m_legendTexts[7] = "Mz";
+    }
     if (auto* dist = dynamic_cast<DefGPCGenDistPlot*>(&def)) {
         dist->m_xField = "Retention volume";
         dist->m_yFields[7] = "Cumulative %";
@@ -193,7 +197,9 @@ TEST_F(DefinitionsTest, EveryDefinitionClassSurvivesStorage) {
                                       RUNTIME_CLASS(DefMatchPlot),   RUNTIME_CLASS(DefTriplePlot),
                                       RUNTIME_CLASS(DefPurity),      RUNTIME_CLASS(DefLCCalPlot),
                                       RUNTIME_CLASS(DefGPCCalPlot),  RUNTIME_CLASS(DefGPCViscCalPlot),
-                                      RUNTIME_CLASS(DefGPCDistPlot), RUNTIME_CLASS(DefGPCGenDistPlot)};
+                                      RUNTIME_CLASS(DefGPCDistPlot), RUNTIME_CLASS(DefGPCGenDistPlot),
+                                      RUNTIME_CLASS(DefGPCLSConformPlot), RUNTIME_CLASS(DefGPCLSRayPlot),
+                                      RUNTIME_CLASS(DefGPCVLawPlot)};
     for (const CRuntimeClass* cls : classes) {
         SCOPED_TRACE(cls->m_lpszClassName);
         std::unique_ptr<DrawDef2D> def(static_cast<DrawDef2D*>(cls->CreateObject()));

@@ -8,6 +8,7 @@
 #include "platform/datamodel/DefComposite.h"
 #include "platform/datamodel/DefDissTable.h"
 #include "platform/datamodel/DefDissolutionPlot.h"
+#include "platform/datamodel/DefGPCDistPlot.h"
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefLCCalPtTable.h"
 #include "platform/datamodel/DefMatchPlot.h"
@@ -43,6 +44,7 @@
 #include "report/plots/GrpChrom.h"
 #include "report/plots/GrpContour.h"
 #include "report/plots/GrpDissolutionPlot.h"
+#include "report/plots/GrpGPCDistPlot.h"
 #include "report/plots/GrpMatchPlot.h"
 #include "report/plots/GrpPurity.h"
 #include "report/plots/GrpSSOverallRSD.h"
@@ -170,6 +172,21 @@ template <class G, class D> G* CalPlot(const char* title, int overlay, int x, in
     def->m_multiCurve = overlay == 2 ? 2 : 0;
     def->m_legendFields.Add(new FieldDef(31494, FieldDef::Text, 64, "calcurve", "name", "Component"));
     return Place(new G(def), x, y);
+}
+
+// The distribution and, on the alternate axis, the cumulative distribution; each peak's
+// legend line names its sample.
+GrpGPCDistPlot* DistPlot(const char* title, int overlay, int x, int y, CSize size) {
+    auto* def = Def<DefGPCDistPlot>(title, size, 9);
+    def->m_title = title;
+    def->m_overlay = overlay;
+    def->m_multiCurve = overlay ? 2 : 0;
+    def->m_yFields[1] = "Cumulative %";
+    def->m_altAxis = 1;
+    def->m_legendTexts[0] = "dW/dlogM";
+    def->m_legendTexts[1] = "Cumulative %";
+    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "vial", "sample_name", "Sample"));
+    return Place(new GrpGPCDistPlot(def), x, y);
 }
 
 template <class G, class D> G* Map(const char* title, int x, int y, CSize size) {
@@ -500,6 +517,13 @@ bool AddDemoReportMethods(int projectId) {
     calTablesBody.Add(DistTable("Distribution at the moment averages", DefGPCDistTable::SlicesMoments, 0, 500, 200));
     calTablesBody.Add(DistTable("Distribution in 12 slices", DefGPCDistTable::SlicesN, 12, 500, 200));
     stored = Store(calTables, projectId) && stored;
+
+    RptMethod distributions("Distribution report");
+    AddPageTemplates(distributions, "Molecular-weight distributions");
+    RptGrps& distributionsBody = distributions.Groups(RptMethod::Body);
+    distributionsBody.Add(DistPlot("Distributions overlaid", 1, 500, 200, CSize(7500, 4200)));
+    distributionsBody.Add(DistPlot("Molecular-weight distribution", 0, 500, 100, CSize(7500, 3400)));
+    stored = Store(distributions, projectId) && stored;
 
     RptMethod diodeArray("Diode-array report");
     AddPageTemplates(diodeArray, "Diode-array and LC/MS runs");

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 IMPLEMENT_SERIAL(RptGrp, CObject, 2)
 IMPLEMENT_SERIAL(RptGrps, MObArray, 1)
@@ -366,8 +368,37 @@ void RptGrp::OrderIds(const Ids& in, int dbClass, Ids& out) {
         out = in;
 }
 
+// Library spectra are ordered by a query of their id and date: a pair the query returns is
+// taken back from `in` by its id and the text of its date, so the dates keep their exact
+// values.
 void RptGrp::OrderIds(const IdentDates& in, int dbClass, IdentDates& out) {
-    if (&in != &out && out.GetSize() == 0)
+    if (&in == &out || in.GetSize() == 0)
+        return;
+    const auto* table = dynamic_cast<const DefTable*>(m_def);
+    const FieldDefPtrs* orderBy = table && table->m_orderBy.GetSize() > 0 ? &table->m_orderBy : OrderByOf(m_def);
+    const CString tableName = SqlHelper::ClassTable(dbClass);
+    if (orderBy && (dbClass == DbUVLibSpectrum || dbClass == DbMSLibSpectrum)) {
+        FieldDefPtrs wanted(1);
+        wanted.Add(new FieldDef(1, FieldDef::Id, 0, tableName, "id"));
+        wanted.Add(new FieldDef(2, FieldDef::String, 32, tableName, "dated"));
+        SqlHelper::FigureOffsets(wanted);
+        std::map<std::pair<UINT, std::string>, int> positions;
+        for (int i = 0; i < in.GetSize(); ++i)
+            positions.emplace(std::pair{in[i].id, std::string(in[i].date.Format())}, i);
+        FieldDefPtrs order(*orderBy);
+        RowArray rows;
+        if (Viewer::Apply(wanted, dbClass, in, order, rows, 0) == 0)
+            for (int i = 0; i < rows.GetSize(); ++i) {
+                int id = 0;
+                CString dated;
+                if (wanted.GetAt(0)->Get(rows.GetAt(i), id) != 0 || wanted.GetAt(1)->Get(rows.GetAt(i), dated) != 0)
+                    continue;
+                const auto found = positions.find({static_cast<UINT>(id), std::string(dated)});
+                if (found != positions.end())
+                    out.Add(in[found->second]);
+            }
+    }
+    if (out.GetSize() == 0)
         out = in;
 }
 

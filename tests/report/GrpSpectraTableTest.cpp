@@ -1,0 +1,177 @@
+#include "support/ReportTestSupport.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
+
+#include "platform/datamodel/DefSpectraTable.h"
+#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/SpectrumPoints.h"
+#include "platform/framework/FieldSum.h"
+#include "platform/framework/ProjectBase.h"
+#include "platform/framework/SqlConnection.h"
+#include "platform/mfc/CMetaFileDC.h"
+#include "report/GrpSpectraTable.h"
+#include "report/RgRepGen.h"
+#include "report/RptMethod.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zvr::test;
+
+namespace {
+
+// The demo database holds a UV library (1) and a mass-spectral library (2) of sixteen
+// compounds each; spectrum n of either library has id n and the same date.
+constexpr int kCompounds = 16;
+const OraDate kDated(COleDateTime(2025, 11, 3, 9, 0, 0));
+
+std::vector<double> Xs(const SpectrumPoints& points) {
+    std::vector<double> xs;
+    for (int i = 0; i < points.m_points.GetSize(); ++i)
+        xs.push_back(static_cast<SpectrumPoint*>(points.m_points.GetAt(i))->m_x);
+    return xs;
+}
+
+TEST(SpectrumPointsTest, ReadsTheCurveInTheRangeAtTheInterval) {
+    UVSpectrum uv;
+    uv.m_data = Itr2D({200, 202, 204, 206, 208, 210}, {0, 2, 4, 6, 8, 10});
+    struct Case {
+        double from, to, interval;
+        std::vector<double> xs;
+    } cases[] = {
+        {-50000.0, -50000.0, 0.0, {200, 202, 204, 206, 208, 210}}, // every stored point
+        {203, 207, 0.0, {204, 206}},
+        {201, 206, 2.5, {201, 203.5, 206}},
+        {195, 205, 5.0, {200, 205}}, // a reading outside the curve is left out
+    };
+    for (const Case& c : cases) {
+        SpectrumPoints points(uv, c.from, c.to, c.interval);
+        EXPECT_EQ(Xs(points), c.xs) << c.from << ".." << c.to << " every " << c.interval;
+    }
+    SpectrumPoints between(uv, 201, 201, 1.0);
+    ASSERT_EQ(between.m_points.GetSize(), 1);
+    EXPECT_DOUBLE_EQ(static_cast<SpectrumPoint*>(between.m_points.GetAt(0))->m_y, 1.0); // interpolated
+    EXPECT_EQ(SpectrumPoints(UVSpectrum(), -50000.0, -50000.0, 1.0).m_points.GetSize(), 0);
+}
+
+class SpectraTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseHostStrings();
+        OpenDemo(connection);
+        project.SetOption(1, 1);
+        gen.SetUserNameTypeProj("me", "Analyst", &project, "");
+    }
+    void TearDown() override { SqlConnection::SetCurrent(nullptr); }
+
+    void Libraries(std::initializer_list<UINT> ids) {
+        gen.m_dbClass = DbLibrary;
+        gen.m_ids.RemoveAll();
+        for (UINT id : ids)
+            gen.m_ids.Add(id);
+    }
+    void UVSpectra(std::initializer_list<UINT> ids) {
+        gen.m_dbClass = DbUVLibSpectrum;
+        gen.m_identDates.RemoveAll();
+        for (UINT id : ids)
+            gen.m_identDates.Add(IdentDate(id, kDated));
+    }
+    static GrpSpectraTable* Group(double interval = 50.0) {
+        auto* def = new DefSpectraTable("spectra");
+        def->m_title = "Library spectra";
+        def->m_size = CSize(7500, 2000);
+        def->m_interval = interval;
+        auto* group = new GrpSpectraTable(def);
+        group->Origin(CPoint(500, 0));
+        return group;
+    }
+    std::vector<std::string> Print(GrpSpectraTable* group) {
+        RptMethod method("spectra");
+        method.Groups(RptMethod::Body).Add(group);
+        EXPECT_EQ(gen.GenerateReport(&method), 0);
+        std::vector<std::string> all;
+        for (int p = 0; p < gen.NumPages(); ++p)
+            for (std::string& t : Texts(gen.Page(p)))
+                all.push_back(t);
+        return all;
+    }
+    static std::vector<UINT> IdsOf(const GrpSpectraTable& group) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < group.SpectrumIds().GetSize(); ++i)
+            ids.push_back(group.SpectrumIds()[i].id);
+        return ids;
+    }
+
+    SqlConnection connection;
+    ProjectBase project;
+    RgRepGen gen;
+};
+
+} // namespace
+
+TEST_F(SpectraTableTest, EachSpectrumIsCountedOnce) {
+    struct Case {
+        std::initializer_list<UINT> libraries;
+        int count;
+    } cases[] = {{{1}, kCompounds}, {{1, 1}, kCompounds}, {{1, 2}, 2 * kCompounds}, {{99}, 0}};
+    for (const Case& c : cases) {
+        Libraries(c.libraries);
+        std::unique_ptr<GrpSpectraTable> group(Group());
+        group->SetAssist(&gen);
+        EXPECT_EQ(group->GetNumObjs(), c.count);
+    }
+    gen.m_ids.RemoveAll();
+    UVSpectra({3, 1, 3});
+    std::unique_ptr<GrpSpectraTable> group(Group());
+    group->SetAssist(&gen);
+    EXPECT_EQ(group->GetNumObjs(), 2);
+    EXPECT_EQ(IdsOf(*group), (std::vector<UINT>{3, 1}));
+}
+
+TEST_F(SpectraTableTest, OrderByFieldsReplaceTheOrderOfLibrarySpectra) {
+    UVSpectra({2, 1, 3});
+    std::unique_ptr<GrpSpectraTable> group(Group());
+    group->SetAssist(&gen);
+    auto* def = static_cast<DefSpectraTable*>(group->Def());
+    FieldDef id(30094, FieldDef::Id, 0, "zelvar.uvlibspectrum", "id", "Id");
+    auto* key = new FieldOrder(&id);
+    key->m_descending = 1;
+    def->m_orderBy.Add(key);
+    EXPECT_EQ(group->GetNumObjs(), 3);
+    EXPECT_EQ(IdsOf(*group), (std::vector<UINT>{3, 2, 1}));
+    EXPECT_EQ(group->SpectrumIds()[0].date, kDated);
+}
+
+TEST_F(SpectraTableTest, PrintsOneTablePerSpectrumInOrderLeavingOutMissingOnes) {
+    const auto lineOf = [](UINT id) {
+        IdentDate ident(id, kDated);
+        UVSpectrum uv;
+        EXPECT_EQ(uv.Fetch(ident), 0);
+        return "Spectrum " + std::string((LPCTSTR)uv.m_name) + " (id " + std::to_string(id) + ")";
+    };
+    UVSpectra({3, 999, 2});
+    const auto texts = Print(Group());
+    const auto at = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text); };
+    ASSERT_NE(at(lineOf(3)), texts.end());
+    ASSERT_NE(at(lineOf(2)), texts.end());
+    EXPECT_LT(at(lineOf(3)), at(lineOf(2)));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Library spectra"), 2);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("(id 999)") != std::string::npos; }),
+              0);
+    EXPECT_NE(at("250.00"), texts.end()); // 200 to 400 nm every 50 nm
+
+    // Without the spectra options nothing is loaded or drawn.
+    ProjectBase without;
+    gen.SetUserNameTypeProj("me", "Analyst", &without, "");
+    std::unique_ptr<GrpSpectraTable> group(Group());
+    group->SetAssist(&gen);
+    CMetaFileDC dc;
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+    group->Draw(&dc, group->Def());
+    DeleteEnhMetaFile(dc.CloseEnhanced());
+    EXPECT_EQ(group->Spectra().GetSize(), 0);
+}

@@ -21,6 +21,7 @@
 #include "platform/datamodel/CalPoint.h"
 #include "platform/datamodel/Dist.h"
 #include "platform/datamodel/DefVial.h"
+#include "platform/datamodel/DefSpectraTable.h"
 #include "platform/datamodel/MethodStore.h"
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
@@ -34,6 +35,7 @@
 #include "report/GrpInfo.h"
 #include "report/GrpLCCalAvgTable.h"
 #include "report/GrpLine.h"
+#include "report/GrpSpectraTable.h"
 #include "report/GrpTable.h"
 #include "report/GrpSampleSet.h"
 #include "report/GrpSysInfo.h"
@@ -456,6 +458,11 @@ std::unique_ptr<RptMethod> SampleReport() {
     body.Add(Listing<GrpSysInfo>("Systems", 500, 100, CSize(7500, 3000)));
     body.Add(Listing<GrpErrorLog>("Error logs", 500, 100, CSize(7500, 2000)));
     return m;
+// The points of each library spectrum every 20 nm (mass spectra: every stored line).
+GrpSpectraTable* SpectrumPointTable(int x, int y) {
+    auto* def = TableLook<DefSpectraTable>("Spectrum points", "Spectrum points", CSize(3700, 600));
+    def->m_interval = 20.0;
+    return Place(new GrpSpectraTable(def), x, y);
 }
 
 bool Store(const RptMethod& method, int projectId) {
@@ -489,6 +496,7 @@ bool AddDemoReportMethods(int projectId) {
     RptGrps& spectraBody = spectra.Groups(RptMethod::Body);
     spectraBody.Add(Spectra("Library spectra overlaid", 1, 500, 200, CSize(7500, 5000)));
     spectraBody.Add(Spectra("Spectrum", 0, 500, 100, CSize(3700, 2600)));
+    spectraBody.Add(SpectrumPointTable(500, 200));
     stored = Store(spectra, projectId) && stored;
 
     RptMethod suitability("Suitability report");

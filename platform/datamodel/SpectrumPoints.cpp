@@ -23,7 +23,8 @@ SpectrumPoints::SpectrumPoints(const Spectrum& spectrum, double from, double to,
     const double last = std::max(curve.XAt(0), curve.XAt(n - 1));
     const double low = from == Open ? first : from;
     const double high = to == Open ? last : to;
-    if (interval > 0.0) {
+    // A mass spectrum's lines stand alone: nothing lies between them to read.
+    if (interval > 0.0 && spectrum.m_type != Spectrum::TypeMS) {
         for (int i = 0; i < MaxPoints; ++i) {
             const double x = low + i * interval;
             if (x > high + interval * 1e-9)

@@ -25,8 +25,9 @@ class SpectrumPoints : public CObject {
 public:
     SpectrumPoints() = default;
     // The points of `spectrum` from `from` to `to` (both included; -50000.0 leaves a side
-    // open). With a positive `interval` the curve is read every `interval` from `from` (the
-    // spectrum's first x when open); otherwise every stored point in the range is taken.
+    // open). With a positive `interval` a UV curve is read every `interval` from `from` (the
+    // spectrum's first x when open); otherwise, and for a mass spectrum always, every stored
+    // point in the range is taken.
     SpectrumPoints(const Spectrum& spectrum, double from, double to, double interval);
     SpectrumPoints(const SpectrumPoints&) = delete;
     SpectrumPoints& operator=(const SpectrumPoints&) = delete;

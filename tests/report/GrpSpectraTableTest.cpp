@@ -55,6 +55,9 @@ TEST(SpectrumPointsTest, ReadsTheCurveInTheRangeAtTheInterval) {
     ASSERT_EQ(between.m_points.GetSize(), 1);
     EXPECT_DOUBLE_EQ(static_cast<SpectrumPoint*>(between.m_points.GetAt(0))->m_y, 1.0); // interpolated
     EXPECT_EQ(SpectrumPoints(UVSpectrum(), -50000.0, -50000.0, 1.0).m_points.GetSize(), 0);
+    MSSpectrum ms;
+    ms.m_data = Itr2D({100, 150, 151}, {5, 9, 1});
+    EXPECT_EQ(Xs(SpectrumPoints(ms, 120, -50000.0, 10.0)), (std::vector<double>{150, 151})); // lines, not readings
 }
 
 class SpectraTableTest : public ::testing::Test {

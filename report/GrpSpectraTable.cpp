@@ -46,7 +46,7 @@ void GrpSpectraTable::Serialize(CArchive& ar) {
 }
 
 void GrpSpectraTable::ResetData() {
-    m_spectra.RemoveAll();
+    m_spectra.DeleteAll();
     m_ids.RemoveAll();
     m_idClasses.clear();
     m_index = 0;

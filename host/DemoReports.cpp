@@ -458,6 +458,8 @@ std::unique_ptr<RptMethod> SampleReport() {
     body.Add(Listing<GrpSysInfo>("Systems", 500, 100, CSize(7500, 3000)));
     body.Add(Listing<GrpErrorLog>("Error logs", 500, 100, CSize(7500, 2000)));
     return m;
+}
+
 // The points of each library spectrum every 20 nm (mass spectra: every stored line).
 GrpSpectraTable* SpectrumPointTable(int x, int y) {
     auto* def = TableLook<DefSpectraTable>("Spectrum points", "Spectrum points", CSize(3700, 600));

@@ -253,6 +253,17 @@ bool RptGrp::WantsPlaceholder(CDC* dc) const {
     return m_assist && m_assist->m_placeholders && !dc->IsPrinting();
 }
 
+CDC* RptGrp::EndDraw(CDC* dc, int bottom) {
+    dc->SelectClipRgn(nullptr);
+    if (!dc->IsPrinting()) {
+        LPtoDP(dc);
+        m_tracker.Draw(dc);
+    }
+    if (m_assist)
+        m_assist->m_pen.y = bottom;
+    return dc;
+}
+
 CDC* RptGrp::Draw(CDC* dc, DrawDef* def) {
     CRect r = GetBoundingRect();
     if (!dc->IsPrinting()) {

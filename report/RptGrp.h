@@ -84,6 +84,8 @@ protected:
     DataType GetDataType();
     // While the context asks for placeholders, a group on screen draws only that.
     bool WantsPlaceholder(CDC* dc) const;
+    // The end of a plot's drawing: no clipping left, the tracker on screen, the pen at `bottom`.
+    CDC* EndDraw(CDC* dc, int bottom);
 
     DrawDef* m_def = nullptr;
     CPoint m_origin{-1, -1};

@@ -31,14 +31,6 @@ Grp3DBase::~Grp3DBase() {
     ResetData(true);
 }
 
-Grp3DBase& Grp3DBase::operator=(const Grp3DBase& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        ResetData();
-    }
-    return *this;
-}
-
 bool Grp3DBase::OwnsData() {
     return !m_assist || !m_assist->m_object || m_data != m_assist->m_object;
 }
@@ -175,13 +167,7 @@ CDC* Grp3DBase::Draw(CDC* dc, DrawDef* def) {
         LoadData(0);
     CRect whole = GetBoundingRect();
     dc = DrawPlot(dc, contourDef, whole);
-    dc->SelectClipRgn(nullptr);
-    if (!dc->IsPrinting()) {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-    }
-    m_assist->m_pen.y = whole.bottom;
-    return dc;
+    return EndDraw(dc, whole.bottom);
 }
 
 CDC* Grp3DBase::DrawHeading(CDC* dc, DefContour* def, CRect& rect) {
@@ -213,23 +199,6 @@ CDC* Grp3DBase::DrawLevelLegend(CDC* dc, DefContour* def, const CRect& rect, lon
 }
 
 // ---- Grp3D
-
-Grp3D& Grp3D::operator=(const Grp3D& other) {
-    Grp3DBase::operator=(other);
-    return *this;
-}
-
-RptGrp& Grp3D::operator=(const RptGrp& other) {
-    if (this != &other)
-        if (const auto* same = dynamic_cast<const Grp3D*>(&other))
-            *this = *same;
-    return *this;
-}
-
-void Grp3D::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(Grp3D));
-}
 
 CDC* Grp3D::DrawPlot(CDC* dc, DefContour* def, CRect& whole) {
     CRect rect = whole;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/framework/Ids.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 #include "report/RptRecords.h"
 
 class Chrom3D;
@@ -30,7 +30,10 @@ public:
 protected:
     explicit Grp3DBase(DrawDef* def) : RptGrp(def) {}
     Grp3DBase(const Grp3DBase& other) : RptGrp(other) {}
-    Grp3DBase& operator=(const Grp3DBase& other);
+    Grp3DBase& operator=(const Grp3DBase& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
 
     void ResetData(bool all);
     int GetNumObjs();
@@ -59,15 +62,10 @@ private:
     int m_count = -1;
 };
 
-class Grp3D : public Grp3DBase {
+class Grp3D : public RptGrpOf<Grp3D, Grp3DBase> {
     DECLARE_SERIAL(Grp3D)
 public:
-    explicit Grp3D(DrawDef* def = nullptr) : Grp3DBase(def) {}
-    Grp3D(const Grp3D& other) : Grp3DBase(other) { ResetData(); }
-    virtual Grp3D& operator=(const Grp3D& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new Grp3D(*this); }
-    void Serialize(CArchive& ar) override;
+    explicit Grp3D(DrawDef* def = nullptr) : RptGrpOf(def) {}
 
 protected:
     UINT LoadingString() const override { return 16681; }

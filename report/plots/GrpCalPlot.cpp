@@ -31,14 +31,6 @@ GrpCalPlot::~GrpCalPlot() {
     GrpCalPlot::ResetData();
 }
 
-GrpCalPlot& GrpCalPlot::operator=(const GrpCalPlot& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        ResetData();
-    }
-    return *this;
-}
-
 CalCurveDb* GrpCalPlot::GetCurve(int i) const {
     return static_cast<CalCurveDb*>(m_curves.GetAt(i));
 }
@@ -215,13 +207,7 @@ CDC* GrpCalPlot::Draw(CDC* dc, DrawDef* def) {
     plot.SetBoundingRect(rect, dc);
     dc = plot.Draw(dc);
     calDef->m_title = title;
-    dc->SelectClipRgn(nullptr);
-    if (!dc->IsPrinting()) {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-    }
-    m_assist->m_pen.y = bottom;
-    return dc;
+    return EndDraw(dc, bottom);
 }
 
 CDC* GrpCalPlot::Print(CDC* dc, DrawDef* def) {
@@ -266,45 +252,11 @@ CDC* GrpCalPlot::Print(CDC* dc, DrawDef* def) {
 
 // ---- GrpLCCalPlot
 
-GrpLCCalPlot& GrpLCCalPlot::operator=(const GrpLCCalPlot& other) {
-    GrpCalPlot::operator=(other);
-    return *this;
-}
-
-RptGrp& GrpLCCalPlot::operator=(const RptGrp& other) {
-    if (this != &other)
-        if (const auto* same = dynamic_cast<const GrpLCCalPlot*>(&other))
-            *this = *same;
-    return *this;
-}
-
-void GrpLCCalPlot::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpLCCalPlot));
-}
-
 bool GrpLCCalPlot::IsOfKind(const CObject* curve) const {
     return curve && curve->IsKindOf(RUNTIME_CLASS(CalCurveLC));
 }
 
 // ---- GrpGPCCalPlot
-
-GrpGPCCalPlot& GrpGPCCalPlot::operator=(const GrpGPCCalPlot& other) {
-    GrpCalPlot::operator=(other);
-    return *this;
-}
-
-RptGrp& GrpGPCCalPlot::operator=(const RptGrp& other) {
-    if (this != &other)
-        if (const auto* same = dynamic_cast<const GrpGPCCalPlot*>(&other))
-            *this = *same;
-    return *this;
-}
-
-void GrpGPCCalPlot::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpGPCCalPlot));
-}
 
 bool GrpGPCCalPlot::IsOfKind(const CObject* curve) const {
     return curve && curve->IsKindOf(RUNTIME_CLASS(CalCurveGPC));

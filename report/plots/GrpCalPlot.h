@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/framework/MObArray.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 #include "report/RptRecords.h"
 
 class CalCurveDb;
@@ -32,7 +32,10 @@ public:
 protected:
     explicit GrpCalPlot(DrawDef* def) : RptGrp(def) {}
     GrpCalPlot(const GrpCalPlot& other) : RptGrp(other) {}
-    GrpCalPlot& operator=(const GrpCalPlot& other);
+    GrpCalPlot& operator=(const GrpCalPlot& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
 
     int GetNumObjs();
     void LoadData(int progress);
@@ -64,15 +67,10 @@ private:
     int m_count = -1;
 };
 
-class GrpLCCalPlot : public GrpCalPlot {
+class GrpLCCalPlot : public RptGrpOf<GrpLCCalPlot, GrpCalPlot> {
     DECLARE_SERIAL(GrpLCCalPlot)
 public:
-    explicit GrpLCCalPlot(DrawDef* def = nullptr) : GrpCalPlot(def) {}
-    GrpLCCalPlot(const GrpLCCalPlot& other) : GrpCalPlot(other) { ResetData(); }
-    virtual GrpLCCalPlot& operator=(const GrpLCCalPlot& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpLCCalPlot(*this); }
-    void Serialize(CArchive& ar) override;
+    explicit GrpLCCalPlot(DrawDef* def = nullptr) : RptGrpOf(def) {}
 
 protected:
     bool IsOfKind(const CObject* curve) const override;
@@ -83,15 +81,10 @@ protected:
     int SinglePen() const override { return 4; }
 };
 
-class GrpGPCCalPlot : public GrpCalPlot {
+class GrpGPCCalPlot : public RptGrpOf<GrpGPCCalPlot, GrpCalPlot> {
     DECLARE_SERIAL(GrpGPCCalPlot)
 public:
-    explicit GrpGPCCalPlot(DrawDef* def = nullptr) : GrpCalPlot(def) {}
-    GrpGPCCalPlot(const GrpGPCCalPlot& other) : GrpCalPlot(other) { ResetData(); }
-    virtual GrpGPCCalPlot& operator=(const GrpGPCCalPlot& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpGPCCalPlot(*this); }
-    void Serialize(CArchive& ar) override;
+    explicit GrpGPCCalPlot(DrawDef* def = nullptr) : RptGrpOf(def) {}
 
 protected:
     bool IsOfKind(const CObject* curve) const override;

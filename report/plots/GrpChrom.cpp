@@ -26,37 +26,17 @@ public:
 
 } // namespace
 
-GrpChrom::GrpChrom(DrawDef* def) : RptGrp(def) {
+GrpChrom::GrpChrom(DrawDef* def) : RptGrpOf(def) {
     m_span.SetRectEmpty();
 }
 
-GrpChrom::GrpChrom(const GrpChrom& other) : RptGrp(other) {
+GrpChrom::GrpChrom(const GrpChrom& other) : RptGrpOf(other) {
     m_span.SetRectEmpty();
     ResetData();
 }
 
 GrpChrom::~GrpChrom() {
     ResetData();
-}
-
-GrpChrom& GrpChrom::operator=(const GrpChrom& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        ResetData();
-    }
-    return *this;
-}
-
-RptGrp& GrpChrom::operator=(const RptGrp& other) {
-    if (this != &other)
-        if (const auto* chrom = dynamic_cast<const GrpChrom*>(&other))
-            *this = *chrom;
-    return *this;
-}
-
-void GrpChrom::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpChrom));
 }
 
 void GrpChrom::ResetData() {
@@ -252,13 +232,7 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
     dc = m_assist->DrawLegend(dc, rect, chromDef, legends);
     plot.SetBoundingRect(rect, dc);
     dc = plot.Draw(dc);
-    dc->SelectClipRgn(nullptr);
-    if (!dc->IsPrinting()) {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-    }
-    m_assist->m_pen.y = bottom;
-    return dc;
+    return EndDraw(dc, bottom);
 }
 
 CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {

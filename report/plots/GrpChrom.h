@@ -4,24 +4,25 @@
 #pragma once
 
 #include "platform/framework/MObArray.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 #include "report/RptRecords.h"
 
 class DefChrom;
 class DrawDef2D;
 class ResultGPCV;
 
-class GrpChrom : public RptGrp {
+class GrpChrom : public RptGrpOf<GrpChrom> {
     DECLARE_SERIAL(GrpChrom)
 public:
     explicit GrpChrom(DrawDef* def = nullptr);
     GrpChrom(const GrpChrom& other);
     ~GrpChrom() override;
-    virtual GrpChrom& operator=(const GrpChrom& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpChrom(*this); }
+    GrpChrom& operator=(const GrpChrom& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
+    using RptGrpOf::operator=;
 
-    void Serialize(CArchive& ar) override;
     void ResetData() override;
     int TotalProgressTicks() override;
     CDC* Print(CDC* dc, DrawDef* def) override;

@@ -18,23 +18,6 @@ constexpr int kLegendGap = 130;
 
 } // namespace
 
-GrpContour& GrpContour::operator=(const GrpContour& other) {
-    Grp3DBase::operator=(other);
-    return *this;
-}
-
-RptGrp& GrpContour::operator=(const RptGrp& other) {
-    if (this != &other)
-        if (const auto* same = dynamic_cast<const GrpContour*>(&other))
-            *this = *same;
-    return *this;
-}
-
-void GrpContour::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpContour));
-}
-
 CDC* GrpContour::DrawPlot(CDC* dc, DefContour* def, CRect& whole) {
     CRect rect = whole;
     PlotDrawable2D plot(def);

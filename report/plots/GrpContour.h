@@ -4,15 +4,10 @@
 
 #include "report/plots/Grp3D.h"
 
-class GrpContour : public Grp3DBase {
+class GrpContour : public RptGrpOf<GrpContour, Grp3DBase> {
     DECLARE_SERIAL(GrpContour)
 public:
-    explicit GrpContour(DrawDef* def = nullptr) : Grp3DBase(def) {}
-    GrpContour(const GrpContour& other) : Grp3DBase(other) { ResetData(); }
-    virtual GrpContour& operator=(const GrpContour& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpContour(*this); }
-    void Serialize(CArchive& ar) override;
+    explicit GrpContour(DrawDef* def = nullptr) : RptGrpOf(def) {}
 
 protected:
     UINT LoadingString() const override { return 16686; }

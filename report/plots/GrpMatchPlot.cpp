@@ -10,23 +10,6 @@
 
 IMPLEMENT_SERIAL(GrpMatchPlot, RptGrp, 1)
 
-GrpMatchPlot& GrpMatchPlot::operator=(const GrpMatchPlot& other) {
-    GrpPeakPlot::operator=(other);
-    return *this;
-}
-
-RptGrp& GrpMatchPlot::operator=(const RptGrp& other) {
-    if (this != &other)
-        if (const auto* same = dynamic_cast<const GrpMatchPlot*>(&other))
-            *this = *same;
-    return *this;
-}
-
-void GrpMatchPlot::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpMatchPlot));
-}
-
 bool GrpMatchPlot::TakesResultType(int type) const {
     return type == Result::TypePDA || type == Result::TypeMS;
 }

@@ -5,16 +5,10 @@
 
 #include "report/plots/GrpPeakPlot.h"
 
-class GrpMatchPlot : public GrpPeakPlot {
+class GrpMatchPlot : public RptGrpOf<GrpMatchPlot, GrpPeakPlot> {
     DECLARE_SERIAL(GrpMatchPlot)
 public:
-    explicit GrpMatchPlot(DrawDef* def = nullptr) : GrpPeakPlot(def) {}
-    GrpMatchPlot(const GrpMatchPlot& other) : GrpPeakPlot(other) { ResetData(); }
-    virtual GrpMatchPlot& operator=(const GrpMatchPlot& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpMatchPlot(*this); }
-
-    void Serialize(CArchive& ar) override;
+    explicit GrpMatchPlot(DrawDef* def = nullptr) : RptGrpOf(def) {}
     int TotalProgressTicks() override { return 2 * GetNumObjs() + 1; }
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

@@ -26,14 +26,6 @@ GrpPeakPlot::~GrpPeakPlot() {
     GrpPeakPlot::ResetData();
 }
 
-GrpPeakPlot& GrpPeakPlot::operator=(const GrpPeakPlot& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        ResetData();
-    }
-    return *this;
-}
-
 void GrpPeakPlot::ResetData() {
     // An explicit result is the host's; the chromatogram is always fetched here.
     if (!m_assist || m_result != m_assist->m_object)
@@ -238,16 +230,6 @@ bool GrpPeakPlot::BeginDraw(CDC* dc, DrawDef* def, CDC** out) {
     if (!m_result)
         FindFirstPeak();
     return true;
-}
-
-CDC* GrpPeakPlot::EndDraw(CDC* dc, int bottom) {
-    dc->SelectClipRgn(nullptr);
-    if (!dc->IsPrinting()) {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-    }
-    m_assist->m_pen.y = bottom;
-    return dc;
 }
 
 CDC* GrpPeakPlot::Print(CDC* dc, DrawDef* def) {

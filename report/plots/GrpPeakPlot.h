@@ -7,7 +7,7 @@
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/Ids.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 
 class Chrom2D;
 class DrawDef2D;
@@ -28,7 +28,10 @@ public:
 protected:
     explicit GrpPeakPlot(DrawDef* def) : RptGrp(def) {}
     GrpPeakPlot(const GrpPeakPlot& other);
-    GrpPeakPlot& operator=(const GrpPeakPlot& other);
+    GrpPeakPlot& operator=(const GrpPeakPlot& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
 
     int GetNumObjs();
     void LoadData(int index);
@@ -42,8 +45,6 @@ protected:
     Peak* GetPeak(int k) const;
     // The common start of Draw: whether to draw the plot; else the DC to return is in *out.
     bool BeginDraw(CDC* dc, DrawDef* def, CDC** out);
-    // The common end of Draw.
-    CDC* EndDraw(CDC* dc, int bottom);
 
     // What tells the groups apart.
     virtual bool TakesResultType(int type) const = 0;

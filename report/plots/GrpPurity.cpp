@@ -11,23 +11,6 @@
 
 IMPLEMENT_SERIAL(GrpPurity, RptGrp, 1)
 
-GrpPurity& GrpPurity::operator=(const GrpPurity& other) {
-    GrpPeakPlot::operator=(other);
-    return *this;
-}
-
-RptGrp& GrpPurity::operator=(const RptGrp& other) {
-    if (this != &other)
-        if (const auto* same = dynamic_cast<const GrpPurity*>(&other))
-            *this = *same;
-    return *this;
-}
-
-void GrpPurity::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpPurity));
-}
-
 bool GrpPurity::TakesResultType(int type) const {
     return type == Result::TypePDA;
 }

@@ -10,16 +10,10 @@
 class DefPurity;
 class PeakPDA;
 
-class GrpPurity : public GrpPeakPlot {
+class GrpPurity : public RptGrpOf<GrpPurity, GrpPeakPlot> {
     DECLARE_SERIAL(GrpPurity)
 public:
-    explicit GrpPurity(DrawDef* def = nullptr) : GrpPeakPlot(def) {}
-    GrpPurity(const GrpPurity& other) : GrpPeakPlot(other) { ResetData(); }
-    virtual GrpPurity& operator=(const GrpPurity& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpPurity(*this); }
-
-    void Serialize(CArchive& ar) override;
+    explicit GrpPurity(DrawDef* def = nullptr) : RptGrpOf(def) {}
     int TotalProgressTicks() override { return 2 * GetNumObjs(); }
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

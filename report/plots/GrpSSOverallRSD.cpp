@@ -7,11 +7,6 @@
 
 IMPLEMENT_SERIAL(GrpSSOverallRSD, GrpSSRSDPlot, 1)
 
-GrpSSOverallRSD& GrpSSOverallRSD::operator=(const GrpSSOverallRSD& other) {
-    GrpSSRSDPlot::operator=(other);
-    return *this;
-}
-
 void GrpSSOverallRSD::LoadData(DefSSRSDPlot* def) {
     if (m_series.GetSize() > 0 || !m_assist)
         return;

@@ -5,13 +5,10 @@
 
 #include "report/plots/GrpSSRSDPlot.h"
 
-class GrpSSOverallRSD : public GrpSSRSDPlot {
+class GrpSSOverallRSD : public RptGrpOf<GrpSSOverallRSD, GrpSSRSDPlot> {
     DECLARE_SERIAL(GrpSSOverallRSD)
 public:
-    explicit GrpSSOverallRSD(DrawDef* def = nullptr) : GrpSSRSDPlot(def) {}
-    GrpSSOverallRSD(const GrpSSOverallRSD& other) = default;
-    virtual GrpSSOverallRSD& operator=(const GrpSSOverallRSD& other);
-    RptGrp* Clone() const override { return new GrpSSOverallRSD(*this); }
+    explicit GrpSSOverallRSD(DrawDef* def = nullptr) : RptGrpOf(def) {}
 
     void LoadData(DefSSRSDPlot* def) override;
     CDC* Draw(CDC* dc, DrawDef* def) override;

@@ -27,36 +27,14 @@ int FieldIndex(const FieldDefPtrs& fields, UINT id) {
 
 } // namespace
 
-GrpSSRSDPlot::GrpSSRSDPlot(DrawDef* def) : RptGrp(def) {}
+GrpSSRSDPlot::GrpSSRSDPlot(DrawDef* def) : RptGrpOf(def) {}
 
-GrpSSRSDPlot::GrpSSRSDPlot(const GrpSSRSDPlot& other)
-    : RptGrp(other), m_currentSeries(other.m_currentSeries), m_chromLevel(other.m_chromLevel),
-      m_peakLevel(other.m_peakLevel), m_preview(other.m_preview) {
+GrpSSRSDPlot::GrpSSRSDPlot(const GrpSSRSDPlot& other) : RptGrpOf(other) {
     ResetData();
 }
 
 GrpSSRSDPlot::~GrpSSRSDPlot() {
     ResetData();
-}
-
-GrpSSRSDPlot& GrpSSRSDPlot::operator=(const GrpSSRSDPlot& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        ResetData();
-    }
-    return *this;
-}
-
-RptGrp& GrpSSRSDPlot::operator=(const RptGrp& other) {
-    if (this != &other)
-        if (const auto* same = dynamic_cast<const GrpSSRSDPlot*>(&other))
-            *this = *same;
-    return *this;
-}
-
-void GrpSSRSDPlot::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(GetRuntimeClass());
 }
 
 void GrpSSRSDPlot::ResetData() {
@@ -371,13 +349,7 @@ CDC* GrpSSRSDPlot::Draw(CDC* dc, DrawDef* def) {
     rsdDef->m_title = title;
     plot.SetBoundingRect(rect, dc);
     dc = plot.Draw(dc);
-    dc->SelectClipRgn(nullptr);
-    if (!dc->IsPrinting()) {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-    }
-    m_assist->m_pen.y = GetBoundingRect().bottom;
-    return dc;
+    return EndDraw(dc, GetBoundingRect().bottom);
 }
 
 CDC* GrpSSRSDPlot::Print(CDC* dc, DrawDef* def) {

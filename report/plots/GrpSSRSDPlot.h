@@ -6,12 +6,12 @@
 
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 #include "report/plots/RSDPoint.h"
 
 class DefSSRSDPlot;
 
-class GrpSSRSDPlot : public RptGrp {
+class GrpSSRSDPlot : public RptGrpOf<GrpSSRSDPlot> {
     DECLARE_SERIAL(GrpSSRSDPlot)
 public:
     // Field ids of the rows' grouping and rejection columns.
@@ -29,11 +29,12 @@ public:
     GrpSSRSDPlot(const GrpSSRSDPlot& other);
     ~GrpSSRSDPlot() override;
     virtual void LoadData(DefSSRSDPlot* def);
-    virtual GrpSSRSDPlot& operator=(const GrpSSRSDPlot& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpSSRSDPlot(*this); }
+    GrpSSRSDPlot& operator=(const GrpSSRSDPlot& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
+    using RptGrpOf::operator=;
 
-    void Serialize(CArchive& ar) override;
     void ResetData() override;
     int TotalProgressTicks() override;
     CDC* Print(CDC* dc, DrawDef* def) override;

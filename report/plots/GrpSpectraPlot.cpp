@@ -37,35 +37,15 @@ void AxisTitles(const Spectrum* s, CString& left, CString& bottom) {
 
 } // namespace
 
-GrpSpectraPlot::GrpSpectraPlot(DrawDef* def) : RptGrp(def) {}
+GrpSpectraPlot::GrpSpectraPlot(DrawDef* def) : RptGrpOf(def) {}
 
-GrpSpectraPlot::GrpSpectraPlot(const GrpSpectraPlot& other) : RptGrp(other) {
+GrpSpectraPlot::GrpSpectraPlot(const GrpSpectraPlot& other) : RptGrpOf(other) {
     m_display.SetOwnsElements(1);
     ResetData();
 }
 
 GrpSpectraPlot::~GrpSpectraPlot() {
     ResetData();
-}
-
-GrpSpectraPlot& GrpSpectraPlot::operator=(const GrpSpectraPlot& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        ResetData();
-    }
-    return *this;
-}
-
-RptGrp& GrpSpectraPlot::operator=(const RptGrp& other) {
-    if (this != &other)
-        if (const auto* same = dynamic_cast<const GrpSpectraPlot*>(&other))
-            *this = *same;
-    return *this;
-}
-
-void GrpSpectraPlot::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpSpectraPlot));
 }
 
 Spectrum* GrpSpectraPlot::GetSpectrum(int i) const {
@@ -334,13 +314,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
     dc = m_assist->DrawLegend(dc, rect, def, legends);
     plot.SetBoundingRect(rect, dc);
     dc = plot.Draw(dc);
-    dc->SelectClipRgn(nullptr);
-    if (!dc->IsPrinting()) {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-    }
-    m_assist->m_pen.y = bottom;
-    return dc;
+    return EndDraw(dc, bottom);
 }
 
 CDC* GrpSpectraPlot::Print(CDC* dc, DrawDef* def) {

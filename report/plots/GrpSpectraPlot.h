@@ -7,7 +7,7 @@
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/MObArray.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 #include "report/RptRecords.h"
 
 #include <vector>
@@ -15,17 +15,18 @@
 class DefSpectraPlot;
 class Spectrum;
 
-class GrpSpectraPlot : public RptGrp {
+class GrpSpectraPlot : public RptGrpOf<GrpSpectraPlot> {
     DECLARE_SERIAL(GrpSpectraPlot)
 public:
     explicit GrpSpectraPlot(DrawDef* def = nullptr);
     GrpSpectraPlot(const GrpSpectraPlot& other);
     ~GrpSpectraPlot() override;
-    virtual GrpSpectraPlot& operator=(const GrpSpectraPlot& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpSpectraPlot(*this); }
+    GrpSpectraPlot& operator=(const GrpSpectraPlot& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
+    using RptGrpOf::operator=;
 
-    void Serialize(CArchive& ar) override;
     void ResetData() override;
     int TotalProgressTicks() override;
     CDC* Print(CDC* dc, DrawDef* def) override;

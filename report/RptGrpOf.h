@@ -1,0 +1,25 @@
+// RptGrpOf: what every concrete report group repeats, written once: assignment from any group
+// (a group of another class is left as it is), the deep clone, and the stored form, which is
+// the base's fields followed by the group's own class record.
+#pragma once
+
+#include "platform/mfc/CArchive.h"
+#include "report/RptGrp.h"
+
+template <class Derived, class Base = RptGrp>
+class RptGrpOf : public Base {
+public:
+    using Base::Base;
+
+    RptGrp& operator=(const RptGrp& other) override {
+        if (this != &other)
+            if (const auto* same = dynamic_cast<const Derived*>(&other))
+                static_cast<Derived&>(*this) = *same;
+        return *this;
+    }
+    RptGrp* Clone() const override { return new Derived(static_cast<const Derived&>(*this)); }
+    void Serialize(CArchive& ar) override {
+        RptGrp::Serialize(ar);
+        ar.SerializeClass(this->GetRuntimeClass());
+    }
+};

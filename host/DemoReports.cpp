@@ -14,6 +14,7 @@
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DefShape.h"
+#include "platform/datamodel/DefSpecIndex.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/DefTable.h"
@@ -50,6 +51,7 @@
 #include "report/plots/GrpMatchPlot.h"
 #include "report/plots/GrpPurity.h"
 #include "report/plots/GrpSSOverallRSD.h"
+#include "report/plots/GrpSpecIndex.h"
 #include "report/plots/GrpSpectraPlot.h"
 
 #include <cmath>
@@ -208,6 +210,17 @@ GrpPurity* Purity(const char* title, int passes, int x, int y, CSize size) {
     time->SetUnit("min");
     def->m_legendFields.Add(time);
     return Place(new GrpPurity(def), x, y);
+}
+
+GrpSpecIndex* SpecIndex(const char* title, int windowMode, int peaksPerPlot, int x, int y, CSize size) {
+    auto* def = Def<DefSpecIndex>(title, size, 9);
+    def->m_title = title;
+    def->m_inflection = def->m_libraryHit = 1;
+    def->m_windowMode = windowMode;
+    def->m_peaksPerPlot = peaksPerPlot;
+    def->m_placement = windowMode == 2 ? 1 : 0;
+    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
+    return Place(new GrpSpecIndex(def), x, y);
 }
 
 // A catalogue field as a table column, with summary functions (function, decimals, high
@@ -563,7 +576,14 @@ bool AddDemoReportMethods(int projectId) {
     AddPageTemplates(gpcSamples, "GPC samples");
     gpcSamples.Groups(RptMethod::Body).Add(Vials(true));
     gpcSamples.Groups(RptMethod::Body).Add(Listing<GrpSysInfo>("Systems", 500, 100, CSize(7500, 3000)));
-    return Store(gpcSamples, projectId) && stored;
+    stored = Store(gpcSamples, projectId) && stored;
+
+    RptMethod index("Spectrum index report");
+    AddPageTemplates(index, "Spectrum index");
+    RptGrps& indexBody = index.Groups(RptMethod::Body);
+    indexBody.Add(SpecIndex("Spectrum index of the run", 0, 1, 500, 200, CSize(7500, 5200)));
+    indexBody.Add(SpecIndex("Spectrum index, two peaks a plot", 2, 2, 500, 100, CSize(7500, 4200)));
+    return Store(index, projectId) && stored;
 }
 
 } // namespace zvr::host

@@ -18,4 +18,5 @@ void DefSpecIndex::Serialize(CArchive& ar) {
                      m_horizontal, m_showTime, m_maxLabels, m_specMin, m_specMax, m_showStructure);
     zvr::archive::SerializeTable(ar, m_pdaTimes);
     m_chromDef.Serialize(ar);
+    zvr::archive::Io(ar, m_placement, m_windowMode, m_windowStart, m_windowEnd, m_peaksPerPlot);
 }

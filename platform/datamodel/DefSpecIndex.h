@@ -34,5 +34,12 @@ public:
     int m_maxLabels = 0;                                 // x labels at every maximum of the cells' spectra
     double m_specMin = Automatic, m_specMax = Automatic; // spectrum axis limits
     int m_showStructure = 1; // a library hit's chemical structure beside its spectrum
+    // In a report: where the index plot stands of the chromatogram (0 above, 1 left, 2 below,
+    // 3 right), and the time window shown: 0 the whole run, 1 from m_windowStart to
+    // m_windowEnd (each automatic when unset), 2 a window over every m_peaksPerPlot peaks.
+    int m_placement = 0;
+    int m_windowMode = 0;
+    double m_windowStart = Automatic, m_windowEnd = Automatic;
+    int m_peaksPerPlot = 1;
     DefChrom m_chromDef;
 };

@@ -253,6 +253,27 @@ bool RptGrp::WantsPlaceholder(CDC* dc) const {
     return m_assist && m_assist->m_placeholders && !dc->IsPrinting();
 }
 
+void RptGrp::ResetIfChanged() {
+    if (m_def && m_def->m_changed) {
+        ResetData();
+        m_def->m_changed = 0;
+    }
+}
+
+bool RptGrp::BeginPlot(CDC* dc, DrawDef* def, Options option, Options orOption, CDC** out) {
+    const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
+    if (!project || (!project->HasOption(option) && (orOption == 0 || !project->HasOption(orOption)))) {
+        *out = FailedOption(dc, def, option);
+        return false;
+    }
+    if (WantsPlaceholder(dc) || !m_def) {
+        *out = RptGrp::Draw(dc, def);
+        return false;
+    }
+    ResetIfChanged();
+    return true;
+}
+
 CDC* RptGrp::EndDraw(CDC* dc, int bottom) {
     dc->SelectClipRgn(nullptr);
     if (!dc->IsPrinting()) {

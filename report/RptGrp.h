@@ -84,6 +84,12 @@ protected:
     DataType GetDataType();
     // While the context asks for placeholders, a group on screen draws only that.
     bool WantsPlaceholder(CDC* dc) const;
+    // Data loaded for a definition that has been edited since are dropped.
+    void ResetIfChanged();
+    // The start of a plot's drawing: false, with the DC to return in *out, when the project has
+    // neither `option` nor `orOption` (0: only the first is asked) or a layout placeholder
+    // stands in; else data of an edited definition are dropped.
+    bool BeginPlot(CDC* dc, DrawDef* def, Options option, Options orOption, CDC** out);
     // The end of a plot's drawing: no clipping left, the tracker on screen, the pen at `bottom`.
     CDC* EndDraw(CDC* dc, int bottom);
 

@@ -123,10 +123,7 @@ CDC* Grp3DBase::Print(CDC* dc, DrawDef* def) {
     auto* contourDef = dynamic_cast<DefContour*>(m_def);
     if (!m_assist || !contourDef || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
-    if (contourDef->m_changed) {
-        ResetData();
-        contourDef->m_changed = 0;
-    }
+    ResetIfChanged();
     const CPoint saved = m_origin;
     const int n = GetNumObjs();
     CString text;
@@ -150,18 +147,12 @@ CDC* Grp3DBase::Print(CDC* dc, DrawDef* def) {
 }
 
 CDC* Grp3DBase::Draw(CDC* dc, DrawDef* def) {
-    const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(1) && !project->HasOption(5)))
-        return FailedOption(dc, def, 1);
-    if (WantsPlaceholder(dc))
-        return RptGrp::Draw(dc, def);
+    CDC* out = dc;
+    if (!BeginPlot(dc, def, 1, 5, &out))
+        return out;
     auto* contourDef = dynamic_cast<DefContour*>(m_def);
     if (!contourDef)
         return RptGrp::Draw(dc, def);
-    if (contourDef->m_changed) {
-        ResetData();
-        contourDef->m_changed = 0;
-    }
     GetNumObjs();
     if (!m_data)
         LoadData(0);

@@ -169,10 +169,7 @@ CDC* GrpCalPlot::Draw(CDC* dc, DrawDef* def) {
     auto* calDef = dynamic_cast<DefCalPlot*>(m_def);
     if (!calDef || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (calDef->m_changed) {
-        ResetData();
-        calDef->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_curves.GetSize() == 0 && GetNumObjs() > 0)
         FindFirstPeak();
     CRect rect = GetBoundingRect();
@@ -214,10 +211,7 @@ CDC* GrpCalPlot::Print(CDC* dc, DrawDef* def) {
     auto* calDef = dynamic_cast<DefCalPlot*>(m_def);
     if (!m_assist || !calDef || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
-    if (calDef->m_changed) {
-        ResetData();
-        calDef->m_changed = 0;
-    }
+    ResetIfChanged();
     CString text;
     text.LoadString(16623);
     m_assist->SetGrpAction(text);

@@ -187,10 +187,7 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
     auto* chromDef = dynamic_cast<DefChrom*>(m_def);
     if (!chromDef || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (chromDef->m_changed) {
-        ResetData();
-        chromDef->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_chroms.GetSize() == 0)
         LoadData(0);
     CRect rect = GetBoundingRect();
@@ -245,10 +242,7 @@ CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
     text.LoadString(16623);
     m_assist->SetGrpAction(text);
     m_assist->IncGrpBar(1);
-    if (chromDef->m_changed) {
-        ResetData();
-        chromDef->m_changed = 0;
-    }
+    ResetIfChanged();
     LoadData(1);
     if (m_preview || !m_assist->OkToContinue())
         return dc;

@@ -213,19 +213,8 @@ void GrpPeakPlot::FindFirstPeak() {
 }
 
 bool GrpPeakPlot::BeginDraw(CDC* dc, DrawDef* def, CDC** out) {
-    const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(1) && !project->HasOption(5))) {
-        *out = FailedOption(dc, def, 1);
+    if (!BeginPlot(dc, def, 1, 5, out))
         return false;
-    }
-    if (WantsPlaceholder(dc) || !m_def) {
-        *out = RptGrp::Draw(dc, def);
-        return false;
-    }
-    if (m_def->m_changed) {
-        ResetData();
-        m_def->m_changed = 0;
-    }
     GetNumObjs();
     if (!m_result)
         FindFirstPeak();
@@ -239,10 +228,7 @@ CDC* GrpPeakPlot::Print(CDC* dc, DrawDef* def) {
     text.LoadString(16623);
     m_assist->SetGrpAction(text);
     m_assist->IncGrpBar(1);
-    if (m_def->m_changed) {
-        ResetData();
-        m_def->m_changed = 0;
-    }
+    ResetIfChanged();
     const CPoint saved = m_origin;
     const int n = GetNumObjs();
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {

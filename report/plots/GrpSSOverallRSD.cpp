@@ -50,13 +50,9 @@ void GrpSSOverallRSD::LoadData(DefSSRSDPlot* def) {
 
 CDC* GrpSSOverallRSD::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!Gate(dc, def, &out))
+    if (!BeginPlot(dc, def, 2, 0, &out))
         return out;
     auto* rsdDef = dynamic_cast<DefSSRSDPlot*>(m_def);
-    if (rsdDef && rsdDef->m_changed) {
-        ResetData();
-        rsdDef->m_changed = 0;
-    }
     if (rsdDef && m_series.GetSize() == 0)
         LoadData(rsdDef);
     if (rsdDef && m_series.GetSize() > 0)

@@ -308,30 +308,13 @@ void GrpSSRSDPlot::FindFirstPeak() {
         }
 }
 
-bool GrpSSRSDPlot::Gate(CDC* dc, DrawDef* def, CDC** out) {
-    const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || !project->HasOption(2)) {
-        *out = FailedOption(dc, def, 2);
-        return false;
-    }
-    if (WantsPlaceholder(dc)) {
-        *out = RptGrp::Draw(dc, def);
-        return false;
-    }
-    return true;
-}
-
 CDC* GrpSSRSDPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!Gate(dc, def, &out))
+    if (!BeginPlot(dc, def, 2, 0, &out))
         return out;
     auto* rsdDef = dynamic_cast<DefSSRSDPlot*>(m_def);
     if (!rsdDef)
         return RptGrp::Draw(dc, def);
-    if (rsdDef->m_changed) {
-        ResetData();
-        rsdDef->m_changed = 0;
-    }
     if (m_series.GetSize() == 0) {
         LoadData(rsdDef);
         FindFirstPeak();
@@ -360,10 +343,7 @@ CDC* GrpSSRSDPlot::Print(CDC* dc, DrawDef* def) {
     text.LoadString(16623);
     m_assist->SetGrpAction(text);
     m_assist->IncGrpBar(1);
-    if (rsdDef->m_changed) {
-        ResetData();
-        rsdDef->m_changed = 0;
-    }
+    ResetIfChanged();
     LoadData(rsdDef);
     if (m_preview)
         return dc;

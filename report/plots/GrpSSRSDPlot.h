@@ -56,8 +56,6 @@ protected:
     int IsFaulted(FieldDef* field, RowArray* group);
     int IsPeakOk(int series);
     void FindFirstPeak();
-    // Whether the options allow the plot; else the placeholder goes to *out.
-    bool Gate(CDC* dc, DrawDef* def, CDC** out);
 
     int m_currentSeries = 0;
     int m_chromLevel = 0;

@@ -210,18 +210,12 @@ FRect GrpSpecIndex::Window(DefSpecIndex* def) {
 }
 
 CDC* GrpSpecIndex::Draw(CDC* dc, DrawDef* def) {
-    const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(1) && !project->HasOption(5)))
-        return FailedOption(dc, def, 1);
-    if (WantsPlaceholder(dc))
-        return RptGrp::Draw(dc, def);
+    CDC* out = dc;
+    if (!BeginPlot(dc, def, 1, 5, &out))
+        return out;
     auto* indexDef = dynamic_cast<DefSpecIndex*>(m_def);
     if (!indexDef)
         return RptGrp::Draw(dc, def);
-    if (indexDef->m_changed) {
-        ResetData();
-        indexDef->m_changed = 0;
-    }
     GetNumObjs();
     if (!m_data)
         LoadData(0);
@@ -288,10 +282,7 @@ CDC* GrpSpecIndex::Print(CDC* dc, DrawDef* def) {
     auto* indexDef = dynamic_cast<DefSpecIndex*>(m_def);
     if (!m_assist || !indexDef || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
-    if (indexDef->m_changed) {
-        ResetData();
-        indexDef->m_changed = 0;
-    }
+    ResetIfChanged();
     const CPoint saved = m_origin;
     const int n = GetNumObjs();
     for (const auto& [message, id] : m_refused)

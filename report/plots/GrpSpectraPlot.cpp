@@ -244,18 +244,12 @@ LegendLine* GrpSpectraPlot::MakeLegendLine(DefSpectraPlot*, Spectrum* spectrum, 
 }
 
 CDC* GrpSpectraPlot::Draw(CDC* dc, DrawDef* def) {
-    ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(1) && !project->HasOption(5)))
-        return FailedOption(dc, def, 1);
-    if (WantsPlaceholder(dc))
-        return RptGrp::Draw(dc, def);
+    CDC* out = dc;
+    if (!BeginPlot(dc, def, 1, 5, &out))
+        return out;
     auto* spectraDef = dynamic_cast<DefSpectraPlot*>(m_def);
     if (!spectraDef)
         return RptGrp::Draw(dc, def);
-    if (spectraDef->m_changed) {
-        ResetData();
-        spectraDef->m_changed = 0;
-    }
     if (m_spectra.GetSize() == 0)
         LoadData(0);
     return DrawSpectra(dc, spectraDef);
@@ -325,10 +319,7 @@ CDC* GrpSpectraPlot::Print(CDC* dc, DrawDef* def) {
     text.LoadString(16623);
     m_assist->SetGrpAction(text);
     m_assist->IncGrpBar(1);
-    if (spectraDef->m_changed) {
-        ResetData();
-        spectraDef->m_changed = 0;
-    }
+    ResetIfChanged();
     LoadData(1);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
         return dc;

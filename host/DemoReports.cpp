@@ -13,6 +13,7 @@
 #include "platform/datamodel/DefLCCalPtTable.h"
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefPage.h"
+#include "platform/datamodel/DefPatternPlot.h"
 #include "platform/datamodel/DefShape.h"
 #include "platform/datamodel/DefSpecIndex.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
@@ -51,6 +52,7 @@
 #include "report/plots/GrpMatchPlot.h"
 #include "report/plots/GrpPurity.h"
 #include "report/plots/GrpSSOverallRSD.h"
+#include "report/plots/GrpPatternPlot.h"
 #include "report/plots/GrpSpecIndex.h"
 #include "report/plots/GrpSpectraPlot.h"
 
@@ -583,7 +585,15 @@ bool AddDemoReportMethods(int projectId) {
     RptGrps& indexBody = index.Groups(RptMethod::Body);
     indexBody.Add(SpecIndex("Spectrum index of the run", 0, 1, 500, 200, CSize(7500, 5200)));
     indexBody.Add(SpecIndex("Spectrum index, two peaks a plot", 2, 2, 500, 100, CSize(7500, 4200)));
-    return Store(index, projectId) && stored;
+    stored = Store(index, projectId) && stored;
+
+    RptMethod pattern("Pattern match report");
+    AddPageTemplates(pattern, "Pattern match");
+    auto* patternDef = Def<DefPatternPlot>("Pattern match", CSize(7500, 5600), 9);
+    patternDef->m_title = "Pattern match of the sample";
+    patternDef->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
+    pattern.Groups(RptMethod::Body).Add(Place(new GrpPatternPlot(patternDef), 500, 200));
+    return Store(pattern, projectId) && stored;
 }
 
 } // namespace zvr::host

@@ -10,6 +10,7 @@
 #include "platform/datamodel/Viewer.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/ProjectBase.h"
+#include "report/RptMethod.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CObList.h"
@@ -251,6 +252,22 @@ RptGrp::DataType RptGrp::GetDataType() {
 
 bool RptGrp::WantsPlaceholder(CDC* dc) const {
     return m_assist && m_assist->m_placeholders && !dc->IsPrinting();
+}
+
+void RptGrp::LogFetchFailure(UINT id, UINT object, bool methodFirst) {
+    if (!m_assist)
+        return;
+    m_assist->General(MsgBoard::Error, id, object);
+    LogWhere(methodFirst);
+}
+
+void RptGrp::LogWhere(bool methodFirst) {
+    if (!m_assist)
+        return;
+    const CString def = m_def ? m_def->m_name : CString();
+    const CString method = m_assist->Method() ? m_assist->Method()->m_name : CString();
+    m_assist->General(MsgBoard::Error, 16112, (LPCTSTR)(methodFirst ? method : def),
+                      (LPCTSTR)(methodFirst ? def : method));
 }
 
 void RptGrp::ResetIfChanged() {

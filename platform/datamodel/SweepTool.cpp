@@ -23,6 +23,12 @@ bool Columns(const std::vector<double>& data, int count,
 
 } // namespace
 
+SweepTool* SweepTool::FetchOfResult(UINT resultId) {
+    const int id = DbQuery::LookUp("SELECT min(id) FROM sweep WHERE result_id = :id", static_cast<int>(resultId));
+    auto sweep = std::make_unique<SweepTool>();
+    return id > 0 && sweep->Fetch(static_cast<UINT>(id)) ? sweep.release() : nullptr;
+}
+
 bool SweepTool::Fetch(UINT id) {
     DbQuery query(
         "SELECT id, result_id, name, status, norm_mode, norm_value1, norm_value2, norm_value3, rsd_value, "

@@ -19,6 +19,8 @@ public:
 
     // Reads sweep `id`; false when there is none.
     bool Fetch(UINT id);
+    // A new sweep of the pattern-match result `resultId`, or null when it has none.
+    static SweepTool* FetchOfResult(UINT resultId);
     // A stored curve, or null when the sweep has none.
     Itr2D* GetCurve(Curve kind) const { return m_curves[kind].get(); }
     // Replaces a curve, as a computed sweep holds it.

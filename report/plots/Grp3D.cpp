@@ -73,9 +73,7 @@ int Grp3DBase::GetNumObjs() {
 }
 
 void Grp3DBase::Failed(UINT id, UINT object) {
-    m_assist->General(MsgBoard::Error, id, object);
-    m_assist->General(MsgBoard::Error, 16112, m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "",
-                      m_def ? (LPCTSTR)m_def->m_name : "");
+    LogFetchFailure(id, object, true);
 }
 
 void Grp3DBase::LoadData(int i) {

@@ -89,9 +89,7 @@ int GrpCalPlot::TotalProgressTicks() {
 }
 
 void GrpCalPlot::Failed(UINT id, UINT object) {
-    m_assist->General(MsgBoard::Error, id, object);
-    m_assist->General(MsgBoard::Error, 16112, m_def ? (LPCTSTR)m_def->m_name : "",
-                      m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
+    LogFetchFailure(id, object);
 }
 
 void GrpCalPlot::LoadData(int progress) {

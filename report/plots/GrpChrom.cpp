@@ -83,8 +83,7 @@ void GrpChrom::Failed(UINT id, unsigned object) {
         m_assist->General(MsgBoard::Error, id);
     else
         m_assist->General(MsgBoard::Error, id, object);
-    m_assist->General(MsgBoard::Error, 16112, m_def ? (LPCTSTR)m_def->m_name : "",
-                      m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
+    LogWhere();
 }
 
 void GrpChrom::LoadData(int progress) {

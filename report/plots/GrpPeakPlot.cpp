@@ -77,9 +77,7 @@ int GrpPeakPlot::GetNumObjs() {
 }
 
 void GrpPeakPlot::Failed(UINT id, UINT object) {
-    m_assist->General(MsgBoard::Error, id, object);
-    m_assist->General(MsgBoard::Error, 16112, m_def ? (LPCTSTR)m_def->m_name : "",
-                      m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
+    LogFetchFailure(id, object);
 }
 
 void GrpPeakPlot::LoadData(int index) {

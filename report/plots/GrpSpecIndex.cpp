@@ -69,12 +69,6 @@ void GrpSpecIndex::ReleaseRun() {
     m_windowStart = m_windowEnd = kUnset;
 }
 
-void GrpSpecIndex::Failed(UINT id, UINT object) {
-    m_assist->General(MsgBoard::Error, id, object);
-    m_assist->General(MsgBoard::Error, 16112, m_def ? (LPCTSTR)m_def->m_name : "",
-                      m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
-}
-
 int GrpSpecIndex::GetNumObjs() {
     if (!m_assist)
         return 0;
@@ -152,14 +146,14 @@ void GrpSpecIndex::LoadRun(int index) {
         const UINT resultId = m_resultIds[index];
         result.reset(Result::FetchPoly(resultId));
         if (!result) {
-            Failed(kNotIndexed, resultId);
+            LogFetchFailure(kNotIndexed, resultId);
             return;
         }
     }
     std::unique_ptr<ChromDB> fetched(ChromDB::FetchPoly(chromId));
     auto* data = dynamic_cast<Chrom3D*>(fetched.get());
     if (!data) {
-        Failed(ofResult ? kNoChrom : kNoData, ofResult ? m_resultIds[index] : chromId);
+        LogFetchFailure(ofResult ? kNoChrom : kNoData, ofResult ? m_resultIds[index] : chromId);
         return;
     }
     fetched.release();
@@ -286,7 +280,7 @@ CDC* GrpSpecIndex::Print(CDC* dc, DrawDef* def) {
     const CPoint saved = m_origin;
     const int n = GetNumObjs();
     for (const auto& [message, id] : m_refused)
-        Failed(message, id);
+        LogFetchFailure(message, id);
     CString text;
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {
         text.Format(kLoading, i + 1, n);

@@ -52,7 +52,6 @@ protected:
     void CalcPeakTimes(Result* result, int first, int count);
 
 private:
-    void Failed(UINT id, UINT object);
     void ListRuns(const Ids& ordered, int dbClass);
     void LoadRun(int index);
     // Drops the loaded run and its window; the run list and count stay.

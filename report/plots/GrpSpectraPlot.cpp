@@ -168,9 +168,7 @@ void GrpSpectraPlot::LoadData(int progress) {
         if (Spectrum* spectrum = Fetch(i)) {
             m_spectra.Add(spectrum);
         } else {
-            m_assist->General(MsgBoard::Error, 16854, m_ids[i].id);
-            m_assist->General(MsgBoard::Error, 16112, (LPCTSTR)m_def->m_name,
-                              m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
+            LogFetchFailure(16854, m_ids[i].id);
         }
         if (progress)
             m_assist->IncGrpBar(1);

@@ -54,6 +54,7 @@
 #include "report/plots/GrpSSOverallRSD.h"
 #include "report/plots/GrpPatternPlot.h"
 #include "report/plots/GrpSpecIndex.h"
+#include "report/plots/GrpTriplePlot.h"
 #include "report/plots/GrpSpectraPlot.h"
 
 #include <cmath>
@@ -593,7 +594,17 @@ bool AddDemoReportMethods(int projectId) {
     patternDef->m_title = "Pattern match of the sample";
     patternDef->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
     pattern.Groups(RptMethod::Body).Add(Place(new GrpPatternPlot(patternDef), 500, 200));
-    return Store(pattern, projectId) && stored;
+    stored = Store(pattern, projectId) && stored;
+
+    RptMethod triple("Triple plot report");
+    AddPageTemplates(triple, "Peak spectra and library hits");
+    auto* tripleDef = Def<DefTriplePlot>("Triple plot", CSize(7500, 6800), 9);
+    tripleDef->m_title = "Peak spectrum, library hits and differences";
+    for (int type : {1, 3, 4, 5, 6})
+        tripleDef->m_peakFilter.typeSwitches[type - 1] = 0; // named peaks only
+    tripleDef->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak"));
+    triple.Groups(RptMethod::Body).Add(Place(new GrpTriplePlot(tripleDef), 500, 200));
+    return Store(triple, projectId) && stored;
 }
 
 } // namespace zvr::host

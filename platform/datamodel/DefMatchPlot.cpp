@@ -27,7 +27,9 @@ void DefMatchPlot::Serialize(CArchive& ar) {
 
 void DefTriplePlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);
-    zvr::archive::Io(ar, m_spectrum, m_labels, m_showStructure);
+    zvr::archive::Io(ar, m_spectrum, m_labels, m_showStructure, m_arrangement, m_diffRange, m_peakFilter);
+    zvr::archive::SerializeTable(ar, m_hitSwitches);
+    zvr::archive::Io(ar, m_zeroPen);
 }
 
 void DefPurity::Serialize(CArchive& ar) {

@@ -36,6 +36,14 @@ public:
     SpectrumSettings m_spectrum;
     int m_labels = 1;
     int m_showStructure = 1;
+    // The three plots stacked downwards (0), left to right (1), upwards (2) or right to left
+    // (3); which of the three hits show; the difference plot's y range symmetric about zero
+    // (0) or automatic; the pen of its zero line; which peaks get plots.
+    int m_arrangement = 0;
+    int m_hitSwitches[3] = {1, 1, 1};
+    int m_diffRange = 0;
+    LOGPEN m_zeroPen{PS_DOT, {0, 0}, RGB(128, 128, 128)};
+    PeakFilterDef m_peakFilter;
 };
 
 class DefPurity : public DrawDef2D {

@@ -319,7 +319,7 @@ GrpDissolutionPlot* DissolutionPlot(const char* title, int bathsTogether, int x,
 }
 
 // The dissolution set's method with its bath tables: each component's claimed amount (a
-// little above the most found) and specification point, bath A's last sampling its final
+// little above the most found) and limit point, bath A's last sampling its final
 // point. The set is pointed at it.
 bool AddDissolutionSetMethod(int projectId) {
     SampleSetMethod method("Dissolution sample set");

@@ -1,12 +1,12 @@
 // DefDissolutionPlot: the dissolution plot: the dissolved amount or percentage of each
 // component against the sampling time, one series per bath and vessel, with the baths'
-// specification points and final points read from the sample-set method.
+// limit points and final points read from the sample-set method.
 //
 // Archive (schema 1), after the DrawDef2D part: the selected fields, the sort fields, the
 // overlay mode, the legend and claimed-amount legend switches, the three together switches,
 // the y mode, the marker switch, size and brush, the line switch, the final-point switch,
-// size and brush, the specification switch, size, brush and pen, and the final-point and
-// specification label colours.
+// size and brush, the limit switch, size, brush and pen, and the final-point and
+// limit label colours.
 #pragma once
 
 #include "platform/datamodel/DrawDef2D.h"
@@ -14,7 +14,7 @@
 class DefDissolutionPlot : public DrawDef2D {
     DECLARE_SERIAL(DefDissolutionPlot)
 public:
-    // Fonts by number: 4 the specification label, 5 the final-point label.
+    // Fonts by number: 4 the limit label, 5 the final-point label.
     enum { FontSpecLabel = 4, FontFinalLabel = 5 };
     enum { OverlayNone = 0, OverlayEach = 1, OverlayOnce = 2 };
 

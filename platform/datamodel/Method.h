@@ -61,7 +61,7 @@ public:
     explicit ProcMeth(LPCTSTR name = "") : Method(name, Processing) {}
 };
 
-// One component of a dissolution bath table: its claimed amount and the specification point
+// One component of a dissolution bath table: its claimed amount and the limit point
 // (sampling time, percent dissolved) it must reach.
 struct DissBathRow {
     CString m_name;
@@ -78,7 +78,7 @@ struct DissBath {
 };
 
 // Archive (schema 2; schema 1 had no baths): the Method part, then per bath A and B its
-// present flag, final-point flag, row count and rows (name, claimed amount, specification
+// present flag, final-point flag, row count and rows (name, claimed amount, limit
 // time and percent as floats).
 class SampleSetMethod : public Method {
     DECLARE_SERIAL(SampleSetMethod)

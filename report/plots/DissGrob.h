@@ -1,7 +1,7 @@
 // DissGrob: one dissolution series of a plot, the points of one bath and vessel of one
 // component taken from a row group of the dissolution plot group: sampling time against the
 // dissolved amount or percentage, with markers, lines between the points, the bath's final
-// point and its specification point with their labels. The bath information comes from the
+// point and its limit point with their labels. The bath information comes from the
 // sample-set method of the series' result.
 #pragma once
 
@@ -22,7 +22,7 @@ public:
     DissGrob& operator=(const DissGrob& other);
     ~DissGrob() override = default;
 
-    // Reads the baths' claimed amounts, specification points and final-point flags for the
+    // Reads the baths' claimed amounts, limit points and final-point flags for the
     // series' component from the sample-set method of its first row's result.
     void LoadBathInfo();
     FRect GetMinMax(DrawDef2D* def, FRect limits) override;
@@ -45,7 +45,7 @@ private:
     const FieldDef* Field(UINT id) const;
     double Value(UINT id, const void* row) const;
     void Pump(int i) const;
-    // The specification point of bath `b` in the plot's y mode; missing sides stay Missing.
+    // The limit point of bath `b` in the plot's y mode; missing sides stay Missing.
     double SpecY(int b, int percent) const;
     Span Range(bool x, int yPercent, int spec) const;
 };

@@ -1,5 +1,5 @@
 // The dissolution plot: the extent and drawing of one series (markers, lines, final point and
-// specification point), the whole-minute time axis, and the plot group on the small
+// limit point), the whole-minute time axis, and the plot group on the small
 // dissolution database: plots per component, bath and channel, series colours and their
 // legend lines, the claimed-amount line, design data and progress.
 #include "../support/DissDatabase.h"
@@ -118,7 +118,7 @@ TEST(DissGrobTest, ExtentWidensTheDataByAFifthOfItsSizeOutwards) {
     }
 }
 
-TEST(DissGrobTest, ExtentWithoutValuesAndWithTheSpecificationPoint) {
+TEST(DissGrobTest, ExtentWithoutValuesAndWithTheLimitPoint) {
     DefDissolutionPlot def;
     {
         // No time and no y: the x sides stay automatic and y runs from 0 to 1.
@@ -131,7 +131,7 @@ TEST(DissGrobTest, ExtentWithoutValuesAndWithTheSpecificationPoint) {
         EXPECT_EQ(r.bottom, 0.0);
         EXPECT_EQ(r.top, 1.0);
     }
-    // In amount mode the specification point sits at claimed amount x percent / 100 and
+    // In amount mode the limit point sits at claimed amount x percent / 100 and
     // widens both ranges.
     SeriesRows series({{"A", 1, 5, 100, 20}, {"A", 1, 15, 200, 40}});
     DissGrob grob = series.Grob();
@@ -151,7 +151,7 @@ TEST(DissGrobTest, ExtentWithoutValuesAndWithTheSpecificationPoint) {
     EXPECT_EQ(fixed.bottom, 10);
 }
 
-TEST(DissGrobTest, SeriesDrawsItsOwnPointsWithFinalAndSpecificationPoints) {
+TEST(DissGrobTest, SeriesDrawsItsOwnPointsWithFinalAndLimitPoints) {
     UseHostStrings();
     // Vessel 2's rows sit inside the group; they are not drawn and do not break the line.
     SeriesRows series({{"A", 1, 5, 10, 10}, {"A", 2, 7, 12, 12}, {"A", 1, 15, 30, 30}, {"A", 1, 30, 60, 60},
@@ -168,7 +168,7 @@ TEST(DissGrobTest, SeriesDrawsItsOwnPointsWithFinalAndSpecificationPoints) {
         EXPECT_EQ(d.lines, 2);
         EXPECT_TRUE(d.texts.empty());
     }
-    // A flagged bath's last point is a square, not joined, and labelled; the specification
+    // A flagged bath's last point is a square, not joined, and labelled; the limit
     // point is a circle with its label, once at the series' end.
     def.m_finalPoint = 1;
     def.m_spec = 1;

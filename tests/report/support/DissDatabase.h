@@ -1,6 +1,6 @@
 // A small dissolution database in memory: one sample set whose method has bath tables
-// (bath A: Caffeine claimed 500 mg, specification 80 % at 30 min, final point flagged;
-// bath B: Caffeine claimed 250 mg, specification 75 % at 15 min), and one result per
+// (bath A: Caffeine claimed 500 mg, limit 80 % at 30 min, final point flagged;
+// bath B: Caffeine claimed 250 mg, limit 75 % at 15 min), and one result per
 // sampling of channel "UV 254" with the peaks Caffeine and Theobromine.
 //
 // Samplings: bath A vessels 1 and 2 at 5, 15 and 30 min, bath B vessel 1 at 5 and 15 min.

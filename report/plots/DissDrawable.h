@@ -2,22 +2,11 @@
 // percent), and a time axis ticked and labelled only at whole minutes.
 #pragma once
 
-#include "graphics/PlotDrawable2D.h"
+#include "report/plots/WholeScaleDrawable.h"
 
 class DefDissolutionPlot;
 
-class DissDrawable : public PlotDrawable2D {
+class DissDrawable : public WholeScaleDrawable {
 public:
     explicit DissDrawable(DefDissolutionPlot* def);
-
-    void DrawHorizontalScale(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale,
-                             const FRect& view) override;
-    void DrawVerticalScale(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale,
-                           const FRect& view) override;
-
-private:
-    void DrawTimeScale(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale, const FRect& view,
-                       bool horizontal);
-
-    DefDissolutionPlot* m_dissDef;
 };

@@ -17,6 +17,8 @@
 #include "platform/datamodel/DefShape.h"
 #include "platform/datamodel/DefSpecIndex.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
+#include "platform/datamodel/DefSSSumPlot.h"
+#include "platform/datamodel/ProcMethLC.h"
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/DefTable.h"
 #include "platform/datamodel/DefText.h"
@@ -52,11 +54,13 @@
 #include "report/plots/GrpMatchPlot.h"
 #include "report/plots/GrpPurity.h"
 #include "report/plots/GrpSSOverallRSD.h"
+#include "report/plots/GrpSSSumPlot.h"
 #include "report/plots/GrpPatternPlot.h"
 #include "report/plots/GrpSpecIndex.h"
 #include "report/plots/GrpTriplePlot.h"
 #include "report/plots/GrpSpectraPlot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -169,6 +173,56 @@ template <class G, class D> G* RsdPlot(const char* title, int x, int y, CSize si
     def->m_fields.Add(CatalogField(30637, FieldDef::Double, "peak", "height", "Height", "uV"));
     def->m_fields.Add(CatalogField(30818, FieldDef::Double, "peak", "amount", "Amount"));
     return Place(new G(def), x, y);
+}
+
+// The peak areas of each component per injection, with the component's limits; `fitKind`
+// draws the fitted line (0) or the mean (1).
+GrpSSSumPlot* SumPlot(const char* title, int markers, int fitKind, int x, int y, CSize size) {
+    auto* def = Def<DefSSSumPlot>(title, size, 9);
+    def->m_title = title;
+    def->m_tableName = "Peak";
+    def->m_field.reset(CatalogField(30631, FieldDef::Double, "peak", "area", "Area", "uV*sec"));
+    def->m_labels = 1;
+    def->m_labelFields.Add(CatalogField(30632, FieldDef::Double, "peak", "pct_area", "", "%"));
+    def->m_bars = !markers;
+    def->m_markers = def->m_lines = markers;
+    def->m_fit = 1;
+    def->m_fitKind = fitKind;
+    for (int line : {DefSSSumPlot::LowerLine, DefSSSumPlot::UpperLine, DefSSSumPlot::FifthLine})
+        def->m_limitLines[line] = 1;
+    def->m_limitLabels[DefSSSumPlot::LowerLine] = "Lower limit";
+    def->m_limitLabels[DefSSSumPlot::UpperLine] = "Upper limit";
+    def->m_limitLabels[DefSSSumPlot::FifthLine] = "Target";
+    def->m_pens[1] = LOGPEN{PS_DOT, {0, 0}, RGB(0, 128, 0)};
+    def->m_pens[2] = LOGPEN{PS_DASH, {0, 0}, RGB(128, 0, 128)};
+    def->m_pens[4] = LOGPEN{PS_SOLID, {0, 0}, RGB(192, 0, 0)};
+    def->m_limitLabelColor = RGB(192, 0, 0);
+    return Place(new GrpSSSumPlot(def), x, y);
+}
+
+// The suitability set's processing method: per component the limits of its area, a little
+// inside the spread of the replicates so that some fall out; its results point at it.
+bool AddSuitabilityProcMethod(int projectId) {
+    ProcMethLC method("Suitability processing");
+    method.m_tangentSetting = 5;
+    CString name;
+    double mean = 0.0;
+    DbQuery components("SELECT p.name, avg(p.area) FROM peak p JOIN result r ON r.id = p.result_id "
+                       "WHERE r.name LIKE 'Suitability%' AND p.name <> '' GROUP BY p.name ORDER BY p.name");
+    components.Out(name).Out(mean);
+    for (bool ok = components.Run() && components.Next(); ok; ok = components.Next()) {
+        SuitLimit area;
+        area.m_fieldId = 30631;
+        const double values[5] = {mean * 0.995, mean * 1.005, mean * 1.002, -50000.0, -50000.0};
+        std::copy(std::begin(values), std::end(values), area.m_values);
+        BaseComponent component;
+        component.m_name = name;
+        component.m_limits.Add(area);
+        method.m_components.Add(component);
+    }
+    const int id = method.Store(projectId);
+    DbQuery link("UPDATE result SET procmeth_id = :m WHERE name LIKE 'Suitability%'");
+    return id != 0 && link.In(":m", id).Run();
 }
 
 template <class G, class D> G* CalPlot(const char* title, int overlay, int x, int y, CSize size) {
@@ -523,6 +577,13 @@ bool AddDemoReportMethods(int projectId) {
     suitabilityBody.Add(RsdPlot<GrpSSOverallRSD, DefSSOverallRSD>("Overall %RSD", 500, 200, CSize(7500, 3400)));
     suitabilityBody.Add(RsdPlot<GrpSSRSDPlot, DefSSRSDPlot>("%RSD of the replicates", 500, 100, CSize(3700, 2800)));
     stored = Store(suitability, projectId) && stored;
+
+    RptMethod summary("Suitability summary report");
+    AddPageTemplates(summary, "System suitability summary");
+    RptGrps& summaryBody = summary.Groups(RptMethod::Body);
+    summaryBody.Add(SumPlot("Peak area per injection", 0, DefSSSumPlot::MeanLine, 500, 200, CSize(7500, 3600)));
+    summaryBody.Add(SumPlot("Trend of the peak area", 1, DefSSSumPlot::FitLine, 500, 200, CSize(7500, 3600)));
+    stored = Store(summary, projectId) && AddSuitabilityProcMethod(projectId) && stored;
 
     RptMethod calibration("Calibration report");
     AddPageTemplates(calibration, "Calibration curves");

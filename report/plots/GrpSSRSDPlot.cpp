@@ -13,19 +13,11 @@
 #include "report/RgAssist.h"
 #include "report/RgMath.h"
 #include "report/plots/RSDDrawable.h"
+#include "report/plots/SuitRows.h"
 
 #include <algorithm>
 
 IMPLEMENT_SERIAL(GrpSSRSDPlot, RptGrp, 1)
-
-namespace {
-
-int FieldIndex(const FieldDefPtrs& fields, UINT id) {
-    int index = -1;
-    return fields.FindById(id, index) ? index : -1;
-}
-
-} // namespace
 
 GrpSSRSDPlot::GrpSSRSDPlot(DrawDef* def) : RptGrpOf(def) {}
 
@@ -69,37 +61,15 @@ void GrpSSRSDPlot::CheckForRequiredCols(DefSSRSDPlot* def, FieldDefPtrs& query, 
         m_assist->PeekAndPump();
     for (int i = 0; i < def->m_fields.GetSize(); ++i)
         query.Add(query.OwnsElements() ? def->m_fields.GetAt(i)->Clone() : def->m_fields.GetAt(i));
-    // Adds the column from its class's field list when the query lacks it; with `ordered` it
-    // also orders the rows, whether added or selected.
-    auto require = [&](ContextFriend& list, UINT id, bool ordered) {
-        if (const int at = FieldIndex(query, id); at >= 0) {
-            if (ordered)
-                order.Add(query.GetAt(at));
-            return;
-        }
-        FieldDefs* fields = list.GetCurrent(1);
-        FieldDef* field = fields ? fields->GetDef(id) : nullptr;
-        if (!field)
-            return;
-        auto* column = new FieldCol(field);
-        query.Add(column);
-        added.Add(column);
-        if (ordered)
-            order.Add(column);
-    };
-    if (m_chromLevel)
-        require(ChromDB::m_fields, ChannelField, true);
-    if (!m_peakLevel)
-        return;
-    require(Peak::m_fields, PeakNameField, true);
-    require(Peak::m_fields, RetTimeField, false);
-    require(Result::m_fields, ProcMethodField, false);
-    if (def->m_rejectMin1 != -50000.0)
-        require(Peak::m_fields, RejectValue1Field, false);
-    if (def->m_rejectMin2 != -50000.0)
-        require(Peak::m_fields, RejectValue2Field, false);
-    if (!std::all_of(std::begin(def->m_acceptTypes), std::end(def->m_acceptTypes), [](int on) { return on; }))
-        require(Peak::m_fields, PeakTypeField, false);
+    SuitRows(m_assist, m_chromLevel, m_peakLevel).RequireGroupCols(Reject(def), query, order, &added);
+}
+
+PeakReject GrpSSRSDPlot::Reject(const DefSSRSDPlot* def) {
+    PeakReject reject;
+    std::copy(std::begin(def->m_acceptTypes), std::end(def->m_acceptTypes), reject.accept);
+    reject.minimum1 = def->m_rejectMin1;
+    reject.minimum2 = def->m_rejectMin2;
+    return reject;
 }
 
 void GrpSSRSDPlot::MakePreviewRows(DefSSRSDPlot* def, FieldDefPtrs& query, RowArray& rows) {
@@ -111,20 +81,7 @@ void GrpSSRSDPlot::MakePreviewRows(DefSSRSDPlot* def, FieldDefPtrs& query, RowAr
         void* row = RowArray::NewRow(size);
         for (int j = 0; j < def->m_fields.GetSize(); ++j) {
             // The selected fields lead the query, laid out by it.
-            const FieldDef* field = query.GetAt(j);
-            switch (field->Type()) {
-            case FieldDef::Short:
-            case FieldDef::Long: field->Set(row, k); break;
-            case FieldDef::Float:
-            case FieldDef::Double: field->Set(row, static_cast<double>(k)); break;
-            case FieldDef::Text: field->Set(row, "", 0); break;
-            case FieldDef::Enumeration:
-                if (const EnumDefs* enums = field->GetEnumDefs(); enums && enums->GetSize() > 0)
-                    field->Set(row, enums->GetAt(0).m_value);
-                break;
-            case FieldDef::DateTime: field->Set(row, COleDateTime::GetCurrentTime()); break;
-            default: break;
-            }
+            SuitRows::SetPreviewValue(query.GetAt(j), row, k);
         }
         rows.Add(row);
     }
@@ -140,11 +97,7 @@ void GrpSSRSDPlot::LoadData(DefSSRSDPlot* def) {
         DetermineDataType(def);
         CheckForRequiredCols(def, query, added, order);
         Viewer::Apply(query, m_assist->m_dbClass, m_assist->m_ids, order, rows, 0);
-        PeakReject reject;
-        std::copy(std::begin(def->m_acceptTypes), std::end(def->m_acceptTypes), reject.accept);
-        reject.minimum1 = def->m_rejectMin1;
-        reject.minimum2 = def->m_rejectMin2;
-        RemoveBogusRows(reject, query, rows, nullptr);
+        RemoveBogusRows(Reject(def), query, rows, nullptr);
     } else {
         m_preview = 1;
         if (def->m_fields.GetSize() > 0) {
@@ -157,71 +110,7 @@ void GrpSSRSDPlot::LoadData(DefSSRSDPlot* def) {
 }
 
 void GrpSSRSDPlot::FindGroupByRows(DefSSRSDPlot*, FieldDefPtrs& query, RowArray& rows, RowArrays& groups) {
-    CString action;
-    action.LoadString(16748);
-    m_assist->SetGrpAction(action);
-    m_assist->IncGrpBar(1);
-    FieldDef* field = nullptr;
-    if (const int at = FieldIndex(query, ChannelField); m_chromLevel && at >= 0)
-        field = query.GetAt(at);
-    if (const int at = FieldIndex(query, PeakNameField); m_peakLevel && at >= 0)
-        field = query.GetAt(at);
-    GroupRows(field, rows, groups);
-    if (m_peakLevel)
-        FindChannelGroups(query, groups);
-}
-
-void GrpSSRSDPlot::FindChannelGroups(FieldDefPtrs& query, RowArrays& groups) {
-    const int channel = FieldIndex(query, ChannelField);
-    if (!m_chromLevel || !m_peakLevel || channel < 0 || FieldIndex(query, RetTimeField) < 0 ||
-        groups.GetSize() == 0)
-        return;
-    auto text = [&](RowArray* group) {
-        CString t;
-        if (group->GetSize() > 0)
-            query.GetAt(channel)->Get(group->GetAt(0), t);
-        return t;
-    };
-    int start = 0;
-    CString current = text(groups.GetAt(0));
-    for (int i = 1; i < groups.GetSize(); ++i) {
-        m_assist->PeekAndPump();
-        RowArray* group = groups.GetAt(i);
-        if (group->GetSize() == 0)
-            continue;
-        const CString t = text(group);
-        if (t != current) {
-            SortPeaksByRT(query, groups, start, i);
-            start = i;
-            current = t;
-        }
-    }
-    SortPeaksByRT(query, groups, start, groups.GetSize());
-}
-
-void GrpSSRSDPlot::SortPeaksByRT(FieldDefPtrs& query, RowArrays& groups, int first, int end) {
-    const int at = FieldIndex(query, RetTimeField);
-    if (at < 0 || end - first < 2)
-        return;
-    m_assist->PeekAndPump();
-    const FieldDef* time = query.GetAt(at);
-    auto key = [&](RowArray* group) {
-        double t = -50000.0;
-        if (group->GetSize() > 0)
-            time->Get(group->GetAt(0), t);
-        return t;
-    };
-    std::vector<std::pair<double, CObject*>> run;
-    for (int i = first; i < end; ++i)
-        run.emplace_back(key(groups.GetAt(i)), groups.MObArray::GetAt(i));
-    // An empty group has no time and keeps its place among the others.
-    std::stable_sort(run.begin(), run.end(), [&](const auto& a, const auto& b) {
-        const bool emptyA = static_cast<RowArray*>(a.second)->GetSize() == 0;
-        const bool emptyB = static_cast<RowArray*>(b.second)->GetSize() == 0;
-        return !emptyA && !emptyB && a.first < b.first;
-    });
-    for (int i = first; i < end; ++i)
-        groups.SetAt(i, run[static_cast<size_t>(i - first)].second);
+    SuitRows(m_assist, m_chromLevel, m_peakLevel).FindGroupByRows(query, rows, groups);
 }
 
 void GrpSSRSDPlot::FindRSDs(DefSSRSDPlot* def, FieldDefPtrs& query, RowArrays& groups) {
@@ -266,13 +155,13 @@ void GrpSSRSDPlot::FindPlotTitle(RSDPoints* series, FieldDefPtrs& query, RowArra
     text.LoadString(16765);
     series->title += text;
     const void* row = group->GetAt(0);
-    if (const int at = FieldIndex(query, ChannelField); m_chromLevel && at >= 0) {
+    if (const int at = SuitRows::FieldIndex(query, SuitRows::ChannelField); m_chromLevel && at >= 0) {
         CString channel;
         query.GetAt(at)->Get(row, channel);
         text.LoadString(16735);
         series->title += text + channel;
     }
-    if (const int at = FieldIndex(query, PeakNameField); m_peakLevel && at >= 0) {
+    if (const int at = SuitRows::FieldIndex(query, SuitRows::PeakNameField); m_peakLevel && at >= 0) {
         CString name;
         query.GetAt(at)->Get(row, name);
         if (m_chromLevel)

@@ -4,6 +4,7 @@
 // group's rows. Each series is one plot, printed when the report's peak filter takes its peak.
 #pragma once
 
+#include "platform/datamodel/PeakReject.h"
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "report/RptGrpOf.h"
@@ -14,17 +15,6 @@ class DefSSRSDPlot;
 class GrpSSRSDPlot : public RptGrpOf<GrpSSRSDPlot> {
     DECLARE_SERIAL(GrpSSRSDPlot)
 public:
-    // Field ids of the rows' grouping and rejection columns.
-    enum : UINT {
-        ChannelField = 29994,
-        PeakNameField = 30623,
-        RetTimeField = 30624,
-        ProcMethodField = 30573,
-        RejectValue1Field = 30631,
-        RejectValue2Field = 30637,
-        PeakTypeField = 30639
-    };
-
     explicit GrpSSRSDPlot(DrawDef* def = nullptr);
     GrpSSRSDPlot(const GrpSSRSDPlot& other);
     ~GrpSSRSDPlot() override;
@@ -49,8 +39,6 @@ protected:
     int DetermineDataType(DefSSRSDPlot* def);
     void CheckForRequiredCols(DefSSRSDPlot* def, FieldDefPtrs& query, FieldDefPtrs& added, FieldDefPtrs& order);
     void FindGroupByRows(DefSSRSDPlot* def, FieldDefPtrs& query, RowArray& rows, RowArrays& groups);
-    void FindChannelGroups(FieldDefPtrs& query, RowArrays& groups);
-    void SortPeaksByRT(FieldDefPtrs& query, RowArrays& groups, int first, int end);
     void FindRSDs(DefSSRSDPlot* def, FieldDefPtrs& query, RowArrays& groups);
     void FindPlotTitle(RSDPoints* series, FieldDefPtrs& query, RowArray* group);
     int IsFaulted(FieldDef* field, RowArray* group);
@@ -65,4 +53,5 @@ protected:
 
 private:
     void MakePreviewRows(DefSSRSDPlot* def, FieldDefPtrs& query, RowArray& rows);
+    static PeakReject Reject(const DefSSRSDPlot* def);
 };

@@ -4,18 +4,27 @@
 // the fit in the axis's units, previews and printing.
 #include "../support/ReportTestSupport.h"
 #include "support/PlotTestSupport.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "graphics/MDC.h"
+#include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/DefSSSumPlot.h"
+#include "platform/datamodel/ProcMethLC.h"
 #include "platform/datamodel/RowArray.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "platform/win32/metafile/EmfRecord.h"
+#include "report/RgRepGen.h"
+#include "report/RptMethod.h"
+#include "report/plots/GrpSSSumPlot.h"
 #include "report/plots/PlotLimit.h"
 #include "report/plots/SSDrawable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +121,84 @@ Drawn DrawGroup(GroupRows& g, PlotLimit* limit, FRect world) {
     DeleteEnhMetaFile(emf);
     return d;
 }
+
+// The group's fit, on rows made here.
+class FitProbe : public GrpSSSumPlot {
+public:
+    using GrpSSSumPlot::FindFit;
+};
+
+GrpSSSumPlot* SumGroup(const char* table, int fit = 0) {
+    auto* def = new DefSSSumPlot("summary");
+    def->m_title = "Suitability";
+    def->m_size = CSize(7500, 3000);
+    def->m_tableName = table;
+    def->m_field.reset(new FieldDef(30631, FieldDef::Double, 0, "peak", "area", "Area"));
+    def->m_fit = fit;
+    auto* group = new GrpSSSumPlot(def);
+    group->Origin(CPoint(500, 0));
+    return group;
+}
+
+int CountInLog(RgRepGen& gen, const std::string& text) {
+    int n = 0;
+    for (int i = 0; i < gen.LastErrorLog().GetSize(); ++i)
+        n += std::string((LPCTSTR)gen.LastErrorLog()[i]).find(text) != std::string::npos;
+    return n;
+}
+
+// The demo's suitability injections, processed with a method that sets area limits per
+// component: lower, upper and three further values 1 to 5 above the component's rank.
+class SumPlotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseHostStrings();
+        OpenDemo(connection);
+        gen.SetUserNameTypeProj("me", "Analyst", &project, "");
+        gen.m_dbClass = DbResult;
+        UINT id = 0;
+        DbQuery results("SELECT id FROM result WHERE name LIKE 'Suitability%' ORDER BY id");
+        results.Out(id);
+        for (bool ok = results.Run() && results.Next(); ok; ok = results.Next())
+            gen.m_ids.Add(id);
+        ASSERT_GE(gen.m_ids.GetSize(), 2);
+        CString name;
+        DbQuery names("SELECT DISTINCT p.name FROM peak p JOIN result r ON r.id = p.result_id "
+                      "WHERE r.name LIKE 'Suitability%' AND p.name <> '' ORDER BY p.name");
+        names.Out(name);
+        for (bool ok = names.Run() && names.Next(); ok; ok = names.Next())
+            peakNames.push_back((LPCTSTR)name);
+        ASSERT_GE(peakNames.size(), 2u);
+        methodId = StoreMethod(0.0);
+        Link(methodId, "");
+    }
+    int StoreMethod(double shift) {
+        ProcMethLC method("Suitability processing");
+        for (size_t k = 0; k < peakNames.size(); ++k) {
+            BaseComponent component;
+            component.m_name = peakNames[k].c_str();
+            SuitLimit limit;
+            limit.m_fieldId = 30631;
+            for (int v = 0; v < 5; ++v)
+                limit.m_values[v] = 1000.0 * k + v + 1 + shift;
+            component.m_limits.Add(limit);
+            method.m_components.Add(component);
+        }
+        return method.Store(1);
+    }
+    // Points the suitability results (or those whose id is in `only`) at method `id`.
+    void Link(int id, const char* only) {
+        CString sql = "UPDATE result SET procmeth_id = :m WHERE name LIKE 'Suitability%'";
+        sql += only;
+        DbQuery link(sql);
+        ASSERT_TRUE(link.In(":m", id).Run());
+    }
+    SqlConnection connection;
+    TestProject project{2};
+    RgRepGen gen;
+    std::vector<std::string> peakNames;
+    int methodId = 0;
+};
 
 } // namespace
 
@@ -262,4 +349,130 @@ TEST(BarGrobTest, LimitLinesAndFitLinesSpanTheExtentWithTheirTexts) {
     const Drawn mean = DrawGroup(g, &limit, FRect(0.5, 10, 2.5, 0));
     ASSERT_EQ(mean.lines.size(), 1u);
     EXPECT_EQ(mean.lines[0].r, CRect(0, 1800, 6000, 1800));
+}
+
+TEST_F(SumPlotTest, PeakTableGivesAPlotPerPeakWithItsComponentsLimits) {
+    std::unique_ptr<GrpSSSumPlot> group(SumGroup("Peak"));
+    const auto texts = DrawTexts(*group, gen);
+    const RowArrays& groups = group->Groups();
+    // One group per named peak, and the unnamed peaks.
+    ASSERT_EQ(groups.GetSize(), static_cast<int>(peakNames.size()) + 1);
+    int named = 0;
+    for (int g = 0; g < groups.GetSize(); ++g) {
+        EXPECT_EQ(groups.GetAt(g)->GetSize(), gen.m_ids.GetSize()) << g;
+        const PlotLimit* limit = group->Limits().GetAt(g);
+        if (limit->lowerLimit == M)
+            continue;
+        ++named;
+        // Stored lower, upper, then the fifth, fourth and third limits.
+        const double base = limit->lowerLimit - 1.0;
+        EXPECT_EQ(limit->upperLimit, base + 2);
+        EXPECT_EQ(limit->fifthLimit, base + 3);
+        EXPECT_EQ(limit->fourthLimit, base + 4);
+        EXPECT_EQ(limit->thirdLimit, base + 5);
+    }
+    EXPECT_EQ(named, static_cast<int>(peakNames.size()));
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("Summary for channel UV 254 nm, peak ") == 0; }),
+              texts.end());
+
+    RptMethod method("m");
+    method.Groups(RptMethod::Body).Add(SumGroup("Peak"));
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    EXPECT_EQ(CountInReport(gen, "Suitability"), groups.GetSize());
+    EXPECT_EQ(CountInLog(gen, "different methods"), 0);
+}
+
+TEST_F(SumPlotTest, VialTableGivesOneGroupWithoutLimitsAndThePlainTitle) {
+    std::unique_ptr<GrpSSSumPlot> group(SumGroup("Vial"));
+    const auto texts = DrawTexts(*group, gen);
+    ASSERT_EQ(group->Groups().GetSize(), 1);
+    EXPECT_GT(group->Groups().GetAt(0)->GetSize(), gen.m_ids.GetSize());
+    EXPECT_EQ(group->Limits().GetAt(0)->upperLimit, M);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Suitability"), texts.end());
+    EXPECT_EQ(static_cast<DefSSSumPlot*>(group->Def())->m_title, "Suitability");
+}
+
+TEST_F(SumPlotTest, RowsOfTwoMethodsWarnOnceAPlotAndTakeTheFirstRowsLimits) {
+    const int other = StoreMethod(0.5);
+    CString last;
+    last.Format(" AND id = %u", gen.m_ids[gen.m_ids.GetSize() - 1]);
+    Link(other, last);
+    RptMethod method("m");
+    method.Groups(RptMethod::Body).Add(SumGroup("Peak"));
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    // Every group, the unnamed peaks too, holds a row of each result.
+    EXPECT_EQ(CountInLog(gen, "different methods"), static_cast<int>(peakNames.size()) + 1);
+    EXPECT_EQ(CountInLog(gen, "differs from method"), static_cast<int>(peakNames.size()) + 1);
+
+    std::unique_ptr<GrpSSSumPlot> group(SumGroup("Peak"));
+    DrawTexts(*group, gen);
+    for (int g = 0; g < group->Limits().GetSize(); ++g) {
+        const double lower = group->Limits().GetAt(g)->lowerLimit;
+        EXPECT_TRUE(lower == M || lower == std::floor(lower)) << lower; // not the other method's
+    }
+}
+
+TEST_F(SumPlotTest, AMethodThatCannotBeReadLeavesTheLimitsUnset) {
+    Link(0, "");
+    RptMethod method("m");
+    method.Groups(RptMethod::Body).Add(SumGroup("Peak"));
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    EXPECT_EQ(CountInLog(gen, "Processing method 0 was not found"), static_cast<int>(peakNames.size()) + 1);
+    std::unique_ptr<GrpSSSumPlot> group(SumGroup("Peak"));
+    DrawTexts(*group, gen);
+    for (int g = 0; g < group->Limits().GetSize(); ++g)
+        EXPECT_EQ(group->Limits().GetAt(g)->upperLimit, M);
+}
+
+TEST_F(SumPlotTest, PreviewFitsSixMadeUpRowsAndPrintsNothing) {
+    gen.m_ids.RemoveAll();
+    gen.m_dbClass = 0;
+    std::unique_ptr<GrpSSSumPlot> group(SumGroup("Peak", 1));
+    DrawTexts(*group, gen);
+    EXPECT_TRUE(group->IsPreview());
+    ASSERT_EQ(group->Groups().GetSize(), 1);
+    EXPECT_EQ(group->Groups().GetAt(0)->GetSize(), 6);
+    // Values 0, 1, ..., 5 at injections 1 to 6.
+    const PlotLimit* fit = group->Limits().GetAt(0);
+    EXPECT_NEAR(fit->slope, 1.0, 1e-12);
+    EXPECT_NEAR(fit->intercept, -1.0, 1e-12);
+    EXPECT_NEAR(fit->mean, 2.5, 1e-12);
+
+    RptMethod method("m");
+    method.Groups(RptMethod::Body).Add(SumGroup("Peak", 1));
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    EXPECT_TRUE(Texts(gen.Page(0)).empty());
+}
+
+TEST_F(SumPlotTest, FitStandsWhereThePlotShowsThePoints) {
+    struct Case {
+        const char* why;
+        std::initializer_list<GroupRows::Row> rows;
+        int indexAxis, kind;
+        double slope, intercept, mean;
+    } cases[] = {
+        // A missing value keeps its injection number: the points stand at 1, 3 and 4.
+        {"index axis", {{1, 0, ""}, {M, 0, ""}, {3, 0, ""}, {4, 0, ""}}, 1, 0, 1.0, 0.0, 8.0 / 3},
+        {"field axis", {{1, 10, ""}, {2, 20, ""}, {3, 30, ""}}, 0, 0, 0.1, 0.0, 2.0},
+        {"mean", {{1, 0, ""}, {4, 0, ""}}, 1, 1, M, 2.5, 2.5},
+        {"mean of nothing", {{M, 0, ""}}, 1, 1, M, 0.0, 0.0},
+        // Too few points for a line: no line rather than y = 0.
+        {"one point", {{1, 0, ""}}, 1, 0, M, M, 1.0},
+    };
+    FitProbe group;
+    group.SetAssist(&gen);
+    FieldDefPtrs none(0);
+    for (const Case& c : cases) {
+        GroupRows g(c.rows);
+        g.def.m_fit = 1;
+        g.def.m_fitKind = c.kind;
+        g.def.m_indexAxis = c.indexAxis;
+        PlotLimit limit;
+        group.FindFit(&g.def, none, &g.rows, &limit);
+        EXPECT_NEAR(limit.slope, c.slope, 1e-9) << c.why;
+        EXPECT_NEAR(limit.intercept, c.intercept, 1e-9) << c.why;
+        EXPECT_NEAR(limit.mean, c.mean, 1e-9) << c.why;
+        EXPECT_EQ(limit.fitText.IsEmpty(), c.intercept == M) << c.why;
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/datamodel/DefContour.h"
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
+#include "platform/datamodel/DefSSSumPlot.h"
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
@@ -14,6 +15,7 @@
 #include "report/plots/GrpMatchPlot.h"
 #include "report/plots/GrpPurity.h"
 #include "report/plots/GrpSSOverallRSD.h"
+#include "report/plots/GrpSSSumPlot.h"
 #include "report/plots/GrpSpectraPlot.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,7 @@ std::vector<std::function<RptGrp*()>> AllPlotGroups() {
         [] { return new GrpSpectraPlot(Named<DefSpectraPlot>("spectra")); },
         [] { return new GrpSSRSDPlot(Named<DefSSRSDPlot>("rsd")); },
         [] { return new GrpSSOverallRSD(Named<DefSSOverallRSD>("overall")); },
+        [] { return new GrpSSSumPlot(Named<DefSSSumPlot>("summary")); },
         [] { return new GrpLCCalPlot(Named<DefLCCalPlot>("lc")); },
         [] { return new GrpGPCCalPlot(Named<DefGPCCalPlot>("gpc")); },
         [] { return new Grp3D(Named<Def3D>("3d")); },

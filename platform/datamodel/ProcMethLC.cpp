@@ -1,0 +1,62 @@
+#include "platform/datamodel/ProcMethLC.h"
+
+#include "platform/datamodel/ArchiveRecords.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(ProcMethLC, ProcMeth, 1)
+IMPLEMENT_SERIAL(ProcMethGPC, ProcMethLC, 1)
+
+namespace {
+
+// More than any method holds; a damaged count is refused before anything is allocated.
+constexpr DWORD kMaxEntries = 10000;
+
+DWORD Count(CArchive& ar, size_t size) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<DWORD>(size));
+        return static_cast<DWORD>(size);
+    }
+    const DWORD count = ar.ReadCount();
+    if (count > kMaxEntries)
+        zvr::archive::Refuse();
+    return count;
+}
+
+} // namespace
+
+BOOL SuitLimits::Find(UINT id, int& index, int start) const {
+    for (int i = std::max(start, 0); i < GetSize(); ++i)
+        if (m_limits[static_cast<size_t>(i)].m_fieldId == id) {
+            index = i;
+            return TRUE;
+        }
+    return FALSE;
+}
+
+BOOL BaseComponents::Find(LPCTSTR name, int& index, int start) const {
+    for (int i = std::max(start, 0); i < GetSize(); ++i)
+        if (m_components[static_cast<size_t>(i)].m_name == name) {
+            index = i;
+            return TRUE;
+        }
+    return FALSE;
+}
+
+void ProcMethLC::Serialize(CArchive& ar) {
+    ProcMeth::Serialize(ar);
+    zvr::archive::Io(ar, m_procType, m_tangentSetting);
+    m_components.m_components.resize(Count(ar, m_components.m_components.size()));
+    for (BaseComponent& component : m_components.m_components) {
+        zvr::archive::Io(ar, component.m_name);
+        std::vector<SuitLimit>& limits = component.m_limits.m_limits;
+        limits.resize(Count(ar, limits.size()));
+        for (SuitLimit& limit : limits) {
+            DWORD id = limit.m_fieldId;
+            zvr::archive::Io(ar, id);
+            limit.m_fieldId = id;
+            for (double& v : limit.m_values)
+                zvr::archive::Io(ar, v);
+        }
+    }
+}

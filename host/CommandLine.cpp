@@ -141,8 +141,12 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--report") {
             report = value;
         } else if (option == "--results" || option == "--chroms" || option == "--sample-sets" ||
-                   option == "--libraries") {
-            idClass = option == "--results" ? 4 : option == "--chroms" ? 3 : option == "--libraries" ? 22 : 18;
+                   option == "--libraries" || option == "--methods") {
+            idClass = option == "--results"     ? 4
+                      : option == "--chroms"    ? 3
+                      : option == "--libraries" ? 22
+                      : option == "--methods"   ? 17
+                                                : 18;
             ids.clear();
             ok = ParseIds(value, ids);
         } else if (option == "--size") {
@@ -201,7 +205,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
 
 bool CommandLine::CheckReport(std::string& error) {
     if (report.empty() || ids.empty() || output.empty()) {
-        error = "a report needs --report NAME, the ids (--results, --chroms, --sample-sets or --libraries) and "
+        error = "a report needs --report NAME, the ids (--results, --chroms, --sample-sets, --libraries or --methods) "
+                "and "
                 "--out FILE";
         return false;
     }
@@ -223,7 +228,8 @@ const char* CommandLine::Usage() {
            "                    [--plot chrom|3d|sticks|contour|raster]\n"
            "                   [--plot KIND --id ID --out FILE.png|pdf|emf]\n"
            "                    [--rotation 0-3] [--size WxH] [--dpi N]]\n"
-           "                   [--report NAME (--results | --chroms | --sample-sets | --libraries) ID,...\n"
+           "                   [--report NAME (--results | --chroms | --sample-sets | --libraries |\n"
+           "                    --methods) ID,...\n"
            "                    --out FILE.pdf|emf|txt|png]\n"
            "\n"
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
@@ -249,7 +255,8 @@ const char* CommandLine::Usage() {
            "  --report NAME   run the stored report method NAME on the ids given by\n"
            "  --results IDS   results, --chroms IDS chromatograms or --sample-sets IDS the\n"
            "                  chromatograms of sample sets, --libraries IDS the spectra of\n"
-           "                  spectral libraries (comma-separated ids); --out\n"
+           "                  spectral libraries, --methods IDS stored methods (comma-separated\n"
+           "                  ids); --out\n"
            "                  FILE writes PDF, one EMF, text, or one PNG per page (FILE-N.png);\n"
            "                  Ctrl-C cancels; exit status 3 when the report is incomplete\n"
            "  --help          this text\n"

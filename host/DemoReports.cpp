@@ -1,5 +1,6 @@
 #include "host/DemoReports.h"
 
+#include "host/DemoMethods.h"
 #include "platform/datamodel/DefBitmap.h"
 #include "platform/datamodel/DefCalPlot.h"
 #include "platform/datamodel/Def3D.h"
@@ -11,6 +12,7 @@
 #include "platform/datamodel/DefGPCDistPlot.h"
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefLCCalPtTable.h"
+#include "platform/datamodel/DefListings.h"
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DefPatternPlot.h"
@@ -40,6 +42,12 @@
 #include "report/GrpLCCalAvgTable.h"
 #include "report/GrpLine.h"
 #include "report/GrpSpectraTable.h"
+#include "report/GrpExportMth.h"
+#include "report/GrpInfo.h"
+#include "report/GrpInstMth.h"
+#include "report/GrpLine.h"
+#include "report/GrpMthSet.h"
+#include "report/GrpRptMth.h"
 #include "report/GrpTable.h"
 #include "report/GrpSampleSet.h"
 #include "report/GrpSysInfo.h"
@@ -537,6 +545,19 @@ GrpSpectraTable* SpectrumPointTable(int x, int y) {
     return Place(new GrpSpectraTable(def), x, y);
 }
 
+// A listing: the object heading in 12 points bold, section headings in 10 points bold,
+// settings and texts in 9 points.
+template <class D> D* ListingDef(const char* name, CSize size) {
+    D* def = Def<D>(name, size, 9);
+    for (COLORREF& color : def->m_fontColors)
+        color = RGB(0, 0, 0);
+    def->m_fonts[0].lfHeight = -12;
+    def->m_fonts[0].lfWeight = FW_BOLD;
+    def->m_fonts[1].lfHeight = -10;
+    def->m_fonts[1].lfWeight = FW_BOLD;
+    return def;
+}
+
 bool Store(const RptMethod& method, int projectId) {
     return MethodStore::Store(method, method.m_name, Method::Report, projectId) != 0;
 }
@@ -665,7 +686,28 @@ bool AddDemoReportMethods(int projectId) {
         tripleDef->m_peakFilter.typeSwitches[type - 1] = 0; // named peaks only
     tripleDef->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak"));
     triple.Groups(RptMethod::Body).Add(Place(new GrpTriplePlot(tripleDef), 500, 200));
-    return Store(triple, projectId) && stored;
+    stored = Store(triple, projectId) && stored;
+
+    // Run on method ids, it lists the stored methods among them, each kind by its group.
+    RptMethod methods("Methods report");
+    AddPageTemplates(methods, "Methods");
+    RptGrps& methodsBody = methods.Groups(RptMethod::Body);
+    methodsBody.Add(Place(new GrpRptMth(ListingDef<DefRptMth>("Report methods", CSize(7500, 3000))), 500, 200));
+    methodsBody.Add(Place(new GrpExportMth(ListingDef<DefExportMth>("Export methods", CSize(7500, 2000))), 500, 100));
+    auto* instruments = ListingDef<DefInstMth>("Instrument methods", CSize(7500, 3000));
+    methodsBody.Add(Place(new GrpInstMth(instruments), 500, 100));
+    auto* sets = ListingDef<DefMthSet>("Method sets", CSize(7500, 3000));
+    for (DefTable* def : {static_cast<DefTable*>(instruments), static_cast<DefTable*>(sets)}) {
+        def->m_fonts[5] = def->m_fonts[0];
+        def->m_fonts[6] = def->m_fonts[1];
+        def->m_titleFormat = DT_LEFT | DT_WORDBREAK;
+        def->m_fonts[DefTable::FontTitle] = def->m_fonts[1];
+        def->m_sysHeadColor = 0;
+        def->m_headColor = RGB(228, 232, 240);
+    }
+    methodsBody.Add(Place(new GrpMthSet(sets), 500, 100));
+    stored = Store(methods, projectId) && stored;
+    return AddDemoListedMethods(projectId) && stored;
 }
 
 } // namespace zvr::host

@@ -1,16 +1,36 @@
 #include "report/GrpObjList.h"
 
+#include "platform/datamodel/DefTable.h"
+#include "platform/datamodel/Method.h"
+#include "platform/datamodel/SqlHelper.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "report/RgAssist.h"
 #include "report/RptMethod.h"
 
-#include <memory>
+GrpObjList& GrpObjList::operator=(const GrpObjList& other) {
+    if (this != &other) {
+        RptGrp::operator=(other);
+        Release();
+    }
+    return *this;
+}
+
+RptGrp& GrpObjList::operator=(const RptGrp& other) {
+    if (auto* same = dynamic_cast<const GrpObjList*>(&other))
+        return operator=(*same);
+    return RptGrp::operator=(other);
+}
+
+void GrpObjList::Hold(CObject* object, int owns) {
+    m_object = object;
+    m_owns = object ? owns : 0;
+}
 
 void GrpObjList::Release() {
     if (m_owns)
         delete m_object;
-    m_object = nullptr;
-    m_owns = 0;
+    Hold(nullptr, 0);
     m_count = -1;
 }
 
@@ -18,6 +38,30 @@ CString GrpObjList::Position(UINT id, int i, int n) {
     CString text;
     text.Format(id, i + 1, n);
     return text;
+}
+
+CString GrpObjList::Named(int i, int n, const CString& name) {
+    CString text;
+    text.Format(16481, i + 1, n, (LPCTSTR)name);
+    return text;
+}
+
+UINT GrpObjList::MethodOfType(int type, int dbClass, UINT id) {
+    return dbClass == DbMethod && Method::TypeFromID(id) == type ? id : 0;
+}
+
+CObject* GrpObjList::FetchMethod(UINT id) const {
+    Method* method = Method::FetchPoly(id, 0);
+    if (method && !IsListed(method)) {
+        delete method;
+        method = nullptr;
+    }
+    return method;
+}
+
+Method* GrpObjList::NameForDesign(Method* method) {
+    method->m_name.LoadString(16486);
+    return method;
 }
 
 int GrpObjList::GetNumObjs() {
@@ -32,6 +76,10 @@ int GrpObjList::GetNumObjs() {
     case IdList: {
         m_objIds.RemoveAll();
         const int dbClass = m_assist->m_dbClass;
+        if (ListsGeneratedMethod(dbClass)) {
+            m_count = 1;
+            break;
+        }
         Ids ordered;
         OrderIds(m_assist->m_ids, dbClass, ordered);
         const bool duplicates = KeepsDuplicates(dbClass);
@@ -48,29 +96,31 @@ int GrpObjList::GetNumObjs() {
 }
 
 void GrpObjList::LoadData(int index) {
+    if (m_owns)
+        delete m_object;
+    Hold(nullptr, 0);
     if (!m_assist)
         return;
     switch (GetDataType()) {
     case ExplicitObject:
-        if (IsListed(m_assist->m_object)) {
-            m_object = m_assist->m_object;
-            m_owns = 0;
-        }
+        if (IsListed(m_assist->m_object))
+            Hold(m_assist->m_object, 0);
         break;
     case NoData:
-        if (!m_object) {
-            m_object = NewDefault();
-            m_owns = 1;
-        }
+        if (CObject* object = NewDefault())
+            Hold(object, 1);
+        else
+            Hold(m_assist->Method(), 0);
         break;
     case IdList: {
+        if (ListsGeneratedMethod(m_assist->m_dbClass)) {
+            Hold(m_assist->Method(), 0);
+            break;
+        }
         if (index < 0 || index >= m_objIds.GetSize())
-            return;
-        if (m_owns)
-            delete m_object;
+            break;
         const UINT id = m_objIds[index];
-        m_object = Fetch(id);
-        m_owns = 1;
+        Hold(Fetch(id), 1);
         if (!m_object) {
             m_assist->General(MsgBoard::Error, FetchFailure(), id);
             m_assist->General(MsgBoard::Error, 16112, m_def ? (LPCTSTR)m_def->m_name : "",
@@ -92,13 +142,14 @@ CDC* GrpObjList::Print(CDC* dc, DrawDef* def) {
         m_assist->SetGrpAction(LoadAction(i, n));
         LoadData(i);
         m_assist->IncGrpBar(1);
+        // An object that could not be loaded has no name to show, and nothing to draw.
         if (m_object) {
             m_assist->SetGrpAction(DrawAction(i, n));
             dc = Draw(dc, def);
         }
         m_assist->IncGrpBar(1);
         ResetData();
-        m_count = 1;
+        m_count = 1; // the next draw finds its object without counting again
     }
     m_origin = origin;
     ResetData();
@@ -139,4 +190,36 @@ CDC* GrpObjList::Draw(CDC* dc, DrawDef* def) {
         m_assist->m_pen.y = pen.y;
     }
     return dc;
+}
+
+CDC* GrpObjList::DrawTextLines(CDC* dc, CPoint& pen, const CRect& rect, CStringArray& lines, int headFont,
+                               int textFont) {
+    if (OutsideGrp(dc, pen, rect))
+        return dc;
+    pen.y += 100;
+    CString heading;
+    heading.LoadString(16025);
+    return m_assist->DrawStrings(dc, heading, &lines, pen, m_def, headFont, textFont);
+}
+
+CDC* GrpObjList::DrawRecords(CDC* dc, const CString& title, const FieldDefs* fields, CObArray& rows, CPoint& pen,
+                             const CRect& rect, int hideBlankCols) {
+    CPoint corner = rect.BottomRight();
+    // The table is drawn in a copy, so that the group's definition keeps its own columns
+    // and title.
+    DefTable look;
+    if (auto* table = dynamic_cast<const DefTable*>(m_def)) {
+        look = *table;
+    } else {
+        look.m_titleFormat = DT_LEFT | DT_WORDBREAK;
+        for (int font = 0; font < DrawDef::FontCount; ++font) {
+            const int from = font == DefTable::FontTitle ? 1 : 2;
+            look.m_fonts[font] = m_def->m_fonts[from];
+            look.m_fontColors[font] = m_def->m_fontColors[from];
+        }
+    }
+    look.m_title = title;
+    if (hideBlankCols)
+        look.m_keepBlankCols = 0;
+    return m_assist->DrawTable(dc, fields, rows, pen, corner, look);
 }

@@ -41,11 +41,11 @@ public:
         m_oldMode = dc->SetBkMode(TRANSPARENT);
         m_oldColor = dc->SetTextColor(color);
     }
-    // Selects the same font and colours into the DC of a new page.
+    // Selects the same font and colours into the DC of a new page. The finished page has
+    // nothing left to restore; the context may record the new page through the same CDC,
+    // even under the same handle, so the caller tells of the new page, not the DC.
     void MoveTo(CDC* dc, CFont* font, COLORREF color) {
-        if (dc == m_dc)
-            return;
-        Restore();
+        m_dc = nullptr;
         *this = TextState(dc, font, color);
     }
     void Restore() {
@@ -169,11 +169,13 @@ CDC* RgAssist::DrawSectionHeading(CDC* dc, const CString& text, CPoint& pt, Draw
     SetGrpAction(action);
     TextState state(dc, &f, def->GetFontColor(font));
     const CSize extent = dc->GetTextExtent(text);
+    const int pages = NumPages();
     CDC* next = BreakIfBelow(dc, pt.y + extent.cy, pt.y);
     if (!next)
         return nullptr;
     dc = next;
-    state.MoveTo(dc, &f, def->GetFontColor(font));
+    if (NumPages() != pages)
+        state.MoveTo(dc, &f, def->GetFontColor(font));
     CRect r(pt.x + 75, pt.y, pt.x + extent.cx + 150 + 75, pt.y + extent.cy);
     dc->MoveTo(r.left, r.top);
     dc->LineTo(r.right, r.top);
@@ -202,11 +204,13 @@ CDC* RgAssist::DrawErrorHeading(CDC* dc, CPoint& pt) {
     SetGrpAction(action);
     TextState state(dc, &f, m_method->m_colors[0]);
     const CSize extent = dc->GetTextExtent(text);
+    const int pages = NumPages();
     CDC* next = BreakIfBelow(dc, pt.y + extent.cy, pt.y);
     if (!next)
         return nullptr;
     dc = next;
-    state.MoveTo(dc, &f, m_method->m_colors[0]);
+    if (NumPages() != pages)
+        state.MoveTo(dc, &f, m_method->m_colors[0]);
     CRect r(pt.x + 75, pt.y, pt.x + extent.cx + 150 + 75, pt.y + extent.cy);
     dc->MoveTo(r.left, r.top);
     dc->LineTo(r.right, r.top);

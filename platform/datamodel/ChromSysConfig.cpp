@@ -2,34 +2,8 @@
 
 #include "platform/datamodel/DbQuery.h"
 
-IMPLEMENT_DYNCREATE(Inst, CObject)
 IMPLEMENT_DYNCREATE(ChromSysConfig, CObject)
 IMPLEMENT_DYNCREATE(ChromSysConfigDB, ChromSysConfig)
-
-const FieldDefs& Inst::GetFieldDefs() {
-    static const FieldDefs fields = [] {
-        FieldDefs list;
-        const Inst proto;
-        list.AppendMember(31701, FieldDef::String, "ChromSysInst", "type", "Type", &proto, &proto.m_type);
-        list.AppendMember(31702, FieldDef::String, "ChromSysInst", "model", "Model", &proto, &proto.m_model);
-        list.AppendMember(31703, FieldDef::String, "ChromSysInst", "serial_no", "Serial number", &proto,
-                          &proto.m_serialNo);
-        list.AppendMember(31704, FieldDef::String, "ChromSysInst", "firmware", "Firmware", &proto,
-                          &proto.m_firmware);
-        list.AppendMember(31705, FieldDef::String, "ChromSysInst", "address", "Address", &proto, &proto.m_address);
-        return list;
-    }();
-    return fields;
-}
-
-void GetInstName(const Inst* inst, CString& name) {
-    name.Empty();
-    if (!inst)
-        return;
-    name = inst->m_name;
-    if (!inst->m_type.IsEmpty())
-        name += " (" + inst->m_type + ")";
-}
 
 const FieldDefs& ChromSysConfig::GetFieldDefs() {
     static const FieldDefs fields = [] {
@@ -53,12 +27,12 @@ int ChromSysConfig::Fetch(UINT id) {
     Inst row;
     DbQuery insts("SELECT type, name, model, serial_no, firmware, address FROM chromsysinst "
                   "WHERE chromsysconfig_id = :id ORDER BY seq");
-    insts.In(":id", id).Out(row.m_type).Out(row.m_name).Out(row.m_model).Out(row.m_serialNo);
+    insts.In(":id", id).Out(row.m_kind).Out(row.m_name).Out(row.m_model).Out(row.m_serialNo);
     insts.Out(row.m_firmware).Out(row.m_address);
     if (insts.Run())
         while (insts.Next()) {
             auto* inst = new Inst;
-            inst->m_type = row.m_type;
+            inst->m_kind = row.m_kind;
             inst->m_name = row.m_name;
             inst->m_model = row.m_model;
             inst->m_serialNo = row.m_serialNo;

@@ -5,11 +5,25 @@
 #include "platform/datamodel/MethodStore.h"
 
 IMPLEMENT_SERIAL(Method, CObject, 1)
-IMPLEMENT_SERIAL(InstMeth, Method, 1)
-IMPLEMENT_SERIAL(InstMethAscii, InstMeth, 1)
+// Schema 1 of these kinds held the Method part only; it still loads, with no members of their own.
+IMPLEMENT_SERIAL(InstMeth, Method, 2 | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(InstMethAscii, InstMeth, 2 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(ProcMeth, Method, 1)
 IMPLEMENT_SERIAL(SampleSetMethod, Method, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(ExportMeth, Method, 1)
+IMPLEMENT_SERIAL(ExportMeth, Method, 2 | VERSIONABLE_SCHEMA)
+
+Method& Method::operator=(const Method& other) {
+    if (this != &other) {
+        m_id = other.m_id;
+        m_name = other.m_name;
+        m_type = other.m_type;
+        m_version = other.m_version;
+        m_procType = other.m_procType;
+        m_reportType = other.m_reportType;
+        m_textLines.Copy(other.m_textLines);
+    }
+    return *this;
+}
 
 const FieldDefs& Method::GetFieldDefs() {
     static const FieldDefs fields = [] {
@@ -75,6 +89,8 @@ void SerializeBath(CArchive& ar, DissBath& bath) {
         zvr::archive::Io(ar, row.m_name, row.m_claimed, row.m_specTime, row.m_specPct);
 }
 
+constexpr DWORD kMaxTextLines = 100000;
+
 } // namespace
 
 void SampleSetMethod::Serialize(CArchive& ar) {
@@ -86,4 +102,103 @@ void SampleSetMethod::Serialize(CArchive& ar) {
         else
             bath = DissBath{};
     }
+}
+
+void Method::SerializeTextLines(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<DWORD>(m_textLines.GetSize());
+        for (int i = 0; i < m_textLines.GetSize(); ++i)
+            ar << m_textLines[i];
+        return;
+    }
+    DWORD count = 0;
+    ar >> count;
+    if (count > kMaxTextLines)
+        zvr::archive::Refuse();
+    m_textLines.RemoveAll();
+    for (DWORD i = 0; i < count; ++i) {
+        CString line;
+        ar >> line;
+        m_textLines.Add(line);
+    }
+}
+
+UINT Method::StoredSchema(CArchive& ar) {
+    return ar.IsLoading() ? ar.GetObjectSchema() : static_cast<UINT>(-1);
+}
+
+void InstMeth::Serialize(CArchive& ar) {
+    SerializeMembers(ar, StoredSchema(ar));
+}
+
+void InstMeth::SerializeMembers(CArchive& ar, UINT schema) {
+    Method::Serialize(ar);
+    if (schema < 2)
+        return;
+    zvr::archive::Io(ar, m_runTime);
+    m_insts.Serialize(ar);
+    SerializeTextLines(ar);
+}
+
+const FieldDefs& InstMeth::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const InstMeth proto;
+        list.AppendMember(30055, FieldDef::Long, "Method", "version", "Version", &proto, &proto.m_version);
+        list.AppendMember(33305, FieldDef::Double, "InstMeth", "run_time", "Run time (min)", &proto,
+                          &proto.m_runTime);
+        return list;
+    }();
+    return fields;
+}
+
+void InstMethAscii::Serialize(CArchive& ar) {
+    const UINT schema = StoredSchema(ar);
+    SerializeMembers(ar, schema);
+    if (schema >= 2)
+        zvr::archive::Io(ar, m_text);
+}
+
+void InstMethAscii::BytesToStrings(CStringArray& lines) const {
+    lines.RemoveAll();
+    int start = 0;
+    while (start < m_text.GetLength()) {
+        int end = m_text.Find('\n', start);
+        if (end < 0)
+            end = m_text.GetLength();
+        CString line = m_text.Mid(start, end - start);
+        if (line.GetLength() > 0 && line[line.GetLength() - 1] == '\r')
+            line = line.Left(line.GetLength() - 1);
+        lines.Add(line);
+        start = end + 1;
+    }
+}
+
+const FieldDefs& ExportMeth::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        static const char* const captions[DelimCount] = {
+            "Heading field delimiter", "Heading record delimiter", "Heading text qualifier",
+            "Data field delimiter",    "Data record delimiter",    "Data text qualifier",
+            "Summary field delimiter", "Summary record delimiter", "Summary text qualifier"};
+        FieldDefs list;
+        const ExportMeth proto;
+        list.AppendMember(33101, FieldDef::String, "ExportMeth", "file", "File", &proto, &proto.m_file);
+        for (int i = 0; i < DelimCount; ++i)
+            list.AppendMember(33102 + i, FieldDef::String, "ExportMeth", "delimiter", captions[i], &proto,
+                              &proto.m_delims[i]);
+        return list;
+    }();
+    return fields;
+}
+
+void ExportMeth::Serialize(CArchive& ar) {
+    const UINT schema = StoredSchema(ar);
+    Method::Serialize(ar);
+    if (schema < 2)
+        return;
+    ar.IsStoring() ? ar << m_file : ar >> m_file;
+    for (CString& delim : m_delims)
+        ar.IsStoring() ? ar << delim : ar >> delim;
+    m_exported.Serialize(ar);
+    SerializeTextLines(ar);
 }

@@ -2,7 +2,9 @@
 // set and export methods), kept as archives in the method table.
 #pragma once
 
+#include "platform/datamodel/InstConfig.h"
 #include "platform/framework/FieldDefs.h"
+#include "platform/mfc/CObArray.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 
@@ -15,6 +17,8 @@ public:
 
     Method() = default;
     Method(LPCTSTR name, int type) : m_name(name), m_type(type) {}
+    Method(const Method& other) : CObject(other) { *this = other; }
+    Method& operator=(const Method& other);
 
     // A new object of the stored method's own class, or null when there is none (or its
     // archive is damaged: the message board says so). The second argument is reserved.
@@ -39,21 +43,55 @@ public:
     int m_version = 1;
     int m_procType = 0;
     int m_reportType = 0;
+    // The method's text lines; the kinds of method that keep them store them.
+    CStringArray m_textLines;
+
+protected:
+    // The text lines as a count followed by the lines.
+    void SerializeTextLines(CArchive& ar);
+    // The schema of the object being loaded (taken once from the archive); while storing,
+    // the highest.
+    static UINT StoredSchema(CArchive& ar);
 };
 
-// The kinds of stored method that have no members of their own here.
+// An instrument method: its run time, the instruments it sets up, in order, and its text
+// lines.
+//
+// Archive (schema 2), after the Method part: run time, the instruments, the text lines.
+// Schema 1 held the Method part only.
 class InstMeth : public Method {
     DECLARE_SERIAL(InstMeth)
 public:
     explicit InstMeth(LPCTSTR name = "") : Method(name, Instrument) {}
+
+    void Serialize(CArchive& ar) override;
+    const FieldDefs* GetReportableFields() const override { return &GetFieldDefs(); }
+    // Version (30055) and run time (33305).
+    static const FieldDefs& GetFieldDefs();
+
+    double m_runTime = FieldDef::MissingDouble;
+    InstConfigs m_insts;
+
+protected:
+    void SerializeMembers(CArchive& ar, UINT schema);
 };
 
 // An instrument method kept as the instrument's own text.
+//
+// Archive (schema 2): the InstMeth part, then the text.
 class InstMethAscii : public InstMeth {
     DECLARE_SERIAL(InstMethAscii)
 public:
     explicit InstMethAscii(LPCTSTR name = "") : InstMeth(name) {}
+
+    void Serialize(CArchive& ar) override;
+    // The text's lines, split at CR LF or LF; none for an empty text.
+    void BytesToStrings(CStringArray& lines) const;
+
+    CString m_text;
 };
+
+// The kinds of stored method that have no members of their own here.
 
 class ProcMeth : public Method {
     DECLARE_SERIAL(ProcMeth)
@@ -92,8 +130,25 @@ public:
     DissBath m_baths[BathCount];
 };
 
+// An export method: the file it writes, the nine delimiter texts (field delimiter, record
+// delimiter and text qualifier of the heading, data and summary lines, in that order), the
+// fields it exports, in order, and its text lines.
+//
+// Archive (schema 2), after the Method part: file, the nine delimiters, the exported fields
+// (an owning list of field objects), the text lines. Schema 1 held the Method part only.
 class ExportMeth : public Method {
     DECLARE_SERIAL(ExportMeth)
 public:
+    enum { DelimCount = 9 };
+
     explicit ExportMeth(LPCTSTR name = "") : Method(name, Export) {}
+
+    void Serialize(CArchive& ar) override;
+    const FieldDefs* GetReportableFields() const override { return &GetFieldDefs(); }
+    // The file (33101) and the delimiters (33102 to 33110).
+    static const FieldDefs& GetFieldDefs();
+
+    CString m_file;
+    CString m_delims[DelimCount];
+    FieldDefPtrs m_exported{1};
 };

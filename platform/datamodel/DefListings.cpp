@@ -1,0 +1,28 @@
+#include "platform/datamodel/DefListings.h"
+
+#include "platform/datamodel/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefRptMth, DrawDef, 1)
+IMPLEMENT_SERIAL(DefExportMth, DrawDef, 1)
+IMPLEMENT_SERIAL(DefInstMth, DefTable, 1)
+IMPLEMENT_SERIAL(DefMthSet, DefTable, 1)
+
+void DefRptMth::Serialize(CArchive& ar) {
+    DrawDef::Serialize(ar);
+    zvr::archive::Io(ar, m_textLines);
+}
+
+void DefExportMth::Serialize(CArchive& ar) {
+    DrawDef::Serialize(ar);
+    zvr::archive::Io(ar, m_settings, m_fieldNames, m_textLines);
+}
+
+void DefInstMth::Serialize(CArchive& ar) {
+    DefTable::Serialize(ar);
+    zvr::archive::Io(ar, m_channels, m_setup, m_events, m_gradient, m_textLines);
+}
+
+void DefMthSet::Serialize(CArchive& ar) {
+    DefTable::Serialize(ar);
+    zvr::archive::Io(ar, m_general, m_gpcSets, m_lines, m_derived, m_textLines);
+}

@@ -6,6 +6,9 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 
+#include <memory>
+#include <vector>
+
 // A pen made from a LOGPEN.
 class SelectedPen {
 public:
@@ -24,6 +27,48 @@ private:
     CDC* m_dc;
     CPen m_pen;
     CPen* m_old = nullptr;
+};
+
+// Pens kept for reuse, one a slot: a drawing that switches among a few pens many times makes each
+// once. A slot asked for a different pen makes it anew. A copy starts empty.
+class PenCache {
+public:
+    PenCache() = default;
+    PenCache(const PenCache&) {}
+    PenCache& operator=(const PenCache&) { return *this; }
+
+    CPen* Get(size_t slot, const LOGPEN& lp) {
+        if (slot >= m_slots.size())
+            m_slots.resize(slot + 1);
+        Slot& s = m_slots[slot];
+        if (!s.pen || s.made.lopnStyle != lp.lopnStyle || s.made.lopnWidth.x != lp.lopnWidth.x ||
+            s.made.lopnWidth.y != lp.lopnWidth.y || s.made.lopnColor != lp.lopnColor) {
+            s.pen = std::make_unique<CPen>();
+            s.pen->CreatePenIndirect(&lp);
+            s.made = lp;
+        }
+        return s.pen.get();
+    }
+
+private:
+    struct Slot {
+        LOGPEN made{};
+        std::unique_ptr<CPen> pen;
+    };
+    std::vector<Slot> m_slots;
+};
+
+// A pen that exists already, selected for the lifetime of the helper.
+class ScopedPen {
+public:
+    ScopedPen(CDC* dc, CPen* pen) : m_dc(dc), m_old(dc->SelectObject(pen)) {}
+    ~ScopedPen() { m_dc->SelectObject(m_old); }
+    ScopedPen(const ScopedPen&) = delete;
+    ScopedPen& operator=(const ScopedPen&) = delete;
+
+private:
+    CDC* m_dc;
+    CPen* m_old;
 };
 
 // A solid brush.

@@ -160,6 +160,11 @@ LOGPEN Grob3D::GetLogicalPen(int level) const {
     return definition->m_levelPens[level % DefContour::LevelPenCount];
 }
 
+CPen* Grob3D::BandPen(int band) {
+    const int level = penOffset + band;
+    return bandPens.Get(static_cast<size_t>(level % DefContour::LevelPenCount), GetLogicalPen(level));
+}
+
 int Grob3D::BandOf(double v) const {
     const int count = static_cast<int>(altCutoffs.size());
     int i = count / 2;
@@ -191,7 +196,7 @@ void Grob3D::DrawColorSegments(MDC3D* dc, int n, const CPoint* points, const dou
         int j = i + 1;
         while (j + 1 < n && band[static_cast<size_t>(j) + 1] == band[static_cast<size_t>(i)])
             ++j;
-        SelectedPen runPen(dc, GetLogicalPen(penOffset + band[static_cast<size_t>(i)]));
+        ScopedPen runPen(dc, BandPen(band[static_cast<size_t>(i)]));
         ::Polyline(dc->m_hDC, points + i, j - i + 1);
         i = j;
     }
@@ -217,14 +222,14 @@ void Grob3D::DrawColorSegments(MDC3D* dc, CPoint from, CPoint to, double fromVal
         const double t = (altCutoffs[static_cast<size_t>(b)] - vC) / (vLow - vC);
         const CPoint q(c.x + static_cast<int>(std::trunc((to.x - c.x) * t)),
                        c.y + static_cast<int>(std::trunc((to.y - c.y) * t)));
-        SelectedPen piece(dc, GetLogicalPen(penOffset + b));
+        ScopedPen piece(dc, BandPen(b));
         dc->LineTo(q.x, q.y);
         c = q;
         vC = altCutoffs[static_cast<size_t>(b)];
         --b;
     }
     if (b > 0) {
-        SelectedPen piece(dc, GetLogicalPen(penOffset + b));
+        ScopedPen piece(dc, BandPen(b));
         dc->LineTo(to.x, to.y);
     }
 }

@@ -5,6 +5,7 @@
 // carries that band's pen.
 #pragma once
 
+#include "graphics/GdiSelection.h"
 #include "graphics/MDC3D.h"
 #include "platform/framework/FRect3D.h"
 #include "platform/framework/Itr3D.h"
@@ -90,7 +91,10 @@ protected:
 
 private:
     void CopyCommon(const Grob3D& other);
+    // The pen of a band, made once and kept while the definition's pen stays the same.
+    CPen* BandPen(int band);
 
+    PenCache bandPens;
     bool rangeKnown = false;
     double dataMin = 0.0;
     double dataMax = 0.0;

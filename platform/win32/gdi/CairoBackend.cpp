@@ -221,7 +221,8 @@ public:
         if (pen.Style() == PS_NULL || dc.Current().rop2 == R2_NOP) {
             return;
         }
-        std::vector<POINT> device(points.size());
+        std::vector<POINT>& device = m_device;
+        device.resize(points.size());
         std::transform(points.begin(), points.end(), device.begin(), [&](POINT p) { return dc.LPtoDP(p); });
         if (IsRaster() && dc.WidthToDevice(pen.Log().lopnWidth.x) <= 1) {
             ThinPolyline(dc, device);
@@ -805,6 +806,17 @@ private:
         return s;
     }
 
+    // The part of a surface inside a clip of at most one rectangle; all zero when nothing is visible.
+    static RECT SurfaceBox(cairo_surface_t* s, const std::optional<Region>& clip) {
+        RECT box{0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+        if (clip) {
+            const RECT c = clip->Box();
+            box = RECT{std::max(box.left, c.left), std::max(box.top, c.top), std::min(box.right, c.right),
+                       std::min(box.bottom, c.bottom)};
+        }
+        return box.right > box.left && box.bottom > box.top ? box : RECT{};
+    }
+
     // Lines one device pixel wide, as GDI draws them: one pixel per step along the longer axis, the
     // other axis rounded to the nearest pixel, every segment without its last pixel, styles running on
     // over the joints, gaps in the background colour when the mode is OPAQUE. Only the steps inside the
@@ -815,7 +827,11 @@ private:
             return;
         }
         cairo_surface_flush(s);
-        const Region visible = dc.VisibleRegion();
+        // A clip of one rectangle (the usual case) is met by the box alone, with no region made.
+        const std::optional<Region>& clip = dc.Current().clip;
+        const bool single = !clip || clip->Rects().size() <= 1;
+        const Region visible = single ? Region() : dc.VisibleRegion();
+        const RECT box = single ? SurfaceBox(s, clip) : visible.Box();
         const Pen& pen = dc.SelectedPen();
         const BYTE table = Rop2Table(dc.Current().rop2);
         const std::uint32_t color = Pixel(pen.Log().lopnColor);
@@ -826,8 +842,6 @@ private:
         for (size_t d = 0; d < dashes.size(); ++d) {
             style.insert(style.end(), dashes[d], d % 2 == 0);
         }
-        const bool single = visible.Rects().size() == 1; // the usual case, tested directly
-        const RECT box = visible.Box();
         std::uint64_t phase = 0;
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             const std::int64_t x0 = points[i].x, y0 = points[i].y;
@@ -873,6 +887,7 @@ private:
     DeviceKind m_kind;
     cairo_surface_t* m_target; // a picture drawn on without a bitmap (a DIB being blitted); PDF: the document
     ObjectRef m_targetBitmap;  // the bitmap a memory DC or a window's DC draws into
+    std::vector<POINT> m_device; // a polyline's points in device units, kept to spare an allocation a line
     double m_pageWidth = 0;
     double m_pageHeight = 0;
     bool m_finished = false;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <zlib.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace {
 constexpr int kLevel = 2; // deflate level: fast, and small for flat colour
 constexpr unsigned char kFilterUp = 2; // each row less the row above
 constexpr size_t kChunk = 1 << 16; // the most one IDAT chunk carries
+constexpr size_t kMostColours = 256;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 void PutBigEndian(std::string& out, std::uint32_t v) {
     const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
@@ -31,6 +34,113 @@ void PutChunk(std::string& out, const char* type, const unsigned char* data, siz
     PutBigEndian(out, static_cast<std::uint32_t>(crc32(0L, typed, static_cast<uInt>(size + 4))));
 }
 
+// The colours of a picture, numbered in order of first appearance, up to 256 of them.
+class Palette {
+public:
+    // Adds the colour when it is new; false when the palette is full.
+    bool Add(std::uint32_t colour) {
+        if (colour == m_last) {
+            return true;
+        }
+        size_t slot = Slot(colour);
+        while (m_keys[slot] != kEmpty && m_keys[slot] != colour) {
+            slot = (slot + 1) % kSlots;
+        }
+        if (m_keys[slot] == kEmpty) {
+            if (m_colours.size() == kMostColours) {
+                return false;
+            }
+            m_keys[slot] = colour;
+            m_indexes[slot] = static_cast<unsigned char>(m_colours.size());
+            m_colours.push_back(colour);
+        }
+        m_last = colour;
+        m_lastIndex = m_indexes[slot];
+        return true;
+    }
+
+    // The number of a colour that was added.
+    unsigned char IndexOf(std::uint32_t colour) {
+        Add(colour);
+        return m_lastIndex;
+    }
+
+    const std::vector<std::uint32_t>& Colours() const { return m_colours; }
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xFF000000; // no RGB colour
+    static constexpr size_t kSlots = 1024;              // a table a quarter full at most
+
+    static size_t Slot(std::uint32_t colour) { return (colour * 2654435761u) >> 22; }
+
+    std::array<std::uint32_t, kSlots> m_keys = MakeEmpty();
+    std::array<unsigned char, kSlots> m_indexes{};
+    std::vector<std::uint32_t> m_colours;
+    std::uint32_t m_last = kEmpty;
+    unsigned char m_lastIndex = 0;
+
+    static std::array<std::uint32_t, kSlots> MakeEmpty() {
+        std::array<std::uint32_t, kSlots> keys;
+        keys.fill(kEmpty);
+        return keys;
+    }
+};
+
+// A Cairo RGB24 picture, a row at a time.
+struct Picture {
+    const unsigned char* pixels;
+    int width, height, stride;
+
+    const std::uint32_t* Row(int y) const {
+        return reinterpret_cast<const std::uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+    }
+};
+
+// The picture's palette, or none (empty) when it has more than 256 colours.
+std::vector<std::uint32_t> ColoursOf(const Picture& picture, Palette& palette) {
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint32_t* row = picture.Row(y);
+        for (int x = 0; x < picture.width; ++x) {
+            if (!palette.Add(row[x] & 0xFFFFFF)) {
+                return {};
+            }
+        }
+    }
+    return palette.Colours();
+}
+
+// A header, palette and background chunk: for palette indexes when `colours` is not empty, else
+// for RGB.
+void PutHeader(std::string& png, const Picture& picture, const std::vector<std::uint32_t>& colours) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.append(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
+    unsigned char header[13] = {};
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(picture.width) >> (24 - 8 * i));
+        header[4 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(picture.height) >> (24 - 8 * i));
+    }
+    header[8] = 8;                         // bits per sample
+    header[9] = colours.empty() ? 2 : 3; // RGB, or palette indexes
+    PutChunk(png, "IHDR", header, sizeof header);
+    if (colours.empty()) {
+        static const unsigned char kWhiteRgb[6] = {0, 0xFF, 0, 0xFF, 0, 0xFF};
+        PutChunk(png, "bKGD", kWhiteRgb, sizeof kWhiteRgb);
+        return;
+    }
+    std::vector<unsigned char> entries;
+    for (std::uint32_t c : colours) {
+        entries.insert(entries.end(), {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
+                                       static_cast<unsigned char>(c)});
+    }
+    PutChunk(png, "PLTE", entries.data(), entries.size());
+    for (size_t i = 0; i < colours.size(); ++i) {
+        if (colours[i] == kWhite) { // a picture without white has no background entry to name
+            const auto index = static_cast<unsigned char>(i);
+            PutChunk(png, "bKGD", &index, 1);
+        }
+    }
+}
+
 } // namespace
 
 bool EncodePng(_cairo_surface* surface, std::string& png) {
@@ -39,31 +149,21 @@ bool EncodePng(_cairo_surface* surface, std::string& png) {
         return false;
     }
     cairo_surface_flush(surface);
-    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* pixels = cairo_image_surface_get_data(surface);
-    if (width <= 0 || height <= 0 || !pixels) {
+    const Picture picture{cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                          cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)};
+    if (picture.width <= 0 || picture.height <= 0 || !picture.pixels) {
         return false;
     }
-
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.append(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
-    unsigned char header[13] = {};
-    for (int i = 0; i < 4; ++i) {
-        header[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(width) >> (24 - 8 * i));
-        header[4 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(height) >> (24 - 8 * i));
-    }
-    header[8] = 8; // bits per sample
-    header[9] = 2; // RGB
-    PutChunk(png, "IHDR", header, sizeof header);
-    static const unsigned char kWhite[6] = {0, 0xFF, 0, 0xFF, 0, 0xFF};
-    PutChunk(png, "bKGD", kWhite, sizeof kWhite);
+    Palette palette;
+    const std::vector<std::uint32_t> colours = ColoursOf(picture, palette);
+    PutHeader(png, picture, colours);
 
     z_stream z{};
     if (deflateInit(&z, kLevel) != Z_OK) {
         return false;
     }
-    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    const bool indexed = !colours.empty();
+    const size_t rowBytes = static_cast<size_t>(picture.width) * (indexed ? 1 : 3);
     std::vector<unsigned char> above(rowBytes, 0), row(rowBytes), line(rowBytes + 1);
     std::vector<unsigned char> out(kChunk);
     line[0] = kFilterUp;
@@ -82,10 +182,14 @@ bool EncodePng(_cairo_surface* surface, std::string& png) {
         return status;
     };
     bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        const auto* source = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < picture.height && ok; ++y) {
+        const std::uint32_t* source = picture.Row(y);
+        for (int x = 0; x < picture.width; ++x) {
             const std::uint32_t p = source[x];
+            if (indexed) {
+                row[static_cast<size_t>(x)] = palette.IndexOf(p & 0xFFFFFF);
+                continue;
+            }
             unsigned char* rgb = &row[static_cast<size_t>(x) * 3];
             rgb[0] = static_cast<unsigned char>(p >> 16);
             rgb[1] = static_cast<unsigned char>(p >> 8);

@@ -289,6 +289,15 @@ void EmfRecorder::OnRestoreDC(DeviceContext&, int savedDC) {
 DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
     if (int stock = stockIndex(obj); stock >= 0)
         return ENHMETA_STOCK_OBJECT | static_cast<DWORD>(stock);
+    // A plain pen's record holds its description alone, so a pen made again is known by that.
+    const Pen* pen = GdiObjectTable::FindAs<Pen>(obj);
+    const bool plainPen = pen && !isThinStyled(pen->Log());
+    const PenKey penKey = plainPen ? PenKey{static_cast<LONG>(pen->Log().lopnStyle), pen->Log().lopnWidth.x,
+                                            pen->Log().lopnWidth.y, static_cast<LONG>(pen->Log().lopnColor)}
+                                   : PenKey{};
+    if (plainPen)
+        if (auto known = m_plainPens.find(penKey); known != m_plainPens.end())
+            return known->second;
     DWORD type = 0;
     std::string body = creationBody(dc, obj, type);
     if (body.empty())
@@ -301,6 +310,8 @@ DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
         m_out.raw(body.data() + 1, body.size() - 1);
         closeRecord(start);
     }
+    if (plainPen)
+        m_plainPens.emplace(penKey, it->second);
     return it->second;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/win32/metafile/EmfRecord.h"
 
 #include <array>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -110,6 +111,8 @@ private:
     RECT m_bounds{0, 0, -1, -1};
     bool m_hasBounds = false;
     std::unordered_map<std::string, DWORD> m_objects; // creation record body -> table index
+    using PenKey = std::array<LONG, 4>;                // style, width, colour of a plain pen
+    std::map<PenKey, DWORD> m_plainPens;              // the same index, found without the body
     int m_saveDepth = 0;
     Mapping m_mapping;                  // as the reader holds it
     std::vector<Mapping> m_savedMappings; // one per SaveDC the reader holds

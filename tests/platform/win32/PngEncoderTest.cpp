@@ -26,16 +26,17 @@ std::uint32_t BigEndian(const std::string& s, size_t at) {
 
 struct Decoded {
     int width = 0, height = 0;
+    int colourType = 0;              // 2 RGB, 3 palette indexes
     std::vector<std::string> chunks; // types, in order
     std::vector<unsigned char> rgb;  // rows of R, G, B
 };
 
-// Checks the signature and every chunk's CRC, inflates the image data and undoes the row
-// filters (none, sub, up, average, Paeth); 8-bit RGB only.
+// Checks the signature and every chunk's CRC, inflates the image data, undoes the row filters
+// (none, sub, up, average, Paeth) and looks palette indexes up; 8-bit RGB or palette only.
 Decoded Decode(const std::string& file) {
     Decoded d;
     EXPECT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    std::string data;
+    std::string data, palette;
     for (size_t at = 8; at + 12 <= file.size();) {
         const std::uint32_t size = BigEndian(file, at);
         const std::string type = file.substr(at + 4, 4);
@@ -44,40 +45,61 @@ Decoded Decode(const std::string& file) {
         if (type == "IHDR") {
             d.width = static_cast<int>(BigEndian(file, at + 8));
             d.height = static_cast<int>(BigEndian(file, at + 12));
-            EXPECT_EQ(file.substr(at + 16, 5), std::string("\x08\x02\x00\x00\x00", 5));
+            d.colourType = static_cast<unsigned char>(file[at + 17]);
+            EXPECT_EQ(file[at + 16], 8); // bits per sample
+            EXPECT_EQ(file.substr(at + 18, 3), std::string(3, '\0'));
+        } else if (type == "PLTE") {
+            palette = file.substr(at + 8, size);
         } else if (type == "IDAT") {
             data += file.substr(at + 8, size);
         }
         d.chunks.push_back(type);
         at += 12 + size;
     }
-    const size_t row = static_cast<size_t>(d.width) * 3;
+    EXPECT_TRUE(d.colourType == 2 || d.colourType == 3) << d.colourType;
+    const size_t bpp = d.colourType == 3 ? 1 : 3;
+    const size_t row = static_cast<size_t>(d.width) * bpp;
     std::vector<unsigned char> raw((row + 1) * static_cast<size_t>(d.height));
     uLongf rawSize = raw.size();
     EXPECT_EQ(uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(data.data()), data.size()), Z_OK);
     EXPECT_EQ(rawSize, raw.size());
-    d.rgb.assign(row * static_cast<size_t>(d.height), 0);
+    std::vector<unsigned char> samples(row * static_cast<size_t>(d.height), 0);
     for (int y = 0; y < d.height; ++y) {
         const unsigned char* in = &raw[(row + 1) * static_cast<size_t>(y)];
-        unsigned char* out = &d.rgb[row * static_cast<size_t>(y)];
+        unsigned char* out = &samples[row * static_cast<size_t>(y)];
         const unsigned char* up = y > 0 ? out - row : nullptr;
         for (size_t i = 0; i < row; ++i) {
-            const int a = i >= 3 ? out[i - 3] : 0, b = up ? up[i] : 0, c = up && i >= 3 ? up[i - 3] : 0;
+            const int a = i >= bpp ? out[i - bpp] : 0, b = up ? up[i] : 0, c = up && i >= bpp ? up[i - bpp] : 0;
             const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
             const int predictor[5] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
             out[i] = static_cast<unsigned char>(in[1 + i] + predictor[in[0] < 5 ? in[0] : 0]);
         }
     }
+    if (d.colourType == 2) {
+        d.rgb = std::move(samples);
+        return d;
+    }
+    EXPECT_TRUE(!palette.empty() && palette.size() % 3 == 0 && palette.size() <= 3 * 256) << palette.size();
+    for (unsigned char index : samples) {
+        EXPECT_LT(3u * index, palette.size());
+        for (size_t k = 0; k < 3; ++k)
+            d.rgb.push_back(3u * index + k < palette.size() ? static_cast<unsigned char>(palette[3u * index + k]) : 0);
+    }
     return d;
 }
 
 TEST(PngEncoderTest, EveryPixelReturns) {
+    enum Kind { Noise, Plot, Cycle }; // a plot-like picture is white with a few lines
     struct Case {
         int width, height;
-        bool noise; // else a plot-like picture: white with a few lines
+        Kind kind;
+        int colours;    // of a cycle through that many colours
+        int colourType; // palette indexes for 256 colours or fewer, else RGB
     };
-    // A single pixel, odd widths, and noise that fills more than one image data chunk.
-    const Case cases[] = {{1, 1, true}, {3, 2, true}, {1125, 17, false}, {300, 250, true}};
+    // A single pixel, odd widths, noise that fills more than one image data chunk, and the most
+    // colours a palette holds.
+    const Case cases[] = {{1, 1, Noise, 0, 3},      {3, 2, Noise, 0, 3},      {1125, 17, Plot, 0, 3},
+                          {300, 250, Noise, 0, 2},  {40, 30, Cycle, 256, 3}, {40, 30, Cycle, 257, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         BITMAPINFO info{};
@@ -94,7 +116,10 @@ TEST(PngEncoderTest, EveryPixelReturns) {
         for (int i = 0; i < c.width * c.height; ++i) {
             state = state * 1664525u + 1013904223u;
             const bool line = i % c.width == i / c.width * 7 % c.width || i / c.width == 5;
-            pixels[i] = c.noise ? state >> 8 : line ? 0x1F77B4u : 0xFFFFFFu;
+            pixels[i] = c.kind == Noise ? state >> 8
+                        : c.kind == Cycle ? 0x101u * static_cast<std::uint32_t>(i % c.colours)
+                        : line           ? 0x1F77B4u
+                                         : 0xFFFFFFu;
         }
         const std::string path = testing::TempDir() + "zvr-png-encoder.png";
         ASSERT_TRUE(SaveBitmapAsPng(bitmap, path.c_str()));
@@ -103,6 +128,7 @@ TEST(PngEncoderTest, EveryPixelReturns) {
         const Decoded d = Decode(file);
         EXPECT_EQ(d.width, c.width);
         EXPECT_EQ(d.height, c.height);
+        EXPECT_EQ(d.colourType, c.colourType);
         ASSERT_GE(d.chunks.size(), 3u);
         EXPECT_EQ(d.chunks.front(), "IHDR");
         EXPECT_EQ(d.chunks.back(), "IEND");

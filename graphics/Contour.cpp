@@ -73,6 +73,7 @@ void Contour::CopyGrid(const Contour& other) {
     levels.clear();
     edgeMarks.clear();
     bands.clear();
+    crossings.clear();
     points.clear();
     stripStarts.clear();
 }
@@ -224,20 +225,27 @@ void Contour::ComputeBands(int levelCount) {
             ++b;
         bands[p] = static_cast<unsigned char>(b);
     }
+    crossings.clear();
+    for (int c = 0; c < stripWidth; ++c) {
+        for (int r = 0; r < rows - 1; ++r) {
+            const int p = c * rows + r;
+            if (bands[static_cast<size_t>(p)] != bands[static_cast<size_t>(p) + 1])
+                crossings.push_back(p);
+        }
+    }
 }
 
 void Contour::TraceLevel(MDC* dc, int level, DefContour* def) {
     auto above = [&](int p) { return bands[static_cast<size_t>(p)] > level; };
-    for (int c = 0; c < stripWidth; ++c) {
-        for (int r = 0; r < rows - 1; ++r) {
-            const int p = c * rows + r;
-            if (above(p) == above(p + 1) || edgeMarks[2 * static_cast<size_t>(p)] > level)
-                continue;
-            if (c > 0)
-                FollowContour(dc, level, p, p + 1, def);
-            if (c < stripWidth - 1)
-                FollowContour(dc, level, p + 1, p, def);
-        }
+    // Down each column, column by column: only edges that cross a band can cross this level.
+    for (const int p : crossings) {
+        if (above(p) == above(p + 1) || edgeMarks[2 * static_cast<size_t>(p)] > level)
+            continue;
+        const int c = p / rows;
+        if (c > 0)
+            FollowContour(dc, level, p, p + 1, def);
+        if (c < stripWidth - 1)
+            FollowContour(dc, level, p + 1, p, def);
     }
     for (int c = 0; c < stripWidth - 1; ++c) {
         const int p = c * rows;
@@ -269,7 +277,8 @@ void Contour::Flush(MDC* dc, int& count) {
 }
 
 void Contour::FollowContour(MDC* dc, int level, int a, int b, DefContour* def) {
-    SelectedPen pen(dc, def->m_levelPens[level % DefContour::LevelPenCount]);
+    const int slot = level % DefContour::LevelPenCount;
+    ScopedPen pen(dc, pens.Get(static_cast<size_t>(slot), def->m_levelPens[slot]));
     auto above = [&](int p) { return bands[static_cast<size_t>(p)] > level; };
     const auto mark = static_cast<unsigned char>(level + 1);
     int count = 0;

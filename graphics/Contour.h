@@ -6,6 +6,7 @@
 // (marching squares with a saddle rule) and sent to GDI in polylines of up to 512 points.
 #pragma once
 
+#include "graphics/GdiSelection.h"
 #include "graphics/Grob.h"
 #include "platform/framework/Itr3D.h"
 
@@ -67,6 +68,7 @@ private:
     void CopyGrid(const Contour& other);
     bool Layout(MDC* dc, const DefContour& def, Window& w);
     void ReadStrip(int start, const Window& w);
+    // The band of every grid point of the strip and the edges along a column that cross a band.
     void ComputeBands(int levelCount);
     void TraceLevel(MDC* dc, int level, DefContour* def);
     // The crossing of the level line on the edge a -> b, in world units.
@@ -85,10 +87,12 @@ private:
     std::vector<float> levels;
     std::vector<unsigned char> edgeMarks;
     std::vector<unsigned char> bands;
+    std::vector<int> crossings; // the strip's edges along a column whose ends lie in different bands
     std::vector<POINT> points;
     std::vector<int> stripStarts;
     std::vector<double> column; // one whole data column
     Itr3D::MinMaxInfo intensityRange;
     Chrom3D* chrom = nullptr; // not owned
     std::unique_ptr<Itr3D> data;
+    PenCache pens; // the levels' pens
 };

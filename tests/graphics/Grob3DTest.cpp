@@ -122,6 +122,21 @@ TEST_F(LevelTest, SegmentOutsideTheDataRangeOrBelowItsMinimum) {
     EXPECT_EQ(lines[2].Point().y, 60); // 5 of the 10 from the top end
 }
 
+// Band pens are kept between pieces: one edited in the definition meanwhile is made anew.
+TEST_F(LevelTest, APenEditedBetweenPiecesDrawsInItsNewColour) {
+    const COLORREF before = LevelColour(def, 4), after = RGB(1, 2, 3);
+    ASSERT_NE(before, after);
+    MetafileCapture capture;
+    {
+        MDC3D dc(&capture.dc(), CRect(0, 0, 100, 100), FRect3D(0, 10, 1, 0, 0, 1), 0, 1, 0, 0.9, 0.7);
+        p.DrawColorSegments(&dc, CPoint(0, 0), CPoint(0, 10), 9.5, 9.0);
+        p.DrawColorSegments(&dc, CPoint(0, 0), CPoint(0, 10), 9.5, 9.0);
+        def.m_levelPens[4].lopnColor = after;
+        p.DrawColorSegments(&dc, CPoint(0, 0), CPoint(0, 10), 9.5, 9.0);
+    }
+    EXPECT_EQ(PenColours(capture.Finish()), (std::vector<COLORREF>{before, after}));
+}
+
 TEST_F(LevelTest, PolylineRunsShareOnePolylinePerBandAndOutOfRangeDrawsNothing) {
     const CPoint pts[4] = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
     const double oneBand[4] = {8.5, 9, 9.5, 9};

@@ -28,6 +28,7 @@
 #include "platform/datamodel/Dist.h"
 #include "platform/datamodel/DefVial.h"
 #include "platform/datamodel/DefSpectraTable.h"
+#include "platform/datamodel/DefExtractTable.h"
 #include "platform/datamodel/MethodStore.h"
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
@@ -48,6 +49,7 @@
 #include "report/GrpLine.h"
 #include "report/GrpMthSet.h"
 #include "report/GrpRptMth.h"
+#include "report/GrpExtractTable.h"
 #include "report/GrpTable.h"
 #include "report/GrpSampleSet.h"
 #include "report/GrpSysInfo.h"
@@ -558,6 +560,18 @@ template <class D> D* ListingDef(const char* name, CSize size) {
     return def;
 }
 
+// The diode-array spectrum of each run at 5 and 12 minutes, every 10 nm.
+GrpExtractTable* ExtractTable(int x, int y) {
+    auto* def = TableLook<DefExtractTable>("Extracted spectra", "Extracted spectrum", CSize(3700, 600));
+    for (double time : {5.0, 12.0}) {
+        auto* entry = new SpectExtract(time);
+        entry->m_param = 10.0;
+        entry->m_useMS = 0;
+        def->m_extracts.Add(entry);
+    }
+    return Place(new GrpExtractTable(def), x, y);
+}
+
 bool Store(const RptMethod& method, int projectId) {
     return MethodStore::Store(method, method.m_name, Method::Report, projectId) != 0;
 }
@@ -591,6 +605,11 @@ bool AddDemoReportMethods(int projectId) {
     spectraBody.Add(Spectra("Spectrum", 0, 500, 100, CSize(3700, 2600)));
     spectraBody.Add(SpectrumPointTable(500, 200));
     stored = Store(spectra, projectId) && stored;
+
+    RptMethod extract("Extract report");
+    AddPageTemplates(extract, "Extracted spectra");
+    extract.Groups(RptMethod::Body).Add(ExtractTable(500, 200));
+    stored = Store(extract, projectId) && stored;
 
     RptMethod suitability("Suitability report");
     AddPageTemplates(suitability, "System suitability");

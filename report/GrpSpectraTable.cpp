@@ -5,8 +5,6 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/Spectrum.h"
 #include "platform/datamodel/SpectrumPoints.h"
-#include "platform/framework/ProjectBase.h"
-#include "platform/mfc/CArchive.h"
 #include "report/RgAssist.h"
 #include "report/RptMethod.h"
 
@@ -16,40 +14,15 @@
 
 IMPLEMENT_SERIAL(GrpSpectraTable, RptGrp, 1)
 
-namespace {
-
-constexpr int kNextTableTop = 100; // the y of every table after the first one printed
-
-} // namespace
-
-GrpSpectraTable::~GrpSpectraTable() {
-    ResetData();
-}
-
 GrpSpectraTable& GrpSpectraTable::operator=(const GrpSpectraTable& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        ResetData();
-    }
+    GrpPointsTable::operator=(other);
     return *this;
 }
 
-RptGrp& GrpSpectraTable::operator=(const RptGrp& other) {
-    if (const auto* same = dynamic_cast<const GrpSpectraTable*>(&other))
-        return *this = *same;
-    return RptGrp::operator=(other);
-}
-
-void GrpSpectraTable::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpSpectraTable));
-}
-
 void GrpSpectraTable::ResetData() {
-    m_spectra.DeleteAll();
+    GrpPointsTable::ResetData();
     m_ids.RemoveAll();
     m_idClasses.clear();
-    m_index = 0;
 }
 
 int GrpSpectraTable::TotalProgressTicks() {
@@ -130,42 +103,9 @@ void GrpSpectraTable::LoadData(DefSpectraTable* def, int progress) {
     }
 }
 
-CDC* GrpSpectraTable::Draw(CDC* dc, DrawDef* def) {
-    const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(1) && !project->HasOption(5)))
-        return FailedOption(dc, def, 1);
-    auto* stored = dynamic_cast<DefSpectraTable*>(m_def);
-    if (WantsPlaceholder(dc) || !stored)
-        return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
-    if (m_spectra.GetSize() == 0)
-        LoadData(stored, 0);
-
-    const CRect bounds = GetBoundingRect();
-    CPoint pen = bounds.TopLeft(), corner = bounds.BottomRight();
-    if (m_index >= 0 && m_index < m_spectra.GetSize()) {
-        auto* points = static_cast<SpectrumPoints*>(m_spectra.GetAt(m_index));
-        // The spectrum's line goes under the title of a copy, so the stored definition keeps its own.
-        DefSpectraTable work(*stored);
-        if (!work.m_title.IsEmpty())
-            work.m_title += "\r\n";
-        work.m_title += points->m_title;
-        dc = m_assist->DrawTable(dc, &SpectrumPoints::GetDefsForData(), points->m_points, pen, corner, work);
-    }
-    if (!dc)
-        return dc;
-    dc->SelectClipRgn(nullptr);
-    if (dc->IsPrinting()) {
-        m_assist->m_pen.y = pen.y;
-    } else {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-        m_assist->m_pen.y = bounds.bottom;
-    }
-    return dc;
+void GrpSpectraTable::LoadPoints() {
+    if (auto* def = dynamic_cast<DefSpectraTable*>(m_def))
+        LoadData(def, 0);
 }
 
 CDC* GrpSpectraTable::Print(CDC* dc, DrawDef* def) {
@@ -181,16 +121,5 @@ CDC* GrpSpectraTable::Print(CDC* dc, DrawDef* def) {
         stored->m_changed = 0;
     }
     LoadData(stored, 1);
-    const CPoint origin = m_origin;
-    const int n = m_spectra.GetSize();
-    for (m_index = 0; m_index < n && dc && m_assist->OkToContinue(); ++m_index) {
-        text.Format(16669, m_index + 1, n);
-        m_assist->SetGrpAction(text);
-        dc = Draw(dc, def);
-        m_assist->IncGrpBar(1);
-        m_origin.y = kNextTableTop;
-    }
-    m_origin = origin;
-    m_index = 0;
-    return dc;
+    return PrintTables(dc, def, 16669);
 }

@@ -2,27 +2,22 @@
 // spectrum, each under the definition's title and a line naming the spectrum.
 #pragma once
 
-#include "platform/framework/MObArray.h"
-#include "report/RptGrp.h"
+#include "report/GrpPointsTable.h"
+#include "report/RptGrpOf.h"
 
 #include <vector>
 
 class DefSpectraTable;
 class Spectrum;
 
-class GrpSpectraTable : public RptGrp {
+class GrpSpectraTable : public RptGrpOf<GrpSpectraTable, GrpPointsTable> {
     DECLARE_SERIAL(GrpSpectraTable)
 public:
-    explicit GrpSpectraTable(DrawDef* def = nullptr) : RptGrp(def, nullptr) {}
-    GrpSpectraTable(const GrpSpectraTable& other) : RptGrp(other) {}
-    ~GrpSpectraTable() override;
+    explicit GrpSpectraTable(DrawDef* def = nullptr) : RptGrpOf(def) {}
+    GrpSpectraTable(const GrpSpectraTable& other) : RptGrpOf(other) {}
     GrpSpectraTable& operator=(const GrpSpectraTable& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpSpectraTable(*this); }
-    void Serialize(CArchive& ar) override;
+    using RptGrpOf::operator=;
 
-    CDC* Draw(CDC* dc, DrawDef* def) override;
-    using RptGrp::Draw;
     CDC* Print(CDC* dc, DrawDef* def) override;
     void ResetData() override;
     int TotalProgressTicks() override;
@@ -33,15 +28,15 @@ public:
     // Makes the point table of every spectrum; one progress step each when `progress`.
     void LoadData(DefSpectraTable* def, int progress);
     const IdentDates& SpectrumIds() const { return m_ids; }
-    const MObArray& Spectra() const { return m_spectra; }
+
+protected:
+    void LoadPoints() override;
 
 private:
     // Appends the spectra of class `cls` not yet taken.
     void TakeIds(int cls, const IdentDates& ids);
     Spectrum* Fetch(int i);
 
-    MObArray m_spectra{1}; // SpectrumPoints, owned
-    int m_index = 0;       // the spectrum being drawn
     IdentDates m_ids;
     std::vector<int> m_idClasses; // the library-spectrum class of each id
 };

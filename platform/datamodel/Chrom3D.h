@@ -20,6 +20,9 @@ public:
     Itr3D* Read(double xFrom, double xTo, double zFrom, double zTo) const;
     // The spectrum (z against intensity) at the x nearest to `time`; empty without data.
     Itr2D SpectrumAt(double time) const;
+    // The times (x) and the spectral axis (z: wavelengths or masses); null without data.
+    const Data1D* TimeAxis() const { return m_grid.XAxis(); }
+    const Data1D* SpectralAxis() const { return m_grid.ZAxis(); }
 
 protected:
     Chrom3D() = default;

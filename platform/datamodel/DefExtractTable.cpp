@@ -1,0 +1,11 @@
+#include "platform/datamodel/DefExtractTable.h"
+
+#include "platform/datamodel/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefExtractTable, DefTable, 1)
+
+void DefExtractTable::Serialize(CArchive& ar) {
+    DefTable::Serialize(ar);
+    zvr::archive::Io(ar, m_from, m_to);
+    m_extracts.Serialize(ar);
+}

@@ -29,6 +29,7 @@
 #include "platform/datamodel/DefVial.h"
 #include "platform/datamodel/DefSpectraTable.h"
 #include "platform/datamodel/DefExtractTable.h"
+#include "platform/datamodel/Derived2DFrom3D.h"
 #include "platform/datamodel/MethodStore.h"
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
@@ -60,6 +61,7 @@
 #include "report/plots/GrpChrom.h"
 #include "report/plots/GrpContour.h"
 #include "report/plots/GrpDissolutionPlot.h"
+#include "report/plots/GrpExtractPlot.h"
 #include "report/plots/GrpGPCDistPlot.h"
 #include "report/plots/GrpMatchPlot.h"
 #include "report/plots/GrpPurity.h"
@@ -572,8 +574,39 @@ GrpExtractTable* ExtractTable(int x, int y) {
     return Place(new GrpExtractTable(def), x, y);
 }
 
+GrpExtractPlot* ExtractPlot(const char* title, int overlay, int x, int y, CSize size) {
+    auto* def = Def<DefExtractPlot>(title, size, 9);
+    def->m_title = title;
+    def->m_overlay = overlay;
+    def->m_legendSide = 0;
+    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "vial", "sample_name", "Sample"));
+    return Place(new GrpExtractPlot(def), x, y);
+}
+
 bool Store(const RptMethod& method, int projectId) {
     return MethodStore::Store(method, method.m_name, Method::Report, projectId) != 0;
+}
+
+// Chromatograms over a band, spectra at a time and dark spectra of the diode-array and LC/MS
+// runs, and their spectra as tables.
+bool AddExtractReport(int projectId) {
+    RptMethod extract("Extract report");
+    AddPageTemplates(extract, "Extracted spectra");
+    RptGrps& extractBody = extract.Groups(RptMethod::Body);
+    GrpExtractPlot* bands = ExtractPlot("Absorbance at 254 nm, 20 nm wide", 1, 500, 200, CSize(7500, 3400));
+    auto* band = new ChromExtract(Derived2DFrom3D::OpMean, 244.0, 264.0);
+    band->m_useMS = 0;
+    static_cast<DefExtractPlot*>(bands->Def())->m_chromExtracts.Add(band);
+    extractBody.Add(bands);
+    // Each run's spectrum at 12 minutes (the mass spectrometer lags the diode array by 3 s),
+    // and the dark spectrum of each diode-array run.
+    GrpExtractPlot* spectra = ExtractPlot("Extracted spectrum", 0, 500, 100, CSize(3700, 2800));
+    auto* spectraDef = static_cast<DefExtractPlot*>(spectra->Def());
+    spectraDef->m_spectExtracts.Add(new SpectExtract(12.0, 0.05));
+    spectraDef->m_darkSpectrum = 1;
+    extractBody.Add(spectra);
+    extractBody.Add(ExtractTable(500, 200));
+    return Store(extract, projectId);
 }
 
 } // namespace
@@ -606,10 +639,7 @@ bool AddDemoReportMethods(int projectId) {
     spectraBody.Add(SpectrumPointTable(500, 200));
     stored = Store(spectra, projectId) && stored;
 
-    RptMethod extract("Extract report");
-    AddPageTemplates(extract, "Extracted spectra");
-    extract.Groups(RptMethod::Body).Add(ExtractTable(500, 200));
-    stored = Store(extract, projectId) && stored;
+    stored = AddExtractReport(projectId) && stored;
 
     RptMethod suitability("Suitability report");
     AddPageTemplates(suitability, "System suitability");

@@ -54,4 +54,10 @@ bool OnTimeAxis(const Chrom3D& chrom, double time) {
     return axis && axis->ValidValue(time);
 }
 
+double ExtractionTime(const Chrom3D& chrom, const SpectExtract& entry) {
+    if (chrom.Type() == ChromDB::TypeMS && entry.m_offset != SpectExtract::Unset)
+        return entry.m_time + entry.m_offset;
+    return entry.m_time;
+}
+
 } // namespace zvr::extract

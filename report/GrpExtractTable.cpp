@@ -23,13 +23,7 @@ GrpExtractTable& GrpExtractTable::operator=(const GrpExtractTable& other) {
 
 void GrpExtractTable::ResetData() {
     GrpPointsTable::ResetData();
-    m_loaded = false;
-}
-
-int GrpExtractTable::UseChrom(Chrom3D* chrom, SpectExtract* extract) {
-    if (m_assist)
-        m_assist->PeekAndPump();
-    return chrom && extract ? extract->UseWith(chrom->Type()) : 0;
+    ForgetLoaded();
 }
 
 int GrpExtractTable::GetNumObjs() {
@@ -46,32 +40,15 @@ void GrpExtractTable::LoadPoints() {
 }
 
 void GrpExtractTable::LoadData(DefExtractTable* def) {
-    if (!m_assist || !def || m_loaded)
-        return;
-    switch (GetDataType()) {
-    case ExplicitObject: return;
-    case NoData: ResetData(); return;
-    case IdList: break;
-    }
-    m_loaded = true;
-    Ids chroms, results;
-    GetChromIDs(chroms, results);
-    ForEachChrom(chroms, results, [&](Chrom3D& chrom, Result* result) { Extract(*def, chrom, result); });
+    if (def)
+        LoadFromIds([&](Chrom3D& chrom, Result* result) { Extract(*def, chrom, result); });
 }
 
 void GrpExtractTable::Extract(const DefExtractTable& def, Chrom3D& chrom, Result* result) {
     for (int e = 0; e < def.m_extracts.GetSize() && m_assist->OkToContinue(); ++e) {
         SpectExtract* entry = def.m_extracts.GetAt(e);
-        if (entry->m_time == SpectExtract::Unset || !UseChrom(&chrom, entry))
-            continue;
-        double time = entry->m_time;
-        if (chrom.Type() == ChromDB::TypeMS && entry->m_offset != SpectExtract::Unset)
-            time += entry->m_offset;
-        if (!zvr::extract::OnTimeAxis(chrom, time))
-            continue;
-        std::unique_ptr<Spectrum> spectrum(Spectrum::Make(&chrom, result, time, FindPeak(result, time), entry->m_param,
-                                                          entry->m_smoothNum, entry->m_derivLevel, entry->m_a,
-                                                          entry->m_b, entry->m_c));
+        double time = 0.0;
+        std::unique_ptr<Spectrum> spectrum(MakeSpectrum(chrom, result, *entry, time));
         if (!spectrum)
             continue;
         auto* points = new SpectrumPoints(*spectrum, def.m_from, def.m_to, entry->m_param);

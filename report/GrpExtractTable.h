@@ -23,8 +23,6 @@ public:
     void ResetData() override;
     int TotalProgressTicks() override { return GetNumObjs() + 1; }
 
-    // Whether the entry applies to the chromatogram's type.
-    int UseChrom(Chrom3D* chrom, SpectExtract* extract);
     // Makes the tables of every chromatogram and entry; only with an id list.
     void LoadData(DefExtractTable* def);
     // The number of tables, loading them first.
@@ -36,6 +34,4 @@ protected:
 private:
     // Appends the tables of one chromatogram.
     void Extract(const DefExtractTable& def, Chrom3D& chrom, Result* result);
-
-    bool m_loaded = false; // set once loading has run, whether or not it made a table
 };

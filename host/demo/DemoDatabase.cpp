@@ -578,6 +578,15 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
             "INSERT INTO chrom3d (chrom_id, x_count, z_count, x_data, z_data, grid) VALUES (?, ?, ?, ?, ?, "
             "?)",
             {run.chromId, I(times), I(nm.size()), Blob::Doubles(x), Blob::Doubles(nm), Blob::Floats(grid)});
+        // The dark spectrum: each diode's reading with the lamp shut, rising to the red end,
+        // with a fixed pattern of diode-to-diode offsets (the random stream is left alone, so
+        // the rest of the demo stays as it was).
+        std::vector<double> dark(nm.size());
+        for (size_t j = 0; j < nm.size(); ++j) {
+            dark[j] = 1800.0 + 1.5 * (nm[j] - 200.0) + 20.0 * std::sin(1.7 * static_cast<double>(j) + v);
+        }
+        m_w.Insert("INSERT INTO chrom3d_dark (chrom_id, points, x_data, y_data) VALUES (?, ?, ?, ?)",
+                   {run.chromId, I(nm.size()), Blob::Doubles(nm), Blob::Doubles(dark)});
         StorePeaks(run);
         for (size_t k = 0; k < run.peaks.size(); ++k) {
             const IntegratedPeak& p = run.peaks[k];

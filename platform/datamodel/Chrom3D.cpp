@@ -50,3 +50,14 @@ Itr2D Chrom3D::SpectrumAt(double time) const {
     m_grid.ReadChunkOfZ(y.data(), row, 0, m_grid.ZCount());
     return Itr2D(m_grid.ZAxis()->Clone(), std::move(y));
 }
+
+Itr2D* Chrom3DPDA::ReadDarkSpectrum() const {
+    int points = 0;
+    std::vector<BYTE> xData, yData;
+    DbQuery query("SELECT points, x_data, y_data FROM chrom3d_dark WHERE chrom_id = :id");
+    query.In(":id", m_id).Out(points).Out(xData).Out(yData);
+    std::vector<double> x, y;
+    if (!query.First() || points <= 0 || !zvr::blob::Doubles(xData, x, points) || !zvr::blob::Doubles(yData, y, points))
+        return nullptr;
+    return new Itr2D(std::move(x), std::move(y));
+}

@@ -34,6 +34,10 @@ class Chrom3DPDA : public Chrom3D {
     DECLARE_DYNCREATE(Chrom3DPDA)
 public:
     Chrom3DPDA() { m_type = TypePDA; }
+
+    // A new curve of the run's dark spectrum (wavelength against the diodes' reading with the
+    // lamp shut), or null when none is stored or it is damaged. The caller deletes it.
+    Itr2D* ReadDarkSpectrum() const;
 };
 
 class Chrom3DMS : public Chrom3D {

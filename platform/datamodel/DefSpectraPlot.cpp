@@ -13,5 +13,7 @@ void DefSpectraPlot::Serialize(CArchive& ar) {
 
 void DefExtractPlot::Serialize(CArchive& ar) {
     DefSpectraPlot::Serialize(ar);
-    zvr::archive::Io(ar, m_extractTime);
+    zvr::archive::Io(ar, m_darkSpectrum);
+    m_chromExtracts.Serialize(ar);
+    m_spectExtracts.Serialize(ar);
 }

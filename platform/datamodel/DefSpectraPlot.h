@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/SpectExtract.h"
 
 class DefSpectraPlot : public DrawDef2D {
     DECLARE_SERIAL(DefSpectraPlot)
@@ -24,6 +25,9 @@ public:
     int m_showStructure = 1; // a library hit's chemical structure beside its spectrum
 };
 
+// What is derived from each 3-D run: chromatograms over spectral bands, spectra at times and,
+// for diode-array runs, the dark spectrum. Archive after the DefSpectraPlot part: the
+// dark-spectrum switch, the ChromExtract list, the SpectExtract list.
 class DefExtractPlot : public DefSpectraPlot {
     DECLARE_SERIAL(DefExtractPlot)
 public:
@@ -32,5 +36,7 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    double m_extractTime = 0.0; // minutes
+    int m_darkSpectrum = 0;
+    ChromExtracts m_chromExtracts;
+    SpectExtracts m_spectExtracts;
 };

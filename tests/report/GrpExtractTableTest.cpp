@@ -5,6 +5,7 @@
 
 #include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/DefExtractTable.h"
+#include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/SpectrumPoints.h"
 #include "platform/framework/ProjectBase.h"
@@ -176,4 +177,36 @@ TEST_F(ExtractTableTest, PrintsOneTablePerSpectrumUnderTheTitle) {
     EXPECT_EQ(static_cast<DefExtractTable*>(group->Def())->m_title, "Extracted spectra");
     std::unique_ptr<RptGrp> copy(group->Clone());
     EXPECT_EQ(static_cast<GrpExtractTable*>(copy.get())->Spectra().GetSize(), 0);
+}
+
+TEST_F(ExtractTableTest, DefinitionsKeepTheirEntriesThroughStorage) {
+    DefExtractTable table("table");
+    table.m_from = 210.0;
+    SpectExtract* entry = Entry(3.5, 0.25, 0, 1);
+    entry->m_derivLevel = 2;
+    entry->m_c = 7;
+    table.m_extracts.Add(entry);
+    std::unique_ptr<DrawDef> tableBack(DrawDef::Fetch(table.Store()));
+    auto* t = dynamic_cast<DefExtractTable*>(tableBack.get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->m_from, 210.0);
+    ASSERT_EQ(t->m_extracts.GetSize(), 1);
+    const SpectExtract& e = *t->m_extracts.GetAt(0);
+    EXPECT_EQ(std::vector<double>({e.m_time, e.m_offset}), std::vector<double>({3.5, 0.25}));
+    EXPECT_EQ(std::vector<int>({e.m_usePDA, e.m_useMS, e.m_derivLevel, e.m_c}), std::vector<int>({0, 1, 2, 7}));
+
+    DefExtractPlot plot("plot");
+    plot.m_darkSpectrum = 1;
+    plot.m_chromExtracts.Add(new ChromExtract(2, 250.0, 260.0, 380.0));
+    plot.m_spectExtracts.Add(new SpectExtract(1.0));
+    DefExtractPlot copy(plot); // copies clone the entries
+    std::unique_ptr<DrawDef> plotBack(DrawDef::Fetch(copy.Store()));
+    auto* p = dynamic_cast<DefExtractPlot*>(plotBack.get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_darkSpectrum, 1);
+    ASSERT_EQ(p->m_chromExtracts.GetSize(), 1);
+    EXPECT_EQ(p->m_chromExtracts.GetAt(0)->m_reference, 380.0);
+    EXPECT_EQ(p->m_chromExtracts.GetAt(0)->m_operator, 2);
+    EXPECT_EQ(p->m_spectExtracts.GetSize(), 1);
+    EXPECT_NE(copy.m_chromExtracts.GetAt(0), plot.m_chromExtracts.GetAt(0));
 }

@@ -562,12 +562,12 @@ template <class D> D* ListingDef(const char* name, CSize size) {
     return def;
 }
 
-// The diode-array spectrum of each run at 5 and 12 minutes, every 10 nm.
+// The diode-array spectrum of each run at 5 and 12 minutes, every 20 nm.
 GrpExtractTable* ExtractTable(int x, int y) {
     auto* def = TableLook<DefExtractTable>("Extracted spectra", "Extracted spectrum", CSize(3700, 600));
     for (double time : {5.0, 12.0}) {
         auto* entry = new SpectExtract(time);
-        entry->m_param = 10.0;
+        entry->m_param = 20.0;
         entry->m_useMS = 0;
         def->m_extracts.Add(entry);
     }

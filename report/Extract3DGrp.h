@@ -1,6 +1,7 @@
 // Extract3DGrp: what the extract table and the extracted plot share: the 3-D chromatograms
 // (photodiode-array type 3, mass-spectral type 4) of the run's chromatogram or result ids,
-// each fetched with its result, and the peak that holds a time.
+// each fetched with its result once per loading, the peak that holds a time, and the spectrum
+// an extraction entry takes.
 #pragma once
 
 #include "platform/datamodel/Chrom3D.h"

@@ -36,12 +36,26 @@ CRect g_lastMove;
 // ---- The editor windows
 
 BEGIN_MESSAGE_MAP(CellEdit, MEdit)
+ON_WM_MOUSEMOVE()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_CHAR()
 ON_WM_GETDLGCODE()
 ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
 END_MESSAGE_MAP()
+
+// Selecting past the edit's edge goes on as a sweep over the table's cells.
+void CellEdit::OnMouseMove(UINT flags, CPoint point) {
+    CRect client;
+    GetClientRect(&client);
+    if (GetCapture() == this && !client.PtInRect(point)) {
+        CWnd& table = m_entry->Owner()->Window();
+        MapWindowPoints(&table, &point, 1);
+        m_entry->Owner()->SetToCellRangeSelectState(flags, point);
+        return;
+    }
+    Default();
+}
 
 void CellEdit::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (ForTable(key, {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN})) {
@@ -339,6 +353,7 @@ void TableEntry::ShowCombo(TableEntryShow& show) {
         }
     }
     dc.SelectObject(old);
+    m_combo->SetDroppedWidth(largest.cx + GetSystemMetrics(SM_CXVSCROLL) + 6);
     m_items = m_combo->GetCount();
     m_itemHeight = largest.cy;
     m_cell.m_col->Get(GetDataSource(), m_combo->m_remembered);
@@ -366,9 +381,17 @@ void TableEntry::ShowCheck(TableEntryShow& show) {
     if (!m_check->GetSafeHwnd()) {
         m_check->Create("", WS_CHILD | BS_AUTOCHECKBOX, kStartRect, &m_owner->Window(), EntryCheck);
     }
+    const BOOL threeState = GetFieldDef()->IsThreeState();
+    m_check->ModifyStyle(BS_TYPEMASK, threeState ? BS_AUTO3STATE : BS_AUTOCHECKBOX);
+    CString text;
+    m_cell.m_col->Get(GetDataSource(), text);
     int value = 0;
     GetFieldDef()->Get(GetDataSource(), value);
-    m_check->SetCheck(value == 1 ? BST_CHECKED : BST_UNCHECKED);
+    if (threeState && text.IsEmpty()) {
+        m_check->SetCheck(BST_INDETERMINATE);
+    } else {
+        m_check->SetCheck(value == 1 ? BST_CHECKED : BST_UNCHECKED);
+    }
     PlaceCheck(show.m_cellRect);
     m_check->ShowWindow(SW_SHOW);
     m_current = m_check;
@@ -489,7 +512,12 @@ BOOL TableEntry::CommitChange(CString* error) {
         return TRUE;
     }
     if (m_type == EntryCheck) {
-        return GetFieldDef()->Set(GetDataSource(), m_check->GetCheck(), 0) == 0;
+        const int state = m_check->GetCheck();
+        if (state == BST_INDETERMINATE) {
+            GetFieldDef()->SetNull(GetDataSource());
+            return TRUE;
+        }
+        return GetFieldDef()->Set(GetDataSource(), state, 0) == 0;
     }
     CString text;
     GetValue(text);

@@ -3,6 +3,7 @@
 #include "platform/framework/EnumDefs.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/mfc/CString.h"
 #include "table/TableDrawable.h"
@@ -192,7 +193,14 @@ BOOL TableInteractor::CommitEdit(CString* error, BOOL force) {
 
 // A refused edit's message in a tip beside the cell, where there is more room.
 void TableInteractor::ShowFailure(const CString& error) {
-    if (!(m_styles & TS_ERRORTIP) || (m_styles & TS_ERRORMSGBAR)) {
+    if (m_styles & TS_ERRORMSGBAR) {
+        CFrameWnd* frame = m_window.GetParentFrame();
+        if (CWnd* bar = frame ? frame->GetMessageBar() : nullptr) {
+            bar->SetWindowText(error);
+        }
+        return;
+    }
+    if (!(m_styles & TS_ERRORTIP)) {
         return;
     }
     CClientDC dc(&m_window);

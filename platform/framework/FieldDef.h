@@ -81,6 +81,9 @@ public:
     // The enumeration texts; null when the field has none.
     EnumDefs* GetEnumDefs() const { return m_enums.get(); }
     void SetEnumDefs(const EnumDefs& enums);
+    // A boolean that may also be unknown (missing): edited with a three-state check box.
+    BOOL IsThreeState() const { return m_threeState; }
+    void SetThreeState(BOOL threeState) { m_threeState = threeState; }
 
     // The place of the value in an object or record; null without one.
     void* GetDataPtr(void* object) const;
@@ -139,6 +142,7 @@ protected:
     int m_precision = 0;
     double m_low = MissingDouble;
     double m_high = MissingDouble;
+    BOOL m_threeState = FALSE; // not stored: field lists are made in code
 
 private:
     std::shared_ptr<EnumDefs> m_enums; // shared between copies

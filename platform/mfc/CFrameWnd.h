@@ -5,6 +5,9 @@
 
 #include "platform/mfc/CView.h"
 
+// The id of a frame's status bar, the bar that shows its messages.
+#define AFX_IDW_STATUS_BAR 0xE801
+
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
@@ -18,6 +21,8 @@ public:
     // The old view hears it is left and the new one that it is entered, when bNotify.
     void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
     CDocument* GetActiveDocument() const;
+    // The status bar among the frame's descendants (id AFX_IDW_STATUS_BAR); null when it has none.
+    CWnd* GetMessageBar() const { return GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE); }
     // A view of the context's class as a child with that id; null when it cannot be made.
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
     // The pane fills the client area.

@@ -3,6 +3,8 @@
 // click, the wheel, and a print title of any length.
 #include "platform/framework/MObArray.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CtrlWnd.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "table/TableControl.h"
@@ -222,4 +224,53 @@ TEST_F(TableControlTest, APrintTitleKeepsEveryCharacter) {
     control->SetPrintTitle("%s: %d", words.c_str(), 7);
     EXPECT_EQ(std::string(control->GetDrawable()->GetDefTable()->m_title), words + ": 7");
     EXPECT_FALSE(It().TitleArea().IsRectEmpty());
+}
+
+namespace table_control_test {
+
+// A frame with a message bar whose table control refuses every edit with a message.
+class RefusingFrame : public CFrameWnd {
+public:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        auto* info = reinterpret_cast<TableNotifyInfo*>(lParam);
+        if (info->hdr.code == TN_OKTOCHANGECELL) {
+            *reinterpret_cast<CString*>(info->words[TableNotifyInfo::W14]) = "Names are fixed";
+            info->words[TableNotifyInfo::W20] = 0;
+            return TRUE;
+        }
+        return CFrameWnd::OnNotify(wParam, lParam, pResult);
+    }
+};
+
+} // namespace table_control_test
+
+TEST_F(TableControlTest, ARefusedEditIsToldOnTheFramesMessageBar) {
+    auto* frame = new RefusingFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
+    CStatic bar;
+    ASSERT_TRUE(bar.Create("Ready", WS_CHILD | WS_VISIBLE, CRect(0, 250, 500, 270), frame, AFX_IDW_STATUS_BAR));
+    EXPECT_EQ(frame->GetMessageBar(), &bar);
+    TableControl table(0);
+    ASSERT_TRUE(table.Create(CRect(0, 0, 400, 200), frame, kTableId, WS_CHILD | WS_VISIBLE));
+    table.SetCols(&PeakFields());
+    Peak peak(1, "Peak 1");
+    CPtrArray rows;
+    rows.Add(&peak);
+    table.SetRows(&rows);
+    table.SetStyles(table.GetStyles() | TS_ERRORMSGBAR | TS_ERRORTIP);
+    table.SetAllowedStates(table.GetAllowedStates() | StateEditing);
+    table.UpdateWindow();
+    TableInteractor& it = *table.GetInteractor();
+    ASSERT_TRUE(it.StartCellEdit(CellDef(it.Drawable().GetRows()[0], it.Drawable().GetCol(1), CellDef::Data, 0)));
+    it.Editor().SetFocus(TRUE);
+    Script().Type("Water").Key(VK_RETURN);
+    Pump();
+    CString shown;
+    bar.GetWindowText(shown);
+    EXPECT_EQ(shown, "Names are fixed");
+    EXPECT_EQ(it.FailureTip(), nullptr) << "the bar takes the place of the tip";
+    EXPECT_EQ(peak.name, "Peak 1");
+    table.DestroyWindow();
+    bar.DestroyWindow();
+    frame->DestroyWindow();
 }

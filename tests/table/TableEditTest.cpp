@@ -5,6 +5,7 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CPaintDC.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"
 
@@ -107,6 +108,66 @@ TEST_F(TableEdit, ACheckBoxCellTogglesItsBoolean) {
     f.Pump();
     EXPECT_EQ(f.rows[0].integrated, 1);
     EXPECT_EQ(f.It().GetFocusCell().m_row, f.Row(1));
+}
+
+TEST_F(TableEdit, AThreeStateCheckBoxTakesAnUnknownValue) {
+    FieldDefs fields = SampleFields();
+    fields.GetDef(FIntegrated)->SetThreeState(TRUE);
+    f.It().SetCols(&fields);
+    f.table.UpdateWindow();
+    fields.GetDef(FIntegrated)->SetNull(&f.rows[1]);
+    Script().Click(T(), f.CellPoint(1, 5));
+    f.Pump();
+    ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryCheck);
+    EXPECT_EQ(Editor()->SendMessage(BM_GETCHECK), BST_INDETERMINATE) << "an empty cell opens unknown";
+    CString value("x");
+    f.It().Editor().GetValue(value);
+    EXPECT_EQ(value, "");
+    Editor()->SendMessage(BM_CLICK);
+    Editor()->SendMessage(BM_CLICK);
+    EXPECT_EQ(Editor()->SendMessage(BM_GETCHECK), BST_CHECKED);
+    Script().Key(VK_DOWN);
+    f.Pump();
+    EXPECT_EQ(f.rows[1].integrated, 1);
+
+    Edit(1, 5);
+    Editor()->SendMessage(BM_CLICK); // back to unknown
+    Script().Key(VK_UP);
+    f.Pump();
+    EXPECT_TRUE(fields.GetDef(FIntegrated)->IsNull(&f.rows[1]));
+}
+
+TEST_F(TableEdit, AListDropsAsWideAsItsLongestChoice) {
+    f.Col(1)->m_editKind = ColDef::EditDropList;
+    const CString longest = "A choice much wider than the column it is offered in";
+    f.host.rules[TN_LOADENUMLIST] = [&longest](TableNotifyInfo& info) {
+        auto* list = reinterpret_cast<CStringArray*>(info.words[TableNotifyInfo::W14]);
+        list->Add("Short");
+        list->Add(longest);
+    };
+    Script().Click(T(), f.CellPoint(2, 1));
+    f.Pump();
+    ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryCombo);
+    ScreenDC dc;
+    const int expected = TextWidth(dc, *f.table.drawable.GetDefTable(), DefTable::FontData, longest) +
+                         GetSystemMetrics(SM_CXVSCROLL) + 6;
+    EXPECT_EQ(Editor()->SendMessage(CB_GETDROPPEDWIDTH), expected);
+}
+
+TEST_F(TableEdit, DraggingOutOfTheEditSweepsACellRange) {
+    f.It().SetAllowedStates(f.It().GetAllowedStates() | StateCellRange);
+    Script().Click(T(), f.CellPoint(1, 1));
+    f.Pump();
+    ASSERT_EQ(f.It().EditorMode(), 1);
+    Script()
+        .Press(Editor()->m_hWnd, {3, 3})
+        .MouseMove(T(), f.CellPoint(3, 2))
+        .MouseMove(T(), f.CellPoint(3, 2))
+        .Release(T(), f.CellPoint(3, 2));
+    f.Pump();
+    EXPECT_EQ(f.It().GetState(), StateCellRange);
+    EXPECT_EQ(f.It().CellRange(), CRect(1, 1, 2, 3));
+    EXPECT_EQ(f.It().EditorMode(), 0);
 }
 
 TEST_F(TableEdit, AChoiceOnlyListRefusesTextsOutsideIt) {

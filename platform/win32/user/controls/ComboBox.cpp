@@ -19,6 +19,7 @@ struct ComboState : ControlState {
     HWND edit = nullptr;
     HWND dropped = nullptr;
     int droppedHeight;
+    int droppedWidth = 0; // the dropped list's least width; 0: the control's
     int itemHeight = 16;
     size_t limit = 0x7FFFFFFE;
 };
@@ -69,7 +70,8 @@ void DropList(HWND hwnd) {
     int height = std::min(std::max(s->droppedHeight - (r.bottom - r.top), s->itemHeight + 2),
                           std::max(1, s->list.Count()) * s->itemHeight + 2);
     HWND list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER, r.left, r.bottom,
-                               r.right - r.left, height, hwnd, nullptr, nullptr, nullptr);
+                               std::max<int>(r.right - r.left, s->droppedWidth), height, hwnd, nullptr, nullptr,
+                               nullptr);
     if (!list || (s = Control<ComboState>(hwnd)) == nullptr)
         return;
     s->dropped = list;
@@ -183,7 +185,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return result;
     if (msg >= CB_ADDSTRING && msg <= CB_FINDSTRINGEXACT && msg != CB_SHOWDROPDOWN &&
         msg != CB_GETDROPPEDSTATE && msg != CB_GETDROPPEDCONTROLRECT && msg != CB_SETITEMHEIGHT &&
-        msg != CB_GETITEMHEIGHT) {
+        msg != CB_GETITEMHEIGHT && msg != CB_GETDROPPEDWIDTH && msg != CB_SETDROPPEDWIDTH) {
         LRESULT r = ListMessage(hwnd, *s, msg, wParam, lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
         return r;
@@ -250,6 +252,14 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return CB_OKAY;
     case CB_GETITEMHEIGHT:
         return s->itemHeight;
+    case CB_GETDROPPEDWIDTH: {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return std::max<int>(r.right - r.left, s->droppedWidth);
+    }
+    case CB_SETDROPPEDWIDTH:
+        s->droppedWidth = std::max(0, (int)wParam);
+        return SendMessage(hwnd, CB_GETDROPPEDWIDTH, 0, 0);
     case kComboListPicked:
         if (s->list.Valid(wParam))
             SetCurrent(hwnd, *s, (int)wParam);

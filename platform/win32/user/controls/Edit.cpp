@@ -400,6 +400,11 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);
+        SetCapture(hwnd); // the mouse selects text until the button is released
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
         return 0;
     case WM_SETFOCUS:
         NotifyParent(hwnd, EN_SETFOCUS);

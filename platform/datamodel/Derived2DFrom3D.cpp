@@ -1,6 +1,7 @@
 #include "platform/datamodel/Derived2DFrom3D.h"
 
 #include "platform/datamodel/Chrom3D.h"
+#include "platform/datamodel/MethSet.h"
 
 #include <algorithm>
 #include <memory>
@@ -48,6 +49,10 @@ int Derived2DFrom3D::TestForValidRange(const Chrom3D& data, int op, double start
     if (reference != 0.0 && !z->ValidValue(reference))
         return RangeReference;
     return RangeValid;
+}
+
+int Derived2DFrom3D::TestForValidRange(const Chrom3D& data, const Chan2DDerived& channel) {
+    return TestForValidRange(data, channel.m_operator, channel.m_start, channel.m_end, channel.m_refValue);
 }
 
 Derived2DFrom3D::Derived2DFrom3D(const Chrom3D& data, const CString& name, int op, double start, double end,

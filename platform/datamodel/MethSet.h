@@ -37,6 +37,11 @@ public:
 
     Chan2DDerived() = default;
     Chan2DDerived(int kind, LPCTSTR name) : m_kind(kind), m_name(name) {}
+    // A channel of kind `kind` (Spectral or Mass) derived from 3-D data: the band [start, end]
+    // of the spectral axis reduced by operator `op` (Derived2DFrom3D), less the value at
+    // `reference` (0: none).
+    Chan2DDerived(int kind, int op, double start, double end, double reference)
+        : m_kind(kind), m_operator(op), m_start(start), m_end(end), m_refValue(reference) {}
     // A new record with the same settings; what a method set's channel list gives for each of
     // its entries.
     virtual Chan2DDerived* Clone() const { return new Chan2DDerived(*this); }
@@ -52,6 +57,10 @@ public:
     CString m_wavelength, m_bandwidth, m_reference, m_refBandwidth;
     CString m_units;
     CString m_mass, m_massWindow, m_ionisation, m_scan;
+    // The derivation in numbers, while a report derives the channel from 3-D data; a stored
+    // method set carries the texts above only.
+    int m_operator = 0;
+    double m_start = -50000.0, m_end = -50000.0, m_refValue = 0.0;
 };
 
 class GpcChannelSet : public CObject {

@@ -5,6 +5,7 @@
 #include "graphics/SRDrawable.h"
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/Derived2DFrom3D.h"
+#include "platform/datamodel/MethSet.h"
 #include "platform/datamodel/Spectrum.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/Itr2DLocalCopy.h"
@@ -110,13 +111,15 @@ void GrpExtractPlot::AddChroms(const DefExtractPlot& def, Chrom3D& chrom, const 
         ChromExtract* entry = def.m_chromExtracts.GetAt(e);
         if (entry->m_operator == 0 || !UseChrom(&chrom, entry) || !axis || axis->Count() == 0)
             continue;
-        const double start = entry->m_start == ChromExtract::Unset ? axis->First() : entry->m_start;
-        const double end = entry->m_end == ChromExtract::Unset ? axis->Last() : entry->m_end;
-        const double reference = entry->m_reference == ChromExtract::Unset ? 0.0 : entry->m_reference;
-        if (Derived2DFrom3D::TestForValidRange(chrom, entry->m_operator, start, end, reference) !=
-            Derived2DFrom3D::RangeValid)
+        const Chan2DDerived channel(chrom.Type() == ChromDB::TypeMS ? Chan2DDerived::Mass : Chan2DDerived::Spectral,
+                                    entry->m_operator,
+                                    entry->m_start == ChromExtract::Unset ? axis->First() : entry->m_start,
+                                    entry->m_end == ChromExtract::Unset ? axis->Last() : entry->m_end,
+                                    entry->m_reference == ChromExtract::Unset ? 0.0 : entry->m_reference);
+        if (Derived2DFrom3D::TestForValidRange(chrom, channel) != Derived2DFrom3D::RangeValid)
             continue;
-        Derived2DFrom3D derived(chrom, chrom.m_name, entry->m_operator, start, end, reference);
+        Derived2DFrom3D derived(chrom, chrom.m_name, channel.m_operator, channel.m_start, channel.m_end,
+                                channel.m_refValue);
         std::unique_ptr<Itr2D> read(derived.Read());
         if (!read || read->Count() == 0)
             continue;

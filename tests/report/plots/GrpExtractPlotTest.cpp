@@ -8,6 +8,7 @@
 #include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/Derived2DFrom3D.h"
+#include "platform/datamodel/MethSet.h"
 #include "platform/datamodel/Spectrum.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "report/RgRepGen.h"
@@ -52,7 +53,8 @@ TEST(Derived2DFrom3DTest, ReducesTheBandAtEachTimeLessTheReference) {
         {Derived2DFrom3D::OpMean, 230, 230, 0, {4.0, 8.0, 10.0}},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(Derived2DFrom3D::TestForValidRange(grid, c.op, c.start, c.end, c.reference),
+        ASSERT_EQ(Derived2DFrom3D::TestForValidRange(
+                      grid, Chan2DDerived(Chan2DDerived::Spectral, c.op, c.start, c.end, c.reference)),
                   Derived2DFrom3D::RangeValid);
         Derived2DFrom3D derived(grid, "derived", c.op, c.start, c.end, c.reference);
         std::unique_ptr<Itr2D> curve(derived.Read());

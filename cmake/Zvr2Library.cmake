@@ -22,5 +22,8 @@ if(ZVR2_SOURCES)
         list(APPEND archives $<TARGET_FILE:${layer}>)
     endforeach()
     target_link_libraries(zvr2 PRIVATE -Wl,--whole-archive ${archives} -Wl,--no-whole-archive ${ZVR2_PLATFORM})
+    # Calls between the library's own functions (its vtables above all) are bound when it is
+    # linked, not looked up by name each time a process starts.
+    target_link_options(zvr2 PRIVATE -Wl,-Bsymbolic-functions)
     zvr_warnings(zvr2)
 endif()

@@ -215,6 +215,9 @@ protected:
     // Whether the ticks from first by step up to end are few enough for an axis `length` device units
     // long: limits far beyond the largest step of the table would put them closer than a device unit.
     static bool TicksFit(double first, double step, double end, int length);
+    // The device units the plot area spans along the device's x or y axis, no more than the device
+    // has: ticks beyond its edges are as useless as ticks closer than a unit.
+    int AxisRoom(CDC* dc, bool horizontal) const;
     // Whole device units of a double, with NaN and huge values held in range.
     static int DeviceUnits(double v);
 

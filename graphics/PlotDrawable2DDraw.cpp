@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -191,9 +193,8 @@ void PlotDrawable2D::DrawGrid(CDC* dc) {
     const FRect& v = m_view;
     const bool upright = Upright();
     const PlotScale& s = m_scale;
-    const CRect& a = m_plotArea;
     if (std::ceil((s.endH - s.firstMajorH) / s.majorStepH) > 1 &&
-        TicksFit(s.firstMajorH, s.majorStepH, s.endH, a.Width())) {
+        TicksFit(s.firstMajorH, s.majorStepH, s.endH, AxisRoom(dc, true))) {
         ForEachTick(s.firstMajorH, s.majorStepH, s.endH, [&](double x) {
             if (upright) {
                 mdc.MoveTo(x, v.bottom);
@@ -205,7 +206,7 @@ void PlotDrawable2D::DrawGrid(CDC* dc) {
         });
     }
     if (std::ceil((s.endV - s.firstMajorV) / s.majorStepV) > 1 &&
-        TicksFit(s.firstMajorV, s.majorStepV, s.endV, a.Height())) {
+        TicksFit(s.firstMajorV, s.majorStepV, s.endV, AxisRoom(dc, false))) {
         ForEachTick(s.firstMajorV, s.majorStepV, s.endV, [&](double y) {
             if (upright) {
                 mdc.MoveTo(v.left, y);
@@ -237,8 +238,8 @@ void PlotDrawable2D::DrawZGrid(CDC* dc) {
     if (!m_zOffsetOn || !m_zGrid || m_grobs.GetSize() <= 1 ||
         !(std::ceil((s.endH - s.firstMajorH) / s.majorStepH) > 1))
         return;
-    const bool fit = Upright() ? TicksFit(s.firstMajorH, s.majorStepH, s.endH, m_plotArea.Width())
-                               : TicksFit(s.firstMajorV, s.majorStepV, s.endV, m_plotArea.Height());
+    const bool fit = Upright() ? TicksFit(s.firstMajorH, s.majorStepH, s.endH, AxisRoom(dc, true))
+                               : TicksFit(s.firstMajorV, s.majorStepV, s.endV, AxisRoom(dc, false));
     if (!fit)
         return;
     MDC mdc(dc, m_plotArea, m_view, m_rotation, m_originPosition);
@@ -400,6 +401,13 @@ bool PlotDrawable2D::TicksFit(double first, double step, double end, int length)
     return (end - first) / step <= std::max(kFewestTicks, std::fabs(double(length)));
 }
 
+int PlotDrawable2D::AxisRoom(CDC* dc, bool horizontal) const {
+    CSize length(m_plotArea.Width(), m_plotArea.Height());
+    dc->LPtoDP(&length);
+    const std::int64_t units = std::abs(std::int64_t(horizontal ? length.cx : length.cy));
+    return static_cast<int>(std::min<std::int64_t>(units, dc->GetDeviceCaps(horizontal ? HORZRES : VERTRES)));
+}
+
 int PlotDrawable2D::DevicePosition(const MDC& map, double value, bool horizontal) const {
     // The value lies on world x when the axis is the one world x takes under the rotation.
     const bool worldX = horizontal == Upright();
@@ -424,7 +432,7 @@ void PlotDrawable2D::DrawScaleTicks(CDC* dc, ScaleType type, int withLabels, con
                 DrawMajorVerticalTick(dc, scale, type, withLabels, view, v, CString());
         };
         auto minor = [&](double v) { DrawTick(dc, type, kMinorTick, DevicePosition(map, v, horizontal)); };
-        const int length = horizontal ? m_plotArea.Width() : m_plotArea.Height();
+        const int length = AxisRoom(dc, horizontal);
         // The last minor tick; ticks too close together for the axis are not walked.
         double last = first + std::floor((end - first) / step) * step;
         if (TicksFit(first, step, end, length))

@@ -101,6 +101,26 @@ TEST(StoredPlotFindings, EachDrawsPromptlyEverywhere) {
              d.m_grid = 1;
          },
          EMR_EXTTEXTOUTW, 4},
+        // Stacked and turned, with limits 1e6 tick steps apart and fonts millions of units tall, so
+        // that the plot area reaches millions of units beyond the page: the ticks are counted against
+        // the device's extent, not the area's, and the scale labels its two ends (100,023 texts
+        // before).
+        {"stacked, turned, forged limits and giant fonts",
+         [](DrawDef2D& d) {
+             d.m_multiCurve = 1;
+             d.m_rotation = 1;
+             d.m_limits.left = -8.6e9;
+             d.m_yScale = 63232;
+             d.m_yNormalize = 16128;
+             const LONG heights[] = {10, 0, 0, 8388608, 0, 0, 5587309, 0};
+             for (int i = 0; i < DrawDef::FontCount; ++i)
+                 d.m_fonts[i].lfHeight = heights[i];
+             d.m_fonts[1].lfEscapement = 8;
+             d.m_fonts[2].lfWidth = 12642410;
+             d.m_fonts[4].lfWidth = 400;
+             d.m_fonts[5].lfEscapement = 32896;
+         },
+         EMR_EXTTEXTOUTW, 25},
         // A marker pen a billion units wide around every point: the outline is as wide as the marker.
         {"wide marker pen",
          [](DrawDef2D& d) {

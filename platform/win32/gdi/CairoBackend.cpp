@@ -369,7 +369,7 @@ public:
         }
         Render(dc, RopTable(PATCOPY), [&](cairo_t* cr) {
             for (const RECT& r : deviceRgn.Rects()) {
-                cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+                AddOnSurface(cr, r);
             }
             SetBrushSource(cr, dc, *b);
             cairo_fill(cr);
@@ -414,7 +414,7 @@ public:
             const bool clipped = call.rect && (call.options & ETO_CLIPPED);
             if (call.rect) {
                 r = NormalizedRect(dc.LPtoDP(*call.rect));
-                cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+                AddOnSurface(cr, r);
                 if (call.options & ETO_OPAQUE) {
                     SetColor(cr, dc.Current().bkColor);
                     cairo_fill_preserve(cr);
@@ -539,6 +539,20 @@ private:
         }
     }
 
+    // Adds to the path as much of a device rectangle as lies on the drawing's surface (the PDF page):
+    // Cairo's fixed-point coordinates fail on clip areas far beyond it.
+    void AddOnSurface(cairo_t* cr, const RECT& r) const {
+        cairo_surface_t* s = cairo_get_target(cr);
+        const bool image = cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE;
+        const LONG width = image ? cairo_image_surface_get_width(s) : DeviceCaps(HORZRES);
+        const LONG height = image ? cairo_image_surface_get_height(s) : DeviceCaps(VERTRES);
+        const LONG left = std::max<LONG>(r.left, 0), top = std::max<LONG>(r.top, 0);
+        const LONG right = std::min(r.right, width), bottom = std::min(r.bottom, height);
+        if (right > left && bottom > top) {
+            cairo_rectangle(cr, left, top, right - left, bottom - top);
+        }
+    }
+
     // Runs a drawing function on a surface in device units, clipped to the DC's visible region.
     void Draw(DeviceContext& dc, cairo_surface_t* surface, const DrawFn& draw) {
         if (!surface) {
@@ -552,7 +566,7 @@ private:
         }
         if (dc.Current().clip) {
             for (const RECT& r : dc.Current().clip->Rects()) {
-                cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+                AddOnSurface(cr, r);
             }
             cairo_clip(cr);
         }
@@ -772,8 +786,7 @@ private:
         if (d.right == d.left || d.bottom == d.top || s.right == s.left || s.bottom == s.top) {
             return;
         }
-        const RECT area = NormalizedRect(d);
-        cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+        AddOnSurface(cr, NormalizedRect(d));
         cairo_clip(cr);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
         cairo_matrix_t m;

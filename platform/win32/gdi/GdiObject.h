@@ -8,6 +8,7 @@
 #include "platform/win32/kernel/LargePages.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct _cairo_surface;
@@ -156,6 +157,12 @@ public:
     ObjectRef& operator=(const ObjectRef& other) {
         ObjectRef copy(other);
         std::swap(m_handle, copy.m_handle);
+        return *this;
+    }
+    // A hold handed over, not taken again: selecting an object is one hold and one release.
+    ObjectRef(ObjectRef&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+    ObjectRef& operator=(ObjectRef&& other) noexcept {
+        std::swap(m_handle, other.m_handle);
         return *this;
     }
     ~ObjectRef() { GdiObjectTable::Release(m_handle); }

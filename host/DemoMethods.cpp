@@ -4,6 +4,7 @@
 #include "platform/datamodel/MethSet.h"
 #include "platform/datamodel/Method.h"
 #include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/ProcMethLC.h"
 
 namespace zvr::host {
 
@@ -38,9 +39,9 @@ Inst* Instrument(const char* name, int type, const char* model, const char* seri
     return inst;
 }
 
-void Add(InstRecords& list, const char* cls, std::initializer_list<std::initializer_list<const char*>> lines) {
+void Add(MethodRecords& list, const char* cls, std::initializer_list<std::initializer_list<const char*>> lines) {
     for (const auto& values : lines)
-        list.Add(new InstRecord(cls, values));
+        list.Add(new MethodRecord(cls, values));
 }
 
 // Stores the method over the demo's row of that name, so that the runs acquired with it
@@ -65,8 +66,8 @@ bool StoreGradientMethod(int projectId) {
         {{"0.00", "Wavelength", "254", "Positive"}, {"12.00", "Wavelength", "280", "Positive"},
          {"18.00", "Chart Polarity", "", "Negative"}, {"22.00", "Auto Zero", "", ""}});
     Inst* sampler = Instrument("Autosampler", 31, "AS-7", "AS7-0091");
-    sampler->m_parts.Add(new InstRecord("HPInjector", {"10", "3", "6"}));
-    sampler->m_parts.Add(new InstRecord("HPInjector", {"5", "2", "4"}));
+    sampler->m_parts.Add(new MethodRecord("HPInjector", {"10", "3", "6"}));
+    sampler->m_parts.Add(new MethodRecord("HPInjector", {"5", "2", "4"}));
     for (Inst* inst : {pump, uv, sampler})
         method.m_insts.Add(inst);
     method.m_textLines.Add("Column: C18, 150 x 4.6 mm, 5 um, at 35 C.");
@@ -83,8 +84,8 @@ bool StoreIsocraticMethod(int projectId) {
          {"14.50", "Lamp", "Off", ""}});
     Add(pump->m_gradient, "MdlDGradLine", {{"0.00", "1.00", "60", "40", "6"}, {"15.00", "1.00", "60", "40", "6"}});
     Inst* pda = Instrument("Diode-array detector", 29, "PDA-9", "PDA9-3310");
-    pda->m_channels.Add(new InstRecord("MdlAMethodChannel", {"A", "254", "1.0"}));
-    pda->m_channels.Add(new InstRecord("MdlAMethodChannel", {"B", "280", "1.0"}));
+    pda->m_channels.Add(new MethodRecord("MdlAMethodChannel", {"A", "254", "1.0"}));
+    pda->m_channels.Add(new MethodRecord("MdlAMethodChannel", {"B", "280", "1.0"}));
     Add(pda->m_events2, "MdlAThresEvent", {{"A", "0.010", "Mark"}, {"B", "0.020", "Mark"}});
     Add(pda->m_events, "MdlATimedEvent",
         {{"0.00", "Wavelength", "254", "A"}, {"5.00", "Chart Mark", "", ""}, {"9.00", "Filter", "2.0", "A"},
@@ -100,14 +101,14 @@ bool StoreGcMethod(int projectId) {
     InstMeth method("GC residual solvents");
     method.m_runTime = 28.0;
     Inst* gc = Instrument("Gas chromatograph", 17, "GC-6", "GC6-4410");
-    gc->m_parts.Add(new InstRecord("HP6890Detector", {"FID", "250", "25"}));
-    gc->m_parts.Add(new InstRecord("HP6890Detector", {"TCD", "220", "5"}));
-    gc->m_parts.Add(new InstRecord("HPInjector", {"1", "3", "3"}));
-    gc->m_parts.Add(new InstRecord("HP6890Inlet", {"Split 20:1", "200", "12.5"}));
-    gc->m_parts.Add(new InstRecord("HP6890Column", {"DB-624", "30", "1.5"}));
+    gc->m_parts.Add(new MethodRecord("HP6890Detector", {"FID", "250", "25"}));
+    gc->m_parts.Add(new MethodRecord("HP6890Detector", {"TCD", "220", "5"}));
+    gc->m_parts.Add(new MethodRecord("HPInjector", {"1", "3", "3"}));
+    gc->m_parts.Add(new MethodRecord("HP6890Inlet", {"Split 20:1", "200", "12.5"}));
+    gc->m_parts.Add(new MethodRecord("HP6890Column", {"DB-624", "30", "1.5"}));
     Add(gc->m_ramps, "HP6890RampLine", {{"0", "40", "5"}, {"10", "120", "0"}, {"25", "240", "5"}});
-    gc->m_channels.Add(new InstRecord("HP6890Channel", {"1", "Front FID", "20"}));
-    gc->m_channels.Add(new InstRecord("HP6890Channel", {"2", "Back TCD", "20"}, 0));
+    gc->m_channels.Add(new MethodRecord("HP6890Channel", {"1", "Front FID", "20"}));
+    gc->m_channels.Add(new MethodRecord("HP6890Channel", {"2", "Back TCD", "20"}, 0));
     Inst* ms = Instrument("Mass-selective detector", 19, "MSD-5", "MSD5-0071");
     ms->m_mode = 4;
     Add(ms->m_ions, "MdlHIonMonLine", {{"1", "2.00", "78, 77, 51", "100"}, {"2", "9.50", "91, 92, 65", "100"}});
@@ -152,6 +153,68 @@ bool StoreMethodSet(int projectId) {
     return set.Store(projectId) != 0;
 }
 
+BaseComponent Component(const char* name, std::initializer_list<const char*> settings) {
+    BaseComponent component;
+    component.m_name = name;
+    component.m_settings = MethodRecord("Component", settings);
+    return component;
+}
+
+SuitLimit Limit(UINT field, double lower, double upper) {
+    SuitLimit limit;
+    limit.m_fieldId = field;
+    limit.m_values[0] = lower;
+    limit.m_values[1] = upper;
+    return limit;
+}
+
+bool StoreProcessingMethods(int projectId) {
+    ProcMethLC assay("Assay processing");
+    assay.m_suitParams = MethodRecord("SuitParam", {"0.80", "1.20", "5"});
+    assay.m_intParams = MethodRecord("IntParam", {"6.0", "50", "1000", "100"});
+    Add(assay.m_events, "IntEvent",
+        {{"0.00", "Inhibit integration", "On"}, {"0.80", "Inhibit integration", "Off"},
+         {"12.00", "Valley to valley", "On"}});
+    const struct {
+        const char* name;
+        const char* rt;
+        const char* factor;
+    } components[] = {{"Theobromine", "1.55", "0.98"}, {"Caffeine", "2.05", "1.02"}, {"Butyrophenone", "3.40", "1.10"}};
+    for (const auto& c : components) {
+        BaseComponent component = Component(c.name, {"", c.rt, "5", c.factor, "mg/L"});
+        component.m_limits.Add(Limit(30631, 1000.0, 250000.0));
+        component.m_defaults.Add(new MethodRecord("DefaultValue", {"Amount", "10"}));
+        assay.m_components.Add(component);
+    }
+    auto* xanthines = new NameGroup("Xanthines");
+    xanthines->m_names.Add("Theobromine");
+    xanthines->m_names.Add("Caffeine");
+    assay.m_nameGroups.Add(xanthines);
+    Add(assay.m_timeGroups, "TimeGroup", {{"Early eluters", "0.00", "2.50"}});
+    assay.m_patMatchParams = MethodRecord("PatMatchParam", {"Standard run", "0.90", "0.10"});
+    Add(assay.m_patMatchRegions, "PatMatchRegion", {{"1.00", "4.00", "1"}});
+    assay.m_noiseDrift = MethodRecord("NoiseAndDriftParam", {"25.0", "28.0", "0.0", "30.0"});
+    assay.m_textLines.Add("Amounts from a single-point external standard.");
+    bool stored = assay.Store(projectId) != 0;
+
+    ProcMethGPC gpc("Polystyrene molecular weights");
+    const char* const widths[ProcMethGPC::SetCount] = {"30", "30", "45", "45"};
+    for (int s = 0; s < ProcMethGPC::SetCount; ++s) {
+        gpc.m_params[s] = MethodRecord("IntParam", {widths[s], "20", "500", "50"});
+        Add(gpc.m_setEvents[s], "IntEvent", {{"5.00", "Baseline start", ""}, {"24.00", "Baseline end", ""}});
+    }
+    BaseComponent polymer = Component("Polystyrene", {"", "8.00", "20.00"});
+    polymer.m_settings.m_class = "BroadComponent";
+    polymer.m_limits.Add(Limit(30631, 5000.0, 900000.0));
+    gpc.m_components.Add(polymer);
+    stored = gpc.Store(projectId) != 0 && stored;
+
+    ProcMethPDA pda("Peak identity by spectrum");
+    pda.m_names.Add("Caffeine reference spectrum");
+    pda.m_names.Add("Theobromine reference spectrum");
+    return pda.Store(projectId) != 0 && stored;
+}
+
 } // namespace
 
 bool AddDemoListedMethods(int projectId) {
@@ -160,6 +223,7 @@ bool AddDemoListedMethods(int projectId) {
     stored = StoreIsocraticMethod(projectId) && stored;
     stored = StoreGcMethod(projectId) && stored;
     stored = StoreMethodSet(projectId) && stored;
+    stored = StoreProcessingMethods(projectId) && stored;
     return StoreTextMethod(projectId) && stored;
 }
 

@@ -49,6 +49,7 @@
 #include "report/GrpInstMth.h"
 #include "report/GrpLine.h"
 #include "report/GrpMthSet.h"
+#include "report/GrpProcMth.h"
 #include "report/GrpRptMth.h"
 #include "report/GrpExtractTable.h"
 #include "report/GrpTable.h"
@@ -746,7 +747,9 @@ bool AddDemoReportMethods(int projectId) {
     auto* instruments = ListingDef<DefInstMth>("Instrument methods", CSize(7500, 3000));
     methodsBody.Add(Place(new GrpInstMth(instruments), 500, 100));
     auto* sets = ListingDef<DefMthSet>("Method sets", CSize(7500, 3000));
-    for (DefTable* def : {static_cast<DefTable*>(instruments), static_cast<DefTable*>(sets)}) {
+    auto* processing = ListingDef<DefProcMth>("Processing methods", CSize(7500, 3000));
+    for (DefTable* def : {static_cast<DefTable*>(instruments), static_cast<DefTable*>(sets),
+                          static_cast<DefTable*>(processing)}) {
         def->m_fonts[5] = def->m_fonts[0];
         def->m_fonts[6] = def->m_fonts[1];
         def->m_titleFormat = DT_LEFT | DT_WORDBREAK;
@@ -755,6 +758,7 @@ bool AddDemoReportMethods(int projectId) {
         def->m_headColor = RGB(228, 232, 240);
     }
     methodsBody.Add(Place(new GrpMthSet(sets), 500, 100));
+    methodsBody.Add(Place(new GrpProcMth(processing), 500, 100));
     stored = Store(methods, projectId) && stored;
     return AddDemoListedMethods(projectId) && stored;
 }

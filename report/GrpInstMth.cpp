@@ -23,7 +23,7 @@ CString NameOf(const Inst& inst) {
     return name;
 }
 
-bool Is(const InstRecord& line, UINT field, std::initializer_list<const char*> texts) {
+bool Is(const MethodRecord& line, UINT field, std::initializer_list<const char*> texts) {
     const CString value = line.Value(field);
     for (const char* text : texts)
         if (value == text)
@@ -31,57 +31,57 @@ bool Is(const InstRecord& line, UINT field, std::initializer_list<const char*> t
     return false;
 }
 
-void ClearIf(InstRecord& line, UINT field, bool clear) {
+void ClearIf(MethodRecord& line, UINT field, bool clear) {
     if (clear)
         line.Clear(field);
 }
 
 // A detector's programmed changes: only the polarity change has a polarity, and only
 // filter, wavelength and range changes have a value.
-void CleanProgChange(InstRecord& line, UINT parameter, UINT value, UINT polarity) {
+void CleanProgChange(MethodRecord& line, UINT parameter, UINT value, UINT polarity) {
     ClearIf(line, polarity, !Is(line, parameter, {"Chart Polarity"}));
     ClearIf(line, value, !Is(line, parameter, {"Filter", "Wavelength", "AUFS"}));
 }
 
-void CleanInterfaceEvent(InstRecord& line) {
+void CleanInterfaceEvent(MethodRecord& line) {
     ClearIf(line, 30514, Is(line, 30515, {"Off", "On"}));
 }
 
-void CleanSimulatorEvent(InstRecord& line) {
+void CleanSimulatorEvent(MethodRecord& line) {
     ClearIf(line, 31219, Is(line, 31218, {"Off", "On"}));
 }
 
-void CleanSimulatorGradient(InstRecord& line) {
+void CleanSimulatorGradient(MethodRecord& line) {
     line.Clear(31210);
     line.Clear(31215);
 }
 
-void CleanDetectorF(InstRecord& line) {
+void CleanDetectorF(MethodRecord& line) {
     CleanProgChange(line, 29143, 29144, 29145);
 }
 
-void CleanDetectorE(InstRecord& line) {
+void CleanDetectorE(MethodRecord& line) {
     CleanProgChange(line, 29263, 29264, 29265);
 }
 
-void CleanPumpEvent(InstRecord& line) {
+void CleanPumpEvent(MethodRecord& line) {
     ClearIf(line, 30014, Is(line, 30013, {"Sparge", "Temperature"}));
     ClearIf(line, 30015, Is(line, 30014, {"On", "Off"}));
 }
 
-void CleanPumpGradient(InstRecord& line) {
+void CleanPumpGradient(MethodRecord& line) {
     line.Clear(29382);
     line.Clear(29388);
 }
 
-void CleanSwitchEvent(InstRecord& line) {
+void CleanSwitchEvent(MethodRecord& line) {
     const bool output = Is(line, 32217, {"Switch 1", "Switch 2", "Switch 3", "Switch 4", "Alarm"});
     ClearIf(line, 32218, !output);
     if (output)
         ClearIf(line, 32219, !Is(line, 32218, {"Pulse"}));
 }
 
-void CleanTimedEvent(InstRecord& line) {
+void CleanTimedEvent(MethodRecord& line) {
     ClearIf(line, 24717, Is(line, 24699, {"Wavelength", "Filter", "Aufs", "Chart Mark", "Auto Zero"}));
     ClearIf(line, 24701, !Is(line, 24699, {"Wavelength", "Filter", "Aufs"}));
 }
@@ -226,10 +226,10 @@ CDC* GrpInstMth::DrawInstrument(CDC* dc, Place& at, const Inst& inst) {
     case 15:
         dc = DrawChannels(dc, at, inst);
         for (int c = 0; c < 2 && dc; ++c) {
-            const InstRecord* channel = inst.m_channels.Find("MdlEM1Channel", c);
+            const MethodRecord* channel = inst.m_channels.Find("MdlEM1Channel", c);
             if (!channel || !channel->m_inUse)
                 continue;
-            const InstRecords& lines = c == 0 ? inst.m_events : inst.m_events2;
+            const MethodRecords& lines = c == 0 ? inst.m_events : inst.m_events2;
             CString heading;
             heading.Format(16120, (LPCTSTR)name, c + 1);
             dc = DrawEventsHeading(dc, at, heading, lines);
@@ -290,7 +290,7 @@ CDC* GrpInstMth::DrawInstrument(CDC* dc, Place& at, const Inst& inst) {
     return dc;
 }
 
-CDC* GrpInstMth::DrawEventTable(CDC* dc, Place& at, const Inst& inst, const InstRecords& lines, Cleaner clean) {
+CDC* GrpInstMth::DrawEventTable(CDC* dc, Place& at, const Inst& inst, const MethodRecords& lines, Cleaner clean) {
     if (!at.def.m_events)
         return dc;
     return DrawLines(dc, at, 16610, NameOf(inst), lines, clean, INT_MAX);
@@ -302,11 +302,11 @@ CDC* GrpInstMth::DrawGradientTable(CDC* dc, Place& at, const Inst& inst, Cleaner
     return DrawLines(dc, at, 16612, NameOf(inst), inst.m_gradient, clean, 1);
 }
 
-CDC* GrpInstMth::DrawLines(CDC* dc, Place& at, UINT title, const CString& name, const InstRecords& lines,
+CDC* GrpInstMth::DrawLines(CDC* dc, Place& at, UINT title, const CString& name, const MethodRecords& lines,
                            Cleaner clean, int cleanLines) {
     if (lines.GetSize() == 0 || !lines.GetAt(0) || OutsideGrp(dc, at.pen, at.rect))
         return dc;
-    std::vector<std::unique_ptr<InstRecord>> copies;
+    std::vector<std::unique_ptr<MethodRecord>> copies;
     CObArray rows;
     for (int i = 0; i < lines.GetSize(); ++i) {
         if (!lines.GetAt(i))
@@ -339,7 +339,7 @@ CDC* GrpInstMth::DrawChannels(CDC* dc, Place& at, const Inst& inst) {
     if (!at.def.m_channels)
         return dc;
     for (int i = 0; i < inst.m_channels.GetSize() && dc; ++i) {
-        const InstRecord* channel = inst.m_channels.GetAt(i);
+        const MethodRecord* channel = inst.m_channels.GetAt(i);
         if (!channel || !channel->m_inUse || OutsideGrp(dc, at.pen, at.rect))
             continue;
         CString heading;
@@ -351,7 +351,7 @@ CDC* GrpInstMth::DrawChannels(CDC* dc, Place& at, const Inst& inst) {
 }
 
 CDC* GrpInstMth::DrawPart(CDC* dc, Place& at, const Inst& inst, const char* recordClass, int n, UINT heading) {
-    const InstRecord* part = inst.m_parts.Find(recordClass, n);
+    const MethodRecord* part = inst.m_parts.Find(recordClass, n);
     if (!part || !at.def.m_setup || OutsideGrp(dc, at.pen, at.rect))
         return dc;
     CString text;
@@ -359,7 +359,7 @@ CDC* GrpInstMth::DrawPart(CDC* dc, Place& at, const Inst& inst, const char* reco
     return m_assist->DrawFields(dc, text, part->Fields(), part, at.pen, m_def, 6, 7);
 }
 
-CDC* GrpInstMth::DrawEventsHeading(CDC* dc, Place& at, const CString& heading, const InstRecords& lines) {
+CDC* GrpInstMth::DrawEventsHeading(CDC* dc, Place& at, const CString& heading, const MethodRecords& lines) {
     if (!at.def.m_events || lines.GetSize() == 0 || OutsideGrp(dc, at.pen, at.rect))
         return dc;
     return m_assist->DrawSectionHeading(dc, heading, at.pen, m_def, 6);

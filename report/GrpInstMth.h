@@ -9,14 +9,14 @@
 
 class DefInstMth;
 class Inst;
-class InstRecord;
-class InstRecords;
+class MethodRecord;
+class MethodRecords;
 
 class GrpInstMth : public GrpObjList {
     DECLARE_SERIAL(GrpInstMth)
 public:
     // Empties the fields of an event line that do not apply to its event.
-    using Cleaner = void (*)(InstRecord&);
+    using Cleaner = void (*)(MethodRecord&);
 
     explicit GrpInstMth(DrawDef* def = nullptr) : GrpObjList(def) {}
     GrpInstMth(const GrpInstMth& other) : GrpObjList(other) {}
@@ -47,14 +47,14 @@ private:
     CDC* DrawInstrument(CDC* dc, Place& at, const Inst& inst);
     // Tables of lines under a title formatted with the instrument's name, each when its
     // switch is on. Event lines are cleaned on copies: the method keeps what it holds.
-    CDC* DrawEventTable(CDC* dc, Place& at, const Inst& inst, const InstRecords& lines, Cleaner clean);
+    CDC* DrawEventTable(CDC* dc, Place& at, const Inst& inst, const MethodRecords& lines, Cleaner clean);
     // The first gradient line is cleaned.
     CDC* DrawGradientTable(CDC* dc, Place& at, const Inst& inst, Cleaner clean);
-    CDC* DrawLines(CDC* dc, Place& at, UINT title, const CString& name, const InstRecords& lines, Cleaner clean,
+    CDC* DrawLines(CDC* dc, Place& at, UINT title, const CString& name, const MethodRecords& lines, Cleaner clean,
                    int cleanLines);
     CDC* DrawRampTable(CDC* dc, Place& at, const Inst& inst);
     CDC* DrawChannels(CDC* dc, Place& at, const Inst& inst);
     CDC* DrawPart(CDC* dc, Place& at, const Inst& inst, const char* recordClass, int n, UINT heading);
     // A heading of the instrument's events, when its events are listed.
-    CDC* DrawEventsHeading(CDC* dc, Place& at, const CString& heading, const InstRecords& lines);
+    CDC* DrawEventsHeading(CDC* dc, Place& at, const CString& heading, const MethodRecords& lines);
 };

@@ -93,4 +93,23 @@ void SerializeDoubles(CArchive& ar, std::vector<double>& values, DWORD limit) {
     }
 }
 
+void SerializeStrings(CArchive& ar, CStringArray& texts, DWORD limit) {
+    if (ar.IsStoring()) {
+        ar << static_cast<DWORD>(texts.GetSize());
+        for (int i = 0; i < texts.GetSize(); ++i)
+            ar << texts[i];
+        return;
+    }
+    DWORD count = 0;
+    ar >> count;
+    if (count > limit)
+        Refuse();
+    texts.RemoveAll();
+    for (DWORD i = 0; i < count; ++i) {
+        CString text;
+        ar >> text;
+        texts.Add(text);
+    }
+}
+
 } // namespace zvr::archive

@@ -5,6 +5,7 @@
 #include "platform/framework/FRect.h"
 #include "platform/framework/FRect3D.h"
 #include "platform/mfc/CArchive.h"
+#include "platform/mfc/CObArray.h"
 #include "platform/win32/gdi/Gdi.h"
 
 #include <vector>
@@ -29,6 +30,9 @@ template <typename T, size_t N> void SerializeTable(CArchive& ar, T (&table)[N])
 
 // A list of doubles: count, then the values; at most `limit` values are accepted.
 void SerializeDoubles(CArchive& ar, std::vector<double>& values, DWORD limit);
+
+// A list of texts: count, then the texts; at most `limit` texts are accepted.
+void SerializeStrings(CArchive& ar, CStringArray& texts, DWORD limit);
 
 // Refuses the archive: a value out of its range.
 [[noreturn]] void Refuse();

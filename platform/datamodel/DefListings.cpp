@@ -6,6 +6,7 @@ IMPLEMENT_SERIAL(DefRptMth, DrawDef, 1)
 IMPLEMENT_SERIAL(DefExportMth, DrawDef, 1)
 IMPLEMENT_SERIAL(DefInstMth, DefTable, 1)
 IMPLEMENT_SERIAL(DefMthSet, DefTable, 1)
+IMPLEMENT_SERIAL(DefProcMth, DefTable, 1)
 
 void DefRptMth::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);
@@ -25,4 +26,10 @@ void DefInstMth::Serialize(CArchive& ar) {
 void DefMthSet::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);
     zvr::archive::Io(ar, m_general, m_gpcSets, m_lines, m_derived, m_textLines);
+}
+
+void DefProcMth::Serialize(CArchive& ar) {
+    DefTable::Serialize(ar);
+    zvr::archive::Io(ar, m_general, m_events, m_components, m_groups, m_suitLimits, m_defaults, m_textLines,
+                     m_patMatch, m_noiseDrift);
 }

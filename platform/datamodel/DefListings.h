@@ -1,8 +1,8 @@
 // The definitions of the listing groups that print stored methods: which sections each
 // listing shows. The report-method listing (DefRptMth) adds the method's text lines when
 // asked; the export-method listing (DefExportMth) has three sections; the instrument-method
-// listing (DefInstMth) and the method-set listing (DefMthSet) are table definitions, whose
-// look serves their small tables.
+// listing (DefInstMth), the method-set listing (DefMthSet) and the processing-method listing
+// (DefProcMth) are table definitions, whose look serves their small tables.
 //
 // Archives (schema 1), after the base part: the switches in the order they are declared.
 #pragma once
@@ -62,4 +62,23 @@ public:
     int m_lines = 1;
     int m_derived = 1;
     int m_textLines = 1;
+};
+
+class DefProcMth : public DefTable {
+    DECLARE_SERIAL(DefProcMth)
+public:
+    DefProcMth() : DefProcMth(nullptr) {}
+    explicit DefProcMth(LPCTSTR name) : DefTable(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_general = 1;
+    int m_events = 1;
+    int m_components = 1;
+    int m_groups = 1;
+    int m_suitLimits = 1;
+    int m_defaults = 1;
+    int m_textLines = 1;
+    int m_patMatch = 1;
+    int m_noiseDrift = 1;
 };

@@ -8,7 +8,7 @@ IMPLEMENT_SERIAL(Method, CObject, 1)
 // Schema 1 of these kinds held the Method part only; it still loads, with no members of their own.
 IMPLEMENT_SERIAL(InstMeth, Method, 2 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(InstMethAscii, InstMeth, 2 | VERSIONABLE_SCHEMA)
-IMPLEMENT_SERIAL(ProcMeth, Method, 1)
+IMPLEMENT_SERIAL(ProcMeth, Method, 2 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(SampleSetMethod, Method, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(ExportMeth, Method, 2 | VERSIONABLE_SCHEMA)
 
@@ -105,22 +105,22 @@ void SampleSetMethod::Serialize(CArchive& ar) {
 }
 
 void Method::SerializeTextLines(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << static_cast<DWORD>(m_textLines.GetSize());
-        for (int i = 0; i < m_textLines.GetSize(); ++i)
-            ar << m_textLines[i];
+    zvr::archive::SerializeStrings(ar, m_textLines, kMaxTextLines);
+}
+
+void ProcMeth::Serialize(CArchive& ar) {
+    SerializeMembers(ar, StoredSchema(ar));
+}
+
+void ProcMeth::SerializeMembers(CArchive& ar, UINT schema) {
+    Method::Serialize(ar);
+    if (schema < 2)
         return;
-    }
-    DWORD count = 0;
-    ar >> count;
-    if (count > kMaxTextLines)
-        zvr::archive::Refuse();
-    m_textLines.RemoveAll();
-    for (DWORD i = 0; i < count; ++i) {
-        CString line;
-        ar >> line;
-        m_textLines.Add(line);
-    }
+    m_suitParams.Serialize(ar);
+    m_patMatchParams.Serialize(ar);
+    m_patMatchRegions.Serialize(ar);
+    m_noiseDrift.Serialize(ar);
+    SerializeTextLines(ar);
 }
 
 UINT Method::StoredSchema(CArchive& ar) {

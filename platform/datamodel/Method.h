@@ -91,12 +91,26 @@ public:
     CString m_text;
 };
 
-// The kinds of stored method that have no members of their own here.
-
+// A processing method: its suitability parameters, pattern-match parameters and regions,
+// noise-and-drift parameters and text lines; the kinds of processing method
+// (ProcMethLC.h) add their own.
+//
+// Archive (schema 2), after the Method part: the four records and lists in declared order,
+// then the text lines. Schema 1 held the Method part only.
 class ProcMeth : public Method {
     DECLARE_SERIAL(ProcMeth)
 public:
     explicit ProcMeth(LPCTSTR name = "") : Method(name, Processing) {}
+
+    void Serialize(CArchive& ar) override;
+
+    MethodRecord m_suitParams{"SuitParam", {}};
+    MethodRecord m_patMatchParams{"PatMatchParam", {}};
+    MethodRecords m_patMatchRegions;
+    MethodRecord m_noiseDrift{"NoiseAndDriftParam", {}};
+
+protected:
+    void SerializeMembers(CArchive& ar, UINT schema);
 };
 
 // One component of a dissolution bath table: its claimed amount and the limit point

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
-IMPLEMENT_SERIAL(ProcMethLC, ProcMeth, 1)
-IMPLEMENT_SERIAL(ProcMethGPC, ProcMethLC, 1)
+IMPLEMENT_SERIAL(NameGroup, MethodRecord, 1)
+IMPLEMENT_SERIAL(ProcMethLC, ProcMeth, 2 | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(ProcMethGPC, ProcMethLC, 2 | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(ProcMethPDA, ProcMeth, 2 | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(ProcMethMS, ProcMeth, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
 
@@ -43,8 +46,17 @@ BOOL BaseComponents::Find(LPCTSTR name, int& index, int start) const {
     return FALSE;
 }
 
+void NameGroup::Serialize(CArchive& ar) {
+    MethodRecord::Serialize(ar);
+    zvr::archive::SerializeStrings(ar, m_names, kMaxEntries);
+}
+
 void ProcMethLC::Serialize(CArchive& ar) {
-    ProcMeth::Serialize(ar);
+    SerializeLC(ar, StoredSchema(ar));
+}
+
+void ProcMethLC::SerializeLC(CArchive& ar, UINT schema) {
+    SerializeMembers(ar, schema);
     zvr::archive::Io(ar, m_procType, m_tangentSetting);
     m_components.m_components.resize(Count(ar, m_components.m_components.size()));
     for (BaseComponent& component : m_components.m_components) {
@@ -59,4 +71,35 @@ void ProcMethLC::Serialize(CArchive& ar) {
                 zvr::archive::Io(ar, v);
         }
     }
+    if (schema < 2)
+        return;
+    for (BaseComponent& component : m_components.m_components) {
+        component.m_settings.Serialize(ar);
+        component.m_defaults.Serialize(ar);
+    }
+    m_intParams.Serialize(ar);
+    m_events.Serialize(ar);
+    m_nameGroups.Serialize(ar);
+    m_timeGroups.Serialize(ar);
+}
+
+void ProcMethGPC::Serialize(CArchive& ar) {
+    const UINT schema = StoredSchema(ar);
+    SerializeLC(ar, schema);
+    if (schema < 2)
+        return;
+    for (int s = 0; s < SetCount; ++s) {
+        m_params[s].Serialize(ar);
+        m_setEvents[s].Serialize(ar);
+    }
+}
+
+void ProcMethPDA::Serialize(CArchive& ar) {
+    SerializeMembers(ar, StoredSchema(ar));
+    zvr::archive::SerializeStrings(ar, m_names, kMaxEntries);
+}
+
+void ProcMethMS::Serialize(CArchive& ar) {
+    SerializeMembers(ar, StoredSchema(ar));
+    zvr::archive::SerializeStrings(ar, m_names, kMaxEntries);
 }

@@ -23,9 +23,9 @@ Inst* Instrument(const char* name, int type) {
     return new Inst(name, type, "model");
 }
 
-void Lines(InstRecords& list, const char* cls, std::initializer_list<std::initializer_list<const char*>> lines) {
+void Lines(MethodRecords& list, const char* cls, std::initializer_list<std::initializer_list<const char*>> lines) {
     for (const auto& values : lines)
-        list.Add(new InstRecord(cls, values));
+        list.Add(new MethodRecord(cls, values));
 }
 
 // One instrument of each kind that cleans its lines or lists parts, with values that name
@@ -38,8 +38,8 @@ InstMeth* SetupMethod() {
     Lines(sim->m_events, "SimEventLine", {{"0.1", "Off", "sim-event-cleared"}});
     Lines(sim->m_gradient, "SimGradLine",
           {{"0.0", "sim-flow-cleared", "50", "50", "sim-curve-cleared"}, {"5.0", "sim-flow-kept", "10", "90", "sim-curve-kept"}});
-    sim->m_channels.Add(new InstRecord("SimChannel", {"sim-channel-used"}));
-    sim->m_channels.Add(new InstRecord("SimChannel", {"sim-channel-unused"}, 0));
+    sim->m_channels.Add(new MethodRecord("SimChannel", {"sim-channel-used"}));
+    sim->m_channels.Add(new MethodRecord("SimChannel", {"sim-channel-unused"}, 0));
     Inst* silent = Instrument("Silent", 3);
     Lines(silent->m_events, "MdlLEventLine", {{"0.0", "Pulse", "silent-never"}});
     Inst* detector = Instrument("DetF", 5);
@@ -52,11 +52,11 @@ InstMeth* SetupMethod() {
     Lines(pump->m_gradient, "MdlDGradLine",
           {{"0.0", "pump-flow-cleared", "95", "5", "pump-curve-cleared"}, {"20.0", "pump-flow-kept", "5", "95", "6"}});
     Inst* gc = Instrument("GC", 17);
-    gc->m_parts.Add(new InstRecord("HP6890Detector", {"gc-front-detector"}));
-    gc->m_parts.Add(new InstRecord("HP6890Detector", {"gc-back-detector"}));
-    gc->m_parts.Add(new InstRecord("HP6890Column", {"gc-front-column"}));
+    gc->m_parts.Add(new MethodRecord("HP6890Detector", {"gc-front-detector"}));
+    gc->m_parts.Add(new MethodRecord("HP6890Detector", {"gc-back-detector"}));
+    gc->m_parts.Add(new MethodRecord("HP6890Column", {"gc-front-column"}));
     Lines(gc->m_ramps, "HP6890RampLine", {{"gc-ramp-rate", "250", "2"}});
-    gc->m_channels.Add(new InstRecord("HP6890Channel", {"gc-channel"}));
+    gc->m_channels.Add(new MethodRecord("HP6890Channel", {"gc-channel"}));
     Inst* ms = Instrument("MS", 19);
     ms->m_mode = 4;
     Lines(ms->m_ions, "MdlHIonMonLine", {{"1", "0.0", "ms-ions"}});
@@ -66,7 +66,7 @@ InstMeth* SetupMethod() {
            {"0.1", "Switch 2", "Closed", "switch-duration-cleared"},
            {"0.2", "Valve", "valve-action-cleared", "valve-duration-kept"}});
     Inst* uv = Instrument("UV", 29);
-    uv->m_channels.Add(new InstRecord("MdlAMethodChannel", {"uv-channel"}));
+    uv->m_channels.Add(new MethodRecord("MdlAMethodChannel", {"uv-channel"}));
     Lines(uv->m_events2, "MdlAThresEvent", {{"A", "uv-threshold", "Mark"}});
     Lines(uv->m_events, "MdlATimedEvent",
           {{"1.0", "Chart Mark", "mark-value-cleared", "mark-setting-cleared"},
@@ -145,7 +145,7 @@ TEST_F(InstListingTest, TextMethodListsItsLinesInsteadOfASetUp) {
     InstMethAscii method("Text method");
     method.m_text = "FLOW 1.0\r\nWAVELENGTH 254\nSTOP";
     method.m_insts.Add(Instrument("Ignored", 1));
-    method.m_insts.GetAt(0)->m_events.Add(new InstRecord("MdlLEventLine", {"0.0", "Pulse", "ignored-line"}));
+    method.m_insts.GetAt(0)->m_events.Add(new MethodRecord("MdlLEventLine", {"0.0", "Pulse", "ignored-line"}));
     const UINT id = static_cast<UINT>(method.Store());
     const auto texts = Generate(Definition(), {id});
     for (const char* text : {"Instrument text", "FLOW 1.0", "WAVELENGTH 254", "STOP"})

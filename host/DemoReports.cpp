@@ -67,6 +67,7 @@
 #include "report/plots/GrpMatchPlot.h"
 #include "report/plots/GrpPurity.h"
 #include "report/plots/GrpSSOverallRSD.h"
+#include "report/plots/GrpSSPeakPlot.h"
 #include "report/plots/GrpSSSumPlot.h"
 #include "report/plots/GrpPatternPlot.h"
 #include "report/plots/GrpSpecIndex.h"
@@ -211,6 +212,23 @@ GrpSSSumPlot* SumPlot(const char* title, int markers, int fitKind, int x, int y,
     def->m_pens[4] = LOGPEN{PS_SOLID, {0, 0}, RGB(192, 0, 0)};
     def->m_limitLabelColor = RGB(192, 0, 0);
     return Place(new GrpSSSumPlot(def), x, y);
+}
+
+// Each named peak framed, with its tangents and a block of its retention time, area and
+// height.
+GrpSSPeakPlot* PeakPlot(const char* title, int x, int y, CSize size) {
+    auto* def = Def<DefSSPeakPlot>(title, size, 9);
+    def->m_title = title;
+    // The catalogue's fields, with their precision.
+    FieldDefs* catalogue = Peak::m_fields.GetCurrent(1);
+    for (UINT id : {30624, 30631, 30637})
+        if (FieldDef* field = catalogue ? catalogue->GetDef(id) : nullptr)
+            def->m_legendFields.Add(field->Clone());
+    def->m_pens[8] = LOGPEN{PS_SOLID, {0, 0}, RGB(0, 0, 128)};
+    for (int type : {1, 3, 4, 5, 6})
+        def->m_peakFilter.typeSwitches[type - 1] = 0; // named peaks only
+    def->m_tangentPen = LOGPEN{PS_SOLID, {0, 0}, RGB(192, 0, 0)};
+    return Place(new GrpSSPeakPlot(def), x, y);
 }
 
 // The suitability set's processing method: per component the limits of its area, a little
@@ -655,6 +673,11 @@ bool AddDemoReportMethods(int projectId) {
     summaryBody.Add(SumPlot("Peak area per injection", 0, DefSSSumPlot::MeanLine, 500, 200, CSize(7500, 3600)));
     summaryBody.Add(SumPlot("Trend of the peak area", 1, DefSSSumPlot::FitLine, 500, 200, CSize(7500, 3600)));
     stored = Store(summary, projectId) && AddSuitabilityProcMethod(projectId) && stored;
+
+    RptMethod peaks("Suitability peak report");
+    AddPageTemplates(peaks, "System suitability peaks");
+    peaks.Groups(RptMethod::Body).Add(PeakPlot("Peak and tangents", 500, 200, CSize(3700, 2800)));
+    stored = Store(peaks, projectId) && stored;
 
     RptMethod calibration("Calibration report");
     AddPageTemplates(calibration, "Calibration curves");

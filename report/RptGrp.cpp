@@ -261,12 +261,12 @@ void RptGrp::LogFetchFailure(UINT id, UINT object, bool methodFirst) {
     LogWhere(methodFirst);
 }
 
-void RptGrp::LogWhere(bool methodFirst) {
+void RptGrp::LogWhere(bool methodFirst, UINT where) {
     if (!m_assist)
         return;
     const CString def = m_def ? m_def->m_name : CString();
     const CString method = m_assist->Method() ? m_assist->Method()->m_name : CString();
-    m_assist->General(MsgBoard::Error, 16112, (LPCTSTR)(methodFirst ? method : def),
+    m_assist->General(MsgBoard::Error, where, (LPCTSTR)(methodFirst ? method : def),
                       (LPCTSTR)(methodFirst ? def : method));
 }
 

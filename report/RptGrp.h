@@ -85,9 +85,10 @@ protected:
     // While the context asks for placeholders, a group on screen draws only that.
     bool WantsPlaceholder(CDC* dc) const;
     // A failure while loading, in the report's log: message `id` on `object`, then where it
-    // happened: the definition's and the report method's names, or the other way round.
+    // happened (message `where`, 16112 unless told): the definition's and the report method's
+    // names, or the other way round.
     void LogFetchFailure(UINT id, UINT object, bool methodFirst = false);
-    void LogWhere(bool methodFirst = false);
+    void LogWhere(bool methodFirst = false, UINT where = 16112);
     // Data loaded for a definition that has been edited since are dropped.
     void ResetIfChanged();
     // The start of a plot's drawing: false, with the DC to return in *out, when the project has

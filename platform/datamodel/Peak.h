@@ -55,6 +55,7 @@ public:
     Peak* m_skimUnder = nullptr;   // the peak this one is skimmed under
     std::vector<Peak*> m_subPeaks; // the peaks skimmed under this one
     double m_tag = Unset;          // numeric tag, the label of an unnamed peak; Unset when none
+    CObject* m_attached = nullptr; // data a report hangs on the peak while it holds it; not owned
 
     // The catalogue's peak fields, per connection.
     static ContextFriend m_fields;

@@ -97,6 +97,8 @@ void GrpPeakPlot::LoadData(int index) {
     } else {
         ResetData();
         m_count = 1;
+        if (type == NoData)
+            ResultLoaded(type);
         return;
     }
     std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(m_result->m_chromId));
@@ -110,6 +112,7 @@ void GrpPeakPlot::LoadData(int index) {
     Ids own;
     if (type == IdList)
         LoadPeakInfo(LegendIds(own));
+    ResultLoaded(type);
 }
 
 void GrpPeakPlot::LoadPeakInfo(const Ids& ids) {
@@ -210,8 +213,14 @@ void GrpPeakPlot::FindFirstPeak() {
     }
 }
 
-bool GrpPeakPlot::BeginDraw(CDC* dc, DrawDef* def, CDC** out) {
-    if (!BeginPlot(dc, def, 1, 5, out))
+CString GrpPeakPlot::PeakAction(int, int, int peak, int peaks) const {
+    CString text;
+    text.Format(16669, peak + 1, peaks);
+    return text;
+}
+
+bool GrpPeakPlot::BeginDraw(CDC* dc, DrawDef* def, CDC** out, Options option, Options orOption) {
+    if (!BeginPlot(dc, def, option, orOption, out))
         return false;
     GetNumObjs();
     if (!m_result)
@@ -237,8 +246,7 @@ CDC* GrpPeakPlot::Print(CDC* dc, DrawDef* def) {
         m_assist->IncGrpBar(1);
         const int peaks = m_result ? m_result->m_peaks.GetSize() : 0;
         for (m_peak = 0; m_peak < peaks && dc && m_assist->OkToContinue(); ++m_peak) {
-            text.Format(16669, m_peak + 1, peaks);
-            m_assist->SetGrpAction(text);
+            m_assist->SetGrpAction(PeakAction(i, n, m_peak, peaks));
             if (IsPeakOk(m_peak)) {
                 CPoint start = saved;
                 dc = DrawAndMove(dc, def, start);

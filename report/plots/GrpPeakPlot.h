@@ -44,7 +44,9 @@ protected:
     void FindFirstPeak();
     Peak* GetPeak(int k) const;
     // The common start of Draw: whether to draw the plot; else the DC to return is in *out.
-    bool BeginDraw(CDC* dc, DrawDef* def, CDC** out);
+    // The project needs `option` or `orOption`.
+    bool BeginDraw(CDC* dc, DrawDef* def, CDC** out, Options option = 1, Options orOption = 5);
+    const FieldDefPtrs& DisplayFields() const { return m_display; }
 
     // What tells the groups apart.
     virtual bool TakesResultType(int type) const = 0;
@@ -52,6 +54,10 @@ protected:
     virtual const PeakFilterDef* Filter() const = 0;
     // The ids whose rows the legends come from, once a result is loaded.
     virtual const Ids& LegendIds(Ids& own) const = 0;
+    // A result has been loaded (or, for a design preview, none).
+    virtual void ResultLoaded(DataType) {}
+    // The progress text while peak `peak` of object `object` prints.
+    virtual CString PeakAction(int object, int objects, int peak, int peaks) const;
 
     Chrom2D* m_chrom = nullptr;
     Result* m_result = nullptr;

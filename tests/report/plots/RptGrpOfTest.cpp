@@ -15,6 +15,7 @@
 #include "report/plots/GrpMatchPlot.h"
 #include "report/plots/GrpPurity.h"
 #include "report/plots/GrpSSOverallRSD.h"
+#include "report/plots/GrpSSPeakPlot.h"
 #include "report/plots/GrpSSSumPlot.h"
 #include "report/plots/GrpSpectraPlot.h"
 
@@ -42,6 +43,7 @@ std::vector<std::function<RptGrp*()>> AllPlotGroups() {
         [] { return new GrpSSRSDPlot(Named<DefSSRSDPlot>("rsd")); },
         [] { return new GrpSSOverallRSD(Named<DefSSOverallRSD>("overall")); },
         [] { return new GrpSSSumPlot(Named<DefSSSumPlot>("summary")); },
+        [] { return new GrpSSPeakPlot(Named<DefSSPeakPlot>("peaks")); },
         [] { return new GrpLCCalPlot(Named<DefLCCalPlot>("lc")); },
         [] { return new GrpGPCCalPlot(Named<DefGPCCalPlot>("gpc")); },
         [] { return new Grp3D(Named<Def3D>("3d")); },

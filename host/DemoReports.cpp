@@ -15,7 +15,10 @@
 #include "platform/datamodel/DefListings.h"
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefPage.h"
+#include "platform/datamodel/DefPatBadTimeTable.h"
 #include "platform/datamodel/DefPatternPlot.h"
+#include "platform/datamodel/DefPatternResult.h"
+#include "platform/datamodel/PatMatchRegionResult.h"
 #include "platform/datamodel/DefShape.h"
 #include "platform/datamodel/DefSpecIndex.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
@@ -53,6 +56,8 @@
 #include "report/GrpRptMth.h"
 #include "report/GrpExtractTable.h"
 #include "report/GrpTable.h"
+#include "report/GrpPatBadTimeTable.h"
+#include "report/GrpPatternResult.h"
 #include "report/GrpSampleSet.h"
 #include "report/GrpSysInfo.h"
 #include "report/GrpText.h"
@@ -489,6 +494,22 @@ GrpLCCalAvgTable* LCAverageTable(int x, int y) {
     return Place(new GrpLCCalAvgTable(def), x, y);
 }
 
+// Each pattern match as its fields, the reference named by its chromatogram, then the time
+// regions in which the sample leaves the pattern's limits.
+void AddPatternTables(RptGrps& body) {
+    auto* fields = Def<DefPatternResult>("Pattern match fields", CSize(7500, 2000), 9);
+    fields->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "chromatogram", "name", "Chromatogram"));
+    body.Add(Place(new GrpPatternResult(fields), 500, 200));
+    auto* regions = TableLook<DefPatBadTimeTable>("Pattern match bad times", "Outside the pattern's limits",
+                                                   CSize(7500, 600));
+    const FieldDefs& columns = PatMatchRegionResult::GetOutOfBoundsFieldDefs();
+    using R = PatMatchRegionResult;
+    AddColumns(*regions, {FieldColumn(columns, R::FieldRegion), FieldColumn(columns, R::FieldStart),
+                          FieldColumn(columns, R::FieldEnd), FieldColumn(columns, R::FieldLimit),
+                          FieldColumn(columns, R::FieldExtreme)});
+    body.Add(Place(new GrpPatBadTimeTable(regions), 500, 200));
+}
+
 GrpGPCCalTable* GPCPointTable(int x, int y) {
     auto* def = TableLook<DefGPCCalTable>("GPC calibration points", "GPC calibration points", CSize(7500, 600));
     const FieldDefs& points = CalPointGPC::GetFieldDefs();
@@ -750,6 +771,11 @@ bool AddDemoReportMethods(int projectId) {
     patternDef->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
     pattern.Groups(RptMethod::Body).Add(Place(new GrpPatternPlot(patternDef), 500, 200));
     stored = Store(pattern, projectId) && stored;
+
+    RptMethod patternTables("Pattern match tables");
+    AddPageTemplates(patternTables, "Pattern match results");
+    AddPatternTables(patternTables.Groups(RptMethod::Body));
+    stored = Store(patternTables, projectId) && stored;
 
     RptMethod triple("Triple plot report");
     AddPageTemplates(triple, "Peak spectra and library hits");

@@ -96,15 +96,7 @@ void GrpLCCalAvgTable::FindFirstPeak() {
 }
 
 void GrpLCCalAvgTable::PatchOffsets(DefTable& def) {
-    const FieldDefs& fields = CalAvg::GetFieldDefs();
-    for (int c = 0; c < def.NumCols(); ++c) {
-        auto* column = const_cast<FieldDef*>(def.GetColDefs().GetAt(c)->GetFieldDef());
-        if (!column)
-            continue;
-        // A column of anything else has no place in a level record and stays blank.
-        const FieldDef* field = fields.GetDef(column->GetId());
-        column->SetOffset(field ? field->GetOffset() : FieldDef::NoStorage);
-    }
+    SetColumnOffsets(def, CalAvg::GetFieldDefs());
 }
 
 CDC* GrpLCCalAvgTable::Draw(CDC* dc, DrawDef* def) {

@@ -3,6 +3,7 @@
 #include "report/GpcDistCounter.h"
 
 #include "platform/datamodel/DefPage.h"
+#include "platform/datamodel/DefPatternResult.h"
 #include "platform/datamodel/DefTable.h"
 #include "platform/datamodel/DrawDef2D.h"
 #include "platform/datamodel/RowArray.h"
@@ -58,6 +59,8 @@ const FieldDefPtrs* OrderByOf(const DrawDef* def) {
         keys = &def2D->m_orderBy;
     else if (const auto* table = dynamic_cast<const DefTable*>(def))
         keys = &table->m_orderBy;
+    else if (const auto* pattern = dynamic_cast<const DefPatternResult*>(def))
+        keys = &pattern->m_orderBy;
     return keys && keys->GetSize() > 0 ? keys : nullptr;
 }
 
@@ -289,6 +292,16 @@ bool RptGrp::BeginPlot(CDC* dc, DrawDef* def, Options option, Options orOption, 
     }
     ResetIfChanged();
     return true;
+}
+
+void RptGrp::SetColumnOffsets(DefTable& def, const FieldDefs& fields) {
+    for (int c = 0; c < def.NumCols(); ++c) {
+        auto* column = const_cast<FieldDef*>(def.GetColDefs().GetAt(c)->GetFieldDef());
+        if (!column)
+            continue;
+        const FieldDef* field = fields.GetDef(column->GetId());
+        column->SetOffset(field ? field->GetOffset() : FieldDef::NoStorage);
+    }
 }
 
 CDC* RptGrp::EndDraw(CDC* dc, int bottom) {

@@ -14,7 +14,9 @@
 
 class CDC;
 class CStringList;
+class DefTable;
 class FieldDef;
+class FieldDefs;
 class FieldDefPtrs;
 class RgAssist;
 class RowArray;
@@ -95,6 +97,9 @@ protected:
     // neither `option` nor `orOption` (0: only the first is asked) or a layout placeholder
     // stands in; else data of an edited definition are dropped.
     bool BeginPlot(CDC* dc, DrawDef* def, Options option, Options orOption, CDC** out);
+    // Points each column of `def` at the value of the field of the same id in `fields`; a
+    // column of anything else has no place in those records and stays blank.
+    static void SetColumnOffsets(DefTable& def, const FieldDefs& fields);
     // The end of a plot's drawing: no clipping left, the tracker on screen, the pen at `bottom`.
     CDC* EndDraw(CDC* dc, int bottom);
 

@@ -852,6 +852,14 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
     auto add = [&](size_t kind, double x, double y) { curves[kind].insert(curves[kind].end(), {x, y}); };
     std::vector<double> lowerX, upperX;
     bool below = false, above = false;
+    // Regions outside the limits: each runs while the compared points stay beyond one limit.
+    struct Region {
+        double start, end;
+        int kind; // 0 below the lower limit, 1 above the upper one
+        double extreme;
+    };
+    std::vector<Region> regions;
+    bool regionOpen = false;
     for (size_t i = 0; i < n; ++i) {
         const double r = at(reference.signal, t[i]), s = at(sample.signal, t[i]);
         add(0, t[i], s);
@@ -863,6 +871,7 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
         add(6, t[i], rsd(t[i], 1.1));
         const double floor = 0.02 * referenceMax;
         if (i % 2 != 0 || std::max(r, s / factor) < floor) {
+            regionOpen = regionOpen && i % 2 != 0;
             continue; // compared where the pattern or the sample has signal
         }
         const double norm = s / factor / std::max(r, floor);
@@ -876,12 +885,30 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
         }
         below = norm < kLower;
         above = norm > kUpper;
+        const int kind = below ? 0 : above ? 1 : -1;
+        if (kind < 0) {
+            regionOpen = false;
+        } else if (regionOpen && regions.back().kind == kind) {
+            regions.back().end = t[i];
+            regions.back().extreme = kind == 0 ? std::min(regions.back().extreme, norm)
+                                               : std::max(regions.back().extreme, norm);
+        } else {
+            regions.push_back({t[i], t[i], kind, norm});
+            regionOpen = true;
+        }
     }
     const int64_t id =
         m_w.Insert("INSERT INTO sweep (result_id, name, status, norm_mode, norm_value1, norm_value2, "
                    "norm_value3, rsd_value, rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, "
-                   "upper_limit) VALUES (?, 'Pattern 1', 0, 1, ?, 0.0, 0.0, ?, ?, ?, 1, 1, ?, ?)",
-                   {sample.resultId, factor, rsd(0.0, 1.0), rsd(0.0, 0.8), kOffsetLimit, kLower, kUpper});
+                   "upper_limit, ref_chrom_id, label) VALUES (?, 'Pattern 1', 0, 1, ?, 0.0, 0.0, ?, ?, ?, 1, 1, ?, ?, "
+                   "?, 'Last standard of the set')",
+                   {sample.resultId, factor, rsd(0.0, 1.0), rsd(0.0, 0.8), kOffsetLimit, kLower, kUpper,
+                    reference.chromId});
+    for (size_t k = 0; k < regions.size(); ++k) {
+        m_w.Insert("INSERT INTO sweepregion (sweep_id, seq, start_time, end_time, limit_kind, extreme) "
+                   "VALUES (?, ?, ?, ?, ?, ?)",
+                   {id, I(k), regions[k].start, regions[k].end, int64_t{regions[k].kind}, regions[k].extreme});
+    }
     for (size_t kind = 0; kind < curves.size(); ++kind) {
         m_w.Insert("INSERT INTO sweepcurve (sweep_id, kind, points) VALUES (?, ?, ?)",
                    {id, I(kind), Blob::Doubles(curves[kind])});

@@ -21,7 +21,32 @@ bool Columns(const std::vector<double>& data, int count,
     return true;
 }
 
+void Format(FieldDefs& fields, int precision) {
+    fields.GetAt(fields.GetSize() - 1)->SetFormat(10, precision);
+}
+
 } // namespace
+
+const FieldDefs& SweepTool::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs f;
+        const SweepTool s;
+        f.AppendMember(31920, FieldDef::String, "", "", "Pattern", &s, &s.m_name);
+        f.AppendMember(31921, FieldDef::String, "", "", "Reference", &s, &s.m_label);
+        f.AppendMember(31922, FieldDef::Double, "", "", "Normalisation factor", &s, &s.m_normValues[0]);
+        Format(f, 4);
+        f.AppendMember(31923, FieldDef::Double, "", "", "RSD", &s, &s.m_rsdValue);
+        Format(f, 3);
+        f.AppendMember(31924, FieldDef::Double, "", "", "Lower limit", &s, &s.m_lowerLimit);
+        Format(f, 3);
+        f.AppendMember(31925, FieldDef::Double, "", "", "Upper limit", &s, &s.m_upperLimit);
+        Format(f, 3);
+        f.AppendMember(31926, FieldDef::Double, "", "", "Offset limit", &s, &s.m_offsetLimit);
+        Format(f, 3);
+        return f;
+    }();
+    return fields;
+}
 
 SweepTool* SweepTool::FetchOfResult(UINT resultId) {
     const int id = DbQuery::LookUp("SELECT min(id) FROM sweep WHERE result_id = :id", static_cast<int>(resultId));
@@ -32,12 +57,14 @@ SweepTool* SweepTool::FetchOfResult(UINT resultId) {
 bool SweepTool::Fetch(UINT id) {
     DbQuery query(
         "SELECT id, result_id, name, status, norm_mode, norm_value1, norm_value2, norm_value3, rsd_value, "
-        "rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, upper_limit FROM sweep "
+        "rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, upper_limit, ref_chrom_id, label FROM sweep "
         "WHERE id = :id");
     int resultNull = 0;
     query.In(":id", id).Out(m_id).Out(m_resultId, &resultNull).Out(m_name).Out(m_status).Out(m_normMode);
     query.Out(m_normValues[0]).Out(m_normValues[1]).Out(m_normValues[2]).Out(m_rsdValue).Out(m_rsdValue1);
     query.Out(m_offsetLimit).Out(m_upperSwitch).Out(m_lowerSwitch).Out(m_lowerLimit).Out(m_upperLimit);
+    int refNull = 0;
+    query.Out(m_refChromId, &refNull).Out(m_label);
     if (!query.First()) {
         return false;
     }
@@ -53,7 +80,10 @@ bool SweepTool::Fetch(UINT id) {
             }
         }
     }
+    if (refNull)
+        m_refChromId = 0;
     FetchLists();
+    m_regions.FetchOfSweep(m_id);
     return true;
 }
 

@@ -1,7 +1,10 @@
 // SweepTool: the outcome of a pattern match of a sample chromatogram against a pattern:
-// its curves, limits and the positions where the sample leaves the limits.
+// its curves, limits and the positions where the sample leaves the limits, the regions in which
+// it does, the reference chromatogram it was matched against and a label text.
 #pragma once
 
+#include "platform/datamodel/PatMatchRegionResult.h"
+#include "platform/framework/FieldDefs.h"
 #include "platform/framework/Itr2D.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
@@ -16,6 +19,10 @@ public:
     enum Curve { Sample, ReferenceA, ReferenceB, Rsd, Rsd1, Rsd2, Rsd2Mode1, Normalized, Offset, CurveCount };
 
     SweepTool() = default;
+
+    // 31920 pattern name, 31921 label text, 31922 normalisation factor, 31923 RSD,
+    // 31924 lower limit, 31925 upper limit, 31926 offset limit: the fields of a match.
+    static const FieldDefs& GetFieldDefs();
 
     // Reads sweep `id`; false when there is none.
     bool Fetch(UINT id);
@@ -40,6 +47,9 @@ public:
     std::vector<double> m_markAX, m_markAY, m_markAY1, m_markBX;
     // Limit positions: x in the normalised time base and in the chromatogram's.
     std::vector<double> m_lowerNormX, m_lowerChromX, m_upperNormX, m_upperChromX;
+    PatMatchRegionResults m_regions;
+    UINT m_refChromId = 0; // the reference chromatogram; 0 when not known
+    CString m_label;
 
 private:
     void FetchLists();

@@ -1,0 +1,3 @@
+#include "platform/datamodel/DefPatBadTimeTable.h"
+
+IMPLEMENT_SERIAL(DefPatBadTimeTable, DefTable, 1)

@@ -90,6 +90,11 @@ void GrpSpectraTable::LoadData(DefSpectraTable* def, int progress) {
     for (int i = 0; i < m_ids.GetSize() && m_assist->OkToContinue(); ++i) {
         std::unique_ptr<Spectrum> spectrum(Fetch(i));
         if (spectrum) {
+            if (auto* uv = dynamic_cast<UVSpectrum*>(spectrum.get()))
+                uv->SetProcessing(def->m_smoothing, def->m_derivative);
+            else if (auto* ms = dynamic_cast<MSSpectrum*>(spectrum.get()))
+                ms->SetThreshold(def->m_threshold);
+            spectrum->Recompute();
             auto* points = new SpectrumPoints(*spectrum, def->m_from, def->m_to, def->m_interval);
             points->m_title.Format(16039, (LPCTSTR)spectrum->m_name, spectrum->m_id);
             m_spectra.Add(points);

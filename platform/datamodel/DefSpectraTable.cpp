@@ -6,9 +6,14 @@ IMPLEMENT_SERIAL(DefSpectraTable, DefTable, 1)
 
 void DefSpectraTable::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);
-    double from = m_from, to = m_to, interval = m_interval;
-    zvr::archive::Io(ar, from, to, interval);
+    double from = m_from, to = m_to, interval = m_interval, smoothing = m_smoothing, threshold = m_threshold;
+    int derivative = m_derivative;
+    zvr::archive::Io(ar, from, to, interval, smoothing, derivative, threshold);
+    zvr::archive::Check(ar, derivative, 0, 2);
     m_from = from;
     m_to = to;
     m_interval = interval;
+    m_smoothing = smoothing;
+    m_derivative = derivative;
+    m_threshold = threshold;
 }

@@ -6,6 +6,7 @@
 #include "platform/datamodel/Result.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 IMPLEMENT_DYNCREATE(Spectrum, CObject)
@@ -43,6 +44,14 @@ std::vector<double> Derive(const std::vector<double>& x, const std::vector<doubl
         out[i] = x[b] != x[a] ? (y[b] - y[a]) / (x[b] - x[a]) : 0.0;
     }
     return out;
+}
+
+// The curve smoothed over `window` points, then differentiated `derivative` times (0 to 2).
+void Process(const std::vector<double>& x, std::vector<double>& y, int window, int derivative) {
+    y = Smooth(y, window);
+    for (int d = 0; d < std::clamp(derivative, 0, 2); ++d) {
+        y = Derive(x, y);
+    }
 }
 
 // A curve of `points` points from x and y BLOBs of doubles.
@@ -116,10 +125,7 @@ void Spectrum::Extract(const Chrom3D* data, const Result* result, double time) {
         x[static_cast<size_t>(i)] = raw.XAt(i);
         y[static_cast<size_t>(i)] = raw.YAt(i);
     }
-    y = Smooth(y, m_smoothing);
-    for (int d = 0; d < std::clamp(m_derivative, 0, 2); ++d) {
-        y = Derive(x, y);
-    }
+    Process(x, y, m_smoothing, m_derivative);
     m_data = Itr2D(std::move(x), std::move(y));
 }
 
@@ -207,6 +213,29 @@ int UVSpectrum::Fetch(const IdentDate& ident) {
     return 1;
 }
 
+void UVSpectrum::SetProcessing(double smoothing, int derivative) {
+    m_smoothingWidth = smoothing;
+    m_derivative = derivative;
+}
+
+// The width becomes a number of points at the curve's mean spacing.
+void UVSpectrum::Recompute() {
+    const int n = m_data.Count();
+    if (n < 2) {
+        return;
+    }
+    std::vector<double> x(static_cast<size_t>(n)), y(x.size());
+    for (int i = 0; i < n; ++i) {
+        x[static_cast<size_t>(i)] = m_data.XAt(i);
+        y[static_cast<size_t>(i)] = m_data.YAt(i);
+    }
+    const double spacing = std::abs(x.back() - x.front()) / (n - 1);
+    const double points = spacing > 0.0 && m_smoothingWidth > 0.0 ? m_smoothingWidth / spacing + 0.5 : 0.0;
+    m_smoothing = static_cast<int>(std::min(points, static_cast<double>(n)));
+    Process(x, y, m_smoothing, m_derivative);
+    m_data = Itr2D(std::move(x), std::move(y));
+}
+
 MSSpectrum::MSSpectrum(Chrom3D* data, Result* result, double time) : MSSpectrum() {
     Extract(data, result, time);
 }
@@ -214,6 +243,35 @@ MSSpectrum::MSSpectrum(Chrom3D* data, Result* result, double time) : MSSpectrum(
 MSSpectrum::MSSpectrum(Chrom3D* data, Result* result, int peakIndex, double time)
     : MSSpectrum(data, result, time) {
     m_peakIndex = peakIndex;
+}
+
+// The accurate masses beside the lines go with them.
+void MSSpectrum::Recompute() {
+    const int n = m_data.Count();
+    if (n == 0 || m_threshold <= 0.0) {
+        return;
+    }
+    double base = m_data.YAt(0);
+    for (int i = 1; i < n; ++i) {
+        base = std::max(base, m_data.YAt(i));
+    }
+    const double least = base * m_threshold / 100.0;
+    const bool values = m_values.Count() == n;
+    std::vector<double> x, y, v;
+    for (int i = 0; i < n; ++i) {
+        if (m_data.YAt(i) < least) {
+            continue;
+        }
+        x.push_back(m_data.XAt(i));
+        y.push_back(m_data.YAt(i));
+        if (values) {
+            v.push_back(m_values.Value(i));
+        }
+    }
+    m_data = Itr2D(std::move(x), std::move(y));
+    if (values) {
+        m_values = Data1DBuffer(std::move(v));
+    }
 }
 
 MSSpectrum* MSSpectrum::MakeAndFetch(IdentDate& ident, unsigned& number) {

@@ -33,6 +33,10 @@ public:
     // own class; null when there is none.
     static Spectrum* MakeFetchPoly(IdentDate& ident);
 
+    // Works the stored curve over by the processing settings the spectrum has taken (see
+    // UVSpectrum::SetProcessing and MSSpectrum::SetThreshold); the base keeps it as it is.
+    virtual void Recompute() {}
+
     // The spectrum's curve, owned by the spectrum.
     Itr2D* Data() { return &m_data; }
     const Itr2D* Data() const { return &m_data; }
@@ -69,6 +73,13 @@ public:
     // Reads the extracted or library UV spectrum of that identity: 0 on success, nonzero
     // (the spectrum left empty) when there is none.
     int Fetch(const IdentDate& ident);
+
+    // The processing a table asks for: a moving average `smoothing` wide (in the curve's x
+    // units, nm; 0 or less: none), then `derivative` differentiations (0 to 2).
+    void SetProcessing(double smoothing, int derivative);
+    void Recompute() override;
+
+    double m_smoothingWidth = 0.0;
 };
 
 class MSSpectrum : public Spectrum {
@@ -81,6 +92,12 @@ public:
     // A new mass spectrum of that identity (an MSSpectrumWiley when the library holds its
     // structure); `number` receives its library. Null when there is none.
     static MSSpectrum* MakeAndFetch(IdentDate& ident, unsigned& number);
+
+    // Lines below `percent` of the base peak are left out when recomputing (0 or less: none).
+    void SetThreshold(double percent) { m_threshold = percent; }
+    void Recompute() override;
+
+    double m_threshold = 0.0;
 };
 
 class MSSpectrumWiley : public MSSpectrum {

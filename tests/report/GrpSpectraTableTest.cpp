@@ -178,3 +178,108 @@ TEST_F(SpectraTableTest, PrintsOneTablePerSpectrumInOrderLeavingOutMissingOnes) 
     DeleteEnhMetaFile(dc.CloseEnhanced());
     EXPECT_EQ(group->Spectra().GetSize(), 0);
 }
+
+TEST(SpectrumRecomputeTest, AUVCurveIsSmoothedOverItsWidthThenDifferentiated) {
+    const std::vector<double> x{200, 202, 204, 206, 208, 210, 212};
+    struct Case {
+        std::vector<double> y;
+        double width;
+        int derivative;
+        std::vector<double> expected;
+    } cases[] = {
+        {{0, 0, 0, 9, 0, 0, 0}, 0.0, 0, {0, 0, 0, 9, 0, 0, 0}},         // nothing asked
+        {{0, 0, 0, 9, 0, 0, 0}, 4.0, 0, {0, 0, 3, 3, 3, 0, 0}},         // 4 nm: three points
+        {{0, 0, 0, 9, 0, 0, 0}, 0.9, 0, {0, 0, 0, 9, 0, 0, 0}},         // under a point's width
+        {{0, 6, 12, 18, 24, 30, 36}, 0.0, 1, {3, 3, 3, 3, 3, 3, 3}},     // slope 3 per nm
+        {{0, 4, 16, 36, 64, 100, 144}, 0.0, 2, {1, 1.5, 2, 2, 2, 1.5, 1}}, // (x - 200)^2
+        {{0, 6, 12, 18, 24, 30, 36}, 0.0, 3, {0, 0, 0, 0, 0, 0, 0}},     // at most the second
+    };
+    for (const Case& c : cases) {
+        UVSpectrum uv;
+        uv.m_data = Itr2D(x, c.y);
+        uv.SetProcessing(c.width, c.derivative);
+        uv.Recompute();
+        ASSERT_EQ(uv.m_data.Count(), static_cast<int>(x.size()));
+        for (int i = 0; i < uv.m_data.Count(); ++i) {
+            EXPECT_DOUBLE_EQ(uv.m_data.XAt(i), x[static_cast<size_t>(i)]);
+            EXPECT_NEAR(uv.m_data.YAt(i), c.expected[static_cast<size_t>(i)], 1e-12)
+                << "width " << c.width << " derivative " << c.derivative << " at " << i;
+        }
+    }
+}
+
+TEST(SpectrumRecomputeTest, MassLinesUnderTheThresholdGoWithTheirAccurateMasses) {
+    struct Case {
+        double percent;
+        std::vector<double> xs, masses;
+    } cases[] = {
+        {0.0, {100, 150, 151}, {100.01, 150.02, 151.03}},
+        {50.0, {100, 150}, {100.01, 150.02}}, // 5 is above half of 9, 1 is not
+        {100.0, {150}, {150.02}},
+    };
+    for (const Case& c : cases) {
+        MSSpectrum ms;
+        ms.m_data = Itr2D({100, 150, 151}, {5, 9, 1});
+        ms.m_values = Data1DBuffer({100.01, 150.02, 151.03});
+        ms.SetThreshold(c.percent);
+        ms.Recompute();
+        std::vector<double> xs, masses;
+        for (int i = 0; i < ms.m_data.Count(); ++i) {
+            xs.push_back(ms.m_data.XAt(i));
+            masses.push_back(ms.m_values.Value(i));
+        }
+        EXPECT_EQ(xs, c.xs) << c.percent;
+        EXPECT_EQ(masses, c.masses) << c.percent;
+    }
+}
+
+// Library 1 holds UV spectra, library 2 mass spectra: each table shows its spectrum as the
+// definition works it over, the UV curve differentiated and the weak mass lines left out.
+TEST_F(SpectraTableTest, EachSpectrumIsWorkedOverBeforeItsPointsAreRead) {
+    Libraries({1, 2});
+    std::unique_ptr<GrpSpectraTable> group(Group(0.0));
+    group->SetAssist(&gen);
+    auto* def = static_cast<DefSpectraTable*>(group->Def());
+    def->m_derivative = 1;
+    def->m_threshold = 50.0;
+    group->LoadData(def, 0);
+    ASSERT_EQ(group->Spectra().GetSize(), 2 * kCompounds);
+
+    IdentDate uvIdent = group->SpectrumIds()[0];
+    UVSpectrum uv;
+    ASSERT_EQ(uv.Fetch(uvIdent), 0);
+    const auto* uvTable = static_cast<SpectrumPoints*>(group->Spectra().GetAt(0));
+    ASSERT_EQ(uvTable->m_points.GetSize(), uv.m_data.Count());
+    for (int i = 1; i + 1 < uv.m_data.Count(); ++i) {
+        const double slope =
+            (uv.m_data.YAt(i + 1) - uv.m_data.YAt(i - 1)) / (uv.m_data.XAt(i + 1) - uv.m_data.XAt(i - 1));
+        EXPECT_NEAR(static_cast<SpectrumPoint*>(uvTable->m_points.GetAt(i))->m_y, slope, 1e-9) << i;
+    }
+
+    IdentDate msIdent = group->SpectrumIds()[kCompounds];
+    unsigned library = 0;
+    std::unique_ptr<MSSpectrum> ms(MSSpectrum::MakeAndFetch(msIdent, library));
+    ASSERT_NE(ms, nullptr);
+    double base = 0.0;
+    for (int i = 0; i < ms->m_data.Count(); ++i)
+        base = std::max(base, ms->m_data.YAt(i));
+    int strong = 0;
+    for (int i = 0; i < ms->m_data.Count(); ++i)
+        strong += ms->m_data.YAt(i) >= base / 2 ? 1 : 0;
+    const auto* msTable = static_cast<SpectrumPoints*>(group->Spectra().GetAt(kCompounds));
+    EXPECT_EQ(msTable->m_points.GetSize(), strong);
+    EXPECT_LT(strong, ms->m_data.Count()); // the threshold left some out
+}
+
+TEST_F(SpectraTableTest, TheProcessingSettingsAreStoredWithTheDefinition) {
+    DefSpectraTable def("kept");
+    def.m_smoothing = 4.5;
+    def.m_derivative = 2;
+    def.m_threshold = 5.0;
+    std::unique_ptr<DrawDef> back(DrawDef::Fetch(def.Store()));
+    auto* table = dynamic_cast<DefSpectraTable*>(back.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->m_smoothing, 4.5);
+    EXPECT_EQ(table->m_derivative, 2);
+    EXPECT_EQ(table->m_threshold, 5.0);
+}

@@ -390,6 +390,19 @@ TEST_F(DataObjectsTest, SweepToolAndGradientCurves) {
     EXPECT_EQ(sweep.m_markAX.size(), sweep.m_markAY1.size());
     EXPECT_EQ(sweep.m_lowerNormX.size(), sweep.m_lowerChromX.size());
     EXPECT_EQ(sweep.m_upperNormX.size(), sweep.m_upperChromX.size());
+    // The regions outside the limits, numbered in time order, and the reference matched against.
+    ASSERT_GT(sweep.m_regions.GetSize(), 0);
+    for (int i = 0; i < sweep.m_regions.GetSize(); ++i) {
+        const PatMatchRegionResult* region = sweep.m_regions.GetAt(i);
+        EXPECT_EQ(region->m_region, i + 1);
+        EXPECT_LE(region->m_start, region->m_end);
+        EXPECT_TRUE(region->m_limit == "Lower" || region->m_limit == "Upper");
+        if (i > 0) {
+            EXPECT_GT(region->m_start, sweep.m_regions.GetAt(i - 1)->m_end);
+        }
+    }
+    EXPECT_NE(sweep.m_refChromId, 0u);
+    EXPECT_EQ(sweep.m_label, "Last standard of the set");
 
     // The gradient method of the assay set: 95 % A at 0 to 2 minutes, 5 % at 20.
     UINT chrom = FirstId("SELECT c.id FROM chromatogram c JOIN injection i ON i.id = c.injection_id "

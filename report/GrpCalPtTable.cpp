@@ -403,17 +403,7 @@ CDC* GrpCalPtTable::Draw(CDC* dc, DrawDef* def) {
             dc = m_assist->DrawTable(dc, rows, none, m_sumRows, topLeft, bottomRight, *m_table);
         }
     }
-    if (!dc)
-        return dc;
-    dc->SelectClipRgn(nullptr);
-    if (dc->IsPrinting()) {
-        m_assist->m_pen.y = topLeft.y;
-    } else {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-        m_assist->m_pen.y = bounds.bottom;
-    }
-    return dc;
+    return EndDraw(dc, bounds.bottom, topLeft.y);
 }
 
 CDC* GrpCalPtTable::Print(CDC* dc, DrawDef* def) {

@@ -22,29 +22,6 @@ constexpr int kSectionGap = 100;
 
 } // namespace
 
-GrpCompStatus::~GrpCompStatus() {
-    ResetData();
-}
-
-GrpCompStatus& GrpCompStatus::operator=(const GrpCompStatus& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        ResetData();
-    }
-    return *this;
-}
-
-RptGrp& GrpCompStatus::operator=(const RptGrp& other) {
-    if (const auto* same = dynamic_cast<const GrpCompStatus*>(&other))
-        return *this = *same;
-    return RptGrp::operator=(other);
-}
-
-void GrpCompStatus::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpCompStatus));
-}
-
 void GrpCompStatus::DropRecord() {
     if (!m_assist || m_record != m_assist->m_object)
         delete m_record;
@@ -158,17 +135,7 @@ CDC* GrpCompStatus::Draw(CDC* dc, DrawDef* def) {
         dc = s.rows ? m_assist->DrawTable(dc, s.fields, *s.rows, pen, corner, work)
                     : m_assist->DrawFields(dc, work.m_title, s.fields, m_record, pen, &work, 6, 7);
     }
-    if (!dc)
-        return dc;
-    dc->SelectClipRgn(nullptr);
-    if (dc->IsPrinting()) {
-        m_assist->m_pen.y = pen.y;
-    } else {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-        m_assist->m_pen.y = bounds.bottom;
-    }
-    return dc;
+    return EndDraw(dc, bounds.bottom, pen.y);
 }
 
 CDC* GrpCompStatus::Print(CDC* dc, DrawDef* def) {

@@ -3,20 +3,22 @@
 // masses and the mass calibration, each section as the definition switches it on.
 #pragma once
 
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 
 class TMDCompStatus;
 
-class GrpCompStatus : public RptGrp {
+class GrpCompStatus : public RptGrpOf<GrpCompStatus, RptGrp, true> {
     DECLARE_SERIAL(GrpCompStatus)
 public:
-    explicit GrpCompStatus(DrawDef* def = nullptr) : RptGrp(def, nullptr) {}
-    GrpCompStatus(const GrpCompStatus& other) : RptGrp(other) {}
-    ~GrpCompStatus() override;
-    GrpCompStatus& operator=(const GrpCompStatus& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpCompStatus(*this); }
-    void Serialize(CArchive& ar) override;
+    explicit GrpCompStatus(DrawDef* def = nullptr) : RptGrpOf(def, nullptr) {}
+    GrpCompStatus(const GrpCompStatus& other) : RptGrpOf(other) {}
+    ~GrpCompStatus() override { ResetData(); }
+    // The settings only: the data is reset.
+    GrpCompStatus& operator=(const GrpCompStatus& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
+    using RptGrpOf::operator=;
 
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

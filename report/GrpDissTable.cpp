@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kResultClass = 4;
 constexpr UINT kFirstTime = 0x5000, kLastTime = 0x5FFF, kLastTimeWide = 0x6000;
-constexpr int kGroupGap = 125;
 constexpr double kMissing = -50000.0;
 constexpr long kContentWidth = -1; // no stored width: a column is as wide as its content
 
@@ -36,11 +35,6 @@ bool IsTimeWide(UINT id) {
     return id >= kFirstTime && id <= kLastTimeWide;
 }
 
-FieldDef* Lookup(const FieldDefPtrs& list, UINT id) {
-    int at = -1;
-    return list.FindById(id, at) ? list.GetAt(at) : nullptr;
-}
-
 // A field of a class's current list as a new query column; null when the list lacks it.
 FieldCol* NewColumn(ContextFriend& list, UINT id) {
     FieldDefs* fields = list.GetCurrent(1);
@@ -50,7 +44,7 @@ FieldCol* NewColumn(ContextFriend& list, UINT id) {
 
 // The query's column of `id`, added from the class's list when absent; null when unknown.
 FieldDef* Require(FieldDefPtrs& query, FieldDefPtrs& added, ContextFriend& list, UINT id) {
-    if (FieldDef* found = Lookup(query, id))
+    if (FieldDef* found = GrpTable::FindField(query, id))
         return found;
     FieldCol* column = NewColumn(list, id);
     if (column) {
@@ -79,15 +73,6 @@ double Double(const FieldDef* field, const void* row) {
     if (field && row && !field->IsNull(row))
         field->Get(row, v);
     return v;
-}
-
-void Step(RgAssist* assist, UINT action) {
-    if (!assist)
-        return;
-    CString text;
-    text.LoadString(action);
-    assist->SetGrpAction(text);
-    assist->IncGrpBar(1);
 }
 
 } // namespace
@@ -121,34 +106,12 @@ int DissRows::Find(unsigned id) const {
 
 // ---- Group
 
-GrpDissTable::GrpDissTable(DrawDef* def) : RptGrp(def, nullptr) {}
+GrpDissTable::GrpDissTable(DrawDef* def) : RptGrpOf(def, nullptr) {}
 
-GrpDissTable::GrpDissTable(const GrpDissTable& other) : RptGrp(other), m_preview(other.m_preview) {
-    ResetData();
-}
+GrpDissTable::GrpDissTable(const GrpDissTable& other) : RptGrpOf(other) {}
 
 GrpDissTable::~GrpDissTable() {
     ResetData();
-}
-
-GrpDissTable& GrpDissTable::operator=(const GrpDissTable& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        m_preview = other.m_preview;
-        ResetData();
-    }
-    return *this;
-}
-
-RptGrp& GrpDissTable::operator=(const RptGrp& other) {
-    if (const auto* table = dynamic_cast<const GrpDissTable*>(&other))
-        return *this = *table;
-    return RptGrp::operator=(other);
-}
-
-void GrpDissTable::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpDissTable));
 }
 
 void GrpDissTable::ResetData() {
@@ -227,7 +190,7 @@ void GrpDissTable::CheckForRequiredCols(DefDissTable* def, FieldDefPtrs& query, 
     Require(query, added, Result::m_fields, ResultIdField);
     Require(query, added, VialDB::m_fields, TimeField);
     // The pivot reads the dissolution value of every row, whatever the columns show.
-    if (def->m_dissField && !Lookup(query, def->m_dissField->GetId())) {
+    if (def->m_dissField && !GrpTable::FindField(query, def->m_dissField->GetId())) {
         FieldDef* value = def->m_dissField->Clone();
         query.Add(value);
         added.Add(value);
@@ -237,10 +200,10 @@ void GrpDissTable::CheckForRequiredCols(DefDissTable* def, FieldDefPtrs& query, 
 }
 
 void GrpDissTable::RemoveBogusDissRows(FieldDefPtrs& query, RowArray& rows) {
-    const FieldDef* amount = Lookup(query, AmountField);
+    const FieldDef* amount = GrpTable::FindField(query, AmountField);
     if (!amount)
         return;
-    const FieldDef* name = Lookup(query, PeakNameField);
+    const FieldDef* name = GrpTable::FindField(query, PeakNameField);
     for (int i = 0; i < rows.GetSize();) {
         const void* row = rows.GetAt(i);
         const bool peakOk = !m_assist || m_assist->IsPeakOk(Text(name, row));
@@ -252,7 +215,7 @@ void GrpDissTable::RemoveBogusDissRows(FieldDefPtrs& query, RowArray& rows) {
 }
 
 void GrpDissTable::ComputeDissSummaries(DefDissTable* def, FieldDefPtrs& query, RowArray& rows) {
-    Step(m_assist, 16711);
+    GrpTable::Step(m_assist, 16711);
     // The fetched rows' layout, kept apart from the columns that the new layout moves.
     FieldDefs source;
     for (int i = 0; i < query.GetSize(); ++i)
@@ -492,36 +455,16 @@ CDC* GrpDissTable::Draw(CDC* dc, DrawDef* def) {
     DefDissTable* table = GetTable();
     const CRect bounds = GetBoundingRect();
     CPoint topLeft = bounds.TopLeft(), bottomRight = bounds.BottomRight();
-    CPtrArray rows;
-    FaultArray none(0);
-    for (int g = 0; g < m_rowArrays.GetSize() && dc; ++g) {
-        const RowArray* group = m_rowArrays.GetAt(g);
-        rows.RemoveAll();
-        for (int r = 0; r < group->GetSize(); ++r)
-            rows.Add(group->GetAt(r));
-        if (g > 0)
-            topLeft.y += kGroupGap;
-        table->m_title = GroupTitle(*stored, g);
-        dc = m_assist->DrawTable(dc, rows, none, m_sumRows, topLeft, bottomRight, *table);
-    }
+    dc = GrpTable::DrawRowGroups(*m_assist, dc, m_rowArrays, nullptr, m_sumRows, topLeft, bottomRight, *table,
+                                 [&](int g) { table->m_title = GroupTitle(*stored, g); });
     table->m_title = stored->m_title;
-    if (!dc)
-        return dc;
-    dc->SelectClipRgn(nullptr);
-    if (dc->IsPrinting()) {
-        m_assist->m_pen.y = topLeft.y;
-    } else {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-        m_assist->m_pen.y = bounds.bottom;
-    }
-    return dc;
+    return EndDraw(dc, bounds.bottom, topLeft.y);
 }
 
 CDC* GrpDissTable::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue())
         return dc;
-    Step(m_assist, 16623);
+    GrpTable::Step(m_assist, 16623);
     auto* stored = dynamic_cast<DefDissTable*>(m_def);
     if (!stored)
         return RptGrp::Print(dc, def);

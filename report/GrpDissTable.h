@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/datamodel/DefDissTable.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 #include "report/RptRecords.h"
 
 #include <memory>
@@ -55,7 +55,7 @@ public:
     int Find(unsigned id) const;
 };
 
-class GrpDissTable : public RptGrp {
+class GrpDissTable : public RptGrpOf<GrpDissTable, RptGrp, true> {
     DECLARE_SERIAL(GrpDissTable)
 public:
     // Field ids of the rows the pivot reads.
@@ -74,10 +74,12 @@ public:
     explicit GrpDissTable(DrawDef* def = nullptr);
     GrpDissTable(const GrpDissTable& other);
     ~GrpDissTable() override;
-    GrpDissTable& operator=(const GrpDissTable& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpDissTable(*this); }
-    void Serialize(CArchive& ar) override;
+    // The settings only: the data is reset.
+    GrpDissTable& operator=(const GrpDissTable& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
+    using RptGrpOf::operator=;
 
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

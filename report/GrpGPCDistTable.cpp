@@ -41,29 +41,6 @@ DistInfos& DistInfos::operator=(const DistInfos& other) {
 
 // ---- GrpGPCDistTable
 
-GrpGPCDistTable::~GrpGPCDistTable() {
-    ResetData();
-}
-
-GrpGPCDistTable& GrpGPCDistTable::operator=(const GrpGPCDistTable& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        ResetData();
-    }
-    return *this;
-}
-
-RptGrp& GrpGPCDistTable::operator=(const RptGrp& other) {
-    if (const auto* same = dynamic_cast<const GrpGPCDistTable*>(&other))
-        return *this = *same;
-    return RptGrp::operator=(other);
-}
-
-void GrpGPCDistTable::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpGPCDistTable));
-}
-
 void GrpGPCDistTable::ResetData() {
     m_infos.DeleteAll();
     m_current = 0;
@@ -211,17 +188,7 @@ CDC* GrpGPCDistTable::Draw(CDC* dc, DrawDef* def) {
         Dists none;
         dc = m_assist->DrawTable(dc, nullptr, info.m_slices ? *info.m_slices : none, topLeft, bottomRight, work);
     }
-    if (!dc)
-        return dc;
-    dc->SelectClipRgn(nullptr);
-    if (dc->IsPrinting()) {
-        m_assist->m_pen.y = topLeft.y;
-    } else {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-        m_assist->m_pen.y = bounds.bottom;
-    }
-    return dc;
+    return EndDraw(dc, bounds.bottom, topLeft.y);
 }
 
 CDC* GrpGPCDistTable::Print(CDC* dc, DrawDef* def) {

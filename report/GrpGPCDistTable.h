@@ -6,7 +6,7 @@
 
 #include "platform/datamodel/DefLCCalPtTable.h"
 #include "platform/framework/MObArray.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 
 class Dists;
 
@@ -33,16 +33,18 @@ public:
     DistInfo* GetAt(int i) const { return static_cast<DistInfo*>(MObArray::GetAt(i)); }
 };
 
-class GrpGPCDistTable : public RptGrp {
+class GrpGPCDistTable : public RptGrpOf<GrpGPCDistTable, RptGrp, true> {
     DECLARE_SERIAL(GrpGPCDistTable)
 public:
-    explicit GrpGPCDistTable(DrawDef* def = nullptr) : RptGrp(def, nullptr) {}
-    GrpGPCDistTable(const GrpGPCDistTable& other) : RptGrp(other) {}
-    ~GrpGPCDistTable() override;
-    GrpGPCDistTable& operator=(const GrpGPCDistTable& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpGPCDistTable(*this); }
-    void Serialize(CArchive& ar) override;
+    explicit GrpGPCDistTable(DrawDef* def = nullptr) : RptGrpOf(def, nullptr) {}
+    GrpGPCDistTable(const GrpGPCDistTable& other) : RptGrpOf(other) {}
+    ~GrpGPCDistTable() override { ResetData(); }
+    // The settings only: the data is reset.
+    GrpGPCDistTable& operator=(const GrpGPCDistTable& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
+    using RptGrpOf::operator=;
 
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

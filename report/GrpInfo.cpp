@@ -132,11 +132,7 @@ CDC* GrpInfo::Draw(CDC* dc, DrawDef* def) {
     const CRect r = GetBoundingRect();
     int resultY = r.bottom;
     CRgn clip;
-    if (!dc->IsPrinting()) {
-        LPtoDP(dc);
-        clip.CreateRectRgnIndirect(&m_tracker.m_rect);
-        dc->SelectClipRgn(&clip);
-    }
+    ClipOnScreen(dc, clip);
     CFont font;
     info->CreateFont(dc, font, 0);
     CFont* oldFont = dc->SelectObject(&font);

@@ -8,29 +8,6 @@
 
 IMPLEMENT_SERIAL(GrpLCCalAvgTable, RptGrp, 1)
 
-GrpLCCalAvgTable::~GrpLCCalAvgTable() {
-    ResetData();
-}
-
-GrpLCCalAvgTable& GrpLCCalAvgTable::operator=(const GrpLCCalAvgTable& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        ResetData();
-    }
-    return *this;
-}
-
-RptGrp& GrpLCCalAvgTable::operator=(const RptGrp& other) {
-    if (const auto* same = dynamic_cast<const GrpLCCalAvgTable*>(&other))
-        return *this = *same;
-    return RptGrp::operator=(other);
-}
-
-void GrpLCCalAvgTable::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpLCCalAvgTable));
-}
-
 void GrpLCCalAvgTable::ResetData() {
     if (!m_assist || m_curve != m_assist->m_object)
         delete m_curve;
@@ -119,17 +96,7 @@ CDC* GrpLCCalAvgTable::Draw(CDC* dc, DrawDef* def) {
             PatchOffsets(work);
         dc = m_assist->DrawTable(dc, nullptr, m_curve->m_averages, topLeft, bottomRight, work);
     }
-    if (!dc)
-        return dc;
-    dc->SelectClipRgn(nullptr);
-    if (dc->IsPrinting()) {
-        m_assist->m_pen.y = topLeft.y;
-    } else {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-        m_assist->m_pen.y = bounds.bottom;
-    }
-    return dc;
+    return EndDraw(dc, bounds.bottom, topLeft.y);
 }
 
 CDC* GrpLCCalAvgTable::Print(CDC* dc, DrawDef* def) {

@@ -3,22 +3,24 @@
 #pragma once
 
 #include "platform/datamodel/DefTable.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 
 #include <memory>
 
 class CalCurveLC;
 
-class GrpLCCalAvgTable : public RptGrp {
+class GrpLCCalAvgTable : public RptGrpOf<GrpLCCalAvgTable, RptGrp, true> {
     DECLARE_SERIAL(GrpLCCalAvgTable)
 public:
-    explicit GrpLCCalAvgTable(DrawDef* def = nullptr) : RptGrp(def, nullptr) {}
-    GrpLCCalAvgTable(const GrpLCCalAvgTable& other) : RptGrp(other) {}
-    ~GrpLCCalAvgTable() override;
-    GrpLCCalAvgTable& operator=(const GrpLCCalAvgTable& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpLCCalAvgTable(*this); }
-    void Serialize(CArchive& ar) override;
+    explicit GrpLCCalAvgTable(DrawDef* def = nullptr) : RptGrpOf(def, nullptr) {}
+    GrpLCCalAvgTable(const GrpLCCalAvgTable& other) : RptGrpOf(other) {}
+    ~GrpLCCalAvgTable() override { ResetData(); }
+    // The settings only: the data is reset.
+    GrpLCCalAvgTable& operator=(const GrpLCCalAvgTable& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
+    using RptGrpOf::operator=;
 
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

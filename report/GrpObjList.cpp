@@ -172,11 +172,7 @@ CDC* GrpObjList::Draw(CDC* dc, DrawDef* def) {
         return printing ? dc : RptGrp::Draw(dc, def);
     const CRect r = GetBoundingRect();
     CRgn clip;
-    if (!printing) {
-        LPtoDP(dc);
-        clip.CreateRectRgnIndirect(&m_tracker.m_rect);
-        dc->SelectClipRgn(&clip);
-    }
+    ClipOnScreen(dc, clip);
     CPoint pen = r.TopLeft();
     dc = DrawObject(dc, pen, r, def);
     if (!dc)

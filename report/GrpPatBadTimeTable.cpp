@@ -18,30 +18,13 @@ constexpr UINT kPrinting = 16503, kLoading = 16503, kDrawing = 17118, kResultFai
 } // namespace
 
 int GrpPatBadTimeTable::GetNumObjs() {
-    if (!m_assist)
-        return 0;
-    m_assist->PeekAndPump();
-    if (m_count != -1)
-        return m_count;
-    switch (GetDataType()) {
-    case ExplicitObject:
-        return m_count = m_assist->m_object->IsKindOf(RUNTIME_CLASS(PatMatchRegionResult)) ? 1 : 0;
-    case NoData: return m_count = 0;
-    case IdList: break;
-    }
-    return m_count = CountResultIds();
+    const CObject* object = m_assist ? m_assist->m_object : nullptr;
+    return CountResults(object && object->IsKindOf(RUNTIME_CLASS(PatMatchRegionResult)) ? 1 : 0, 0);
 }
 
 void GrpPatBadTimeTable::LoadData(int index) {
-    if (!m_assist)
-        return;
-    switch (GetDataType()) {
-    case ExplicitObject: TakeExplicitResult(); return;
-    case NoData: return;
-    case IdList: break;
-    }
-    if (GetNumObjs() > 0)
-        FetchResult(index, kResultFailed);
+    GetNumObjs();
+    LoadResult(index, kResultFailed);
 }
 
 void GrpPatBadTimeTable::PatchOffsets(PatMatchRegionResults& regions, DefPatBadTimeTable* def) {
@@ -82,17 +65,7 @@ CDC* GrpPatBadTimeTable::Draw(CDC* dc, DrawDef* def) {
             dc = m_assist->DrawTable(dc, nullptr, m_pattern->m_regions, topLeft, bottomRight, work);
         }
     }
-    if (!dc)
-        return dc;
-    dc->SelectClipRgn(nullptr);
-    if (printing) {
-        m_assist->m_pen.y = topLeft.y;
-    } else {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-        m_assist->m_pen.y = rect.bottom;
-    }
-    return dc;
+    return EndDraw(dc, rect.bottom, topLeft.y);
 }
 
 CDC* GrpPatBadTimeTable::Print(CDC* dc, DrawDef* def) {

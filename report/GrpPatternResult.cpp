@@ -20,26 +20,12 @@ constexpr int kGapBelow = 100; // between the group's frame and what follows it 
 } // namespace
 
 int GrpPatternResult::GetNumObjs() {
-    if (!m_assist)
-        return 0;
-    m_assist->PeekAndPump();
-    if (m_count != -1)
-        return m_count;
-    if (GetDataType() != IdList)
-        return m_count = 1;
-    return m_count = CountResultIds();
+    return CountResults(1, 1);
 }
 
 void GrpPatternResult::LoadData(int index) {
-    if (!m_assist)
-        return;
-    switch (GetDataType()) {
-    case ExplicitObject: TakeExplicitResult(); return;
-    case NoData: return;
-    case IdList: break;
-    }
-    if (GetNumObjs() > 0)
-        FetchResult(index, kResultFailed);
+    GetNumObjs();
+    LoadResult(index, kResultFailed);
 }
 
 void GrpPatternResult::LabelReference() {
@@ -77,17 +63,7 @@ CDC* GrpPatternResult::Draw(CDC* dc, DrawDef* def) {
     CPoint pen = rect.TopLeft();
     dc = m_assist->DrawFields(dc, heading, &SweepTool::GetFieldDefs(), m_pattern.get(), pen, m_def, kHeadFont,
                               kTextFont);
-    if (!dc)
-        return dc;
-    dc->SelectClipRgn(nullptr);
-    if (printing) {
-        m_assist->m_pen.y = pen.y;
-    } else {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-        m_assist->m_pen.y = rect.bottom + kGapBelow;
-    }
-    return dc;
+    return EndDraw(dc, rect.bottom + kGapBelow, pen.y);
 }
 
 CDC* GrpPatternResult::Print(CDC* dc, DrawDef* def) {

@@ -1,7 +1,6 @@
 #include "report/GrpSpectraTable.h"
 
 #include "platform/datamodel/DefSpectraTable.h"
-#include "platform/datamodel/Library.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/Spectrum.h"
 #include "platform/datamodel/SpectrumPoints.h"
@@ -9,8 +8,6 @@
 #include "report/RptMethod.h"
 
 #include <memory>
-#include <set>
-#include <tuple>
 
 IMPLEMENT_SERIAL(GrpSpectraTable, RptGrp, 1)
 
@@ -21,24 +18,11 @@ GrpSpectraTable& GrpSpectraTable::operator=(const GrpSpectraTable& other) {
 
 void GrpSpectraTable::ResetData() {
     GrpPointsTable::ResetData();
-    m_ids.RemoveAll();
-    m_idClasses.clear();
+    m_ids.Clear();
 }
 
 int GrpSpectraTable::TotalProgressTicks() {
     return 2 * m_spectra.GetSize() + 1;
-}
-
-// A UV and a mass spectrum may share an id and date: each pair is kept once per class.
-void GrpSpectraTable::TakeIds(int cls, const IdentDates& ids) {
-    std::set<std::tuple<UINT, OraDate, int>> seen;
-    for (int i = 0; i < m_ids.GetSize(); ++i)
-        seen.emplace(m_ids[i].id, m_ids[i].date, m_idClasses[i]);
-    for (int i = 0; i < ids.GetSize(); ++i)
-        if (seen.emplace(ids[i].id, ids[i].date, cls).second) {
-            m_ids.Add(ids[i]);
-            m_idClasses.push_back(cls);
-        }
 }
 
 int GrpSpectraTable::GetNumObjs() {
@@ -53,28 +37,13 @@ int GrpSpectraTable::GetNumObjs() {
     if (cls == DbLibrary) {
         Ids libraries;
         OrderIds(m_assist->m_ids, DbLibrary, libraries);
-        for (int i = 0; i < libraries.GetSize(); ++i) {
-            IdentDates spectra;
-            Library::FetchAllSpectraIDs(libraries[i], spectra);
-            TakeIds(Library::GetType(libraries[i]) == Library::TypeUV ? DbUVLibSpectrum : DbMSLibSpectrum, spectra);
-        }
+        m_ids.TakeLibraries(libraries);
     } else if (cls == DbUVLibSpectrum || cls == DbMSLibSpectrum) {
         IdentDates ordered;
         OrderIds(m_assist->m_identDates, cls, ordered);
-        TakeIds(cls, ordered);
+        m_ids.Take(cls, ordered);
     }
     return m_ids.GetSize();
-}
-
-// A library spectrum is read from the table of its own class.
-Spectrum* GrpSpectraTable::Fetch(int i) {
-    IdentDate ident = m_ids[i];
-    if (m_idClasses[i] == DbMSLibSpectrum) {
-        unsigned library = 0;
-        return MSSpectrum::MakeAndFetch(ident, library);
-    }
-    auto uv = std::make_unique<UVSpectrum>();
-    return uv->Fetch(ident) == 0 ? uv.release() : nullptr;
 }
 
 void GrpSpectraTable::LoadData(DefSpectraTable* def, int progress) {
@@ -88,7 +57,7 @@ void GrpSpectraTable::LoadData(DefSpectraTable* def, int progress) {
     if (m_ids.GetSize() == 0)
         GetNumObjs();
     for (int i = 0; i < m_ids.GetSize() && m_assist->OkToContinue(); ++i) {
-        std::unique_ptr<Spectrum> spectrum(Fetch(i));
+        std::unique_ptr<Spectrum> spectrum(m_ids.Fetch(i));
         if (spectrum) {
             if (auto* uv = dynamic_cast<UVSpectrum*>(spectrum.get()))
                 uv->SetProcessing(def->m_smoothing, def->m_derivative);
@@ -99,7 +68,7 @@ void GrpSpectraTable::LoadData(DefSpectraTable* def, int progress) {
             points->m_title.Format(16039, (LPCTSTR)spectrum->m_name, spectrum->m_id);
             m_spectra.Add(points);
         } else {
-            m_assist->General(MsgBoard::Error, 16854, m_ids[i].id);
+            m_assist->General(MsgBoard::Error, 16854, m_ids.Idents()[i].id);
             m_assist->General(MsgBoard::Error, 16112, (LPCTSTR)def->m_name,
                               m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
         }

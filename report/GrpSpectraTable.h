@@ -3,9 +3,8 @@
 #pragma once
 
 #include "report/GrpPointsTable.h"
+#include "report/LibSpectrumIds.h"
 #include "report/RptGrpOf.h"
-
-#include <vector>
 
 class DefSpectraTable;
 class Spectrum;
@@ -27,16 +26,11 @@ public:
     int GetNumObjs();
     // Makes the point table of every spectrum; one progress step each when `progress`.
     void LoadData(DefSpectraTable* def, int progress);
-    const IdentDates& SpectrumIds() const { return m_ids; }
+    const IdentDates& SpectrumIds() const { return m_ids.Idents(); }
 
 protected:
     void LoadPoints() override;
 
 private:
-    // Appends the spectra of class `cls` not yet taken.
-    void TakeIds(int cls, const IdentDates& ids);
-    Spectrum* Fetch(int i);
-
-    IdentDates m_ids;
-    std::vector<int> m_idClasses; // the library-spectrum class of each id
+    LibSpectrumIds m_ids;
 };

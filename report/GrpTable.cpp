@@ -26,15 +26,6 @@ constexpr UINT kResultFaults = 10, kPeakFaults = 11;
 constexpr UINT kPeakName = 30623, kPeakArea = 30631, kPeakHeight = 30637, kPeakType = 30639;
 constexpr int kGroupGap = 125;
 
-void Step(RgAssist* assist, UINT action) {
-    if (!assist)
-        return;
-    CString text;
-    text.LoadString(action);
-    assist->SetGrpAction(text);
-    assist->IncGrpBar(1);
-}
-
 const SumDefs* ColumnSums(const ColDef* column) {
     const auto* col = dynamic_cast<const FieldCol*>(column->GetFieldDef());
     return col ? &col->m_sums : nullptr;
@@ -105,41 +96,14 @@ FieldCol* PeakColumn(UINT id) {
     return field ? new FieldCol(field) : nullptr;
 }
 
-FieldDef* Lookup(const FieldDefPtrs& list, UINT id) {
-    int at = -1;
-    return list.FindById(id, at) ? list.GetAt(at) : nullptr;
-}
-
 } // namespace
 
-GrpTable::GrpTable(DrawDef* def) : RptGrp(def, nullptr) {}
+GrpTable::GrpTable(DrawDef* def) : RptGrpOf(def, nullptr) {}
 
-GrpTable::GrpTable(const GrpTable& other) : RptGrp(other), m_preview(other.m_preview) {
-    ResetData();
-}
+GrpTable::GrpTable(const GrpTable& other) : RptGrpOf(other) {}
 
 GrpTable::~GrpTable() {
     ResetData();
-}
-
-GrpTable& GrpTable::operator=(const GrpTable& other) {
-    if (this != &other) {
-        RptGrp::operator=(other);
-        m_preview = other.m_preview;
-        ResetData();
-    }
-    return *this;
-}
-
-RptGrp& GrpTable::operator=(const RptGrp& other) {
-    if (const auto* table = dynamic_cast<const GrpTable*>(&other))
-        return *this = *table;
-    return RptGrp::operator=(other);
-}
-
-void GrpTable::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(RUNTIME_CLASS(GrpTable));
 }
 
 void GrpTable::ResetData() {
@@ -245,7 +209,7 @@ void GrpTable::CheckForRequiredCols(DefTable* def, FieldDefPtrs& query, FieldDef
 }
 
 void GrpTable::RemoveBogusPeaks(FieldDefPtrs& columns, RowArray& rows) {
-    const FieldDef* name = Lookup(columns, kPeakName);
+    const FieldDef* name = FindField(columns, kPeakName);
     if (!name || !m_assist)
         return;
     CString text;
@@ -462,8 +426,8 @@ void GrpTable::CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int 
 // ---- Faults
 
 void GrpTable::ComputeFaults(DefTable* def, FieldDefPtrs& columns, RgTblAssist* tbl) {
-    const FieldDef* result = Lookup(columns, kResultFaults);
-    const FieldDef* peak = Lookup(columns, kPeakFaults);
+    const FieldDef* result = FindField(columns, kResultFaults);
+    const FieldDef* peak = FindField(columns, kPeakFaults);
     const int sums = tbl->m_sumRows->GetSize();
     int nextCompFault = 0;
     tbl->m_faultArrays->DeleteAll();
@@ -521,6 +485,40 @@ void GrpTable::ComputeFaults(DefTable* def, FieldDefPtrs& columns, RgTblAssist* 
 
 // ---- Drawing
 
+void GrpTable::Step(RgAssist* assist, UINT action) {
+    if (!assist)
+        return;
+    CString text;
+    text.LoadString(action);
+    assist->SetGrpAction(text);
+    assist->IncGrpBar(1);
+}
+
+FieldDef* GrpTable::FindField(const FieldDefPtrs& list, UINT id) {
+    int at = -1;
+    return list.FindById(id, at) ? list.GetAt(at) : nullptr;
+}
+
+CDC* GrpTable::DrawRowGroups(RgAssist& assist, CDC* dc, const RowArrays& groups, FaultArrays* faults,
+                             SumRows& sums, CPoint& topLeft, CPoint& bottomRight, DefTable& table,
+                             const std::function<void(int)>& beforeGroup) {
+    CPtrArray rows;
+    for (int g = 0; g < groups.GetSize() && dc; ++g) {
+        const RowArray* group = groups.GetAt(g);
+        rows.RemoveAll();
+        for (int r = 0; r < group->GetSize(); ++r)
+            rows.Add(group->GetAt(r));
+        FaultArray none(0);
+        FaultArray& groupFaults = faults && g < faults->GetSize() ? *faults->GetAt(g) : none;
+        if (g > 0)
+            topLeft.y += kGroupGap;
+        if (beforeGroup)
+            beforeGroup(g);
+        dc = assist.DrawTable(dc, rows, groupFaults, sums, topLeft, bottomRight, table);
+    }
+    return dc;
+}
+
 CDC* GrpTable::Draw(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored || !m_assist)
@@ -544,30 +542,9 @@ CDC* GrpTable::Draw(CDC* dc, DrawDef* def) {
     }
     const CRect bounds = GetBoundingRect();
     CPoint topLeft = bounds.TopLeft(), bottomRight = bounds.BottomRight();
-    CPtrArray rows;
-    for (int g = 0; g < m_rowArrays.GetSize() && dc; ++g) {
-        const RowArray* group = m_rowArrays.GetAt(g);
-        rows.RemoveAll();
-        for (int r = 0; r < group->GetSize(); ++r)
-            rows.Add(group->GetAt(r));
-        FaultArray none(0);
-        FaultArray& faults = g < m_faultArrays.GetSize() ? *m_faultArrays.GetAt(g) : none;
-        if (g > 0)
-            topLeft.y += kGroupGap;
-        dc = m_assist->DrawTable(dc, rows, faults, m_sumRows, topLeft, bottomRight, *table);
-    }
+    dc = DrawRowGroups(*m_assist, dc, m_rowArrays, &m_faultArrays, m_sumRows, topLeft, bottomRight, *table);
     table->m_title = stored->m_title;
-    if (!dc)
-        return dc;
-    dc->SelectClipRgn(nullptr);
-    if (dc->IsPrinting()) {
-        m_assist->m_pen.y = topLeft.y;
-    } else {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-        m_assist->m_pen.y = bounds.bottom;
-    }
-    return dc;
+    return EndDraw(dc, bounds.bottom, topLeft.y);
 }
 
 CDC* GrpTable::Print(CDC* dc, DrawDef* def) {

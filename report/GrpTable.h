@@ -10,9 +10,10 @@
 #pragma once
 
 #include "platform/datamodel/DefTable.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 #include "report/RptRecords.h"
 
+#include <functional>
 #include <memory>
 
 class COleDateTime;
@@ -80,16 +81,18 @@ public:
     CSFaults* m_csFaults;
 };
 
-class GrpTable : public RptGrp {
+class GrpTable : public RptGrpOf<GrpTable, RptGrp, true> {
     DECLARE_SERIAL(GrpTable)
 public:
     explicit GrpTable(DrawDef* def = nullptr);
     GrpTable(const GrpTable& other);
     ~GrpTable() override;
-    GrpTable& operator=(const GrpTable& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpTable(*this); }
-    void Serialize(CArchive& ar) override;
+    // The settings only: the data is reset.
+    GrpTable& operator=(const GrpTable& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
+    using RptGrpOf::operator=;
 
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;
@@ -115,6 +118,16 @@ public:
     static void RemovePeakFields(DefTable* def, FieldDefPtrs& peakFields);
     static void ComputeFaults(DefTable* def, FieldDefPtrs& columns, RgTblAssist* tbl);
     static void CalcSumNumbers(DefTable* def, RgTblAssist* tbl);
+
+    // What the table groups share: a progress step under the action text `action`, the
+    // field of that id in a list (null when it lacks one), and the row groups drawn each as
+    // its own table, one under the other, with the faults of its rows (none without
+    // `faults`), after `beforeGroup`, when given, has readied the table for group g.
+    static void Step(RgAssist* assist, UINT action);
+    static FieldDef* FindField(const FieldDefPtrs& list, UINT id);
+    static CDC* DrawRowGroups(RgAssist& assist, CDC* dc, const RowArrays& groups, FaultArrays* faults, SumRows& sums,
+                              CPoint& topLeft, CPoint& bottomRight, DefTable& table,
+                              const std::function<void(int)>& beforeGroup = nullptr);
 
     static void CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int count, int& result, RgTblAssist*);
     static void CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int count, double& result,

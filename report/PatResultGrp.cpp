@@ -3,7 +3,6 @@
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/SweepTool.h"
-#include "platform/mfc/CGdiObject.h"
 #include "report/RgAssist.h"
 
 #include <unordered_set>
@@ -36,29 +35,44 @@ void PatResultGrp::DropResult() {
     m_pattern.reset();
 }
 
-int PatResultGrp::CountResultIds() {
+int PatResultGrp::CountResults(int explicitCount, int previewCount) {
+    if (!m_assist)
+        return 0;
+    m_assist->PeekAndPump();
+    if (m_count != -1)
+        return m_count;
+    switch (GetDataType()) {
+    case ExplicitObject: return m_count = explicitCount;
+    case NoData: return m_count = previewCount;
+    case IdList: break;
+    }
     m_resultIds.RemoveAll();
     if (m_assist->m_dbClass != DbResult)
-        return 0;
+        return m_count = 0;
     Ids ordered;
     OrderIds(m_assist->m_ids, DbResult, ordered);
     std::unordered_set<UINT> taken;
     for (int i = 0; i < ordered.GetSize(); ++i)
         if (ordered[i] != 0 && taken.insert(ordered[i]).second)
             m_resultIds.Add(ordered[i]);
-    return m_resultIds.GetSize();
+    return m_count = m_resultIds.GetSize();
 }
 
-void PatResultGrp::TakeExplicitResult() {
-    DropResult();
-    // The run's object may be a region of a match, which is no result: its class decides.
-    if (auto* result = dynamic_cast<Result*>(m_assist->m_object)) {
-        m_result = result;
-        m_pattern.reset(SweepTool::FetchOfResult(result->m_id));
+void PatResultGrp::LoadResult(int index, UINT failure) {
+    if (!m_assist)
+        return;
+    switch (GetDataType()) {
+    case ExplicitObject:
+        DropResult();
+        // The run's object may be a region of a match, which is no result: its class decides.
+        if (auto* result = dynamic_cast<Result*>(m_assist->m_object)) {
+            m_result = result;
+            m_pattern.reset(SweepTool::FetchOfResult(result->m_id));
+        }
+        return;
+    case NoData: return;
+    case IdList: break;
     }
-}
-
-void PatResultGrp::FetchResult(int index, UINT failure) {
     DropResult();
     if (index < 0 || index >= m_resultIds.GetSize())
         return;
@@ -69,12 +83,4 @@ void PatResultGrp::FetchResult(int index, UINT failure) {
         return;
     }
     m_pattern.reset(SweepTool::FetchOfResult(id));
-}
-
-void PatResultGrp::ClipOnScreen(CDC* dc, CRgn& clip) {
-    if (dc->IsPrinting())
-        return;
-    LPtoDP(dc);
-    clip.CreateRectRgnIndirect(&m_tracker.m_rect);
-    dc->SelectClipRgn(&clip);
 }

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class CRgn;
 class Result;
 class SweepTool;
 
@@ -27,18 +26,16 @@ public:
     const Ids& ResultIds() const { return m_resultIds; }
 
 protected:
-    // The id list's count: the run's results, ordered and each taken once; 0 for ids of
-    // any other class.
-    int CountResultIds();
-    // Takes the run's explicit object when it is a result; anything else loads nothing.
-    void TakeExplicitResult();
-    // Reads result `index` of the list with its pattern record; a result that cannot be read
-    // is logged as `failure` with its id, then where it happened.
-    void FetchResult(int index, UINT failure);
+    // The count, cached until the data is reset: `explicitCount` for the run's explicit
+    // object, `previewCount` in the design preview, else the run's results, ordered and each
+    // taken once (0 for ids of any other class).
+    int CountResults(int explicitCount, int previewCount);
+    // Loads result `index` with its pattern record: the run's explicit object when it is a
+    // result (anything else loads nothing), else the result read by its id; one that cannot
+    // be read is logged as `failure` with its id, then where it happened.
+    void LoadResult(int index, UINT failure);
     // Drops the loaded result; the count stays.
     void DropResult();
-    // On screen: the tracker rectangle becomes the clip.
-    void ClipOnScreen(CDC* dc, CRgn& clip);
 
     Result* m_result = nullptr;
     std::unique_ptr<SweepTool> m_pattern; // the result's pattern record, null when it has none

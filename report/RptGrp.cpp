@@ -304,14 +304,25 @@ void RptGrp::SetColumnOffsets(DefTable& def, const FieldDefs& fields) {
     }
 }
 
-CDC* RptGrp::EndDraw(CDC* dc, int bottom) {
+void RptGrp::ClipOnScreen(CDC* dc, CRgn& clip) {
+    if (dc->IsPrinting())
+        return;
+    LPtoDP(dc);
+    clip.CreateRectRgnIndirect(&m_tracker.m_rect);
+    dc->SelectClipRgn(&clip);
+}
+
+CDC* RptGrp::EndDraw(CDC* dc, int bottom, int printedBottom) {
+    if (!dc)
+        return dc;
     dc->SelectClipRgn(nullptr);
-    if (!dc->IsPrinting()) {
+    const bool printing = dc->IsPrinting() != 0;
+    if (!printing) {
         LPtoDP(dc);
         m_tracker.Draw(dc);
     }
     if (m_assist)
-        m_assist->m_pen.y = bottom;
+        m_assist->m_pen.y = printing ? printedBottom : bottom;
     return dc;
 }
 

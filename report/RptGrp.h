@@ -13,6 +13,7 @@
 #include "platform/mfc/CRectTracker.h"
 
 class CDC;
+class CRgn;
 class CStringList;
 class DefTable;
 class FieldDef;
@@ -100,8 +101,14 @@ protected:
     // Points each column of `def` at the value of the field of the same id in `fields`; a
     // column of anything else has no place in those records and stays blank.
     static void SetColumnOffsets(DefTable& def, const FieldDefs& fields);
+    // On screen: the group's rectangle in device units, which becomes the clip; nothing when
+    // printing.
+    void ClipOnScreen(CDC* dc, CRgn& clip);
     // The end of a plot's drawing: no clipping left, the tracker on screen, the pen at `bottom`.
-    CDC* EndDraw(CDC* dc, int bottom);
+    CDC* EndDraw(CDC* dc, int bottom) { return EndDraw(dc, bottom, bottom); }
+    // The same for a drawing whose printed height is what it reached: the pen goes to
+    // `printedBottom` when printing (nothing for a DC that is gone).
+    CDC* EndDraw(CDC* dc, int bottom, int printedBottom);
 
     DrawDef* m_def = nullptr;
     CPoint m_origin{-1, -1};

@@ -2,6 +2,8 @@
 
 #include "platform/datamodel/DbQuery.h"
 
+#include <initializer_list>
+
 IMPLEMENT_DYNCREATE(TMDSIMCalibration, CObject)
 IMPLEMENT_DYNCREATE(TMDCalibration, CObject)
 IMPLEMENT_DYNCREATE(TMDCompStatus, CObject)
@@ -14,35 +16,52 @@ void Format(FieldDefs& fields, int precision, LPCTSTR unit = "") {
     field->SetUnit(unit);
 }
 
+// One double member of a record as a field: its id, caption, precision and unit.
+template <class T> struct DoubleField {
+    UINT id;
+    LPCTSTR caption;
+    double T::*member;
+    int precision;
+    LPCTSTR unit;
+};
+
+// The fields of a record whose values are all doubles, in order.
+template <class T> FieldDefs DoubleFields(std::initializer_list<DoubleField<T>> members) {
+    FieldDefs f;
+    const T sample;
+    for (const DoubleField<T>& m : members) {
+        f.AppendMember(m.id, FieldDef::Double, "", "", m.caption, &sample, &(sample.*m.member));
+        Format(f, m.precision, m.unit);
+    }
+    return f;
+}
+
+// Replaces `list` by a copy of `row` per row the query reads, each completed first.
+template <class T, class Complete> void ReadRows(DbQuery& query, T& row, MObArray& list, Complete complete) {
+    list.DeleteAll();
+    if (!query.Run())
+        return;
+    while (query.Next()) {
+        complete(row);
+        list.Add(new T(row));
+    }
+}
+
 } // namespace
 
 const FieldDefs& TMDSIMCalibration::GetFieldDefs() {
-    static const FieldDefs fields = [] {
-        FieldDefs f;
-        const TMDSIMCalibration s;
-        f.AppendMember(31880, FieldDef::Double, "", "", "Mass", &s, &s.m_mass);
-        Format(f, 2, "m/z");
-        f.AppendMember(31881, FieldDef::Double, "", "", "Dwell time", &s, &s.m_dwell);
-        Format(f, 3, "s");
-        f.AppendMember(31882, FieldDef::Double, "", "", "Cone voltage", &s, &s.m_cone);
-        Format(f, 0, "V");
-        return f;
-    }();
+    using S = TMDSIMCalibration;
+    static const FieldDefs fields = DoubleFields<S>({{31880, "Mass", &S::m_mass, 2, "m/z"},
+                                                     {31881, "Dwell time", &S::m_dwell, 3, "s"},
+                                                     {31882, "Cone voltage", &S::m_cone, 0, "V"}});
     return fields;
 }
 
 const FieldDefs& TMDCalibration::GetFieldDefs() {
-    static const FieldDefs fields = [] {
-        FieldDefs f;
-        const TMDCalibration c;
-        f.AppendMember(31885, FieldDef::Double, "", "", "Reference mass", &c, &c.m_reference);
-        Format(f, 4, "m/z");
-        f.AppendMember(31886, FieldDef::Double, "", "", "Measured mass", &c, &c.m_measured);
-        Format(f, 4, "m/z");
-        f.AppendMember(31887, FieldDef::Double, "", "", "Difference", &c, &c.m_difference);
-        Format(f, 4, "m/z");
-        return f;
-    }();
+    using C = TMDCalibration;
+    static const FieldDefs fields = DoubleFields<C>({{31885, "Reference mass", &C::m_reference, 4, "m/z"},
+                                                     {31886, "Measured mass", &C::m_measured, 4, "m/z"},
+                                                     {31887, "Difference", &C::m_difference, 4, "m/z"}});
     return fields;
 }
 
@@ -87,23 +106,15 @@ int TMDCompStatus::FetchFromChrom(UINT chromId) {
     for (int i = 0; i < 4; ++i)
         *targets[i] = nulls[i] ? -50000.0 : values[i];
 
-    m_simCalibrations.DeleteAll();
     {
         TMDSIMCalibration sim;
         DbQuery sims("SELECT mass, dwell, cone FROM compstatus_sim WHERE chrom_id = :id ORDER BY seq");
         sims.In(":id", chromId).Out(sim.m_mass).Out(sim.m_dwell).Out(sim.m_cone);
-        if (sims.Run())
-            while (sims.Next())
-                m_simCalibrations.Add(new TMDSIMCalibration(sim));
+        ReadRows(sims, sim, m_simCalibrations, [](TMDSIMCalibration&) {});
     }
-    m_calibrations.DeleteAll();
     TMDCalibration cal;
     DbQuery cals("SELECT reference, measured FROM compstatus_cal WHERE chrom_id = :id ORDER BY seq");
     cals.In(":id", chromId).Out(cal.m_reference).Out(cal.m_measured);
-    if (cals.Run())
-        while (cals.Next()) {
-            cal.m_difference = cal.m_measured - cal.m_reference;
-            m_calibrations.Add(new TMDCalibration(cal));
-        }
+    ReadRows(cals, cal, m_calibrations, [](TMDCalibration& c) { c.m_difference = c.m_measured - c.m_reference; });
     return 0;
 }

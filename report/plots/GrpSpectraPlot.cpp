@@ -4,7 +4,6 @@
 #include "graphics/GrTmdSpectrum.h"
 #include "graphics/SRDrawable.h"
 #include "platform/datamodel/DefSpectraPlot.h"
-#include "platform/datamodel/Library.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/Spectrum.h"
 #include "platform/datamodel/Viewer.h"
@@ -14,8 +13,6 @@
 #include "report/RptMethod.h"
 
 #include <climits>
-#include <set>
-#include <tuple>
 
 IMPLEMENT_SERIAL(GrpSpectraPlot, RptGrp, 1)
 
@@ -63,8 +60,7 @@ void GrpSpectraPlot::ResetData() {
         m_display.DeleteAll();
     else
         m_display.RemoveAll();
-    m_ids.RemoveAll();
-    m_idClasses.clear();
+    m_ids.Clear();
     m_count = -1;
     m_index = 0;
     m_dataClass = DbUVLibSpectrum;
@@ -75,16 +71,6 @@ int GrpSpectraPlot::TotalProgressTicks() {
     const auto* def = dynamic_cast<DefSpectraPlot*>(m_def);
     const int n = GetNumObjs();
     return (m_spectra.GetSize() == 0 ? n + 2 : 2) + (def && !def->m_overlay ? n : 0);
-}
-
-// Keeps the spectrum ids in report order, each once.
-void GrpSpectraPlot::TakeIds(int cls, const IdentDates& ids) {
-    std::set<std::tuple<UINT, OraDate, int>> seen;
-    for (int i = 0; i < ids.GetSize(); ++i)
-        if (seen.emplace(ids[i].id, ids[i].date, cls).second) {
-            m_ids.Add(ids[i]);
-            m_idClasses.push_back(cls);
-        }
 }
 
 int GrpSpectraPlot::GetNumObjs() {
@@ -99,30 +85,16 @@ int GrpSpectraPlot::GetNumObjs() {
     case IdList: break;
     }
     const int cls = m_assist->m_dbClass;
-    m_ids.RemoveAll();
-    m_idClasses.clear();
+    m_ids.Clear();
     if (cls == DbLibrary) {
         Ids libraries;
         OrderIds(m_assist->m_ids, DbLibrary, libraries);
-        IdentDates all;
-        std::vector<int> classes;
-        for (int i = 0; i < libraries.GetSize(); ++i) {
-            IdentDates spectra;
-            Library::FetchAllSpectraIDs(libraries[i], spectra);
-            m_dataClass = Library::GetType(libraries[i]) == Library::TypeUV ? DbUVLibSpectrum : DbMSLibSpectrum;
-            all.Append(spectra);
-            classes.insert(classes.end(), spectra.GetSize(), m_dataClass);
-        }
-        std::set<std::tuple<UINT, OraDate, int>> seen;
-        for (int i = 0; i < all.GetSize(); ++i)
-            if (seen.emplace(all[i].id, all[i].date, classes[i]).second) {
-                m_ids.Add(all[i]);
-                m_idClasses.push_back(classes[i]);
-            }
+        if (const int last = m_ids.TakeLibraries(libraries))
+            m_dataClass = last;
     } else if (cls == DbUVLibSpectrum || cls == DbMSLibSpectrum) {
         IdentDates ordered;
         OrderIds(m_assist->m_identDates, cls, ordered);
-        TakeIds(cls, ordered);
+        m_ids.Take(cls, ordered);
         m_dataClass = cls;
     }
     return m_count = m_ids.GetSize();
@@ -130,16 +102,6 @@ int GrpSpectraPlot::GetNumObjs() {
 
 // A library spectrum is fetched from the table of its own class: a UV and a mass spectrum may
 // share an id and date.
-Spectrum* GrpSpectraPlot::Fetch(int i) {
-    IdentDate ident = m_ids[i];
-    if (m_idClasses[i] == DbMSLibSpectrum) {
-        unsigned library = 0;
-        return MSSpectrum::MakeAndFetch(ident, library);
-    }
-    auto uv = std::make_unique<UVSpectrum>();
-    return uv->Fetch(ident) == 0 ? uv.release() : nullptr;
-}
-
 void GrpSpectraPlot::LoadData(int progress) {
     if (m_spectra.GetSize() > 0 || !m_assist)
         return;
@@ -165,18 +127,18 @@ void GrpSpectraPlot::LoadData(int progress) {
         GetNumObjs();
     m_ownsSpectra = 1;
     for (int i = 0; i < m_ids.GetSize() && m_assist->OkToContinue(); ++i) {
-        if (Spectrum* spectrum = Fetch(i)) {
+        if (Spectrum* spectrum = m_ids.Fetch(i)) {
             m_spectra.Add(spectrum);
         } else {
-            LogFetchFailure(16854, m_ids[i].id);
+            LogFetchFailure(16854, m_ids.Idents()[i].id);
         }
         if (progress)
             m_assist->IncGrpBar(1);
     }
-    LoadSpectraInfo(m_dataClass, m_ids);
+    LoadSpectraInfo(m_dataClass, m_ids.Idents());
 }
 
-void GrpSpectraPlot::LoadSpectraInfo(int cls, IdentDates& ids) {
+void GrpSpectraPlot::LoadSpectraInfo(int cls, const IdentDates& ids) {
     auto* def = dynamic_cast<DefSpectraPlot*>(m_def);
     if (ids.GetSize() == 0 || !def || def->m_legendFields.GetSize() == 0)
         return;

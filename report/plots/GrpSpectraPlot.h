@@ -7,10 +7,9 @@
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/MObArray.h"
+#include "report/LibSpectrumIds.h"
 #include "report/RptGrpOf.h"
 #include "report/RptRecords.h"
-
-#include <vector>
 
 class DefSpectraPlot;
 class Spectrum;
@@ -36,20 +35,18 @@ public:
     int NumSpectra() const { return m_spectra.GetSize(); }
     Spectrum* GetSpectrum(int i) const;
     int DataClass() const { return m_dataClass; }
-    const IdentDates& SpectrumIds() const { return m_ids; }
+    const IdentDates& SpectrumIds() const { return m_ids.Idents(); }
     int NumRows() const { return m_rows.GetSize(); }
 
 protected:
     void LoadData(int progress);
     int GetNumObjs();
-    void LoadSpectraInfo(int cls, IdentDates& ids);
+    void LoadSpectraInfo(int cls, const IdentDates& ids);
     void CheckForRequiredCols(DefSpectraPlot* def, FieldDefPtrs& query, FieldDefPtrs& display, int cls);
     void* FindSpectraRow(const IdentDate& ident);
     LegendLine* MakeLegendLine(DefSpectraPlot* def, Spectrum* spectrum, int pen);
 
 private:
-    void TakeIds(int cls, const IdentDates& ids);
-    Spectrum* Fetch(int i);
     CDC* DrawSpectra(CDC* dc, DefSpectraPlot* def);
 
     RowArray m_rows{1};
@@ -58,10 +55,7 @@ private:
     MObArray m_spectra{0};
     int m_index = 0;
     int m_dataClass = 0x17;
-    IdentDates m_ids;
-    // The class of each spectrum id: UV and mass library spectra are told apart by their
-    // table, not by their identity.
-    std::vector<int> m_idClasses;
+    LibSpectrumIds m_ids;
     int m_count = -1;
     int m_ownsSpectra = 1;
 };

@@ -234,7 +234,7 @@ TEST_F(PatternTablesTest, AResultThatCannotBeReadIsLoggedAndLeftOut) {
     const auto messages = MsgBoard::Messages();
     ASSERT_EQ(messages.size(), 4u);
     const char* expected[] = {"Result 999999 is not a photodiode-array result", "in regions of report method",
-                              "Pattern match result 999999 was not found", "in fields of report method"};
+                              "Object 999999 could not be read", "in fields of report method"};
     for (size_t i = 0; i < messages.size(); ++i) {
         EXPECT_EQ(messages[i].severity, MsgBoard::Error);
         EXPECT_NE(std::string(messages[i].text).find(expected[i]), std::string::npos) << messages[i].text;

@@ -1,5 +1,5 @@
 // GrpPointsTable: the base of the table groups that print spectra as tables of their points,
-// one table per spectrum, each under the definition's title and a line naming the spectrum.
+// a table for each spectrum, under the definition's title and a line naming that spectrum.
 // The groups differ in where their spectra come from (LoadPoints); drawing and the print loop
 // are shared. A copy never shares or copies the loaded tables.
 #pragma once

@@ -7,6 +7,7 @@
 #include "platform/win32/gdi/DeviceContext.h"
 
 #include "platform/win32/gdi/Dib.h"
+#include "platform/win32/gdi/GlyphRun.h"
 #include "platform/win32/gdi/PngEncoder.h"
 #include "platform/win32/gdi/PngResolution.h"
 #include "platform/win32/gdi/SystemMetrics.h"
@@ -154,6 +155,7 @@ public:
         : m_kind(DeviceKind::Pdf), m_target(pdf), m_pageWidth(widthPoints), m_pageHeight(heightPoints) {}
 
     ~CairoBackend() override {
+        ShowPendingText();
         if (m_target) {
             cairo_surface_destroy(m_target);
         }
@@ -195,6 +197,7 @@ public:
     }
 
     int EndPage(DeviceContext&) override {
+        ShowPendingText();
         if (m_kind == DeviceKind::Pdf && !m_finished) {
             cairo_show_page(Context().get());
         }
@@ -202,6 +205,7 @@ public:
     }
 
     int EndDoc(DeviceContext&) override {
+        ShowPendingText();
         if (m_kind == DeviceKind::Pdf && !m_finished) {
             cairo_surface_finish(m_target);
             m_finished = true;
@@ -409,6 +413,9 @@ public:
     }
 
     void ExtTextOut(DeviceContext& dc, const TextCall& call) override {
+        if (JoinPendingText(dc, call)) {
+            return;
+        }
         Draw(dc, Target(), [&](cairo_t* cr) {
             RECT r{};
             const bool clipped = call.rect && (call.options & ETO_CLIPPED);
@@ -553,28 +560,76 @@ private:
         }
     }
 
-    // Runs a drawing function on a surface in device units, clipped to the DC's visible region.
-    void Draw(DeviceContext& dc, cairo_surface_t* surface, const DrawFn& draw) {
-        if (!surface) {
-            return;
-        }
+    // A context on a surface in device units, clipped to `clip` (device units) when given.
+    cairo_t* NewContext(cairo_surface_t* surface, const std::vector<RECT>* clip) const {
         cairo_t* cr = cairo_create(surface);
         if (!IsRaster()) {
             cairo_scale(cr, 72.0 / kPdfDpi, 72.0 / kPdfDpi);
         } else {
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         }
-        if (dc.Current().clip) {
-            for (const RECT& r : dc.Current().clip->Rects()) {
+        if (clip) {
+            for (const RECT& r : *clip) {
                 AddOnSurface(cr, r);
             }
             cairo_clip(cr);
         }
+        return cr;
+    }
+
+    // Runs a drawing function on a surface in device units, clipped to the DC's visible region.
+    void Draw(DeviceContext& dc, cairo_surface_t* surface, const DrawFn& draw) {
+        if (!surface) {
+            return;
+        }
+        ShowPendingText();
+        const auto& clip = dc.Current().clip;
+        cairo_t* cr = NewContext(surface, clip ? &clip->Rects() : nullptr);
         draw(cr);
         cairo_destroy(cr);
         if (surface == Target() && IsRaster()) {
             Changed(surface);
         }
+    }
+
+    // On PDF, text that only shows glyphs joins the text waiting to be shown when it has the same
+    // face, size, colour and clip; all of it is shown at once before anything else is drawn. Text
+    // in another style shows what waits and starts anew.
+    bool JoinPendingText(DeviceContext& dc, const TextCall& call) {
+        if (IsRaster() || !call.painter || call.text.empty() || (call.rect && (call.options & ETO_OPAQUE))) {
+            return false;
+        }
+        RECT r{};
+        const bool clipped = call.rect && (call.options & ETO_CLIPPED);
+        if (clipped) {
+            r = NormalizedRect(dc.LPtoDP(*call.rect));
+        }
+        cairo_t* cr = NewContext(m_target, nullptr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+        std::unique_ptr<GlyphRun> run = call.painter->Plain(cr, dc, call, clipped ? &r : nullptr);
+        cairo_destroy(cr);
+        if (!run) {
+            return false;
+        }
+        if (m_pendingText && m_pendingText->Joins(*run)) {
+            m_pendingText->Append(*run);
+        } else {
+            ShowPendingText();
+            m_pendingText = std::move(run);
+        }
+        return true;
+    }
+
+    void ShowPendingText() {
+        std::unique_ptr<GlyphRun> run = std::move(m_pendingText);
+        if (!run || m_finished) {
+            return;
+        }
+        cairo_t* cr = NewContext(m_target, run->Clip() ? &*run->Clip() : nullptr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+        run->SetFont(cr);
+        run->Show(cr);
+        cairo_destroy(cr);
     }
 
     // Draws with a raster operation: copying draws straight on; anything else draws the colours and the
@@ -904,6 +959,8 @@ private:
     double m_pageWidth = 0;
     double m_pageHeight = 0;
     bool m_finished = false;
+    std::unique_ptr<GlyphRun> m_pendingText; // PDF text waiting to be shown
+
 };
 
 HDC AddDc(std::unique_ptr<CairoBackend> backend, bool printing) {

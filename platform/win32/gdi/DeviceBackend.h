@@ -12,12 +12,14 @@
 // Cairo context (device units, the DC's clip applied) to call.painter, which lays out and shows the glyphs
 // (alignment, escapement, background of the text box in OPAQUE mode, underline, strike-out). Raster back
 // ends clip to the ETO_CLIPPED rectangle before; the PDF back end hands it to the painter, which clips
-// only text that reaches out of it, so that a page of table cells is not a clip per cell.
+// only text that reaches out of it, so that a page of table cells is not a clip per cell. The PDF back
+// end also gathers consecutive text that only shows glyphs (TextPainter::Plain) and shows it at once.
 #pragma once
 
 #include "platform/win32/gdi/Gdi.h"
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -27,6 +29,7 @@ struct _cairo_surface;
 namespace zvr::win32 {
 
 class DeviceContext;
+class GlyphRun;
 class Region;
 struct TextCall;
 
@@ -36,6 +39,10 @@ public:
     virtual ~TextPainter() = default;
     // `clip`, in device units, when given: what the text may not paint outside of.
     virtual void Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip) const = 0;
+    // The call's glyphs as a run when showing them is all the call draws: no background, no
+    // underline or strike-out, no escapement, and ink inside `clip` when given. None otherwise.
+    virtual std::unique_ptr<GlyphRun> Plain(_cairo* cr, const DeviceContext& dc, const TextCall& call,
+                                            const RECT* clip) const = 0;
 };
 
 struct TextCall {

@@ -1,6 +1,8 @@
 #include "platform/win32/text/TextRenderer.h"
 
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/gdi/GlyphRun.h"
+#include "platform/win32/gdi/Region.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -15,21 +17,6 @@ namespace {
 // The largest glyph drawn, in device units high or wide: the rasteriser fails on larger ones. Text
 // asking for more keeps its layout, with its glyphs drawn at this size.
 constexpr double kLargestGlyph = 1 << 14;
-
-// The largest glyph a raster takes from the glyph cache. The cache renders a glyph whole, however
-// little of it shows, so larger ones are filled as outlines, which touches only the pixels in view.
-constexpr double kLargestCachedGlyph = 256;
-
-void ShowGlyphs(cairo_t* cr, const std::string& utf8, const std::vector<cairo_glyph_t>& glyphs,
-                const std::vector<cairo_text_cluster_t>& clusters, double size) {
-    if (size > kLargestCachedGlyph && cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
-        cairo_glyph_path(cr, glyphs.data(), int(glyphs.size()));
-        cairo_fill(cr);
-        return;
-    }
-    cairo_show_text_glyphs(cr, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()), clusters.data(),
-                           int(clusters.size()), cairo_text_cluster_flags_t(0));
-}
 
 void SetColor(cairo_t* cr, COLORREF color) {
     cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
@@ -89,15 +76,23 @@ bool InkInside(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs, const RECT
     return left >= box.left && top >= box.top && left + ink.width <= box.right && top + ink.height <= box.bottom;
 }
 
-} // namespace
+// A text call laid out on the device: its glyphs in a run, and the frame and sizes the background
+// and lines are drawn by.
+struct Layout {
+    std::unique_ptr<GlyphRun> run;
+    Frame frame;
+    double width = 0, ascent = 0, descent = 0;
+    double unit = 0; // device units per font design unit
+    bool opaque = false, underline = false, strikeOut = false;
+    FontFace::Metrics metrics;
+};
 
-void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip) const {
+std::optional<Layout> Lay(const DeviceContext& dc, const TextCall& call) {
     auto font = SelectedScaledFont(dc);
     if (!font)
-        return;
+        return std::nullopt;
     std::u32string text = DecodeText(call.text);
     const auto& state = dc.Current();
-    const auto& metrics = font->Face().GetMetrics();
     TEXTMETRIC tm = font->Metrics();
     double sx = std::fabs(dc.ScaleX()), sy = std::fabs(dc.ScaleY());
 
@@ -120,55 +115,71 @@ void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& ca
                 -std::sin(angle), std::sin(angle),  std::cos(angle)};
     frame.Point(start, baseline, frame.ox, frame.oy);
 
-    cairo_save(cr);
-    cairo_set_font_face(cr, font->Face().CairoFace());
-    cairo_matrix_t matrix;
-    cairo_matrix_init_rotate(&matrix, -angle);
-    const double wide = std::min(font->EmDevice() * font->Stretch(), kLargestGlyph);
-    const double high = std::min(font->EmDevice(), kLargestGlyph);
-    cairo_matrix_scale(&matrix, wide, high);
-    cairo_set_font_matrix(cr, &matrix);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-
-    // One glyph per code point, one cluster each, so PDF text extracts as the text it shows.
+    const GlyphRun::Style style{font->Face().CairoFace(), std::min(font->EmDevice() * font->Stretch(), kLargestGlyph),
+                                std::min(font->EmDevice(), kLargestGlyph), angle, state.textColor};
     std::vector<cairo_glyph_t> glyphs(text.size());
-    std::vector<cairo_text_cluster_t> clusters(text.size());
-    std::string utf8 = EncodeText(text);
     for (std::size_t i = 0; i < text.size(); ++i) {
         glyphs[i].index = font->Face().GlyphIndex(text[i]);
         frame.Point(offsets[i], 0, glyphs[i].x, glyphs[i].y);
-        char32_t c = text[i];
-        clusters[i] = {c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4, 1}; // its UTF-8 bytes
     }
+    std::optional<std::vector<RECT>> clip;
+    if (state.clip)
+        clip = state.clip->Rects();
+    const auto& lf = font->LogFont();
+    const auto& metrics = font->Face().GetMetrics();
+    Layout laid{std::make_unique<GlyphRun>(style, std::move(clip)), frame, width, ascent, descent,
+                font->EmDevice() / metrics.unitsPerEm, state.bkMode == OPAQUE && !text.empty(),
+                lf.lfUnderline && width > 0, lf.lfStrikeOut && width > 0, metrics};
+    laid.run->Add(EncodeText(text), text, glyphs);
+    return laid;
+}
 
-    const bool opaque = state.bkMode == OPAQUE && !text.empty();
-    const bool lines = (font->LogFont().lfUnderline || font->LogFont().lfStrikeOut) && width > 0;
-    if (clip && (opaque || lines || !InkInside(cr, glyphs, *clip))) {
+} // namespace
+
+std::unique_ptr<GlyphRun> TextRenderer::Plain(_cairo* cr, const DeviceContext& dc, const TextCall& call,
+                                            const RECT* clip) const {
+    auto laid = Lay(dc, call);
+    if (!laid || laid->opaque || laid->underline || laid->strikeOut || laid->run->GetStyle().angle != 0)
+        return nullptr;
+    if (clip) {
+        cairo_save(cr);
+        laid->run->SetFont(cr);
+        const bool inside = InkInside(cr, laid->run->Glyphs(), *clip);
+        cairo_restore(cr);
+        if (!inside)
+            return nullptr;
+    }
+    return std::move(laid->run);
+}
+
+void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip) const {
+    auto laid = Lay(dc, call);
+    if (!laid)
+        return;
+    const Frame& frame = laid->frame;
+    const double width = laid->width;
+    cairo_save(cr);
+    laid->run->SetFont(cr);
+    if (clip && (laid->opaque || laid->underline || laid->strikeOut || !InkInside(cr, laid->run->Glyphs(), *clip))) {
         cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
         cairo_clip(cr);
     }
-    if (opaque) {
-        SetColor(cr, state.bkColor);
-        frame.Band(cr, 0, width, -ascent, descent);
+    if (laid->opaque) {
+        SetColor(cr, dc.Current().bkColor);
+        frame.Band(cr, 0, width, -laid->ascent, laid->descent);
         cairo_fill(cr);
     }
-    SetColor(cr, state.textColor);
-    if (!glyphs.empty())
-        ShowGlyphs(cr, utf8, glyphs, clusters, std::max(std::abs(wide), std::abs(high)));
+    laid->run->Show(cr);
 
-    double unit = font->EmDevice() / metrics.unitsPerEm;
-    if (font->LogFont().lfUnderline && width > 0) {
-        double top = -metrics.underlinePosition * unit;
-        frame.Band(cr, 0, width, top, top + std::max(1.0, metrics.underlineThickness * unit));
+    const auto& metrics = laid->metrics;
+    if (laid->underline) {
+        double top = -metrics.underlinePosition * laid->unit;
+        frame.Band(cr, 0, width, top, top + std::max(1.0, metrics.underlineThickness * laid->unit));
         cairo_fill(cr);
     }
-    if (font->LogFont().lfStrikeOut && width > 0) {
-        double top = -metrics.strikeoutPosition * unit;
-        frame.Band(cr, 0, width, top, top + std::max(1.0, metrics.strikeoutSize * unit));
+    if (laid->strikeOut) {
+        double top = -metrics.strikeoutPosition * laid->unit;
+        frame.Band(cr, 0, width, top, top + std::max(1.0, metrics.strikeoutSize * laid->unit));
         cairo_fill(cr);
     }
     cairo_restore(cr);

@@ -207,6 +207,53 @@ TEST(PdfText, ClipsOnlyTextThatReachesOutOfItsRectangle) {
     std::remove(path.c_str());
 }
 
+// Text calls in one style are shown together on a PDF page, yet everything keeps its place in the
+// drawing order and its clip: text drawn after a fill lies on it, text in another colour or under
+// another clip starts anew.
+TEST(PdfText, TextShownTogetherKeepsItsOrderColourAndClip) {
+    const std::string path = ::testing::TempDir() + "zvr-joined-text.pdf";
+    HDC doc = zvr::win32::CreatePdfDC(path.c_str(), 612, 792);
+    ASSERT_NE(doc, nullptr);
+    StartPage(doc);
+    HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(doc, Obj(font));
+    SetBkMode(doc, TRANSPARENT);
+    TextOut(doc, 100, 100, "A", 1);
+    TextOut(doc, 300, 200, "B", 1);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT band{50, 300, 500, 400};
+    FillRect(doc, &band, red);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(red));
+    TextOut(doc, 100, 320, "C", 1);
+    SetTextColor(doc, RGB(0, 0, 255));
+    TextOut(doc, 100, 500, "D", 1);
+    IntersectClipRect(doc, 0, 600, 1000, 620); // cuts through "E"
+    TextOut(doc, 100, 600, "E", 1);
+    SelectObject(doc, old);
+    DeleteObject(Obj(font));
+    EndPage(doc);
+    ASSERT_EQ(EndDoc(doc), 1);
+    DeleteDC(doc);
+    const std::vector<std::string> pages = PageContents(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    const auto at = [&](const char* what) {
+        const size_t found = page.find(what);
+        EXPECT_NE(found, std::string::npos) << what << "\n" << page;
+        return found;
+    };
+    const size_t a = at("(A)"), b = at("(B)"), fill = at("1 0 0 rg"), c = at("(C)"), blue = at("0 0 1 rg"),
+                 d = at("(D)"), clip = page.find("re W n", d), e = at("(E)");
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, fill);
+    EXPECT_LT(fill, c);
+    EXPECT_LT(c, blue);
+    EXPECT_LT(blue, d);
+    EXPECT_LT(d, clip);
+    EXPECT_LT(clip, e);
+}
+
 TEST_F(Canvas, ExtTextOutPlacesCharactersByTheDxArray) {
     Select(0);
     const INT dx[] = {200, 0};

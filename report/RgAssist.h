@@ -114,6 +114,9 @@ public:
 
     // Pages.
     HDC CreatePage();
+    // A page metafile DC over `frame` (0.01 mm) against the reference device, in thousandths of
+    // an inch with y down.
+    HDC CreatePage(const RECT& frame);
     CDC* StartNewPage(HDC previous);
     CDC* PrintGrps(CDC* dc, RptGrps* groups);
     CDC* PrintErrorLog(CDC* dc);

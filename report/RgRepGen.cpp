@@ -6,8 +6,10 @@
 #include "platform/win32/kernel/Module.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "report/PageNumberComment.h"
+#include "report/PageNumberSplice.h"
 #include "report/RptMethod.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,21 +26,53 @@ struct RenderData {
     RgAssist* assist;
 };
 
+void DrawPageNumber(HDC hdc, const PageNumberComment& comment, const RenderData& render) {
+    CString text;
+    text.Format(16410, render.page, render.count);
+    CDC dc;
+    dc.Attach(hdc);
+    CRect rect = comment.rect;
+    render.assist->DrawData(&dc, comment.label, text, comment.labelPos, comment.align, rect);
+    dc.Detach();
+}
+
 // Plays every record; a page-number comment is drawn as "page N of M" in its rectangle.
 int PageRenderRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM data) {
-    if (record->iType == EMR_GDICOMMENT) {
-        if (auto comment = PageNumberComment::FromRecord(record)) {
-            const auto* render = reinterpret_cast<const RenderData*>(data);
-            CString text;
-            text.Format(16410, render->page, render->count);
-            CDC dc;
-            dc.Attach(hdc);
-            render->assist->DrawData(&dc, comment->label, text, comment->labelPos, comment->align, comment->rect);
-            dc.Detach();
-        }
-    }
+    if (record->iType == EMR_GDICOMMENT)
+        if (auto comment = PageNumberComment::FromRecord(record))
+            DrawPageNumber(hdc, *comment, *reinterpret_cast<const RenderData*>(data));
     PlayEnhMetaFileRecord(hdc, table, record, static_cast<UINT>(handles));
     return 1;
+}
+
+struct SpliceData {
+    RenderData render;
+    size_t comments; // page numbers still to come
+};
+
+// Plays the records that set the state a page number is drawn in, and draws each page number
+// between two marks; stops after the last.
+int SpliceRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM data) {
+    auto* splice = reinterpret_cast<SpliceData*>(data);
+    if (record->iType == EMR_GDICOMMENT) {
+        if (auto comment = PageNumberComment::FromRecord(record)) {
+            PageNumberSplice::WriteMark(hdc);
+            DrawPageNumber(hdc, *comment, splice->render);
+            PageNumberSplice::WriteMark(hdc);
+            return --splice->comments > 0 ? 1 : 0;
+        }
+        return 1;
+    }
+    if (!PageNumberSplice::OnlyDraws(record->iType))
+        PlayEnhMetaFileRecord(hdc, table, record, static_cast<UINT>(handles));
+    return 1;
+}
+
+std::vector<BYTE> BitsOf(HENHMETAFILE emf) {
+    std::vector<BYTE> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+    if (!bytes.empty() && !GetEnhMetaFileBits(emf, static_cast<UINT>(bytes.size()), bytes.data()))
+        bytes.clear();
+    return bytes;
 }
 
 struct TextData {
@@ -259,6 +293,8 @@ void RgRepGen::ReportSystemError() {
 HENHMETAFILE RgRepGen::ResolvePgNum(int page) {
     if (page < 1 || page > NumPages())
         return nullptr;
+    if (HENHMETAFILE spliced = SplicePgNum(page))
+        return spliced;
     CRect frame;
     CSize size;
     if (!GetEMFBounds(m_pages[static_cast<size_t>(page - 1)], frame, size))
@@ -281,6 +317,35 @@ HENHMETAFILE RgRepGen::ResolvePgNum(int page) {
     if (!resolved)
         ReportSystemError();
     return resolved;
+}
+
+HENHMETAFILE RgRepGen::SplicePgNum(int page) {
+    HENHMETAFILE emf = m_pages[static_cast<size_t>(page - 1)];
+    const std::vector<BYTE> bytes = BitsOf(emf);
+    if (bytes.empty())
+        return nullptr;
+    const std::vector<size_t> comments = PageNumberSplice::Comments(bytes);
+    if (comments.empty())
+        return CopyEnhMetaFile(emf, nullptr);
+    const RECT frame = EmfReadHeader(bytes.data()).rclFrame;
+    HDC hdc = CreatePage(frame);
+    if (!hdc)
+        return nullptr;
+    // The page's frame on the page's own units: its records play one to one.
+    const auto thousandths = [](LONG hundredthsMm) { return static_cast<LONG>(std::lround(hundredthsMm / 2.54)); };
+    const RECT play{thousandths(frame.left), thousandths(frame.top), thousandths(frame.right),
+                    thousandths(frame.bottom)};
+    SpliceData data{{page, NumPages(), this}, comments.size()};
+    EnumEnhMetaFile(hdc, emf, SpliceRecordProc, &data, &play);
+    HENHMETAFILE drawn = CloseEnhMetaFile(hdc);
+    const std::vector<BYTE> recorded = drawn ? BitsOf(drawn) : std::vector<BYTE>();
+    if (drawn)
+        DeleteEnhMetaFile(drawn);
+    const auto drawings = PageNumberSplice::Drawings(recorded, comments.size());
+    if (!drawings)
+        return nullptr;
+    const std::vector<BYTE> spliced = PageNumberSplice::Splice(bytes, comments, *drawings);
+    return SetEnhMetaFileBits(static_cast<UINT>(spliced.size()), spliced.data());
 }
 
 int RgRepGen::EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char* delimiter, const char* lineEnd,

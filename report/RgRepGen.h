@@ -45,6 +45,9 @@ private:
     void InitHeadFoot();
     // Records a header or footer list; the closed template, or null.
     HENHMETAFILE RecordTemplate(RptGrps& groups);
+    // The page with its page numbers spliced into a copy of its records; null when they cannot be,
+    // and ResolvePgNum records the page again.
+    HENHMETAFILE SplicePgNum(int page);
     int SendToAscii(const char* path, const char* delimiter, const char* lineEnd, const char* quote);
     int SendToPDF(const char* path);
     int SendToEMF(const char* path);

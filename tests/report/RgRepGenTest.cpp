@@ -166,6 +166,35 @@ TEST_F(Report, PageNumbersAreResolvedInTheTextExport) {
     DeleteEnhMetaFile(dc.CloseEnhanced());
 }
 
+TEST_F(Report, PageNumbersGoIntoACopyOfThePageBeforeTheirComment) {
+    FillMethod(method, 12);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    const std::vector<PageRecord> page = Records(gen.Page(1));
+    HENHMETAFILE resolved = gen.ResolvePgNum(2);
+    ASSERT_NE(resolved, nullptr);
+    const std::vector<PageRecord> records = Records(resolved);
+    ENHMETAHEADER header{};
+    ASSERT_NE(GetEnhMetaFileHeader(resolved, sizeof header, &header), 0u);
+    DeleteEnhMetaFile(resolved);
+    EXPECT_EQ(header.nRecords, records.size());
+    // The page's records all stay as they are, in order (the header's counts aside); the number's
+    // text comes in just before the page-number comment.
+    size_t kept = 1, added = 0;
+    for (size_t i = 1; i < records.size(); ++i) {
+        if (kept < page.size() && records[i].bytes == page[kept].bytes) {
+            ++kept;
+            continue;
+        }
+        ++added;
+        EXPECT_TRUE(records[i].type == EMR_EXTTEXTOUTW || records[i].type == EMR_SETTEXTALIGN) << records[i].type;
+        ASSERT_LT(kept, page.size());
+        EXPECT_EQ(page[kept].type, EMR_GDICOMMENT);
+        EXPECT_EQ(page[kept].I32(12), static_cast<LONG>(PageNumberComment::Identifier));
+    }
+    EXPECT_EQ(kept, page.size());
+    EXPECT_GT(added, 0u);
+}
+
 TEST_F(Report, TextLinesAreTwelvePointsOfTheReferenceDevice) {
     // Recorded against the screen (96 dpi): a line is 16 device units.
     CMetaFileDC dc;

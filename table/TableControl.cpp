@@ -76,13 +76,7 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
-TableControl::TableControl(int bAutoDelete) : m_pDrawable(new TableDrawable), m_bAutoDelete(bAutoDelete) {}
-
-TableControl::~TableControl() {
-    delete m_pInteractor;
-    m_pInteractor = nullptr;
-    delete m_pDrawable;
-}
+TableControl::TableControl(int bAutoDelete) : TableWindow(new TableDrawable), m_bAutoDelete(bAutoDelete) {}
 
 BOOL TableControl::Create(const RECT& rect, CWnd* pParent, UINT nID, DWORD dwStyle, CCreateContext* pContext) {
     return CWnd::Create(nullptr, "", dwStyle, rect, pParent, nID, pContext);
@@ -149,78 +143,10 @@ BOOL TableControl::ReplaceDrawable(TableDrawable* drawable) {
 
 // ---- Passed to the interactor
 
-void TableControl::InvalidateRow(void* data, int erase) {
-    m_pInteractor->InvalidateRow(data, erase);
-}
-
-BOOL TableControl::InvalidateCell(const FieldDef* field, const void* data, int erase) {
-    return m_pInteractor->InvalidateCell(field, data, erase);
-}
-
-BOOL TableControl::SelectRow(CDC* dc, RowDef* row, int exclusive, int makeVisible) {
-    return m_pInteractor->SelectRow(dc, row, exclusive, makeVisible, RowSelStateCols);
-}
-
-void TableControl::GetSelectedRows(CTypedPtrArray<CPtrArray, void*>* rows) {
-    m_pInteractor->GetSelectedRows(rows);
-}
-
-void TableControl::SetCols(const FieldDefs* fields) {
-    m_pInteractor->SetCols(fields);
-}
-
-BOOL TableControl::SetStyles(UINT styles) {
-    return m_pInteractor->SetStyles(styles);
-}
-
-UINT TableControl::GetStyles() const {
-    return m_pInteractor->GetStyles();
-}
-
-void TableControl::SetAllowedStates(UINT states) {
-    m_pInteractor->SetAllowedStates(states);
-}
-
-UINT TableControl::GetAllowedStates() const {
-    return m_pInteractor->GetAllowedStates();
-}
-
-void TableControl::SetRows(CObArray* rows) {
-    m_pInteractor->SetRows(rows);
-}
-
 void TableControl::SetRows(CPtrArray* rows) {
     m_pInteractor->SetRows(rows);
     Nesting nesting(m_nResizing);
     CalcTblSize();
-}
-
-RowDef* TableControl::InsertRow(int index, void* data, int flags, int extra) {
-    return m_pInteractor->InsertRow(index, data, flags, extra);
-}
-
-RowDef* TableControl::AppendRow(void* data, int flags, int extra) {
-    return m_pInteractor->InsertRow(m_pInteractor->NumRows(), data, flags, extra);
-}
-
-BOOL TableControl::RemoveRow(void* data, int count) {
-    return m_pInteractor->RemoveRow(data, count);
-}
-
-BOOL TableControl::RemoveAllRows() {
-    return m_pInteractor->RemoveAllRows();
-}
-
-void TableControl::Exchange(CDataExchange* pDX, int bCheckAll, int bFailOnError) {
-    m_pInteractor->Exchange(pDX, bCheckAll, bFailOnError);
-}
-
-BOOL TableControl::PointToCell(const CPoint& point, CellDef& cell) {
-    return m_pInteractor->PointToCell(point, cell);
-}
-
-void TableControl::VerifyColSizes(void* unused) {
-    m_pInteractor->VerifyColSizes(unused);
 }
 
 BOOL TableControl::SetOwnerCombo(int column) {
@@ -308,67 +234,8 @@ void TableControl::OnPaint() {
     }
 }
 
-void TableControl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (!m_pInteractor->KeyDown(nChar, nRepCnt, nFlags)) {
-        CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
-    }
-}
-
-void TableControl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (!m_pInteractor->KeyUp(nChar, nRepCnt, nFlags)) {
-        CWnd::OnKeyUp(nChar, nRepCnt, nFlags);
-    }
-}
-
-void TableControl::OnSetFocus(CWnd* pOldWnd) {
-    CWnd::OnSetFocus(pOldWnd);
-    m_pInteractor->SetFocus(pOldWnd);
-}
-
-void TableControl::OnKillFocus(CWnd* pNewWnd) {
-    CWnd::OnKillFocus(pNewWnd);
-    m_pInteractor->KillFocus(pNewWnd);
-}
-
-void TableControl::OnLButtonDown(UINT nFlags, CPoint point) {
-    m_pInteractor->LButtonDown(nFlags, point);
-    CWnd::OnLButtonDown(nFlags, point);
-}
-
-void TableControl::OnLButtonUp(UINT nFlags, CPoint point) {
-    m_pInteractor->LButtonUp(nFlags, point);
-    CWnd::OnLButtonUp(nFlags, point);
-}
-
-void TableControl::OnMouseMove(UINT nFlags, CPoint point) {
-    m_pInteractor->MouseMove(nFlags, point);
-    CWnd::OnMouseMove(nFlags, point);
-}
-
-void TableControl::OnCaptureChanged(CWnd* pWnd) {
-    m_pInteractor->CaptureChanged(pWnd);
-    CWnd::OnCaptureChanged(pWnd);
-}
-
-void TableControl::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    m_pInteractor->LButtonDblClk(nFlags, point);
-}
-
-void TableControl::OnRButtonDown(UINT nFlags, CPoint point) {
-    m_pInteractor->RButtonDown(nFlags, point);
-}
-
-void TableControl::OnRButtonUp(UINT nFlags, CPoint point) {
-    m_pInteractor->RButtonUp(nFlags, point);
-}
-
-BOOL TableControl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
-    return m_pInteractor->SetCursor(pWnd, nHitTest, message) || CWnd::OnSetCursor(pWnd, nHitTest, message);
-}
-
 void TableControl::OnSize(UINT nType, int cx, int cy) {
-    CWnd::OnSize(nType, cx, cy);
-    m_pInteractor->Size(nType, cx, cy);
+    TableWindow::OnSize(nType, cx, cy);
     if (cx <= 0 || cy < 1) {
         return;
     }
@@ -453,14 +320,6 @@ BOOL TableControl::OnSizeChanged() {
     return 0;
 }
 
-void TableControl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    m_pInteractor->VScroll(nSBCode, nPos, pScrollBar);
-}
-
-void TableControl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    m_pInteractor->HScroll(nSBCode, nPos, pScrollBar);
-}
-
 void TableControl::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
     CWnd::OnNcCalcSize(bCalcValidRects, lpncsp);
     if (m_pInteractor) {
@@ -468,28 +327,12 @@ void TableControl::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
     }
 }
 
-void TableControl::OnNcPaint() {
-    CWnd::OnNcPaint();
-    m_pInteractor->NcPaint();
-}
-
 UINT TableControl::OnGetDlgCode() {
     return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
 }
 
 BOOL TableControl::OnEraseBkgnd(CDC* pDC) {
-    if (m_bBufferedPaint) {
-        return 1;
-    }
-    if (!m_pInteractor) {
-        return CWnd::OnEraseBkgnd(pDC);
-    }
-    return m_pInteractor->OnEraseBkgnd(pDC);
-}
-
-void TableControl::OnEnable(BOOL bEnable) {
-    m_pInteractor->OnEnable(bEnable);
-    CWnd::OnEnable(bEnable);
+    return m_bBufferedPaint ? 1 : TableWindow::OnEraseBkgnd(pDC);
 }
 
 BOOL TableControl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
@@ -498,36 +341,8 @@ BOOL TableControl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     return CWnd::OnMouseWheel(nFlags, zDelta, pt);
 }
 
-LRESULT TableControl::OnListViewGetColumn(WPARAM wParam, LPARAM lParam) {
-    return m_pInteractor->ListView(LVM_GETCOLUMN, wParam, lParam);
-}
-
-LRESULT TableControl::OnListViewGetItemText(WPARAM wParam, LPARAM lParam) {
-    return m_pInteractor->ListView(LVM_GETITEMTEXT, wParam, lParam);
-}
-
-LRESULT TableControl::OnListViewSetItem(WPARAM wParam, LPARAM lParam) {
-    return m_pInteractor->ListView(LVM_SETITEM, wParam, lParam);
-}
-
-LRESULT TableControl::OnGetTableInfo(WPARAM wParam, LPARAM lParam) {
-    return m_pInteractor->OnGetTableInfo(wParam, lParam);
-}
-
 BOOL TableControl::OnTableSized(NMHDR*, LRESULT*) {
     return OnSizeChanged();
-}
-
-void TableControl::OnEditCut() {
-    m_pInteractor->CutToClipboard();
-}
-
-void TableControl::OnEditCopy() {
-    m_pInteractor->CopyToClipboard(0);
-}
-
-void TableControl::OnEditPaste() {
-    m_pInteractor->PasteFromClipboard();
 }
 
 LRESULT TableControl::OnCutMessage(WPARAM, LPARAM) {
@@ -543,18 +358,6 @@ LRESULT TableControl::OnCopyMessage(WPARAM, LPARAM) {
 LRESULT TableControl::OnPasteMessage(WPARAM, LPARAM) {
     OnEditPaste();
     return 0;
-}
-
-void TableControl::OnUpdateEditCut(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pInteractor && m_pInteractor->CanCutToClipboard());
-}
-
-void TableControl::OnUpdateEditCopy(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pInteractor && m_pInteractor->CanCopyToClipboard());
-}
-
-void TableControl::OnUpdateEditPaste(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pInteractor && m_pInteractor->CanPasteFromClipboard());
 }
 
 void DDX_Table(CDataExchange* pDX, int nIDC, int bCheckAll, int bFailOnError) {

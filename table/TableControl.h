@@ -10,21 +10,18 @@
 
 #include "platform/framework/SortParams.h"
 #include "platform/mfc/CWnd.h"
-#include "table/TableInteractor.h"
+#include "table/TableWindow.h"
 
-class CObArray;
-class CPtrArray;
 class DefTable;
-class FieldDefs;
 class MObArray;
-class TableDrawable;
 
-class TableControl : public CWnd {
+extern template class TableWindow<CWnd>;
+
+class TableControl : public TableWindow<CWnd> {
     DECLARE_DYNCREATE(TableControl)
 public:
     // With bAutoDelete the object deletes itself once its window is destroyed.
     explicit TableControl(int bAutoDelete = 1);
-    ~TableControl() override;
     TableControl(const TableControl&) = delete;
     TableControl& operator=(const TableControl&) = delete;
 
@@ -39,33 +36,14 @@ public:
     // A control keeps the definition of its drawable: always 0.
     BOOL SetDrawDef(const DefTable&) { return 0; }
 
-    TableInteractor* GetInteractor() const { return m_pInteractor; }
-    TableDrawable* GetDrawable() const { return m_pDrawable; }
     void SetSizeToContent(BOOL on) { m_bSizeToContent = on; }
     void SetBufferedPaint(BOOL on) { m_bBufferedPaint = on; }
     const CRect& CreationRect() const { return m_rectCreate; }
 
     // ---- Passed to the interactor
-    void InvalidateRow(void* data, int erase);
-    BOOL InvalidateCell(const FieldDef* field, const void* data, int erase);
-    // Selected at the host window's request.
-    BOOL SelectRow(CDC* dc, RowDef* row, int exclusive, int makeVisible);
-    void GetSelectedRows(CTypedPtrArray<CPtrArray, void*>* rows);
-    void SetCols(const FieldDefs* fields);
-    BOOL SetStyles(UINT styles);
-    UINT GetStyles() const;
-    void SetAllowedStates(UINT states);
-    UINT GetAllowedStates() const;
-    void SetRows(CObArray* rows);
+    using TableWindow::SetRows;
     // The table size is recomputed at once, so that a control that sizes to content follows.
     void SetRows(CPtrArray* rows);
-    RowDef* InsertRow(int index, void* data, int flags, int extra);
-    RowDef* AppendRow(void* data, int flags, int extra);
-    BOOL RemoveRow(void* data, int count);
-    BOOL RemoveAllRows();
-    void Exchange(CDataExchange* pDX, int bCheckAll, int bFailOnError);
-    BOOL PointToCell(const CPoint& point, CellDef& cell);
-    void VerifyColSizes(void* unused = nullptr);
     // A choice-only list from the host for the column; 0 without a window.
     BOOL SetOwnerCombo(int column);
     BOOL SetOwnerCombo(const FieldDef* field);
@@ -85,43 +63,16 @@ protected:
     void PostNcDestroy() override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnPaint();
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnSetFocus(CWnd* pOldWnd);
-    void OnKillFocus(CWnd* pNewWnd);
-    void OnLButtonDown(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
-    void OnMouseMove(UINT nFlags, CPoint point);
-    void OnCaptureChanged(CWnd* pWnd);
-    void OnLButtonDblClk(UINT nFlags, CPoint point);
-    void OnRButtonDown(UINT nFlags, CPoint point);
-    void OnRButtonUp(UINT nFlags, CPoint point);
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     void OnSize(UINT nType, int cx, int cy);
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
-    void OnNcPaint();
     UINT OnGetDlgCode();
     BOOL OnEraseBkgnd(CDC* pDC);
-    void OnEnable(BOOL bEnable);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
-    void OnInitMenuPopup(CMenu*, UINT, BOOL) {} // the table prepares its own popup
-    LRESULT OnListViewGetColumn(WPARAM wParam, LPARAM lParam);
-    LRESULT OnListViewGetItemText(WPARAM wParam, LPARAM lParam);
-    LRESULT OnListViewSetItem(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGetTableInfo(WPARAM wParam, LPARAM lParam);
     // Reflected code 20; TRUE (the parent does not hear of it) when the control resized itself.
     BOOL OnTableSized(NMHDR* record, LRESULT* result);
-    void OnEditCut();
-    void OnEditCopy();
-    void OnEditPaste();
     LRESULT OnCutMessage(WPARAM, LPARAM);
     LRESULT OnCopyMessage(WPARAM, LPARAM);
     LRESULT OnPasteMessage(WPARAM, LPARAM);
-    void OnUpdateEditCut(CCmdUI* pCmdUI);
-    void OnUpdateEditCopy(CCmdUI* pCmdUI);
-    void OnUpdateEditPaste(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -132,8 +83,6 @@ private:
     void SizeToContent(int cx, int cy);
     void CalcTblSize();
 
-    TableInteractor* m_pInteractor = nullptr; // made with the window
-    TableDrawable* m_pDrawable = nullptr;     // owns the definition and the rows
     BOOL m_bSizeToContent = FALSE;
     BOOL m_bBufferedPaint = FALSE;
     SortParams m_sortParams{0, 1};

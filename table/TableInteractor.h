@@ -369,6 +369,8 @@ private:
     void Capture();
     // Runs the press handler of the place pressed.
     void PressAt(UINT flags, CPoint point);
+    // Runs the release handler of the heading or corner pressed; FALSE when the press was elsewhere.
+    BOOL ReleaseOnHeading(CDC* dc, UINT flags, CPoint point);
     // Shows the pressed heading pressed or raised.
     void DrawPressedHeading(CDC* dc, BOOL pressed);
     void PopupAt(CPoint client);

@@ -479,24 +479,12 @@ void TableInteractor::LButtonUp(UINT flags, CPoint point) {
     CClientDC dc(&m_window);
     DrawPressedHeading(&dc, FALSE);
     flags |= MK_LBUTTON;
-    switch (m_pressedCell.m_position) {
-    case CellDef::RowHeading:
-        ButtonUp_RowHeadClick(&dc, flags, point);
-        break;
-    case CellDef::ColHeading:
-        ButtonUp_ColHeadClick(&dc, flags, point);
-        break;
-    case CellDef::Corner:
-        ButtonUp_CornerClick(&dc, flags, point);
-        break;
-    case CellDef::Outside:
-        LButtonUp_Outside(&dc, flags, point);
-        break;
-    case CellDef::Data:
-        LButtonUp_CellClick(&dc, flags, point);
-        break;
-    default:
-        break;
+    if (!ReleaseOnHeading(&dc, flags, point)) {
+        if (m_pressedCell.m_position == CellDef::Outside) {
+            LButtonUp_Outside(&dc, flags, point);
+        } else if (m_pressedCell.m_position == CellDef::Data) {
+            LButtonUp_CellClick(&dc, flags, point);
+        }
     }
     m_pressedHeading.SetRectEmpty();
 }
@@ -510,21 +498,26 @@ void TableInteractor::RButtonUp(UINT flags, CPoint point) {
     ::ReleaseCapture();
     CClientDC dc(&m_window);
     DrawPressedHeading(&dc, FALSE);
-    switch (m_pressedCell.m_position) {
-    case CellDef::RowHeading:
-        ButtonUp_RowHeadClick(&dc, flags, point);
-        break;
-    case CellDef::ColHeading:
-        ButtonUp_ColHeadClick(&dc, flags, point);
-        break;
-    case CellDef::Corner:
-        ButtonUp_CornerClick(&dc, flags, point);
-        break;
-    default:
+    if (!ReleaseOnHeading(&dc, flags, point)) {
         PopupAt(point);
-        break;
     }
     m_pressedHeading.SetRectEmpty();
+}
+
+BOOL TableInteractor::ReleaseOnHeading(CDC* dc, UINT flags, CPoint point) {
+    switch (m_pressedCell.m_position) {
+    case CellDef::RowHeading:
+        ButtonUp_RowHeadClick(dc, flags, point);
+        return TRUE;
+    case CellDef::ColHeading:
+        ButtonUp_ColHeadClick(dc, flags, point);
+        return TRUE;
+    case CellDef::Corner:
+        ButtonUp_CornerClick(dc, flags, point);
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 void TableInteractor::LButtonUp_CellClick(CDC* dc, UINT flags, CPoint point) {

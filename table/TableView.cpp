@@ -70,12 +70,6 @@ END_MESSAGE_MAP()
 
 TableView::TableView() = default;
 
-TableView::~TableView() {
-    delete m_pInteractor;
-    m_pInteractor = nullptr;
-    delete m_pDrawable;
-}
-
 void TableView::SetDefTable(DefTable* def, BOOL bOwn) {
     m_pDefTable = def;
     if (m_pInteractor) {
@@ -216,78 +210,6 @@ CObject* TableView::CreateNewRowDataObject() {
 }
 
 // ---- Passed to the interactor
-
-void TableView::InvalidateRow(void* data, int erase) {
-    m_pInteractor->InvalidateRow(data, erase);
-}
-
-BOOL TableView::InvalidateCell(const FieldDef* field, const void* data, int erase) {
-    return m_pInteractor->InvalidateCell(field, data, erase);
-}
-
-BOOL TableView::SelectRow(CDC* dc, RowDef* row, int exclusive, int makeVisible) {
-    return m_pInteractor->SelectRow(dc, row, exclusive, makeVisible, RowSelStateCols);
-}
-
-void TableView::GetSelectedRows(CTypedPtrArray<CPtrArray, void*>* rows) {
-    m_pInteractor->GetSelectedRows(rows);
-}
-
-void TableView::SetCols(const FieldDefs* fields) {
-    m_pInteractor->SetCols(fields);
-}
-
-BOOL TableView::SetStyles(UINT styles) {
-    return m_pInteractor->SetStyles(styles);
-}
-
-UINT TableView::GetStyles() const {
-    return m_pInteractor->GetStyles();
-}
-
-void TableView::SetAllowedStates(UINT states) {
-    m_pInteractor->SetAllowedStates(states);
-}
-
-UINT TableView::GetAllowedStates() const {
-    return m_pInteractor->GetAllowedStates();
-}
-
-void TableView::SetRows(CObArray* rows) {
-    m_pInteractor->SetRows(rows);
-}
-
-void TableView::SetRows(CPtrArray* rows) {
-    m_pInteractor->SetRows(rows);
-}
-
-RowDef* TableView::InsertRow(int index, void* data, int flags, int extra) {
-    return m_pInteractor->InsertRow(index, data, flags, extra);
-}
-
-RowDef* TableView::AppendRow(void* data, int flags, int extra) {
-    return m_pInteractor->InsertRow(m_pInteractor->NumRows(), data, flags, extra);
-}
-
-BOOL TableView::RemoveRow(void* data, int count) {
-    return m_pInteractor->RemoveRow(data, count);
-}
-
-BOOL TableView::RemoveAllRows() {
-    return m_pInteractor->RemoveAllRows();
-}
-
-void TableView::Exchange(CDataExchange* pDX, int bCheckAll, int bFailOnError) {
-    m_pInteractor->Exchange(pDX, bCheckAll, bFailOnError);
-}
-
-BOOL TableView::PointToCell(const CPoint& point, CellDef& cell) {
-    return m_pInteractor->PointToCell(point, cell);
-}
-
-void TableView::VerifyColSizes(void* unused) {
-    m_pInteractor->VerifyColSizes(unused);
-}
 
 BOOL TableView::SetOwnerCombo(int column) {
     return m_pInteractor->SetOwnerCombo(column, 3);
@@ -452,74 +374,6 @@ void TableView::OnUpdate(CView*, LPARAM lHint, CObject*) {
     }
 }
 
-void TableView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (!m_pInteractor->KeyDown(nChar, nRepCnt, nFlags)) {
-        CView::OnKeyDown(nChar, nRepCnt, nFlags);
-    }
-}
-
-void TableView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (!m_pInteractor->KeyUp(nChar, nRepCnt, nFlags)) {
-        CView::OnKeyUp(nChar, nRepCnt, nFlags);
-    }
-}
-
-void TableView::OnSetFocus(CWnd* pOldWnd) {
-    CView::OnSetFocus(pOldWnd);
-    m_pInteractor->SetFocus(pOldWnd);
-}
-
-void TableView::OnKillFocus(CWnd* pNewWnd) {
-    CView::OnKillFocus(pNewWnd);
-    m_pInteractor->KillFocus(pNewWnd);
-}
-
-void TableView::OnEnable(BOOL bEnable) {
-    m_pInteractor->OnEnable(bEnable);
-    CView::OnEnable(bEnable);
-}
-
-void TableView::OnLButtonDown(UINT nFlags, CPoint point) {
-    m_pInteractor->LButtonDown(nFlags, point);
-    CView::OnLButtonDown(nFlags, point);
-}
-
-void TableView::OnLButtonUp(UINT nFlags, CPoint point) {
-    m_pInteractor->LButtonUp(nFlags, point);
-    CView::OnLButtonUp(nFlags, point);
-}
-
-void TableView::OnMouseMove(UINT nFlags, CPoint point) {
-    m_pInteractor->MouseMove(nFlags, point);
-    CView::OnMouseMove(nFlags, point);
-}
-
-void TableView::OnCaptureChanged(CWnd* pWnd) {
-    m_pInteractor->CaptureChanged(pWnd);
-    CView::OnCaptureChanged(pWnd);
-}
-
-void TableView::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    m_pInteractor->LButtonDblClk(nFlags, point);
-}
-
-void TableView::OnRButtonDown(UINT nFlags, CPoint point) {
-    m_pInteractor->RButtonDown(nFlags, point);
-}
-
-void TableView::OnRButtonUp(UINT nFlags, CPoint point) {
-    m_pInteractor->RButtonUp(nFlags, point);
-}
-
-BOOL TableView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
-    return m_pInteractor->SetCursor(pWnd, nHitTest, message) || CView::OnSetCursor(pWnd, nHitTest, message);
-}
-
-void TableView::OnSize(UINT nType, int cx, int cy) {
-    CView::OnSize(nType, cx, cy);
-    m_pInteractor->Size(nType, cx, cy);
-}
-
 void TableView::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
     CView::OnNcCalcSize(bCalcValidRects, lpncsp);
     if (!bCalcValidRects && m_pInteractor) {
@@ -527,64 +381,8 @@ void TableView::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
     }
 }
 
-void TableView::OnNcPaint() {
-    CView::OnNcPaint();
-    m_pInteractor->NcPaint();
-}
-
-void TableView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    m_pInteractor->VScroll(nSBCode, nPos, pScrollBar);
-}
-
-void TableView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    m_pInteractor->HScroll(nSBCode, nPos, pScrollBar);
-}
-
-BOOL TableView::OnEraseBkgnd(CDC* pDC) {
-    return m_pInteractor ? m_pInteractor->OnEraseBkgnd(pDC) : CView::OnEraseBkgnd(pDC);
-}
-
 BOOL TableView::OnMouseWheel(UINT, short zDelta, CPoint) {
     SendMessage(WM_VSCROLL, zDelta <= 0 ? SB_LINEDOWN : SB_LINEUP);
     return TRUE;
 }
 
-LRESULT TableView::OnListViewGetColumn(WPARAM wParam, LPARAM lParam) {
-    return m_pInteractor->ListView(LVM_GETCOLUMN, wParam, lParam);
-}
-
-LRESULT TableView::OnListViewGetItemText(WPARAM wParam, LPARAM lParam) {
-    return m_pInteractor->ListView(LVM_GETITEMTEXT, wParam, lParam);
-}
-
-LRESULT TableView::OnListViewSetItem(WPARAM wParam, LPARAM lParam) {
-    return m_pInteractor->ListView(LVM_SETITEM, wParam, lParam);
-}
-
-LRESULT TableView::OnGetTableInfo(WPARAM wParam, LPARAM lParam) {
-    return m_pInteractor->OnGetTableInfo(wParam, lParam);
-}
-
-void TableView::OnEditCut() {
-    m_pInteractor->CutToClipboard();
-}
-
-void TableView::OnEditCopy() {
-    m_pInteractor->CopyToClipboard(0);
-}
-
-void TableView::OnEditPaste() {
-    m_pInteractor->PasteFromClipboard();
-}
-
-void TableView::OnUpdateEditCut(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pInteractor && m_pInteractor->CanCutToClipboard());
-}
-
-void TableView::OnUpdateEditCopy(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pInteractor && m_pInteractor->CanCopyToClipboard());
-}
-
-void TableView::OnUpdateEditPaste(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pInteractor && m_pInteractor->CanPasteFromClipboard());
-}

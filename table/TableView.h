@@ -10,29 +10,24 @@
 
 #include "platform/framework/SortParams.h"
 #include "platform/mfc/CView.h"
-#include "table/TableInteractor.h"
+#include "table/TableWindow.h"
 
 class CFile;
-class CObArray;
-class CPtrArray;
 class DefTable;
 class EnumDefs;
-class FieldDefs;
 class MObArray;
 class MTabWnd;
-class TableDrawable;
 class TableEntryShow;
 
-class TableView : public CView {
+extern template class TableWindow<CView>;
+
+class TableView : public TableWindow<CView> {
     DECLARE_DYNCREATE(TableView)
 public:
     TableView();
-    ~TableView() override;
     TableView(const TableView&) = delete;
     TableView& operator=(const TableView&) = delete;
 
-    TableInteractor* GetInteractor() const { return m_pInteractor; }
-    TableDrawable* GetDrawable() const { return m_pDrawable; }
     // The definition is stored and handed to the table, owned by it with bOwn.
     void SetDefTable(DefTable* def, BOOL bOwn);
 
@@ -79,24 +74,6 @@ public:
     virtual CObject* CreateNewRowDataObject();
 
     // ---- Passed to the interactor
-    void InvalidateRow(void* data, int erase);
-    BOOL InvalidateCell(const FieldDef* field, const void* data, int erase);
-    BOOL SelectRow(CDC* dc, RowDef* row, int exclusive, int makeVisible);
-    void GetSelectedRows(CTypedPtrArray<CPtrArray, void*>* rows);
-    void SetCols(const FieldDefs* fields);
-    BOOL SetStyles(UINT styles);
-    UINT GetStyles() const;
-    void SetAllowedStates(UINT states);
-    UINT GetAllowedStates() const;
-    void SetRows(CObArray* rows);
-    void SetRows(CPtrArray* rows);
-    RowDef* InsertRow(int index, void* data, int flags, int extra);
-    RowDef* AppendRow(void* data, int flags, int extra);
-    BOOL RemoveRow(void* data, int count);
-    BOOL RemoveAllRows();
-    void Exchange(CDataExchange* pDX, int bCheckAll, int bFailOnError);
-    BOOL PointToCell(const CPoint& point, CellDef& cell);
-    void VerifyColSizes(void* unused = nullptr);
     BOOL SetOwnerCombo(int column);
     BOOL SetOwnerCombo(const FieldDef* field);
 
@@ -121,37 +98,8 @@ public:
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnSetFocus(CWnd* pOldWnd);
-    void OnKillFocus(CWnd* pNewWnd);
-    void OnEnable(BOOL bEnable);
-    void OnLButtonDown(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
-    void OnMouseMove(UINT nFlags, CPoint point);
-    void OnCaptureChanged(CWnd* pWnd);
-    void OnLButtonDblClk(UINT nFlags, CPoint point);
-    void OnRButtonDown(UINT nFlags, CPoint point);
-    void OnRButtonUp(UINT nFlags, CPoint point);
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-    void OnSize(UINT nType, int cx, int cy);
     void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
-    void OnNcPaint();
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    BOOL OnEraseBkgnd(CDC* pDC);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
-    void OnInitMenuPopup(CMenu*, UINT, BOOL) {} // the table prepares its own popup
-    LRESULT OnListViewGetColumn(WPARAM wParam, LPARAM lParam);
-    LRESULT OnListViewGetItemText(WPARAM wParam, LPARAM lParam);
-    LRESULT OnListViewSetItem(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGetTableInfo(WPARAM wParam, LPARAM lParam);
-    void OnEditCut();
-    void OnEditCopy();
-    void OnEditPaste();
-    void OnUpdateEditCut(CCmdUI* pCmdUI);
-    void OnUpdateEditCopy(CCmdUI* pCmdUI);
-    void OnUpdateEditPaste(CCmdUI* pCmdUI);
     // The tab strip shows (0x721) or hides (0x722) this view's tab.
     void OnTabSwitch(NMHDR* record, LRESULT* result);
     void OnTabAway(NMHDR* record, LRESULT* result);
@@ -163,8 +111,6 @@ private:
     // The tab window the view is a page of; null when it is none.
     MTabWnd* TabWindow() const;
 
-    TableInteractor* m_pInteractor = nullptr;
-    TableDrawable* m_pDrawable = nullptr;
     DefTable* m_pDefTable = nullptr;
     SortParams m_sortParams{0, 1};
     SCROLLINFO m_vScroll{};

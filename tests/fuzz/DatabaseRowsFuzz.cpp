@@ -1,9 +1,9 @@
 // Overwrites values in the rows of the small demo database (its spectral libraries too) with any
 // bytes, then fetches and reads every object of the kinds whose tables the input touched: chromatograms,
 // results with their distributions, spectra and library spectra with their chemical structures,
-// calibration curves, sweeps and stored methods. Reading only those kinds keeps the target fast enough
-// for long runs; an input that touches no table, or one no kind owns, reads everything. Every change is
-// rolled back after the input.
+// calibration curves, sweeps and stored methods. Which tables each kind reads is learnt once, from the
+// statements its first reading prepares; an input that touches only tables no kind reads reads nothing.
+// Every change is rolled back after the input.
 //
 // Input: records of a table byte, a column byte, a row byte, a kind byte (integer, real, text, blob or
 // null) and, for all kinds but null, a length byte and that many value bytes.
@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -43,36 +44,20 @@ enum Kind : unsigned {
     kCurves = 8,
     kSweeps = 16,
     kMethods = 32,
-    kEverything = 63,
 };
-
-// The kinds whose reading goes through a table's rows.
-unsigned KindsOf(const std::string& table) {
-    static const std::pair<const char*, unsigned> kOwners[] = {
-        {"chromatogram", kChromatograms}, {"chrom3d", kChromatograms}, {"injection", kChromatograms},
-        {"gradient", kChromatograms},     {"result", kResults},        {"peak", kResults},
-        {"peakgpc", kResults},            {"peakpurity", kResults},    {"dist", kResults},
-        {"libmatch", kResults},           {"spectrum", kSpectra},      {"library", kSpectra},
-        {"uvlibspectrum", kSpectra},      {"msulibspectrum", kSpectra}, {"calcurve", kCurves},
-        {"calpoint", kCurves},            {"calavg", kCurves},         {"sweep", kSweeps},
-        {"sweepcurve", kSweeps},          {"sweeplist", kSweeps},      {"method", kMethods},
-    };
-    for (const auto& [name, kinds] : kOwners)
-        if (table == name)
-            return kinds;
-    return kEverything;
-}
 
 struct Table {
     std::string name; // with its schema
     std::vector<std::string> columns;
-    unsigned kinds = kEverything;
+    unsigned kinds = 0; // the kinds whose reading reads the table
 };
 
 struct Demo {
     SqlConnection connection;
     std::vector<Table> tables;
 };
+
+void LearnKinds(Demo& demo);
 
 // The temporary folder of the demo database, removed when the process ends.
 const std::string& Folder() {
@@ -117,7 +102,7 @@ Demo& TheDemo() {
                 -1, &names, nullptr);
             while (sqlite3_step(names) == SQLITE_ROW) {
                 const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(names, 0));
-                made->tables.push_back({schema + ".\"" + name + "\"", {}, KindsOf(name)});
+                made->tables.push_back({schema + ".\"" + name + "\"", {}});
             }
             sqlite3_finalize(names);
         }
@@ -133,6 +118,7 @@ Demo& TheDemo() {
                 table.columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(columns, 1)));
             sqlite3_finalize(columns);
         }
+        LearnKinds(*made);
         return made;
     }();
     return *demo;
@@ -254,6 +240,8 @@ void ReadChromatograms() {
             std::unique_ptr<Itr3D> grid(c3->Read());
             std::unique_ptr<Itr3D> part(c3->Read(5.0, 10.0, 200.0, 220.0));
         }
+        if (auto* pda = dynamic_cast<Chrom3DPDA*>(chrom.get()))
+            std::unique_ptr<Itr2D>(pda->ReadDarkSpectrum());
         if (auto* c2 = dynamic_cast<Chrom2D*>(chrom.get())) {
             std::unique_ptr<Itr2D> curve(c2->Read());
             std::unique_ptr<Itr2D> part(c2->Read(10.0, 20.0));
@@ -298,15 +286,37 @@ void ReadMethods() {
         delete MethodStore::Fetch(id);
 }
 
+const std::pair<unsigned, void (*)()> kReaders[] = {
+    {kChromatograms, ReadChromatograms}, {kResults, ReadResults}, {kSpectra, ReadSpectra},
+    {kCurves, ReadCurves},               {kSweeps, ReadSweeps},   {kMethods, ReadMethods},
+};
+
 // What the data model reads of the rows of the given kinds, read whole.
 void Read(unsigned kinds) {
-    static const std::pair<unsigned, void (*)()> kReaders[] = {
-        {kChromatograms, ReadChromatograms}, {kResults, ReadResults}, {kSpectra, ReadSpectra},
-        {kCurves, ReadCurves},               {kSweeps, ReadSweeps},   {kMethods, ReadMethods},
-    };
     for (const auto& [kind, read] : kReaders)
         if (kinds & kind)
             read();
+}
+
+// Adds a table that a statement being prepared reads to the set.
+int NoteRead(void* tables, int action, const char* table, const char*, const char* schema, const char*) {
+    if (action == SQLITE_READ && table && schema)
+        static_cast<std::set<std::string>*>(tables)->insert(std::string(schema) + ".\"" + table + "\"");
+    return SQLITE_OK;
+}
+
+// Reads each kind once, noting the tables its statements read.
+void LearnKinds(Demo& demo) {
+    sqlite3* db = demo.connection.Handle();
+    for (const auto& [kind, read] : kReaders) {
+        std::set<std::string> tables;
+        sqlite3_set_authorizer(db, NoteRead, &tables);
+        read();
+        sqlite3_set_authorizer(db, nullptr, nullptr);
+        for (Table& table : demo.tables)
+            if (tables.count(table.name))
+                table.kinds |= kind;
+    }
 }
 
 } // namespace
@@ -318,7 +328,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unsigned kinds = 0;
     for (const uint8_t* at = data; Overwrite(demo, at, end, kinds);) {
     }
-    Read(kinds ? kinds : kEverything);
+    Read(kinds);
     demo.connection.Rollback();
     return 0;
 }

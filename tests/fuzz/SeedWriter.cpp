@@ -213,24 +213,26 @@ void PlotDefinitions() {
     }
 }
 
-// ---- Database rows: no change, and one change of each kind (the target's input records)
+// ---- Database rows: no change, and one change of each kind (the target's input records). The table
+// byte counts the main tables by name, then the libraries': 2 calpoint, 3 chrom3d, 21 peak, 27 result,
+// 31 spectrum, 33 sweepcurve, 47 the mass-spectral library, 48 the UV library.
 
 void DatabaseRows() {
     const std::string target = "fuzz_database_rows";
     Write(target, "unchanged.rows", {});
-    Write(target, "blob.rows", {7, 5, 0, 3, 5, 1, 2, 3, 4, 5});
-    Write(target, "null.rows", {9, 3, 1, 4});
-    Write(target, "integer.rows", {11, 1, 2, 0, 4, 0xFF, 0xFF, 0xFF, 0x7F});
-    Write(target, "real.rows", {12, 2, 0, 1, 8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F});
-    Write(target, "text.rows", {13, 4, 0, 2, 3, '-', '1', 'e'});
-    // Tables 24 (spectrum), 33 (the mass-spectral library) and 34 (the UV library): a spectrum's x
-    // values as one infinite double, a chemical structure, a library spectrum's point count.
-    Write(target, "spectrum.rows", {24, 9, 0, 3, 8, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F});
+    Write(target, "blob.rows", {3, 5, 0, 3, 5, 1, 2, 3, 4, 5});
+    Write(target, "null.rows", {21, 3, 1, 4});
+    Write(target, "integer.rows", {27, 1, 2, 0, 4, 0xFF, 0xFF, 0xFF, 0x7F});
+    Write(target, "real.rows", {2, 2, 0, 1, 8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F});
+    Write(target, "text.rows", {33, 4, 0, 2, 3, '-', '1', 'e'});
+    // A spectrum's x values as one infinite double, a chemical structure, a library spectrum's
+    // point count.
+    Write(target, "spectrum.rows", {31, 9, 0, 3, 8, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F});
     const std::string structure = "C,0,0;O,1e300,-7|0-1:3;1-0:9";
-    std::vector<BYTE> record = {33, 6, 0, 3, static_cast<BYTE>(structure.size())};
+    std::vector<BYTE> record = {47, 6, 0, 3, static_cast<BYTE>(structure.size())};
     record.insert(record.end(), structure.begin(), structure.end());
     Write(target, "structure.rows", record);
-    Write(target, "library.rows", {34, 4, 1, 0, 4, 0xFF, 0xFF, 0xFF, 0x7F});
+    Write(target, "library.rows", {48, 4, 1, 0, 4, 0xFF, 0xFF, 0xFF, 0x7F});
 }
 
 // ---- Host resource files

@@ -144,7 +144,7 @@ void Dibs() {
 }
 
 // ---- Stored archives: each stored class as a new object stores it, after the byte that picks the
-// class; the arrays and the curve also with elements
+// class; the arrays, the curve, the extract definitions and the method set also with elements
 
 void WriteArchive(size_t index, const CObject& object, const std::string& what) {
     std::vector<BYTE> seed = {static_cast<BYTE>(index)};
@@ -171,6 +171,20 @@ void Archives() {
             array->Add(new CurvePoint(1, 2));
             array->Add(new SumDef);
             WriteArchive(i, *array, "MObArray-two");
+        } else if (auto* table = dynamic_cast<DefExtractTable*>(object)) {
+            table->m_extracts.Add(new SpectExtract(2.5, 0.1));
+            table->m_extracts.Add(new SpectExtract(7.0));
+            WriteArchive(i, *table, "DefExtractTable-two");
+        } else if (auto* plot = dynamic_cast<DefExtractPlot*>(object)) {
+            plot->m_chromExtracts.Add(new ChromExtract(1, 210.0, 230.0, 400.0));
+            plot->m_spectExtracts.Add(new SpectExtract(4.0));
+            WriteArchive(i, *plot, "DefExtractPlot-two");
+        } else if (object->GetRuntimeClass() == RUNTIME_CLASS(MethSet)) {
+            auto* set = static_cast<MethSet*>(object);
+            set->m_lines.Add(new MethSetLine("Processing", "Assay", "PDA 254"));
+            set->m_channels.Add(new Chan2DDerived(Chan2DDerived::Spectral, 1, 250.0, 260.0, 0.0));
+            set->m_gpcSets.Add(new GpcChannelSet);
+            WriteArchive(i, *set, "MethSet-lines");
         }
         delete object;
     }

@@ -3,18 +3,42 @@
 
 #include "platform/datamodel/ColDef.h"
 #include "platform/datamodel/Def3D.h"
+#include "platform/datamodel/DefBitmap.h"
 #include "platform/datamodel/DefCalPlot.h"
 #include "platform/datamodel/DefChrom.h"
+#include "platform/datamodel/DefCompStatus.h"
+#include "platform/datamodel/DefComposite.h"
 #include "platform/datamodel/DefContour.h"
+#include "platform/datamodel/DefDissTable.h"
+#include "platform/datamodel/DefDissolutionPlot.h"
+#include "platform/datamodel/DefExtractTable.h"
+#include "platform/datamodel/DefField.h"
 #include "platform/datamodel/DefGPCDistPlot.h"
+#include "platform/datamodel/DefInfo.h"
+#include "platform/datamodel/DefLCCalPtTable.h"
+#include "platform/datamodel/DefListings.h"
 #include "platform/datamodel/DefMatchPlot.h"
+#include "platform/datamodel/DefPage.h"
+#include "platform/datamodel/DefPatBadTimeTable.h"
 #include "platform/datamodel/DefPatternPlot.h"
+#include "platform/datamodel/DefPatternResult.h"
+#include "platform/datamodel/DefSSRSDPlot.h"
+#include "platform/datamodel/DefSSSumPlot.h"
+#include "platform/datamodel/DefShape.h"
 #include "platform/datamodel/DefSpecIndex.h"
 #include "platform/datamodel/DefSpectraPlot.h"
+#include "platform/datamodel/DefSpectraTable.h"
 #include "platform/datamodel/DefTable.h"
+#include "platform/datamodel/DefText.h"
+#include "platform/datamodel/DefVial.h"
 #include "platform/datamodel/DrawDef.h"
 #include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/InstConfig.h"
+#include "platform/datamodel/MethSet.h"
 #include "platform/datamodel/Method.h"
+#include "platform/datamodel/MethodRecord.h"
+#include "platform/datamodel/ProcMethLC.h"
+#include "platform/datamodel/SpectExtract.h"
 #include "platform/framework/CalCurve.h"
 #include "platform/framework/EnumDefs.h"
 #include "platform/framework/FieldCol.h"
@@ -27,8 +51,8 @@
 
 namespace zvr::fuzz {
 
-inline const std::array<const CRuntimeClass*, 34>& StoredClasses() {
-    static const std::array<const CRuntimeClass*, 34> classes = {
+inline const std::array<const CRuntimeClass*, 85>& StoredClasses() {
+    static const std::array<const CRuntimeClass*, 85> classes = {
         RUNTIME_CLASS(Method),          RUNTIME_CLASS(DrawDef),           RUNTIME_CLASS(DrawDef2D),
         RUNTIME_CLASS(DefChrom),        RUNTIME_CLASS(DefTable),          RUNTIME_CLASS(Def3D),
         RUNTIME_CLASS(DefContour),      RUNTIME_CLASS(DefSpecIndex),      RUNTIME_CLASS(DefGPCDistPlot),
@@ -41,6 +65,24 @@ inline const std::array<const CRuntimeClass*, 34>& StoredClasses() {
         RUNTIME_CLASS(FieldSum),        RUNTIME_CLASS(FieldOrder),        RUNTIME_CLASS(FieldDef),
         RUNTIME_CLASS(FieldInt),        RUNTIME_CLASS(FieldBool),         RUNTIME_CLASS(FieldEnum),
         RUNTIME_CLASS(SumDef),
+        // Added later, at the end, so that the seeds above keep their class bytes.
+        RUNTIME_CLASS(DefBitmap),       RUNTIME_CLASS(DefCompStatus),     RUNTIME_CLASS(DefComposite),
+        RUNTIME_CLASS(DefDissTable),    RUNTIME_CLASS(DefDissolutionPlot), RUNTIME_CLASS(DefExtractTable),
+        RUNTIME_CLASS(DefField),        RUNTIME_CLASS(DefGPCLSConformPlot), RUNTIME_CLASS(DefGPCLSRayPlot),
+        RUNTIME_CLASS(DefGPCVLawPlot),  RUNTIME_CLASS(DefInfo),           RUNTIME_CLASS(DefGPCCalTable),
+        RUNTIME_CLASS(DefGPCDistTable), RUNTIME_CLASS(DefLCCalAvgTable),  RUNTIME_CLASS(DefLCCalPtTable),
+        RUNTIME_CLASS(DefExportMth),    RUNTIME_CLASS(DefInstMth),        RUNTIME_CLASS(DefMthSet),
+        RUNTIME_CLASS(DefProcMth),      RUNTIME_CLASS(DefRptMth),         RUNTIME_CLASS(DefPage),
+        RUNTIME_CLASS(DefPatBadTimeTable), RUNTIME_CLASS(DefPatternResult), RUNTIME_CLASS(DefSSOverallRSD),
+        RUNTIME_CLASS(DefSSRSDPlot),    RUNTIME_CLASS(DefSSPeakPlot),     RUNTIME_CLASS(DefSSSumPlot),
+        RUNTIME_CLASS(DefShape),        RUNTIME_CLASS(DefLine),           RUNTIME_CLASS(DefRect),
+        RUNTIME_CLASS(DefSpectraTable), RUNTIME_CLASS(DefText),           RUNTIME_CLASS(DefVial),
+        RUNTIME_CLASS(Inst),            RUNTIME_CLASS(Chan2DDerived),     RUNTIME_CLASS(GpcChannelSet),
+        RUNTIME_CLASS(MethSet),         RUNTIME_CLASS(MethSetLine),       RUNTIME_CLASS(ExportMeth),
+        RUNTIME_CLASS(InstMeth),        RUNTIME_CLASS(InstMethAscii),     RUNTIME_CLASS(ProcMeth),
+        RUNTIME_CLASS(SampleSetMethod), RUNTIME_CLASS(MethodRecord),      RUNTIME_CLASS(NameGroup),
+        RUNTIME_CLASS(ProcMethLC),      RUNTIME_CLASS(ProcMethGPC),       RUNTIME_CLASS(ProcMethMS),
+        RUNTIME_CLASS(ProcMethPDA),     RUNTIME_CLASS(SpectExtract),      RUNTIME_CLASS(ChromExtract),
     };
     return classes;
 }

@@ -44,6 +44,7 @@ enum Kind : unsigned {
     kCurves = 8,
     kSweeps = 16,
     kMethods = 32,
+    kLibrarySpectra = 64,
 };
 
 struct Table {
@@ -192,6 +193,11 @@ std::vector<IdentDate> SpectrumIds() {
     query.Out(id).Out(dated);
     for (bool more = query.First(); more; more = query.Next())
         ids.emplace_back(id, dated);
+    return ids;
+}
+
+std::vector<IdentDate> LibrarySpectrumIds() {
+    std::vector<IdentDate> ids;
     for (UINT library : Ids("SELECT id FROM zelvar.library ORDER BY id")) {
         IdentDates inLibrary;
         Library::FetchAllSpectraIDs(library, inLibrary);
@@ -266,6 +272,11 @@ void ReadSpectra() {
         ReadSpectrum(ident);
 }
 
+void ReadLibrarySpectra() {
+    for (const IdentDate& ident : LibrarySpectrumIds())
+        ReadSpectrum(ident);
+}
+
 void ReadCurves() {
     for (UINT id : Ids("SELECT id FROM calcurve ORDER BY id")) {
         std::unique_ptr<CalCurveDb> curve(CalCurveDb::FetchPoly(id));
@@ -289,6 +300,7 @@ void ReadMethods() {
 const std::pair<unsigned, void (*)()> kReaders[] = {
     {kChromatograms, ReadChromatograms}, {kResults, ReadResults}, {kSpectra, ReadSpectra},
     {kCurves, ReadCurves},               {kSweeps, ReadSweeps},   {kMethods, ReadMethods},
+    {kLibrarySpectra, ReadLibrarySpectra},
 };
 
 // What the data model reads of the rows of the given kinds, read whole.

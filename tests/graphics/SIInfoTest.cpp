@@ -8,8 +8,13 @@
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/Spectrum.h"
+#include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace {
 
@@ -122,6 +127,10 @@ TEST(SIInfoTest, OnlyIntegratedPeaksAreIndexedByTheirPlaceInTheResult) {
 
 namespace {
 
+using zvr::test::EmfRec;
+using zvr::test::MetafileCapture;
+using zvr::test::OfType;
+
 TEST(SIDrawableTest, CellsShareThePlotAreaAndAnEdgeBelongsToTheNextCell) {
     Triangle data;
     Result result;
@@ -146,6 +155,39 @@ TEST(SIDrawableTest, CellsShareThePlotAreaAndAnEdgeBelongsToTheNextCell) {
     EXPECT_EQ(plot.FindPeakIndex(CPoint(103, 10)), 2);
     EXPECT_EQ(plot.FindPeakIndex(CPoint(110, 10)), -1);
     EXPECT_EQ(plot.FindPeakIndex(CPoint(100, 0)), 1);
+}
+
+// The selected peak's cell is framed with the definition's first pen, 30 units wider; a stored
+// width near the top of the range saturates instead of wrapping (recorded as a hairline).
+TEST(SIDrawableTest, TheSelectedCellsWidenedFrameSaturates) {
+    const struct {
+        LONG stored, framed;
+    } cases[] = {{5, 35}, {INT_MAX - 10, INT_MAX}, {INT_MAX, INT_MAX}};
+    for (const auto& c : cases) {
+        Triangle data;
+        Result result;
+        result.m_type = Result::TypePDA;
+        for (double rt : {2.0, 5.0, 8.0})
+            result.m_peaks.Add(NewPeak(rt - 0.5, rt, rt + 0.5));
+        DefSpecIndex def;
+        def.m_pens[0].lopnWidth.x = def.m_pens[0].lopnWidth.y = c.stored;
+        SIInfo index(&def);
+        index.SetData(&data, &data, &result);
+        SIDrawable plot;
+        plot.SetDrawDef(&def, 0);
+        plot.SetInfo(&index);
+        plot.m_indexRange.left = 0.0; // every peak's cell
+        plot.m_indexRange.right = 10.0;
+        plot.SetSelectedPeakIndex(1);
+        MetafileCapture capture;
+        plot.SetBoundingRect(CRect(0, 0, 4000, 3000), &capture.dc());
+        plot.Draw(&capture.dc());
+        std::vector<LONG> widths;
+        for (const EmfRec& pen : OfType(capture.Finish(), EMR_CREATEPEN))
+            widths.push_back(pen.I32(16));
+        EXPECT_NE(std::find(widths.begin(), widths.end(), c.framed), widths.end())
+            << c.stored << ": " << ::testing::PrintToString(widths);
+    }
 }
 
 } // namespace

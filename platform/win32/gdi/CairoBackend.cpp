@@ -18,8 +18,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <functional>
+#include <optional>
+#include <span>
+#include <string>
 
 namespace zvr::win32 {
 
@@ -155,7 +157,7 @@ public:
         : m_kind(DeviceKind::Pdf), m_target(pdf), m_pageWidth(widthPoints), m_pageHeight(heightPoints) {}
 
     ~CairoBackend() override {
-        ShowPendingText();
+        ShowPending();
         if (m_target) {
             cairo_surface_destroy(m_target);
         }
@@ -197,7 +199,7 @@ public:
     }
 
     int EndPage(DeviceContext&) override {
-        ShowPendingText();
+        ShowPending();
         if (m_kind == DeviceKind::Pdf && !m_finished) {
             cairo_show_page(Context().get());
         }
@@ -205,7 +207,7 @@ public:
     }
 
     int EndDoc(DeviceContext&) override {
-        ShowPendingText();
+        ShowPending();
         if (m_kind == DeviceKind::Pdf && !m_finished) {
             cairo_surface_finish(m_target);
             m_finished = true;
@@ -230,6 +232,9 @@ public:
         std::transform(points.begin(), points.end(), device.begin(), [&](POINT p) { return dc.LPtoDP(p); });
         if (IsRaster() && dc.WidthToDevice(pen.Log().lopnWidth.x) <= 1) {
             ThinPolyline(dc, device);
+            return;
+        }
+        if (!IsRaster() && JoinPendingStroke(dc, device)) {
             return;
         }
         Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
@@ -582,7 +587,7 @@ private:
         if (!surface) {
             return;
         }
-        ShowPendingText();
+        ShowPending();
         const auto& clip = dc.Current().clip;
         cairo_t* cr = NewContext(surface, clip ? &clip->Rects() : nullptr);
         draw(cr);
@@ -614,10 +619,54 @@ private:
         if (m_pendingText && m_pendingText->Joins(*run)) {
             m_pendingText->Append(*run);
         } else {
-            ShowPendingText();
+            ShowPending();
             m_pendingText = std::move(run);
         }
         return true;
+    }
+
+    // On PDF, a solid line joins the lines waiting to be stroked when it has the same colour, width
+    // and clip; all of them are stroked as one path before anything else is drawn. A line in another
+    // pen or clip strokes what waits and starts anew. A wireframe of a million short pieces in a few
+    // pens is so a few thousand drawing operations of the document, not a million.
+    bool JoinPendingStroke(DeviceContext& dc, std::span<const POINT> device) {
+        const Pen& pen = dc.SelectedPen();
+        const double width = dc.WidthToDevice(pen.Log().lopnWidth.x);
+        if (width <= 1 && !CosmeticDashes(pen).empty()) {
+            return false; // dashes run over the whole path, so a styled line is stroked alone
+        }
+        const COLORREF color = pen.Log().lopnColor;
+        const std::optional<Region>& clip = dc.Current().clip;
+        PendingStroke* waiting = m_pendingStroke.get();
+        if (!waiting || waiting->color != color || waiting->width != width || waiting->clip != clip) {
+            ShowPending();
+            m_pendingStroke = std::make_unique<PendingStroke>(PendingStroke{color, width, clip, {}, {}});
+            waiting = m_pendingStroke.get();
+        }
+        waiting->points.insert(waiting->points.end(), device.begin(), device.end());
+        waiting->lengths.push_back(device.size());
+        return true;
+    }
+
+    // Shows the text or strokes the lines that wait; at most one of them waits at a time.
+    void ShowPending() {
+        ShowPendingText();
+        ShowPendingStroke();
+    }
+
+    void ShowPendingStroke() {
+        std::unique_ptr<PendingStroke> lines = std::move(m_pendingStroke);
+        if (!lines || m_finished) {
+            return;
+        }
+        cairo_t* cr = NewContext(m_target, lines->clip ? &lines->clip->Rects() : nullptr);
+        std::span<const POINT> rest(lines->points);
+        for (const size_t length : lines->lengths) {
+            PathPolyline(cr, rest.first(length), false);
+            rest = rest.subspan(length);
+        }
+        Stroke(cr, lines->width, {}, lines->color);
+        cairo_destroy(cr);
     }
 
     void ShowPendingText() {
@@ -716,7 +765,7 @@ private:
         });
     }
 
-    static void PathPolyline(cairo_t* cr, const std::vector<POINT>& points, bool close) {
+    static void PathPolyline(cairo_t* cr, std::span<const POINT> points, bool close) {
         cairo_move_to(cr, points.front().x + 0.5, points.front().y + 0.5);
         for (size_t i = 1; i < points.size(); ++i) {
             cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
@@ -729,13 +778,10 @@ private:
     void StrokeWithPen(cairo_t* cr, DeviceContext& dc) {
         const Pen& pen = dc.SelectedPen();
         const double w = dc.WidthToDevice(pen.Log().lopnWidth.x);
-        cairo_set_line_width(cr, w);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        std::vector<double> dashes;
         if (w <= 1) {
             // Thin styled lines; wider ones draw solid. Dashes are sized for a 96 dpi screen.
             const double scale = DeviceCaps(LOGPIXELSX) / 96.0;
-            std::vector<double> dashes;
             double period = 0;
             for (int d : CosmeticDashes(pen)) {
                 dashes.push_back(d * scale);
@@ -744,10 +790,21 @@ private:
             if (!dashes.empty() && PathLength(cr) > period * kMostDashRepeats) {
                 dashes.clear();
             }
+        }
+        Stroke(cr, w, dashes, pen.Log().lopnColor);
+    }
+
+    // Strokes the path `width` device units wide: round ends and joins, or for thin lines butt ends
+    // and the dashes given.
+    static void Stroke(cairo_t* cr, double width, const std::vector<double>& dashes, COLORREF color) {
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        if (width <= 1) {
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
             cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
         }
-        SetColor(cr, pen.Log().lopnColor);
+        SetColor(cr, color);
         cairo_stroke(cr);
     }
 
@@ -960,6 +1017,16 @@ private:
     double m_pageHeight = 0;
     bool m_finished = false;
     std::unique_ptr<GlyphRun> m_pendingText; // PDF text waiting to be shown
+    // PDF lines of one colour, width and clip waiting to be stroked: their device points, polyline
+    // after polyline, and the number of points of each.
+    struct PendingStroke {
+        COLORREF color;
+        double width;
+        std::optional<Region> clip;
+        std::vector<POINT> points;
+        std::vector<size_t> lengths;
+    };
+    std::unique_ptr<PendingStroke> m_pendingStroke;
 
 };
 

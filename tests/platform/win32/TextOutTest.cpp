@@ -79,8 +79,9 @@ std::string Show(const RECT& r) {
            std::to_string(r.bottom);
 }
 
-// The inflated streams of a PDF file that show text, one per page, in order.
-std::vector<std::string> PageContents(const std::string& path) {
+// The inflated streams of a PDF file that hold `marker` (by default: that show text), one per page,
+// in order.
+std::vector<std::string> PageContents(const std::string& path, const char* marker = "BT") {
     std::ifstream in(path, std::ios::binary);
     const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> pages;
@@ -92,7 +93,7 @@ std::vector<std::string> PageContents(const std::string& path) {
         if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
                        reinterpret_cast<const Bytef*>(pdf.data() + at), end - at) == Z_OK) {
             out.resize(size);
-            if (out.find("BT") != std::string::npos)
+            if (out.find(marker) != std::string::npos)
                 pages.push_back(out);
         }
         at = end + 9; // past "endstream"
@@ -252,6 +253,74 @@ TEST(PdfText, TextShownTogetherKeepsItsOrderColourAndClip) {
     EXPECT_LT(blue, d);
     EXPECT_LT(d, clip);
     EXPECT_LT(clip, e);
+}
+
+// Solid lines of one pen and clip are stroked together on a PDF page, yet every line keeps its
+// place in the drawing order, its colour and its clip; a styled line is stroked alone, as its
+// dashes run over its own length.
+TEST(PdfLines, LinesStrokedTogetherKeepTheirOrderColourAndClip) {
+    const std::string path = ::testing::TempDir() + "zvr-joined-lines.pdf";
+    HDC doc = zvr::win32::CreatePdfDC(path.c_str(), 612, 792);
+    ASSERT_NE(doc, nullptr);
+    StartPage(doc);
+    HPEN red = CreatePen(PS_SOLID, 0, RGB(255, 0, 0)), blue = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
+    HPEN dashed = CreatePen(PS_DASH, 0, RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(doc, reinterpret_cast<HGDIOBJ>(red));
+    const auto line = [&](int x0, int y0, int x1, int y1) {
+        MoveToEx(doc, x0, y0, nullptr);
+        LineTo(doc, x1, y1);
+    };
+    line(101, 101, 201, 101);
+    SelectObject(doc, reinterpret_cast<HGDIOBJ>(blue)); // selected, not drawn with: the red lines go on
+    SelectObject(doc, reinterpret_cast<HGDIOBJ>(red));
+    const POINT bend[] = {{102, 102}, {202, 102}, {202, 202}};
+    Polyline(doc, bend, 3);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT band{50, 300, 500, 400};
+    FillRect(doc, &band, green);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(green));
+    line(103, 303, 203, 303); // on the fill
+    SelectObject(doc, reinterpret_cast<HGDIOBJ>(blue));
+    line(104, 304, 204, 304);
+    SelectObject(doc, reinterpret_cast<HGDIOBJ>(dashed));
+    line(105, 505, 205, 505);
+    line(106, 506, 206, 506);
+    SelectObject(doc, reinterpret_cast<HGDIOBJ>(red));
+    IntersectClipRect(doc, 0, 600, 1000, 620);
+    line(107, 590, 107, 640); // through the clip
+    line(108, 590, 108, 640);
+    SelectObject(doc, old);
+    for (HPEN pen : {red, blue, dashed})
+        DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+    EndPage(doc);
+    ASSERT_EQ(EndDoc(doc), 1);
+    DeleteDC(doc);
+    const std::vector<std::string> pages = PageContents(path, " l");
+    std::remove(path.c_str());
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    // The page's strokes in order, each with what the page holds since the one before.
+    std::vector<std::string> strokes;
+    for (size_t from = 0, end = 0; (end = page.find(" S Q", from)) != std::string::npos; from = end + 4)
+        strokes.push_back(page.substr(from, end - from));
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    ASSERT_EQ(strokes.size(), 6u) << page;
+    EXPECT_EQ(count(strokes[0], " m"), 2u) << strokes[0]; // the red line and the bend
+    EXPECT_EQ(count(strokes[0], " l"), 3u) << strokes[0];
+    EXPECT_NE(strokes[1].find("0 1 0 rg"), std::string::npos) << strokes[1]; // after the fill
+    EXPECT_NE(strokes[2].find("0 0 1 RG"), std::string::npos) << strokes[2];
+    EXPECT_NE(strokes[3].find(" d"), std::string::npos) << strokes[3];
+    EXPECT_EQ(count(strokes[4], " m"), 1u) << strokes[4];
+    EXPECT_NE(strokes[5].find("W n"), std::string::npos) << strokes[5];
+    EXPECT_EQ(count(strokes[5], " m"), 2u) << strokes[5];
+    EXPECT_NE(strokes[5].find("1 0 0 RG"), std::string::npos) << strokes[5];
+    for (const std::string& stroke : strokes)
+        EXPECT_EQ(count(stroke, " m"), count(stroke, " l") - (&stroke == &strokes[0])) << stroke;
 }
 
 TEST_F(Canvas, ExtTextOutPlacesCharactersByTheDxArray) {

@@ -14,6 +14,7 @@
 #include "report/RgMath.h"
 #include "report/plots/RSDDrawable.h"
 #include "report/plots/SuitRows.h"
+#include "report/plots/SuitSeries.h"
 
 #include <algorithm>
 
@@ -189,12 +190,7 @@ int GrpSSRSDPlot::IsPeakOk(int series) {
 }
 
 void GrpSSRSDPlot::FindFirstPeak() {
-    m_currentSeries = 0;
-    for (int i = 0; i < m_series.GetSize(); ++i)
-        if (IsPeakOk(i)) {
-            m_currentSeries = i;
-            return;
-        }
+    m_currentSeries = SuitSeries::FirstShown(m_series.GetSize(), [this](int i) { return IsPeakOk(i); });
 }
 
 CDC* GrpSSRSDPlot::Draw(CDC* dc, DrawDef* def) {
@@ -236,18 +232,6 @@ CDC* GrpSSRSDPlot::Print(CDC* dc, DrawDef* def) {
     LoadData(rsdDef);
     if (m_preview)
         return dc;
-    const CPoint saved = m_origin;
-    for (int i = 0; i < m_series.GetSize() && dc && m_assist->OkToContinue(); ++i) {
-        m_currentSeries = i;
-        text.Format(16752, i + 1, m_series.GetSize());
-        m_assist->SetGrpAction(text);
-        if (IsPeakOk(i)) {
-            CPoint start = saved;
-            dc = DrawAndMove(dc, def, start);
-        }
-    }
-    m_assist->IncGrpBar(1);
-    m_origin = saved;
-    m_currentSeries = 0;
-    return dc;
+    return SuitSeries::PrintShown(*this, dc, def, m_currentSeries, m_series.GetSize(),
+                                  [this](int i) { return IsPeakOk(i); });
 }

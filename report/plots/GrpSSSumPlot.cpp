@@ -11,6 +11,7 @@
 #include "report/RptMethod.h"
 #include "report/plots/SSDrawable.h"
 #include "report/plots/SuitRows.h"
+#include "report/plots/SuitSeries.h"
 
 #include <memory>
 
@@ -295,12 +296,7 @@ int GrpSSSumPlot::IsPeakOk(int g) {
 }
 
 void GrpSSSumPlot::FindFirstPeak() {
-    m_currentSeries = 0;
-    for (int g = 0; g < m_groups.GetSize(); ++g)
-        if (IsPeakOk(g)) {
-            m_currentSeries = g;
-            return;
-        }
+    m_currentSeries = SuitSeries::FirstShown(m_groups.GetSize(), [this](int g) { return IsPeakOk(g); });
 }
 
 CDC* GrpSSSumPlot::Draw(CDC* dc, DrawDef* def) {
@@ -346,18 +342,6 @@ CDC* GrpSSSumPlot::Print(CDC* dc, DrawDef* def) {
     LoadData(sumDef);
     if (m_preview)
         return dc;
-    const CPoint saved = m_origin;
-    for (m_currentSeries = 0; m_currentSeries < m_groups.GetSize() && dc && m_assist->OkToContinue();
-         ++m_currentSeries) {
-        text.Format(16752, m_currentSeries + 1, m_groups.GetSize());
-        m_assist->SetGrpAction(text);
-        if (IsPeakOk(m_currentSeries)) {
-            CPoint start = saved;
-            dc = DrawAndMove(dc, def, start);
-        }
-    }
-    m_assist->IncGrpBar(1);
-    m_origin = saved;
-    m_currentSeries = 0;
-    return dc;
+    return SuitSeries::PrintShown(*this, dc, def, m_currentSeries, m_groups.GetSize(),
+                                  [this](int g) { return IsPeakOk(g); });
 }

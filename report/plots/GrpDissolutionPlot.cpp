@@ -8,7 +8,6 @@
 #include "platform/datamodel/VialDB.h"
 #include "platform/datamodel/Viewer.h"
 #include "platform/framework/FieldCol.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CArchive.h"
 #include "report/RgAssist.h"
 #include "report/plots/DissDrawable.h"
@@ -44,10 +43,10 @@ void Action(RgAssist* assist, UINT id) {
 
 } // namespace
 
-GrpDissolutionPlot::GrpDissolutionPlot(DrawDef* def) : RptGrp(def) {}
+GrpDissolutionPlot::GrpDissolutionPlot(DrawDef* def) : RptGrpOf(def) {}
 
 GrpDissolutionPlot::GrpDissolutionPlot(const GrpDissolutionPlot& other)
-    : RptGrp(other), m_current(other.m_current), m_preview(other.m_preview) {
+    : RptGrpOf(other), m_current(other.m_current), m_preview(other.m_preview) {
     for (int i = 0; i < other.m_query.GetSize(); ++i)
         m_query.Add(other.m_query.GetAt(i)->Clone());
     ResetData();
@@ -64,18 +63,6 @@ GrpDissolutionPlot& GrpDissolutionPlot::operator=(const GrpDissolutionPlot& othe
         ResetData();
     }
     return *this;
-}
-
-RptGrp& GrpDissolutionPlot::operator=(const RptGrp& other) {
-    if (this != &other)
-        if (const auto* same = dynamic_cast<const GrpDissolutionPlot*>(&other))
-            *this = *same;
-    return *this;
-}
-
-void GrpDissolutionPlot::Serialize(CArchive& ar) {
-    RptGrp::Serialize(ar);
-    ar.SerializeClass(GetRuntimeClass());
 }
 
 void GrpDissolutionPlot::ResetData() {
@@ -341,18 +328,12 @@ void GrpDissolutionPlot::AddSeries(DefDissolutionPlot* def, DissDrawable& plot, 
 }
 
 CDC* GrpDissolutionPlot::Draw(CDC* dc, DrawDef* def) {
-    const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || !project->HasOption(DissDataOption))
-        return FailedOption(dc, def, DissDataOption);
-    if (WantsPlaceholder(dc))
-        return RptGrp::Draw(dc, def);
+    CDC* out = dc;
+    if (!BeginPlot(dc, def, DissDataOption, 0, &out))
+        return out;
     auto* dissDef = dynamic_cast<DefDissolutionPlot*>(m_def);
     if (!dissDef)
         return RptGrp::Draw(dc, def);
-    if (dissDef->m_changed) {
-        ResetData();
-        dissDef->m_changed = 0;
-    }
     if (m_groups.GetSize() == 0)
         LoadData(dissDef);
     const CRect kept = GetBoundingRect();
@@ -380,13 +361,7 @@ CDC* GrpDissolutionPlot::Draw(CDC* dc, DrawDef* def) {
     plot.SetBoundingRect(rect, dc);
     dc = plot.Draw(dc);
     dissDef->m_title = title;
-    dc->SelectClipRgn(nullptr);
-    if (!dc->IsPrinting()) {
-        LPtoDP(dc);
-        m_tracker.Draw(dc);
-    }
-    m_assist->m_pen.y = kept.bottom;
-    return dc;
+    return EndDraw(dc, kept.bottom);
 }
 
 CDC* GrpDissolutionPlot::Print(CDC* dc, DrawDef* def) {

@@ -7,12 +7,12 @@
 
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
-#include "report/RptGrp.h"
+#include "report/RptGrpOf.h"
 #include "report/RptRecords.h"
 
 class DefDissolutionPlot;
 
-class GrpDissolutionPlot : public RptGrp {
+class GrpDissolutionPlot : public RptGrpOf<GrpDissolutionPlot> {
     DECLARE_SERIAL(GrpDissolutionPlot)
 public:
     // Field ids of the required query columns.
@@ -34,11 +34,9 @@ public:
     explicit GrpDissolutionPlot(DrawDef* def = nullptr);
     GrpDissolutionPlot(const GrpDissolutionPlot& other);
     ~GrpDissolutionPlot() override;
-    virtual GrpDissolutionPlot& operator=(const GrpDissolutionPlot& other);
-    RptGrp& operator=(const RptGrp& other) override;
-    RptGrp* Clone() const override { return new GrpDissolutionPlot(*this); }
+    GrpDissolutionPlot& operator=(const GrpDissolutionPlot& other);
+    using RptGrpOf::operator=;
 
-    void Serialize(CArchive& ar) override;
     void ResetData() override;
     int TotalProgressTicks() override;
     CDC* Print(CDC* dc, DrawDef* def) override;

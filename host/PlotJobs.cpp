@@ -45,9 +45,9 @@ std::string Id(unsigned id) {
     return std::to_string(id);
 }
 
-// ---- Spectra at the apex of every integrated peak of a photodiode-array or mass result
+// ---- A 3-D result with its data: the base of every job on one
 
-class SpectraJob : public PlotJob {
+class Result3DJob : public PlotJob {
 public:
     bool Load(unsigned id, std::string& error) override {
         m_result.reset(Result::FetchPoly(id));
@@ -61,17 +61,20 @@ public:
             return false;
         }
         m_data.reset(static_cast<Chrom3D*>(chrom.release()));
-        for (int i = 0; i < m_result->m_peaks.GetSize(); ++i) {
-            const Peak* peak = m_result->m_peaks.GetAt(i);
-            if (!peak->IsIntegrated())
-                continue;
-            Spectrum* s = Mass() ? static_cast<Spectrum*>(new MSSpectrum(m_data.get(), nullptr, peak->m_apexTime))
-                                 : new UVSpectrum(m_data.get(), nullptr, peak->m_apexTime);
-            s->m_name = peak->m_name;
-            m_spectra.emplace_back(s);
-        }
-        return true;
+        return LoadMore(error);
     }
+
+protected:
+    virtual bool LoadMore(std::string&) { return true; }
+
+    std::unique_ptr<Result> m_result;
+    std::unique_ptr<Chrom3D> m_data;
+};
+
+// ---- Spectra at the apex of every integrated peak of a photodiode-array or mass result
+
+class SpectraJob : public Result3DJob {
+public:
     CString Describe() const override {
         CString text;
         text.Format("the spectra of the %d peaks of result %u", static_cast<int>(m_spectra.size()), m_result->m_id);
@@ -111,11 +114,21 @@ public:
     }
 
 private:
+    bool LoadMore(std::string&) override {
+        for (int i = 0; i < m_result->m_peaks.GetSize(); ++i) {
+            const Peak* peak = m_result->m_peaks.GetAt(i);
+            if (!peak->IsIntegrated())
+                continue;
+            Spectrum* s = Mass() ? static_cast<Spectrum*>(new MSSpectrum(m_data.get(), nullptr, peak->m_apexTime))
+                                 : new UVSpectrum(m_data.get(), nullptr, peak->m_apexTime);
+            s->m_name = peak->m_name;
+            m_spectra.emplace_back(s);
+        }
+        return true;
+    }
     static constexpr int SpectrumLabelUnset = -2147483648;
     bool Mass() const { return m_result->m_type == Result::TypeMS; }
 
-    std::unique_ptr<Result> m_result;
-    std::unique_ptr<Chrom3D> m_data;
     std::vector<std::unique_ptr<Spectrum>> m_spectra;
 };
 
@@ -220,32 +233,6 @@ public:
 
 private:
     std::unique_ptr<Result> m_result;
-};
-
-// ---- A 3-D result with its data: the base of the library match and the spectrum index
-
-class Result3DJob : public PlotJob {
-public:
-    bool Load(unsigned id, std::string& error) override {
-        m_result.reset(Result::FetchPoly(id));
-        if (!m_result || (m_result->m_type != Result::TypePDA && m_result->m_type != Result::TypeMS)) {
-            error = "there is no photodiode-array or mass result " + Id(id);
-            return false;
-        }
-        std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(m_result->m_chromId));
-        if (!chrom || !chrom->IsKindOf(RUNTIME_CLASS(Chrom3D))) {
-            error = "result " + Id(id) + " has no 3-D data";
-            return false;
-        }
-        m_data.reset(static_cast<Chrom3D*>(chrom.release()));
-        return LoadMore(error);
-    }
-
-protected:
-    virtual bool LoadMore(std::string&) { return true; }
-
-    std::unique_ptr<Result> m_result;
-    std::unique_ptr<Chrom3D> m_data;
 };
 
 // The spectrum of the first peak with library hits and the hits' library spectra.

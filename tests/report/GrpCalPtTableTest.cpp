@@ -103,27 +103,7 @@ protected:
         return group;
     }
 
-    static std::vector<std::string> DrawOnScreen(RptGrp& group) {
-        CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        group.Draw(&dc, group.Def());
-        HENHMETAFILE emf = dc.CloseEnhanced();
-        auto texts = Texts(emf);
-        DeleteEnhMetaFile(emf);
-        return texts;
-    }
-
-    // The texts of every page of a report of `group` alone.
-    std::vector<std::string> Print(RptGrp* group) {
-        RptMethod method("cal");
-        method.Groups(RptMethod::Body).Add(group);
-        EXPECT_EQ(gen.GenerateReport(&method), 0);
-        std::vector<std::string> all;
-        for (int p = 0; p < gen.NumPages(); ++p)
-            for (std::string& t : Texts(gen.Page(p)))
-                all.push_back(t);
-        return all;
-    }
+    std::vector<std::string> Print(RptGrp* group) { return PrintAlone(gen, group, "cal"); }
 
     // Column `col` of every point row of the first row group, as numbers.
     static std::vector<double> Column(const GrpCalPtTable& group, int col) {
@@ -143,10 +123,6 @@ protected:
             values.push_back(v);
         }
         return values;
-    }
-
-    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 
     SqlConnection db;

@@ -62,28 +62,7 @@ protected:
         group->Origin(CPoint(0, 0));
         return group;
     }
-    static std::vector<std::string> DrawOnScreen(RptGrp& group) {
-        CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        group.Draw(&dc, group.Def());
-        HENHMETAFILE emf = dc.CloseEnhanced();
-        auto texts = Texts(emf);
-        DeleteEnhMetaFile(emf);
-        return texts;
-    }
-    std::vector<std::string> Print(RptGrp* group) {
-        RptMethod method("status");
-        method.Groups(RptMethod::Body).Add(group);
-        EXPECT_EQ(gen.GenerateReport(&method), 0);
-        std::vector<std::string> all;
-        for (int p = 0; p < gen.NumPages(); ++p)
-            for (std::string& t : Texts(gen.Page(p)))
-                all.push_back(t);
-        return all;
-    }
-    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
+    std::vector<std::string> Print(RptGrp* group) { return PrintAlone(gen, group, "status"); }
 
     SqlConnection db;
     RgRepGen gen;

@@ -55,16 +55,6 @@ protected:
         return group;
     }
 
-    static std::vector<std::string> DrawOnScreen(GrpDissTable& group) {
-        CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        group.Draw(&dc, group.Def());
-        HENHMETAFILE emf = dc.CloseEnhanced();
-        auto texts = Texts(emf);
-        DeleteEnhMetaFile(emf);
-        return texts;
-    }
-
     static double Number(const FieldDef* field, const void* row) {
         double v = M;
         if (!field->IsNull(row))

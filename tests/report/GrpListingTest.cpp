@@ -104,9 +104,6 @@ protected:
         method.Groups(RptMethod::Body).RemoveAll(); // the caller keeps the group
         return all;
     }
-    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
     SqlConnection db;
     Project project{1, 2, 3, 4, 5};
     RgRepGen gen;

@@ -61,17 +61,6 @@ protected:
         return group;
     }
 
-    // Draws on a screen metafile, loading the rows; the texts drawn.
-    std::vector<std::string> DrawOnScreen(GrpTable& group) {
-        CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        group.Draw(&dc, group.Def());
-        HENHMETAFILE emf = dc.CloseEnhanced();
-        auto texts = Texts(emf);
-        DeleteEnhMetaFile(emf);
-        return texts;
-    }
-
     static double Number(const FieldDef* field, const void* row) {
         double v = 0.0;
         field->Get(row, v);

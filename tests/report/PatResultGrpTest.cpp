@@ -88,16 +88,7 @@ protected:
         group->Origin(CPoint(500, 0));
         return group;
     }
-    std::vector<std::string> Print(RptGrp* group) {
-        RptMethod method("patterns");
-        method.Groups(RptMethod::Body).Add(group);
-        EXPECT_EQ(gen.GenerateReport(&method), 0);
-        std::vector<std::string> all;
-        for (int p = 0; p < gen.NumPages(); ++p)
-            for (std::string& t : Texts(gen.Page(p)))
-                all.push_back(t);
-        return all;
-    }
+    std::vector<std::string> Print(RptGrp* group) { return PrintAlone(gen, group, "patterns"); }
     static int Count(const std::vector<std::string>& texts, const std::string& text) {
         return static_cast<int>(std::count(texts.begin(), texts.end(), text));
     }

@@ -45,13 +45,7 @@ protected:
     // Draws the group on a screen-like metafile DC; the texts drawn.
     std::vector<std::string> DrawOnScreen(GrpChrom& group) {
         group.SetAssist(&gen);
-        CMetaFileDC dc;
-        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-        group.Draw(&dc, group.Def());
-        HENHMETAFILE emf = dc.CloseEnhanced();
-        auto texts = Texts(emf);
-        DeleteEnhMetaFile(emf);
-        return texts;
+        return zvr::test::DrawOnScreen(group);
     }
     RgRepGen gen;
     CObArray objects;

@@ -89,9 +89,6 @@ protected:
             out.push_back(group.GetPeak(i)->m_gpcId);
         return out;
     }
-    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
 
     SqlConnection db;
     RgRepGen gen;

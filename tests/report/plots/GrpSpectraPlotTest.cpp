@@ -32,10 +32,6 @@ GrpSpectraPlot* SpectraGroup(int overlay, CSize size, const char* title = "Spect
     return group;
 }
 
-bool Has(const std::vector<std::string>& texts, const std::string& text) {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
 class SpectraPlotTest : public ::testing::Test {
 protected:
     void SetUp() override {

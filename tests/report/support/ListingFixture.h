@@ -42,9 +42,6 @@ protected:
                 texts.push_back(t);
         return texts;
     }
-    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
 
     SqlConnection db;
     RgRepGen gen;

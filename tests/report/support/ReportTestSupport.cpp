@@ -4,11 +4,15 @@
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DefShape.h"
 #include "platform/datamodel/DefText.h"
+#include "platform/mfc/CMetaFileDC.h"
 #include "platform/win32/kernel/Resource.h"
 #include "report/GrpInfo.h"
 #include "report/GrpLine.h"
 #include "report/GrpText.h"
+#include "report/RgRepGen.h"
+#include "report/RptMethod.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -125,6 +129,31 @@ std::vector<std::string> Texts(HENHMETAFILE emf) {
     for (const PlacedText& t : PlacedTexts(emf))
         texts.push_back(t.text);
     return texts;
+}
+
+std::vector<std::string> DrawOnScreen(RptGrp& group) {
+    CMetaFileDC dc;
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+    group.Draw(&dc, group.Def());
+    HENHMETAFILE emf = dc.CloseEnhanced();
+    auto texts = Texts(emf);
+    DeleteEnhMetaFile(emf);
+    return texts;
+}
+
+std::vector<std::string> PrintAlone(RgRepGen& gen, RptGrp* group, const char* name) {
+    RptMethod method(name);
+    method.Groups(RptMethod::Body).Add(group);
+    EXPECT_EQ(gen.GenerateReport(&method), 0);
+    std::vector<std::string> all;
+    for (int p = 0; p < gen.NumPages(); ++p)
+        for (std::string& t : Texts(gen.Page(p)))
+            all.push_back(t);
+    return all;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 } // namespace zvr::test

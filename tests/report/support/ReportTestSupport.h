@@ -9,6 +9,7 @@
 #include <vector>
 
 class DrawDef;
+class RgRepGen;
 class RptGrp;
 
 namespace zvr::test {
@@ -38,5 +39,13 @@ struct PlacedText {
     LONG top;
 };
 std::vector<PlacedText> PlacedTexts(HENHMETAFILE emf);
+
+// The texts of `group` drawn once, at its own definition, into a screen metafile.
+std::vector<std::string> DrawOnScreen(RptGrp& group);
+// The texts of every page of a report named `name` whose body is `group` alone (which the report's
+// method then owns); the report must succeed.
+std::vector<std::string> PrintAlone(RgRepGen& gen, RptGrp* group, const char* name);
+// Whether `text` is one of `texts`.
+bool Has(const std::vector<std::string>& texts, const std::string& text);
 
 } // namespace zvr::test

@@ -82,7 +82,7 @@ bool PageWriter::WritePdf(const std::string& path, const DrawPage& draw) const {
 bool PageWriter::WritePng(const std::string& path, const DrawPage& draw) const {
     // Recorded against a printer, not the screen, so that the plot's device-unit positions keep
     // a printer's precision when the page is played at the PNG's resolution.
-    HDC printer = zvr::win32::CreatePdfDC("/dev/null", m_width * 0.072, m_height * 0.072);
+    HDC printer = zvr::win32::CreatePdfInfoDC(m_width * 0.072, m_height * 0.072);
     HENHMETAFILE emf = printer ? Record(nullptr, draw, printer) : nullptr;
     if (printer)
         DeleteDC(printer);

@@ -389,7 +389,7 @@ int RgAssist::IsPeakOk(const CString& name) const {
 HDC RgAssist::CreatePage() {
     const CSize size = m_method ? m_method->GetPageSize() : CSize(8500, 11000);
     if (!m_reference)
-        m_reference = zvr::win32::CreatePdfDC("/dev/null", size.cx * 0.072, size.cy * 0.072);
+        m_reference = zvr::win32::CreatePdfInfoDC(size.cx * 0.072, size.cy * 0.072);
     return CreatePage(RECT{0, 0, static_cast<LONG>(size.cx * 2.54), static_cast<LONG>(size.cy * 2.54)});
 }
 

@@ -1074,6 +1074,14 @@ HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints) {
     return AddPdfDc(cairo_pdf_surface_create(path, widthPoints, heightPoints), widthPoints, heightPoints);
 }
 
+HDC CreatePdfInfoDC(double widthPoints, double heightPoints) {
+    if (widthPoints <= 0 || heightPoints <= 0) {
+        return nullptr;
+    }
+    // An empty picture in place of the document: whatever is drawn falls outside it.
+    return AddPdfDc(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 0, 0), widthPoints, heightPoints);
+}
+
 HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints) {
     if (widthPoints <= 0 || heightPoints <= 0) {
         return nullptr;

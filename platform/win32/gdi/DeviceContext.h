@@ -129,6 +129,9 @@ HDC CreateScreenDC(HBITMAP target);
 HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints);
 // The same, the document's bytes appended to `out` as it is made; `out` outlives the DC.
 HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints);
+// A DC that answers as a PDF page of that size (device caps, printing) for recording metafiles
+// against, and keeps nothing drawn into it: no document is made.
+HDC CreatePdfInfoDC(double widthPoints, double heightPoints);
 // Writes a bitmap as a PNG file that states its resolution; FALSE when it cannot be written.
 BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi = 96);
 

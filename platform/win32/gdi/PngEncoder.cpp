@@ -109,6 +109,36 @@ std::vector<std::uint32_t> ColoursOf(const Picture& picture, Palette& palette) {
     return palette.Colours();
 }
 
+// The palette indexes of a row of `width` pixels.
+void IndexRow(const std::uint32_t* pixels, int width, Palette& palette, unsigned char* indexes) {
+    for (int x = 0; x < width; ++x) {
+        indexes[x] = palette.IndexOf(pixels[x] & 0xFFFFFF);
+    }
+}
+
+// Each of `count` samples less the one above it.
+void FilterUp(const unsigned char* __restrict samples, const unsigned char* __restrict above, size_t count,
+              unsigned char* __restrict filtered) {
+    for (size_t i = 0; i < count; ++i) {
+        filtered[i] = static_cast<unsigned char>(samples[i] - above[i]);
+    }
+}
+
+// The R, G and B samples of a row of `width` pixels, each less the one above it: the four
+// channels of a pixel are subtracted at once, none borrowing from the next.
+void FilterUpRgb(const std::uint32_t* __restrict pixels, const std::uint32_t* __restrict above, int width,
+                 unsigned char* __restrict filtered) {
+    constexpr std::uint32_t kHigh = 0x80808080;
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = pixels[x], q = above[x];
+        const std::uint32_t d = ((p | kHigh) - (q & ~kHigh)) ^ ((p ^ ~q) & kHigh);
+        unsigned char* rgb = filtered + static_cast<size_t>(x) * 3;
+        rgb[0] = static_cast<unsigned char>(d >> 16);
+        rgb[1] = static_cast<unsigned char>(d >> 8);
+        rgb[2] = static_cast<unsigned char>(d);
+    }
+}
+
 // A header, palette and background chunk: for palette indexes when `colours` is not empty, else
 // for RGB.
 void PutHeader(std::string& png, const Picture& picture, const std::vector<std::uint32_t>& colours) {
@@ -164,7 +194,10 @@ bool EncodePng(_cairo_surface* surface, std::string& png) {
     }
     const bool indexed = !colours.empty();
     const size_t rowBytes = static_cast<size_t>(picture.width) * (indexed ? 1 : 3);
-    std::vector<unsigned char> above(rowBytes, 0), row(rowBytes), line(rowBytes + 1);
+    // Palette indexes of this row and of the row above; RGB rows are read from the picture,
+    // below a black one.
+    std::vector<unsigned char> row(indexed ? rowBytes : 0), above(indexed ? rowBytes : 0, 0), line(rowBytes + 1);
+    const std::vector<std::uint32_t> black(indexed ? 0 : static_cast<size_t>(picture.width), 0);
     std::vector<unsigned char> out(kChunk);
     line[0] = kFilterUp;
     // Deflates what is given, putting out full IDAT chunks; the last status.
@@ -183,22 +216,13 @@ bool EncodePng(_cairo_surface* surface, std::string& png) {
     };
     bool ok = true;
     for (int y = 0; y < picture.height && ok; ++y) {
-        const std::uint32_t* source = picture.Row(y);
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint32_t p = source[x];
-            if (indexed) {
-                row[static_cast<size_t>(x)] = palette.IndexOf(p & 0xFFFFFF);
-                continue;
-            }
-            unsigned char* rgb = &row[static_cast<size_t>(x) * 3];
-            rgb[0] = static_cast<unsigned char>(p >> 16);
-            rgb[1] = static_cast<unsigned char>(p >> 8);
-            rgb[2] = static_cast<unsigned char>(p);
+        if (indexed) {
+            IndexRow(picture.Row(y), picture.width, palette, row.data());
+            FilterUp(row.data(), above.data(), rowBytes, line.data() + 1);
+            row.swap(above);
+        } else {
+            FilterUpRgb(picture.Row(y), y > 0 ? picture.Row(y - 1) : black.data(), picture.width, line.data() + 1);
         }
-        for (size_t i = 0; i < rowBytes; ++i) {
-            line[i + 1] = static_cast<unsigned char>(row[i] - above[i]);
-        }
-        row.swap(above);
         z.next_in = line.data();
         z.avail_in = static_cast<uInt>(line.size());
         ok = drain(Z_NO_FLUSH) != Z_STREAM_ERROR;

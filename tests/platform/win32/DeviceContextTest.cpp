@@ -352,6 +352,28 @@ TEST(DeviceCaps, ScreenMemoryAndPdfDevices) {
     EXPECT_EQ(CreatePdfDC("/nonexistent-dir/x.pdf", 612, 792), nullptr);
 }
 
+TEST(DeviceCaps, PdfInfoDcAnswersAsThePdfPageAndDrawsNowhere) {
+    const std::string path = ::testing::TempDir() + "info.pdf";
+    HDC pdf = CreatePdfDC(path.c_str(), 612, 792);
+    HDC info = CreatePdfInfoDC(612, 792);
+    ASSERT_NE(info, nullptr);
+    for (int index = 0; index <= 128; ++index)
+        EXPECT_EQ(GetDeviceCaps(info, index), GetDeviceCaps(pdf, index)) << index;
+    EXPECT_EQ(GetObjectType(info), OBJ_DC);
+    EXPECT_TRUE(DeviceContext::FromHandle(info)->IsPrinting());
+    // Drawing, text and the page's end are taken without complaint.
+    EXPECT_TRUE(MoveToEx(info, 100, 100, nullptr));
+    EXPECT_TRUE(LineTo(info, 4000, 5000));
+    EXPECT_TRUE(TextOut(info, 200, 200, "Retention", 9));
+    EXPECT_GT(EndPage(info), 0);
+    EXPECT_GT(EndDoc(info), 0);
+    EXPECT_TRUE(DeleteDC(info));
+    DeleteDC(pdf);
+    std::remove(path.c_str());
+    EXPECT_EQ(CreatePdfInfoDC(0, 792), nullptr);
+    EXPECT_EQ(CreatePdfInfoDC(612, -1), nullptr);
+}
+
 TEST(SystemValues, DefaultsAndTestOverrides) {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
     EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);

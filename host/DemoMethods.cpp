@@ -217,8 +217,34 @@ bool StoreProcessingMethods(int projectId) {
 
 } // namespace
 
+SampleSetLine* Line(const char* vial, const char* function, const char* sample, int injections, double volume,
+                    double runTime) {
+    auto* line = new SampleSetLine;
+    line->m_vial = vial;
+    line->m_function = function;
+    line->m_sampleName = sample;
+    line->m_injections = injections;
+    line->m_volume = volume;
+    line->m_runTime = runTime;
+    return line;
+}
+
+// The sample set method of the demo's runs: its row is stored empty by the database builder.
+bool StoreStandardSampleSetMethod(int projectId) {
+    SampleSetMethod method("Standard sample set");
+    method.m_id = static_cast<UINT>(MethodStore::FindByName(method.m_name, Method::SampleSetMethod));
+    method.m_lines.Add(Line("1", "Equilibrate", "", 0, FieldDef::MissingDouble, 10.0));
+    method.m_lines.Add(Line("1", "Inject standards", "Standard", 2, 10.0, 15.0));
+    method.m_lines.Add(Line("2-8", "Inject samples", "Sample", 1, 10.0, 15.0));
+    method.m_lines.Add(Line("1", "Inject standards", "Check standard", 1, 10.0, 15.0));
+    method.m_lines.Add(Line("", "Quantitate", "", 0, FieldDef::MissingDouble, FieldDef::MissingDouble));
+    method.m_textLines.Add("Bracketed standards; samples in order of receipt.");
+    return method.m_id != 0 && method.Store(projectId) != 0;
+}
+
 bool AddDemoListedMethods(int projectId) {
     bool stored = StoreExportMethod(projectId);
+    stored = StoreStandardSampleSetMethod(projectId) && stored;
     stored = StoreGradientMethod(projectId) && stored;
     stored = StoreIsocraticMethod(projectId) && stored;
     stored = StoreGcMethod(projectId) && stored;

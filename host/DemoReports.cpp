@@ -52,6 +52,7 @@
 #include "report/GrpInstMth.h"
 #include "report/GrpLine.h"
 #include "report/GrpMthSet.h"
+#include "report/GrpSampleSetMth.h"
 #include "report/GrpProcMth.h"
 #include "report/GrpRptMth.h"
 #include "report/GrpExtractTable.h"
@@ -410,13 +411,18 @@ GrpDissolutionPlot* DissolutionPlot(const char* title, int bathsTogether, int x,
 
 // The dissolution set's method with its bath tables: each component's claimed amount (a
 // little above the most found) and limit point, bath A's last sampling its final
-// point. The set is pointed at it.
+// point; each bath's settings and the times its vials were sampled at, and a line per bath.
+// The set is pointed at it.
 bool AddDissolutionSetMethod(int projectId) {
     SampleSetMethod method("Dissolution sample set");
-    DissBath& a = method.m_baths[SampleSetMethod::BathA];
-    DissBath& b = method.m_baths[SampleSetMethod::BathB];
+    DissolutionBath& a = method.m_baths[SampleSetMethod::BathA];
+    DissolutionBath& b = method.m_baths[SampleSetMethod::BathB];
     a.m_present = b.m_present = 1;
     a.m_finalPoint = 1;
+    method.m_finalSpin = 1;
+    a.m_medium = "0.1 N hydrochloric acid";
+    b.m_medium = "Phosphate buffer pH 6.8";
+    b.m_speed = 75;
     CString name;
     double most = 0.0;
     DbQuery components("SELECT p.name, max(p.amount) FROM peak p JOIN result r ON r.id = p.result_id "
@@ -430,6 +436,32 @@ bool AddDissolutionSetMethod(int projectId) {
         a.m_rows.push_back({name, claimed, 30.0f, 80.0f});
         b.m_rows.push_back({name, claimed, 45.0f, 75.0f});
     }
+    for (int bath = 0; bath < SampleSetMethod::BathCount; ++bath) {
+        DissolutionBath& settings = method.m_baths[bath];
+        const CString letter(bath == 0 ? "A" : "B");
+        double time = 0.0;
+        DbQuery times("SELECT DISTINCT v.sampling_time FROM vial v JOIN sampleset s ON s.id = v.sampleset_id "
+                      "WHERE s.name = 'Dissolution' AND v.vessel = :bath AND v.sampling_time IS NOT NULL "
+                      "ORDER BY 1");
+        times.In(":bath", letter).Out(time);
+        for (bool ok = times.Run() && times.Next(); ok; ok = times.Next())
+            settings.m_times.push_back(static_cast<float>(time));
+        int first = 0, last = 0;
+        DbQuery vials("SELECT min(v.vial_no), max(v.vial_no), count(DISTINCT v.vessel_no) FROM vial v "
+                      "JOIN sampleset s ON s.id = v.sampleset_id WHERE s.name = 'Dissolution' AND v.vessel = :bath");
+        vials.In(":bath", letter).Out(first).Out(last).Out(settings.m_vessels);
+        if (!vials.Run() || !vials.Next() || settings.m_vessels == 0)
+            continue;
+        auto* line = new SampleSetLine;
+        line->m_vial = (std::to_string(first) + "-" + std::to_string(last)).c_str();
+        line->m_function = "Inject samples";
+        line->m_sampleName = "Tablet";
+        line->m_volume = 10.0;
+        line->m_runTime = 10.0;
+        line->m_bath = letter;
+        method.m_lines.Add(line);
+    }
+    method.m_textLines.Add("Paddles; vessels sampled through 10 um filters.");
     const int id = method.Store(projectId);
     DbQuery link("UPDATE sampleset SET samplesetmeth_id = :m WHERE name = 'Dissolution'");
     return id != 0 && link.In(":m", id).Run();
@@ -591,6 +623,16 @@ GrpSpectraTable* SpectrumPointTable(int x, int y) {
 
 // A listing: the object heading in 12 points bold, section headings in 10 points bold,
 // settings and texts in 9 points.
+// The listings' small tables: titles in the listing's heading font, tinted headings.
+void SetListingTableLook(DefTable& def) {
+    def.m_fonts[5] = def.m_fonts[0];
+    def.m_fonts[6] = def.m_fonts[1];
+    def.m_titleFormat = DT_LEFT | DT_WORDBREAK;
+    def.m_fonts[DefTable::FontTitle] = def.m_fonts[1];
+    def.m_sysHeadColor = 0;
+    def.m_headColor = RGB(228, 232, 240);
+}
+
 template <class D> D* ListingDef(const char* name, CSize size) {
     D* def = Def<D>(name, size, 9);
     for (COLORREF& color : def->m_fontColors)
@@ -798,17 +840,19 @@ bool AddDemoReportMethods(int projectId) {
     auto* sets = ListingDef<DefMthSet>("Method sets", CSize(7500, 3000));
     auto* processing = ListingDef<DefProcMth>("Processing methods", CSize(7500, 3000));
     for (DefTable* def : {static_cast<DefTable*>(instruments), static_cast<DefTable*>(sets),
-                          static_cast<DefTable*>(processing)}) {
-        def->m_fonts[5] = def->m_fonts[0];
-        def->m_fonts[6] = def->m_fonts[1];
-        def->m_titleFormat = DT_LEFT | DT_WORDBREAK;
-        def->m_fonts[DefTable::FontTitle] = def->m_fonts[1];
-        def->m_sysHeadColor = 0;
-        def->m_headColor = RGB(228, 232, 240);
-    }
+                          static_cast<DefTable*>(processing)})
+        SetListingTableLook(*def);
     methodsBody.Add(Place(new GrpMthSet(sets), 500, 100));
     methodsBody.Add(Place(new GrpProcMth(processing), 500, 100));
     stored = Store(methods, projectId) && stored;
+
+    // Run on sample sets, it lists the method each ran with that set's vials.
+    RptMethod setMethods("Sample set method report");
+    AddPageTemplates(setMethods, "Sample set methods");
+    auto* setMethodsDef = ListingDef<DefSampleSetMth>("Sample set methods", CSize(7500, 3000));
+    SetListingTableLook(*setMethodsDef);
+    setMethods.Groups(RptMethod::Body).Add(Place(new GrpSampleSetMth(setMethodsDef), 500, 200));
+    stored = Store(setMethods, projectId) && stored;
     return AddDemoListedMethods(projectId) && stored;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/datamodel/ChromDB.h"
 #include "platform/datamodel/DefListings.h"
 #include "platform/datamodel/InstConfig.h"
+#include "platform/datamodel/InstStatus.h"
 #include "platform/datamodel/Method.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
@@ -363,4 +364,74 @@ CDC* GrpInstMth::DrawEventsHeading(CDC* dc, Place& at, const CString& heading, c
     if (!at.def.m_events || lines.GetSize() == 0 || OutsideGrp(dc, at.pen, at.rect))
         return dc;
     return m_assist->DrawSectionHeading(dc, heading, at.pen, m_def, 6);
+}
+
+namespace {
+
+// The status record class of an instrument type code and the ids of its temperatures.
+struct TempRecord {
+    int type;
+    const char* cls;
+    std::initializer_list<UINT> ids;
+};
+
+const TempRecord kTempRecords[] = {
+    {3, "InstStatusMdlT", {31367, 31371, 31375}},
+    {4, "InstStatusMdlJ", {31140, 31141, 31142}},
+    {7, "InstStatusMdlD", {30299}},
+    {9, "InstStatusMdlK", {29964}},
+    {11, "InstStatus5890", {31953, 31954, 31955, 31956, 31957}},
+    {17, "InstStatus6890", {32392, 32393, 32394, 32395, 32396}},
+    {23, "InstStatusMdlB", {30300, 30301}},
+    {30, "InstStatus5890", {31953, 31954, 31955, 31956, 31957}},
+    {33, "InstStatusMdlC", {30300, 30301}},
+};
+
+const TempRecord* TempRecordOf(int type) {
+    for (const TempRecord& record : kTempRecords)
+        if (record.type == type)
+            return &record;
+    return nullptr;
+}
+
+} // namespace
+
+InstTempInfo::InstTempInfo() : MObArray(1, RUNTIME_CLASS(NamedValue)) {}
+
+InstTempInfo::InstTempInfo(const InstTempInfo& other) : InstTempInfo() {
+    AssignClones<NamedValue>(other);
+}
+
+InstTempInfo& InstTempInfo::operator=(const InstTempInfo& other) {
+    AssignClones<NamedValue>(other);
+    return *this;
+}
+
+int InstTempInfo::ExtractFrom(const InstStatuses& statuses) {
+    DeleteAll();
+    for (int i = 0; i < statuses.GetSize(); ++i) {
+        const InstStatus* status = statuses.GetAt(i);
+        const TempRecord* record = status ? TempRecordOf(status->m_type) : nullptr;
+        // A record not of the class its code names holds none of those temperatures.
+        if (!record || status->m_class != record->cls)
+            continue;
+        const FieldDefs* fields = MethodRecord::GetFieldDefs(record->cls);
+        for (UINT id : record->ids)
+            Add(new NamedValue(*fields, id, *status));
+    }
+    return GetSize() > 0;
+}
+
+int InstTempInfo::HasTempInfo(const InstConfigs& configs) {
+    for (int i = 0; i < configs.GetSize(); ++i)
+        if (configs.GetAt(i) && TempRecordOf(configs.GetAt(i)->m_type))
+            return 1;
+    return 0;
+}
+
+int InstTempInfo::GetTemplate(const InstStatuses& statuses) {
+    const int found = ExtractFrom(statuses);
+    for (int i = 0; i < GetSize(); ++i)
+        static_cast<NamedValue*>(GetAt(i))->m_value = 998.4;
+    return found;
 }

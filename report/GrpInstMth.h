@@ -3,12 +3,16 @@
 // (its own fields, channels, events, gradient, temperature ramps and parts), and last the
 // method's text lines. A run lists the instrument methods behind its chromatograms or
 // results, each once, or those among its method ids.
+// InstTempInfo: the temperatures of an instrument's status records, each a named value.
 #pragma once
 
+#include "platform/framework/MObArray.h"
 #include "report/GrpObjList.h"
 
 class DefInstMth;
 class Inst;
+class InstConfigs;
+class InstStatuses;
 class MethodRecord;
 class MethodRecords;
 
@@ -57,4 +61,20 @@ private:
     CDC* DrawPart(CDC* dc, Place& at, const Inst& inst, const char* recordClass, int n, UINT heading);
     // A heading of the instrument's events, when its events are listed.
     CDC* DrawEventsHeading(CDC* dc, Place& at, const CString& heading, const MethodRecords& lines);
+};
+
+// The temperature values of an instrument's status records, one NamedValue per value, in
+// the order of the records. Copies are deep.
+class InstTempInfo : public MObArray {
+public:
+    InstTempInfo();
+    InstTempInfo(const InstTempInfo& other);
+    InstTempInfo& operator=(const InstTempInfo& other);
+
+    // Collects the temperatures of `statuses`; nonzero when at least one was found.
+    int ExtractFrom(const InstStatuses& statuses);
+    // Whether any instrument of `configs` reports temperatures.
+    static int HasTempInfo(const InstConfigs& configs);
+    // As ExtractFrom, each value then set to 998.4: a template of the fields.
+    int GetTemplate(const InstStatuses& statuses);
 };

@@ -75,6 +75,7 @@ int GrpObjList::GetNumObjs() {
     case NoData: m_count = 1; break;
     case IdList: {
         m_objIds.RemoveAll();
+        CountStarted();
         const int dbClass = m_assist->m_dbClass;
         if (ListsGeneratedMethod(dbClass)) {
             m_count = 1;
@@ -85,8 +86,10 @@ int GrpObjList::GetNumObjs() {
         const bool duplicates = KeepsDuplicates(dbClass);
         for (int i = 0; i < ordered.GetSize(); ++i) {
             const UINT id = MapId(dbClass, ordered[i]);
-            if (id != 0 && (duplicates || !m_objIds.Find(id)))
+            if (id != 0 && (duplicates || !m_objIds.Find(id))) {
                 m_objIds.Add(id);
+                Appended(dbClass, ordered[i]);
+            }
         }
         m_count = m_objIds.GetSize();
         break;
@@ -121,6 +124,8 @@ void GrpObjList::LoadData(int index) {
             break;
         const UINT id = m_objIds[index];
         Hold(Fetch(id), 1);
+        if (m_object)
+            Fetched(index);
         if (!m_object) {
             m_assist->General(MsgBoard::Error, FetchFailure(), id);
             m_assist->General(MsgBoard::Error, 16112, m_def ? (LPCTSTR)m_def->m_name : "",

@@ -40,6 +40,12 @@ protected:
     virtual UINT MapId(int dbClass, UINT id) const = 0;
     // Whether an object reached twice is listed twice.
     virtual bool KeepsDuplicates(int dbClass) const { return false; }
+    // Told when a count by ids starts, and of each object id it appends with the run's id
+    // `from` that gave it; for listings that keep something beside each object id.
+    virtual void CountStarted() {}
+    virtual void Appended(int dbClass, UINT from) {}
+    // Told when object `index` has been read by id.
+    virtual void Fetched(int index) {}
     // Whether a run on objects of class `dbClass` lists the method being generated instead.
     virtual bool ListsGeneratedMethod(int dbClass) const { return false; }
     // The object the page designer lists, owned by the group; null for the method being

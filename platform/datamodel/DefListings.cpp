@@ -7,6 +7,7 @@ IMPLEMENT_SERIAL(DefExportMth, DrawDef, 1)
 IMPLEMENT_SERIAL(DefInstMth, DefTable, 1)
 IMPLEMENT_SERIAL(DefMthSet, DefTable, 1)
 IMPLEMENT_SERIAL(DefProcMth, DefTable, 1)
+IMPLEMENT_SERIAL(DefSampleSetMth, DefTable, 1)
 
 void DefRptMth::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);
@@ -32,4 +33,9 @@ void DefProcMth::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);
     zvr::archive::Io(ar, m_general, m_events, m_components, m_groups, m_suitLimits, m_defaults, m_textLines,
                      m_patMatch, m_noiseDrift);
+}
+
+void DefSampleSetMth::Serialize(CArchive& ar) {
+    DefTable::Serialize(ar);
+    zvr::archive::Io(ar, m_general, m_lines, m_amounts, m_mws, m_moments, m_kalphas, m_textLines, m_dissolution);
 }

@@ -2,7 +2,8 @@
 // listing shows. The report-method listing (DefRptMth) adds the method's text lines when
 // asked; the export-method listing (DefExportMth) has three sections; the instrument-method
 // listing (DefInstMth), the method-set listing (DefMthSet) and the processing-method listing
-// (DefProcMth) are table definitions, whose look serves their small tables.
+// (DefProcMth) and the sample-set-method listing (DefSampleSetMth) are table definitions,
+// whose look serves their small tables.
 //
 // Archives (schema 1), after the base part: the switches in the order they are declared.
 #pragma once
@@ -81,4 +82,22 @@ public:
     int m_textLines = 1;
     int m_patMatch = 1;
     int m_noiseDrift = 1;
+};
+
+class DefSampleSetMth : public DefTable {
+    DECLARE_SERIAL(DefSampleSetMth)
+public:
+    DefSampleSetMth() : DefSampleSetMth(nullptr) {}
+    explicit DefSampleSetMth(LPCTSTR name) : DefTable(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_general = 1;
+    int m_lines = 1;
+    int m_amounts = 1;
+    int m_mws = 1;
+    int m_moments = 1;
+    int m_kalphas = 1;
+    int m_textLines = 1;
+    int m_dissolution = 1;
 };

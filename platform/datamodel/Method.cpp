@@ -9,7 +9,9 @@ IMPLEMENT_SERIAL(Method, CObject, 1)
 IMPLEMENT_SERIAL(InstMeth, Method, 2 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(InstMethAscii, InstMeth, 2 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(ProcMeth, Method, 2 | VERSIONABLE_SCHEMA)
-IMPLEMENT_SERIAL(SampleSetMethod, Method, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(SampleSetMethod, Method, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_DYNCREATE(DissolutionComponent, CObject)
+IMPLEMENT_SERIAL(SampleSetLine, CObject, 1)
 IMPLEMENT_SERIAL(ExportMeth, Method, 2 | VERSIONABLE_SCHEMA)
 
 Method& Method::operator=(const Method& other) {
@@ -71,22 +73,40 @@ namespace {
 // More rows than any bath holds; a damaged count is refused before anything is allocated.
 constexpr DWORD kMaxBathRows = 10000;
 
-void SerializeBath(CArchive& ar, DissBath& bath) {
+DWORD ReadCount(CArchive& ar, DWORD limit) {
+    const DWORD count = ar.ReadCount();
+    if (count > limit)
+        zvr::archive::Refuse();
+    return count;
+}
+
+void SerializeBath(CArchive& ar, DissolutionBath& bath) {
     LONG present = bath.m_present;
     zvr::archive::Io(ar, present, bath.m_finalPoint);
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD>(bath.m_rows.size()));
-        for (DissBathRow& row : bath.m_rows)
+        for (DissolutionComponent& row : bath.m_rows)
             zvr::archive::Io(ar, row.m_name, row.m_claimed, row.m_specTime, row.m_specPct);
         return;
     }
     bath.m_present = present != 0;
-    const DWORD count = ar.ReadCount();
-    if (count > kMaxBathRows)
-        zvr::archive::Refuse();
-    bath.m_rows.assign(count, DissBathRow{});
-    for (DissBathRow& row : bath.m_rows)
+    bath.m_rows.assign(ReadCount(ar, kMaxBathRows), DissolutionComponent{});
+    for (DissolutionComponent& row : bath.m_rows)
         zvr::archive::Io(ar, row.m_name, row.m_claimed, row.m_specTime, row.m_specPct);
+}
+
+void SerializeBathSettings(CArchive& ar, DissolutionBath& bath) {
+    zvr::archive::Io(ar, bath.m_medium, bath.m_volume, bath.m_temperature, bath.m_speed, bath.m_finalSpeed,
+                     bath.m_vessels);
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<DWORD>(bath.m_times.size()));
+        for (float& time : bath.m_times)
+            zvr::archive::Io(ar, time);
+        return;
+    }
+    bath.m_times.assign(ReadCount(ar, kMaxBathRows), 0.0f);
+    for (float& time : bath.m_times)
+        zvr::archive::Io(ar, time);
 }
 
 constexpr DWORD kMaxTextLines = 100000;
@@ -94,14 +114,100 @@ constexpr DWORD kMaxTextLines = 100000;
 } // namespace
 
 void SampleSetMethod::Serialize(CArchive& ar) {
-    const UINT schema = ar.IsLoading() ? ar.GetObjectSchema() : 2;
+    const UINT schema = StoredSchema(ar);
     Method::Serialize(ar);
-    for (DissBath& bath : m_baths) {
-        if (schema >= 2)
-            SerializeBath(ar, bath);
-        else
-            bath = DissBath{};
+    if (ar.IsLoading()) {
+        // What an older archive does not hold reads as a method without it.
+        for (DissolutionBath& bath : m_baths)
+            bath = DissolutionBath{};
+        m_finalSpin = 0;
+        m_lines.DeleteAll();
+        m_textLines.RemoveAll();
     }
+    if (schema >= 2)
+        for (DissolutionBath& bath : m_baths)
+            SerializeBath(ar, bath);
+    if (schema < 3)
+        return;
+    zvr::archive::Io(ar, m_finalSpin);
+    for (DissolutionBath& bath : m_baths)
+        SerializeBathSettings(ar, bath);
+    m_lines.Serialize(ar);
+    SerializeTextLines(ar);
+}
+
+const FieldDefs& SampleSetMethod::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const SampleSetMethod proto;
+        list.AppendMember(30055, FieldDef::Long, "Method", "version", "Version", &proto, &proto.m_version);
+        list.AppendMember(34116, FieldDef::Boolean, "SampleSetMethod", "final_spin", "Final spin", &proto,
+                          &proto.m_finalSpin);
+        return list;
+    }();
+    return fields;
+}
+
+const FieldDefs& DissolutionComponent::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const DissolutionComponent p;
+        list.AppendMember(34101, FieldDef::String, "DissolutionComponent", "name", "Component", &p, &p.m_name);
+        list.AppendMember(34102, FieldDef::Float, "DissolutionComponent", "claimed", "Claimed", &p, &p.m_claimed);
+        list.GetAt(1)->SetFormat(8, 2);
+        list.AppendMember(34103, FieldDef::Float, "DissolutionComponent", "spec_time", "Limit time (min)", &p,
+                          &p.m_specTime);
+        list.GetAt(2)->SetFormat(8, 1);
+        list.AppendMember(34104, FieldDef::Float, "DissolutionComponent", "spec_pct", "Limit (%)", &p,
+                          &p.m_specPct);
+        list.GetAt(3)->SetFormat(8, 1);
+        return list;
+    }();
+    return fields;
+}
+
+FieldDefs DissolutionBath::GetFieldDefs(bool finalSpin, int maxVessels) {
+    FieldDefs list;
+    const DissolutionBath p;
+    list.AppendMember(34110, FieldDef::String, "DissolutionBath", "medium", "Medium", &p, &p.m_medium);
+    list.AppendMember(34111, FieldDef::Float, "DissolutionBath", "volume", "Volume (mL)", &p, &p.m_volume);
+    list.GetAt(1)->SetFormat(8, 0);
+    list.AppendMember(34112, FieldDef::Float, "DissolutionBath", "temperature", "Temperature (C)", &p,
+                      &p.m_temperature);
+    list.GetAt(2)->SetFormat(8, 1);
+    list.AppendMember(34113, FieldDef::Long, "DissolutionBath", "speed", "Speed (rpm)", &p, &p.m_speed);
+    if (finalSpin)
+        list.AppendMember(34114, FieldDef::Long, "DissolutionBath", "final_speed", "Final speed (rpm)", &p,
+                          &p.m_finalSpeed);
+    list.AppendMember(34115, FieldDef::Long, "DissolutionBath", "vessels", "Vessels", &p, &p.m_vessels);
+    list.GetAt(list.GetSize() - 1)->SetRange(1, maxVessels);
+    return list;
+}
+
+void SampleSetLine::Serialize(CArchive& ar) {
+    zvr::archive::Io(ar, m_vial, m_function, m_sampleName, m_injections, m_volume, m_runTime, m_bath);
+}
+
+const FieldDefs& SampleSetLine::GetFieldDefs(int dissolution) {
+    static const auto make = [](bool bath) {
+        FieldDefs list;
+        const SampleSetLine p;
+        list.AppendMember(34120, FieldDef::String, "SampleSetLine", "vial", "Vial", &p, &p.m_vial);
+        list.AppendMember(34121, FieldDef::String, "SampleSetLine", "function", "Function", &p, &p.m_function);
+        list.AppendMember(34122, FieldDef::String, "SampleSetLine", "sample_name", "Sample name", &p,
+                          &p.m_sampleName);
+        list.AppendMember(34123, FieldDef::Long, "SampleSetLine", "injections", "Injections", &p, &p.m_injections);
+        list.AppendMember(34124, FieldDef::Double, "SampleSetLine", "volume", "Injection volume (uL)", &p,
+                          &p.m_volume);
+        list.GetAt(list.GetSize() - 1)->SetFormat(8, 1);
+        list.AppendMember(34125, FieldDef::Double, "SampleSetLine", "run_time", "Run time (min)", &p, &p.m_runTime);
+        list.GetAt(list.GetSize() - 1)->SetFormat(8, 2);
+        if (bath)
+            list.AppendMember(34126, FieldDef::String, "SampleSetLine", "bath", "Bath", &p, &p.m_bath);
+        return list;
+    };
+    static const FieldDefs plain = make(false), withBath = make(true);
+    return dissolution ? withBath : plain;
 }
 
 void Method::SerializeTextLines(CArchive& ar) {

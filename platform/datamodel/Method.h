@@ -115,23 +115,82 @@ protected:
 
 // One component of a dissolution bath table: its claimed amount and the limit point
 // (sampling time, percent dissolved) it must reach.
-struct DissBathRow {
+class DissolutionComponent : public CObject {
+    DECLARE_DYNCREATE(DissolutionComponent)
+public:
+    DissolutionComponent() = default;
+    DissolutionComponent(LPCTSTR name, float claimed, float specTime, float specPct)
+        : m_name(name), m_claimed(claimed), m_specTime(specTime), m_specPct(specPct) {}
+
+    // Component (34101), claimed amount (34102), limit time (34103) and limit percent (34104).
+    static const FieldDefs& GetFieldDefs();
+
     CString m_name;
     float m_claimed = 0.0f;
     float m_specTime = 0.0f;
     float m_specPct = 0.0f;
 };
 
-// The table of one dissolution bath; a method without the bath has none (m_present 0).
-struct DissBath {
+// One dissolution bath of a sample set method: its medium and settings, the times at which
+// its vessels are sampled, and its components. A method without the bath has none
+// (m_present 0).
+struct DissolutionBath {
+    // The bath's settings: medium (34110), volume (34111), temperature (34112), speed
+    // (34113), vessels (34115, from 1 to `maxVessels`) and, when the method spins its baths
+    // fast before the last sampling, the final speed (34114).
+    static FieldDefs GetFieldDefs(bool finalSpin, int maxVessels);
+
     int m_present = 0;
     BYTE m_finalPoint = 0; // the bath's last sampling is its final point
-    std::vector<DissBathRow> m_rows;
+    std::vector<DissolutionComponent> m_rows;
+    CString m_medium;
+    float m_volume = 900.0f;      // mL
+    float m_temperature = 37.0f;  // degrees C
+    int m_speed = 50;             // rpm
+    int m_finalSpeed = 250;       // rpm, for the final spin
+    int m_vessels = 6;
+    std::vector<float> m_times;   // sampling times, min
 };
 
-// Archive (schema 2; schema 1 had no baths): the Method part, then per bath A and B its
-// present flag, final-point flag, row count and rows (name, claimed amount, limit
-// time and percent as floats).
+// One line of a sample set method: what is done with a vial.
+class SampleSetLine : public CObject {
+    DECLARE_SERIAL(SampleSetLine)
+public:
+    SampleSetLine() = default;
+    SampleSetLine* Clone() const { return new SampleSetLine(*this); }
+
+    void Serialize(CArchive& ar) override;
+    // Vial (34120), function (34121), sample name (34122), injections (34123), injection
+    // volume (34124), run time (34125) and, with `dissolution`, the bath (34126).
+    static const FieldDefs& GetFieldDefs(int dissolution);
+
+    CString m_vial;
+    CString m_function;
+    CString m_sampleName;
+    int m_injections = 1;
+    double m_volume = FieldDef::MissingDouble; // uL
+    double m_runTime = FieldDef::MissingDouble; // min
+    CString m_bath;
+};
+
+class SampleSetLines : public MObArray {
+public:
+    SampleSetLines() : MObArray(1, RUNTIME_CLASS(SampleSetLine)) {}
+    SampleSetLines(const SampleSetLines& other) : SampleSetLines() { AssignClones<SampleSetLine>(other); }
+    SampleSetLines& operator=(const SampleSetLines& other) {
+        AssignClones<SampleSetLine>(other);
+        return *this;
+    }
+    SampleSetLine* GetAt(int i) const { return static_cast<SampleSetLine*>(MObArray::GetAt(i)); }
+};
+
+// A sample set method: its lines, its dissolution baths A and B and its text lines.
+//
+// Archive (schema 3), after the Method part: per bath A and B its present flag,
+// final-point flag, row count and rows (name, claimed amount, limit time and percent as
+// floats); then the final-spin flag, per bath its medium, volume, temperature, speed,
+// final speed, vessels and sampling times; the lines; the text lines. Schema 2 ended after
+// the bath rows; schema 1 had no baths.
 class SampleSetMethod : public Method {
     DECLARE_SERIAL(SampleSetMethod)
 public:
@@ -140,9 +199,17 @@ public:
     explicit SampleSetMethod(LPCTSTR name = "") : Method(name, Method::SampleSetMethod) {}
 
     void Serialize(CArchive& ar) override;
+    const FieldDefs* GetReportableFields() const override { return &GetFieldDefs(); }
+    // Version (30055) and the final spin (34116).
+    static const FieldDefs& GetFieldDefs();
 
-    DissBath m_baths[BathCount];
+    DissolutionBath m_baths[BathCount];
+    int m_finalSpin = 0; // the baths spin at their final speed before the last sampling
+    SampleSetLines m_lines;
 };
+
+// The stored sample set method, as the listings name it.
+using SampleSetMethodDB = SampleSetMethod;
 
 // An export method: the file it writes, the nine delimiter texts (field delimiter, record
 // delimiter and text qualifier of the heading, data and summary lines, in that order), the

@@ -21,7 +21,7 @@ struct RecordSpec {
 };
 
 // The record classes of the methods, with the fields of each in order: first the
-// instruments', then the processing methods'.
+// instruments', then the instruments' status records, then the processing methods'.
 const RecordSpec kRecords[] = {
     {"MdlLEventLine", {{33201, "Time (min)"}, {30515, "Event"}, {30514, "Value"}}},
     {"SimEventLine", {{33202, "Time (min)"}, {31218, "Event"}, {31219, "Value"}}},
@@ -49,6 +49,20 @@ const RecordSpec kRecords[] = {
     {"MdlAMethodChannel", {{33253, "Channel"}, {33254, "Wavelength (nm)"}, {33255, "Filter (s)"}}},
     {"MdlAThresEvent", {{33256, "Channel"}, {33257, "Threshold (AU)"}, {33258, "Action"}}},
     {"MdlATimedEvent", {{33259, "Time (min)"}, {24699, "Event"}, {24717, "Value"}, {24701, "Setting"}}},
+    {"InstStatusMdlT", {{31367, "Column temperature (C)"}, {31371, "Sample temperature (C)"},
+                        {31375, "Detector temperature (C)"}}},
+    {"InstStatusMdlJ", {{31140, "Column temperature (C)"}, {31141, "Sample temperature (C)"},
+                        {31142, "Flow cell temperature (C)"}}},
+    {"InstStatusMdlD", {{30299, "Column temperature (C)"}}},
+    {"InstStatusMdlK", {{29964, "Cell temperature (C)"}}},
+    {"InstStatus5890", {{31953, "Oven temperature (C)"}, {31954, "Injector A temperature (C)"},
+                        {31955, "Injector B temperature (C)"}, {31956, "Detector A temperature (C)"},
+                        {31957, "Detector B temperature (C)"}}},
+    {"InstStatus6890", {{32392, "Oven temperature (C)"}, {32393, "Front inlet temperature (C)"},
+                        {32394, "Back inlet temperature (C)"}, {32395, "Front detector temperature (C)"},
+                        {32396, "Back detector temperature (C)"}}},
+    {"InstStatusMdlB", {{30300, "Column temperature (C)"}, {30301, "Sample temperature (C)"}}},
+    {"InstStatusMdlC", {{30300, "Column temperature (C)"}, {30301, "Sample temperature (C)"}}},
     {"SuitParam", {{33501, "Void time (min)"}, {33502, "Dead volume (mL)"}, {33503, "Tailing measured at (%)"}}},
     {"IntParam",
      {{33511, "Peak width (s)"}, {33512, "Threshold"}, {33513, "Minimum area"}, {33514, "Minimum height"}}},

@@ -129,10 +129,10 @@ void DissGrob::LoadBathInfo() {
     if (name.IsEmpty())
         return;
     for (int b = 0; b < 2; ++b) {
-        const DissBath& bath = setMethod->m_baths[b];
+        const DissolutionBath& bath = setMethod->m_baths[b];
         if (!bath.m_present)
             continue;
-        for (const DissBathRow& row : bath.m_rows) {
+        for (const DissolutionComponent& row : bath.m_rows) {
             if (row.m_name != name)
                 continue;
             m_specTime[b] = row.m_specTime;

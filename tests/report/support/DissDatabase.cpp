@@ -17,11 +17,11 @@ void Run(DbQuery& q) {
 
 int StoreSetMethod() {
     SampleSetMethod method("Dissolution");
-    DissBath& a = method.m_baths[SampleSetMethod::BathA];
+    DissolutionBath& a = method.m_baths[SampleSetMethod::BathA];
     a.m_present = 1;
     a.m_finalPoint = 1;
     a.m_rows = {{"Theobromine", 100.0f, 60.0f, 50.0f}, {"Caffeine", 500.0f, 30.0f, 80.0f}};
-    DissBath& b = method.m_baths[SampleSetMethod::BathB];
+    DissolutionBath& b = method.m_baths[SampleSetMethod::BathB];
     b.m_present = 1;
     b.m_rows = {{"Caffeine", 250.0f, 15.0f, 75.0f}};
     return method.Store(1);

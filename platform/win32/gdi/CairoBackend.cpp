@@ -31,6 +31,9 @@ constexpr int kPdfDpi = 600;
 // A styled line longer than this many repeats of its pattern draws solid: no page shows that many, and
 // a document device would write every dash.
 constexpr double kMostDashRepeats = 1 << 12;
+// Cairo holds coordinates in 24.8 fixed point, about 8 million device units either way. A curved shape
+// reaching past half of that is left out: no page is that large, and Cairo's stroker fails on it.
+constexpr LONG kMostShapeCoord = 1 << 22;
 
 using DrawFn = std::function<void(cairo_t*)>;
 
@@ -299,7 +302,7 @@ public:
         const RECT r = NormalizedRect(dc.LPtoDP(rect));
         const double rx = std::min(std::fabs(corner.cx * dc.ScaleX()) / 2, (r.right - r.left) / 2.0);
         const double ry = std::min(std::fabs(corner.cy * dc.ScaleY()) / 2, (r.bottom - r.top) / 2.0);
-        Shape(dc, [&](cairo_t* cr) {
+        Shape(dc, r, [&](cairo_t* cr) {
             const double l = r.left + 0.5, t = r.top + 0.5, rr = r.right - 0.5, b = r.bottom - 0.5;
             if (rx < 0.5 || ry < 0.5) {
                 cairo_rectangle(cr, l, t, rr - l, b - t);
@@ -323,7 +326,7 @@ public:
 
     void Ellipse(DeviceContext& dc, RECT rect) override {
         const RECT r = NormalizedRect(dc.LPtoDP(rect));
-        Shape(dc, [&](cairo_t* cr) {
+        Shape(dc, r, [&](cairo_t* cr) {
             const double rx = (r.right - r.left - 1) / 2.0, ry = (r.bottom - r.top - 1) / 2.0;
             if (rx <= 0 || ry <= 0) {
                 return;
@@ -823,8 +826,13 @@ private:
         });
     }
 
-    // A closed shape: filled with the brush, outlined with the pen.
-    void Shape(DeviceContext& dc, const std::function<void(cairo_t*)>& path) {
+    // A closed shape within the device rectangle `bounds`: filled with the brush, outlined with the pen.
+    void Shape(DeviceContext& dc, const RECT& bounds, const std::function<void(cairo_t*)>& path) {
+        for (LONG c : {bounds.left, bounds.top, bounds.right, bounds.bottom}) {
+            if (c < -kMostShapeCoord || c > kMostShapeCoord) {
+                return;
+            }
+        }
         const BYTE table = Rop2Table(dc.Current().rop2);
         if (SetBrushSourcePossible(dc)) {
             Render(dc, table, [&](cairo_t* cr) {

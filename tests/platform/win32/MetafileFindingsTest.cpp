@@ -36,7 +36,7 @@ TEST(MetafileFindings, EveryOnePlaysEverywhereWithinASecond) {
         DeleteEnhMetaFile(emf);
         ++files;
     }
-    EXPECT_EQ(files, 24);
+    EXPECT_EQ(files, 25);
 }
 
 } // namespace

@@ -373,6 +373,11 @@ GrpTable* PeakTable(int x, int y) {
     // Grouped by the result id, which is not shown.
     def->m_groupBy = 30566;
     def->GetColDefs().GetAt(0)->m_hidden = 1;
+    // The % amount with its mean, kept beside the columns.
+    if (const std::unique_ptr<FieldCol> amount{Column(30819, {{SumMean, 2}})}) {
+        def->m_extraCol = *amount;
+        def->m_extraColPresent = 1;
+    }
     return Place(new GrpTable(def), x, y);
 }
 

@@ -46,6 +46,18 @@ CString GrpObjList::Named(int i, int n, const CString& name) {
     return text;
 }
 
+CString GrpObjList::Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CString GrpObjList::Text(UINT id, const CString& name) {
+    CString text;
+    text.Format(id, (LPCTSTR)name);
+    return text;
+}
+
 UINT GrpObjList::MethodOfType(int type, int dbClass, UINT id) {
     return dbClass == DbMethod && Method::TypeFromID(id) == type ? id : 0;
 }

@@ -1,6 +1,7 @@
 #include "report/GrpProcMth.h"
 
 #include "platform/datamodel/DefListings.h"
+#include "platform/datamodel/Peak.h"
 #include "platform/datamodel/ProcMethLC.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
@@ -12,18 +13,6 @@ IMPLEMENT_SERIAL(GrpProcMth, RptGrp, 1)
 
 namespace {
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-CString Text(UINT id, const CString& name) {
-    CString text;
-    text.Format(id, (LPCTSTR)name);
-    return text;
-}
-
 // A limit value as listed: empty when it is not set.
 CString LimitText(double value) {
     CString text;
@@ -32,11 +21,26 @@ CString LimitText(double value) {
     return text;
 }
 
+// The name of the field a limit holds for: a peak field, else a result field; its id
+// when neither knows it.
+CString LimitField(UINT id) {
+    CString name;
+    for (ContextFriend* list : {&Peak::m_fields, &Result::m_fields}) {
+        const FieldDefs* fields = list->GetCurrent();
+        if (const FieldDef* field = fields ? fields->GetDef(id) : nullptr) {
+            field->GetName(name, 1);
+            return name;
+        }
+    }
+    name.Format("%u", id);
+    return name;
+}
+
 // The suitability limits of a component as records of its table.
 void LimitRows(const SuitLimits& limits, MethodRecords& rows) {
     for (const SuitLimit& limit : limits.m_limits) {
         auto* row = new MethodRecord("SuitLimit", {});
-        row->m_values[0].Format("%u", limit.m_fieldId);
+        row->m_values[0] = LimitField(limit.m_fieldId);
         for (int i = 0; i < 5; ++i)
             row->m_values[i + 1] = LimitText(limit.m_values[i]);
         rows.Add(row);

@@ -1,11 +1,13 @@
 #include "report/GrpRptMth.h"
 
+#include "platform/datamodel/DefComposite.h"
 #include "platform/datamodel/DefListings.h"
 #include "platform/datamodel/DrawDef2D.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/mfc/CArchive.h"
+#include "report/GrpComposite.h"
 #include "report/PgFactory.h"
 #include "report/RgAssist.h"
 #include "report/RptMethod.h"
@@ -114,37 +116,19 @@ CDC* GrpRptMth::DrawType(CDC* dc, CPoint& pen, const CRect& rect, RptGrp* grp) {
     if (OutsideGrp(dc, pen, rect))
         return dc;
     DrawDef* listed = grp->Def();
-    CString title;
-    if (auto* table = dynamic_cast<DefTable*>(listed)) {
-        if (table->NumCols() == 0)
+    if (listed->IsKindOf(RUNTIME_CLASS(DefComposite))) {
+        auto* composite = dynamic_cast<GrpComposite*>(grp);
+        if (!composite)
             return dc;
-        // The columns as the table shows them, each under its heading; a column whose
-        // field carries no column settings of its own is listed with the defaults.
-        Records<FieldCol> columns;
-        for (int c = 0; c < table->NumCols(); ++c) {
-            const ColDef* column = table->GetColDefs().GetAt(c);
-            const FieldDef* field = column->GetFieldDef();
-            if (!field)
-                continue;
-            auto* col = dynamic_cast<const FieldCol*>(field);
-            auto* listed = col ? new FieldCol(*col) : new FieldCol(field);
-            if (listed->m_heading.IsEmpty())
-                listed->m_heading = column->Heading(0);
-            columns.Add(listed);
-        }
-        title.LoadString(16146);
-        dc = DrawRecords(dc, title, &FieldCol::GetFieldDefs(), columns.rows, pen, rect);
-        for (int c = 0; c < columns.rows.GetSize() && dc; ++c) {
-            FieldCol* col = columns.owned[static_cast<size_t>(c)].get();
-            if (col->m_sums.GetSize() == 0 || OutsideGrp(dc, pen, rect))
-                continue;
-            CString name;
-            col->GetName(name, 1);
-            title.Format(16147, (LPCTSTR)name);
-            dc = DrawRecords(dc, title, &SumDef::GetFieldDefs(), col->m_sums, pen, rect);
-        }
+        pen.x += 200;
+        RptGrps& children = composite->Children();
+        for (int i = 0; i < children.GetSize() && dc; ++i)
+            dc = DrawGrp(dc, pen, rect, children.GetAt(i));
+        pen.x -= 200;
         return dc;
     }
+    if (auto* table = dynamic_cast<DefTable*>(listed))
+        return table->NumCols() > 0 ? DrawColumns(dc, pen, rect, *table) : dc;
     if (auto* plot = dynamic_cast<DrawDef2D*>(listed)) {
         if (plot->m_legendFields.GetSize() == 0)
             return dc;
@@ -156,8 +140,54 @@ CDC* GrpRptMth::DrawType(CDC* dc, CPoint& pen, const CRect& rect, RptGrp* grp) {
             else if (field)
                 fields.Add(new FieldSum(field));
         }
-        title.LoadString(16150);
-        dc = DrawRecords(dc, title, &FieldSum::GetFieldDefs(), fields.rows, pen, rect);
+        dc = DrawRecords(dc, Text(16150), &FieldSum::GetFieldDefs(), fields.rows, pen, rect);
     }
     return dc;
+}
+
+CDC* GrpRptMth::DrawColumns(CDC* dc, CPoint& pen, const CRect& rect, const DefTable& listed) {
+    // A copy without the columns that a component summary makes on every run: the host's
+    // definition stays as it is.
+    DefTable table(listed);
+    table.RemoveCompSumCols();
+    // The columns as the table shows them, each under its heading; a column whose field
+    // carries no column settings of its own is listed with the defaults.
+    Records<FieldCol> columns;
+    for (int c = 0; c < table.NumCols(); ++c) {
+        const ColDef* column = table.GetColDefs().GetAt(c);
+        const FieldDef* field = column->GetFieldDef();
+        if (!field)
+            continue;
+        auto* col = dynamic_cast<const FieldCol*>(field);
+        auto* copy = col ? new FieldCol(*col) : new FieldCol(field);
+        if (copy->m_heading.IsEmpty())
+            copy->m_heading = column->Heading(0);
+        columns.Add(copy);
+    }
+    if (columns.rows.GetSize() > 0)
+        dc = DrawRecords(dc, Text(16146), &FieldCol::GetFieldDefs(), columns.rows, pen, rect);
+    for (const auto& col : columns.owned) {
+        if (!dc)
+            return dc;
+        if (!OutsideGrp(dc, pen, rect))
+            dc = DrawSums(dc, pen, rect, 16147, *col);
+    }
+    if (!dc || !table.m_extraColPresent || OutsideGrp(dc, pen, rect))
+        return dc;
+    // Headed by its name when it has no heading of its own, as the columns are.
+    FieldCol& extra = table.m_extraCol;
+    if (extra.m_heading.IsEmpty())
+        extra.GetName(extra.m_heading, 1);
+    pen.y += 100;
+    dc = m_assist->DrawFields(dc, Text(16148), &FieldCol::GetFieldDefs(), &extra, pen, m_def, 1, 2);
+    return dc ? DrawSums(dc, pen, rect, 16149, extra) : dc;
+}
+
+CDC* GrpRptMth::DrawSums(CDC* dc, CPoint& pen, const CRect& rect, UINT titleId, FieldCol& col) {
+    if (col.m_sums.GetSize() == 0)
+        return dc;
+    CString name, title;
+    col.GetName(name, 1);
+    title.Format(titleId, (LPCTSTR)name);
+    return DrawRecords(dc, title, &SumDef::GetFieldDefs(), col.m_sums, pen, rect);
 }

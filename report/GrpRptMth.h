@@ -6,6 +6,9 @@
 
 #include "report/GrpObjList.h"
 
+class DefTable;
+class FieldCol;
+
 class GrpRptMth : public GrpObjList {
     DECLARE_SERIAL(GrpRptMth)
 public:
@@ -29,4 +32,11 @@ protected:
     // One group of the method: its kind and settings, then what its kind adds.
     CDC* DrawGrp(CDC* dc, CPoint& pen, const CRect& rect, RptGrp* grp);
     CDC* DrawType(CDC* dc, CPoint& pen, const CRect& rect, RptGrp* grp);
+
+private:
+    // A table's columns, their summaries and its extra column with its summaries.
+    CDC* DrawColumns(CDC* dc, CPoint& pen, const CRect& rect, const DefTable& listed);
+    // The summaries of a column, titled by `titleId` formatted with its name; none when it
+    // has none.
+    CDC* DrawSums(CDC* dc, CPoint& pen, const CRect& rect, UINT titleId, FieldCol& col);
 };

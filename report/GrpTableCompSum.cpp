@@ -17,16 +17,12 @@
 
 namespace {
 
-constexpr UINT kFirstComp = 0x5000, kLastComp = 0x5FFF, kLastCompWide = 0x6000;
+constexpr UINT kFirstComp = 0x5000, kLastComp = 0x5FFF;
 constexpr UINT kResultFaults = 10, kPeakFaults = 11;
 constexpr UINT kPeakName = 30623, kRetTime = 30624, kResultId = 30566;
 
 bool IsComp(UINT id) {
     return id >= kFirstComp && id <= kLastComp;
-}
-// Where columns are filtered for the query or as stale, the range reaches one further.
-bool IsCompWide(UINT id) {
-    return id >= kFirstComp && id <= kLastCompWide;
 }
 
 FieldDef* Lookup(const FieldDefs& list, UINT id) {
@@ -141,7 +137,7 @@ void GrpTable::CheckForCompSumCols(DefTable* def, FieldDefPtrs& query, FieldDefP
     query.RemoveAll();
     for (int c = 0; c < def->NumCols(); ++c) {
         const ColDef* col = def->GetColDefs().GetAt(c);
-        if (!IsCompWide(col->GetFieldId()))
+        if (!DefTable::IsCompSumCol(col->GetFieldId()))
             query.Add(const_cast<FieldDef*>(col->GetFieldDef()));
     }
     if (!on)
@@ -275,7 +271,7 @@ void GrpTable::ComputeCompSumaries(DefTable* def, FieldDefPtrs& query, RowArray&
     for (int c = cols.GetSize() - 1; c >= 0; --c) {
         const ColDef* col = cols.GetAt(c);
         // By the caption itself: an unnamed component's empty name is its name.
-        if (IsCompWide(col->GetFieldId()) && !comps.Find(col->GetFieldDef()->GetCaption())) {
+        if (DefTable::IsCompSumCol(col->GetFieldId()) && !comps.Find(col->GetFieldDef()->GetCaption())) {
             cols.DeleteAt(c);
             changed = true;
         }

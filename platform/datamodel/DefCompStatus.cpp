@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefCompStatus, DefTable, 1)
+IMPLEMENT_SERIAL(DefCompStatus, DefTable, VERSIONABLE_SCHEMA | 2)
 
 void DefCompStatus::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);

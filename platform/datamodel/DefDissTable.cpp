@@ -2,7 +2,7 @@
 
 #include "platform/mfc/CArchive.h"
 
-IMPLEMENT_SERIAL(DefDissTable, DefTable, 1)
+IMPLEMENT_SERIAL(DefDissTable, DefTable, VERSIONABLE_SCHEMA | 2)
 
 DefDissTable::DefDissTable(const DefDissTable& other)
     : DefTable(other), m_dissField(other.m_dissField ? other.m_dissField->Clone() : nullptr) {}

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefExtractTable, DefTable, 1)
+IMPLEMENT_SERIAL(DefExtractTable, DefTable, VERSIONABLE_SCHEMA | 2)
 
 void DefExtractTable::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);

@@ -2,10 +2,10 @@
 
 #include "platform/datamodel/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefLCCalPtTable, DefTable, 1)
-IMPLEMENT_SERIAL(DefLCCalAvgTable, DefTable, 1)
-IMPLEMENT_SERIAL(DefGPCCalTable, DefTable, 1)
-IMPLEMENT_SERIAL(DefGPCDistTable, DefTable, 1)
+IMPLEMENT_SERIAL(DefLCCalPtTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefLCCalAvgTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefGPCCalTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefGPCDistTable, DefTable, VERSIONABLE_SCHEMA | 2)
 
 void DefGPCDistTable::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);

@@ -4,10 +4,10 @@
 
 IMPLEMENT_SERIAL(DefRptMth, DrawDef, 1)
 IMPLEMENT_SERIAL(DefExportMth, DrawDef, 1)
-IMPLEMENT_SERIAL(DefInstMth, DefTable, 1)
-IMPLEMENT_SERIAL(DefMthSet, DefTable, 1)
-IMPLEMENT_SERIAL(DefProcMth, DefTable, 1)
-IMPLEMENT_SERIAL(DefSampleSetMth, DefTable, 1)
+IMPLEMENT_SERIAL(DefInstMth, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefMthSet, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefProcMth, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefSampleSetMth, DefTable, VERSIONABLE_SCHEMA | 2)
 
 void DefRptMth::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);

@@ -1,3 +1,3 @@
 #include "platform/datamodel/DefPatBadTimeTable.h"
 
-IMPLEMENT_SERIAL(DefPatBadTimeTable, DefTable, 1)
+IMPLEMENT_SERIAL(DefPatBadTimeTable, DefTable, VERSIONABLE_SCHEMA | 2)

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefSpectraTable, DefTable, 1)
+IMPLEMENT_SERIAL(DefSpectraTable, DefTable, VERSIONABLE_SCHEMA | 2)
 
 void DefSpectraTable::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-IMPLEMENT_SERIAL(DefTable, DrawDef, 1)
+IMPLEMENT_SERIAL(DefTable, DrawDef, VERSIONABLE_SCHEMA | 2)
 
 namespace {
 
@@ -25,6 +25,8 @@ constexpr LOGPEN kPens[DefTable::PenCount] = {
 constexpr LONG kMaxThousandths = 1000000; // 1,000 inches
 constexpr LONG kMaxFrozen = 0xFFFF;
 constexpr LONG kUserPrefsSchema = 1;
+// The first schema that stores the extra column.
+constexpr UINT kExtraColSchema = 2;
 
 std::unique_ptr<FieldDef> CloneField(const std::unique_ptr<FieldDef>& field) {
     return field ? std::unique_ptr<FieldDef>(field->Clone()) : nullptr;
@@ -76,7 +78,7 @@ DefTable::DefTable(const DefTable& other)
       m_headColor(other.m_headColor), m_title(other.m_title), m_titleFormat(other.m_titleFormat),
       m_orderBy(other.m_orderBy), m_groupBy(other.m_groupBy), m_peakReject(other.m_peakReject),
       m_compSummary(other.m_compSummary), m_compSumField(CloneField(other.m_compSumField)),
-      m_keepBlankCols(other.m_keepBlankCols), m_look(other.m_look), m_cols(other.m_cols), m_rowHeight(other.m_rowHeight) {
+      m_extraCol(other.m_extraCol), m_extraColPresent(other.m_extraColPresent), m_keepBlankCols(other.m_keepBlankCols), m_look(other.m_look), m_cols(other.m_cols), m_rowHeight(other.m_rowHeight) {
     for (int i = 0; i < PenCount; ++i) {
         m_pens[i] = other.m_pens[i];
     }
@@ -100,6 +102,8 @@ DefTable& DefTable::operator=(const DefTable& other) {
         m_compSummary = copy.m_compSummary;
         m_keepBlankCols = copy.m_keepBlankCols;
         m_compSumField = std::move(copy.m_compSumField);
+        m_extraCol = copy.m_extraCol;
+        m_extraColPresent = copy.m_extraColPresent;
         m_look = copy.m_look;
         m_cols = copy.m_cols;
         for (int i = 0; i < PenCount; ++i) {
@@ -110,16 +114,29 @@ DefTable& DefTable::operator=(const DefTable& other) {
     return *this;
 }
 
+UINT DefTable::StoredSchema(CArchive& ar) const {
+    const UINT own = GetRuntimeClass()->m_wSchema & ~VERSIONABLE_SCHEMA;
+    if (ar.IsStoring())
+        return own;
+    const UINT stored = ar.GetObjectSchema();
+    if (stored == static_cast<UINT>(-1))
+        return own; // read directly, not as an object: the form this class writes
+    if (stored > own)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    return stored;
+}
+
 void DefTable::Serialize(CArchive& ar) {
+    const UINT schema = StoredSchema(ar);
     if (ar.IsStoring()) {
         DrawDef::Serialize(ar);
-        SerializeOwn(ar);
+        SerializeOwn(ar, schema);
         return;
     }
     // Loaded into a fresh definition first, so that a damaged archive changes nothing here.
     DefTable loaded;
     loaded.DrawDef::Serialize(ar);
-    loaded.SerializeOwn(ar);
+    loaded.SerializeOwn(ar, schema);
     *this = loaded;
 }
 
@@ -158,7 +175,7 @@ void DefTable::SerializeUsrPrefs(CArchive& ar) {
     }
 }
 
-void DefTable::SerializeOwn(CArchive& ar) {
+void DefTable::SerializeOwn(CArchive& ar, UINT schema) {
     using zvr::archive::Check;
     using zvr::archive::Io;
     m_cols.Serialize(ar);
@@ -198,6 +215,26 @@ void DefTable::SerializeOwn(CArchive& ar) {
         m_groupBy = static_cast<UINT>(groupBy);
         m_compSummary = compSummary ? 1 : 0;
     }
+    if (schema < kExtraColSchema)
+        return;
+    LONG present = m_extraColPresent;
+    Io(ar, present);
+    Check(ar, present, 0, 1);
+    if (present)
+        m_extraCol.Serialize(ar);
+    m_extraColPresent = present;
+}
+
+void DefTable::RemoveCompSumCols() {
+    bool removed = false;
+    for (int c = m_cols.GetSize() - 1; c >= 0; --c) {
+        if (IsCompSumCol(m_cols[c]->GetFieldId())) {
+            m_cols.DeleteAt(c);
+            removed = true;
+        }
+    }
+    if (removed)
+        m_cols.Renumber(0);
 }
 
 void DefTable::SetColumns(FieldDefs const* fields) {

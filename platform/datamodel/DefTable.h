@@ -8,16 +8,20 @@
 // Pens by number: 0 outer frame, 1 heading separators, 2 grid lines; widths are thousandths
 // of an inch.
 //
-// Archive (schema 1), after the DrawDef part: the columns, frozen count, width-from-content
+// Archive (schema 2), after the DrawDef part: the columns, frozen count, width-from-content
 // flag, background flag and colour, heading flag and colour, title and its DrawText format,
 // the three pens, the fixed row height, order-by fields, group-by field id, peak
-// rejection, component-summary switch and value field. A damaged archive is refused with a
+// rejection, component-summary switch and value field, then the extra column's presence
+// flag and, when present, the column. Schema 1 ended before the extra column. The schema is
+// that of the stored object's own class, so every kind of table reads what it wrote; a
+// schema later than the class's is refused. A damaged archive is refused with a
 // CArchiveException and leaves the definition as it was.
 #pragma once
 
 #include "platform/datamodel/ColDef.h"
 #include "platform/datamodel/DrawDef.h"
 #include "platform/datamodel/PeakReject.h"
+#include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldDefs.h"
 
 class CPen;
@@ -58,6 +62,11 @@ public:
     int NumCols() const { return m_cols.GetSize(); }
     // Replaces the columns by one per field, in order.
     void SetColumns(FieldDefs const* fields);
+    // Whether a column of field `id` is one that a component summary makes: one per
+    // component, made anew on every run (ids 0x5000 to 0x6000).
+    static bool IsCompSumCol(UINT id) { return id >= 0x5000 && id <= 0x6000; }
+    // Removes the component-summary columns.
+    void RemoveCompSumCols();
 
     // Pen `n` (0..2) with its width in the DC's logical units (at least 1).
     BOOL GetPen(CDC* dc, CPen& pen, int n) const;
@@ -96,6 +105,9 @@ public:
     PeakReject m_peakReject;
     int m_compSummary = 0;
     std::unique_ptr<FieldDef> m_compSumField; // the component summary's value field
+    // A column held beside the column list, with its summaries; listed only when present.
+    FieldCol m_extraCol;
+    int m_extraColPresent = 0;
     // Keeps columns that are empty in every row in a report table; not stored, the host
     // sets it for a run.
     int m_keepBlankCols = 0;
@@ -103,7 +115,10 @@ public:
 
 private:
     static int ClampPen(int n) { return n >= 0 && n < PenCount ? n : 0; }
-    void SerializeOwn(CArchive& ar);
+    // The schema of this definition's stored form: its class's when storing, the stored
+    // object's when loading.
+    UINT StoredSchema(CArchive& ar) const;
+    void SerializeOwn(CArchive& ar, UINT schema);
 
     ColDefs m_cols;
     LOGPEN m_pens[PenCount];

@@ -3,7 +3,7 @@
 #include "platform/datamodel/ArchiveRecords.h"
 #include "platform/mfc/CArchive.h"
 
-IMPLEMENT_SERIAL(DefVial, DefTable, 1)
+IMPLEMENT_SERIAL(DefVial, DefTable, VERSIONABLE_SCHEMA | 2)
 
 void DefVial::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);

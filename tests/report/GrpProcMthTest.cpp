@@ -1,12 +1,14 @@
 // The processing method listing: the sections of each kind of method and the project's data
-// options that let them in.
+// options that let them in, and a method in its older stored form with its limits named.
 #include "support/ListingFixture.h"
 
 #include "platform/datamodel/DefListings.h"
+#include "platform/datamodel/MethodStore.h"
 #include "platform/datamodel/ProcMethLC.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlCursor.h"
+#include "platform/mfc/CArchive.h"
 #include "report/GrpProcMth.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +160,40 @@ TEST_F(ProcListingTest, ResultsOfOneMethodListItOnceAndTheMethodKeepsWhatItHeld)
     ASSERT_EQ(back->m_components.GetSize(), 1);
     EXPECT_EQ(back->m_components.GetAt(0).m_settings.m_values[4], "mg/L");
     EXPECT_EQ(back->m_components.GetAt(0).m_defaults.GetSize(), 1);
+}
+
+namespace {
+
+// A processing method in the form stored as schema 1: the components with their limits and
+// nothing after them.
+class StoredAtSchema1 : public ProcMethLC {
+public:
+    using ProcMethLC::ProcMethLC;
+    void Serialize(CArchive& ar) override { SerializeLC(ar, 1); }
+};
+
+} // namespace
+
+TEST_F(ProcListingTest, MethodStoredAtSchemaOneListsItsLimitsUnderTheFieldsName) {
+    StoredAtSchema1 old("Legacy processing");
+    old.m_components.Add(Caffeine());
+    std::vector<BYTE> archive = MethodStore::ToArchive(old);
+    ASSERT_EQ(archive[2], 2);
+    archive[2] = 1; // the class record's schema
+    int id = MethodStore::Store(old, old.m_name, Method::Processing, 0);
+    ASSERT_NE(id, 0);
+    SqlCursor cursor;
+    ASSERT_EQ(cursor.Statement("UPDATE method SET archive = :archive WHERE id = :id"), 0);
+    ASSERT_EQ(cursor.Invar(":archive", &archive), 0);
+    ASSERT_EQ(cursor.Invar(":id", &id), 0);
+    ASSERT_EQ(cursor.Execute(), 0);
+
+    project.SetOption(2, TRUE);
+    gen.m_project = &project;
+    const auto texts = Generate(new GrpProcMth(NewDef()), DbMethod, {static_cast<UINT>(id)});
+    for (const char* text : {"Suitability limits of Caffeine", "Area", "0.8", "1.75"})
+        EXPECT_TRUE(Has(texts, text)) << text;
+    // No field id where the name belongs, and nothing that schema 1 did not hold.
+    for (const char* text : {"30631", "mg/L", "default-amount"})
+        EXPECT_FALSE(Has(texts, text)) << text;
 }

@@ -119,7 +119,7 @@ std::vector<PlacedText> PlacedTexts(HENHMETAFILE emf) {
         std::string text;
         for (LONG i = 0; i < count; ++i)
             text += static_cast<char>(r.bytes[static_cast<size_t>(offset + 2 * i)]);
-        texts.push_back({text, r.I32(12)});
+        texts.push_back({text, r.I32(12), r.I32(36)});
     }
     return texts;
 }

@@ -33,10 +33,12 @@ struct PageRecord {
 std::vector<PageRecord> Records(HENHMETAFILE emf);
 // The texts of the text records, in order.
 std::vector<std::string> Texts(HENHMETAFILE emf);
-// The text records' texts with the top of their bounds, in the metafile's device units.
+// The text records' texts with the top of their bounds, in the metafile's device units, and
+// the x of their reference point, in the page's logical units.
 struct PlacedText {
     std::string text;
     LONG top;
+    LONG x;
 };
 std::vector<PlacedText> PlacedTexts(HENHMETAFILE emf);
 

@@ -46,13 +46,13 @@ CString GrpObjList::Named(int i, int n, const CString& name) {
     return text;
 }
 
-CString GrpObjList::Text(UINT id) {
+CString GrpObjList::HostText(UINT id) {
     CString text;
     text.LoadString(id);
     return text;
 }
 
-CString GrpObjList::Text(UINT id, const CString& name) {
+CString GrpObjList::HostText(UINT id, const CString& name) {
     CString text;
     text.Format(id, (LPCTSTR)name);
     return text;

@@ -68,8 +68,8 @@ protected:
     // The drawing action of object i of n, named `name`.
     static CString Named(int i, int n, const CString& name);
     // The host's text `id`, and that text formatted with `name`.
-    static CString Text(UINT id);
-    static CString Text(UINT id, const CString& name);
+    static CString HostText(UINT id);
+    static CString HostText(UINT id, const CString& name);
 
     // For the listings of stored methods of type `type`: `id` when the run is on methods and
     // it is one of that type, else 0.

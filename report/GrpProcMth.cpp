@@ -123,9 +123,9 @@ CDC* GrpProcMth::DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDef*) {
     Place at{pen, rect};
     if (def->m_general && !OutsideGrp(dc, pen, rect)) {
         pen.y += 100;
-        dc = m_assist->DrawFields(dc, Text(16412), method->GetReportableFields(), method, pen, m_def, 6, 7);
+        dc = m_assist->DrawFields(dc, HostText(16412), method->GetReportableFields(), method, pen, m_def, 6, 7);
         if (HasOption(2))
-            dc = Fields(dc, at, Text(16422), method->m_suitParams);
+            dc = Fields(dc, at, HostText(16422), method->m_suitParams);
     }
     // A GPC method is a kind of LC method here, but lists its own sections only.
     auto* gpc = dynamic_cast<ProcMethGPC*>(method);
@@ -134,37 +134,37 @@ CDC* GrpProcMth::DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDef*) {
         dc = DrawLC(dc, at, *def, *lc);
     auto* pda = dynamic_cast<ProcMethPDA*>(method);
     if (pda && HasOption(1) && def->m_general && pda->m_names.GetSize() > 0)
-        dc = Strings(dc, at, Text(16444), pda->m_names);
+        dc = Strings(dc, at, HostText(16444), pda->m_names);
     auto* ms = dynamic_cast<ProcMethMS*>(method);
     if (ms && HasOption(5) && def->m_general && ms->m_names.GetSize() > 0)
-        dc = Strings(dc, at, Text(16445), ms->m_names);
+        dc = Strings(dc, at, HostText(16445), ms->m_names);
     if (gpc && (HasOption(3) || HasOption(4)))
         dc = DrawGPC(dc, at, *def, *gpc);
     if (dc && def->m_textLines)
         dc = DrawTextLines(dc, pen, rect, method->m_textLines, 6, 7);
     if (def->m_patMatch && HasOption(13)) {
-        dc = Fields(dc, at, Text(16152), method->m_patMatchParams);
-        dc = Table(dc, at, Text(16802), method->m_patMatchRegions, "PatMatchRegion");
+        dc = Fields(dc, at, HostText(16152), method->m_patMatchParams);
+        dc = Table(dc, at, HostText(16802), method->m_patMatchRegions, "PatMatchRegion");
     }
     if (def->m_noiseDrift)
-        dc = Fields(dc, at, Text(16153), method->m_noiseDrift);
+        dc = Fields(dc, at, HostText(16153), method->m_noiseDrift);
     return dc;
 }
 
 CDC* GrpProcMth::DrawLC(CDC* dc, Place& at, const DefProcMth& def, ProcMethLC& method) {
     if (def.m_general)
-        dc = Fields(dc, at, Text(16423), method.m_intParams);
+        dc = Fields(dc, at, HostText(16423), method.m_intParams);
     if (def.m_events)
-        dc = Table(dc, at, Text(16425), method.m_events, "IntEvent");
+        dc = Table(dc, at, HostText(16425), method.m_events, "IntEvent");
     dc = DrawComponents(dc, at, 16427, "Component", method.m_components, def.m_components,
                         def.m_suitLimits && HasOption(2), def.m_defaults);
     if (def.m_groups) {
-        dc = Table(dc, at, Text(16435), method.m_nameGroups, "NameGroup");
+        dc = Table(dc, at, HostText(16435), method.m_nameGroups, "NameGroup");
         for (int i = 0; i < method.m_nameGroups.GetSize() && dc; ++i) {
             auto* group = static_cast<NameGroup*>(method.m_nameGroups.GetAt(i));
-            dc = Strings(dc, at, Text(16082, group->Name()), group->m_names);
+            dc = Strings(dc, at, HostText(16082, group->Name()), group->m_names);
         }
-        dc = Table(dc, at, Text(16442), method.m_timeGroups, "TimeGroup");
+        dc = Table(dc, at, HostText(16442), method.m_timeGroups, "TimeGroup");
     }
     return dc;
 }
@@ -175,9 +175,9 @@ CDC* GrpProcMth::DrawGPC(CDC* dc, Place& at, const DefProcMth& def, ProcMethGPC&
     const int sets = HasOption(4) ? 4 : 2;
     for (int s = 0; s < sets; ++s) {
         if (def.m_general)
-            dc = Fields(dc, at, Text(titles[s][0]), method.m_params[s]);
+            dc = Fields(dc, at, HostText(titles[s][0]), method.m_params[s]);
         if (def.m_events)
-            dc = Table(dc, at, Text(titles[s][1]), method.m_setEvents[s], "IntEvent");
+            dc = Table(dc, at, HostText(titles[s][1]), method.m_setEvents[s], "IntEvent");
     }
     return DrawComponents(dc, at, 16576, "BroadComponent", method.m_components, def.m_components,
                           def.m_suitLimits && HasOption(2), 0);
@@ -188,7 +188,7 @@ CDC* GrpProcMth::DrawComponents(CDC* dc, Place& at, UINT title, LPCTSTR recordCl
     if (table) {
         MethodRecords rows;
         ComponentRows(components, recordClass, rows);
-        dc = Table(dc, at, Text(title), rows, recordClass);
+        dc = Table(dc, at, HostText(title), rows, recordClass);
     }
     for (BaseComponent& component : components.m_components) {
         if (!dc)
@@ -196,10 +196,10 @@ CDC* GrpProcMth::DrawComponents(CDC* dc, Place& at, UINT title, LPCTSTR recordCl
         if (limits) {
             MethodRecords rows;
             LimitRows(component.m_limits, rows);
-            dc = Table(dc, at, Text(16430, component.m_name), rows, "SuitLimit");
+            dc = Table(dc, at, HostText(16430, component.m_name), rows, "SuitLimit");
         }
         if (defaults)
-            dc = Table(dc, at, Text(16432, component.m_name), component.m_defaults, "DefaultValue");
+            dc = Table(dc, at, HostText(16432, component.m_name), component.m_defaults, "DefaultValue");
     }
     return dc;
 }

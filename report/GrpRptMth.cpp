@@ -140,7 +140,7 @@ CDC* GrpRptMth::DrawType(CDC* dc, CPoint& pen, const CRect& rect, RptGrp* grp) {
             else if (field)
                 fields.Add(new FieldSum(field));
         }
-        dc = DrawRecords(dc, Text(16150), &FieldSum::GetFieldDefs(), fields.rows, pen, rect);
+        dc = DrawRecords(dc, HostText(16150), &FieldSum::GetFieldDefs(), fields.rows, pen, rect);
     }
     return dc;
 }
@@ -165,7 +165,7 @@ CDC* GrpRptMth::DrawColumns(CDC* dc, CPoint& pen, const CRect& rect, const DefTa
         columns.Add(copy);
     }
     if (columns.rows.GetSize() > 0)
-        dc = DrawRecords(dc, Text(16146), &FieldCol::GetFieldDefs(), columns.rows, pen, rect);
+        dc = DrawRecords(dc, HostText(16146), &FieldCol::GetFieldDefs(), columns.rows, pen, rect);
     for (const auto& col : columns.owned) {
         if (!dc)
             return dc;
@@ -179,7 +179,7 @@ CDC* GrpRptMth::DrawColumns(CDC* dc, CPoint& pen, const CRect& rect, const DefTa
     if (extra.m_heading.IsEmpty())
         extra.GetName(extra.m_heading, 1);
     pen.y += 100;
-    dc = m_assist->DrawFields(dc, Text(16148), &FieldCol::GetFieldDefs(), &extra, pen, m_def, 1, 2);
+    dc = m_assist->DrawFields(dc, HostText(16148), &FieldCol::GetFieldDefs(), &extra, pen, m_def, 1, 2);
     return dc ? DrawSums(dc, pen, rect, 16149, extra) : dc;
 }
 

@@ -5,9 +5,8 @@
 #include <algorithm>
 
 size_t EmfWriter::begin(DWORD type) {
-    size_t start = bytes_.size();
-    u32(type);
-    u32(0);
+    const size_t start = bytes_.size();
+    emfPut32(extend(8), type); // the size follows at end()
     return start;
 }
 
@@ -17,13 +16,11 @@ void EmfWriter::end(size_t start) {
 }
 
 void EmfWriter::u16(WORD v) {
-    const BYTE b[2] = {BYTE(v), BYTE(v >> 8)};
-    raw(b, 2);
+    emfPut16(extend(2), v);
 }
 
 void EmfWriter::u32(DWORD v) {
-    const BYTE b[4] = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
-    raw(b, 4);
+    emfPut32(extend(4), v);
 }
 
 void EmfWriter::point(POINT p) {
@@ -49,7 +46,8 @@ void EmfWriter::grow(size_t n) {
 }
 
 void EmfWriter::pad4() {
-    zeros((4 - bytes_.size() % 4) % 4);
+    if (bytes_.size() % 4 != 0)
+        extend(4 - bytes_.size() % 4);
 }
 
 void EmfWriter::put32(size_t at, DWORD v) {

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,6 +189,15 @@ inline WORD emfGet16(const BYTE* p) {
 inline SHORT emfGetShort(const BYTE* p) {
     return static_cast<SHORT>(emfGet16(p));
 }
+// Little-endian stores; each returns the byte after the field.
+inline BYTE* emfPut16(BYTE* p, WORD v) {
+    p[0] = BYTE(v);
+    p[1] = BYTE(v >> 8);
+    return p + 2;
+}
+inline BYTE* emfPut32(BYTE* p, DWORD v) {
+    return emfPut16(emfPut16(p, WORD(v)), WORD(v >> 16));
+}
 inline FLOAT emfGetFloat(const BYTE* p) {
     return std::bit_cast<FLOAT>(emfGet32(p));
 }
@@ -215,11 +225,16 @@ public:
         if (n > bytes_.capacity() - bytes_.size())
             grow(n);
     }
-    void raw(const void* data, size_t n) {
+    // n more bytes at the end, zero until the caller writes them.
+    BYTE* extend(size_t n) {
         if (n > bytes_.capacity() - bytes_.size())
             grow(n);
-        const BYTE* p = static_cast<const BYTE*>(data);
-        bytes_.insert(bytes_.end(), p, p + n);
+        bytes_.resize(bytes_.size() + n);
+        return bytes_.data() + bytes_.size() - n;
+    }
+    void raw(const void* data, size_t n) {
+        if (n > 0)
+            std::memcpy(extend(n), data, n);
     }
     void zeros(size_t n) { zvr::win32::ResizeLarge(bytes_, bytes_.size() + n); }
     void pad4();

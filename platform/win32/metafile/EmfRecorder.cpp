@@ -409,13 +409,13 @@ void EmfRecorder::polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std:
     size_t start = m_out.begin(small ? type16 : type32);
     m_out.rect(bounds);
     m_out.u32(static_cast<DWORD>(points.size()));
+    BYTE* at = m_out.extend(points.size() * (small ? 4 : 8));
     for (POINT p : points) {
         p = out(p);
         if (small) {
-            m_out.u16(static_cast<WORD>(p.x));
-            m_out.u16(static_cast<WORD>(p.y));
+            at = emfPut16(emfPut16(at, static_cast<WORD>(p.x)), static_cast<WORD>(p.y));
         } else {
-            m_out.point(p);
+            at = emfPut32(emfPut32(at, static_cast<DWORD>(p.x)), static_cast<DWORD>(p.y));
         }
     }
     closeRecord(start);

@@ -1,5 +1,7 @@
 #include "platform/framework/Data1D.h"
 
+#include "platform/framework/SplitRange.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -110,6 +112,9 @@ Data1DBuffer Data1DBuffer::View(int first, int count) const {
 namespace {
 
 constexpr int kBlock = 1024; // values of the buffer summed up by one entry of its extremes index
+// Blocks a thread indexes at the least (a megabyte of floats): below that, starting a thread
+// costs more than the scan it takes over.
+constexpr int kBlocksPerThread = 256;
 
 template <typename Vector> std::shared_ptr<const Vector> Shared(Vector values) {
     return std::make_shared<const Vector>(std::move(values));
@@ -222,8 +227,12 @@ const Data1DBuffer::BlockExtremes& Data1DBuffer::Blocks() const {
             const auto* buffer = y - m_first;
             m_blocks->minAt.resize(static_cast<size_t>(m_blocks->blocks));
             m_blocks->maxAt.resize(static_cast<size_t>(m_blocks->blocks));
-            for (int b = 0; b < m_blocks->blocks; ++b)
-                FindExtremes(buffer, b * kBlock, (b + 1) * kBlock, m_blocks->minAt[b], m_blocks->maxAt[b]);
+            // Each block is indexed on its own, so threads over disjoint runs of blocks give
+            // what one pass would.
+            zvr::SplitRange(m_blocks->blocks, kBlocksPerThread, [&](int begin, int end) {
+                for (int b = begin; b < end; ++b)
+                    FindExtremes(buffer, b * kBlock, (b + 1) * kBlock, m_blocks->minAt[b], m_blocks->maxAt[b]);
+            });
         });
     });
     return *m_blocks;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <limits>
+#include <random>
 #include <type_traits>
 #include <vector>
 
@@ -170,6 +171,23 @@ TEST(Itr2DTest, FailureFlagAndMismatchedCounts) {
     EXPECT_EQ(shorter.XAxis()->Count(), 2);
 }
 
+// The first least and greatest of values[begin] .. values[end - 1], NaN taking no part; begin for
+// nothing but NaN.
+template <typename T> void PlainExtremes(const T* values, int begin, int end, int& minAt, int& maxAt) {
+    minAt = maxAt = -1;
+    for (int i = begin; i < end; ++i) {
+        const T v = values[i];
+        if (v != v)
+            continue;
+        if (minAt < 0 || v < values[minAt])
+            minAt = i;
+        if (maxAt < 0 || v > values[maxAt])
+            maxAt = i;
+    }
+    minAt = minAt < 0 ? begin : minAt;
+    maxAt = maxAt < 0 ? begin : maxAt;
+}
+
 // Extremes of long buffers come partly from an index of block extremes shared by every view:
 // against a plain scan for the first occurrences, over ranges of a view that starts off the
 // block grid, with values repeated in many blocks and a long run of NaN.
@@ -189,18 +207,7 @@ template <typename T> void ExpectExtremesOfAPlainScan() {
     const Data1DBuffer view = buffer.View(offset, n - offset);
 
     auto plain = [&](int begin, int end, int& minAt, int& maxAt) {
-        minAt = maxAt = -1;
-        for (int i = begin; i < end; ++i) {
-            const T v = values[static_cast<size_t>(i + offset)];
-            if (v != v)
-                continue;
-            if (minAt < 0 || v < values[static_cast<size_t>(minAt + offset)])
-                minAt = i;
-            if (maxAt < 0 || v > values[static_cast<size_t>(maxAt + offset)])
-                maxAt = i;
-        }
-        minAt = minAt < 0 ? begin : minAt;
-        maxAt = maxAt < 0 ? begin : maxAt;
+        PlainExtremes(values.data() + offset, begin, end, minAt, maxAt);
     };
     const int count = n - offset;
     for (int begin : {0, 1, 506, 507, 1400, 1483, 2500, 3000, 5482})
@@ -224,6 +231,45 @@ template <typename T> void ExpectExtremesOfAPlainScan() {
 TEST(Data1DTest, ExtremesOfLongBuffersMatchAPlainScan) {
     ExpectExtremesOfAPlainScan<double>();
     ExpectExtremesOfAPlainScan<float>();
+}
+
+// The block index of a long buffer is built by several threads, each over a run of blocks. Every
+// window of two whole blocks (and one a value wider on either side) takes both blocks from the
+// index: against a plain scan, on sizes around a block and around the shortest buffer that is
+// split, a prime, and random values with many ties, so that a first occurrence is told apart.
+template <typename T> void ExpectIndexBuiltOnThreadsToMatchAPlainScan() {
+    constexpr int kBlock = 1024;
+    constexpr int kSplit = 2 * 256 * kBlock; // the shortest buffer indexed on two threads
+    std::mt19937 random(17);
+    for (int n : {0, 1, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock, kSplit - 1, kSplit, kSplit + 1, 1000003}) {
+        SCOPED_TRACE(n);
+        std::vector<T> values(static_cast<size_t>(n));
+        for (T& v : values)
+            v = static_cast<T>(random() % 1000);
+        Data1DBuffer buffer;
+        if constexpr (std::is_same_v<T, float>)
+            buffer = Data1DBuffer::OfFloats(zvr::win32::LargeVector<float>(values.begin(), values.end()));
+        else
+            buffer = Data1DBuffer(values);
+        auto expectPlain = [&](int begin, int end) {
+            int minAt = 0, maxAt = 0, wantMin = 0, wantMax = 0;
+            buffer.Extremes(begin, end, minAt, maxAt);
+            PlainExtremes(values.data(), begin, end, wantMin, wantMax);
+            EXPECT_EQ(minAt, wantMin) << begin << ".." << end;
+            EXPECT_EQ(maxAt, wantMax) << begin << ".." << end;
+        };
+        expectPlain(0, n);
+        for (int b = 0; b + 2 <= n / kBlock; ++b) {
+            expectPlain(b * kBlock, (b + 2) * kBlock);
+            if (b > 0 && (b + 2) * kBlock < n)
+                expectPlain(b * kBlock - 1, (b + 2) * kBlock + 1);
+        }
+    }
+}
+
+TEST(Data1DTest, ExtremesFromAnIndexBuiltOnThreadsMatchAPlainScan) {
+    ExpectIndexBuiltOnThreadsToMatchAPlainScan<float>();
+    ExpectIndexBuiltOnThreadsToMatchAPlainScan<double>();
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+// Work over a long range split between threads: the range is cut into consecutive parts, one a
+// thread, so that each thread touches memory of its own and the result is the same as one pass.
+#pragma once
+
+#include <functional>
+
+namespace zvr {
+
+// Runs work(begin, end) once for each of consecutive parts that together cover [0, count) exactly,
+// on up to std::thread::hardware_concurrency() threads (at most kMaxSplitThreads), the calling
+// thread taking the first part. No part is shorter than `minPart` items unless the whole range is,
+// so a short range runs on the calling thread alone. A thread that cannot be started leaves its
+// part to the calling thread. `work` must not throw and must touch only what its part owns.
+void SplitRange(int count, int minPart, const std::function<void(int begin, int end)>& work);
+
+inline constexpr unsigned kMaxSplitThreads = 8;
+
+} // namespace zvr

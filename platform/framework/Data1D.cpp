@@ -1,9 +1,10 @@
 #include "platform/framework/Data1D.h"
 
-#include "platform/framework/SplitRange.h"
+#include "platform/win32/kernel/SplitRange.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -120,41 +121,84 @@ template <typename Vector> std::shared_ptr<const Vector> Shared(Vector values) {
     return std::make_shared<const Vector>(std::move(values));
 }
 
-// Extremes of y[begin] .. y[end - 1] as Data1DBuffer::Extremes gives them. One vectorised pass
-// for the values, then a second, from cache, for where they first occur.
-template <typename T> void FindExtremes(const T* y, int begin, int end, int& minAt, int& maxAt) {
-    // Independent lanes, which the compiler turns into vector instructions; a NaN fails
-    // every comparison and so changes no lane.
-    constexpr int kLanes = 16;
-    T lo[kLanes];
-    T hi[kLanes];
-    std::fill(lo, lo + kLanes, std::numeric_limits<T>::infinity());
-    std::fill(hi, hi + kLanes, -std::numeric_limits<T>::infinity());
+// Sixteen bytes of values as one vector of the compiler's, so that the scans below compare
+// four floats or two doubles at a time on any target.
+template <typename T> struct Lanes {
+    typedef T Vector __attribute__((vector_size(16)));
+    static constexpr int kWidth = 16 / sizeof(T);
+    static constexpr int kStep = 4 * kWidth; // values of one step: four vectors, to keep the unit busy
+
+    static Vector Load(const T* p) {
+        Vector v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static Vector Splat(T x) {
+        Vector v;
+        for (int k = 0; k < kWidth; ++k)
+            v[k] = x;
+        return v;
+    }
+};
+
+// Index of the first of y[begin] .. y[end - 1] that equals `value`; -1 when none does. Whole
+// steps are compared vector-wide until one holds it, then that step is searched value by value.
+template <typename T> int FirstAt(const T* y, int begin, int end, T value) {
+    using L = Lanes<T>;
+    const typename L::Vector target = L::Splat(value);
     int i = begin;
-    for (; end - i >= kLanes; i += kLanes) {
-        for (int k = 0; k < kLanes; ++k) {
-            lo[k] = y[i + k] < lo[k] ? y[i + k] : lo[k];
-            hi[k] = y[i + k] > hi[k] ? y[i + k] : hi[k];
+    for (; end - i >= L::kStep; i += L::kStep) {
+        auto hit = L::Load(y + i) == target;
+#pragma GCC unroll 4
+        for (int r = 1; r < 4; ++r)
+            hit |= L::Load(y + i + r * L::kWidth) == target;
+        bool any = false;
+        for (int k = 0; k < L::kWidth; ++k)
+            any |= hit[k] != 0;
+        if (any)
+            break;
+    }
+    for (; i < end; ++i)
+        if (y[i] == value)
+            return i;
+    return -1;
+}
+
+// Extremes of y[begin] .. y[end - 1] as Data1DBuffer::Extremes gives them. One vector pass for
+// the values, then searches, from cache, for where they first occur. A NaN fails every
+// comparison and so is never taken; with nothing but NaN, both extremes are `begin`.
+template <typename T> void FindExtremes(const T* y, int begin, int end, int& minAt, int& maxAt) {
+    using L = Lanes<T>;
+    typename L::Vector lo[4];
+    typename L::Vector hi[4];
+    for (int r = 0; r < 4; ++r) {
+        lo[r] = L::Splat(std::numeric_limits<T>::infinity());
+        hi[r] = L::Splat(-std::numeric_limits<T>::infinity());
+    }
+    int i = begin;
+    for (; end - i >= L::kStep; i += L::kStep) {
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r) {
+            const typename L::Vector v = L::Load(y + i + r * L::kWidth);
+            lo[r] = v < lo[r] ? v : lo[r];
+            hi[r] = v > hi[r] ? v : hi[r];
         }
     }
-    for (int k = 0; i < end; ++i, ++k) {
-        lo[k] = y[i] < lo[k] ? y[i] : lo[k];
-        hi[k] = y[i] > hi[k] ? y[i] : hi[k];
+    T minY = std::numeric_limits<T>::infinity();
+    T maxY = -std::numeric_limits<T>::infinity();
+    for (int r = 0; r < 4; ++r) {
+        for (int k = 0; k < L::kWidth; ++k) {
+            minY = lo[r][k] < minY ? lo[r][k] : minY;
+            maxY = hi[r][k] > maxY ? hi[r][k] : maxY;
+        }
     }
-    T minY = lo[0];
-    T maxY = hi[0];
-    for (int k = 1; k < kLanes; ++k) {
-        minY = lo[k] < minY ? lo[k] : minY;
-        maxY = hi[k] > maxY ? hi[k] : maxY;
+    for (; i < end; ++i) {
+        minY = y[i] < minY ? y[i] : minY;
+        maxY = y[i] > maxY ? y[i] : maxY;
     }
-    minAt = -1;
-    maxAt = -1;
-    for (i = begin; i < end && (minAt < 0 || maxAt < 0); ++i) {
-        if (minAt < 0 && y[i] == minY)
-            minAt = i;
-        if (maxAt < 0 && y[i] == maxY)
-            maxAt = i;
-    }
+    // Equal values (0.0 and -0.0 among them) are told apart by their index alone.
+    minAt = FirstAt(y, begin, end, minY);
+    maxAt = FirstAt(y, begin, end, maxY);
     minAt = minAt < 0 ? begin : minAt;
     maxAt = maxAt < 0 ? begin : maxAt;
 }
@@ -229,7 +273,7 @@ const Data1DBuffer::BlockExtremes& Data1DBuffer::Blocks() const {
             m_blocks->maxAt.resize(static_cast<size_t>(m_blocks->blocks));
             // Each block is indexed on its own, so threads over disjoint runs of blocks give
             // what one pass would.
-            zvr::SplitRange(m_blocks->blocks, kBlocksPerThread, [&](int begin, int end) {
+            zvr::win32::SplitRange(m_blocks->blocks, kBlocksPerThread, [&](int begin, int end) {
                 for (int b = begin; b < end; ++b)
                     FindExtremes(buffer, b * kBlock, (b + 1) * kBlock, m_blocks->minAt[b], m_blocks->maxAt[b]);
             });

@@ -188,6 +188,49 @@ template <typename T> void PlainExtremes(const T* values, int begin, int end, in
     maxAt = maxAt < 0 ? begin : maxAt;
 }
 
+// Signed zeros, infinities and NaN, inside and outside whole vector steps: each extreme is the
+// first index holding its value (either zero for a zero), as a plain scan gives it.
+template <typename T> void ExpectSpecialValuesToMatchAPlainScan() {
+    constexpr T inf = std::numeric_limits<T>::infinity();
+    constexpr T nan = std::numeric_limits<T>::quiet_NaN();
+    constexpr int n = 100;
+    auto filled = [](T fill, std::initializer_list<std::pair<int, T>> at) {
+        std::vector<T> values(n, fill);
+        for (auto [i, v] : at)
+            values[static_cast<size_t>(i)] = v;
+        return values;
+    };
+    const std::vector<std::vector<T>> cases = {
+        filled(1, {{20, T(-0.0)}, {40, T(0.0)}, {3, 2}}), // the least is a zero, -0.0 first
+        filled(1, {{21, T(0.0)}, {37, T(-0.0)}, {99, 5}}), // ... 0.0 first
+        filled(1, {{70, inf}, {90, inf}, {85, -inf}, {12, nan}}),
+        filled(nan, {}),
+        filled(inf, {}),
+        filled(-inf, {{50, nan}}),
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const std::vector<T>& values = cases[c];
+        Data1DBuffer buffer;
+        if constexpr (std::is_same_v<T, float>)
+            buffer = Data1DBuffer::OfFloats(zvr::win32::LargeVector<float>(values.begin(), values.end()));
+        else
+            buffer = Data1DBuffer(values);
+        for (int begin : {0, 1, 17, 33})
+            for (int end : {n, n - 1, 64, 50}) {
+                int minAt = 0, maxAt = 0, wantMin = 0, wantMax = 0;
+                buffer.Extremes(begin, end, minAt, maxAt);
+                PlainExtremes(values.data(), begin, end, wantMin, wantMax);
+                EXPECT_EQ(minAt, wantMin) << "case " << c << ", " << begin << ".." << end;
+                EXPECT_EQ(maxAt, wantMax) << "case " << c << ", " << begin << ".." << end;
+            }
+    }
+}
+
+TEST(Data1DTest, ExtremesOfSignedZerosInfinitiesAndNaN) {
+    ExpectSpecialValuesToMatchAPlainScan<float>();
+    ExpectSpecialValuesToMatchAPlainScan<double>();
+}
+
 // Extremes of long buffers come partly from an index of block extremes shared by every view:
 // against a plain scan for the first occurrences, over ranges of a view that starts off the
 // block grid, with values repeated in many blocks and a long run of NaN.

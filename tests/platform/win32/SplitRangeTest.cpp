@@ -1,6 +1,6 @@
 // SplitRange: the parts cover the range exactly once, in order, and a short range stays on the
 // calling thread.
-#include "platform/framework/SplitRange.h"
+#include "platform/win32/kernel/SplitRange.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct Part {
 std::vector<Part> PartsOf(int count, int minPart) {
     std::mutex lock;
     std::vector<Part> parts;
-    zvr::SplitRange(count, minPart, [&](int begin, int end) {
+    zvr::win32::SplitRange(count, minPart, [&](int begin, int end) {
         const std::lock_guard<std::mutex> hold(lock);
         parts.push_back({begin, end, std::this_thread::get_id()});
     });

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace zvr {
+namespace zvr::win32 {
 
 // Runs work(begin, end) once for each of consecutive parts that together cover [0, count) exactly,
 // on up to std::thread::hardware_concurrency() threads (at most kMaxSplitThreads), the calling
@@ -15,4 +15,4 @@ void SplitRange(int count, int minPart, const std::function<void(int begin, int 
 
 inline constexpr unsigned kMaxSplitThreads = 8;
 
-} // namespace zvr
+} // namespace zvr::win32

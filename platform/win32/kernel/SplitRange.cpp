@@ -1,4 +1,4 @@
-#include "platform/framework/SplitRange.h"
+#include "platform/win32/kernel/SplitRange.h"
 
 #include <algorithm>
 #include <functional>
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace zvr {
+namespace zvr::win32 {
 
 namespace {
 
@@ -43,4 +43,4 @@ void SplitRange(int count, int minPart, const std::function<void(int begin, int 
         helper.join();
 }
 
-} // namespace zvr
+} // namespace zvr::win32

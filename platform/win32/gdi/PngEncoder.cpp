@@ -3,8 +3,12 @@
 #include <cairo.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace zvr::win32 {
@@ -14,7 +18,11 @@ namespace {
 constexpr int kLevel = 2; // deflate level: fast, and small for flat colour
 constexpr unsigned char kFilterUp = 2; // each row less the row above
 constexpr size_t kChunk = 1 << 16; // the most one IDAT chunk carries
+constexpr int kWindowBits = 15;     // deflate's default window and memory
+constexpr int kMemLevel = 8;
 constexpr size_t kMostColours = 256;
+constexpr size_t kMostBands = 4;
+constexpr size_t kLeastBandPixels = 1 << 17;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 void PutBigEndian(std::string& out, std::uint32_t v) {
@@ -96,12 +104,70 @@ struct Picture {
     }
 };
 
-// The picture's palette, or none (empty) when it has more than 256 colours.
-std::vector<std::uint32_t> ColoursOf(const Picture& picture, Palette& palette) {
-    for (int y = 0; y < picture.height; ++y) {
-        const std::uint32_t* row = picture.Row(y);
-        for (int x = 0; x < picture.width; ++x) {
-            if (!palette.Add(row[x] & 0xFFFFFF)) {
+// Rows [first, last) of a picture, deflated on their own: the raw deflate data, with the
+// Adler-32 sum and length of the filtered rows it packs.
+struct Band {
+    int first = 0, last = 0;
+    std::string deflated;
+    uLong adler = 1; // the sum of no bytes
+    uLong length = 0;
+    bool ok = true;
+};
+
+// Large pictures are cut into bands of whole rows, packed at once; small ones make one band. The
+// cut depends on the picture's size alone, so that a picture always packs to the same bytes.
+std::vector<Band> BandsOf(const Picture& picture) {
+    const size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    const int count = static_cast<int>(std::clamp<size_t>(
+        pixels / kLeastBandPixels, 1, std::min<size_t>(kMostBands, static_cast<size_t>(picture.height))));
+    std::vector<Band> bands(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        bands[static_cast<size_t>(i)].first = static_cast<int>(static_cast<long long>(picture.height) * i / count);
+        bands[static_cast<size_t>(i)].last =
+            static_cast<int>(static_cast<long long>(picture.height) * (i + 1) / count);
+    }
+    return bands;
+}
+
+// Runs `work(i)` for each band i, all but the first on threads of their own; a band whose
+// thread cannot start runs on this one.
+template <class Work> void ForEachBand(size_t count, const Work& work) {
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    for (size_t i = 1; i < count; ++i) {
+        try {
+            threads.emplace_back(work, i);
+        } catch (const std::system_error&) {
+            work(i);
+        }
+    }
+    work(0);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
+// The picture's palette, or none (empty) when it has more than 256 colours. Each band collects
+// its own colours in order of first appearance; joined band by band they come in the order
+// of first appearance in the whole picture.
+std::vector<std::uint32_t> ColoursOf(const Picture& picture, const std::vector<Band>& bands) {
+    std::vector<Palette> found(bands.size());
+    std::atomic<bool> full{false};
+    ForEachBand(bands.size(), [&](size_t i) {
+        for (int y = bands[i].first; y < bands[i].last && !full.load(std::memory_order_relaxed); ++y) {
+            const std::uint32_t* row = picture.Row(y);
+            for (int x = 0; x < picture.width; ++x) {
+                if (!found[i].Add(row[x] & 0xFFFFFF)) {
+                    full = true;
+                    return;
+                }
+            }
+        }
+    });
+    Palette palette;
+    for (const Palette& band : found) {
+        for (std::uint32_t colour : band.Colours()) {
+            if (full || !palette.Add(colour)) {
                 return {};
             }
         }
@@ -171,6 +237,77 @@ void PutHeader(std::string& png, const Picture& picture, const std::vector<std::
     }
 }
 
+// The zlib stream's head as deflate writes it at a fast level: a 32 KB window, no dictionary.
+constexpr unsigned char kZlibHead[2] = {0x78, 0x5E};
+
+// Filters and deflates the rows of a band: palette indexes when `colours` is not empty, else RGB.
+// The last band ends the deflate data; the others end on a byte boundary, so that the bands
+// follow one another as one stream.
+void PackBand(const Picture& picture, const std::vector<std::uint32_t>& colours, bool last, Band& band) {
+    z_stream z{};
+    if (deflateInit2(&z, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        band.ok = false;
+        return;
+    }
+    const bool indexed = !colours.empty();
+    Palette palette;
+    for (std::uint32_t colour : colours) {
+        palette.Add(colour);
+    }
+    const size_t rowBytes = static_cast<size_t>(picture.width) * (indexed ? 1 : 3);
+    // Palette indexes of this row and of the row above; RGB rows are read from the picture,
+    // the first below a black one.
+    std::vector<unsigned char> row(indexed ? rowBytes : 0), above(indexed ? rowBytes : 0, 0), line(rowBytes + 1);
+    const std::vector<std::uint32_t> black(indexed || band.first > 0 ? 0 : static_cast<size_t>(picture.width), 0);
+    if (indexed && band.first > 0) {
+        IndexRow(picture.Row(band.first - 1), picture.width, palette, above.data());
+    }
+    std::vector<unsigned char> out(kChunk);
+    line[0] = kFilterUp;
+    // Deflates what is given, keeping what comes out; the last status.
+    auto drain = [&](int flush) {
+        int status = Z_OK;
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            status = deflate(&z, flush);
+            band.deflated.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0 && status == Z_OK);
+        return status;
+    };
+    for (int y = band.first; y < band.last && band.ok; ++y) {
+        if (indexed) {
+            IndexRow(picture.Row(y), picture.width, palette, row.data());
+            FilterUp(row.data(), above.data(), rowBytes, line.data() + 1);
+            row.swap(above);
+        } else {
+            FilterUpRgb(picture.Row(y), y > 0 ? picture.Row(y - 1) : black.data(), picture.width, line.data() + 1);
+        }
+        band.adler = adler32(band.adler, line.data(), static_cast<uInt>(line.size()));
+        band.length += line.size();
+        z.next_in = line.data();
+        z.avail_in = static_cast<uInt>(line.size());
+        band.ok = drain(Z_NO_FLUSH) != Z_STREAM_ERROR;
+    }
+    band.ok = band.ok && (last ? drain(Z_FINISH) == Z_STREAM_END : drain(Z_SYNC_FLUSH) == Z_OK);
+    deflateEnd(&z);
+}
+
+// The zlib stream of the bands, in image data chunks.
+void PutImageData(std::string& png, const std::vector<Band>& bands) {
+    std::string stream(reinterpret_cast<const char*>(kZlibHead), sizeof kZlibHead);
+    uLong adler = 1;
+    for (const Band& band : bands) {
+        stream += band.deflated;
+        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.length));
+    }
+    PutBigEndian(stream, static_cast<std::uint32_t>(adler));
+    for (size_t at = 0; at < stream.size(); at += kChunk) {
+        const auto* data = reinterpret_cast<const unsigned char*>(stream.data() + at);
+        PutChunk(png, "IDAT", data, std::min(kChunk, stream.size() - at));
+    }
+}
+
 } // namespace
 
 bool EncodePng(_cairo_surface* surface, std::string& png) {
@@ -184,53 +321,16 @@ bool EncodePng(_cairo_surface* surface, std::string& png) {
     if (picture.width <= 0 || picture.height <= 0 || !picture.pixels) {
         return false;
     }
-    Palette palette;
-    const std::vector<std::uint32_t> colours = ColoursOf(picture, palette);
+    std::vector<Band> bands = BandsOf(picture);
+    const std::vector<std::uint32_t> colours = ColoursOf(picture, bands);
     PutHeader(png, picture, colours);
-
-    z_stream z{};
-    if (deflateInit(&z, kLevel) != Z_OK) {
+    ForEachBand(bands.size(), [&](size_t i) { PackBand(picture, colours, i + 1 == bands.size(), bands[i]); });
+    if (!std::all_of(bands.begin(), bands.end(), [](const Band& band) { return band.ok; })) {
         return false;
     }
-    const bool indexed = !colours.empty();
-    const size_t rowBytes = static_cast<size_t>(picture.width) * (indexed ? 1 : 3);
-    // Palette indexes of this row and of the row above; RGB rows are read from the picture,
-    // below a black one.
-    std::vector<unsigned char> row(indexed ? rowBytes : 0), above(indexed ? rowBytes : 0, 0), line(rowBytes + 1);
-    const std::vector<std::uint32_t> black(indexed ? 0 : static_cast<size_t>(picture.width), 0);
-    std::vector<unsigned char> out(kChunk);
-    line[0] = kFilterUp;
-    // Deflates what is given, putting out full IDAT chunks; the last status.
-    auto drain = [&](int flush) {
-        int status = Z_OK;
-        do {
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            status = deflate(&z, flush);
-            const size_t produced = out.size() - z.avail_out;
-            if (produced > 0) {
-                PutChunk(png, "IDAT", out.data(), produced);
-            }
-        } while (z.avail_out == 0 && status == Z_OK);
-        return status;
-    };
-    bool ok = true;
-    for (int y = 0; y < picture.height && ok; ++y) {
-        if (indexed) {
-            IndexRow(picture.Row(y), picture.width, palette, row.data());
-            FilterUp(row.data(), above.data(), rowBytes, line.data() + 1);
-            row.swap(above);
-        } else {
-            FilterUpRgb(picture.Row(y), y > 0 ? picture.Row(y - 1) : black.data(), picture.width, line.data() + 1);
-        }
-        z.next_in = line.data();
-        z.avail_in = static_cast<uInt>(line.size());
-        ok = drain(Z_NO_FLUSH) != Z_STREAM_ERROR;
-    }
-    ok = ok && drain(Z_FINISH) == Z_STREAM_END;
-    deflateEnd(&z);
+    PutImageData(png, bands);
     PutChunk(png, "IEND", nullptr, 0);
-    return ok;
+    return true;
 }
 
 } // namespace zvr::win32

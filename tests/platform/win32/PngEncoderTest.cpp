@@ -89,7 +89,8 @@ Decoded Decode(const std::string& file) {
 }
 
 TEST(PngEncoderTest, EveryPixelReturns) {
-    enum Kind { Noise, Plot, Cycle }; // a plot-like picture is white with a few lines
+    // A plot-like picture is white with a few lines; stripes change colour every few rows.
+    enum Kind { Noise, Plot, Cycle, Stripes };
     struct Case {
         int width, height;
         Kind kind;
@@ -97,9 +98,14 @@ TEST(PngEncoderTest, EveryPixelReturns) {
         int colourType; // palette indexes for 256 colours or fewer, else RGB
     };
     // A single pixel, odd widths, noise that fills more than one image data chunk, and the most
-    // colours a palette holds.
-    const Case cases[] = {{1, 1, Noise, 0, 3},      {3, 2, Noise, 0, 3},      {1125, 17, Plot, 0, 3},
-                          {300, 250, Noise, 0, 2},  {40, 30, Cycle, 256, 3}, {40, 30, Cycle, 257, 2}};
+    // colours a palette holds. Large pictures are packed in bands of rows: a single wide row,
+    // bands of a few rows each, lines crossing from band to band, and colours that
+    // first appear in a later band, each band holding fewer than 257 but all bands together
+    // 256 or 257.
+    const Case cases[] = {{1, 1, Noise, 0, 3},        {3, 2, Noise, 0, 3},        {1125, 17, Plot, 0, 3},
+                          {300, 250, Noise, 0, 2},    {40, 30, Cycle, 256, 3},    {40, 30, Cycle, 257, 2},
+                          {30001, 1, Noise, 0, 2},    {32000, 9, Plot, 0, 3},    {1003, 601, Plot, 0, 3},
+                          {701, 400, Noise, 0, 2},    {600, 601, Stripes, 256, 3}, {600, 601, Stripes, 257, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         BITMAPINFO info{};
@@ -116,10 +122,12 @@ TEST(PngEncoderTest, EveryPixelReturns) {
         for (int i = 0; i < c.width * c.height; ++i) {
             state = state * 1664525u + 1013904223u;
             const bool line = i % c.width == i / c.width * 7 % c.width || i / c.width == 5;
-            pixels[i] = c.kind == Noise ? state >> 8
-                        : c.kind == Cycle ? 0x101u * static_cast<std::uint32_t>(i % c.colours)
-                        : line           ? 0x1F77B4u
-                                         : 0xFFFFFFu;
+            const auto stripe = static_cast<std::uint32_t>(i / c.width * c.colours / c.height);
+            pixels[i] = c.kind == Noise     ? state >> 8
+                        : c.kind == Cycle   ? 0x101u * static_cast<std::uint32_t>(i % c.colours)
+                        : c.kind == Stripes ? 0x101u * stripe
+                        : line              ? 0x1F77B4u
+                                            : 0xFFFFFFu;
         }
         const std::string path = testing::TempDir() + "zvr-png-encoder.png";
         ASSERT_TRUE(SaveBitmapAsPng(bitmap, path.c_str()));

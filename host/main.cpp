@@ -14,6 +14,7 @@
 #include "host/demo/DemoDatabase.h"
 #include "platform/framework/MsgBoard.h"
 #include "platform/framework/SqlConnection.h"
+#include "platform/win32/text/FontEngine.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -128,6 +129,12 @@ int Report(const CommandLine& command) {
 }
 
 int Run(const CommandLine& command, const char* argv0) {
+    // Pictures and printed reports have text: the fonts' configuration is read while the
+    // database opens.
+    const bool drawsText = command.resultId || command.chromId || command.objectId ||
+                           (!command.report.empty() && command.format != OutputFormat::Text);
+    if (drawsText)
+        zvr::win32::FontEngine::ReadConfigurationAhead();
     HostResources resources;
     std::string error;
     if (!resources.Load(argv0, error))

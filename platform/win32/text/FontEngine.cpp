@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
+#include <future>
+#include <system_error>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -227,6 +229,38 @@ std::shared_ptr<const FontFace> LoadMatch(FcPattern* match) {
                                       std::move(advances), cairoFace);
 }
 
+// The font configuration, read on a thread of its own ahead of the first font.
+class ConfigurationAhead {
+public:
+    void Start() {
+        std::lock_guard lock(m_mutex);
+        if (m_started)
+            return;
+        m_started = true;
+        try {
+            m_read = std::async(std::launch::async, [] { FcInit(); });
+        } catch (const std::system_error&) {
+            // No thread: the first font reads the configuration itself.
+        }
+    }
+
+    void Wait() {
+        std::lock_guard lock(m_mutex);
+        if (m_read.valid())
+            m_read.get();
+    }
+
+private:
+    std::mutex m_mutex;
+    bool m_started = false;
+    std::future<void> m_read;
+};
+
+ConfigurationAhead& Ahead() {
+    static ConfigurationAhead ahead;
+    return ahead;
+}
+
 // A degenerate mapping measures as one device unit per logical unit rather than dividing by zero.
 double UsableScale(double scale) {
     scale = std::fabs(scale);
@@ -268,6 +302,10 @@ FontEngine& FontEngine::Instance() {
     return engine;
 }
 
+void FontEngine::ReadConfigurationAhead() {
+    Ahead().Start();
+}
+
 std::string FontEngine::FamilyFor(const LOGFONT& lf) {
     std::string face = FaceName(lf);
     std::string key = Lower(face);
@@ -289,6 +327,7 @@ std::string FontEngine::FamilyFor(const LOGFONT& lf) {
 }
 
 std::vector<std::string> FontEngine::Families(BYTE charSet) {
+    Ahead().Wait();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     const char* lang = charSet == ANSI_CHARSET ? "en" : LanguageFor(charSet);
@@ -354,6 +393,7 @@ std::shared_ptr<const FontFace> FontEngine::Resolve(const LOGFONT& lf) {
 }
 
 std::shared_ptr<const FontFace> FontEngine::Load(const LOGFONT& lf) {
+    Ahead().Wait();
     for (const std::string& family :
          {FamilyFor(lf), std::string("Liberation Sans"), std::string("sans-serif")}) {
         FcPattern* match = MatchFamily(family, lf);

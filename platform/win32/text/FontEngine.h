@@ -64,6 +64,11 @@ class FontEngine {
 public:
     static FontEngine& Instance();
 
+    // Starts reading the font configuration on a thread of its own, so that it overlaps what
+    // the process does before its first text; the first font resolved or family listed waits
+    // for it. Later calls do nothing.
+    static void ReadConfigurationAhead();
+
     std::shared_ptr<const FontFace> Resolve(const LOGFONT& lf);
     // The family fontconfig is asked for: the metric-compatible face for the common Windows faces.
     static std::string FamilyFor(const LOGFONT& lf);

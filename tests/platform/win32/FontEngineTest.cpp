@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using zvr::win32::DecodeText;
@@ -63,6 +64,22 @@ TEST(FontEngine, FaceWithoutNameFollowsPitchAndFamily) {
     EXPECT_EQ(FontEngine::FamilyFor(lf), "Liberation Serif");
     lf.lfPitchAndFamily = FF_DONTCARE | FIXED_PITCH;
     EXPECT_EQ(FontEngine::FamilyFor(lf), "Liberation Mono");
+}
+
+// The configuration read on a thread of its own serves fonts resolved at once on two others, and
+// family lists, as the configuration read on first use does.
+TEST(FontEngine, ConfigurationReadAheadServesTheFirstFonts) {
+    FontEngine::ReadConfigurationAhead();
+    FontEngine::ReadConfigurationAhead(); // a second start does nothing
+    std::shared_ptr<const zvr::win32::FontFace> faces[2];
+    std::thread other([&] { faces[1] = FontEngine::Instance().Resolve(MakeFont("Arial", -139)); });
+    faces[0] = FontEngine::Instance().Resolve(MakeFont("Arial", -139));
+    other.join();
+    ASSERT_NE(faces[0], nullptr);
+    EXPECT_EQ(faces[0].get(), faces[1].get());
+    EXPECT_EQ(FileName(faces[0]->File()), "LiberationSans-Regular.ttf");
+    const std::vector<std::string> families = FontEngine::Families(DEFAULT_CHARSET);
+    EXPECT_NE(std::find(families.begin(), families.end(), "Liberation Sans"), families.end());
 }
 
 TEST(FontEngine, UnknownFaceStillResolves) {

@@ -6,10 +6,15 @@
 #include "platform/datamodel/DefContour.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
 constexpr double M = Grob::Unset;
+
+// Grid points checked at once for lying inside the band of the point before them.
+constexpr int RunLength = 16;
 
 // An index computed from world coordinates, truncated toward zero and kept within int range.
 int TruncIndex(double v) {
@@ -33,6 +38,14 @@ void NextEdge(bool A, bool P, bool Q, double t, int a, int b, int p, int q, int&
     } else {
         na = q, nb = b;
     }
+}
+
+// Whether every value of a run lies within [low, high]; NaN does not.
+bool RunWithin(const float* v, float low, float high) {
+    int inside = 0;
+    for (int k = 0; k < RunLength; ++k)
+        inside += (v[k] >= low) & (v[k] <= high);
+    return inside == RunLength;
 }
 
 } // namespace
@@ -71,6 +84,7 @@ void Contour::CopyGrid(const Contour& other) {
     data.reset(other.data ? new Itr3D(*other.data) : nullptr);
     values.clear();
     levels.clear();
+    bounds.clear();
     edgeMarks.clear();
     bands.clear();
     crossings.clear();
@@ -142,13 +156,11 @@ void Contour::Draw(MDC* dc, DrawDef2D* def, int index) {
     for (int s = 0; s < cols - 1; s += stripWidth - 1) {
         stripStarts.push_back(s);
         ReadStrip(s, w);
-        ComputeBands(levelCount);
+        ComputeBands();
         std::fill(edgeMarks.begin(), edgeMarks.end(), 0);
         for (int level = 0; level <= levelCount; ++level)
             TraceLevel(dc, level, levelDef);
     }
-    column.clear();
-    column.shrink_to_fit();
 }
 
 // The index window of the view, its decimation to the device size, the strip width and the
@@ -192,8 +204,11 @@ bool Contour::Layout(MDC* dc, const DefContour& def, Window& w) {
     edgeMarks.assign(2 * gridPoints, 0);
     bands.assign(gridPoints, 0);
     levels.assign(def.m_cutoffs.begin(), def.m_cutoffs.end());
+    bounds = levels;
+    if (!bounds.empty())
+        bounds.front() = -std::numeric_limits<float>::infinity();
+    bounds.push_back(std::numeric_limits<float>::infinity());
     points.assign(PolylinePoints, POINT{0, 0});
-    column.assign(static_cast<size_t>(nz), 0.0);
     // A single row leaves no cell to trace, and neighbours along a row and along a column could
     // not be told apart.
     return cols >= 2 && rows >= 2 && levels.size() >= 2;
@@ -205,32 +220,38 @@ void Contour::ReadStrip(int start, const Window& w) {
         stripWidth = cols - start;
     for (int c = 0; c < stripWidth; ++c) {
         const int dataColumn = start * w.stepX + w.stepX / 2 + w.i0 + c * w.stepX;
-        data->ReadChunkOfZ(column.data(), dataColumn, 0, w.nz);
-        float* out = values.data() + static_cast<size_t>(c) * rows;
-        for (int r = 0; r < rows; ++r)
-            out[r] = static_cast<float>(column[static_cast<size_t>(w.stepZ / 2 + w.j0 + r * w.stepZ)]);
+        data->ReadSpacedZ(values.data() + static_cast<size_t>(c) * rows, dataColumn, w.stepZ / 2 + w.j0, w.stepZ,
+                          rows);
     }
 }
 
 // The band of every grid point of the strip, walked in grid order from band 0; a value equal
-// to a cut-off keeps the band it was reached from.
-void Contour::ComputeBands(int levelCount) {
-    int b = 0;
-    const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(stripWidth);
-    for (size_t p = 0; p < count; ++p) {
-        const float v = values[p];
-        while (b > 0 && v < levels[static_cast<size_t>(b)])
-            --b;
-        while (b < levelCount + 1 && v > levels[static_cast<size_t>(b) + 1])
-            ++b;
-        bands[p] = static_cast<unsigned char>(b);
-    }
+// to a cut-off keeps the band it was reached from. A run of points inside the band of the point
+// before them takes that band at once. The edges along a column whose ends lie in different
+// bands are listed as the walk passes them, column by column, down each column.
+void Contour::ComputeBands() {
+    const int count = rows * stripWidth;
+    const float* v = values.data();
+    const float* bound = bounds.data();
     crossings.clear();
-    for (int c = 0; c < stripWidth; ++c) {
-        for (int r = 0; r < rows - 1; ++r) {
-            const int p = c * rows + r;
-            if (bands[static_cast<size_t>(p)] != bands[static_cast<size_t>(p) + 1])
-                crossings.push_back(p);
+    int b = 0;
+    int p = 0;
+    while (p < count) {
+        const int end = std::min(p + RunLength, count);
+        if (end - p == RunLength && RunWithin(v + p, bound[b], bound[b + 1])) {
+            std::memset(bands.data() + p, b, RunLength);
+            p = end;
+            continue;
+        }
+        for (; p < end; ++p) {
+            const int before = b;
+            while (v[p] < bound[b])
+                --b;
+            while (v[p] > bound[b + 1])
+                ++b;
+            bands[static_cast<size_t>(p)] = static_cast<unsigned char>(b);
+            if (b != before && p % rows != 0)
+                crossings.push_back(p - 1);
         }
     }
 }

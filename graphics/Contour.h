@@ -69,7 +69,7 @@ private:
     bool Layout(MDC* dc, const DefContour& def, Window& w);
     void ReadStrip(int start, const Window& w);
     // The band of every grid point of the strip and the edges along a column that cross a band.
-    void ComputeBands(int levelCount);
+    void ComputeBands();
     void TraceLevel(MDC* dc, int level, DefContour* def);
     // The crossing of the level line on the edge a -> b, in world units.
     FPoint Crossing(int level, int a, int b, double& t) const;
@@ -85,12 +85,14 @@ private:
     double firstY = 0.0;
     std::vector<float> values;
     std::vector<float> levels;
+    // The band walk's limits: band b spans bounds[b] to bounds[b + 1], the cut-offs with the
+    // lowest band open below and the highest open above.
+    std::vector<float> bounds;
     std::vector<unsigned char> edgeMarks;
     std::vector<unsigned char> bands;
     std::vector<int> crossings; // the strip's edges along a column whose ends lie in different bands
     std::vector<POINT> points;
     std::vector<int> stripStarts;
-    std::vector<double> column; // one whole data column
     Itr3D::MinMaxInfo intensityRange;
     Chrom3D* chrom = nullptr; // not owned
     std::unique_ptr<Itr3D> data;

@@ -19,8 +19,9 @@ bool ExchangesAxes(RotationAngle rotation) {
 // A scaled offset truncated toward zero and added to the device origin. NaN counts as no
 // offset and huge values stop at the device limit, so the result always fits an int.
 long ToDevice(double scaled, long origin) {
+    const double limit = double(MDC::kDeviceLimit);
     double offset = std::isnan(scaled) ? 0.0 : std::trunc(scaled);
-    offset = std::fmax(-double(MDC::kDeviceLimit), std::fmin(double(MDC::kDeviceLimit), offset));
+    offset = offset < -limit ? -limit : offset > limit ? limit : offset;
     int64_t device = int64_t(offset) + origin;
     if (device < -MDC::kDeviceLimit)
         return -MDC::kDeviceLimit;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 Itr3D::MinMaxInfo Itr3D::SeededInfo() {
     MinMaxInfo info{};
@@ -91,25 +93,73 @@ void Itr3D::ReadChunkOfZ(double* buffer, int xIndex, int firstZ, int count) cons
         });
 }
 
+void Itr3D::ReadSpacedZ(float* buffer, int xIndex, int firstZ, int step, int count) const {
+    if (!buffer || count <= 0)
+        return;
+    if (xIndex < 0 || xIndex >= m_nx) {
+        std::fill(buffer, buffer + count, 0.0f);
+        return;
+    }
+    m_values.Visit([&](const auto* values) {
+        const auto* row = values + At(xIndex, 0);
+        for (int k = 0; k < count; ++k) {
+            const int64_t z = firstZ + static_cast<int64_t>(k) * step;
+            buffer[k] = z >= 0 && z < m_nz ? static_cast<float>(row[z]) : 0.0f;
+        }
+    });
+}
+
+namespace {
+// Values the extremes pass compares side by side.
+constexpr int Lanes = 8;
+
+// The least and greatest of `count` values, passing over NaN; +inf and -inf when there are none.
+template <typename T> void RowExtremes(const T* v, int count, T& least, T& greatest) {
+    T low[Lanes], high[Lanes];
+    std::fill(low, low + Lanes, std::numeric_limits<T>::infinity());
+    std::fill(high, high + Lanes, -std::numeric_limits<T>::infinity());
+    int j = 0;
+    for (; j + Lanes <= count; j += Lanes)
+        for (int k = 0; k < Lanes; ++k) {
+            low[k] = v[j + k] < low[k] ? v[j + k] : low[k];
+            high[k] = v[j + k] > high[k] ? v[j + k] : high[k];
+        }
+    for (; j < count; ++j) {
+        low[0] = v[j] < low[0] ? v[j] : low[0];
+        high[0] = v[j] > high[0] ? v[j] : high[0];
+    }
+    least = low[0];
+    greatest = high[0];
+    for (int k = 1; k < Lanes; ++k) {
+        least = low[k] < least ? low[k] : least;
+        greatest = high[k] > greatest ? high[k] : greatest;
+    }
+}
+} // namespace
+
 void Itr3D::GetMinMaxInfo(MinMaxInfo* info) const {
     if (!info)
         return;
+    // Each row's extremes first; a row that improves on the record gives the first place of
+    // its extreme, as a walk through the values in order would.
     m_values.Visit([&](const auto* values) {
         for (int i = 0; i < m_nx; ++i) {
             const auto* row = values + At(i, 0);
-            for (int j = 0; j < m_nz; ++j) {
-                if (row[j] < info->minY) {
-                    info->minY = row[j];
-                    info->minIndex = i;
-                    info->minX = XAt(i);
-                    info->minZ = ZAt(j);
-                }
-                if (row[j] > info->maxY) {
-                    info->maxY = row[j];
-                    info->maxIndex = i;
-                    info->maxX = XAt(i);
-                    info->maxZ = ZAt(j);
-                }
+            std::remove_cvref_t<decltype(*row)> least, greatest;
+            RowExtremes(row, m_nz, least, greatest);
+            if (least < info->minY) {
+                const int j = static_cast<int>(std::find(row, row + m_nz, least) - row);
+                info->minY = row[j];
+                info->minIndex = i;
+                info->minX = XAt(i);
+                info->minZ = ZAt(j);
+            }
+            if (greatest > info->maxY) {
+                const int j = static_cast<int>(std::find(row, row + m_nz, greatest) - row);
+                info->maxY = row[j];
+                info->maxIndex = i;
+                info->maxX = XAt(i);
+                info->maxZ = ZAt(j);
             }
         }
     });

@@ -42,6 +42,9 @@ public:
     double Y(int xIndex, int zIndex) const;
     // Copies `count` values of row xIndex from firstZ on; the part outside the grid is 0.0.
     void ReadChunkOfZ(double* buffer, int xIndex, int firstZ, int count) const;
+    // Copies `count` values of row xIndex as floats: those at firstZ, firstZ + step, and on; a
+    // value outside the grid is 0.
+    void ReadSpacedZ(float* buffer, int xIndex, int firstZ, int step, int count) const;
     void GetMinMaxInfo(MinMaxInfo* info) const;
 
 protected:

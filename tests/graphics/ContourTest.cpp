@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using zvr::test::EmfRec;
 using zvr::test::Grid;
 using zvr::test::GridChrom;
@@ -113,6 +115,44 @@ TEST(ContourTest, BandsKeepTheBandAValueEqualToACutoffIsReachedFrom) {
     Trace(contour, Grid(2, 5, [&](int, int r) { return column[r]; }), def, CRect(0, 0, 100, 100));
     // 5 reached from 0 stays in band 0; 10 rises to band 1; 5 reached from 10 stays in band 1
     EXPECT_EQ(contour.Bands(), (std::vector<unsigned char>{0, 0, 1, 1, 0, 0, 0, 1, 1, 0}));
+}
+
+TEST(ContourTest, BandsOfLongColumnsAreThoseOfAStepByStepWalk) {
+    // 3 columns of 45 rows: long stretches inside one band, with values equal to cut-offs, NaN,
+    // jumps over several bands, above and below all; each column shifted, so that the stretches
+    // start anywhere.
+    const std::vector<double> cutoffs = {0, 1, 5, 10, 20};
+    auto value = [](int c, int r) {
+        const int k = (r + 5 * c) % 45;
+        if (k == 7 || k == 25)
+            return 5.0;
+        if (k == 9)
+            return 1.0;
+        if (k == 12)
+            return std::nan("");
+        if (k == 40)
+            return 20.0;
+        if (k == 42)
+            return 30.0;
+        return k < 20 ? 2.0 : k <= 30 ? 15.0 : -3.0;
+    };
+    DefContour def = Levels(cutoffs);
+    Contour contour;
+    Trace(contour, Grid(3, 45, value), def, CRect(0, 0, 100, 100));
+    ASSERT_EQ(contour.StripStarts().size(), 1u);
+    std::vector<unsigned char> walked;
+    const int top = static_cast<int>(cutoffs.size()) - 1; // above the last cut-off
+    int b = 0;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 45; ++r) {
+            const float v = static_cast<float>(value(c, r));
+            while (b > 0 && v < static_cast<float>(cutoffs[static_cast<size_t>(b)]))
+                --b;
+            while (b < top && v > static_cast<float>(cutoffs[static_cast<size_t>(b) + 1]))
+                ++b;
+            walked.push_back(static_cast<unsigned char>(b));
+        }
+    EXPECT_EQ(contour.Bands(), walked);
 }
 
 TEST(ContourTest, ClosedLineIsFollowedUntilItMeetsItsFirstEdge) {

@@ -60,6 +60,20 @@ std::uint32_t Rop3(BYTE table, std::uint32_t p, std::uint32_t s, std::uint32_t d
     return r & 0xFFFFFF;
 }
 
+// One colour mixed into destination pixels by a ternary table with no source. Every bit of the
+// result follows the same bit of the destination alone, so the table's results over a
+// destination of all ones and of all zeros settle every pixel.
+class ColorMix {
+public:
+    ColorMix(BYTE table, std::uint32_t color)
+        : m_ones(Rop3(table, color, 0, 0xFFFFFF)), m_zeros(Rop3(table, color, 0, 0)) {}
+    std::uint32_t operator()(std::uint32_t d) const { return (d & m_ones) | (~d & m_zeros); }
+
+private:
+    std::uint32_t m_ones;
+    std::uint32_t m_zeros;
+};
+
 // A binary mix mode as a ternary table that ignores the source.
 BYTE Rop2Table(int rop2) {
     const int v = rop2 - 1;
@@ -232,7 +246,7 @@ public:
         }
         std::vector<POINT>& device = m_device;
         device.resize(points.size());
-        std::transform(points.begin(), points.end(), device.begin(), [&](POINT p) { return dc.LPtoDP(p); });
+        dc.LPtoDP(points, device.data());
         if (IsRaster() && dc.WidthToDevice(pen.Log().lopnWidth.x) <= 1) {
             ThinPolyline(dc, device);
             return;
@@ -248,7 +262,7 @@ public:
 
     void Polygon(DeviceContext& dc, std::span<const POINT> points) override {
         std::vector<POINT> device(points.size());
-        std::transform(points.begin(), points.end(), device.begin(), [&](POINT p) { return dc.LPtoDP(p); });
+        dc.LPtoDP(points, device.data());
         if (SetBrushSourcePossible(dc)) {
             Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
                 PathPolyline(cr, device, true);
@@ -535,9 +549,10 @@ private:
     }
 
     static std::uint32_t* PixelAt(cairo_surface_t* s, int x, int y) {
-        return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) +
-                                                y * cairo_image_surface_get_stride(s)) +
-               x;
+        return PixelAt(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), x, y);
+    }
+    static std::uint32_t* PixelAt(unsigned char* data, int stride, int x, int y) {
+        return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + x;
     }
 
     // A raster surface the size of the target, for patterns and sources of raster operations.
@@ -967,9 +982,11 @@ private:
         const RECT box = single ? SurfaceBox(s, clip) : visible.Box();
         const Pen& pen = dc.SelectedPen();
         const BYTE table = Rop2Table(dc.Current().rop2);
-        const std::uint32_t color = Pixel(pen.Log().lopnColor);
-        const std::uint32_t gap = Pixel(dc.Current().bkColor);
+        const ColorMix color(table, Pixel(pen.Log().lopnColor));
+        const ColorMix gap(table, Pixel(dc.Current().bkColor));
         const bool fillGaps = dc.Current().bkMode == OPAQUE;
+        unsigned char* const data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
         std::vector<bool> style; // on or off, pixel by pixel over one period of the style
         const std::vector<int> dashes = CosmeticDashes(pen);
         for (size_t d = 0; d < dashes.size(); ++d) {
@@ -984,11 +1001,6 @@ private:
             if (n == 0) {
                 continue;
             }
-            // Position at step k: the major axis moves one pixel, the minor one rounds.
-            const auto at = [&](std::int64_t k, std::int64_t d0, std::int64_t d) {
-                const std::int64_t num = 2 * k * std::abs(d) + n;
-                return d0 + (d < 0 ? -1 : 1) * (num / (2 * n));
-            };
             // Steps whose major coordinate lies inside the box.
             const bool xMajor = std::abs(dx) >= std::abs(dy);
             const std::int64_t m0 = xMajor ? x0 : y0;
@@ -997,19 +1009,32 @@ private:
             std::int64_t first = step > 0 ? lo - m0 : m0 - hi, last = step > 0 ? hi - m0 : m0 - lo;
             first = std::max<std::int64_t>(first, 0);
             last = std::min<std::int64_t>(last, n - 1);
+            // At step k the major axis has moved k pixels and the minor one (2k|d| + n) / 2n,
+            // rounded down, towards the sign of its distance d: quotient and remainder are
+            // carried from step to step.
+            const std::int64_t d = xMajor ? dy : dx;
+            const std::int64_t minor0 = xMajor ? y0 : x0;
+            const std::int64_t minorStep = d < 0 ? -1 : 1;
+            const std::int64_t rise = 2 * std::abs(d), run = 2 * n;
+            std::int64_t moved = (rise * first + n) / run, rest = (rise * first + n) % run;
             for (std::int64_t k = first; k <= last; ++k) {
                 const bool on = style.empty() || style[(phase + k) % style.size()];
-                if (!on && !fillGaps) {
-                    continue;
+                if (on || fillGaps) {
+                    const std::int64_t major = m0 + step * k, minor = minor0 + minorStep * moved;
+                    const std::int64_t x = xMajor ? major : minor;
+                    const std::int64_t y = xMajor ? minor : major;
+                    const bool inside =
+                        single ? (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
+                               : visible.Contains(static_cast<int>(x), static_cast<int>(y));
+                    if (inside) {
+                        std::uint32_t* pixel = PixelAt(data, stride, static_cast<int>(x), static_cast<int>(y));
+                        *pixel = on ? color(*pixel) : gap(*pixel);
+                    }
                 }
-                const std::int64_t x = xMajor ? x0 + step * k : at(k, x0, dx);
-                const std::int64_t y = xMajor ? at(k, y0, dy) : y0 + step * k;
-                const bool inside = single
-                                        ? (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
-                                        : visible.Contains(static_cast<int>(x), static_cast<int>(y));
-                if (inside) {
-                    std::uint32_t* d = PixelAt(s, static_cast<int>(x), static_cast<int>(y));
-                    *d = Rop3(table, on ? color : gap, 0, *d);
+                rest += rise;
+                if (rest >= run) {
+                    rest -= run;
+                    ++moved;
                 }
             }
             phase += static_cast<std::uint64_t>(n);

@@ -174,9 +174,18 @@ double DeviceContext::ScaleY() const {
 }
 
 POINT DeviceContext::LPtoDP(POINT p) const {
+    POINT d;
+    LPtoDP(std::span<const POINT>(&p, 1), &d);
+    return d;
+}
+
+void DeviceContext::LPtoDP(std::span<const POINT> logical, POINT* device) const {
     const State& s = m_state;
-    return POINT{Round((double(p.x) - s.windowOrg.x) * ScaleX() + s.viewportOrg.x, kDeviceLimit),
-                 Round((double(p.y) - s.windowOrg.y) * ScaleY() + s.viewportOrg.y, kDeviceLimit)};
+    const double scaleX = ScaleX();
+    const double scaleY = ScaleY();
+    for (const POINT p : logical)
+        *device++ = POINT{Round((double(p.x) - s.windowOrg.x) * scaleX + s.viewportOrg.x, kDeviceLimit),
+                          Round((double(p.y) - s.windowOrg.y) * scaleY + s.viewportOrg.y, kDeviceLimit)};
 }
 
 POINT DeviceContext::DPtoLP(POINT p) const {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
     POINT LPtoDP(POINT p) const;
     POINT DPtoLP(POINT p) const;
     RECT LPtoDP(const RECT& r) const;
+    // Maps logical.size() points into `device`.
+    void LPtoDP(std::span<const POINT> logical, POINT* device) const;
     // Device units per logical unit, signed (negative where an axis is flipped).
     double ScaleX() const;
     double ScaleY() const;

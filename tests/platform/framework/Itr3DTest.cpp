@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -47,6 +49,90 @@ TEST(Itr3DTest, ValuesChunksAndExtremes) {
     EXPECT_TRUE(Itr3D().IsEmpty());
     EXPECT_TRUE(
         Itr3D(new Data1DLinear(0, 1, 2), new Data1DLinear(0, 1, 2), {1.0}).IsEmpty()); // sizes disagree
+}
+
+// The extremes record of a plain walk through the values in order, improving on `info`.
+void WalkExtremes(const Itr3D& grid, Itr3D::MinMaxInfo& info) {
+    for (int i = 0; i < grid.XCount(); ++i)
+        for (int j = 0; j < grid.ZCount(); ++j) {
+            const double v = grid.Y(i, j);
+            if (v < info.minY)
+                info.minY = v, info.minIndex = i, info.minX = grid.XAt(i), info.minZ = grid.ZAt(j);
+            if (v > info.maxY)
+                info.maxY = v, info.maxIndex = i, info.maxX = grid.XAt(i), info.maxZ = grid.ZAt(j);
+        }
+}
+
+void ExpectSameRecord(const Itr3D::MinMaxInfo& a, const Itr3D::MinMaxInfo& b, const std::string& what) {
+    EXPECT_EQ(a.minY, b.minY) << what;
+    EXPECT_EQ(std::signbit(a.minY), std::signbit(b.minY)) << what;
+    EXPECT_EQ(a.minIndex, b.minIndex) << what;
+    EXPECT_EQ(a.minZ, b.minZ) << what;
+    EXPECT_EQ(a.maxY, b.maxY) << what;
+    EXPECT_EQ(std::signbit(a.maxY), std::signbit(b.maxY)) << what;
+    EXPECT_EQ(a.maxIndex, b.maxIndex) << what;
+    EXPECT_EQ(a.maxZ, b.maxZ) << what;
+}
+
+TEST(Itr3DTest, ExtremesAreTheFirstPlacesOfTheLeastAndGreatestValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Rows shorter than, equal to and longer than the values compared side by side; ties
+    // within and between rows, signed zeros, NaN and infinities.
+    auto value = [&](int pattern, int i, int j, int nz) {
+        switch (pattern) {
+        case 0:
+            return static_cast<double>((i * 7 + j * 13) % 11) - 5.0; // ties everywhere
+        case 1:
+            return j % 3 == 0 ? nan : std::sin(i * 1.7 + j * 0.3);
+        case 2:
+            return (i + j) % 2 ? 0.0 : -0.0;
+        case 3:
+            return j == nz - 1 && i == 1 ? -inf : (j == 0 && i == 2 ? inf : static_cast<double>(j));
+        default:
+            return nan;
+        }
+    };
+    for (int pattern = 0; pattern < 5; ++pattern)
+        for (int nz : {1, 7, 8, 9, 17, 24}) {
+            const int nx = 4;
+            std::vector<double> values;
+            for (int i = 0; i < nx; ++i)
+                for (int j = 0; j < nz; ++j)
+                    values.push_back(value(pattern, i, j, nz));
+            const Itr3D doubles(new Data1DLinear(0, 1, nx), new Data1DLinear(0, 1, nz), values);
+            const Itr3D floats = Itr3D::OfFloats(new Data1DLinear(0, 1, nx), new Data1DLinear(0, 1, nz),
+                                                 zvr::win32::LargeVector<float>(values.begin(), values.end()));
+            // a part whose rows lie apart in the stored values
+            const Itr3D part(&doubles, 1.0, 3.0, 1.0, nz - 1.0);
+            for (const Itr3D* grid : {&doubles, &floats, &part}) {
+                const std::string what = "pattern " + std::to_string(pattern) + ", " +
+                                         std::to_string(grid->XCount()) + "x" + std::to_string(grid->ZCount());
+                Itr3D::MinMaxInfo walked = Itr3D::SeededInfo(), fast = Itr3D::SeededInfo();
+                WalkExtremes(*grid, walked);
+                grid->GetMinMaxInfo(&fast);
+                ExpectSameRecord(fast, walked, what);
+                // a record improved on from an earlier data set's
+                Itr3D::MinMaxInfo before = Itr3D::SeededInfo();
+                before.minY = -1.0, before.maxY = 1.0;
+                walked = fast = before;
+                WalkExtremes(*grid, walked);
+                grid->GetMinMaxInfo(&fast);
+                ExpectSameRecord(fast, walked, what + " after an earlier record");
+            }
+        }
+}
+
+TEST(Itr3DTest, SpacedValuesOfARowAsFloats) {
+    const Itr3D grid = Grid();
+    float out[4] = {-1, -1, -1, -1};
+    grid.ReadSpacedZ(out, 3, 0, 2, 2); // w 200 and 220
+    EXPECT_EQ(out[0], 50.0f);
+    EXPECT_EQ(out[1], 999.0f);
+    grid.ReadSpacedZ(out, 1, -1, 2, 4); // before the row, 210, 230, beyond it
+    EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>{0.0f, 31.0f, 33.0f, 0.0f}));
+    grid.ReadSpacedZ(out, 6, 0, 1, 4); // no such row
+    EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>(4, 0.0f)));
 }
 
 TEST(Itr3DTest, BinningKeepsMaximaOrAverages) {

@@ -42,7 +42,7 @@ void EmfWriter::rect(const RECT& r) {
 
 void EmfWriter::grow(size_t n) {
     // Fourfold: a page of a million records copies a third of itself on the way, not all of it.
-    zvr::win32::ReserveLarge(bytes_, std::max(bytes_.size() + n, 4 * bytes_.capacity()));
+    bytes_.reserve(std::max(bytes_.size() + n, 4 * bytes_.capacity()));
 }
 
 void EmfWriter::pad4() {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
-#include "platform/win32/kernel/LargePages.h"
+#include "platform/win32/kernel/ByteArena.h"
 
 #include <bit>
 #include <cstddef>
@@ -236,18 +236,18 @@ public:
         if (n > 0)
             std::memcpy(extend(n), data, n);
     }
-    void zeros(size_t n) { zvr::win32::ResizeLarge(bytes_, bytes_.size() + n); }
+    void zeros(size_t n) { extend(n); }
     void pad4();
     void put32(size_t at, DWORD v);
 
     size_t pos() const { return bytes_.size(); }
-    std::vector<BYTE>& bytes() { return bytes_; }
+    zvr::win32::ArenaBytes& bytes() { return bytes_; }
 
 private:
     // Room for n more bytes. A page of many records grows to tens of megabytes: in huge pages.
     void grow(size_t n);
 
-    std::vector<BYTE> bytes_;
+    zvr::win32::ArenaBytes bytes_;
 };
 
 // Checks that `size` bytes hold a whole, well-formed enhanced metafile: the header, every record's

@@ -644,7 +644,7 @@ void EmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, con
 
 // EMR_BITBLT (or EMR_STRETCHBLT when the sizes differ). A source is carried as a 32-bit DIB of
 // the source rectangle, so the record's source offset is (0, 0) with an identity transform.
-void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const std::vector<BYTE>* dib,
+void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const ArenaBytes* dib,
                              SIZE srcSize) {
     RECT bounds = shapeBounds(dc, {dest.left, dest.top}, {dest.right, dest.bottom}, true);
     addBounds(bounds);
@@ -685,7 +685,7 @@ void EmfRecorder::PatBlt(DeviceContext& dc, RECT rect, DWORD rop) {
 namespace {
 
 // The source rectangle (device units of the source) as a bottom-up 32-bit DIB: header, then bits.
-std::vector<BYTE> captureDib(_cairo_surface* surface, RECT src) {
+ArenaBytes captureDib(_cairo_surface* surface, RECT src) {
     LONG w = std::abs(src.right - src.left), h = std::abs(src.bottom - src.top);
     LONG x0 = std::min(src.left, src.right), y0 = std::min(src.top, src.bottom);
     EmfWriter out;
@@ -721,14 +721,14 @@ void EmfRecorder::StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* 
         blitRecord(dc, dest, rop, nullptr, {});
         return;
     }
-    std::vector<BYTE> dib = captureDib(surface, src->LPtoDP(srcRect));
+    ArenaBytes dib = captureDib(surface, src->LPtoDP(srcRect));
     SIZE srcSize{srcRect.right - srcRect.left, srcRect.bottom - srcRect.top};
     blitRecord(dc, dest, rop, &dib, srcSize);
 }
 
 // ---- Ending
 
-std::vector<BYTE> EmfRecorder::Finish() {
+ArenaBytes EmfRecorder::Finish() {
     size_t start = m_out.begin(EMR_EOF);
     m_out.u32(0);  // no palette entries
     m_out.u32(16); // where they would start
@@ -747,7 +747,7 @@ std::vector<BYTE> EmfRecorder::Finish() {
                                    LONG(std::lround(m_bounds.bottom * pixelY))}
                             : RECT{0, 0, -1, -1};
     }
-    std::vector<BYTE>& b = m_out.bytes();
+    ArenaBytes& b = m_out.bytes();
     auto put = [&](size_t at, DWORD v) { m_out.put32(at, v); };
     auto putRect = [&](size_t at, const RECT& r) {
         put(at, r.left), put(at + 4, r.top), put(at + 8, r.right), put(at + 12, r.bottom);

@@ -65,7 +65,7 @@ public:
     void GdiComment(DeviceContext& dc, std::span<const BYTE> data) override;
 
     // Ends recording with the EOF record and completes the header; returns the whole metafile.
-    std::vector<BYTE> Finish();
+    ArenaBytes Finish();
 
 private:
     // The mapping a reader holds from the records written so far.
@@ -90,7 +90,7 @@ private:
     void sizeRecord(DWORD type, SIZE s);
     void rectRecord(DWORD type, const RECT& r);
     void polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std::span<const POINT> points);
-    void blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const std::vector<BYTE>* dib, SIZE srcSize);
+    void blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const ArenaBytes* dib, SIZE srcSize);
     void regionData(const Region* rgn);
     void dibPayload(const DibSource& dib);
     DWORD objectIndex(const DeviceContext& dc, HGDIOBJ obj);

@@ -18,17 +18,18 @@ using namespace zvr::win32;
 
 namespace {
 
-// A metafile handle holds its bytes; enumeration keeps its own reference, so a callback that
-// deletes the handle does not pull the bytes away under it.
+// A metafile handle holds its bytes, in the arena of recorded pages; copies of the handle share
+// them, and enumeration keeps its own reference, so a callback that deletes the handle does not
+// pull the bytes away under it. The last holder gives them back to the arena.
 struct MetaFile {
-    std::shared_ptr<const std::vector<BYTE>> bytes;
+    std::shared_ptr<const ArenaBytes> bytes;
 };
 
 std::mutex g_mutex;
 std::unordered_map<HENHMETAFILE, std::unique_ptr<MetaFile>> g_metafiles;
 std::unordered_map<HDC, std::string> g_recordings; // open metafile DCs and their files
 
-HENHMETAFILE share(std::shared_ptr<const std::vector<BYTE>> bytes) {
+HENHMETAFILE share(std::shared_ptr<const ArenaBytes> bytes) {
     auto file = std::make_unique<MetaFile>();
     file->bytes = std::move(bytes);
     HENHMETAFILE handle = reinterpret_cast<HENHMETAFILE>(file.get());
@@ -37,24 +38,24 @@ HENHMETAFILE share(std::shared_ptr<const std::vector<BYTE>> bytes) {
     return handle;
 }
 
-HENHMETAFILE adopt(std::vector<BYTE> bytes) {
-    return share(std::make_shared<const std::vector<BYTE>>(std::move(bytes)));
+HENHMETAFILE adopt(ArenaBytes bytes) {
+    return share(std::make_shared<const ArenaBytes>(std::move(bytes)));
 }
 
-std::shared_ptr<const std::vector<BYTE>> bytesOf(HENHMETAFILE emf) {
+std::shared_ptr<const ArenaBytes> bytesOf(HENHMETAFILE emf) {
     std::lock_guard lock(g_mutex);
     auto it = g_metafiles.find(emf);
     return it == g_metafiles.end() ? nullptr : it->second->bytes;
 }
 
 // Checked bytes cut to the size their header states, or nothing.
-std::optional<std::vector<BYTE>> checked(const BYTE* data, size_t size) {
+std::optional<ArenaBytes> checked(const BYTE* data, size_t size) {
     if (!EmfValidate(data, size))
         return std::nullopt;
-    return std::vector<BYTE>(data, data + emfGet32(data + 48));
+    return ArenaBytes(data, emfGet32(data + 48));
 }
 
-bool writeFile(const std::string& path, const std::vector<BYTE>& bytes) {
+bool writeFile(const std::string& path, const ArenaBytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
@@ -127,7 +128,7 @@ HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
     auto* recorder = dc ? dynamic_cast<EmfRecorder*>(&dc->Backend()) : nullptr;
     if (!recorder)
         return nullptr;
-    std::vector<BYTE> bytes = recorder->Finish();
+    ArenaBytes bytes = recorder->Finish();
     DeviceContext::Delete(hdc);
     if (!path.empty() && !writeFile(path, bytes))
         return nullptr;
@@ -140,7 +141,7 @@ HENHMETAFILE GetEnhMetaFile(LPCSTR fileName) {
     std::optional<std::vector<BYTE>> file = readFile(fileName);
     if (!file)
         return nullptr;
-    std::optional<std::vector<BYTE>> bytes = checked(file->data(), file->size());
+    std::optional<ArenaBytes> bytes = checked(file->data(), file->size());
     return bytes ? adopt(std::move(*bytes)) : nullptr;
 }
 
@@ -165,7 +166,7 @@ UINT GetEnhMetaFileBits(HENHMETAFILE emf, UINT size, LPBYTE data) {
 }
 
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data) {
-    std::optional<std::vector<BYTE>> bytes = checked(data, size);
+    std::optional<ArenaBytes> bytes = checked(data, size);
     return bytes ? adopt(std::move(*bytes)) : nullptr;
 }
 
@@ -202,7 +203,7 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE emf) {
 namespace {
 
 // Walks the records of checked bytes; stops when visit returns false.
-template <class Visit> bool forEachRecord(const std::vector<BYTE>& bytes, Visit visit) {
+template <class Visit> bool forEachRecord(const ArenaBytes& bytes, Visit visit) {
     for (size_t at = 0; at < bytes.size(); at += emfGet32(bytes.data() + at + 4))
         if (!visit(bytes.data() + at))
             return false;

@@ -318,7 +318,7 @@ void WmfRecorder::StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* 
 
 std::vector<BYTE> WmfRecorder::Finish() {
     simple(META_EOF, {});
-    std::vector<BYTE>& b = m_out.bytes();
+    ArenaBytes& b = m_out.bytes();
     DWORD words = static_cast<DWORD>(b.size() / 2);
     auto put16 = [&](size_t at, WORD v) { b[at] = BYTE(v), b[at + 1] = BYTE(v >> 8); };
     put16(0, 1);      // in memory
@@ -330,7 +330,7 @@ std::vector<BYTE> WmfRecorder::Finish() {
     put16(12, WORD(m_maxRecord));
     put16(14, WORD(m_maxRecord >> 16));
     put16(16, 0);
-    return std::move(b);
+    return std::vector<BYTE>(b.begin(), b.end());
 }
 
 } // namespace zvr::win32

@@ -1,5 +1,7 @@
 #include "platform/win32/gdi/PngEncoder.h"
 
+#include "platform/win32/kernel/SplitRange.h"
+
 #include <cairo.h>
 #include <zlib.h>
 
@@ -7,8 +9,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace zvr::win32 {
@@ -131,22 +131,13 @@ std::vector<Band> BandsOf(const Picture& picture) {
     return bands;
 }
 
-// Runs `work(i)` for each band i, all but the first on threads of their own; a band whose
-// thread cannot start runs on this one.
+// Runs `work(i)` for each band i, the bands shared out between threads.
 template <class Work> void ForEachBand(size_t count, const Work& work) {
-    std::vector<std::thread> threads;
-    threads.reserve(count);
-    for (size_t i = 1; i < count; ++i) {
-        try {
-            threads.emplace_back(work, i);
-        } catch (const std::system_error&) {
-            work(i);
+    SplitRange(static_cast<int>(count), 1, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            work(static_cast<size_t>(i));
         }
-    }
-    work(0);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+    });
 }
 
 // The picture's palette, or none (empty) when it has more than 256 colours. Each band collects

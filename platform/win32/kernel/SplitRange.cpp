@@ -1,6 +1,7 @@
 #include "platform/win32/kernel/SplitRange.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <system_error>
 #include <thread>
@@ -10,18 +11,37 @@ namespace zvr::win32 {
 
 namespace {
 
+// Of `processors`, those that no runnable thread but the calling one wants now. The fourth field
+// of /proc/loadavg ("0.52 0.40 0.31 3/250 1234") counts the runnable threads, the calling one
+// among them. All of them when it cannot be read.
+int IdleProcessors(int processors) {
+    std::ifstream loadavg("/proc/loadavg");
+    double average = 0.0;
+    int runnable = 0;
+    if (!(loadavg >> average >> average >> average >> runnable))
+        return processors;
+    return std::clamp(processors - runnable + 1, 1, processors);
+}
+
 int SplitParts(int count, int minPart) {
-    if (count <= 0)
+    const int most = count / std::max(minPart, 1);
+    if (most < 2)
         return 1;
     const unsigned hardware = std::max(std::thread::hardware_concurrency(), 1u);
-    const int threads = static_cast<int>(std::min(hardware, kMaxSplitThreads));
-    return std::clamp(count / std::max(minPart, 1), 1, threads);
+    const int processors = static_cast<int>(std::min(hardware, kMaxSplitThreads));
+    return std::min(most, IdleProcessors(processors));
 }
 
 } // namespace
 
 void SplitRange(int count, int minPart, const std::function<void(int begin, int end)>& work) {
-    const int parts = SplitParts(count, minPart);
+    RunParts(count, SplitParts(count, minPart), work);
+}
+
+void RunParts(int count, int parts, const std::function<void(int begin, int end)>& work) {
+    if (count <= 0)
+        return;
+    parts = std::clamp(parts, 1, count);
     // Part p covers [edge(p), edge(p + 1)); the edges split the range as evenly as integers can.
     const auto edge = [&](int p) { return static_cast<int>(static_cast<long long>(count) * p / parts); };
     std::vector<std::thread> helpers;
@@ -35,8 +55,7 @@ void SplitRange(int count, int minPart, const std::function<void(int begin, int 
             leftOver.push_back(p);
         }
     }
-    if (count > 0)
-        work(0, edge(1));
+    work(0, edge(1));
     for (int p : leftOver)
         work(edge(p), edge(p + 1));
     for (std::thread& helper : helpers)

@@ -1,5 +1,5 @@
-// SplitRange: the parts cover the range exactly once, in order, and a short range stays on the
-// calling thread.
+// SplitRange and RunParts: the parts cover the range exactly once, in order, each but the first
+// on a thread of its own, and a short range stays on the calling thread.
 #include "platform/win32/kernel/SplitRange.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +16,46 @@ struct Part {
     std::thread::id thread;
 };
 
-std::vector<Part> PartsOf(int count, int minPart) {
+// The parts `split` runs, by their beginnings; split(work) runs work over the range.
+template <typename Split> std::vector<Part> PartsOf(const Split& split) {
     std::mutex lock;
     std::vector<Part> parts;
-    zvr::win32::SplitRange(count, minPart, [&](int begin, int end) {
+    split([&](int begin, int end) {
         const std::lock_guard<std::mutex> hold(lock);
         parts.push_back({begin, end, std::this_thread::get_id()});
     });
     std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.begin < b.begin; });
     return parts;
+}
+
+void ExpectConsecutiveCover(const std::vector<Part>& parts, int count) {
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(parts.front().begin, 0);
+    EXPECT_EQ(parts.back().end, count);
+    EXPECT_EQ(parts.front().thread, std::this_thread::get_id());
+    for (size_t p = 1; p < parts.size(); ++p)
+        EXPECT_EQ(parts[p].begin, parts[p - 1].end);
+}
+
+TEST(SplitRangeTest, RunPartsCutsEvenlyAndRunsEachOtherPartOnAThreadOfItsOwn) {
+    for (int count : {0, 1, 7, 100003}) {
+        for (int asked : {1, 2, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << count << " in " << asked);
+            const std::vector<Part> parts =
+                PartsOf([&](const auto& work) { zvr::win32::RunParts(count, asked, work); });
+            if (count == 0) {
+                EXPECT_TRUE(parts.empty());
+                continue;
+            }
+            ASSERT_EQ(static_cast<int>(parts.size()), std::min(asked, count));
+            ExpectConsecutiveCover(parts, count);
+            for (size_t p = 0; p < parts.size(); ++p) {
+                EXPECT_LE(parts[p].end - parts[p].begin, count / static_cast<int>(parts.size()) + 1);
+                for (size_t q = 0; q < p; ++q)
+                    EXPECT_NE(parts[p].thread, parts[q].thread);
+            }
+        }
+    }
 }
 
 TEST(SplitRangeTest, PartsCoverTheRangeOnceAndShortRangesStayOnTheCallingThread) {
@@ -33,24 +64,19 @@ TEST(SplitRangeTest, PartsCoverTheRangeOnceAndShortRangesStayOnTheCallingThread)
     for (int count : {0, 1, kMin - 1, kMin, 2 * kMin - 1, 2 * kMin, 2 * kMin + 1, 8 * kMin - 1, 8 * kMin + 7,
                       100003, 1 << 30}) {
         SCOPED_TRACE(count);
-        const std::vector<Part> parts = PartsOf(count, kMin);
+        const std::vector<Part> parts =
+            PartsOf([&](const auto& work) { zvr::win32::SplitRange(count, kMin, work); });
         if (count == 0) {
             EXPECT_TRUE(parts.empty());
             continue;
         }
-        const int want = std::clamp(count / kMin, 1, threads);
-        ASSERT_EQ(static_cast<int>(parts.size()), want);
-        EXPECT_EQ(parts.front().begin, 0);
-        EXPECT_EQ(parts.back().end, count);
-        EXPECT_EQ(parts.front().thread, std::this_thread::get_id());
-        for (size_t p = 0; p < parts.size(); ++p) {
-            if (p > 0) {
-                EXPECT_EQ(parts[p].begin, parts[p - 1].end);
-            }
-            if (want > 1) {
-                EXPECT_GE(parts[p].end - parts[p].begin, kMin);
-            }
-        }
+        // Fewer parts when processors are busy; one for a range too short to split.
+        const int most = std::clamp(count / kMin, 1, threads);
+        ASSERT_GE(static_cast<int>(parts.size()), 1);
+        ASSERT_LE(static_cast<int>(parts.size()), most);
+        ExpectConsecutiveCover(parts, count);
+        for (const Part& part : parts)
+            EXPECT_GE(part.end - part.begin, std::min(kMin, count));
     }
 }
 

@@ -28,6 +28,15 @@ long ToDevice(double scaled, long origin) {
     return device > MDC::kDeviceLimit ? MDC::kDeviceLimit : long(device);
 }
 
+// The device offsets of a world point from `origin`, exchanged under rotations 1 and 3.
+FPoint Offset(FPoint p, FPoint origin, RotationAngle rotation) {
+    p.x -= origin.x;
+    p.y -= origin.y;
+    if (ExchangesAxes(rotation))
+        std::swap(p.x, p.y);
+    return p;
+}
+
 bool InShortRange(long v) {
     return v >= kShortMin && v <= kShortMax;
 }
@@ -128,15 +137,11 @@ void MDC::CalcWP(FPoint& p) const {
 }
 
 void MDC::CalcWPOffset(FPoint& p) const {
-    p.x -= m_wpOrigin.x;
-    p.y -= m_wpOrigin.y;
-    if (ExchangesAxes(m_rotation))
-        std::swap(p.x, p.y);
+    p = Offset(p, m_wpOrigin, m_rotation);
 }
 
 CPoint MDC::WPtoLP(const FPoint& p) const {
-    FPoint d = p;
-    CalcWPOffset(d);
+    const FPoint d = Offset(p, m_wpOrigin, m_rotation);
     return CPoint(ToDevice(d.x * m_xScale, m_lpOrigin.x), ToDevice(d.y * m_yScale, m_lpOrigin.y));
 }
 

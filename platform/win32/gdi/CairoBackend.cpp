@@ -205,10 +205,7 @@ public:
         if (m_kind == DeviceKind::Pdf) {
             return nullptr;
         }
-        if (auto* bitmap = GdiObjectTable::FindAs<Bitmap>(m_targetBitmap.Get())) {
-            return bitmap->Surface();
-        }
-        return m_target;
+        return SurfaceOf(TargetBitmap());
     }
 
     void OnBitmapSelected(DeviceContext&, HBITMAP bitmap) override {
@@ -562,9 +559,14 @@ private:
                                           cairo_image_surface_get_height(t));
     }
 
-    void Changed(cairo_surface_t* s) {
+    // The bitmap selected into a memory DC, if any, and the surface drawn on with it.
+    Bitmap* TargetBitmap() const { return GdiObjectTable::FindAs<Bitmap>(m_targetBitmap.Get()); }
+    cairo_surface_t* SurfaceOf(Bitmap* bitmap) const { return bitmap ? bitmap->Surface() : m_target; }
+
+    void Changed(cairo_surface_t* s) { Changed(s, TargetBitmap()); }
+    void Changed(cairo_surface_t* s, Bitmap* bitmap) {
         cairo_surface_mark_dirty(s);
-        if (auto* bitmap = GdiObjectTable::FindAs<Bitmap>(m_targetBitmap.Get())) {
+        if (bitmap) {
             bitmap->SurfaceChanged(); // a DIB section's bits follow the drawing
         }
     }
@@ -970,7 +972,12 @@ private:
     // over the joints, gaps in the background colour when the mode is OPAQUE. Only the steps inside the
     // visible box are walked, so a line far outside costs nothing.
     void ThinPolyline(DeviceContext& dc, const std::vector<POINT>& points) {
-        cairo_surface_t* s = Surface();
+        if (m_kind == DeviceKind::Pdf) {
+            return;
+        }
+        // One look-up of the bitmap serves the whole line.
+        Bitmap* const bitmap = TargetBitmap();
+        cairo_surface_t* s = SurfaceOf(bitmap);
         if (!s) {
             return;
         }
@@ -1039,7 +1046,7 @@ private:
             }
             phase += static_cast<std::uint64_t>(n);
         }
-        Changed(s);
+        Changed(s, bitmap);
     }
 
     DeviceKind m_kind;

@@ -2,6 +2,7 @@
 // block of children repeated per set with the context's ids and peak filter borrowed and put
 // back, the page break at the very end, progress ticks, and the definition shared with the
 // children through copies and storage.
+#include "support/DbRows.h"
 #include "support/ReportDatabase.h"
 #include "support/ReportTestSupport.h"
 
@@ -28,13 +29,6 @@ using namespace zvr::test;
 namespace {
 
 using IdList = std::vector<UINT>;
-
-IdList Values(const Ids& ids) {
-    IdList out;
-    for (int i = 0; i < ids.GetSize(); ++i)
-        out.push_back(ids[i]);
-    return out;
-}
 
 // What a child saw when it printed: the context's ids, its peak filter and the pen's y.
 struct Seen {

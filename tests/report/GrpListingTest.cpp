@@ -2,10 +2,11 @@
 // and vials a run reaches (mapped, ordered, each once or, for vials, as often as given), what
 // each listing prints, the project-option gate of the vial's distribution sections, and the
 // messages of objects that cannot be read.
+#include "support/DbRows.h"
 #include "support/ReportTestSupport.h"
+#include "support/TestProject.h"
 
 #include "platform/datamodel/ChromDB.h"
-#include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefText.h"
 #include "platform/datamodel/DefVial.h"
@@ -14,7 +15,6 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/VialDB.h"
 #include "platform/framework/MsgBoard.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlConnection.h"
 #include "report/GrpErrorLog.h"
 #include "report/GrpSampleSet.h"
@@ -36,31 +36,6 @@ namespace {
 
 using IdList = std::vector<UINT>;
 
-class Project : public ProjectBase {
-public:
-    explicit Project(std::initializer_list<int> options) {
-        m_name = "Demo";
-        m_id = 1;
-        for (int option : options)
-            m_options.insert(option);
-    }
-};
-
-IdList IdsOf(const std::string& sql) {
-    IdList ids;
-    int id = 0;
-    DbQuery query(sql.c_str());
-    query.Out(id);
-    if (query.Run())
-        while (query.Next())
-            ids.push_back(static_cast<UINT>(id));
-    return ids;
-}
-
-IdList Values(const Ids& ids) {
-    return IdList(ids.GetData(), ids.GetData() + ids.GetSize());
-}
-
 template <class G, class D = DefText> G* Listing(const char* name) {
     auto* def = new D;
     def->m_name = name;
@@ -76,17 +51,6 @@ protected:
         UseHostStrings();
         OpenDemo(db);
         gen.SetUserNameTypeProj("ann", "chemist", &project, "");
-    }
-    // The objects a group lists for ids of a class.
-    IdList Listed(GrpObjList& group, int dbClass, const IdList& ids) {
-        group.SetAssist(&gen);
-        group.ResetData();
-        gen.m_dbClass = dbClass;
-        gen.m_ids.RemoveAll();
-        for (UINT id : ids)
-            gen.m_ids.Add(id);
-        group.GetNumObjs();
-        return Values(group.ObjectIds());
     }
     // Every text of a report of `group` on the ids.
     std::vector<std::string> Report(RptGrp* group, int dbClass, const IdList& ids) {
@@ -105,7 +69,7 @@ protected:
         return all;
     }
     SqlConnection db;
-    Project project{1, 2, 3, 4, 5};
+    TestProject project{{1, 2, 3, 4, 5}, "Demo", 1};
     RgRepGen gen;
 };
 
@@ -126,10 +90,10 @@ TEST_F(Listings, InjectionsAreReachedOnceFromChromatogramsAndResultsInTheirOrder
     ASSERT_EQ(results.size(), 4u);
     const IdList reversed{injections[1], injections[0]};
     GrpErrorLog log(new DefText);
-    EXPECT_EQ(Listed(log, DbChromatogram, chroms), reversed);
-    EXPECT_EQ(Listed(log, DbResult, results), reversed);
-    EXPECT_EQ(Listed(log, DbInjection, {injections[0], injections[0]}), IdList{injections[0]});
-    EXPECT_EQ(Listed(log, DbVial, {1, 2}), IdList{});
+    EXPECT_EQ(Listed(gen, log, DbChromatogram, chroms), reversed);
+    EXPECT_EQ(Listed(gen, log, DbResult, results), reversed);
+    EXPECT_EQ(Listed(gen, log, DbInjection, {injections[0], injections[0]}), IdList{injections[0]});
+    EXPECT_EQ(Listed(gen, log, DbVial, {1, 2}), IdList{});
     EXPECT_EQ(log.TotalProgressTicks(), 0);
 
     // An explicit object of another class: nothing to list, no ticks.
@@ -192,12 +156,12 @@ TEST_F(Listings, SystemsAreListedOnceInTheOrderTheyAreFirstUsedWithTheirInstrume
     const IdList sets = IdsOf("SELECT id FROM sampleset ORDER BY chromsysconfig_id DESC, id");
     ASSERT_GE(sets.size(), 3u);
     GrpSysInfo info(new DefText);
-    EXPECT_EQ(Listed(info, DbSampleSet, sets), (IdList{2, 1}));
+    EXPECT_EQ(Listed(gen, info, DbSampleSet, sets), (IdList{2, 1}));
     const IdList injections = IdsOf("SELECT i.id FROM injection i JOIN vial v ON v.id = i.vial_id JOIN sampleset s "
                                     "ON s.id = v.sampleset_id WHERE s.chromsysconfig_id = 1 LIMIT 2");
-    EXPECT_EQ(Listed(info, DbInjection, injections), IdList{1});
+    EXPECT_EQ(Listed(gen, info, DbInjection, injections), IdList{1});
     ASSERT_EQ(db.ExecuteScript("UPDATE sampleset SET chromsysconfig_id = NULL WHERE chromsysconfig_id = 2"), 0);
-    EXPECT_EQ(Listed(info, DbSampleSet, sets), IdList{1});
+    EXPECT_EQ(Listed(gen, info, DbSampleSet, sets), IdList{1});
 
     // A system without instruments shows its heading and fields only.
     const std::string bare = "INSERT INTO chromsysconfig (id, name) VALUES (3, 'Bare system');"
@@ -224,12 +188,12 @@ TEST_F(Listings, SampleSetsOnceVialsAsOftenAsGivenAndNeitherFromTheOthersIds) {
     const UINT set = InjectionDB::GetSampleSetId(injections[0]);
     GrpSampleSet sets(new DefText);
     GrpVial vialGroup(new DefVial);
-    EXPECT_EQ(Listed(sets, DbInjection, injections), IdList{set});
-    EXPECT_EQ(Listed(vialGroup, DbInjection, injections), vials);
-    EXPECT_EQ(Listed(sets, DbSampleSet, {set, set}), IdList{set});
-    EXPECT_EQ(Listed(vialGroup, DbVial, {vials[0], vials[0]}), (IdList{vials[0], vials[0]}));
-    EXPECT_EQ(Listed(vialGroup, DbSampleSet, {set}), IdList{});
-    EXPECT_EQ(Listed(sets, DbVial, vials), IdList{});
+    EXPECT_EQ(Listed(gen, sets, DbInjection, injections), IdList{set});
+    EXPECT_EQ(Listed(gen, vialGroup, DbInjection, injections), vials);
+    EXPECT_EQ(Listed(gen, sets, DbSampleSet, {set, set}), IdList{set});
+    EXPECT_EQ(Listed(gen, vialGroup, DbVial, {vials[0], vials[0]}), (IdList{vials[0], vials[0]}));
+    EXPECT_EQ(Listed(gen, vialGroup, DbSampleSet, {set}), IdList{});
+    EXPECT_EQ(Listed(gen, sets, DbVial, vials), IdList{});
 
     std::unique_ptr<RptGrp> group(Listing<GrpSampleSet>("Sample sets"));
     const auto texts = Report(group.get(), DbInjection, injections);
@@ -244,7 +208,7 @@ TEST_F(Listings, TheVialsDistributionSectionsNeedTheOptionAndTheDefinitionKeepsI
     std::unique_ptr<GrpVial> group(Listing<GrpVial, DefVial>("Vials"));
     auto* def = static_cast<DefVial*>(group->Def());
     def->m_title = "Vial listing";
-    Project withOption{3}, without{1};
+    TestProject withOption{{3}, "Demo", 1}, without{{1}, "Demo", 1};
     for (bool option : {false, true}) {
         SCOPED_TRACE(option);
         gen.SetUserNameTypeProj("ann", "chemist", option ? &withOption : &without, "");

@@ -2,14 +2,14 @@
 // which vials each method lists, the sections that need project options, the baths, and
 // that the host's definition is left as it was. Then the temperatures of an instrument's
 // status records.
+#include "support/DbRows.h"
 #include "support/ReportTestSupport.h"
+#include "support/TestProject.h"
 
-#include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/DefListings.h"
 #include "platform/datamodel/InstStatus.h"
 #include "platform/datamodel/Method.h"
 #include "platform/datamodel/SqlHelper.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlConnection.h"
 #include "report/GrpInstMth.h"
 #include "report/GrpSampleSetMth.h"
@@ -29,21 +29,6 @@ namespace {
 
 using IdList = std::vector<UINT>;
 using TextList = std::vector<std::string>;
-
-class Project : public ProjectBase {
-public:
-    explicit Project(std::initializer_list<int> options) {
-        m_name = "Assays";
-        m_id = 1;
-        for (int option : options)
-            m_options.insert(option);
-    }
-};
-
-void Exec(const std::string& sql) {
-    DbQuery query(sql.c_str());
-    ASSERT_TRUE(query.Run()) << sql;
-}
 
 // "Assay set" (bath B only, two lines) ran sample set 1: vial 1 with one injection of two
 // channels, vial 2 with one chromatogram. "Stability set" ran sample set 2: vial 5.
@@ -101,17 +86,8 @@ protected:
         group->Origin(CPoint(500, 0));
         return group;
     }
-    void Count(GrpSampleSetMth& group, int dbClass, const IdList& ids) {
-        group.SetAssist(&gen);
-        group.ResetData();
-        gen.m_dbClass = dbClass;
-        gen.m_ids.RemoveAll();
-        for (UINT id : ids)
-            gen.m_ids.Add(id);
-        group.GetNumObjs();
-    }
     TextList Report(int dbClass, const IdList& ids, std::initializer_list<int> options) {
-        Project project(options);
+        TestProject project(options, "Assays", 1);
         gen.SetUserNameTypeProj("ann", "chemist", &project, "");
         RptMethod method{"Listing"};
         method.Groups(RptMethod::Body).Add(NewGroup());
@@ -139,7 +115,6 @@ protected:
         const auto at = std::find(texts.begin(), texts.end(), text);
         return at == texts.end() ? -1 : at - texts.begin();
     }
-    static IdList Values(const Ids& ids) { return IdList(ids.GetData(), ids.GetData() + ids.GetSize()); }
 
     SqlConnection db;
     RgRepGen gen;
@@ -164,7 +139,7 @@ TEST_F(SampleSetMethods, EachMethodIsListedOnceWithTheSampleSetItWasFoundIn) {
         SCOPED_TRACE(c.dbClass);
         // Counting twice in a row leaves the two lists aligned.
         for (int round = 0; round < 2; ++round) {
-            Count(*group, c.dbClass, c.ids);
+            Listed(gen, *group, c.dbClass, c.ids);
             EXPECT_EQ(Values(group->ObjectIds()), c.methods);
             EXPECT_EQ(Values(group->SampleSetIds()), c.sets);
         }
@@ -217,7 +192,7 @@ TEST_F(SampleSetMethods, GpcTablesAndBathsNeedTheirProjectOptions) {
 }
 
 TEST_F(SampleSetMethods, TheDissolutionSwitchLeavesTheBathsOut) {
-    Project project({12});
+    TestProject project({12}, "Assays", 1);
     gen.SetUserNameTypeProj("ann", "chemist", &project, "");
     RptMethod method{"Listing"};
     GrpSampleSetMth* group = NewGroup();

@@ -91,16 +91,6 @@ protected:
         group->Origin(CPoint(500, 0));
         return group;
     }
-    std::vector<std::string> Print(GrpSpectraTable* group) {
-        RptMethod method("spectra");
-        method.Groups(RptMethod::Body).Add(group);
-        EXPECT_EQ(gen.GenerateReport(&method), 0);
-        std::vector<std::string> all;
-        for (int p = 0; p < gen.NumPages(); ++p)
-            for (std::string& t : Texts(gen.Page(p)))
-                all.push_back(t);
-        return all;
-    }
     static std::vector<UINT> IdsOf(const GrpSpectraTable& group) {
         std::vector<UINT> ids;
         for (int i = 0; i < group.SpectrumIds().GetSize(); ++i)
@@ -156,7 +146,7 @@ TEST_F(SpectraTableTest, PrintsOneTablePerSpectrumInOrderLeavingOutMissingOnes) 
         return "Spectrum " + std::string((LPCTSTR)uv.m_name) + " (id " + std::to_string(id) + ")";
     };
     UVSpectra({3, 999, 2});
-    const auto texts = Print(Group());
+    const auto texts = PrintAlone(gen, Group(), "spectra");
     const auto at = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text); };
     ASSERT_NE(at(lineOf(3)), texts.end());
     ASSERT_NE(at(lineOf(2)), texts.end());

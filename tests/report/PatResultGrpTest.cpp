@@ -2,6 +2,7 @@
 // regions outside the pattern's limits and the field block of the match, their counting,
 // their loading (the run's explicit object by its class) and their failure entries.
 #include "support/ReportTestSupport.h"
+#include "support/TestProject.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "platform/datamodel/DbQuery.h"
@@ -12,7 +13,6 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/SweepTool.h"
 #include "platform/framework/MsgBoard.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/GrpPatBadTimeTable.h"
 #include "report/GrpPatternResult.h"
@@ -28,15 +28,6 @@
 using namespace zvr::test;
 
 namespace {
-
-class PatternProject : public ProjectBase {
-public:
-    explicit PatternProject(bool matching) {
-        m_name = "P";
-        if (matching)
-            m_options.insert(13);
-    }
-};
 
 DefPatBadTimeTable* RegionsDef(const char* title) {
     auto* def = new DefPatBadTimeTable("regions");
@@ -98,7 +89,7 @@ protected:
     }
 
     SqlConnection connection;
-    PatternProject project{true};
+    TestProject project{13};
     RgRepGen gen;
     UINT matched = 0, unmatched = 0;
     int regions = 0;
@@ -190,7 +181,7 @@ TEST_F(PatternTablesTest, TheSampleLineStandsUnderTheTitleWithoutALeadingBreak) 
 TEST_F(PatternTablesTest, AResultWithoutAMatchOrWithoutTheOptionPrintsNoTable) {
     Report({unmatched});
     EXPECT_EQ(Count(Print(new GrpPatBadTimeTable(RegionsDef("Bad times"))), "Region"), 0);
-    PatternProject plain(false);
+    TestProject plain({});
     gen.SetUserNameTypeProj("me", "Analyst", &plain, "");
     Report({matched});
     EXPECT_EQ(Count(Print(new GrpPatBadTimeTable(RegionsDef("Bad times"))), "Region"), 0);

@@ -1,5 +1,6 @@
 // Object headings and the project information item.
 #include "support/ReportTestSupport.h"
+#include "support/TestProject.h"
 
 #include "platform/datamodel/ChromSysConfig.h"
 #include "platform/datamodel/DefInfo.h"
@@ -8,7 +9,6 @@
 #include "platform/datamodel/SampleSetDB.h"
 #include "platform/datamodel/TMDCompStatus.h"
 #include "platform/datamodel/VialDB.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/GrpText.h"
 #include "report/RgRepGen.h"
@@ -146,14 +146,8 @@ TEST(ObjectHeadings, AHeadingPastThePageBottomStartsANewPageWhenPrinting) {
 
 TEST(ProjectInformation, ListsTheProjectsFieldsAndTheOptionsItHolds) {
     UseHostStrings();
-    class Project : public ProjectBase {
-    public:
-        Project() {
-            m_name = "Lab";
-            m_description = "Stability study";
-            m_options = {1, 5};
-        }
-    } project;
+    TestProject project({1, 5}, "Lab");
+    project.m_description = "Stability study";
     RptMethod method{"Project"};
     method.Groups(RptMethod::Body).Add(InfoGroup(DefInfo::ProjectInfo, "", CPoint(500, 0), CSize(7500, 500)));
     method.Groups(RptMethod::Body).Add(TextGroup("after", CPoint(500, 0), CSize(7500, 300)));

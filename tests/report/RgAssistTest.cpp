@@ -1,6 +1,8 @@
 // The generation context's services on the database and rows: id checks, batching of ids,
 // the method set behind the data, peak rejection, row groups, messages and the progress dialog.
+#include "support/DbRows.h"
 #include "support/ReportTestSupport.h"
+#include "support/TestProject.h"
 
 #include "platform/datamodel/ChromDB.h"
 #include "platform/datamodel/DbQuery.h"
@@ -9,7 +11,6 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/MsgBoard.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/win32/user/User.h"
 #include "report/GrpText.h"
@@ -27,33 +28,6 @@
 using namespace zvr::test;
 
 namespace {
-
-class Project : public ProjectBase {
-public:
-    explicit Project(std::initializer_list<int> options) {
-        m_name = "Lab";
-        for (int option : options)
-            m_options.insert(option);
-    }
-};
-
-std::vector<UINT> IdsOf(const char* sql) {
-    std::vector<UINT> ids;
-    int id = 0;
-    DbQuery query(sql);
-    query.Out(id);
-    if (query.Run())
-        while (query.Next())
-            ids.push_back(static_cast<UINT>(id));
-    return ids;
-}
-
-std::vector<UINT> Values(const Ids& ids) {
-    std::vector<UINT> out;
-    for (int i = 0; i < ids.GetSize(); ++i)
-        out.push_back(ids[i]);
-    return out;
-}
 
 Ids ToIds(const std::vector<UINT>& values) {
     Ids ids;
@@ -92,7 +66,7 @@ TEST_F(DemoReport, CheckIdsDropsMissingAndRefusedIdsAndLogsEachKindOnce) {
     method.Groups(RptMethod::Body).Add(TextGroup("body", CPoint(500, 0), CSize(7500, 500)));
     for (const Case& c : {Case{{}, {plain[0], plain[2]}, {refused, missing}},
                           Case{{1}, {plain[0], pda[0], plain[2]}, {missing}}}) {
-        Project project(c.options);
+        TestProject project(c.options, "Lab");
         RgRepGen gen;
         gen.SetUserNameTypeProj("ann", "chemist", &project, "");
         gen.m_dbClass = DbResult;
@@ -106,7 +80,7 @@ TEST_F(DemoReport, CheckIdsDropsMissingAndRefusedIdsAndLogsEachKindOnce) {
     }
 
     // Nothing left: no report.
-    Project project({});
+    TestProject project({}, "Lab");
     RgRepGen gen;
     gen.SetUserNameTypeProj("ann", "chemist", &project, "");
     gen.m_dbClass = DbResult;
@@ -475,7 +449,7 @@ TEST_F(DemoReport, LibrarySpectraThatAreGoneOrNotAllowedAreLeftOut) {
     const IdentDate otherDate(stored[0].id, OraDate(1990, 1, 1));
     const IdentDate gone(999999, stored[0].date);
     for (bool allowed : {true, false}) {
-        Project project = allowed ? Project({1}) : Project({});
+        TestProject project = allowed ? TestProject({1}, "Lab") : TestProject({}, "Lab");
         RgRepGen gen;
         gen.SetUserNameTypeProj("ann", "chemist", &project, "");
         IdentDates ids;

@@ -1,8 +1,8 @@
 #include "support/ReportTestSupport.h"
+#include "support/TestProject.h"
 
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DrawDef2D.h"
-#include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "report/GrpText.h"
@@ -313,10 +313,7 @@ TEST(PageNumberComment, RoundTripsAndRefusesDamagedComments) {
 }
 
 TEST_F(Report, PlaceholderAndOptionGate) {
-    class Project : public ProjectBase {
-    public:
-        Project() { m_name = "Lab"; }
-    } project;
+    TestProject project({}, "Lab");
     gen.SetUserNameTypeProj("ann", "chemist", &project, "");
     RptGrp* group = TextGroup("hidden", CPoint(0, 0), CSize(4000, 500));
     group->Def()->m_name = "Purity plot";

@@ -1,7 +1,7 @@
+#include "../support/DbRows.h"
 #include "../support/ReportTestSupport.h"
 
 #include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DbQuery.h"
 #include "platform/framework/MsgBoard.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/datamodel/SqlHelper.h"
@@ -136,12 +136,7 @@ TEST(ChromGroupGpc, AViscometryResultBringsItsPartnerRightAfterIt) {
     UseHostStrings();
     SqlConnection db;
     OpenDemo(db);
-    std::vector<UINT> gpc;
-    int id = 0;
-    DbQuery query("SELECT id FROM result WHERE type IN (2, 6) ORDER BY id LIMIT 2");
-    query.Out(id).Run();
-    while (query.Next())
-        gpc.push_back(static_cast<UINT>(id));
+    const std::vector<UINT> gpc = IdsOf("SELECT id FROM result WHERE type IN (2, 6) ORDER BY id LIMIT 2");
     ASSERT_EQ(gpc.size(), 2u);
     const auto link = [&db, &gpc](UINT partner) {
         const std::string sql = "UPDATE result SET partner_id = " + std::to_string(partner) +

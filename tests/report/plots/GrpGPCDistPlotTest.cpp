@@ -67,16 +67,6 @@ protected:
         group->Origin(CPoint(500, 0));
         return group;
     }
-    std::vector<std::string> PrintTexts(RptGrp* group) {
-        RptMethod method("gpc");
-        method.Groups(RptMethod::Body).Add(group);
-        EXPECT_EQ(gen.GenerateReport(&method), 0);
-        std::vector<std::string> all;
-        for (int p = 0; p < gen.NumPages(); ++p)
-            for (std::string& t : Texts(gen.Page(p)))
-                all.push_back(t);
-        return all;
-    }
     static std::vector<std::string> LegendTexts(const GrpGPCDistPlot& group) {
         std::vector<std::string> out;
         for (int i = 0; i < group.Legends().GetSize(); ++i)
@@ -162,18 +152,18 @@ TEST_F(GpcDistPlotTest, OverlayLegendTakesTheCurvesPensAndGivesThemBack) {
 TEST_F(GpcDistPlotTest, PrintsOnePlotPerPeakOrOneOverlay) {
     for (int overlay : {0, 1}) {
         auto* group = Group(overlay, false);
-        const auto texts = PrintTexts(group);
+        const auto texts = PrintAlone(gen, group, "gpc");
         EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Distribution")), overlay ? 1 : 3) << overlay;
     }
     // Drawn before printing: the loaded peaks are not loaded twice.
     auto* group = Group(0, false);
     DrawTexts(*group, gen);
-    const auto texts = PrintTexts(group);
+    const auto texts = PrintAlone(gen, group, "gpc");
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Distribution")), 3);
 
     // A peak left out by the report's peak filter gets no plot.
     gen.m_peakFilter.Add(new PeakId(1, 2, "Caffeine"));
-    const auto filtered = PrintTexts(Group(0, false));
+    const auto filtered = PrintAlone(gen, Group(0, false), "gpc");
     EXPECT_EQ(std::count(filtered.begin(), filtered.end(), std::string("Distribution")), 1);
 }
 

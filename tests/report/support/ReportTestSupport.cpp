@@ -1,5 +1,7 @@
 #include "ReportTestSupport.h"
 
+#include "DbRows.h"
+
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DefShape.h"
@@ -8,6 +10,7 @@
 #include "platform/win32/kernel/Resource.h"
 #include "report/GrpInfo.h"
 #include "report/GrpLine.h"
+#include "report/GrpObjList.h"
 #include "report/GrpText.h"
 #include "report/RgRepGen.h"
 #include "report/RptMethod.h"
@@ -150,6 +153,17 @@ std::vector<std::string> PrintAlone(RgRepGen& gen, RptGrp* group, const char* na
         for (std::string& t : Texts(gen.Page(p)))
             all.push_back(t);
     return all;
+}
+
+std::vector<UINT> Listed(RgRepGen& gen, GrpObjList& group, int dbClass, const std::vector<UINT>& ids) {
+    group.SetAssist(&gen);
+    group.ResetData();
+    gen.m_dbClass = dbClass;
+    gen.m_ids.RemoveAll();
+    for (UINT id : ids)
+        gen.m_ids.Add(id);
+    group.GetNumObjs();
+    return Values(group.ObjectIds());
 }
 
 bool Has(const std::vector<std::string>& texts, const std::string& text) {

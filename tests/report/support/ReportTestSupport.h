@@ -9,6 +9,7 @@
 #include <vector>
 
 class DrawDef;
+class GrpObjList;
 class RgRepGen;
 class RptGrp;
 
@@ -47,6 +48,9 @@ std::vector<std::string> DrawOnScreen(RptGrp& group);
 // The texts of every page of a report named `name` whose body is `group` alone (which the report's
 // method then owns); the report must succeed.
 std::vector<std::string> PrintAlone(RgRepGen& gen, RptGrp* group, const char* name);
+// The objects `group` lists, counted afresh with `gen` as its context, for the ids of class
+// `dbClass`.
+std::vector<UINT> Listed(RgRepGen& gen, GrpObjList& group, int dbClass, const std::vector<UINT>& ids);
 // Whether `text` is one of `texts`.
 bool Has(const std::vector<std::string>& texts, const std::string& text);
 

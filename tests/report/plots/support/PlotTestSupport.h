@@ -1,10 +1,9 @@
-// Test helpers of the plot groups: a project with chosen options, a group drawn once on a
-// screen-like metafile, and the texts of a generated report.
+// Test helpers of the plot groups: a group drawn once on a screen-like metafile, and the texts
+// of a generated report; the report tests' project with it.
 #pragma once
 
-#include "platform/framework/ProjectBase.h"
+#include "tests/report/support/TestProject.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,14 +11,6 @@ class RgRepGen;
 class RptGrp;
 
 namespace zvr::test {
-
-class TestProject : public ProjectBase {
-public:
-    explicit TestProject(std::initializer_list<int> options) {
-        m_name = "P";
-        m_options.insert(options);
-    }
-};
 
 // Draws the group once on a metafile DC that is not printing, with `gen` as its context;
 // the texts drawn.

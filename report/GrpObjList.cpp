@@ -8,6 +8,8 @@
 #include "report/RgAssist.h"
 #include "report/RptMethod.h"
 
+#include <unordered_set>
+
 GrpObjList& GrpObjList::operator=(const GrpObjList& other) {
     if (this != &other) {
         RptGrp::operator=(other);
@@ -96,9 +98,10 @@ int GrpObjList::GetNumObjs() {
         Ids ordered;
         OrderIds(m_assist->m_ids, dbClass, ordered);
         const bool duplicates = KeepsDuplicates(dbClass);
+        std::unordered_set<UINT> listed;
         for (int i = 0; i < ordered.GetSize(); ++i) {
             const UINT id = MapId(dbClass, ordered[i]);
-            if (id != 0 && (duplicates || !m_objIds.Find(id))) {
+            if (id != 0 && (duplicates || listed.insert(id).second)) {
                 m_objIds.Add(id);
                 Appended(dbClass, ordered[i]);
             }

@@ -105,6 +105,17 @@ TEST_F(Listings, InjectionsAreReachedOnceFromChromatogramsAndResultsInTheirOrder
     gen.m_object = nullptr;
 }
 
+TEST_F(Listings, ALongRunOfIdsListsEachObjectOnceInTheOrderFirstGiven) {
+    // 20,000 injection ids in a scrambled order, given three times over.
+    constexpr UINT kDistinct = 20000;
+    IdList ids;
+    for (UINT k = 0; k < 3 * kDistinct; ++k)
+        ids.push_back(k * 7919 % kDistinct + 1);
+    const IdList once(ids.begin(), ids.begin() + kDistinct);
+    GrpErrorLog log(new DefText);
+    EXPECT_EQ(Listed(gen, log, DbInjection, ids), once);
+}
+
 TEST_F(Listings, AnInjectionsLogIsPrintedUnderItsHeadingAndFields) {
     const IdList injections = IdsOf("SELECT id FROM injection ORDER BY id LIMIT 2");
     ASSERT_EQ(db.ExecuteScript(("DELETE FROM injection_log WHERE injection_id = " + std::to_string(injections[1])).c_str()), 0);

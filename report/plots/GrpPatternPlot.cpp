@@ -27,16 +27,17 @@ GrpPatternPlot::~GrpPatternPlot() {
     GrpPatternPlot::ResetData();
 }
 
-bool GrpPatternPlot::OwnsResult() const {
-    return !m_assist || m_result != m_assist->m_object;
+void GrpPatternPlot::ReleaseResult() {
+    if (m_ownsResult)
+        delete m_result;
+    m_result = nullptr;
+    m_ownsResult = false;
+    m_sweep.reset();
+    m_legends.DeleteAll();
 }
 
 void GrpPatternPlot::ResetData() {
-    if (OwnsResult())
-        delete m_result;
-    m_result = nullptr;
-    m_sweep.reset();
-    m_legends.DeleteAll();
+    ReleaseResult();
     m_count = -1;
 }
 
@@ -63,7 +64,7 @@ int GrpPatternPlot::GetNumObjs() {
 void GrpPatternPlot::LoadData(int index) {
     if (!m_assist)
         return;
-    m_legends.DeleteAll();
+    ReleaseResult();
     switch (GetDataType()) {
     case ExplicitObject:
         if (auto* result = dynamic_cast<Result*>(m_assist->m_object)) {
@@ -83,6 +84,7 @@ void GrpPatternPlot::LoadData(int index) {
         return;
     const UINT id = m_resultIds[index];
     m_result = Result::FetchPoly(id);
+    m_ownsResult = m_result != nullptr;
     if (!m_result) {
         LogFetchFailure(kResultFailed, id);
         return;
@@ -150,12 +152,7 @@ CDC* GrpPatternPlot::Print(CDC* dc, DrawDef* def) {
             dc = DrawAndMove(dc, def, start);
         }
         m_assist->IncGrpBar(1);
-        // Keep the list and count; drop only the loaded result.
-        if (OwnsResult())
-            delete m_result;
-        m_result = nullptr;
-        m_sweep.reset();
-        m_legends.DeleteAll();
+        ReleaseResult();
     }
     ResetData();
     m_origin = saved;

@@ -40,9 +40,12 @@ protected:
     void LoadLegends(Result* result, DrawDef* def);
 
 private:
-    bool OwnsResult() const;
+    // Drops the loaded result (deleted unless it is the context's explicit object), its sweep
+    // and legends; the counted list stays.
+    void ReleaseResult();
 
     Result* m_result = nullptr;
+    bool m_ownsResult = false;
     std::unique_ptr<SweepTool> m_sweep;
     Ids m_resultIds;
     LegendLines m_legends{1};

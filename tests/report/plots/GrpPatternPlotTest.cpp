@@ -21,13 +21,17 @@ using namespace zvr::test;
 
 namespace {
 
-GrpPatternPlot* PatternGroup(const char* title, bool withFields = true) {
+DefPatternPlot* PatternDef(const char* title, bool withFields = true) {
     auto* def = new DefPatternPlot("pattern");
     def->m_title = title;
     def->m_size = CSize(7500, 5000);
     if (withFields)
         def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Name"));
-    auto* group = new GrpPatternPlot(def);
+    return def;
+}
+
+GrpPatternPlot* PatternGroup(const char* title, bool withFields = true) {
+    auto* group = new GrpPatternPlot(PatternDef(title, withFields));
     group->Origin(CPoint(500, 0));
     return group;
 }
@@ -96,4 +100,34 @@ TEST_F(PatternPlotTest, DrawingWhilePrintingDoesNotFetch) {
     group->Draw(&dc, group->Def());
     DeleteEnhMetaFile(dc.CloseEnhanced());
     EXPECT_EQ(group->GetResult(), nullptr);
+}
+
+TEST_F(PatternPlotTest, LoadingAgainReleasesTheResultHeldAndNeverTheContextsObject) {
+    // Loads from the run's ids, twice: the first result is not lost (the leak checker watches).
+    struct Loading : GrpPatternPlot {
+        using GrpPatternPlot::GrpPatternPlot;
+        using GrpPatternPlot::GetNumObjs;
+        using GrpPatternPlot::LoadData;
+    };
+    Report({matched, unmatched});
+    {
+        Loading group(PatternDef("Pattern"));
+        group.SetAssist(&gen);
+        ASSERT_EQ(group.GetNumObjs(), 2);
+        group.LoadData(0);
+        group.LoadData(1);
+        ASSERT_NE(group.GetResult(), nullptr);
+        EXPECT_EQ(group.GetResult()->m_id, unmatched);
+    }
+
+    // The context's explicit object stays the caller's, even once the context lets go of it.
+    auto result = std::make_unique<Result>();
+    ASSERT_TRUE(result->Fetch(matched));
+    gen.m_object = result.get();
+    std::unique_ptr<GrpPatternPlot> group(PatternGroup("Pattern"));
+    DrawTexts(*group, gen);
+    EXPECT_EQ(group->GetResult(), result.get());
+    gen.m_object = nullptr;
+    group.reset();
+    EXPECT_EQ(result->m_id, matched);
 }

@@ -462,25 +462,9 @@ CDC* GrpDissTable::Draw(CDC* dc, DrawDef* def) {
 }
 
 CDC* GrpDissTable::Print(CDC* dc, DrawDef* def) {
-    if (!m_assist || !m_assist->OkToContinue())
-        return dc;
-    GrpTable::Step(m_assist, 16623);
     auto* stored = dynamic_cast<DefDissTable*>(m_def);
-    if (!stored)
-        return RptGrp::Print(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
-    LoadData(stored);
-    if (m_preview)
-        return dc;
-    const CPoint origin = m_origin;
-    CString action;
-    action.LoadString(16708);
-    m_assist->SetGrpAction(action);
-    dc = Draw(dc, def);
-    m_assist->IncGrpBar(1);
-    m_origin = origin;
-    return dc;
+    return GrpTable::PrintTable(*this, dc, def, stored, [&] {
+        LoadData(stored);
+        return m_preview != 0;
+    });
 }

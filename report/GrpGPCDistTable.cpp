@@ -47,29 +47,13 @@ void GrpGPCDistTable::ResetData() {
 }
 
 int GrpGPCDistTable::GetNumObjs() {
-    if (!m_assist)
-        return 0;
-    m_assist->PeekAndPump();
-    if (m_infos.GetSize() > 0)
-        return m_infos.GetSize();
-    // A failed count counts nothing.
-    const int count = NumGPCDists();
-    return count > 0 ? count : 0;
+    return GPCDistsToList(m_infos.GetSize());
 }
 
 void GrpGPCDistTable::LoadData(int progress) {
-    if (!m_assist || GetDataType() != IdList)
-        return;
-    Ids ordered, results;
-    if (m_assist->m_dbClass == DbResult) {
-        OrderIds(m_assist->m_ids, DbResult, results);
-    } else if (m_assist->m_dbClass == DbPeakGPC) {
-        OrderIds(m_assist->m_ids, DbPeakGPC, ordered);
-        for (int i = 0; i < ordered.GetSize(); ++i)
-            results.Add(PeakGPC::GetResultId(ordered[i]));
-        results.RemoveDuplicates();
-    }
-    LoadDists(results, progress);
+    Ids results, peaks;
+    if (GPCResultsOfRun(results, peaks))
+        LoadDists(results, progress);
 }
 
 void GrpGPCDistTable::LoadDists(const Ids& results, int progress) {

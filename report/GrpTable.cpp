@@ -547,26 +547,34 @@ CDC* GrpTable::Draw(CDC* dc, DrawDef* def) {
     return EndDraw(dc, bounds.bottom, topLeft.y);
 }
 
-CDC* GrpTable::Print(CDC* dc, DrawDef* def) {
-    if (!m_assist || !m_assist->OkToContinue())
+CDC* GrpTable::PrintTable(RptGrp& group, CDC* dc, DrawDef* def, DrawDef* stored,
+                          const std::function<bool()>& load) {
+    RgAssist* assist = group.Assist();
+    if (!assist || !assist->OkToContinue())
         return dc;
-    Step(m_assist, 16623);
-    auto* stored = dynamic_cast<DefTable*>(m_def);
+    Step(assist, 16623);
     if (!stored)
-        return RptGrp::Print(dc, def);
+        return group.RptGrp::Print(dc, def);
     if (stored->m_changed) {
-        ResetData();
+        group.ResetData();
         stored->m_changed = 0;
     }
-    LoadData(stored);
-    if (m_preview)
+    if (load())
         return dc;
-    const CPoint origin = m_origin;
+    const CPoint origin = group.Origin();
     CString action;
     action.LoadString(16708);
-    m_assist->SetGrpAction(action);
-    dc = Draw(dc, def);
-    m_assist->IncGrpBar(1);
-    m_origin = origin;
+    assist->SetGrpAction(action);
+    dc = group.Draw(dc, def);
+    assist->IncGrpBar(1);
+    group.Origin(origin);
     return dc;
+}
+
+CDC* GrpTable::Print(CDC* dc, DrawDef* def) {
+    auto* stored = dynamic_cast<DefTable*>(m_def);
+    return PrintTable(*this, dc, def, stored, [&] {
+        LoadData(stored);
+        return m_preview != 0;
+    });
 }

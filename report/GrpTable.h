@@ -128,6 +128,13 @@ public:
     static CDC* DrawRowGroups(RgAssist& assist, CDC* dc, const RowArrays& groups, FaultArrays* faults, SumRows& sums,
                               CPoint& topLeft, CPoint& bottomRight, DefTable& table,
                               const std::function<void(int)>& beforeGroup = nullptr);
+    // The printing the table groups share: a progress step; without `stored`, the group's
+    // definition when it is a table of the group's kind, the base's printing; else the data
+    // of an edited definition dropped, the data loaded by `load`, which tells whether they
+    // are only the design preview's, and unless they are, the group drawn under its action
+    // text, its origin kept.
+    static CDC* PrintTable(RptGrp& group, CDC* dc, DrawDef* def, DrawDef* stored,
+                           const std::function<bool()>& load);
 
     static void CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int count, int& result, RgTblAssist*);
     static void CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int count, double& result,

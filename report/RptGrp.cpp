@@ -6,6 +6,7 @@
 #include "platform/datamodel/DefPatternResult.h"
 #include "platform/datamodel/DefTable.h"
 #include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/Peak.h"
 #include "platform/datamodel/RowArray.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/Viewer.h"
@@ -473,6 +474,32 @@ void RptGrp::OrderIds(const IdentDates& in, int dbClass, IdentDates& out) {
     }
     if (out.GetSize() == 0)
         out = in;
+}
+
+int RptGrp::GPCDistsToList(int loaded) {
+    if (!m_assist)
+        return 0;
+    m_assist->PeekAndPump();
+    if (loaded > 0)
+        return loaded;
+    const int count = NumGPCDists();
+    return count > 0 ? count : 0;
+}
+
+bool RptGrp::GPCResultsOfRun(Ids& results, Ids& peaks) {
+    if (!m_assist || GetDataType() != IdList)
+        return false;
+    if (m_assist->m_dbClass == DbResult) {
+        OrderIds(m_assist->m_ids, DbResult, results);
+        return true;
+    }
+    if (m_assist->m_dbClass != DbPeakGPC)
+        return false;
+    OrderIds(m_assist->m_ids, DbPeakGPC, peaks);
+    for (int i = 0; i < peaks.GetSize(); ++i)
+        results.Add(PeakGPC::GetResultId(peaks[i]));
+    results.RemoveDuplicates();
+    return true;
 }
 
 int RptGrp::NumGPCDists() {

@@ -92,6 +92,13 @@ protected:
     // names, or the other way round.
     void LogFetchFailure(UINT id, UINT object, bool methodFirst = false);
     void LogWhere(bool methodFirst = false, UINT where = 16112);
+    // The GPC distributions a group lists: `loaded` when it holds some, else those counted
+    // among the run's ids; none without a context or when the count fails.
+    int GPCDistsToList(int loaded);
+    // The run's GPC results in the group's order: the run's results, or the results of its
+    // GPC peaks, each once, with those peaks in their order in `peaks`; false without a
+    // context or ids, or for a run on anything else.
+    bool GPCResultsOfRun(Ids& results, Ids& peaks);
     // Data loaded for a definition that has been edited since are dropped.
     void ResetIfChanged();
     // The start of a plot's drawing: false, with the DC to return in *out, when the project has

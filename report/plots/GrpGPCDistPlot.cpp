@@ -91,14 +91,7 @@ bool GrpGPCDistPlot::IsViscosityLaw() const {
 }
 
 int GrpGPCDistPlot::GetNumObjs() {
-    if (!m_assist)
-        return 0;
-    m_assist->PeekAndPump();
-    if (m_peaks->GetSize() > 0)
-        return m_peaks->GetSize();
-    // A failed count counts nothing.
-    const int count = NumGPCDists();
-    return count > 0 ? count : 0;
+    return GPCDistsToList(m_peaks->GetSize());
 }
 
 int GrpGPCDistPlot::TotalProgressTicks() {
@@ -110,20 +103,9 @@ int GrpGPCDistPlot::TotalProgressTicks() {
 void GrpGPCDistPlot::LoadData(int progress) {
     // Loading again never doubles what is loaded.
     ResetData();
-    if (!m_assist || GetDataType() != IdList)
-        return;
     Ids resultIds, peakIds;
-    if (m_assist->m_dbClass == DbResult) {
-        OrderIds(m_assist->m_ids, DbResult, resultIds);
-    } else if (m_assist->m_dbClass == DbPeakGPC) {
-        OrderIds(m_assist->m_ids, DbPeakGPC, peakIds);
-        for (int i = 0; i < peakIds.GetSize(); ++i)
-            resultIds.Add(PeakGPC::GetResultId(peakIds[i]));
-        resultIds.RemoveDuplicates();
-    } else {
-        return;
-    }
-    LoadPeaks(resultIds, peakIds, progress);
+    if (GPCResultsOfRun(resultIds, peakIds))
+        LoadPeaks(resultIds, peakIds, progress);
 }
 
 void GrpGPCDistPlot::LoadPeaks(Ids& resultIds, Ids& peakIds, int progress) {

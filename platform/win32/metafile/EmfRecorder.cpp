@@ -764,8 +764,9 @@ ArenaBytes EmfRecorder::Finish() {
     put(88, 0), put(92, 0), put(96, 0);
     put(100, static_cast<DWORD>(std::lround(devX * pixelX * 10))); // the exact size, in micrometres
     put(104, static_cast<DWORD>(std::lround(devY * pixelY * 10)));
-    // A small picture does not keep the room made for a page.
-    if (b.capacity() > 2 * b.size())
+    // A small picture does not keep the room made for a page. A page in an arena block gives back
+    // all its spare room: on huge pages every byte of the block is memory in use.
+    if (b.capacity() > 2 * b.size() || b.capacity() <= ByteArena::kOwnMapping)
         b.shrink_to_fit();
     return std::move(b);
 }

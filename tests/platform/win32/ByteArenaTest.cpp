@@ -139,3 +139,38 @@ TEST(ByteArena, ACopiedMetafileHandleOutlivesTheOriginal) {
     EXPECT_TRUE(DeleteEnhMetaFile(other));
     EXPECT_EQ(GetEnhMetaFileBits(copy, 0, nullptr), 0u);
 }
+
+// A record larger than a block goes into the metafile whole; a page closed at the top of its block
+// gives back its spare room, and the pages recorded after it leave its bytes as they were.
+TEST(ByteArena, RecordsLargerThanABlockAndPagesInARowKeepTheirBytes) {
+    auto bitsOf = [](HENHMETAFILE emf) {
+        std::vector<BYTE> bits(GetEnhMetaFileBits(emf, 0, nullptr));
+        GetEnhMetaFileBits(emf, static_cast<UINT>(bits.size()), bits.data());
+        return bits;
+    };
+    std::vector<BYTE> comment(3 * kBlock);
+    for (size_t i = 0; i < comment.size(); ++i)
+        comment[i] = static_cast<BYTE>(i % 251);
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, "zvr2\0Big\0");
+    ASSERT_TRUE(GdiComment(dc, static_cast<UINT>(comment.size()), comment.data()));
+    HENHMETAFILE big = CloseEnhMetaFile(dc);
+    const std::vector<BYTE> bits = bitsOf(big);
+    ASSERT_GT(bits.size(), comment.size());
+    EXPECT_NE(std::search(bits.begin(), bits.end(), comment.begin(), comment.end()), bits.end());
+    EXPECT_TRUE(DeleteEnhMetaFile(big));
+
+    std::vector<HENHMETAFILE> pages;
+    std::vector<BYTE> first;
+    for (int page = 0; page < 3; ++page) {
+        HDC pageDc = CreateEnhMetaFile(nullptr, nullptr, nullptr, "zvr2\0Page\0");
+        for (int i = 0; i < 700 + 300 * page; ++i)
+            TextOut(pageDc, 10 + page, 20 * i, "1.234", 5);
+        pages.push_back(CloseEnhMetaFile(pageDc));
+        if (page == 0)
+            first = bitsOf(pages[0]);
+    }
+    EXPECT_GT(first.size(), size_t{64} << 10); // past the room a recording starts with
+    EXPECT_EQ(bitsOf(pages[0]), first);
+    for (HENHMETAFILE page : pages)
+        EXPECT_TRUE(DeleteEnhMetaFile(page));
+}

@@ -6,6 +6,7 @@
 #include "tests/fuzz/StoredClasses.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -144,13 +145,80 @@ void Dibs() {
 }
 
 // ---- Stored archives: each stored class as a new object stores it, after the byte that picks the
-// class; the arrays, the curve, the extract definitions and the method set also with elements
+// class; the arrays, the curve, the extract definitions and the method set also with elements, and a
+// report method and a sample set method with what they hold
 
+// A seed that would not load, or would load as something else, is no seed: the writer stops.
 void WriteArchive(size_t index, const CObject& object, const std::string& what) {
     std::vector<BYTE> seed = {static_cast<BYTE>(index)};
     const std::vector<BYTE> archive = MethodStore::ToArchive(object);
+    CString error;
+    CObject* loaded = MethodStore::FromArchive(archive, zvr::fuzz::StoredClasses()[index], error);
+    if (!loaded || MethodStore::ToArchive(*loaded) != archive) {
+        std::fprintf(stderr, "fuzz_seeds: %s does not load back: %s\n", what.c_str(), static_cast<LPCTSTR>(error));
+        std::exit(1);
+    }
+    delete loaded;
     seed.insert(seed.end(), archive.begin(), archive.end());
     Write("fuzz_archive_load", std::to_string(index) + "-" + what + ".ar", seed);
+}
+
+size_t ClassIndex(const CRuntimeClass* wanted) {
+    const auto& classes = zvr::fuzz::StoredClasses();
+    size_t i = 0;
+    while (classes[i] != wanted)
+        ++i;
+    return i;
+}
+
+template <class D> D* SizedDef(const char* name) {
+    auto* def = new D(name);
+    def->m_size = CSize(7500, 2000);
+    return def;
+}
+
+FieldCol PeakColumn(UINT id, const char* caption, int sum) {
+    const FieldDef field(id, FieldDef::Double, 0, "peak", "value", caption);
+    FieldCol col(&field);
+    col.m_sums.Add(new SumDef(sum));
+    return col;
+}
+
+// A report method whose body holds a block nesting a further block, and a peak table with an
+// extra column; its header holds a text.
+void ReportMethod() {
+    RptMethod method("Seed report");
+    auto* inner = new GrpComposite(SizedDef<DefComposite>("Inner block"));
+    inner->AddChild(new GrpText(SizedDef<DefText>("Deep text")));
+    auto* outer = new GrpComposite(SizedDef<DefComposite>("Outer block"));
+    outer->AddChild(new GrpText(SizedDef<DefText>("Child text")));
+    outer->AddChild(inner);
+    method.Groups(RptMethod::Body).Add(outer);
+    auto* table = SizedDef<DefTable>("Peak table");
+    const FieldCol area = PeakColumn(30631, "Area", 1);
+    table->GetColDefs().Add(new ColDef(&area, 1, 0, 0, -1));
+    table->m_extraCol = PeakColumn(30632, "Total area", 3);
+    table->m_extraColPresent = 1;
+    method.Groups(RptMethod::Body).Add(new GrpTable(table));
+    method.Groups(RptMethod::Header).Add(new GrpText(SizedDef<DefText>("Header text")));
+    WriteArchive(ClassIndex(RUNTIME_CLASS(RptMethod)), method, "RptMethod-blocks-table");
+}
+
+// A sample set method with a bath of one component and two lines.
+void SampleSetMethodWithLines() {
+    SampleSetMethod method("Seed sample set");
+    DissolutionBath& bath = method.m_baths[SampleSetMethod::BathA];
+    bath.m_present = 1;
+    bath.m_rows.emplace_back("Caffeine", 100.0f, 30.0f, 80.0f);
+    bath.m_times = {5.0f, 15.0f, 30.0f};
+    for (const char* vial : {"1:A,1", "1:A,2"}) {
+        auto* line = new SampleSetLine;
+        line->m_vial = vial;
+        line->m_function = "Inject Samples";
+        line->m_volume = 10.0;
+        method.m_lines.Add(line);
+    }
+    WriteArchive(ClassIndex(RUNTIME_CLASS(SampleSetMethod)), method, "SampleSetMethod-lines");
 }
 
 void Archives() {
@@ -188,6 +256,8 @@ void Archives() {
         }
         delete object;
     }
+    ReportMethod();
+    SampleSetMethodWithLines();
 }
 
 // ---- Plot definitions: the default one and a few that switch on what a plot can draw

@@ -1,4 +1,5 @@
-// Every class the method table stores, for the archive fuzz target and its seed writer.
+// Every class the method table stores (definitions, methods and report methods with their groups), for
+// the archive fuzz target and its seed writer.
 #pragma once
 
 #include "platform/datamodel/ColDef.h"
@@ -46,13 +47,62 @@
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/MObArray.h"
 #include "platform/framework/SumDef.h"
+#include "platform/mfc/CObArray.h"
+#include "platform/mfc/CObList.h"
+
+#include "report/GrpCalPtTable.h"
+#include "report/GrpCompStatus.h"
+#include "report/GrpComposite.h"
+#include "report/GrpDissTable.h"
+#include "report/GrpErrorLog.h"
+#include "report/GrpExportMth.h"
+#include "report/GrpExtractTable.h"
+#include "report/GrpField.h"
+#include "report/GrpGPCDistTable.h"
+#include "report/GrpInfo.h"
+#include "report/GrpInstMth.h"
+#include "report/GrpLCCalAvgTable.h"
+#include "report/GrpLine.h"
+#include "report/GrpMthSet.h"
+#include "report/GrpPatBadTimeTable.h"
+#include "report/GrpPatternResult.h"
+#include "report/GrpProcMth.h"
+#include "report/GrpRptMth.h"
+#include "report/GrpSampleSet.h"
+#include "report/GrpSampleSetMth.h"
+#include "report/GrpSpectraTable.h"
+#include "report/GrpSysInfo.h"
+#include "report/GrpTable.h"
+#include "report/GrpText.h"
+#include "report/GrpVial.h"
+#include "report/RptGrp.h"
+#include "report/RptMethod.h"
+#include "report/plots/Grp3D.h"
+#include "report/plots/GrpCalPlot.h"
+#include "report/plots/GrpChrom.h"
+#include "report/plots/GrpContour.h"
+#include "report/plots/GrpDissolutionPlot.h"
+#include "report/plots/GrpExtractPlot.h"
+#include "report/plots/GrpGPCDistPlot.h"
+#include "report/plots/GrpMatchPlot.h"
+#include "report/plots/GrpPatternPlot.h"
+#include "report/plots/GrpPurity.h"
+#include "report/plots/GrpSSOverallRSD.h"
+#include "report/plots/GrpSSPeakPlot.h"
+#include "report/plots/GrpSSRSDPlot.h"
+#include "report/plots/GrpSSSumPlot.h"
+#include "report/plots/GrpSpecIndex.h"
+#include "report/plots/GrpSpectraPlot.h"
+#include "report/plots/GrpTriplePlot.h"
+#include "table/CellDef.h"
+#include "table/RowDef.h"
 
 #include <array>
 
 namespace zvr::fuzz {
 
-inline const std::array<const CRuntimeClass*, 85>& StoredClasses() {
-    static const std::array<const CRuntimeClass*, 85> classes = {
+inline const std::array<const CRuntimeClass*, 147>& StoredClasses() {
+    static const std::array<const CRuntimeClass*, 147> classes = {
         RUNTIME_CLASS(Method),          RUNTIME_CLASS(DrawDef),           RUNTIME_CLASS(DrawDef2D),
         RUNTIME_CLASS(DefChrom),        RUNTIME_CLASS(DefTable),          RUNTIME_CLASS(Def3D),
         RUNTIME_CLASS(DefContour),      RUNTIME_CLASS(DefSpecIndex),      RUNTIME_CLASS(DefGPCDistPlot),
@@ -83,6 +133,27 @@ inline const std::array<const CRuntimeClass*, 85>& StoredClasses() {
         RUNTIME_CLASS(SampleSetMethod), RUNTIME_CLASS(MethodRecord),      RUNTIME_CLASS(NameGroup),
         RUNTIME_CLASS(ProcMethLC),      RUNTIME_CLASS(ProcMethGPC),       RUNTIME_CLASS(ProcMethMS),
         RUNTIME_CLASS(ProcMethPDA),     RUNTIME_CLASS(SpectExtract),      RUNTIME_CLASS(ChromExtract),
+        RUNTIME_CLASS(RptMethod),       RUNTIME_CLASS(RptGrps),           RUNTIME_CLASS(RptGrp),
+        RUNTIME_CLASS(GrpText),         RUNTIME_CLASS(GrpBitmap),         RUNTIME_CLASS(GrpPage),
+        RUNTIME_CLASS(GrpLine),         RUNTIME_CLASS(GrpRect),           RUNTIME_CLASS(GrpField),
+        RUNTIME_CLASS(GrpInfo),         RUNTIME_CLASS(GrpSysInfo),        RUNTIME_CLASS(GrpErrorLog),
+        RUNTIME_CLASS(GrpTable),        RUNTIME_CLASS(GrpVial),           RUNTIME_CLASS(GrpSampleSet),
+        RUNTIME_CLASS(GrpComposite),    RUNTIME_CLASS(GrpCompStatus),     RUNTIME_CLASS(GrpDissTable),
+        RUNTIME_CLASS(GrpExtractTable), RUNTIME_CLASS(GrpSpectraTable),   RUNTIME_CLASS(GrpGPCDistTable),
+        RUNTIME_CLASS(GrpLCCalPtTable), RUNTIME_CLASS(GrpGPCCalTable),    RUNTIME_CLASS(GrpLCCalAvgTable),
+        RUNTIME_CLASS(GrpPatBadTimeTable), RUNTIME_CLASS(GrpPatternResult), RUNTIME_CLASS(GrpInstMth),
+        RUNTIME_CLASS(GrpProcMth),      RUNTIME_CLASS(GrpExportMth),      RUNTIME_CLASS(GrpRptMth),
+        RUNTIME_CLASS(GrpMthSet),       RUNTIME_CLASS(GrpChrom),          RUNTIME_CLASS(Grp3D),
+        RUNTIME_CLASS(GrpContour),      RUNTIME_CLASS(GrpSpecIndex),      RUNTIME_CLASS(GrpSpectraPlot),
+        RUNTIME_CLASS(GrpExtractPlot),  RUNTIME_CLASS(GrpMatchPlot),      RUNTIME_CLASS(GrpTriplePlot),
+        RUNTIME_CLASS(GrpPurity),       RUNTIME_CLASS(GrpPatternPlot),    RUNTIME_CLASS(GrpLCCalPlot),
+        RUNTIME_CLASS(GrpGPCCalPlot),   RUNTIME_CLASS(GrpGPCDistPlot),    RUNTIME_CLASS(GrpGPCVLawPlot),
+        RUNTIME_CLASS(GrpDissolutionPlot), RUNTIME_CLASS(GrpSSSumPlot),   RUNTIME_CLASS(GrpSSPeakPlot),
+        RUNTIME_CLASS(GrpSSRSDPlot),    RUNTIME_CLASS(GrpSSOverallRSD),   RUNTIME_CLASS(RowDef),
+        RUNTIME_CLASS(CellDef),         RUNTIME_CLASS(SampleSetLine),     RUNTIME_CLASS(DefSampleSetMth),
+        RUNTIME_CLASS(GrpSampleSetMth), RUNTIME_CLASS(CObArray),          RUNTIME_CLASS(CObList),
+        RUNTIME_CLASS(CStringArray),    RUNTIME_CLASS(CStringList),       RUNTIME_CLASS(CDWordArray),
+        RUNTIME_CLASS(CWordArray),      RUNTIME_CLASS(CByteArray),
     };
     return classes;
 }

@@ -6,11 +6,14 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/Viewer.h"
 #include "platform/mfc/CArchive.h"
+#include "platform/mfc/CException.h"
 #include "platform/mfc/CGdiObject.h"
+#include "report/BlockChildrenLoading.h"
 #include "report/RgAssist.h"
 #include "report/RptMethod.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 IMPLEMENT_SERIAL(GrpComposite, RptGrp, 1)
@@ -34,6 +37,19 @@ int ReadInt(const FieldDef* field, const void* row) {
     return value;
 }
 
+// Empties the list of a block's definition, freeing (when the list owns them) the definitions
+// not `kept`: those its children hold. Definitions that children took and went with are freed
+// already, so the listed ones are compared and never cast.
+void ReleaseListedDefs(DefComposite& def, const std::function<bool(const CObject*)>& kept) {
+    for (int i = 0; i < def.m_defs.GetSize(); ++i) {
+        CObject* listed = def.m_defs.GetAt(i);
+        if (def.m_defs.OwnsElements() && !kept(listed))
+            delete listed;
+    }
+    def.m_defs.SetOwnsElements(0);
+    def.m_defs.RemoveAll();
+}
+
 } // namespace
 
 GrpComposite::GrpComposite(DrawDef* def) : RptGrp(def, nullptr) {
@@ -48,8 +64,15 @@ GrpComposite::GrpComposite(const GrpComposite& other) : RptGrp(other) {
 
 GrpComposite::~GrpComposite() {
     GrpComposite::ResetData();
+    // The list borrows the children's definitions; only a block whose loading failed before its
+    // children came still owns what its list holds.
     if (DefComposite* def = Composite())
-        def->m_defs.SetOwnsElements(0);
+        ReleaseListedDefs(*def, [this](const CObject* listed) {
+            for (int i = 0; i < m_grps.GetSize(); ++i)
+                if (m_grps.GetAt(i)->Def() == listed)
+                    return true;
+            return false;
+        });
 }
 
 RptGrp& GrpComposite::operator=(const RptGrp& other) {
@@ -81,20 +104,14 @@ void GrpComposite::ShareChildDefs() {
         return;
     // Each child keeps a definition of its own: one shared with another child, or the
     // composite definition itself (only a damaged archive gives either), becomes a copy.
-    std::set<DrawDef*> used{def};
+    std::set<const CObject*> used{def};
     for (int i = 0; i < m_grps.GetSize(); ++i) {
         RptGrp* child = m_grps.GetAt(i);
         DrawDef* own = child->Def();
         if (own && !used.insert(own).second)
             child->AdoptDef(own->Clone());
     }
-    for (int i = 0; i < def->m_defs.GetSize(); ++i) {
-        auto* listed = static_cast<DrawDef*>(def->m_defs.GetAt(i));
-        if (def->m_defs.OwnsElements() && !used.count(listed))
-            delete listed;
-    }
-    def->m_defs.SetOwnsElements(0);
-    def->m_defs.RemoveAll();
+    ReleaseListedDefs(*def, [&used](const CObject* listed) { return used.count(listed) != 0; });
     for (int i = 0; i < m_grps.GetSize(); ++i)
         def->m_defs.Add(m_grps.GetAt(i)->Def());
 }
@@ -107,9 +124,26 @@ void GrpComposite::AddChild(RptGrp* child) {
 void GrpComposite::Serialize(CArchive& ar) {
     RptGrp::Serialize(ar);
     ar.SerializeClass(RUNTIME_CLASS(GrpComposite));
-    m_grps.Serialize(ar);
-    if (ar.IsLoading())
-        ShareChildDefs();
+    if (ar.IsStoring()) {
+        m_grps.Serialize(ar);
+        return;
+    }
+    DefComposite* def = Composite();
+    const BlockChildrenLoading children(def ? &def->m_defs : nullptr);
+    try {
+        m_grps.Serialize(ar);
+    } catch (...) {
+        // The children read so far are gone, with the listed definitions they took; the list
+        // lets go of those and frees the others.
+        if (def)
+            ReleaseListedDefs(*def, [&children](const CObject* listed) { return children.Took(listed); });
+        throw;
+    }
+    // Each definition the block lists is a child's; one that no child took would have no owner
+    // once the block has loaded (the block frees it as it goes).
+    if (!children.TookAll())
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    ShareChildDefs();
 }
 
 void GrpComposite::CopyDef(const DrawDef& def) {

@@ -13,10 +13,13 @@
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/ProjectBase.h"
 #include "report/RptMethod.h"
+#include "platform/mfc/ArchiveReference.h"
 #include "platform/mfc/CArchive.h"
+#include "platform/mfc/CException.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CObList.h"
 #include "platform/win32/kernel/Kernel.h"
+#include "report/BlockChildrenLoading.h"
 #include "report/RgAssist.h"
 
 #include <algorithm>
@@ -116,6 +119,26 @@ void RptGrp::CopyDef(const DrawDef& def) {
     }
 }
 
+namespace {
+
+// A group's definition: one read in full, or one that the block whose children load lists and
+// no other child took; a reference to any other definition read before (another owner's) is
+// refused.
+DrawDef* ReadOwnDef(CArchive& ar) {
+    CObject* def = nullptr;
+    bool reference = false;
+    {
+        const BlockChildrenLoading noBlock(nullptr); // what the definition holds is no block's child
+        def = ar.ReadObject(RUNTIME_CLASS(DrawDef));
+        reference = zvr::archive::LastReadWasReference();
+    }
+    if (reference && def && !BlockChildrenLoading::Take(def))
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    return static_cast<DrawDef*>(def);
+}
+
+} // namespace
+
 void RptGrp::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar.SerializeClass(RUNTIME_CLASS(RptGrp));
@@ -132,7 +155,7 @@ void RptGrp::Serialize(CArchive& ar) {
     const UINT schema = ar.GetObjectSchema();
     delete m_def;
     m_def = nullptr;
-    m_def = static_cast<DrawDef*>(ar.ReadObject(RUNTIME_CLASS(DrawDef)));
+    m_def = ReadOwnDef(ar);
     LONG x, y, style, cx, cy, top, left, bottom, right;
     ar >> x >> y >> style;
     if (schema <= 1) {

@@ -166,7 +166,8 @@ void RptMethod::Serialize(CArchive& ar) {
         ar >> size >> rotated;
         for (int32_t& m : margins)
             ar >> m;
-        m_pageSize = static_cast<PgSize>(size);
+        // A size outside the five known ones is taken as letter, as GetPageSize takes it.
+        m_pageSize = size >= Letter && size <= A3 ? static_cast<PgSize>(size) : Letter;
         m_rotated = rotated;
         m_margins = CRect(margins[0], margins[1], margins[2], margins[3]);
     }

@@ -1,5 +1,6 @@
 #include "platform/mfc/CArchive.h"
 
+#include "platform/mfc/ArchiveReference.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CObject.h"
@@ -35,6 +36,9 @@ template <> struct UnsignedOf<LONG> { using type = DWORD; };
 template <> struct UnsignedOf<DWORD> { using type = DWORD; };
 template <> struct UnsignedOf<float> { using type = DWORD; };
 template <> struct UnsignedOf<double> { using type = ULONGLONG; };
+
+// Set as each ReadObject or ReadOwnedObject hands its object back.
+thread_local bool t_lastReadWasReference = false;
 
 } // namespace
 
@@ -454,6 +458,7 @@ CObject* CArchive::LoadObject(const CRuntimeClass* pClassRefRequested, bool owne
         if (pOb != nullptr && owned) {
             Throw(CArchiveException::badIndex);
         }
+        t_lastReadWasReference = true;
         return pOb;
     }
 
@@ -480,5 +485,10 @@ CObject* CArchive::LoadObject(const CRuntimeClass* pClassRefRequested, bool owne
         throw;
     }
     m_nObjectSchema = nSchemaSave;
+    t_lastReadWasReference = false;
     return pOb;
+}
+
+bool zvr::archive::LastReadWasReference() {
+    return t_lastReadWasReference;
 }

@@ -1,15 +1,21 @@
 #include "support/ReportTestSupport.h"
 
+#include "platform/datamodel/DefComposite.h"
 #include "platform/datamodel/DefInfo.h"
+#include "platform/datamodel/DefText.h"
+#include "platform/datamodel/MethodStore.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
+#include "report/GrpComposite.h"
 #include "report/GrpInfo.h"
 #include "report/GrpLine.h"
 #include "report/GrpText.h"
 #include "report/RptMethod.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace zvr::test;
 
@@ -90,6 +96,108 @@ TEST(RptMethod, ArchiveKeepsTheFiveListsAndTheFontBytes) {
     RptMethod copy(loaded);
     EXPECT_NE(copy.Groups(RptMethod::Body).GetAt(0), body);
     EXPECT_EQ(copy.Groups(RptMethod::Body).GetAt(0)->Def()->m_name, body->Def()->m_name);
+}
+
+TEST(RptMethod, AStoredPageSizeOutsideTheKnownOnesLoadsAsLetter) {
+    RptMethod m("sizes");
+    m.PageSize(RptMethod::A3);
+    m.Rotated(0x5A5A5A5A); // marks where the page size is stored: just before
+    const std::vector<BYTE> stored = MethodStore::ToArchive(m);
+    const BYTE mark[] = {4, 0, 0, 0, 0x5A, 0x5A, 0x5A, 0x5A};
+    const auto at = std::search(stored.begin(), stored.end(), std::begin(mark), std::end(mark));
+    ASSERT_NE(at, stored.end());
+    const std::pair<int32_t, RptMethod::PgSize> cases[] = {
+        {3, RptMethod::A4}, {5, RptMethod::Letter}, {-1, RptMethod::Letter}, {274857983, RptMethod::Letter}};
+    for (auto [size, expected] : cases) {
+        std::vector<BYTE> bytes = stored;
+        std::memcpy(&bytes[static_cast<size_t>(at - stored.begin())], &size, sizeof size);
+        CString error;
+        std::unique_ptr<CObject> loaded(MethodStore::FromArchive(bytes, RUNTIME_CLASS(RptMethod), error));
+        ASSERT_NE(loaded, nullptr) << size;
+        EXPECT_EQ(static_cast<RptMethod*>(loaded.get())->PageSize(), expected) << size;
+    }
+}
+
+namespace {
+
+DefText* Text(const char* name) {
+    auto* def = new DefText(name);
+    def->m_size = CSize(4000, 300);
+    return def;
+}
+
+} // namespace
+
+// Archives in which a definition read before is referred to again by a group that would own it
+// (only a block's children refer to the definitions the block lists, each to its own): refused.
+TEST(RptMethod, ArchivesGivingADefinitionTwoOwnersAreRefused) {
+    struct Case {
+        const char* what;
+        void (*fill)(RptGrps& body);
+    } cases[] = {
+        {"two groups, one definition",
+         [](RptGrps& body) {
+             DefText* def = Text("shared");
+             body.Add(new GrpText(def));
+             body.Add(new GrpText(def));
+         }},
+        {"a group and a definition that a block lists for no child",
+         [](RptGrps& body) {
+             DefText* listed = Text("listed");
+             auto* block = new DefComposite("block");
+             block->m_defs.Add(listed);
+             body.Add(new GrpComposite(block));
+             body.Add(new GrpText(listed));
+         }},
+        {"two children of a block, one listed definition",
+         [](RptGrps& body) {
+             DefText* listed = Text("listed");
+             auto* def = new DefComposite("block");
+             def->m_defs.Add(listed);
+             auto* block = new GrpComposite(def);
+             block->Children().Add(new GrpText(listed));
+             block->Children().Add(new GrpText(listed));
+             body.Add(block);
+         }},
+    };
+    for (const Case& c : cases) {
+        RptMethod m("damaged");
+        c.fill(m.Groups(RptMethod::Body));
+        const std::vector<BYTE> stored = MethodStore::ToArchive(m);
+        CString error;
+        std::unique_ptr<CObject> loaded(MethodStore::FromArchive(stored, RUNTIME_CLASS(RptMethod), error));
+        EXPECT_EQ(loaded, nullptr) << c.what;
+        EXPECT_FALSE(error.IsEmpty()) << c.what;
+        // Here the definition is freed once too.
+        RptGrps& groups = m.Groups(RptMethod::Body);
+        RptGrps& last = groups.GetSize() == 1 ? static_cast<GrpComposite*>(groups.GetAt(0))->Children() : groups;
+        last.GetAt(1)->AdoptDef(nullptr);
+    }
+}
+
+// A method with nested blocks, cut anywhere, is refused; nothing it had read is freed twice or
+// left behind, whichever group or child definition the cut falls in.
+TEST(RptMethod, AnArchiveOfNestedBlocksCutShortIsRefusedWhole) {
+    RptMethod m("blocks");
+    auto* inner = new GrpComposite(new DefComposite("inner"));
+    inner->AddChild(new GrpText(Text("deep")));
+    inner->AddChild(new GrpText(Text("deeper")));
+    auto* outer = new GrpComposite(new DefComposite("outer"));
+    outer->AddChild(new GrpText(Text("child")));
+    outer->AddChild(inner);
+    outer->AddChild(new GrpText(Text("last child")));
+    m.Groups(RptMethod::Body).Add(outer);
+    m.Groups(RptMethod::Body).Add(new GrpText(Text("after")));
+    const std::vector<BYTE> stored = MethodStore::ToArchive(m);
+    CString error;
+    std::unique_ptr<CObject> whole(MethodStore::FromArchive(stored, RUNTIME_CLASS(RptMethod), error));
+    ASSERT_NE(whole, nullptr) << static_cast<LPCTSTR>(error);
+    EXPECT_EQ(MethodStore::ToArchive(*whole), stored);
+    for (size_t size = 0; size < stored.size(); ++size) {
+        const std::vector<BYTE> cut(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(size));
+        std::unique_ptr<CObject> loaded(MethodStore::FromArchive(cut, RUNTIME_CLASS(RptMethod), error));
+        EXPECT_EQ(loaded, nullptr) << size;
+    }
 }
 
 TEST(RptGrps, FindsByPointInEitherOrderAndSortsByTop) {

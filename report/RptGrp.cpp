@@ -576,6 +576,18 @@ RptGrps& RptGrps::operator=(const RptGrps& other) {
     return *this;
 }
 
+void RptGrps::Serialize(CArchive& ar) {
+    MObArray::Serialize(ar);
+    if (ar.IsStoring())
+        return;
+    for (int i = 0; i < GetSize(); ++i) {
+        if (!GetAt(i)) {
+            DeleteAll();
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        }
+    }
+}
+
 int RptGrps::Find(RptGrp* g, int* index) const {
     int found = -1;
     const BOOL ok = FindElement(g, found);

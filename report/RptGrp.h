@@ -137,6 +137,10 @@ public:
 
     RptGrp* GetAt(int i) const { return static_cast<RptGrp*>(MObArray::GetAt(i)); }
 
+    // A list read from an archive holds a group in every place: one that holds none is refused,
+    // and what it had read is freed.
+    void Serialize(CArchive& ar) override;
+
     int Find(RptGrp* g, int* index) const;
     RptGrp* Find(const CPoint& p, int order) const;
     RptGrp* Find(const CRuntimeClass* cls) const;

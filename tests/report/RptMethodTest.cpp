@@ -175,6 +175,28 @@ TEST(RptMethod, ArchivesGivingADefinitionTwoOwnersAreRefused) {
     }
 }
 
+// A list of groups with an empty place, at the top or in a block, is refused whole.
+TEST(RptMethod, ArchivesWithAnEmptyPlaceInAGroupListAreRefused) {
+    for (const bool inBlock : {false, true}) {
+        RptMethod m("holes");
+        RptGrps& body = m.Groups(RptMethod::Body);
+        body.Add(new GrpText(Text("before")));
+        auto* block = new GrpComposite(new DefComposite("block"));
+        block->AddChild(new GrpText(Text("child")));
+        body.Add(block);
+        RptGrps& holder = inBlock ? block->Children() : body;
+        const int hole = holder.GetSize();
+        holder.Add(nullptr);
+        body.Add(new GrpText(Text("after")));
+        const std::vector<BYTE> stored = MethodStore::ToArchive(m);
+        holder.DeleteAt(hole); // groups in memory are never empty places
+        CString error;
+        std::unique_ptr<CObject> loaded(MethodStore::FromArchive(stored, RUNTIME_CLASS(RptMethod), error));
+        EXPECT_EQ(loaded, nullptr) << inBlock;
+        EXPECT_FALSE(error.IsEmpty()) << inBlock;
+    }
+}
+
 // A method with nested blocks, cut anywhere, is refused; nothing it had read is freed twice or
 // left behind, whichever group or child definition the cut falls in.
 TEST(RptMethod, AnArchiveOfNestedBlocksCutShortIsRefusedWhole) {

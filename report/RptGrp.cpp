@@ -581,7 +581,8 @@ void RptGrps::Serialize(CArchive& ar) {
     if (ar.IsStoring())
         return;
     for (int i = 0; i < GetSize(); ++i) {
-        if (!GetAt(i)) {
+        const CObject* group = MObArray::GetAt(i);
+        if (!group || !group->IsKindOf(RUNTIME_CLASS(RptGrp))) {
             DeleteAll();
             AfxThrowArchiveException(CArchiveException::badIndex);
         }

@@ -137,8 +137,8 @@ public:
 
     RptGrp* GetAt(int i) const { return static_cast<RptGrp*>(MObArray::GetAt(i)); }
 
-    // A list read from an archive holds a group in every place: one that holds none is refused,
-    // and what it had read is freed.
+    // A list read from an archive holds a group in every place: one that holds none, or an
+    // object of another class, is refused, and what it had read is freed.
     void Serialize(CArchive& ar) override;
 
     int Find(RptGrp* g, int* index) const;

@@ -1,0 +1,44 @@
+// PdfJoin: joins PDF documents written by the Cairo PDF surface ("parts") into one document.
+//
+// A part is read as Cairo writes it:
+//
+//   %PDF-1.x header, binary comment
+//   N 0 obj ... endobj            every object 1 .. Size-1, in use, generation 0; a stream's
+//                                 /Length is a number or a reference to an object holding one
+//   xref / 0 Size / entries       one classic cross-reference table, 20 bytes an entry
+//   trailer << /Size /Root /Info >> startxref offset %%EOF
+//
+// with a catalog whose /Pages is a flat page tree (every kid a /Page). Objects are found
+// through the cross-reference table only; each object runs from its offset to the next one's,
+// and stream data is stepped over by its /Length, never scanned.
+//
+// The first part is written as it stands, except its page-tree root, which takes every page.
+// Each later part's objects follow, renumbered past those written before them, with every
+// "N 0 R" outside stream data rewritten; its catalog, page-tree root and info are dropped and
+// its pages point at the first part's root. The trailer keeps the first part's /Root and /Info.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zvr::pdf {
+
+class PdfJoin {
+public:
+    explicit PdfJoin(std::vector<std::string_view> parts) : m_parts(std::move(parts)) {}
+
+    // Writes the joined document to out. partOfPage gives, for each page of the joined document
+    // in order, the part it comes from; each part's pages are taken in their own order, and every
+    // page of every part must be taken exactly once. False, with an error text, when a part is not
+    // as described above or a write fails: out then holds no usable document.
+    bool Write(const std::vector<int>& partOfPage, std::FILE* out);
+    const std::string& Error() const { return m_error; }
+
+private:
+    std::vector<std::string_view> m_parts;
+    std::string m_error;
+};
+
+} // namespace zvr::pdf

@@ -1,0 +1,214 @@
+// The PDF writer library: documents played on several parts and joined on saving keep every page, in
+// the order added, in a file whose cross-references and page tree hold together.
+#include "platform/pdfwriter/IPdfMetafile.h"
+#include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/kernel/Module.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+constexpr int kRun = 16;  // pages a part takes in a row
+constexpr int kParts = 4; // parts played at once
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string TempPath(const char* name) {
+    return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + name)).string();
+}
+
+// A letter page filled with red = shade / 255.
+HENHMETAFILE Page(int shade) {
+    const RECT frame{0, 0, 21590, 27940};
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
+    HBRUSH brush = CreateSolidBrush(RGB(shade, 0, 0));
+    const RECT box{100, 100, 2000, 1000};
+    FillRect(dc, &box, brush);
+    DeleteObject(brush);
+    return CloseEnhMetaFile(dc);
+}
+
+// A PDF file read through its cross-reference table, as a reader would.
+class Pdf {
+public:
+    explicit Pdf(std::string bytes) : m_bytes(std::move(bytes)) {
+        const size_t start = m_bytes.rfind("startxref");
+        EXPECT_NE(start, std::string::npos);
+        size_t at = std::stoul(m_bytes.substr(start + 9));
+        EXPECT_EQ(m_bytes.compare(at, 7, "xref\n0 "), 0);
+        const int size = std::stoi(m_bytes.substr(at + 7));
+        at = m_bytes.find('\n', at + 7) + 1;
+        for (int n = 0; n < size; ++n, at += 20)
+            m_offsets.push_back(std::stoul(m_bytes.substr(at, 10)));
+        m_trailer = m_bytes.substr(at, start - at);
+    }
+
+    int Size() const { return static_cast<int>(m_offsets.size()); }
+    const std::string& Trailer() const { return m_trailer; }
+
+    // The text an object starts with: "N 0 obj" and its value, up to "stream" or "endobj".
+    std::string Head(int n) const {
+        const size_t at = m_offsets.at(static_cast<size_t>(n));
+        const size_t end = std::min(m_bytes.find("stream", at), m_bytes.find("endobj", at));
+        return m_bytes.substr(at, end - at);
+    }
+
+    int Ref(const std::string& head, const char* key) const {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(head, m, std::regex(std::string(key) + " (\\d+) 0 R"))) << key << head;
+        return m.empty() ? 0 : std::stoi(m[1]);
+    }
+
+    std::vector<int> Refs(const std::string& text) const {
+        std::vector<int> refs;
+        static const std::regex ref("(\\d+) (\\d+) R\\b");
+        for (std::sregex_iterator it(text.begin(), text.end(), ref), end; it != end; ++it)
+            refs.push_back(std::stoi((*it)[1]));
+        return refs;
+    }
+
+    // The inflated data of a stream object.
+    std::string Stream(int n) const {
+        const std::string head = Head(n);
+        std::smatch m;
+        std::regex_search(head, m, std::regex("/Length (\\d+)( 0 R)?"));
+        size_t length = std::stoul(m[1]);
+        if (m[2].matched)
+            length = std::stoul(Head(static_cast<int>(length)).substr(Head(static_cast<int>(length)).find("obj") + 3));
+        const size_t data = m_bytes.find('\n', m_offsets.at(static_cast<size_t>(n)) + head.size()) + 1;
+        std::string out(1 << 20, '\0');
+        uLongf size = out.size();
+        EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                             reinterpret_cast<const Bytef*>(m_bytes.data() + data), length),
+                  Z_OK);
+        out.resize(size);
+        return out;
+    }
+
+private:
+    std::string m_bytes;
+    std::vector<size_t> m_offsets;
+    std::string m_trailer;
+};
+
+class Writer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_library = LoadLibrary(PDF_WRITER);
+        ASSERT_NE(m_library, nullptr);
+        auto create = reinterpret_cast<CreateIPdfMetafileProc>(GetProcAddress(m_library, "CreateIPdfMetafile"));
+        m_dispose = reinterpret_cast<DeleteIPdfMetafileProc>(GetProcAddress(m_library, "DeleteIPdfMetafile"));
+        ASSERT_TRUE(create && m_dispose);
+        writer = create();
+    }
+    void TearDown() override {
+        if (writer)
+            m_dispose(writer);
+        FreeLibrary(m_library);
+    }
+
+    // Adds pages shaded 1, 2, ... as a report does: each handle is deleted right after it is added.
+    void AddPages(int count) {
+        for (int i = 0; i < count; ++i) {
+            HENHMETAFILE page = Page(i + 1);
+            ASSERT_EQ(writer->AddPage(page, i + 1), 1);
+            DeleteEnhMetaFile(page);
+        }
+    }
+
+    IPdfMetafile* writer = nullptr;
+
+private:
+    HMODULE m_library = nullptr;
+    DeleteIPdfMetafileProc m_dispose = nullptr;
+};
+
+// One part alone, exactly a run, a run more, and every part with pages beyond a full round.
+TEST_F(Writer, JoinedDocumentsKeepEveryPageInOrderWithSoundReferences) {
+    for (const int pages : {1, kRun, kRun + 1, kParts * kRun + 3}) {
+        SCOPED_TRACE(pages);
+        TearDown();
+        SetUp();
+        AddPages(pages);
+        const std::string path = TempPath("joined.pdf");
+        ASSERT_EQ(writer->Save(path.c_str()), 1);
+        const Pdf pdf(Read(path));
+        std::remove(path.c_str());
+
+        // Every object is where the table says, and every reference names one of them.
+        for (int n = 1; n < pdf.Size(); ++n) {
+            const std::string head = pdf.Head(n);
+            ASSERT_EQ(head.rfind(std::to_string(n) + " 0 obj", 0), 0u) << head;
+            for (const int ref : pdf.Refs(head.substr(head.find("obj"))))
+                EXPECT_TRUE(ref > 0 && ref < pdf.Size()) << n << ": " << head;
+        }
+        const int catalog = pdf.Ref(pdf.Trailer(), "/Root");
+        EXPECT_GT(pdf.Ref(pdf.Trailer(), "/Info"), 0);
+        const int root = pdf.Ref(pdf.Head(catalog), "/Pages");
+        const std::string tree = pdf.Head(root);
+        EXPECT_NE(tree.find("/Count " + std::to_string(pages) + "\n"), std::string::npos) << tree;
+        const std::vector<int> kids = pdf.Refs(tree.substr(tree.find("/Kids")));
+        ASSERT_EQ(kids.size(), static_cast<size_t>(pages));
+
+        // Each page is its own, in the order added, and hangs from the one root.
+        for (int i = 0; i < pages; ++i) {
+            const std::string page = pdf.Head(kids[static_cast<size_t>(i)]);
+            EXPECT_NE(page.find("/Type /Page"), std::string::npos);
+            EXPECT_EQ(pdf.Ref(page, "/Parent"), root);
+            std::smatch m;
+            const std::string content = pdf.Stream(pdf.Ref(page, "/Contents"));
+            ASSERT_TRUE(std::regex_search(content, m, std::regex("([0-9.]+) 0 0 rg"))) << content;
+            EXPECT_EQ(std::lround(std::stod(m[1]) * 255), i + 1) << "page " << i;
+        }
+    }
+}
+
+// A page that cannot be read is refused and the rest go on; saving twice writes the same document;
+// a save that cannot write leaves no file, and no partial one.
+TEST_F(Writer, RefusedPagesAndFailedSaves) {
+    HENHMETAFILE gone = Page(1);
+    DeleteEnhMetaFile(gone);
+    EXPECT_EQ(writer->AddPage(nullptr, 1), 0);
+    EXPECT_EQ(writer->AddPage(gone, 1), 0);
+    const std::string empty = TempPath("empty.pdf");
+    EXPECT_EQ(writer->Save(empty.c_str()), 0); // nothing added
+    EXPECT_FALSE(std::filesystem::exists(empty));
+
+    AddPages(2 * kRun + 1);
+    EXPECT_EQ(writer->PageCount(), 2 * kRun + 1);
+    const std::string missing = TempPath("no/such/folder.pdf");
+    EXPECT_EQ(writer->Save(missing.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(missing + ".part"));
+
+    const std::string first = TempPath("first.pdf"), second = TempPath("second.pdf");
+    ASSERT_EQ(writer->Save(first.c_str()), 1);
+    ASSERT_EQ(writer->Save(second.c_str()), 1);
+    EXPECT_EQ(Read(first), Read(second));
+    EXPECT_FALSE(std::filesystem::exists(first + ".part"));
+    HENHMETAFILE late = Page(1);
+    EXPECT_EQ(writer->AddPage(late, 1), 0); // saved: the document is closed
+    DeleteEnhMetaFile(late);
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
+// A writer let go without saving stops its parts, pages still queued or not.
+TEST_F(Writer, DisposedUnsavedWithPagesQueued) {
+    AddPages(kParts * kRun + 3);
+}
+
+} // namespace

@@ -239,7 +239,8 @@ public:
             Fail("reference to a missing object");
         const std::size_t at = m_offsets[static_cast<std::size_t>(number)];
         Lexer lexer(m_text, at);
-        if (ToNumber(m_text, Expect(lexer, Token::Integer, m_text)) != number)
+        const Token head = Expect(lexer, Token::Integer, m_text);
+        if (head.begin != at || ToNumber(m_text, head) != number)
             Fail("object " + std::to_string(number) + " is not at its offset");
         Expect(lexer, Token::Integer, m_text, "0");
         Object object{{}, Expect(lexer, Token::Word, m_text, "obj").end, 0, false};

@@ -12,7 +12,7 @@ namespace zvr::pdf {
 
 namespace {
 
-constexpr std::size_t kXrefEntry = 20;   // "oooooooooo ggggg n" and a two-byte end of line
+constexpr std::size_t kXrefEntry = 20;    // "oooooooooo ggggg n" and a two-byte end of line
 constexpr std::size_t kTailWindow = 1024; // "startxref" is looked for this far from the end
 
 // Why a part cannot be joined; caught in Write.
@@ -164,7 +164,8 @@ std::size_t ValueEnd(std::string_view text, const std::vector<Token>& t, std::si
 using Span = std::pair<std::size_t, std::size_t>; // token indices [first, last)
 
 // The keys of the dictionary the tokens hold, each with its value.
-std::vector<std::pair<std::string_view, Span>> DictEntries(std::string_view text, const std::vector<Token>& t) {
+std::vector<std::pair<std::string_view, Span>> DictEntries(std::string_view text,
+                                                           const std::vector<Token>& t) {
     if (t.empty() || t[0].kind != Token::Open || Text(text, t[0]) != "<<" || ValueEnd(text, t, 0) != t.size())
         Fail("a dictionary was expected");
     std::vector<std::pair<std::string_view, Span>> entries;
@@ -186,7 +187,8 @@ std::optional<Span> DictValue(std::string_view text, const std::vector<Token>& t
 }
 
 int ReferenceIn(std::string_view text, const std::vector<Token>& t, Span span) {
-    if (span.second != span.first + 3 || !IsReference(text, t, span.first) || ToNumber(text, t[span.first + 1]) != 0)
+    if (span.second != span.first + 3 || !IsReference(text, t, span.first) ||
+        ToNumber(text, t[span.first + 1]) != 0)
         Fail("a reference was expected");
     const long long number = ToNumber(text, t[span.first]);
     if (number > 0x7fffffff)
@@ -194,8 +196,8 @@ int ReferenceIn(std::string_view text, const std::vector<Token>& t, Span span) {
     return static_cast<int>(number);
 }
 
-void OnlyKeys(std::string_view text, const std::vector<Token>& t, std::initializer_list<std::string_view> keys,
-              const char* what) {
+void OnlyKeys(std::string_view text, const std::vector<Token>& t,
+              std::initializer_list<std::string_view> keys, const char* what) {
     for (const auto& entry : DictEntries(text, t))
         if (std::find(keys.begin(), keys.end(), entry.first) == keys.end())
             Fail(std::string(what) + " has an unexpected " + std::string(entry.first));
@@ -321,9 +323,11 @@ private:
     // The offset an entry gives; entry 0 is the free-list head, all others are in use.
     std::size_t XrefEntry(std::string_view e, bool head) const {
         auto digits = [&](std::size_t from, std::size_t n) {
-            return std::all_of(e.begin() + from, e.begin() + from + n, [](char c) { return c >= '0' && c <= '9'; });
+            return std::all_of(e.begin() + from, e.begin() + from + n,
+                               [](char c) { return c >= '0' && c <= '9'; });
         };
-        if (!digits(0, 10) || e[10] != ' ' || !digits(11, 5) || e[16] != ' ' || !IsSpace(e[18]) || !IsSpace(e[19]))
+        if (!digits(0, 10) || e[10] != ' ' || !digits(11, 5) || e[16] != ' ' || !IsSpace(e[18]) ||
+            !IsSpace(e[19]))
             Fail("malformed cross-reference entry");
         if (head ? e[17] != 'f' : e[17] != 'n' || e.substr(11, 5) != "00000")
             Fail("cross-reference entry not in use");
@@ -359,7 +363,8 @@ private:
         m_ends.assign(m_offsets.size(), 0);
         for (std::size_t i = 0; i < m_order.size(); ++i) {
             const std::size_t begin = m_offsets[static_cast<std::size_t>(m_order[i])];
-            const std::size_t end = i + 1 < m_order.size() ? m_offsets[static_cast<std::size_t>(m_order[i + 1])] : m_xref;
+            const std::size_t end =
+                i + 1 < m_order.size() ? m_offsets[static_cast<std::size_t>(m_order[i + 1])] : m_xref;
             if (begin == 0 || begin >= end)
                 Fail("objects overlap");
             m_ends[static_cast<std::size_t>(m_order[i])] = end;
@@ -378,7 +383,8 @@ private:
         OnlyKeys(m_text, root.value, {"/Type", "/Kids", "/Count"}, "page-tree root");
         const std::optional<Span> kids = DictValue(m_text, root.value, "/Kids");
         const std::optional<Span> count = DictValue(m_text, root.value, "/Count");
-        if (!kids || !count || root.value[kids->first].kind != Token::Open || count->second != count->first + 1)
+        if (!kids || !count || root.value[kids->first].kind != Token::Open ||
+            count->second != count->first + 1)
             Fail("page-tree root without /Kids or /Count");
         m_isKid.assign(m_offsets.size(), false);
         for (std::size_t i = kids->first + 1; i + 1 < kids->second;) {
@@ -392,7 +398,8 @@ private:
         }
         if (ToNumber(m_text, root.value[count->first]) != static_cast<long long>(m_kids.size()))
             Fail("page-tree root's /Count is not its number of kids");
-        if (m_root == m_catalog || m_root == m_info || m_catalog == m_info || m_isKid[static_cast<std::size_t>(m_root)])
+        if (m_root == m_catalog || m_root == m_info || m_catalog == m_info ||
+            m_isKid[static_cast<std::size_t>(m_root)])
             Fail("catalog, page-tree root and info are not distinct");
     }
 
@@ -419,7 +426,8 @@ public:
     }
     void Put(long long n) {
         char digits[24];
-        Put(std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits)));
+        Put(std::string_view(
+            digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits)));
     }
     std::size_t Offset() const { return m_offset; }
     bool Ok() const { return m_ok; }
@@ -435,7 +443,8 @@ class Renumbering {
 public:
     // The first part keeps its numbers; a later one takes numbers from next on, in the order of its
     // own, except its catalog, info and page-tree root, whose references go to the first part's root.
-    Renumbering(const Part& part, int firstRoot, bool first, int& next) : m_numbers(static_cast<std::size_t>(part.Size()), 0) {
+    Renumbering(const Part& part, int firstRoot, bool first, int& next)
+        : m_numbers(static_cast<std::size_t>(part.Size()), 0) {
         for (int n = 1; n < part.Size(); ++n) {
             if (first)
                 m_numbers[static_cast<std::size_t>(n)] = n;
@@ -450,7 +459,8 @@ public:
     bool Dropped(int n) const { return std::find(m_dropped.begin(), m_dropped.end(), n) != m_dropped.end(); }
 
     int operator()(long long n) const {
-        if (n <= 0 || n >= static_cast<long long>(m_numbers.size()) || m_numbers[static_cast<std::size_t>(n)] == 0)
+        if (n <= 0 || n >= static_cast<long long>(m_numbers.size()) ||
+            m_numbers[static_cast<std::size_t>(n)] == 0)
             Fail("reference to an object that is not joined");
         return m_numbers[static_cast<std::size_t>(n)];
     }

@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int kPagesPerRun = 16;                   // pages a part takes in a row
-constexpr int kParts = 4;                          // documents played at once
-constexpr std::size_t kQueued = 2 * kPagesPerRun; // pages waiting for a part before AddPage waits
+constexpr int kPagesPerRun = 16;              // pages a part takes in a row
+constexpr int kParts = 4;                     // documents played at once
+constexpr std::size_t kQueued = kPagesPerRun; // pages waiting for a part before AddPage waits
 
 // One Cairo PDF document and the thread that plays its pages, in the order given. Where no thread
 // can start, the pages play on the caller as they come.

@@ -60,7 +60,8 @@ TEST(PdfJoin, RefusesPartsThatAreNotAsCairoWritesThem) {
         {"truncated", [](std::string& s) { s.resize(s.size() - 40); }},
         {"stream data longer than its /Length", [](std::string& s) { Replace(s, "endstream", "xndstream"); }},
         {"an object in use marked free", [](std::string& s) { Replace(s, " n \n", " f \n", "xref"); }},
-        {"catalog with a key of its own", [](std::string& s) { Replace(s, "/Type /Catalog", "/Tipe /Catalog"); }},
+        {"catalog with a key of its own",
+         [](std::string& s) { Replace(s, "/Type /Catalog", "/Tipe /Catalog"); }},
         {"a kid that is no page", [](std::string& s) { Replace(s, "/Type /Page %", "/Type /Pags %"); }},
         {"a reference to no object", [](std::string& s) { Replace(s, "/Parent 1 0 R", "/Parent 0 0 R"); }},
         {"an unterminated string", [](std::string& s) { Replace(s, "/MediaBox [", "/MediaBox ("); }},
@@ -76,7 +77,8 @@ TEST(PdfJoin, RefusesPartsThatAreNotAsCairoWritesThem) {
     }
 
     // The order must take every page of every part once, from parts that exist.
-    for (const std::vector<int>& wrong : std::vector<std::vector<int>>{{0, 1, 1}, {0, 1, 1, 0, 0}, {0, 1, 2, 0}, {}})
+    for (const std::vector<int>& wrong :
+         std::vector<std::vector<int>>{{0, 1, 1}, {0, 1, 1, 0, 0}, {0, 1, 2, 0}, {}})
         EXPECT_FALSE(Join(sound, wrong)) << wrong.size();
     EXPECT_FALSE(Join({}, {}));
 }

@@ -88,7 +88,8 @@ public:
         std::regex_search(head, m, std::regex("/Length (\\d+)( 0 R)?"));
         size_t length = std::stoul(m[1]);
         if (m[2].matched)
-            length = std::stoul(Head(static_cast<int>(length)).substr(Head(static_cast<int>(length)).find("obj") + 3));
+            length = std::stoul(
+                Head(static_cast<int>(length)).substr(Head(static_cast<int>(length)).find("obj") + 3));
         const size_t data = m_bytes.find('\n', m_offsets.at(static_cast<size_t>(n)) + head.size()) + 1;
         std::string out(1 << 20, '\0');
         uLongf size = out.size();
@@ -110,7 +111,8 @@ protected:
     void SetUp() override {
         m_library = LoadLibrary(PDF_WRITER);
         ASSERT_NE(m_library, nullptr);
-        auto create = reinterpret_cast<CreateIPdfMetafileProc>(GetProcAddress(m_library, "CreateIPdfMetafile"));
+        auto create =
+            reinterpret_cast<CreateIPdfMetafileProc>(GetProcAddress(m_library, "CreateIPdfMetafile"));
         m_dispose = reinterpret_cast<DeleteIPdfMetafileProc>(GetProcAddress(m_library, "DeleteIPdfMetafile"));
         ASSERT_TRUE(create && m_dispose);
         writer = create();

@@ -6,12 +6,13 @@
 #include "platform/win32/kernel/Module.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -67,29 +68,46 @@ public:
         return m_bytes.substr(at, end - at);
     }
 
-    int Ref(const std::string& head, const char* key) const {
-        std::smatch m;
-        EXPECT_TRUE(std::regex_search(head, m, std::regex(std::string(key) + " (\\d+) 0 R"))) << key << head;
-        return m.empty() ? 0 : std::stoi(m[1]);
+    // The object that key refers to in an object's text.
+    int Ref(const std::string& head, const std::string& key) const {
+        const size_t at = head.find(key + " ");
+        EXPECT_NE(at, std::string::npos) << key << head;
+        const std::vector<int> refs = at == std::string::npos ? std::vector<int>{} : Refs(head.substr(at));
+        return refs.empty() ? 0 : refs.front();
     }
 
-    std::vector<int> Refs(const std::string& text) const {
+    // Every "N G R" in a text, in order.
+    static std::vector<int> Refs(const std::string& text) {
+        std::vector<std::string> words;
+        std::string word;
+        for (const char c : text + " ") {
+            if (std::isspace(static_cast<unsigned char>(c)) || std::strchr("[]<>/()", c)) {
+                if (!word.empty())
+                    words.push_back(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        auto number = [](const std::string& w) {
+            return !w.empty() && w.find_first_not_of("0123456789") == std::string::npos;
+        };
         std::vector<int> refs;
-        static const std::regex ref("(\\d+) (\\d+) R\\b");
-        for (std::sregex_iterator it(text.begin(), text.end(), ref), end; it != end; ++it)
-            refs.push_back(std::stoi((*it)[1]));
+        for (size_t i = 2; i < words.size(); ++i)
+            if (words[i] == "R" && number(words[i - 1]) && number(words[i - 2]))
+                refs.push_back(std::stoi(words[i - 2]));
         return refs;
     }
 
     // The inflated data of a stream object.
     std::string Stream(int n) const {
         const std::string head = Head(n);
-        std::smatch m;
-        std::regex_search(head, m, std::regex("/Length (\\d+)( 0 R)?"));
-        size_t length = std::stoul(m[1]);
-        if (m[2].matched)
-            length = std::stoul(
-                Head(static_cast<int>(length)).substr(Head(static_cast<int>(length)).find("obj") + 3));
+        const size_t key = head.find("/Length ") + 8;
+        size_t length = std::stoul(head.substr(key));
+        if (head.compare(head.find_first_not_of("0123456789", key), 4, " 0 R") == 0) {
+            const std::string holder = Head(static_cast<int>(length));
+            length = std::stoul(holder.substr(holder.find("obj") + 3));
+        }
         const size_t data = m_bytes.find('\n', m_offsets.at(static_cast<size_t>(n)) + head.size()) + 1;
         std::string out(1 << 20, '\0');
         uLongf size = out.size();
@@ -171,10 +189,11 @@ TEST_F(Writer, JoinedDocumentsKeepEveryPageInOrderWithSoundReferences) {
             const std::string page = pdf.Head(kids[static_cast<size_t>(i)]);
             EXPECT_NE(page.find("/Type /Page"), std::string::npos);
             EXPECT_EQ(pdf.Ref(page, "/Parent"), root);
-            std::smatch m;
             const std::string content = pdf.Stream(pdf.Ref(page, "/Contents"));
-            ASSERT_TRUE(std::regex_search(content, m, std::regex("([0-9.]+) 0 0 rg"))) << content;
-            EXPECT_EQ(std::lround(std::stod(m[1]) * 255), i + 1) << "page " << i;
+            const size_t fill = content.find(" 0 0 rg");
+            ASSERT_NE(fill, std::string::npos) << content;
+            const size_t red = content.find_last_of(" \n", fill - 1) + 1;
+            EXPECT_EQ(std::lround(std::stod(content.substr(red, fill - red)) * 255), i + 1) << "page " << i;
         }
     }
 }

@@ -13,7 +13,7 @@ namespace {
 using DcTable = HandleTable<DeviceContext>;
 
 DcTable& TheDcTable() {
-    static DcTable* table = new DcTable;
+    static DcTable* table = new DcTable(kDeviceContextTag);
     return *table;
 }
 
@@ -38,8 +38,12 @@ DeviceContext::DeviceContext(std::unique_ptr<DeviceBackend> backend) : m_backend
 DeviceContext::~DeviceContext() = default;
 
 HDC DeviceContext::Add(std::unique_ptr<DeviceContext> dc) {
-    DeviceContext* raw = TheDcTable().Add(std::move(dc));
-    return raw ? raw->Handle() : nullptr;
+    DeviceContext* raw = dc.get();
+    const auto handle = static_cast<HDC>(TheDcTable().Add(std::move(dc)));
+    if (handle) {
+        raw->m_handle = handle; // nobody else knows the handle yet
+    }
+    return handle;
 }
 
 DeviceContext* DeviceContext::FromHandle(HDC hdc) {

@@ -55,7 +55,7 @@ public:
     static HDC Add(std::unique_ptr<DeviceContext> dc);
     static DeviceContext* FromHandle(HDC hdc);
     static BOOL Delete(HDC hdc);
-    HDC Handle() const { return reinterpret_cast<HDC>(const_cast<DeviceContext*>(this)); }
+    HDC Handle() const { return m_handle; }
 
     DeviceBackend& Backend() const { return *m_backend; }
     const State& Current() const { return m_state; }
@@ -122,6 +122,7 @@ private:
     std::unique_ptr<DeviceBackend> m_backend;
     State m_state;
     std::vector<State> m_saved;
+    HDC m_handle = nullptr;
     bool m_printing = false;
 };
 

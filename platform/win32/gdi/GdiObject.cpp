@@ -5,10 +5,11 @@
 #include "platform/win32/HandleTable.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cairo.h>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 
 namespace zvr::win32 {
 
@@ -26,9 +27,12 @@ template <class T> int CopyOut(const T& value, int size, void* buffer) {
     return n;
 }
 
+constexpr int kStockCount = 32; // stock object indices are below this
+
 struct Table {
-    HandleTable<GdiObject, std::recursive_mutex> objects;
-    std::unordered_map<int, HGDIOBJ> stock; // under the objects' lock
+    HandleTable<GdiObject, std::recursive_mutex> objects{kGdiObjectTag};
+    std::array<std::atomic<HGDIOBJ>, kStockCount> stock{}; // made once, under the objects' lock
+    size_t stockMade = 0;                                  // under the objects' lock
 };
 
 Table& TheTable() {
@@ -233,8 +237,13 @@ void Bitmap::SurfaceChanged() {
 // ---- The table
 
 HGDIOBJ GdiObjectTable::Add(std::unique_ptr<GdiObject> object) {
-    GdiObject* raw = TheTable().objects.Add(std::move(object));
-    return raw ? raw->Handle() : nullptr;
+    GdiObject* raw = object.get();
+    const unsigned kind = raw ? static_cast<unsigned>(raw->Type()) | (raw->m_stock ? kPermanent : 0) : 0;
+    const auto handle = static_cast<HGDIOBJ>(TheTable().objects.Add(std::move(object), kind));
+    if (handle) {
+        raw->m_handle = handle; // nobody else knows the handle yet
+    }
+    return handle;
 }
 
 GdiObject* GdiObjectTable::Find(HGDIOBJ handle) {
@@ -262,6 +271,9 @@ BOOL GdiObjectTable::Delete(HGDIOBJ handle) {
 }
 
 void GdiObjectTable::Hold(HGDIOBJ handle) {
+    if (IsPermanent(handle)) {
+        return; // never goes, so nobody counts its holders
+    }
     auto& objects = TheTable().objects;
     auto lock = objects.Lock();
     if (GdiObject* object = objects.Find(handle)) {
@@ -270,6 +282,9 @@ void GdiObjectTable::Hold(HGDIOBJ handle) {
 }
 
 void GdiObjectTable::Release(HGDIOBJ handle) {
+    if (IsPermanent(handle)) {
+        return;
+    }
     std::unique_ptr<GdiObject> doomed; // goes after the lock
     auto& objects = TheTable().objects;
     auto lock = objects.Lock();
@@ -280,19 +295,28 @@ void GdiObjectTable::Release(HGDIOBJ handle) {
 }
 
 HGDIOBJ GdiObjectTable::Stock(int index) {
+    if (index < 0 || index >= kStockCount) {
+        return nullptr;
+    }
     Table& t = TheTable();
+    auto& made = t.stock[static_cast<size_t>(index)];
+    if (HGDIOBJ handle = made.load(std::memory_order_acquire)) {
+        return handle;
+    }
     auto lock = t.objects.Lock();
-    auto it = t.stock.find(index);
-    if (it != t.stock.end()) {
-        return it->second;
+    if (HGDIOBJ handle = made.load(std::memory_order_relaxed)) {
+        return handle; // another thread made it meanwhile
     }
     auto object = MakeStock(index);
     if (!object) {
         return nullptr;
     }
     object->m_stock = true;
-    const HGDIOBJ handle = t.objects.Add(std::move(object))->Handle();
-    t.stock.emplace(index, handle);
+    const HGDIOBJ handle = Add(std::move(object));
+    if (handle) {
+        made.store(handle, std::memory_order_release);
+        ++t.stockMade;
+    }
     return handle;
 }
 
@@ -304,7 +328,7 @@ HGDIOBJ GdiObjectTable::AddPermanent(std::unique_ptr<GdiObject> object) {
 size_t GdiObjectTable::Count() {
     Table& t = TheTable();
     auto lock = t.objects.Lock();
-    return t.objects.Size() - t.stock.size();
+    return t.objects.Size() - t.stockMade;
 }
 
 HBITMAP DefaultBitmap() {

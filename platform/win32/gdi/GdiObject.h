@@ -5,6 +5,7 @@
 
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/gdi/Region.h"
+#include "platform/win32/HandleTable.h"
 #include "platform/win32/kernel/LargePages.h"
 
 #include <memory>
@@ -22,20 +23,22 @@ public:
     // GetObject: copies the object's description; with a null buffer, returns the size needed.
     virtual int Describe(int size, void* buffer) const { return 0; }
 
-    HGDIOBJ Handle() const { return reinterpret_cast<HGDIOBJ>(const_cast<GdiObject*>(this)); }
+    HGDIOBJ Handle() const { return m_handle; }
     bool IsStock() const { return m_stock; }
 
 private:
     friend class GdiObjectTable;
+    HGDIOBJ m_handle = nullptr;
     bool m_stock = false;
     bool m_deletePending = false;
     int m_holders = 0;
 };
 
-class Pen : public GdiObject {
+class Pen final : public GdiObject {
 public:
+    static constexpr int kType = OBJ_PEN;
     explicit Pen(const LOGPEN& pen) : m_pen(pen) {}
-    int Type() const override { return OBJ_PEN; }
+    int Type() const override { return kType; }
     int Describe(int size, void* buffer) const override;
     const LOGPEN& Log() const { return m_pen; }
     int Style() const { return static_cast<int>(m_pen.lopnStyle & PS_STYLE_MASK); }
@@ -46,11 +49,12 @@ private:
 
 class Bitmap;
 
-class Brush : public GdiObject {
+class Brush final : public GdiObject {
 public:
+    static constexpr int kType = OBJ_BRUSH;
     explicit Brush(const LOGBRUSH& brush, std::shared_ptr<const std::vector<std::uint32_t>> pattern = {},
                    SIZE patternSize = {});
-    int Type() const override { return OBJ_BRUSH; }
+    int Type() const override { return kType; }
     int Describe(int size, void* buffer) const override;
     const LOGBRUSH& Log() const { return m_brush; }
     // A pattern brush keeps its own copy of the pattern (0x00RRGGBB pixels, top row first).
@@ -63,10 +67,11 @@ private:
     SIZE m_patternSize;
 };
 
-class Font : public GdiObject {
+class Font final : public GdiObject {
 public:
+    static constexpr int kType = OBJ_FONT;
     explicit Font(const LOGFONT& font) : m_font(font) {}
-    int Type() const override { return OBJ_FONT; }
+    int Type() const override { return kType; }
     int Describe(int size, void* buffer) const override;
     const LOGFONT& Log() const { return m_font; }
 
@@ -74,10 +79,11 @@ private:
     LOGFONT m_font;
 };
 
-class Palette : public GdiObject {
+class Palette final : public GdiObject {
 public:
+    static constexpr int kType = OBJ_PAL;
     explicit Palette(std::vector<PALETTEENTRY> entries) : m_entries(std::move(entries)) {}
-    int Type() const override { return OBJ_PAL; }
+    int Type() const override { return kType; }
     int Describe(int size, void* buffer) const override; // the entry count, as a WORD
     const std::vector<PALETTEENTRY>& Entries() const { return m_entries; }
 
@@ -85,10 +91,11 @@ private:
     std::vector<PALETTEENTRY> m_entries;
 };
 
-class RegionObject : public GdiObject {
+class RegionObject final : public GdiObject {
 public:
+    static constexpr int kType = OBJ_REGION;
     explicit RegionObject(Region region = {}) : m_region(std::move(region)) {}
-    int Type() const override { return OBJ_REGION; }
+    int Type() const override { return kType; }
     Region& Get() { return m_region; }
     const Region& Get() const { return m_region; }
 
@@ -99,11 +106,12 @@ private:
 // A bitmap's pixels live in a Cairo RGB24 image surface. A DIB section also has the caller's bits in
 // the DIB's own format; they are read into the surface before it is used and written back after the
 // surface was drawn on.
-class Bitmap : public GdiObject {
+class Bitmap final : public GdiObject {
 public:
+    static constexpr int kType = OBJ_BITMAP;
     Bitmap(int width, int height, int bitsPixel);
     ~Bitmap() override;
-    int Type() const override { return OBJ_BITMAP; }
+    int Type() const override { return kType; }
     int Describe(int size, void* buffer) const override;
 
     int Width() const { return m_width; }
@@ -127,14 +135,20 @@ private:
     mutable LargeVector<BYTE> m_syncedBits; // the bits as the surface last showed them
 };
 
-// The handle table. Handles are the objects' addresses, checked against the table before use.
+// The handle table. A handle carries its object's type, so a look-up for one type refuses another's
+// handle before it looks in the table.
 class GdiObjectTable {
 public:
     static HGDIOBJ Add(std::unique_ptr<GdiObject> object);
     static GdiObject* Find(HGDIOBJ handle);
     template <class T, class H> static T* FindAs(H handle) {
-        return dynamic_cast<T*>(Find(reinterpret_cast<HGDIOBJ>(handle)));
+        const auto object = reinterpret_cast<HGDIOBJ>(handle);
+        return TypeOf(object) == T::kType ? static_cast<T*>(Find(object)) : nullptr;
     }
+    // The type a handle was given out with, whether or not the object is still there.
+    static int TypeOf(HGDIOBJ handle) { return static_cast<int>(HandleKind(handle) & kTypeMask); }
+    // Whether the handle was given out for an object DeleteObject leaves alone.
+    static bool IsPermanent(HGDIOBJ handle) { return (HandleKind(handle) & kPermanent) != 0; }
     static BOOL Delete(HGDIOBJ handle);
     // A DC state holds or lets go of an object.
     static void Hold(HGDIOBJ handle);
@@ -143,6 +157,10 @@ public:
     // An object that DeleteObject leaves alone, such as a system-colour brush.
     static HGDIOBJ AddPermanent(std::unique_ptr<GdiObject> object);
     static size_t Count(); // live objects, for leak checks
+
+private:
+    static constexpr unsigned kTypeMask = 0x0F; // the handle's kind: the type (OBJ_*) ...
+    static constexpr unsigned kPermanent = 0x10; // ... and whether the object is permanent
 };
 
 // The 1-by-1 monochrome bitmap a new memory DC holds.

@@ -23,7 +23,7 @@ WORD Le16(const BYTE* p) {
 }
 
 HandleTable<IconImage>& Icons() {
-    static HandleTable<IconImage> table;
+    static HandleTable<IconImage> table(kIconTag);
     return table;
 }
 

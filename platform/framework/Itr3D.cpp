@@ -102,10 +102,27 @@ void Itr3D::ReadSpacedZ(float* buffer, int xIndex, int firstZ, int step, int cou
     }
     m_values.Visit([&](const auto* values) {
         const auto* row = values + At(xIndex, 0);
-        for (int k = 0; k < count; ++k) {
-            const int64_t z = firstZ + static_cast<int64_t>(k) * step;
-            buffer[k] = z >= 0 && z < m_nz ? static_cast<float>(row[z]) : 0.0f;
+        if (step <= 0) {
+            for (int k = 0; k < count; ++k) {
+                const int64_t z = firstZ + static_cast<int64_t>(k) * step;
+                buffer[k] = z >= 0 && z < m_nz ? static_cast<float>(row[z]) : 0.0f;
+            }
+            return;
         }
+        // Values k in [begin, end) lie within the row; those before and beyond read as 0.
+        const int64_t before = firstZ >= 0 ? 0 : (-static_cast<int64_t>(firstZ) + step - 1) / step;
+        const int64_t begin = std::min<int64_t>(before, count);
+        const int64_t last = static_cast<int64_t>(m_nz) - 1 - firstZ; // the last row's offset from the first
+        const int64_t end = std::clamp<int64_t>(last >= 0 ? last / step + 1 : 0, begin, count);
+        std::fill(buffer, buffer + begin, 0.0f);
+        if (step == 1) {
+            for (int64_t k = begin; k < end; ++k)
+                buffer[k] = static_cast<float>(row[firstZ + k]);
+        } else {
+            for (int64_t k = begin; k < end; ++k)
+                buffer[k] = static_cast<float>(row[firstZ + k * step]);
+        }
+        std::fill(buffer + end, buffer + count, 0.0f);
     });
 }
 

@@ -135,6 +135,25 @@ TEST(Itr3DTest, SpacedValuesOfARowAsFloats) {
     EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>(4, 0.0f)));
 }
 
+TEST(Itr3DTest, SpacedValuesMatchTheRowValueByValue) {
+    const Itr3D grid = Grid();
+    const int nz = grid.ZCount();
+    for (int first = -7; first <= nz + 2; ++first) {
+        for (int step : {1, 2, 3, 5}) {
+            for (int count : {1, 2, 4, 9}) {
+                std::vector<float> out(static_cast<size_t>(count), -1.0f);
+                grid.ReadSpacedZ(out.data(), 2, first, step, count);
+                for (int k = 0; k < count; ++k) {
+                    const int z = first + k * step;
+                    const float expected = z >= 0 && z < nz ? static_cast<float>(grid.Y(2, z)) : 0.0f;
+                    ASSERT_EQ(out[static_cast<size_t>(k)], expected)
+                        << "first " << first << " step " << step << " count " << count << " k " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST(Itr3DTest, BinningKeepsMaximaOrAverages) {
     const Itr3D grid = Grid();
     const Itr3DBunching maxima(&grid, 0.0, 5.0, 3, 200.0, 230.0, 2, true);

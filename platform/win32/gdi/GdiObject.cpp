@@ -10,6 +10,7 @@
 #include <cairo.h>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace zvr::win32 {
 
@@ -29,8 +30,26 @@ template <class T> int CopyOut(const T& value, int size, void* buffer) {
 
 constexpr int kStockCount = 32; // stock object indices are below this
 
+// Guards the holder counts and the deletions that wait for them. Every select takes it for a moment, so
+// it spins rather than sleeps; inside it, only the table's own mutex is ever taken.
+class HoldLock {
+public:
+    void lock() {
+        while (m_taken.test_and_set(std::memory_order_acquire)) {
+            while (m_taken.test(std::memory_order_relaxed)) {
+                std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() { m_taken.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag m_taken;
+};
+
 struct Table {
     HandleTable<GdiObject, std::recursive_mutex> objects{kGdiObjectTag};
+    HoldLock holds;
     std::array<std::atomic<HGDIOBJ>, kStockCount> stock{}; // made once, under the objects' lock
     size_t stockMade = 0;                                  // under the objects' lock
 };
@@ -253,8 +272,9 @@ GdiObject* GdiObjectTable::Find(HGDIOBJ handle) {
 
 BOOL GdiObjectTable::Delete(HGDIOBJ handle) {
     std::unique_ptr<GdiObject> doomed; // goes after the lock
-    auto& objects = TheTable().objects;
-    auto lock = objects.Lock();
+    Table& t = TheTable();
+    auto& objects = t.objects;
+    std::lock_guard lock(t.holds);
     GdiObject* object = objects.Find(handle);
     if (!object || object->m_deletePending) {
         return FALSE;
@@ -274,9 +294,9 @@ void GdiObjectTable::Hold(HGDIOBJ handle) {
     if (IsPermanent(handle)) {
         return; // never goes, so nobody counts its holders
     }
-    auto& objects = TheTable().objects;
-    auto lock = objects.Lock();
-    if (GdiObject* object = objects.Find(handle)) {
+    Table& t = TheTable();
+    std::lock_guard lock(t.holds);
+    if (GdiObject* object = t.objects.Find(handle)) {
         ++object->m_holders;
     }
 }
@@ -286,8 +306,9 @@ void GdiObjectTable::Release(HGDIOBJ handle) {
         return;
     }
     std::unique_ptr<GdiObject> doomed; // goes after the lock
-    auto& objects = TheTable().objects;
-    auto lock = objects.Lock();
+    Table& t = TheTable();
+    auto& objects = t.objects;
+    std::lock_guard lock(t.holds);
     GdiObject* object = objects.Find(handle);
     if (object && --object->m_holders == 0 && object->m_deletePending) {
         doomed = objects.Remove(handle);

@@ -159,6 +159,48 @@ TEST(GdiHandles, ADeletedObjectsHandleStaysRefusedWhenItsSlotIsUsedAgain) {
     EXPECT_TRUE(DeleteObject(brush));
 }
 
+// Page threads each select into their own DC, a shared brush among their own pens, and delete their pens
+// while selected; another thread creates, looks up and deletes meanwhile. Every object goes exactly once.
+TEST(GdiHandles, ThreadsSelectAndDeleteWhileOthersCreateAndLookUp) {
+    const size_t before = GdiObjectTable::Count();
+    HBRUSH shared = CreateSolidBrush(RGB(7, 8, 9));
+    std::atomic<bool> stop{false};
+    const auto page = [&] {
+        HDC dc = CreateMemoryDC();
+        for (int i = 0; i < 2000; ++i) {
+            HPEN pen = CreatePen(PS_SOLID, 1, RGB(i & 255, 0, 0));
+            HGDIOBJ old = SelectObject(dc, pen);
+            HGDIOBJ oldBrush = SelectObject(dc, shared);
+            DeleteObject(pen); // selected: waits for the DC to let go
+            SelectObject(dc, old);
+            SelectObject(dc, oldBrush);
+        }
+        DeleteDC(dc);
+    };
+    int wrong = 0;
+    std::thread other([&] {
+        std::vector<HRGN> stale;
+        while (!stop.load()) {
+            HRGN region = CreateRectRgn(0, 0, 4, 4);
+            wrong += GetObjectType(region) != OBJ_REGION;
+            wrong += GetObjectType(shared) != OBJ_BRUSH;
+            DeleteObject(region);
+            stale.push_back(region);
+            wrong += GetObjectType(stale[stale.size() / 2]) != 0;
+        }
+    });
+    std::thread a(page);
+    std::thread b(page);
+    a.join();
+    b.join();
+    stop = true;
+    other.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(GdiObjectTable::Count(), before + 1);
+    EXPECT_TRUE(DeleteObject(shared));
+    EXPECT_EQ(GdiObjectTable::Count(), before);
+}
+
 TEST(GdiHandles, DeviceContextAndObjectHandlesAreNotTakenForEachOther) {
     HDC dc = CreateMemoryDC();
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));

@@ -13,7 +13,6 @@
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/ProjectBase.h"
 #include "report/RptMethod.h"
-#include "platform/mfc/ArchiveReference.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CGdiObject.h"
@@ -130,7 +129,7 @@ DrawDef* ReadOwnDef(CArchive& ar) {
     {
         const BlockChildrenLoading noBlock(nullptr); // what the definition holds is no block's child
         def = ar.ReadObject(RUNTIME_CLASS(DrawDef));
-        reference = zvr::archive::LastReadWasReference();
+        reference = ar.LastReadWasReference();
     }
     if (reference && def && !BlockChildrenLoading::Take(def))
         AfxThrowArchiveException(CArchiveException::badIndex);
@@ -581,8 +580,7 @@ void RptGrps::Serialize(CArchive& ar) {
     if (ar.IsStoring())
         return;
     for (int i = 0; i < GetSize(); ++i) {
-        const CObject* group = MObArray::GetAt(i);
-        if (!group || !group->IsKindOf(RUNTIME_CLASS(RptGrp))) {
+        if (!MObArray::GetAt(i)) {
             DeleteAll();
             AfxThrowArchiveException(CArchiveException::badIndex);
         }

@@ -131,14 +131,14 @@ class RptGrps : public MObArray {
 public:
     enum GrpSearchOrder { FrontToBack = 0, BackToFront = 1 };
 
-    explicit RptGrps(int owns = 1) : MObArray(owns) {}
+    explicit RptGrps(int owns = 1) : MObArray(owns, RUNTIME_CLASS(RptGrp)) {}
     RptGrps(const RptGrps& other);
     virtual RptGrps& operator=(const RptGrps& other);
 
     RptGrp* GetAt(int i) const { return static_cast<RptGrp*>(MObArray::GetAt(i)); }
 
-    // A list read from an archive holds a group in every place: one that holds none, or an
-    // object of another class, is refused, and what it had read is freed.
+    // A list read from an archive holds a group in every place: one that holds none is refused, as
+    // is an object of another class, and what it had read is freed.
     void Serialize(CArchive& ar) override;
 
     int Find(RptGrp* g, int* index) const;

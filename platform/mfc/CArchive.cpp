@@ -1,6 +1,5 @@
 #include "platform/mfc/CArchive.h"
 
-#include "platform/mfc/ArchiveReference.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CObject.h"
@@ -36,9 +35,6 @@ template <> struct UnsignedOf<LONG> { using type = DWORD; };
 template <> struct UnsignedOf<DWORD> { using type = DWORD; };
 template <> struct UnsignedOf<float> { using type = DWORD; };
 template <> struct UnsignedOf<double> { using type = ULONGLONG; };
-
-// Set as each ReadObject or ReadOwnedObject hands its object back.
-thread_local bool t_lastReadWasReference = false;
 
 } // namespace
 
@@ -458,7 +454,7 @@ CObject* CArchive::LoadObject(const CRuntimeClass* pClassRefRequested, bool owne
         if (pOb != nullptr && owned) {
             Throw(CArchiveException::badIndex);
         }
-        t_lastReadWasReference = true;
+        m_lastReadWasReference = true;
         return pOb;
     }
 
@@ -485,10 +481,6 @@ CObject* CArchive::LoadObject(const CRuntimeClass* pClassRefRequested, bool owne
         throw;
     }
     m_nObjectSchema = nSchemaSave;
-    t_lastReadWasReference = false;
+    m_lastReadWasReference = false;
     return pOb;
-}
-
-bool zvr::archive::LastReadWasReference() {
-    return t_lastReadWasReference;
 }

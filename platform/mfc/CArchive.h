@@ -52,6 +52,10 @@ public:
     // to one read before (owned elsewhere already, or an enclosing object still being read) is refused
     // with badIndex, so that no object is owned twice and none owns itself.
     CObject* ReadOwnedObject(const CRuntimeClass* pClassRefRequested);
+    // Whether the object the last ReadObject or ReadOwnedObject handed back was a reference to one
+    // read before (or the null object) rather than one read in full. An owner may take only an object
+    // read in full as its own; one referred to again belongs to whoever read it first.
+    bool LastReadWasReference() const { return m_lastReadWasReference; }
     void WriteObject(const CObject* pOb);
     // Gives an object an index without writing it, so later references to it are written as such.
     void MapObject(const CObject* pOb);
@@ -119,6 +123,7 @@ private:
     BYTE* m_cur;
     BYTE* m_max; // loading: end of valid data; storing: end of buffer
     UINT m_nObjectSchema = static_cast<UINT>(-1);
+    bool m_lastReadWasReference = false;
     DWORD m_nMapCount = 1; // index 0 is the null object
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadArray;

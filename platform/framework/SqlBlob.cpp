@@ -1,5 +1,7 @@
 #include "platform/framework/SqlBlob.h"
 
+#include "platform/framework/SqlReadAhead.h"
+
 #include <sqlite3.h>
 
 #include <optional>
@@ -7,7 +9,7 @@
 
 namespace {
 
-// Reads from this length on keep the page cache small.
+// Reads from this length on keep the page cache small and have the file read ahead.
 constexpr int64_t kLongRead = int64_t{1} << 20;
 constexpr int kLongReadCachePages = 16;
 
@@ -71,8 +73,11 @@ bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset) const {
     if (!m_blob || size < 0 || offset < 0 || offset > m_size || size > m_size - offset)
         return false;
     std::optional<SmallPageCache> smallCache;
-    if (size >= kLongRead)
+    std::optional<zvr::sql::ReadAheadScope> readAhead;
+    if (size >= kLongRead) {
         smallCache.emplace(m_connection->Handle(), kLongReadCachePages);
+        readAhead.emplace(m_connection->Handle());
+    }
     // The range lies inside the value, whose length SQLite keeps in an int.
     const int status = sqlite3_blob_read(m_blob, buffer, static_cast<int>(size), static_cast<int>(offset));
     if (status != SQLITE_OK) {

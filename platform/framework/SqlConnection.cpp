@@ -1,6 +1,7 @@
 #include "platform/framework/SqlConnection.h"
 
 #include "platform/framework/MsgBoard.h"
+#include "platform/framework/SqlReadAhead.h"
 #include "platform/framework/SqlStatementCache.h"
 
 #include <sqlite3.h>
@@ -43,7 +44,8 @@ int SqlConnection::Open(LPCTSTR path, LPCTSTR zelvarPath) {
         return Report(SQLITE_MISUSE, "open: no database path");
     sqlite3* db = nullptr;
     int status =
-        sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+        sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                        zvr::sql::ReadAheadVfs());
     if (status != SQLITE_OK) {
         CString text;
         text.Format("open %s: %s", path, db ? sqlite3_errmsg(db) : sqlite3_errstr(status));

@@ -203,45 +203,61 @@ template <typename T> void FindExtremes(const T* y, int begin, int end, int& min
     maxAt = maxAt < 0 ? begin : maxAt;
 }
 
+// The first least and greatest value of a part of a buffer, with their buffer indexes. The
+// values are kept beside the indexes (a float widens to a double exactly), so that gathering
+// the parts of a long range does not reach into the buffer once for each of them.
+struct PartExtremes {
+    double minY;
+    double maxY;
+    int minAt;
+    int maxAt;
+};
+
+template <typename T> PartExtremes ScanPart(const T* y, int begin, int end) {
+    PartExtremes part;
+    FindExtremes(y, begin, end, part.minAt, part.maxAt);
+    part.minY = y[part.minAt];
+    part.maxY = y[part.maxAt];
+    return part;
+}
+
 // Extremes gathered from consecutive parts of a range: a later part replaces the one found
 // only when strictly beyond it, so the first occurrence over the whole range is kept.
 template <typename T> class ExtremesOfParts {
 public:
-    ExtremesOfParts(const T* y, int begin) : m_y(y), m_minAt(begin), m_maxAt(begin) {}
-    void Add(int minAt, int maxAt) {
-        if (m_y[minAt] == m_y[minAt] && (!m_found || m_y[minAt] < m_y[m_minAt]))
-            m_minAt = minAt;
-        if (m_y[maxAt] == m_y[maxAt] && (!m_found || m_y[maxAt] > m_y[m_maxAt]))
-            m_maxAt = maxAt;
-        m_found = m_found || m_y[minAt] == m_y[minAt];
+    ExtremesOfParts(const T* y, int begin) : m_y(y), m_found{0.0, 0.0, begin, begin} {}
+    void Add(const PartExtremes& part) {
+        if (part.minY == part.minY && (!m_any || part.minY < m_found.minY)) {
+            m_found.minAt = part.minAt;
+            m_found.minY = part.minY;
+        }
+        if (part.maxY == part.maxY && (!m_any || part.maxY > m_found.maxY)) {
+            m_found.maxAt = part.maxAt;
+            m_found.maxY = part.maxY;
+        }
+        m_any = m_any || part.minY == part.minY;
     }
     void AddScan(int begin, int end) {
-        if (begin >= end)
-            return;
-        int minAt = 0;
-        int maxAt = 0;
-        FindExtremes(m_y, begin, end, minAt, maxAt);
-        Add(minAt, maxAt);
+        if (begin < end)
+            Add(ScanPart(m_y, begin, end));
     }
-    int MinAt() const { return m_minAt; }
-    int MaxAt() const { return m_maxAt; }
+    int MinAt() const { return m_found.minAt; }
+    int MaxAt() const { return m_found.maxAt; }
 
 private:
     const T* m_y;
-    int m_minAt;
-    int m_maxAt;
-    bool m_found = false; // a value that is not NaN has been seen
+    PartExtremes m_found;
+    bool m_any = false; // a value that is not NaN has been seen
 };
 
 } // namespace
 
-// Buffer indexes of the first least and greatest value of each whole block of kBlock values.
+// The extremes of each whole block of kBlock values.
 struct Data1DBuffer::BlockExtremes {
     explicit BlockExtremes(int values) : blocks(values / kBlock) {}
     const int blocks;
     std::once_flag built;
-    std::vector<int> minAt;
-    std::vector<int> maxAt;
+    std::unique_ptr<PartExtremes[]> block; // each entry written once, by the build
 };
 
 Data1DBuffer::Data1DBuffer(std::vector<double> values) {
@@ -269,13 +285,12 @@ const Data1DBuffer::BlockExtremes& Data1DBuffer::Blocks() const {
     std::call_once(m_blocks->built, [this] {
         Visit([this](const auto* y) {
             const auto* buffer = y - m_first;
-            m_blocks->minAt.resize(static_cast<size_t>(m_blocks->blocks));
-            m_blocks->maxAt.resize(static_cast<size_t>(m_blocks->blocks));
+            m_blocks->block = std::make_unique_for_overwrite<PartExtremes[]>(static_cast<size_t>(m_blocks->blocks));
             // Each block is indexed on its own, so threads over disjoint runs of blocks give
             // what one pass would.
             zvr::win32::SplitRange(m_blocks->blocks, kBlocksPerThread, [&](int begin, int end) {
                 for (int b = begin; b < end; ++b)
-                    FindExtremes(buffer, b * kBlock, (b + 1) * kBlock, m_blocks->minAt[b], m_blocks->maxAt[b]);
+                    m_blocks->block[b] = ScanPart(buffer, b * kBlock, (b + 1) * kBlock);
             });
         });
     });
@@ -297,7 +312,7 @@ void Data1DBuffer::Extremes(int begin, int end, int& minAt, int& maxAt) const {
         ExtremesOfParts parts(y - m_first, from);
         parts.AddScan(from, firstBlock * kBlock);
         for (int b = firstBlock; b < endBlock; ++b)
-            parts.Add(blocks.minAt[b], blocks.maxAt[b]);
+            parts.Add(blocks.block[b]);
         parts.AddScan(endBlock * kBlock, to);
         minAt = parts.MinAt() - m_first;
         maxAt = parts.MaxAt() - m_first;

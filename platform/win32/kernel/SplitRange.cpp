@@ -1,6 +1,7 @@
 #include "platform/win32/kernel/SplitRange.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <fstream>
 #include <functional>
 #include <system_error>
@@ -23,12 +24,21 @@ int IdleProcessors(int processors) {
     return std::clamp(processors - runnable + 1, 1, processors);
 }
 
+// The processors the calling thread may run on: its affinity mask, which `taskset` or a
+// container may make narrower than the machine. The machine's count when it cannot be read.
+unsigned UsableProcessors() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return static_cast<unsigned>(std::max(CPU_COUNT(&allowed), 1));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 int SplitParts(int count, int minPart) {
     const int most = count / std::max(minPart, 1);
     if (most < 2)
         return 1;
-    const unsigned hardware = std::max(std::thread::hardware_concurrency(), 1u);
-    const int processors = static_cast<int>(std::min(hardware, kMaxSplitThreads));
+    const int processors = static_cast<int>(std::min(UsableProcessors(), kMaxSplitThreads));
     return std::min(most, IdleProcessors(processors));
 }
 

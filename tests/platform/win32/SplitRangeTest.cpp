@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sched.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -77,6 +78,30 @@ TEST(SplitRangeTest, PartsCoverTheRangeOnceAndShortRangesStayOnTheCallingThread)
         ExpectConsecutiveCover(parts, count);
         for (const Part& part : parts)
             EXPECT_GE(part.end - part.begin, std::min(kMin, count));
+    }
+}
+
+// A thread held to fewer processors than the machine has splits into no more parts than it may
+// run on, however idle the machine.
+TEST(SplitRangeTest, NoMorePartsThanTheProcessorsTheThreadMayRunOn) {
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE && allowed.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &saved))
+            allowed.push_back(cpu);
+    for (size_t keep = 1; keep <= allowed.size(); ++keep) {
+        cpu_set_t narrow;
+        CPU_ZERO(&narrow);
+        for (size_t k = 0; k < keep; ++k)
+            CPU_SET(allowed[k], &narrow);
+        ASSERT_EQ(sched_setaffinity(0, sizeof narrow, &narrow), 0);
+        const std::vector<Part> parts =
+            PartsOf([](const auto& work) { zvr::win32::SplitRange(1 << 20, 1, work); });
+        ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+        EXPECT_GE(parts.size(), 1u) << keep;
+        EXPECT_LE(parts.size(), keep);
+        ExpectConsecutiveCover(parts, 1 << 20);
     }
 }
 

@@ -5,18 +5,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
 constexpr std::array<BYTE, 8> kMark = {'Z', 'V', 'R', 'S', 'P', 'L', 'I', 'C'};
 
-void Put32(std::vector<BYTE>& out, size_t at, DWORD value) {
+void Put32(zvr::win32::ArenaBytes& out, size_t at, DWORD value) {
     for (size_t i = 0; i < 4; ++i)
         out[at + i] = static_cast<BYTE>(value >> (8 * i));
 }
 
 // Calls visit(offset, type, size) for each record of checked bytes.
-template <class Visit> void ForEachRecord(const std::vector<BYTE>& bytes, Visit visit) {
+template <class Visit> void ForEachRecord(std::span<const BYTE> bytes, Visit visit) {
     for (size_t at = 0; at + 8 <= bytes.size();) {
         const DWORD size = emfGet32(bytes.data() + at + 4);
         if (size < 8 || size > bytes.size() - at)
@@ -47,7 +48,7 @@ RECTL BoundsAt(const BYTE* p) {
 
 } // namespace
 
-std::vector<size_t> PageNumberSplice::Comments(const std::vector<BYTE>& page) {
+std::vector<size_t> PageNumberSplice::Comments(std::span<const BYTE> page) {
     std::vector<size_t> at;
     ForEachRecord(page, [&](size_t offset, DWORD type, DWORD) {
         if (type == EMR_GDICOMMENT &&
@@ -75,7 +76,7 @@ void PageNumberSplice::WriteMark(HDC hdc) {
     GdiComment(hdc, static_cast<UINT>(kMark.size()), kMark.data());
 }
 
-std::optional<std::vector<std::vector<BYTE>>> PageNumberSplice::Drawings(const std::vector<BYTE>& recorded,
+std::optional<std::vector<std::vector<BYTE>>> PageNumberSplice::Drawings(std::span<const BYTE> recorded,
                                                                           size_t count) {
     std::vector<std::vector<BYTE>> drawings;
     bool inside = false, plain = true;
@@ -95,28 +96,32 @@ std::optional<std::vector<std::vector<BYTE>>> PageNumberSplice::Drawings(const s
     return drawings;
 }
 
-std::vector<BYTE> PageNumberSplice::Splice(const std::vector<BYTE>& page, const std::vector<size_t>& comments,
-                                           const std::vector<std::vector<BYTE>>& drawings) {
-    std::vector<BYTE> out;
+zvr::win32::ArenaBytes PageNumberSplice::Splice(std::span<const BYTE> page, const std::vector<size_t>& comments,
+                                                const std::vector<std::vector<BYTE>>& drawings) {
     size_t added = 0;
     for (const auto& drawing : drawings)
         added += drawing.size();
-    out.reserve(page.size() + added);
+    // One copy of the page; then, from the last comment back, the part from each comment on moves
+    // up by the drawings before it and its own drawing goes into the gap. The number is in a
+    // header or footer, so little moves.
+    zvr::win32::ArenaBytes out(page.data(), page.size());
+    out.resize(page.size() + added);
+    size_t end = page.size();
+    for (size_t i = comments.size(); i-- > 0;) {
+        const size_t from = comments[i];
+        std::memmove(out.data() + from + added, out.data() + from, end - from);
+        added -= drawings[i].size();
+        std::copy(drawings[i].begin(), drawings[i].end(), out.data() + from + added);
+        end = from;
+    }
     DWORD records = emfGet32(page.data() + 52);
     RECTL bounds = BoundsAt(page.data() + 8);
-    size_t from = 0;
-    for (size_t i = 0; i < comments.size(); ++i) {
-        out.insert(out.end(), page.begin() + static_cast<std::ptrdiff_t>(from),
-                   page.begin() + static_cast<std::ptrdiff_t>(comments[i]));
-        out.insert(out.end(), drawings[i].begin(), drawings[i].end());
-        ForEachRecord(drawings[i], [&](size_t offset, DWORD type, DWORD) {
+    for (const auto& drawing : drawings)
+        ForEachRecord(drawing, [&](size_t offset, DWORD type, DWORD) {
             ++records;
             if (type == EMR_EXTTEXTOUTW || type == EMR_EXTTEXTOUTA)
-                bounds = Union(bounds, BoundsAt(drawings[i].data() + offset + 8));
+                bounds = Union(bounds, BoundsAt(drawing.data() + offset + 8));
         });
-        from = comments[i];
-    }
-    out.insert(out.end(), page.begin() + static_cast<std::ptrdiff_t>(from), page.end());
     Put32(out, 8, static_cast<DWORD>(bounds.left));
     Put32(out, 12, static_cast<DWORD>(bounds.top));
     Put32(out, 16, static_cast<DWORD>(bounds.right));

@@ -4,15 +4,17 @@
 // before the comment.
 #pragma once
 
+#include "platform/win32/kernel/ByteArena.h"
 #include "platform/win32/metafile/EmfRecord.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 class PageNumberSplice {
 public:
     // The offsets of the page-number comments among the records of checked metafile bytes.
-    static std::vector<size_t> Comments(const std::vector<BYTE>& page);
+    static std::vector<size_t> Comments(std::span<const BYTE> page);
     // Whether a record only draws: the state a later record works in is the same without it.
     static bool OnlyDraws(DWORD type);
     // Records the mark that opens or closes a page number's drawing.
@@ -20,8 +22,8 @@ public:
     // The records between each pair of marks of checked metafile bytes, `count` pairs; none when
     // the count differs or a drawing holds other records than text and its alignment (objects,
     // whose handles belong to the other metafile, or anything else).
-    static std::optional<std::vector<std::vector<BYTE>>> Drawings(const std::vector<BYTE>& recorded, size_t count);
+    static std::optional<std::vector<std::vector<BYTE>>> Drawings(std::span<const BYTE> recorded, size_t count);
     // The page with each drawing before its comment, its header's size, count and bounds updated.
-    static std::vector<BYTE> Splice(const std::vector<BYTE>& page, const std::vector<size_t>& comments,
-                                    const std::vector<std::vector<BYTE>>& drawings);
+    static zvr::win32::ArenaBytes Splice(std::span<const BYTE> page, const std::vector<size_t>& comments,
+                                         const std::vector<std::vector<BYTE>>& drawings);
 };

@@ -5,6 +5,7 @@
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/Module.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
+#include "platform/win32/metafile/EnhMetaFileBytes.h"
 #include "report/PageNumberComment.h"
 #include "report/PageNumberSplice.h"
 #include "report/RptMethod.h"
@@ -66,13 +67,6 @@ int SpliceRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, i
     if (!PageNumberSplice::OnlyDraws(record->iType))
         PlayEnhMetaFileRecord(hdc, table, record, static_cast<UINT>(handles));
     return 1;
-}
-
-std::vector<BYTE> BitsOf(HENHMETAFILE emf) {
-    std::vector<BYTE> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
-    if (!bytes.empty() && !GetEnhMetaFileBits(emf, static_cast<UINT>(bytes.size()), bytes.data()))
-        bytes.clear();
-    return bytes;
 }
 
 struct TextData {
@@ -321,13 +315,13 @@ HENHMETAFILE RgRepGen::ResolvePgNum(int page) {
 
 HENHMETAFILE RgRepGen::SplicePgNum(int page) {
     HENHMETAFILE emf = m_pages[static_cast<size_t>(page - 1)];
-    const std::vector<BYTE> bytes = BitsOf(emf);
-    if (bytes.empty())
+    const auto bytes = EnhMetaFileBytes(emf);
+    if (!bytes || bytes->empty())
         return nullptr;
-    const std::vector<size_t> comments = PageNumberSplice::Comments(bytes);
+    const std::vector<size_t> comments = PageNumberSplice::Comments(*bytes);
     if (comments.empty())
         return CopyEnhMetaFile(emf, nullptr);
-    const RECT frame = EmfReadHeader(bytes.data()).rclFrame;
+    const RECT frame = EmfReadHeader(bytes->data()).rclFrame;
     HDC hdc = CreatePage(frame);
     if (!hdc)
         return nullptr;
@@ -338,14 +332,14 @@ HENHMETAFILE RgRepGen::SplicePgNum(int page) {
     SpliceData data{{page, NumPages(), this}, comments.size()};
     EnumEnhMetaFile(hdc, emf, SpliceRecordProc, &data, &play);
     HENHMETAFILE drawn = CloseEnhMetaFile(hdc);
-    const std::vector<BYTE> recorded = drawn ? BitsOf(drawn) : std::vector<BYTE>();
+    const auto recorded = drawn ? EnhMetaFileBytes(drawn) : nullptr;
     if (drawn)
         DeleteEnhMetaFile(drawn);
-    const auto drawings = PageNumberSplice::Drawings(recorded, comments.size());
+    const auto drawings = PageNumberSplice::Drawings(recorded ? std::span<const BYTE>(*recorded)
+                                                              : std::span<const BYTE>(), comments.size());
     if (!drawings)
         return nullptr;
-    const std::vector<BYTE> spliced = PageNumberSplice::Splice(bytes, comments, *drawings);
-    return SetEnhMetaFileBits(static_cast<UINT>(spliced.size()), spliced.data());
+    return AdoptEnhMetaFileBits(PageNumberSplice::Splice(*bytes, comments, *drawings));
 }
 
 int RgRepGen::EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char* delimiter, const char* lineEnd,

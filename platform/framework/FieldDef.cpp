@@ -3,7 +3,9 @@
 #include "platform/framework/OraDate.h"
 #include "platform/mfc/CArchive.h"
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,19 @@
 IMPLEMENT_SERIAL(FieldDef, CObject, 1)
 
 namespace {
+// `value` with `decimals` digits after the point, as printf's "%.*f" writes it in the C locale.
+void FormatFixed(CString& text, int decimals, double value) {
+    // The C++ library's conversion gives printf's digits exactly, without parsing a format; a text
+    // longer than the buffer (a huge value, many decimals) goes through printf itself.
+    std::array<char, 64> buffer;
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed, decimals);
+    if (error == std::errc())
+        text = CString(buffer.data(), static_cast<int>(end - buffer.data()));
+    else
+        text.Format("%.*f", decimals, value);
+}
+
 template <class T> T Load(const void* p) {
     T value;
     std::memcpy(&value, p, sizeof value);
@@ -288,7 +303,7 @@ int FieldDef::Get(const void* object, CString& value) const {
     case Double: {
         double number = 0.0;
         Get(object, number);
-        value.Format("%.*f", m_precision < 0 ? 0 : m_precision, number);
+        FormatFixed(value, m_precision < 0 ? 0 : m_precision, number);
         return 0;
     }
     case Id:
@@ -354,7 +369,7 @@ int FieldDef::StoreNumber(void* object, double value) const {
     case Text:
     case String: {
         CString text;
-        text.Format("%.*f", m_precision < 0 ? 0 : m_precision, value);
+        FormatFixed(text, m_precision < 0 ? 0 : m_precision, value);
         return Set(object, text, 0);
     }
     default:

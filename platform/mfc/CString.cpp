@@ -246,18 +246,22 @@ void CString::FormatArgs(LPCTSTR pszFormat, ...) {
 }
 
 void CString::FormatV(LPCTSTR pszFormat, va_list args) {
-    // Formats into a new string first, so that arguments may point into this one.
-    va_list measure;
-    va_copy(measure, args);
-    int length = vsnprintf(nullptr, 0, Safe(pszFormat), measure);
-    va_end(measure);
+    // Formats into a buffer of its own first, so that arguments may point into this string. A short
+    // text (the usual number) is formatted once, on the stack; a longer one again at its length.
+    char shortText[256];
+    va_list again;
+    va_copy(again, args);
+    const int length = vsnprintf(shortText, sizeof shortText, Safe(pszFormat), args);
     if (length < 0) {
         m_str.clear();
-        return;
+    } else if (static_cast<size_t>(length) < sizeof shortText) {
+        m_str.assign(shortText, static_cast<size_t>(length));
+    } else {
+        std::string result(static_cast<size_t>(length), '\0');
+        vsnprintf(result.data(), result.size() + 1, Safe(pszFormat), again);
+        m_str = std::move(result);
     }
-    std::string result(static_cast<size_t>(length), '\0');
-    vsnprintf(result.data(), result.size() + 1, Safe(pszFormat), args);
-    m_str = std::move(result);
+    va_end(again);
 }
 
 BOOL CString::LoadString(UINT nID) {

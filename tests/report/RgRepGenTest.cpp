@@ -195,6 +195,56 @@ TEST_F(Report, PageNumbersGoIntoACopyOfThePageBeforeTheirComment) {
     EXPECT_GT(added, 0u);
 }
 
+// Two numbers a page (header and footer), texts of two lengths ("Page 9 of N", "Page 10 of N"),
+// and a report without numbers, whose pages come back as they were recorded.
+TEST_F(Report, EachPageNumberGoesInBeforeItsOwnCommentAndPagesWithoutNumbersStayAsTheyAre) {
+    method.Groups(RptMethod::Header).Add(InfoGroup(DefInfo::PageNumber, "Sheet", CPoint(500, 100), CSize(7500, 250)));
+    FillMethod(method, 90);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_GE(gen.NumPages(), 10);
+    for (const int number : {9, 10}) {
+        const std::vector<PageRecord> page = Records(gen.Page(number - 1));
+        HENHMETAFILE resolved = gen.ResolvePgNum(number);
+        ASSERT_NE(resolved, nullptr);
+        const std::vector<PageRecord> records = Records(resolved);
+        const std::vector<std::string> texts = Texts(resolved);
+        DeleteEnhMetaFile(resolved);
+        // The page's records in order, each run of added ones just before a page-number comment.
+        std::vector<size_t> addedBefore;
+        size_t kept = 1, run = 0;
+        for (size_t i = 1; i < records.size(); ++i) {
+            if (kept < page.size() && records[i].bytes == page[kept].bytes) {
+                if (run > 0)
+                    addedBefore.push_back(kept);
+                run = 0;
+                ++kept;
+            } else {
+                ++run;
+            }
+        }
+        EXPECT_EQ(kept, page.size());
+        ASSERT_EQ(addedBefore.size(), 2u);
+        for (const size_t at : addedBefore) {
+            EXPECT_EQ(page[at].type, EMR_GDICOMMENT);
+            EXPECT_EQ(page[at].I32(12), static_cast<LONG>(PageNumberComment::Identifier));
+        }
+        const std::string of = std::to_string(number) + " of " + std::to_string(gen.NumPages());
+        EXPECT_TRUE(Contains(texts, "Sheet " + of) && Contains(texts, "Page " + of)) << number;
+    }
+
+    RptMethod plain{"No numbers"};
+    plain.Groups(RptMethod::Body).Add(TextGroup("Body", CPoint(500, 0), CSize(7500, 1000)));
+    RgRepGen other;
+    ASSERT_EQ(other.GenerateReport(&plain), 0);
+    HENHMETAFILE resolved = other.ResolvePgNum(1);
+    ASSERT_NE(resolved, nullptr);
+    const std::vector<PageRecord> records = Records(resolved), page = Records(other.Page(0));
+    DeleteEnhMetaFile(resolved);
+    ASSERT_EQ(records.size(), page.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].bytes, page[i].bytes) << i;
+}
+
 TEST_F(Report, TextLinesAreTwelvePointsOfTheReferenceDevice) {
     // Recorded against the screen (96 dpi): a line is 16 device units.
     CMetaFileDC dc;

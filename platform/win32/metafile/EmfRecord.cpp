@@ -24,8 +24,7 @@ void EmfWriter::u32(DWORD v) {
 }
 
 void EmfWriter::point(POINT p) {
-    i32(p.x);
-    i32(p.y);
+    emfPut32(emfPut32(extend(8), static_cast<DWORD>(p.x)), static_cast<DWORD>(p.y));
 }
 
 void EmfWriter::size(SIZE s) {
@@ -34,10 +33,8 @@ void EmfWriter::size(SIZE s) {
 }
 
 void EmfWriter::rect(const RECT& r) {
-    i32(r.left);
-    i32(r.top);
-    i32(r.right);
-    i32(r.bottom);
+    BYTE* at = emfPut32(emfPut32(extend(16), static_cast<DWORD>(r.left)), static_cast<DWORD>(r.top));
+    emfPut32(emfPut32(at, static_cast<DWORD>(r.right)), static_cast<DWORD>(r.bottom));
 }
 
 void EmfWriter::grow(size_t n) {

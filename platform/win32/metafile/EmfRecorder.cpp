@@ -528,22 +528,18 @@ RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width,
 // EMR_EXTTEXTOUTW: the fixed part, the UTF-16 string and one advance per UTF-16 unit (the second
 // unit of a surrogate pair advances by 0).
 void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
-    std::u32string text = DecodeText(call.text);
-    std::u16string wide = EmfUtf16(text);
-    std::vector<INT> dx;
-    dx.reserve(wide.size());
+    const std::u32string text = DecodeText(call.text);
+    // UTF-16 units: a character past the basic plane takes two, its advance then a zero.
+    size_t units = 0;
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        INT advance = i < call.dx.size() ? call.dx[i] : 0;
-        width += advance;
-        dx.push_back(advance);
-        if (text[i] >= 0x10000)
-            dx.push_back(0);
+        units += text[i] >= 0x10000 ? 2 : 1;
+        width += i < call.dx.size() ? call.dx[i] : 0;
     }
-    RECT bounds = textBounds(dc, call, width, !wide.empty());
+    RECT bounds = textBounds(dc, call, width, units > 0);
     if (bounds.right >= bounds.left && bounds.bottom >= bounds.top)
         addBounds(bounds);
-    const DWORD chars = static_cast<DWORD>(wide.size());
+    const DWORD chars = static_cast<DWORD>(units);
     const DWORD offString = EMF_EXTTEXTOUT_SIZE;
     const DWORD offDx = offString + ((chars * 2 + 3) & ~3u);
 
@@ -559,11 +555,21 @@ void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
     m_out.u32(call.options);
     m_out.rect(call.rect ? out(*call.rect) : RECT{0, 0, 0, 0});
     m_out.u32(chars ? offDx : 0);
-    for (char16_t c : wide)
-        m_out.u16(c);
-    m_out.pad4();
-    for (INT d : dx)
-        m_out.i32(d);
+    // The string, padded to four bytes, then the advances, written in place.
+    BYTE* string = m_out.extend(offDx - offString + size_t{chars} * 4);
+    BYTE* advances = string + (offDx - offString);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        const INT advance = i < call.dx.size() ? call.dx[i] : 0;
+        advances = emfPut32(advances, static_cast<DWORD>(advance));
+        if (c >= 0x10000) {
+            string = emfPut16(string, WORD(0xD800 + ((c - 0x10000) >> 10)));
+            string = emfPut16(string, WORD(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            advances = emfPut32(advances, 0);
+        } else {
+            string = emfPut16(string, WORD(c));
+        }
+    }
     closeRecord(start);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/win32/metafile/EnhMetaFile.h"
+#include "platform/win32/metafile/EnhMetaFileBytes.h"
 
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EmfPlayer.h"
@@ -168,6 +169,17 @@ UINT GetEnhMetaFileBits(HENHMETAFILE emf, UINT size, LPBYTE data) {
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data) {
     std::optional<ArenaBytes> bytes = checked(data, size);
     return bytes ? adopt(std::move(*bytes)) : nullptr;
+}
+
+std::shared_ptr<const ArenaBytes> EnhMetaFileBytes(HENHMETAFILE emf) {
+    return bytesOf(emf);
+}
+
+HENHMETAFILE AdoptEnhMetaFileBits(ArenaBytes bytes) {
+    if (!EmfValidate(bytes.data(), bytes.size()))
+        return nullptr;
+    bytes.resize(emfGet32(bytes.data() + 48));
+    return adopt(std::move(bytes));
 }
 
 UINT GetEnhMetaFileHeader(HENHMETAFILE emf, UINT size, ENHMETAHEADER* header) {

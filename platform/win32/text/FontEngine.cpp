@@ -417,8 +417,9 @@ char32_t FromWindows1252(unsigned char c) {
 }
 
 std::u32string DecodeText(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
+    // At most one character per byte: the room is made once, and cut to what was decoded.
+    std::u32string out(text.size(), U'\0');
+    std::size_t count = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
@@ -434,13 +435,14 @@ std::u32string DecodeText(std::string_view text) {
         static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
         ok = ok && cp >= kMin[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
         if (ok) {
-            out.push_back(cp);
+            out[count++] = cp;
             i += len;
         } else {
-            out.push_back(FromWindows1252(c));
+            out[count++] = FromWindows1252(c);
             ++i;
         }
     }
+    out.resize(count);
     return out;
 }
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -207,6 +209,23 @@ TEST_F(FieldDefTest, MembersOfAHostObject) {
     FieldOrder key(&textField, 3);
     EXPECT_EQ(FieldOrder::GetFieldDefs().GetDef(29422)->Set(&key, 1), 0);
     EXPECT_EQ(key.m_descending, 1);
+}
+
+// A number's text is the C library's own "%.*f", digit for digit: halves that are not exact in
+// binary, ties, signed zeros, the non-finite values, and texts too long for the quick path.
+TEST_F(FieldDefTest, NumberTextsAreWhatPrintfWrites) {
+    const double values[] = {0.0,     -0.0,      0.125, 2.675, 1.005, -0.0004, 123456.789, 1e15,     9.999999, 0.5,
+                             1.5,     2.5,       1e-300, 1.7e308, -1.7e308, 1e22,  NAN,      -NAN,     INFINITY, -INFINITY};
+    for (const double value : values)
+        for (const int decimals : {0, 1, 2, 3, 6, 17, 30}) {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+            doubleField.SetFormat(12, decimals);
+            a.area = value;
+            CString text("old");
+            ASSERT_EQ(doubleField.Get(&a, text), 0);
+            EXPECT_STREQ(text, expected) << value << " with " << decimals << " decimals";
+        }
 }
 
 TEST(BlankFieldTest, ABlankColumnHasTypeZeroAndNoPlace) {

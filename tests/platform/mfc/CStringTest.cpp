@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(CStringFormat, FollowsTheCLibrary) {
     CString name("peak");
     struct Case {
@@ -33,6 +35,17 @@ TEST(CStringFormat, FollowsTheCLibrary) {
     CString self("x");
     self.Format("%s%s", self, self); // its own text as argument
     EXPECT_STREQ(self, "xx");
+
+    // Texts on either side of the length formatted in one go come out whole, their own text too.
+    for (const int length : {254, 255, 256, 1000}) {
+        const std::string text(static_cast<size_t>(length), 'a');
+        CString long_;
+        long_.Format("%s|", text.c_str());
+        EXPECT_EQ(std::string(static_cast<LPCTSTR>(long_)), text + "|");
+        CString own(text.c_str());
+        own.Format("%s%s", own, own);
+        EXPECT_EQ(std::string(static_cast<LPCTSTR>(own)), text + text);
+    }
 }
 
 TEST(CString, FindMidAndTrimAtTheEdges) {

@@ -208,8 +208,8 @@ int Bitmap::Describe(int size, void* buffer) const {
 
 void Bitmap::MakeDibSection(std::vector<BYTE> info, size_t bitsSize) {
     m_dibInfo = std::move(info);
-    m_dibBits.clear();
-    m_dibBits.resize(bitsSize);
+    // Fresh zeroed storage: the pixels' first write is the caller's own fill.
+    m_dibBits = ZeroedLargeVector<BYTE>(bitsSize);
     const auto format = ParseDib(m_dibInfo.data(), m_dibInfo.size());
     // Top-down 32-bit rows are laid out as the surface's own: share them, nothing to convert.
     if (format->bitCount == 32 && format->topDown && format->compression == BI_RGB &&

@@ -130,9 +130,9 @@ private:
     int m_bitsPixel;
     _cairo_surface* m_surface;
     std::vector<BYTE> m_dibInfo;
-    LargeVector<BYTE> m_dibBits;
+    ZeroedLargeVector<BYTE> m_dibBits;
     bool m_shared = false;                  // the surface draws straight into m_dibBits
-    mutable LargeVector<BYTE> m_syncedBits; // the bits as the surface last showed them
+    mutable ZeroedLargeVector<BYTE> m_syncedBits; // the bits as the surface last showed them
 };
 
 // The handle table. A handle carries its object's type, so a look-up for one type refuses another's

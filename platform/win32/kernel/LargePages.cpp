@@ -1,6 +1,7 @@
 #include "platform/win32/kernel/LargePages.h"
 
 #include <cstdint>
+#include <cstring>
 #include <sys/mman.h>
 
 namespace zvr::win32 {
@@ -54,6 +55,13 @@ void* AllocateLarge(size_t bytes) {
         munmap(reinterpret_cast<void*>(aligned + size), tail);
     madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
+}
+
+void* AllocateLargeZeroed(size_t bytes) {
+    void* data = AllocateLarge(bytes);
+    if (!OwnMapping(bytes))
+        std::memset(data, 0, bytes);
+    return data;
 }
 
 void FreeLarge(void* data, size_t bytes) noexcept {

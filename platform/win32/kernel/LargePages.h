@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace zvr::win32 {
@@ -18,7 +19,10 @@ void AdviseLargePages(void* data, size_t bytes);
 // pages, all of it advised as above, so that no 4 KB page is left at either end; below that,
 // the ordinary heap. Throws std::bad_alloc when there is no memory.
 void* AllocateLarge(size_t bytes);
-// Frees what AllocateLarge(bytes) gave.
+// AllocateLarge storage that reads as zeros. A mapping of its own comes zeroed from the system,
+// so only heap storage is cleared here.
+void* AllocateLargeZeroed(size_t bytes);
+// Frees what AllocateLarge(bytes) or AllocateLargeZeroed(bytes) gave.
 void FreeLarge(void* data, size_t bytes) noexcept;
 
 // An allocator of AllocateLarge storage, for buffers that may hold tens of megabytes.
@@ -37,6 +41,29 @@ public:
 };
 
 template <typename T> using LargeVector = std::vector<T, LargePageAllocator<T>>;
+
+// An allocator of zeroed AllocateLarge storage for plain values, which leaves an element made
+// without a value as its storage holds it. A vector of n such elements made at once holds n
+// zeros without a pass over them; one grown again within capacity it already used does not.
+template <typename T> class ZeroedLargeAllocator : public LargePageAllocator<T> {
+public:
+    template <typename U> struct rebind {
+        using other = ZeroedLargeAllocator<U>;
+    };
+    ZeroedLargeAllocator() = default;
+    template <typename U> ZeroedLargeAllocator(const ZeroedLargeAllocator<U>&) noexcept {}
+    T* allocate(size_t count) {
+        if (count > static_cast<size_t>(-1) / sizeof(T))
+            throw std::bad_alloc();
+        return static_cast<T*>(AllocateLargeZeroed(count * sizeof(T)));
+    }
+    template <typename U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <typename U, typename... Args> void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
+template <typename T> using ZeroedLargeVector = std::vector<T, ZeroedLargeAllocator<T>>;
 
 // Room for `count` elements in `values`: when it lacks it, new storage, advised as above, of at
 // least twice the old capacity, so that growing by small steps stays linear.

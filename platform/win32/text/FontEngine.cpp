@@ -1,6 +1,7 @@
 #include "platform/win32/text/FontEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <cctype>
@@ -245,14 +246,19 @@ public:
     }
 
     void Wait() {
+        if (m_ready.load(std::memory_order_acquire))
+            return;
         std::lock_guard lock(m_mutex);
         if (m_read.valid())
             m_read.get();
+        // Once a started read is over, later waits return without the lock.
+        m_ready.store(m_started, std::memory_order_release);
     }
 
 private:
     std::mutex m_mutex;
     bool m_started = false;
+    std::atomic<bool> m_ready = false;
     std::future<void> m_read;
 };
 

@@ -156,3 +156,20 @@ TEST(LargePages, BuffersAroundTheThresholdAreZeroedWholeAndKeptWhenGrown) {
         EXPECT_EQ(buffer.back(), 7) << bytes;
     }
 }
+
+// Zeroed buffers read as zeros at every size around the threshold, also when the heap hands back
+// storage just freed with other bytes in it; a copy holds the same bytes.
+TEST(LargePages, ZeroedBuffersReadAsZerosWhereverTheirStorageComesFrom) {
+    using zvr::win32::ZeroedLargeVector;
+    for (const size_t bytes : {size_t{1}, size_t{4095}, (size_t{1} << 20) - 1, size_t{1} << 20,
+                               (size_t{2} << 20) + 1, (size_t{6} << 20) - 4096}) {
+        void* used = zvr::win32::AllocateLarge(bytes);
+        std::memset(used, 0xAB, bytes);
+        zvr::win32::FreeLarge(used, bytes);
+        ZeroedLargeVector<unsigned char> buffer(bytes);
+        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), static_cast<long>(bytes)) << bytes;
+        buffer.back() = 2;
+        const ZeroedLargeVector<unsigned char> copy = buffer;
+        EXPECT_EQ(copy, buffer) << bytes;
+    }
+}

@@ -62,8 +62,9 @@ private:
     static constexpr std::uint32_t kEmpty = 0xFF000000; // no RGB colour
     static constexpr size_t kSlots = 1024;              // a table a quarter full at most
 
-    // Adds a colour other than the last one when it is new; false when the palette is full.
-    bool Insert(std::uint32_t colour) {
+    // Adds a colour other than the last one when it is new; false when the palette is full. Kept
+    // out of line, so that Add's test of the last colour inlines into the loops over pixels.
+    [[gnu::noinline]] bool Insert(std::uint32_t colour) {
         size_t slot = Slot(colour);
         while (m_keys[slot] != kEmpty && m_keys[slot] != colour) {
             slot = (slot + 1) % kSlots;

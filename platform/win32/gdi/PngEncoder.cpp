@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zvr::win32 {
@@ -148,13 +149,20 @@ std::vector<std::uint32_t> ColoursOf(const Picture& picture, const std::vector<B
     std::vector<Palette> found(bands.size());
     std::atomic<bool> full{false};
     ForEachBand(bands.size(), [&](size_t i) {
+        Palette& colours = found[i];
+        std::uint32_t last = picture.Row(bands[i].first)[0] & 0xFFFFFF; // pictures have a pixel
+        colours.Add(last);
         for (int y = bands[i].first; y < bands[i].last && !full.load(std::memory_order_relaxed); ++y) {
             const std::uint32_t* row = picture.Row(y);
             for (int x = 0; x < picture.width; ++x) {
-                if (!found[i].Add(row[x] & 0xFFFFFF)) {
+                const std::uint32_t colour = row[x] & 0xFFFFFF;
+                if (colour == last)
+                    continue;
+                if (!colours.Add(colour)) {
                     full = true;
                     return;
                 }
+                last = colour;
             }
         }
     });
@@ -169,17 +177,35 @@ std::vector<std::uint32_t> ColoursOf(const Picture& picture, const std::vector<B
     return palette.Colours();
 }
 
-// The palette indexes of a row of `width` pixels.
+// The palette indexes of a row of `width` pixels; a run of one colour is looked up once.
 void IndexRow(const std::uint32_t* pixels, int width, Palette& palette, unsigned char* indexes) {
+    if (width <= 0)
+        return;
+    std::uint32_t last = pixels[0] & 0xFFFFFF;
+    unsigned char index = palette.IndexOf(last);
     for (int x = 0; x < width; ++x) {
-        indexes[x] = palette.IndexOf(pixels[x] & 0xFFFFFF);
+        const std::uint32_t colour = pixels[x] & 0xFFFFFF;
+        if (colour != last) {
+            last = colour;
+            index = palette.IndexOf(colour);
+        }
+        indexes[x] = index;
     }
 }
 
-// Each of `count` samples less the one above it.
+// Each of `count` samples less the one above it, sixteen at a time.
 void FilterUp(const unsigned char* __restrict samples, const unsigned char* __restrict above, size_t count,
               unsigned char* __restrict filtered) {
-    for (size_t i = 0; i < count; ++i) {
+    typedef unsigned char Lanes __attribute__((vector_size(16)));
+    size_t i = 0;
+    for (; i + sizeof(Lanes) <= count; i += sizeof(Lanes)) {
+        Lanes now, before;
+        std::memcpy(&now, samples + i, sizeof now);
+        std::memcpy(&before, above + i, sizeof before);
+        const Lanes difference = now - before;
+        std::memcpy(filtered + i, &difference, sizeof difference);
+    }
+    for (; i < count; ++i) {
         filtered[i] = static_cast<unsigned char>(samples[i] - above[i]);
     }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -210,14 +211,40 @@ void FilterUp(const unsigned char* __restrict samples, const unsigned char* __re
     }
 }
 
-// The R, G and B samples of a row of `width` pixels, each less the one above it: the four
-// channels of a pixel are subtracted at once, none borrowing from the next.
+// The R, G and B samples of a row of `width` pixels, each less the one above it: the channels
+// of four pixels are subtracted at once, none borrowing from the next.
 void FilterUpRgb(const std::uint32_t* __restrict pixels, const std::uint32_t* __restrict above, int width,
                  unsigned char* __restrict filtered) {
+    typedef unsigned char Samples __attribute__((vector_size(16)));
+    typedef std::uint32_t Words __attribute__((vector_size(16)));
+    static_assert(std::endian::native == std::endian::little);
+    // A difference 0x00RRGGBB turned to 0x00BBGGRR lies in memory as R, G, B and a byte that the
+    // next pixel writes over; the last pixel is written a sample at a time, so as not to pass the
+    // row's end.
+    auto put = [&](int x, std::uint32_t difference) {
+        const std::uint32_t rgb = __builtin_bswap32(difference) >> 8;
+        std::memcpy(filtered + static_cast<size_t>(x) * 3, &rgb, sizeof rgb);
+    };
+    int x = 0;
+    for (; x + 4 < width; x += 4) {
+        Samples now, before;
+        std::memcpy(&now, pixels + x, sizeof now);
+        std::memcpy(&before, above + x, sizeof before);
+        const Samples difference = now - before;
+        Words words;
+        std::memcpy(&words, &difference, sizeof words);
+        for (int i = 0; i < 4; ++i) {
+            put(x + i, words[i]);
+        }
+    }
     constexpr std::uint32_t kHigh = 0x80808080;
-    for (int x = 0; x < width; ++x) {
+    for (; x < width; ++x) {
         const std::uint32_t p = pixels[x], q = above[x];
         const std::uint32_t d = ((p | kHigh) - (q & ~kHigh)) ^ ((p ^ ~q) & kHigh);
+        if (x + 1 < width) {
+            put(x, d);
+            continue;
+        }
         unsigned char* rgb = filtered + static_cast<size_t>(x) * 3;
         rgb[0] = static_cast<unsigned char>(d >> 16);
         rgb[1] = static_cast<unsigned char>(d >> 8);

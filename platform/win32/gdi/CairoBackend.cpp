@@ -62,14 +62,22 @@ std::uint32_t Rop3(BYTE table, std::uint32_t p, std::uint32_t s, std::uint32_t d
 
 // One colour mixed into destination pixels by a ternary table with no source. Every bit of the
 // result follows the same bit of the destination alone, so the table's results over a
-// destination of all ones and of all zeros settle every pixel.
+// destination of all ones and of all zeros settle every pixel. With no source, only the table's
+// entries for a source bit of 0 count: over ones, entry 5 (pattern bit set) and entry 1 (clear);
+// over zeros, entries 4 and 0.
 class ColorMix {
 public:
     ColorMix(BYTE table, std::uint32_t color)
-        : m_ones(Rop3(table, color, 0, 0xFFFFFF)), m_zeros(Rop3(table, color, 0, 0)) {}
+        : m_ones(Under(table, 5, 1, color)), m_zeros(Under(table, 4, 0, color)) {}
     std::uint32_t operator()(std::uint32_t d) const { return (d & m_ones) | (~d & m_zeros); }
 
 private:
+    // The table's result over one destination bit value: `set` is its entry for a pattern bit of 1
+    // there, `clear` for a pattern bit of 0.
+    static std::uint32_t Under(BYTE table, int set, int clear, std::uint32_t pattern) {
+        return ((table >> set & 1 ? pattern : 0) | (table >> clear & 1 ? ~pattern : 0)) & 0xFFFFFF;
+    }
+
     std::uint32_t m_ones;
     std::uint32_t m_zeros;
 };

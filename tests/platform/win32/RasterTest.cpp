@@ -194,6 +194,46 @@ TEST_F(Raster, MixModesCombineBitByBit) {
     DeleteObject(pen);
 }
 
+TEST_F(Raster, ThinLinesMixEveryModeBitByBit) {
+    const std::uint32_t pen = 0xF00F55, under = 0x123456;
+    HPEN hpen = CreatePen(PS_SOLID, 1, RGB(0xF0, 0x0F, 0x55));
+    SelectObject(dc, hpen);
+    const auto mixed = [](int rop2, std::uint32_t p, std::uint32_t d) -> std::uint32_t {
+        switch (rop2) {
+        case R2_BLACK: return 0;
+        case R2_NOTMERGEPEN: return ~(p | d);
+        case R2_MASKNOTPEN: return ~p & d;
+        case R2_NOTCOPYPEN: return ~p;
+        case R2_MASKPENNOT: return p & ~d;
+        case R2_NOT: return ~d;
+        case R2_XORPEN: return p ^ d;
+        case R2_NOTMASKPEN: return ~(p & d);
+        case R2_MASKPEN: return p & d;
+        case R2_NOTXORPEN: return ~(p ^ d);
+        case R2_NOP: return d;
+        case R2_MERGENOTPEN: return ~p | d;
+        case R2_COPYPEN: return p;
+        case R2_MERGEPENNOT: return p | ~d;
+        case R2_MERGEPEN: return p | d;
+        default: return 0xFFFFFF; // R2_WHITE
+        }
+    };
+    const auto colour = [](std::uint32_t v) { return RGB(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF); };
+    for (int rop2 = R2_BLACK; rop2 <= R2_WHITE; ++rop2) {
+        SCOPED_TRACE(rop2);
+        PatBlt(dc, 0, 0, 10, 2, BLACKNESS);
+        SetPixel(dc, 3, 1, colour(under));
+        SetROP2(dc, rop2);
+        MoveToEx(dc, 2, 1, nullptr);
+        LineTo(dc, 4, 1);
+        SetROP2(dc, R2_COPYPEN);
+        EXPECT_EQ(GetPixel(dc, 2, 1), colour(mixed(rop2, pen, 0) & 0xFFFFFF));
+        EXPECT_EQ(GetPixel(dc, 3, 1), colour(mixed(rop2, pen, under) & 0xFFFFFF));
+    }
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(hpen);
+}
+
 TEST_F(Raster, PenStylesAndWidths) {
     SetBkMode(dc, TRANSPARENT);
     HPEN dot = CreatePen(PS_DOT, 0, kBlack);

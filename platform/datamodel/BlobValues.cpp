@@ -39,9 +39,12 @@ bool Floats(const std::vector<BYTE>& bytes, std::vector<double>& values, long co
 bool Floats(const SqlBlob& blob, zvr::win32::LargeVector<float>& values, long count) {
     if (count < 0 || blob.Size() != static_cast<int64_t>(count) * 4)
         return false;
+    // Left unset by the resize: the read fills every value, or none are kept.
     values.resize(static_cast<size_t>(count));
-    if (!blob.Read(values.data(), blob.Size(), 0))
+    if (!blob.Read(values.data(), blob.Size(), 0)) {
+        values.clear();
         return false;
+    }
     if constexpr (std::endian::native != std::endian::little) {
         for (float& v : values)
             v = std::bit_cast<float>(LittleEndian<uint32_t>(reinterpret_cast<const BYTE*>(&v)));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,11 @@ void* AllocateLargeZeroed(size_t bytes);
 // Frees what AllocateLarge(bytes) or AllocateLargeZeroed(bytes) gave.
 void FreeLarge(void* data, size_t bytes) noexcept;
 
-// An allocator of AllocateLarge storage, for buffers that may hold tens of megabytes.
+// An allocator of AllocateLarge storage, for buffers that may hold tens of megabytes. Numbers of
+// floating point that a container makes without a value (`resize`, a sized constructor) are left
+// unset, not zeroed: such a buffer is filled whole (a stored curve read into it) before it is
+// read, and a pass that zeroes tens of megabytes only to overwrite them is waste. Other elements
+// are value-initialised as usual.
 template <typename T> class LargePageAllocator {
 public:
     using value_type = T;
@@ -37,6 +42,12 @@ public:
         return static_cast<T*>(AllocateLarge(count * sizeof(T)));
     }
     void deallocate(T* data, size_t count) noexcept { FreeLarge(data, count * sizeof(T)); }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0 && std::is_floating_point_v<U>)
+            ::new (static_cast<void*>(at)) U;
+        else
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
     template <typename U> bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
 };
 

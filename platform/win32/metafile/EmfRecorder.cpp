@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace zvr::win32 {
@@ -484,7 +485,20 @@ void EmfRecorder::GdiComment(DeviceContext&, std::span<const BYTE> data) {
 
 // The text box in device units: the advances along the baseline, the font's ascent and descent
 // across it, placed by the text alignment and turned by the escapement.
-RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText) const {
+std::pair<LONG, LONG> EmfRecorder::fontHeights(DeviceContext& dc) {
+    const LOGFONT& font = dc.SelectedFont().Log();
+    const double scaleX = dc.ScaleX(), scaleY = dc.ScaleY();
+    if (m_fontHeights && m_fontHeights->scaleX == scaleX && m_fontHeights->scaleY == scaleY &&
+        std::memcmp(&m_fontHeights->font, &font, sizeof font) == 0)
+        return {m_fontHeights->ascent, m_fontHeights->height};
+    TEXTMETRIC tm{};
+    if (!GetTextMetrics(dc.Handle(), &tm))
+        return {0, 0};
+    m_fontHeights = FontHeights{font, scaleX, scaleY, tm.tmAscent, tm.tmHeight};
+    return {tm.tmAscent, tm.tmHeight};
+}
+
+RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText) {
     const bool hasBox = call.rect && (call.options & (ETO_OPAQUE | ETO_CLIPPED));
     RECT box{0, 0, -1, -1};
     if (hasBox) {
@@ -494,11 +508,10 @@ RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width,
     }
     if (!hasText) // an opaque rectangle alone, as solid fills are drawn
         return (call.options & ETO_OPAQUE) ? box : RECT{0, 0, -1, -1};
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc.Handle(), &tm);
+    const auto [fontAscent, fontHeight] = fontHeights(dc);
     double sx = std::abs(dc.ScaleX()), sy = std::abs(dc.ScaleY());
     POINT origin = dc.LPtoDP(call.origin);
-    double w = width * sx, ascent = tm.tmAscent * sy, height = tm.tmHeight * sy;
+    double w = width * sx, ascent = fontAscent * sy, height = fontHeight * sy;
     UINT align = dc.Current().textAlign;
     double x0 = (align & TA_CENTER) == TA_CENTER ? -w / 2 : (align & TA_RIGHT) ? -w : 0;
     double y0 = (align & TA_BASELINE) == TA_BASELINE ? -ascent : (align & TA_BOTTOM) ? -height : 0;

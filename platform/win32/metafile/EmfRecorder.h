@@ -13,8 +13,10 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zvr::win32 {
@@ -99,7 +101,10 @@ private:
     // Bounds, in the reference device's units.
     RECT toDevice(DeviceContext& dc, POINT a, POINT b) const;
     RECT shapeBounds(DeviceContext& dc, POINT a, POINT b, bool exclusive) const;
-    RECT textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText) const;
+    RECT textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText);
+    // The selected font's ascent and height in logical units; the last font's are kept, as a
+    // table's texts come one after the other in the same font.
+    std::pair<LONG, LONG> fontHeights(DeviceContext& dc);
     void addBounds(const RECT& r);
     double hundredthsPerPixel(bool horizontal) const;
 
@@ -116,6 +121,12 @@ private:
     int m_saveDepth = 0;
     Mapping m_mapping;                  // as the reader holds it
     std::vector<Mapping> m_savedMappings; // one per SaveDC the reader holds
+    struct FontHeights {
+        LOGFONT font{};
+        double scaleX = 0, scaleY = 0;
+        LONG ascent = 0, height = 0;
+    };
+    std::optional<FontHeights> m_fontHeights; // of the last font measured
 };
 
 } // namespace zvr::win32

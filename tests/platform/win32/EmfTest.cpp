@@ -11,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -442,6 +444,48 @@ TEST_F(EmfTest, EnumerationYieldsTextRecordsWithBoundsInReferenceUnits) {
     DeleteEnhMetaFile(CloseEnhMetaFile(measure));
     DeleteObject(reinterpret_cast<HGDIOBJ>(font));
     EXPECT_EQ(sum, extent.cx);
+}
+
+// A text's bounds take the font and mapping in force for it, whatever the texts before it used:
+// each text of a run of changes has the bounds it has when recorded alone.
+TEST_F(EmfTest, EachTextsBoundsTakeTheFontAndMappingInForceForIt) {
+    // Font heights in thousandths of an inch, and whether the page is shown at twice its size.
+    const std::pair<LONG, bool> setups[] = {{139, false}, {278, false}, {139, false},
+                                            {139, true},  {278, true},  {139, false}};
+    auto record = [](HDC dc, LONG height, bool zoomed, SIZE window) {
+        SetWindowExtEx(dc, zoomed ? window.cx / 2 : window.cx, zoomed ? window.cy / 2 : window.cy, nullptr);
+        LOGFONT lf{};
+        lf.lfHeight = -height;
+        std::strcpy(lf.lfFaceName, "Arial");
+        HFONT font = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
+        TextOut(dc, 1000, 2000, "Area 12.5", 9);
+        SelectObject(dc, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+    };
+    auto bounds = [](HENHMETAFILE emf) {
+        std::vector<std::vector<LONG>> out;
+        for (const Rec& text : ofType(walk(bitsOf(emf)), EMR_EXTTEXTOUTW))
+            out.push_back({i32(text.bytes, 8), i32(text.bytes, 12), i32(text.bytes, 16), i32(text.bytes, 20)});
+        return out;
+    };
+    HDC run = beginPage();
+    SIZE window;
+    GetWindowExtEx(run, &window);
+    for (const auto& [height, zoomed] : setups)
+        record(run, height, zoomed, window);
+    const auto inRun = bounds(keep(CloseEnhMetaFile(run)));
+    ASSERT_EQ(inRun.size(), std::size(setups));
+    for (size_t i = 0; i < inRun.size(); ++i) {
+        HDC alone = beginPage();
+        record(alone, setups[i].first, setups[i].second, window);
+        const auto single = bounds(keep(CloseEnhMetaFile(alone)));
+        ASSERT_EQ(single.size(), 1u);
+        EXPECT_EQ(inRun[i], single[0]) << i;
+    }
+    // The setups differ in what the bounds show: the taller font and the zoom each grow the text.
+    EXPECT_GT(inRun[1][3] - inRun[1][1], inRun[0][3] - inRun[0][1]);
+    EXPECT_GT(inRun[3][3] - inRun[3][1], inRun[2][3] - inRun[2][1]);
 }
 
 // ---- Comments

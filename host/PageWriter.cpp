@@ -4,7 +4,9 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace zvr::host {
 
@@ -21,6 +23,51 @@ void DrawInto(HDC hdc, int width, int height, const PageWriter::DrawPage& draw) 
     PageWriter::SetUpPage(&dc);
     draw(&dc, CRect(0, 0, width, height));
     dc.Detach();
+}
+
+// A white bitmap selected into a memory DC, ready to be played on.
+struct Canvas {
+    HBITMAP bitmap = nullptr;
+    HDC hdc = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+// A top-down 32-bit DIB section of width x height, all white; no DC when the bitmap cannot be made.
+Canvas MakeWhiteCanvas(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    Canvas canvas;
+    canvas.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (canvas.bitmap) {
+        canvas.hdc = CreateCompatibleDC(nullptr);
+        canvas.old = SelectObject(canvas.hdc, canvas.bitmap);
+        PatBlt(canvas.hdc, 0, 0, width, height, WHITENESS);
+    }
+    return canvas;
+}
+
+// The canvas's bitmap with `emf` played over all of it, out of its DC; null, and nothing kept,
+// when there is no page or no DC.
+HBITMAP PlayOnto(Canvas canvas, HENHMETAFILE emf, int width, int height) {
+    const bool play = emf && canvas.hdc;
+    if (play) {
+        const RECT rect{0, 0, width, height};
+        PlayEnhMetaFile(canvas.hdc, emf, &rect);
+    }
+    if (canvas.hdc) {
+        SelectObject(canvas.hdc, canvas.old);
+        DeleteDC(canvas.hdc);
+    }
+    if (play)
+        return canvas.bitmap;
+    if (canvas.bitmap)
+        DeleteObject(canvas.bitmap);
+    return nullptr;
 }
 
 } // namespace
@@ -79,37 +126,41 @@ bool PageWriter::WritePdf(const std::string& path, const DrawPage& draw) const {
     return ended;
 }
 
-bool PageWriter::WritePng(const std::string& path, const DrawPage& draw) const {
+HENHMETAFILE PageWriter::RecordForPrinter(const DrawPage& draw) const {
     // Recorded against a printer, not the screen, so that the plot's device-unit positions keep
     // a printer's precision when the page is played at the PNG's resolution.
     HDC printer = zvr::win32::CreatePdfInfoDC(m_width * 0.072, m_height * 0.072);
-    HENHMETAFILE emf = printer ? Record(nullptr, draw, printer) : nullptr;
-    if (printer)
-        DeleteDC(printer);
-    if (!emf)
-        return false;
+    if (!printer)
+        return nullptr;
+    HENHMETAFILE emf = Record(nullptr, draw, printer);
+    DeleteDC(printer);
+    return emf;
+}
+
+bool PageWriter::WritePng(const std::string& path, const DrawPage& draw) const {
     const int width = std::max(Scaled(m_width, m_dpi), 1), height = std::max(Scaled(m_height, m_dpi), 1);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool saved = false;
-    if (bitmap) {
-        HDC hdc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(hdc, bitmap);
-        PatBlt(hdc, 0, 0, width, height, WHITENESS);
-        const RECT rect{0, 0, width, height};
-        PlayEnhMetaFile(hdc, emf, &rect);
-        SelectObject(hdc, old);
-        DeleteDC(hdc);
-        saved = zvr::win32::SaveBitmapAsPng(bitmap, path.c_str(), m_dpi);
-        DeleteObject(bitmap);
+    // The bitmap is made and painted white on a thread of its own while the page is recorded, and
+    // the page is played there as soon as it is recorded, onto pixels still in that core's cache.
+    std::promise<HENHMETAFILE> recorded;
+    std::future<HBITMAP> played = std::async(std::launch::async | std::launch::deferred,
+                                             [width, height, page = recorded.get_future()]() mutable {
+                                                 Canvas canvas = MakeWhiteCanvas(width, height);
+                                                 return PlayOnto(canvas, page.get(), width, height);
+                                             });
+    HENHMETAFILE emf = nullptr;
+    try {
+        emf = RecordForPrinter(draw);
+    } catch (...) {
+        recorded.set_value(nullptr); // the player frees its bitmap and ends before the error goes on
+        throw;
     }
-    DeleteEnhMetaFile(emf);
+    recorded.set_value(emf);
+    HBITMAP bitmap = played.get();
+    const bool saved = bitmap && zvr::win32::SaveBitmapAsPng(bitmap, path.c_str(), m_dpi);
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (emf)
+        DeleteEnhMetaFile(emf);
     return saved;
 }
 

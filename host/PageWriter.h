@@ -31,6 +31,8 @@ private:
     // The page recorded as an enhanced metafile, into the file `path` or, when null, in memory,
     // against the device `reference` (null: the screen).
     HENHMETAFILE Record(const char* path, const DrawPage& draw, HDC reference) const;
+    // The page recorded in memory against a printer of the page's size.
+    HENHMETAFILE RecordForPrinter(const DrawPage& draw) const;
     bool WritePdf(const std::string& path, const DrawPage& draw) const;
     // The recorded page played onto a bitmap at the PNG's resolution.
     bool WritePng(const std::string& path, const DrawPage& draw) const;

@@ -397,13 +397,7 @@ HDC RgAssist::CreatePage(const RECT& frame) {
     HDC hdc = CreateEnhMetaFile(m_reference, nullptr, &frame, "ZelvarReport");
     if (!hdc)
         return nullptr;
-    SetMapMode(hdc, MM_HIENGLISH);
-    SetMapMode(hdc, MM_ANISOTROPIC);
-    SIZE window, viewport;
-    GetWindowExtEx(hdc, &window);
-    SetWindowExtEx(hdc, window.cx, -window.cy, nullptr);
-    GetViewportExtEx(hdc, &viewport);
-    SetViewportExtEx(hdc, viewport.cx, viewport.cy, nullptr);
+    zvr::win32::SetPageMapping(hdc);
     return hdc;
 }
 

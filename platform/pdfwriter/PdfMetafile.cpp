@@ -125,13 +125,7 @@ private:
 
     bool Play(HENHMETAFILE emf) {
         const int saved = SaveDC(m_dc);
-        SetMapMode(m_dc, MM_HIENGLISH);
-        SetMapMode(m_dc, MM_ANISOTROPIC);
-        SIZE window, viewport;
-        GetWindowExtEx(m_dc, &window);
-        SetWindowExtEx(m_dc, window.cx, -window.cy, nullptr);
-        GetViewportExtEx(m_dc, &viewport);
-        SetViewportExtEx(m_dc, viewport.cx, viewport.cy, nullptr);
+        zvr::win32::SetPageMapping(m_dc);
         const RECT rect{0, 0, m_size.cx, m_size.cy};
         const bool played = PlayEnhMetaFile(m_dc, emf, &rect);
         RestoreDC(m_dc, saved);

@@ -136,6 +136,9 @@ HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints)
 // A DC that answers as a PDF page of that size (device caps, printing) for recording metafiles
 // against, and keeps nothing drawn into it: no document is made.
 HDC CreatePdfInfoDC(double widthPoints, double heightPoints);
+// Sets a report page's mapping on `dc`: logical units of a thousandth of an inch with y growing
+// downwards from the top left corner (the scale of MM_HIENGLISH, anisotropic, the window's y turned).
+void SetPageMapping(HDC dc);
 // Writes a bitmap as a PNG file that states its resolution; FALSE when it cannot be written.
 BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi = 96);
 

@@ -903,3 +903,17 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
     }
     return handle;
 }
+
+namespace zvr::win32 {
+
+void SetPageMapping(HDC dc) {
+    ::SetMapMode(dc, MM_HIENGLISH);
+    ::SetMapMode(dc, MM_ANISOTROPIC);
+    SIZE window, viewport;
+    ::GetWindowExtEx(dc, &window);
+    ::SetWindowExtEx(dc, window.cx, -window.cy, nullptr);
+    ::GetViewportExtEx(dc, &viewport);
+    ::SetViewportExtEx(dc, viewport.cx, viewport.cy, nullptr);
+}
+
+} // namespace zvr::win32

@@ -26,6 +26,13 @@ void* AllocateLargeZeroed(size_t bytes);
 // Frees what AllocateLarge(bytes) or AllocateLargeZeroed(bytes) gave.
 void FreeLarge(void* data, size_t bytes) noexcept;
 
+// The bytes of `count` values of T; throws std::bad_alloc when they do not fit in a size_t.
+template <typename T> size_t LargeBytes(size_t count) {
+    if (count > static_cast<size_t>(-1) / sizeof(T))
+        throw std::bad_alloc();
+    return count * sizeof(T);
+}
+
 // An allocator of AllocateLarge storage, for buffers that may hold tens of megabytes. Numbers of
 // floating point that a container makes without a value (`resize`, a sized constructor) are left
 // unset, not zeroed: such a buffer is filled whole (a stored curve read into it) before it is
@@ -36,11 +43,7 @@ public:
     using value_type = T;
     LargePageAllocator() = default;
     template <typename U> LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
-    T* allocate(size_t count) {
-        if (count > static_cast<size_t>(-1) / sizeof(T))
-            throw std::bad_alloc();
-        return static_cast<T*>(AllocateLarge(count * sizeof(T)));
-    }
+    T* allocate(size_t count) { return static_cast<T*>(AllocateLarge(LargeBytes<T>(count))); }
     void deallocate(T* data, size_t count) noexcept { FreeLarge(data, count * sizeof(T)); }
     template <typename U, typename... Args> void construct(U* at, Args&&... args) {
         if constexpr (sizeof...(Args) == 0 && std::is_floating_point_v<U>)
@@ -63,14 +66,12 @@ public:
     };
     ZeroedLargeAllocator() = default;
     template <typename U> ZeroedLargeAllocator(const ZeroedLargeAllocator<U>&) noexcept {}
-    T* allocate(size_t count) {
-        if (count > static_cast<size_t>(-1) / sizeof(T))
-            throw std::bad_alloc();
-        return static_cast<T*>(AllocateLargeZeroed(count * sizeof(T)));
-    }
-    template <typename U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
-    template <typename U, typename... Args> void construct(U* place, Args&&... args) {
-        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    T* allocate(size_t count) { return static_cast<T*>(AllocateLargeZeroed(LargeBytes<T>(count))); }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(at)) U;
+        else
+            LargePageAllocator<T>::construct(at, std::forward<Args>(args)...);
     }
 };
 

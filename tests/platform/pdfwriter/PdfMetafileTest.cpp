@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -157,6 +160,41 @@ private:
     DeleteIPdfMetafileProc m_dispose = nullptr;
 };
 
+// Saves the writer's document and checks it: every object is where the cross-reference table says
+// and every reference names one; `pages` pages in the order added, shaded 1, 2, ..., each hanging
+// from the one page tree root.
+void ExpectSavedInOrder(IPdfMetafile* writer, int pages) {
+    const std::string path = TempPath("joined.pdf");
+    ASSERT_EQ(writer->Save(path.c_str()), 1);
+    const Pdf pdf(Read(path));
+    std::remove(path.c_str());
+
+    for (int n = 1; n < pdf.Size(); ++n) {
+        const std::string head = pdf.Head(n);
+        ASSERT_EQ(head.rfind(std::to_string(n) + " 0 obj", 0), 0u) << head;
+        for (const int ref : pdf.Refs(head.substr(head.find("obj"))))
+            EXPECT_TRUE(ref > 0 && ref < pdf.Size()) << n << ": " << head;
+    }
+    const int catalog = pdf.Ref(pdf.Trailer(), "/Root");
+    EXPECT_GT(pdf.Ref(pdf.Trailer(), "/Info"), 0);
+    const int root = pdf.Ref(pdf.Head(catalog), "/Pages");
+    const std::string tree = pdf.Head(root);
+    EXPECT_NE(tree.find("/Count " + std::to_string(pages) + "\n"), std::string::npos) << tree;
+    const std::vector<int> kids = pdf.Refs(tree.substr(tree.find("/Kids")));
+    ASSERT_EQ(kids.size(), static_cast<size_t>(pages));
+
+    for (int i = 0; i < pages; ++i) {
+        const std::string page = pdf.Head(kids[static_cast<size_t>(i)]);
+        EXPECT_NE(page.find("/Type /Page"), std::string::npos);
+        EXPECT_EQ(pdf.Ref(page, "/Parent"), root);
+        const std::string content = pdf.Stream(pdf.Ref(page, "/Contents"));
+        const size_t fill = content.find(" 0 0 rg");
+        ASSERT_NE(fill, std::string::npos) << content;
+        const size_t red = content.find_last_of(" \n", fill - 1) + 1;
+        EXPECT_EQ(std::lround(std::stod(content.substr(red, fill - red)) * 255), i + 1) << "page " << i;
+    }
+}
+
 // One part alone, exactly a run, a run more, and every part with pages beyond a full round.
 TEST_F(Writer, JoinedDocumentsKeepEveryPageInOrderWithSoundReferences) {
     for (const int pages : {1, kRun, kRun + 1, kParts * kRun + 3}) {
@@ -164,38 +202,33 @@ TEST_F(Writer, JoinedDocumentsKeepEveryPageInOrderWithSoundReferences) {
         TearDown();
         SetUp();
         AddPages(pages);
-        const std::string path = TempPath("joined.pdf");
-        ASSERT_EQ(writer->Save(path.c_str()), 1);
-        const Pdf pdf(Read(path));
-        std::remove(path.c_str());
-
-        // Every object is where the table says, and every reference names one of them.
-        for (int n = 1; n < pdf.Size(); ++n) {
-            const std::string head = pdf.Head(n);
-            ASSERT_EQ(head.rfind(std::to_string(n) + " 0 obj", 0), 0u) << head;
-            for (const int ref : pdf.Refs(head.substr(head.find("obj"))))
-                EXPECT_TRUE(ref > 0 && ref < pdf.Size()) << n << ": " << head;
-        }
-        const int catalog = pdf.Ref(pdf.Trailer(), "/Root");
-        EXPECT_GT(pdf.Ref(pdf.Trailer(), "/Info"), 0);
-        const int root = pdf.Ref(pdf.Head(catalog), "/Pages");
-        const std::string tree = pdf.Head(root);
-        EXPECT_NE(tree.find("/Count " + std::to_string(pages) + "\n"), std::string::npos) << tree;
-        const std::vector<int> kids = pdf.Refs(tree.substr(tree.find("/Kids")));
-        ASSERT_EQ(kids.size(), static_cast<size_t>(pages));
-
-        // Each page is its own, in the order added, and hangs from the one root.
-        for (int i = 0; i < pages; ++i) {
-            const std::string page = pdf.Head(kids[static_cast<size_t>(i)]);
-            EXPECT_NE(page.find("/Type /Page"), std::string::npos);
-            EXPECT_EQ(pdf.Ref(page, "/Parent"), root);
-            const std::string content = pdf.Stream(pdf.Ref(page, "/Contents"));
-            const size_t fill = content.find(" 0 0 rg");
-            ASSERT_NE(fill, std::string::npos) << content;
-            const size_t red = content.find_last_of(" \n", fill - 1) + 1;
-            EXPECT_EQ(std::lround(std::stod(content.substr(red, fill - red)) * 255), i + 1) << "page " << i;
-        }
+        ExpectSavedInOrder(writer, pages);
     }
+}
+
+// Where the system will not start a thread, every part plays its pages on the caller as they come,
+// and the document is the same.
+TEST_F(Writer, PartsWithoutThreadsPlayOnTheCaller) {
+    pthread_attr_t usual;
+    ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, size_t{1} << 46); // no stack of 64 TB can be mapped
+    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+    bool started = true;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        started = false;
+    }
+    TearDown();
+    SetUp();
+    AddPages(kParts * kRun + 3);
+    EXPECT_EQ(pthread_setattr_default_np(&usual), 0);
+    pthread_attr_destroy(&huge);
+    pthread_attr_destroy(&usual);
+    EXPECT_FALSE(started) << "a thread started: the parts were not made to play on the caller";
+    ExpectSavedInOrder(writer, kParts * kRun + 3);
 }
 
 // A page that cannot be read is refused and the rest go on; saving twice writes the same document;

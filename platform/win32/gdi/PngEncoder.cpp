@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace zvr::win32 {
@@ -24,9 +25,11 @@ constexpr int kWindowBits = 15; // deflate's default window
 // A quarter of deflate's default hash table: sliding it costs less, which makes deflating a
 // fifth faster for a few tenths of a percent more bytes.
 constexpr int kMemLevel = 6;
+// Fewer bytes than a deflate stream takes in before it slides its window, which costs about as
+// much as deflating flat colour: the window's two halves less deflate's lookahead of 262.
+constexpr size_t kWindowRoom = 2 * (size_t{1} << kWindowBits) - 263;
 constexpr size_t kMostColours = 256;
-constexpr size_t kMostBands = 4;
-constexpr size_t kLeastBandPixels = 1 << 17;
+constexpr size_t kLeastThreadPixels = 1 << 17; // fewer are packed sooner than a thread starts
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 void PutBigEndian(std::string& out, std::uint32_t v) {
@@ -119,28 +122,47 @@ struct Band {
     bool ok = true;
 };
 
-// Large pictures are cut into bands of whole rows, packed at once; small ones make one band. The
-// cut depends on the picture's size alone, so that a picture always packs to the same bytes.
-std::vector<Band> BandsOf(const Picture& picture) {
-    const size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-    const int count = static_cast<int>(std::clamp<size_t>(
-        pixels / kLeastBandPixels, 1, std::min<size_t>(kMostBands, static_cast<size_t>(picture.height))));
-    std::vector<Band> bands(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        bands[static_cast<size_t>(i)].first = static_cast<int>(static_cast<long long>(picture.height) * i / count);
-        bands[static_cast<size_t>(i)].last =
-            static_cast<int>(static_cast<long long>(picture.height) * (i + 1) / count);
+// A picture is cut into bands of whole rows, each deflated on its own with the row above it as
+// its dictionary, and short enough that deflate never slides its window. The cut depends on the
+// picture alone, so that a picture always packs to the same bytes.
+std::vector<Band> BandsOf(const Picture& picture, size_t rowBytes) {
+    const size_t fit = kWindowRoom / (rowBytes + 1); // rows, the one above the band among them
+    const int rows = static_cast<int>(fit > 1 ? fit - 1 : 1);
+    std::vector<Band> bands(static_cast<size_t>((picture.height - 1) / rows + 1));
+    for (size_t i = 0; i < bands.size(); ++i) {
+        bands[i].first = static_cast<int>(i) * rows;
+        bands[i].last = std::min(picture.height, bands[i].first + rows);
     }
     return bands;
 }
 
-// Runs `work(i)` for each band i, the bands shared out between threads.
-template <class Work> void ForEachBand(size_t count, const Work& work) {
-    SplitRange(static_cast<int>(count), 1, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
-            work(static_cast<size_t>(i));
+// Runs `work(begin, end)` for consecutive runs of the bands, shared out between threads that
+// each take enough pixels to be worth starting.
+void ForEachBand(const Picture& picture, const std::vector<Band>& bands,
+                 const std::function<void(size_t begin, size_t end)>& work) {
+    const size_t bandPixels = static_cast<size_t>(picture.width) * static_cast<size_t>(bands[0].last);
+    const int leastBands = static_cast<int>(std::max<size_t>(1, kLeastThreadPixels / bandPixels));
+    SplitRange(static_cast<int>(bands.size()), leastBands,
+               [&](int begin, int end) { work(static_cast<size_t>(begin), static_cast<size_t>(end)); });
+}
+
+// Adds the colours of a band's rows to `colours`, in order of first appearance; false when they
+// are more than 256.
+bool CollectColours(const Picture& picture, const Band& band, Palette& colours) {
+    std::uint32_t last = picture.Row(band.first)[0] & 0xFFFFFF; // pictures have a pixel
+    colours.Add(last);
+    for (int y = band.first; y < band.last; ++y) {
+        const std::uint32_t* row = picture.Row(y);
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t colour = row[x] & 0xFFFFFF;
+            if (colour == last)
+                continue;
+            if (!colours.Add(colour))
+                return false;
+            last = colour;
         }
-    });
+    }
+    return true;
 }
 
 // The picture's palette, or none (empty) when it has more than 256 colours. Each band collects
@@ -149,21 +171,10 @@ template <class Work> void ForEachBand(size_t count, const Work& work) {
 std::vector<std::uint32_t> ColoursOf(const Picture& picture, const std::vector<Band>& bands) {
     std::vector<Palette> found(bands.size());
     std::atomic<bool> full{false};
-    ForEachBand(bands.size(), [&](size_t i) {
-        Palette& colours = found[i];
-        std::uint32_t last = picture.Row(bands[i].first)[0] & 0xFFFFFF; // pictures have a pixel
-        colours.Add(last);
-        for (int y = bands[i].first; y < bands[i].last && !full.load(std::memory_order_relaxed); ++y) {
-            const std::uint32_t* row = picture.Row(y);
-            for (int x = 0; x < picture.width; ++x) {
-                const std::uint32_t colour = row[x] & 0xFFFFFF;
-                if (colour == last)
-                    continue;
-                if (!colours.Add(colour)) {
-                    full = true;
-                    return;
-                }
-                last = colour;
+    ForEachBand(picture, bands, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end && !full.load(std::memory_order_relaxed); ++i) {
+            if (!CollectColours(picture, bands[i], found[i])) {
+                full = true;
             }
         }
     });
@@ -287,58 +298,92 @@ void PutHeader(std::string& png, const Picture& picture, const std::vector<std::
 // The zlib stream's head as deflate writes it at a fast level: a 32 KB window, no dictionary.
 constexpr unsigned char kZlibHead[2] = {0x78, 0x5E};
 
-// Filters and deflates the rows of a band: palette indexes when `colours` is not empty, else RGB.
-// The last band ends the deflate data; the others end on a byte boundary, so that the bands
-// follow one another as one stream.
-void PackBand(const Picture& picture, const std::vector<std::uint32_t>& colours, bool last, Band& band) {
-    z_stream z{};
-    if (deflateInit2(&z, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
-        band.ok = false;
-        return;
+// Filters and deflates bands of a picture one after another: palette indexes when `colours` is
+// not empty, else RGB. Each band is a deflate stream of its own, with the row above it as its
+// dictionary so that it may refer back into the band before. The last band ends the deflate
+// data; the others end on a byte boundary, so that the bands follow one another as one stream.
+class BandPacker {
+public:
+    BandPacker(const Picture& picture, const std::vector<std::uint32_t>& colours)
+        : m_picture(picture), m_indexed(!colours.empty()),
+          m_rowBytes(static_cast<size_t>(picture.width) * (m_indexed ? 1 : 3)), m_row(m_indexed ? m_rowBytes : 0),
+          m_above(m_row.size()), m_line(m_rowBytes + 1), m_out(kChunk),
+          m_black(m_indexed ? 0 : static_cast<size_t>(picture.width), 0) {
+        for (std::uint32_t colour : colours) {
+            m_palette.Add(colour);
+        }
+        m_line[0] = kFilterUp;
+        m_ready = deflateInit2(&m_z, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
     }
-    const bool indexed = !colours.empty();
-    Palette palette;
-    for (std::uint32_t colour : colours) {
-        palette.Add(colour);
+    BandPacker(const BandPacker&) = delete;
+    BandPacker& operator=(const BandPacker&) = delete;
+    ~BandPacker() {
+        if (m_ready)
+            deflateEnd(&m_z);
     }
-    const size_t rowBytes = static_cast<size_t>(picture.width) * (indexed ? 1 : 3);
-    // Palette indexes of this row and of the row above; RGB rows are read from the picture,
+
+    void Pack(Band& band, bool last) {
+        band.ok = m_ready && deflateReset(&m_z) == Z_OK;
+        for (int y = std::max(band.first - 1, 0); y < band.last && band.ok; ++y) {
+            FilterRow(y);
+            const auto size = static_cast<uInt>(m_line.size());
+            if (y < band.first) {
+                band.ok = deflateSetDictionary(&m_z, m_line.data(), size) == Z_OK;
+                continue;
+            }
+            band.adler = adler32(band.adler, m_line.data(), size);
+            band.length += size;
+            m_z.next_in = m_line.data();
+            m_z.avail_in = size;
+            band.ok = Drain(Z_NO_FLUSH, band) != Z_STREAM_ERROR;
+        }
+        band.ok = band.ok && (last ? Drain(Z_FINISH, band) == Z_STREAM_END : Drain(Z_SYNC_FLUSH, band) == Z_OK);
+    }
+
+private:
+    // Row y less the row above it, after the filter type; RGB rows are read from the picture,
     // the first below a black one.
-    std::vector<unsigned char> row(indexed ? rowBytes : 0), above(indexed ? rowBytes : 0, 0), line(rowBytes + 1);
-    const std::vector<std::uint32_t> black(indexed || band.first > 0 ? 0 : static_cast<size_t>(picture.width), 0);
-    if (indexed && band.first > 0) {
-        IndexRow(picture.Row(band.first - 1), picture.width, palette, above.data());
+    void FilterRow(int y) {
+        if (!m_indexed) {
+            FilterUpRgb(m_picture.Row(y), y > 0 ? m_picture.Row(y - 1) : m_black.data(), m_picture.width,
+                        m_line.data() + 1);
+            return;
+        }
+        if (y == 0) {
+            std::fill(m_above.begin(), m_above.end(), 0);
+        } else if (y != m_indexedRow + 1) {
+            IndexRow(m_picture.Row(y - 1), m_picture.width, m_palette, m_above.data());
+        }
+        IndexRow(m_picture.Row(y), m_picture.width, m_palette, m_row.data());
+        FilterUp(m_row.data(), m_above.data(), m_rowBytes, m_line.data() + 1);
+        m_row.swap(m_above);
+        m_indexedRow = y;
     }
-    std::vector<unsigned char> out(kChunk);
-    line[0] = kFilterUp;
+
     // Deflates what is given, keeping what comes out; the last status.
-    auto drain = [&](int flush) {
+    int Drain(int flush, Band& band) {
         int status = Z_OK;
         do {
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            status = deflate(&z, flush);
-            band.deflated.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
-        } while (z.avail_out == 0 && status == Z_OK);
+            m_z.next_out = m_out.data();
+            m_z.avail_out = static_cast<uInt>(m_out.size());
+            status = deflate(&m_z, flush);
+            band.deflated.append(reinterpret_cast<const char*>(m_out.data()), m_out.size() - m_z.avail_out);
+        } while (m_z.avail_out == 0 && status == Z_OK);
         return status;
-    };
-    for (int y = band.first; y < band.last && band.ok; ++y) {
-        if (indexed) {
-            IndexRow(picture.Row(y), picture.width, palette, row.data());
-            FilterUp(row.data(), above.data(), rowBytes, line.data() + 1);
-            row.swap(above);
-        } else {
-            FilterUpRgb(picture.Row(y), y > 0 ? picture.Row(y - 1) : black.data(), picture.width, line.data() + 1);
-        }
-        band.adler = adler32(band.adler, line.data(), static_cast<uInt>(line.size()));
-        band.length += line.size();
-        z.next_in = line.data();
-        z.avail_in = static_cast<uInt>(line.size());
-        band.ok = drain(Z_NO_FLUSH) != Z_STREAM_ERROR;
     }
-    band.ok = band.ok && (last ? drain(Z_FINISH) == Z_STREAM_END : drain(Z_SYNC_FLUSH) == Z_OK);
-    deflateEnd(&z);
-}
+
+    const Picture& m_picture;
+    const bool m_indexed;
+    const size_t m_rowBytes;
+    Palette m_palette;
+    // Palette indexes of the last row indexed and of the row above it.
+    std::vector<unsigned char> m_row, m_above;
+    int m_indexedRow = -1;
+    std::vector<unsigned char> m_line, m_out;
+    const std::vector<std::uint32_t> m_black;
+    z_stream m_z{};
+    bool m_ready = false;
+};
 
 // The zlib stream of the bands, in image data chunks.
 void PutImageData(std::string& png, const std::vector<Band>& bands) {
@@ -368,10 +413,18 @@ bool EncodePng(_cairo_surface* surface, std::string& png) {
     if (picture.width <= 0 || picture.height <= 0 || !picture.pixels) {
         return false;
     }
-    std::vector<Band> bands = BandsOf(picture);
+    std::vector<Band> bands = BandsOf(picture, static_cast<size_t>(picture.width));
     const std::vector<std::uint32_t> colours = ColoursOf(picture, bands);
+    if (colours.empty()) { // RGB rows are three times as long
+        bands = BandsOf(picture, static_cast<size_t>(picture.width) * 3);
+    }
     PutHeader(png, picture, colours);
-    ForEachBand(bands.size(), [&](size_t i) { PackBand(picture, colours, i + 1 == bands.size(), bands[i]); });
+    ForEachBand(picture, bands, [&](size_t begin, size_t end) {
+        BandPacker packer(picture, colours);
+        for (size_t i = begin; i < end; ++i) {
+            packer.Pack(bands[i], i + 1 == bands.size());
+        }
+    });
     if (!std::all_of(bands.begin(), bands.end(), [](const Band& band) { return band.ok; })) {
         return false;
     }

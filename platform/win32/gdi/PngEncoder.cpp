@@ -5,6 +5,10 @@
 #include <cairo.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -263,6 +267,49 @@ void FilterUpRgb(const std::uint32_t* __restrict pixels, const std::uint32_t* __
     }
 }
 
+// Adler-32 of `size` bytes, continued from `adler`: zlib's sum, sixteen bytes at a time. Over a
+// round of blocks, the first sum gains the blocks' bytes and the second gains the first sum
+// before the round once for each byte, each block's bytes once for each block after it, and
+// each byte once for itself and each byte after it in its block.
+std::uint32_t Adler32(std::uint32_t adler, const unsigned char* bytes, size_t size) {
+#if defined(__SSE2__)
+    constexpr std::uint32_t kBase = 65521;
+    constexpr size_t kMostBlocks = 128; // no column sum of bytes passes a signed 16-bit lane
+    std::uint32_t a = adler & 0xFFFF, b = adler >> 16;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i highWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (size >= 16) {
+        const size_t blocks = std::min(size / 16, kMostBlocks);
+        __m128i sums = zero, earlier = zero, low = zero, high = zero;
+        for (size_t k = 0; k < blocks; ++k, bytes += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+            earlier = _mm_add_epi32(earlier, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(block, zero));
+            low = _mm_add_epi16(low, _mm_unpacklo_epi8(block, zero));
+            high = _mm_add_epi16(high, _mm_unpackhi_epi8(block, zero));
+        }
+        const __m128i weighted = _mm_add_epi32(_mm_madd_epi16(low, lowWeights), _mm_madd_epi16(high, highWeights));
+        auto total = [](__m128i v) {
+            alignas(16) std::uint32_t lanes[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+            return std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+        };
+        const std::uint64_t sum = total(sums);
+        b = static_cast<std::uint32_t>((b + 16 * blocks * a + 16 * total(earlier) + total(weighted)) % kBase);
+        a = static_cast<std::uint32_t>((a + sum) % kBase);
+        size -= 16 * blocks;
+    }
+    for (; size > 0; --size) {
+        a += *bytes++;
+        b += a;
+    }
+    return (a % kBase) | (b % kBase) << 16;
+#else
+    return static_cast<std::uint32_t>(adler32(adler, bytes, static_cast<uInt>(size)));
+#endif
+}
+
 // A header, palette and background chunk: for palette indexes when `colours` is not empty, else
 // for RGB.
 void PutHeader(std::string& png, const Picture& picture, const std::vector<std::uint32_t>& colours) {
@@ -331,7 +378,7 @@ public:
                 band.ok = deflateSetDictionary(&m_z, m_line.data(), size) == Z_OK;
                 continue;
             }
-            band.adler = adler32(band.adler, m_line.data(), size);
+            band.adler = Adler32(band.adler, m_line.data(), m_line.size());
             band.length += size;
             m_z.next_in = m_line.data();
             m_z.avail_in = size;

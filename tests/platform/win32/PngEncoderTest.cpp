@@ -101,11 +101,12 @@ TEST(PngEncoderTest, EveryPixelReturns) {
     // colours a palette holds. Large pictures are packed in bands of rows: a single wide row,
     // bands of a few rows each, lines crossing from band to band, and colours that
     // first appear in a later band, each band holding fewer than 257 but all bands together
-    // 256 or 257.
+    // 256 or 257, and a single column of bands of thousands of rows.
     const Case cases[] = {{1, 1, Noise, 0, 3},        {3, 2, Noise, 0, 3},        {1125, 17, Plot, 0, 3},
                           {300, 250, Noise, 0, 2},    {40, 30, Cycle, 256, 3},    {40, 30, Cycle, 257, 2},
                           {30001, 1, Noise, 0, 2},    {32000, 9, Plot, 0, 3},    {1003, 601, Plot, 0, 3},
-                          {701, 400, Noise, 0, 2},    {600, 601, Stripes, 256, 3}, {600, 601, Stripes, 257, 2}};
+                          {701, 400, Noise, 0, 2},    {600, 601, Stripes, 256, 3}, {600, 601, Stripes, 257, 2},
+                          {1, 32000, Noise, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         BITMAPINFO info{};

@@ -53,6 +53,7 @@ bool RunWithin(const float* v, float low, float high) {
 // The decimated index window of one drawing.
 struct Contour::Window {
     int i0 = 0, j0 = 0, stepX = 1, stepZ = 1, nz = 0;
+    int width = 0; // columns of a whole strip
     double x0 = 0.0, xc = 0.0;
 };
 
@@ -82,12 +83,10 @@ void Contour::CopyGrid(const Contour& other) {
     intensityRange = other.intensityRange;
     chrom = other.chrom;
     data.reset(other.data ? new Itr3D(*other.data) : nullptr);
-    values.clear();
+    strip = ContourStrip{};
     levels.clear();
     bounds.clear();
     edgeMarks.clear();
-    bands.clear();
-    crossings.clear();
     points.clear();
     stripStarts.clear();
 }
@@ -153,10 +152,14 @@ void Contour::Draw(MDC* dc, DrawDef2D* def, int index) {
     if (!Layout(dc, *levelDef, w))
         return;
     const int levelCount = static_cast<int>(levels.size()) - 2;
-    for (int s = 0; s < cols - 1; s += stripWidth - 1) {
+    for (int s = 0; s < cols - 1; s += w.width - 1)
         stripStarts.push_back(s);
-        ReadStrip(s, w);
-        ComputeBands();
+    // The next strips are read and banded while this one is traced.
+    StripFeed feed(stripStarts, strip, [this, &w](ContourStrip& s) { FillStrip(s, w); });
+    for (size_t k = 0; k < stripStarts.size(); ++k) {
+        feed.Next(strip);
+        stripWidth = strip.width;
+        stripX = strip.start * cellWidth + w.xc + w.x0;
         std::fill(edgeMarks.begin(), edgeMarks.end(), 0);
         for (int level = 0; level <= levelCount; ++level)
             TraceLevel(dc, level, levelDef);
@@ -197,12 +200,13 @@ bool Contour::Layout(MDC* dc, const DefContour& def, Window& w) {
     cellWidth = stepX * dx;
     cellHeight = stepZ * dz;
     firstY = ((stepZ - 1) * 0.5 + j0) * dz + z0;
-    w = Window{i0, j0, stepX, stepZ, nz, x0, ((stepX - 1) * 0.5 + i0) * dx};
+    w = Window{i0, j0, stepX, stepZ, nz, stripWidth, x0, ((stepX - 1) * 0.5 + i0) * dx};
     const size_t gridPoints =
         static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(std::max(stripWidth, 0));
-    values.assign(gridPoints, 0.0f);
+    strip.values.assign(gridPoints, 0.0f);
     edgeMarks.assign(2 * gridPoints, 0);
-    bands.assign(gridPoints, 0);
+    strip.bands.assign(gridPoints, 0);
+    strip.crossings.clear();
     levels.assign(def.m_cutoffs.begin(), def.m_cutoffs.end());
     bounds = levels;
     if (!bounds.empty())
@@ -214,25 +218,26 @@ bool Contour::Layout(MDC* dc, const DefContour& def, Window& w) {
     return cols >= 2 && rows >= 2 && levels.size() >= 2;
 }
 
-void Contour::ReadStrip(int start, const Window& w) {
-    stripX = start * cellWidth + w.xc + w.x0;
-    if (start + stripWidth > cols)
-        stripWidth = cols - start;
-    for (int c = 0; c < stripWidth; ++c) {
-        const int dataColumn = start * w.stepX + w.stepX / 2 + w.i0 + c * w.stepX;
-        data->ReadSpacedZ(values.data() + static_cast<size_t>(c) * rows, dataColumn, w.stepZ / 2 + w.j0, w.stepZ,
-                          rows);
+void Contour::FillStrip(ContourStrip& s, const Window& w) const {
+    s.width = std::min(w.width, cols - s.start);
+    for (int c = 0; c < s.width; ++c) {
+        const int dataColumn = s.start * w.stepX + w.stepX / 2 + w.i0 + c * w.stepX;
+        data->ReadSpacedZ(s.values.data() + static_cast<size_t>(c) * rows, dataColumn, w.stepZ / 2 + w.j0,
+                          w.stepZ, rows);
     }
+    ComputeBands(s);
 }
 
 // The band of every grid point of the strip, walked in grid order from band 0; a value equal
 // to a cut-off keeps the band it was reached from. A run of points inside the band of the point
 // before them takes that band at once. The edges along a column whose ends lie in different
 // bands are listed as the walk passes them, column by column, down each column.
-void Contour::ComputeBands() {
-    const int count = rows * stripWidth;
-    const float* v = values.data();
+void Contour::ComputeBands(ContourStrip& s) const {
+    const int count = rows * s.width;
+    const float* v = s.values.data();
     const float* bound = bounds.data();
+    std::vector<unsigned char>& bands = s.bands;
+    std::vector<int>& crossings = s.crossings;
     crossings.clear();
     int b = 0;
     int p = 0;
@@ -257,9 +262,9 @@ void Contour::ComputeBands() {
 }
 
 void Contour::TraceLevel(MDC* dc, int level, DefContour* def) {
-    auto above = [&](int p) { return bands[static_cast<size_t>(p)] > level; };
+    auto above = [&](int p) { return strip.bands[static_cast<size_t>(p)] > level; };
     // Down each column, column by column: only edges that cross a band can cross this level.
-    for (const int p : crossings) {
+    for (const int p : strip.crossings) {
         if (above(p) == above(p + 1) || edgeMarks[2 * static_cast<size_t>(p)] > level)
             continue;
         const int c = p / rows;
@@ -277,8 +282,8 @@ void Contour::TraceLevel(MDC* dc, int level, DefContour* def) {
 }
 
 FPoint Contour::Crossing(int level, int a, int b, double& t) const {
-    const double va = values[static_cast<size_t>(a)];
-    const double d = values[static_cast<size_t>(b)] - va;
+    const double va = strip.values[static_cast<size_t>(a)];
+    const double d = strip.values[static_cast<size_t>(b)] - va;
     t = (d > -1e-10 && d < 1e-10) ? 0.5 : (levels[static_cast<size_t>(level) + 1] - va) / d;
     const double x = (a / rows) * cellWidth + stripX;
     const double y = (a % rows) * cellHeight + firstY;
@@ -300,7 +305,7 @@ void Contour::Flush(MDC* dc, int& count) {
 void Contour::FollowContour(MDC* dc, int level, int a, int b, DefContour* def) {
     const int slot = level % DefContour::LevelPenCount;
     ScopedPen pen(dc, pens.Get(static_cast<size_t>(slot), def->m_levelPens[slot]));
-    auto above = [&](int p) { return bands[static_cast<size_t>(p)] > level; };
+    auto above = [&](int p) { return strip.bands[static_cast<size_t>(p)] > level; };
     const auto mark = static_cast<unsigned char>(level + 1);
     int count = 0;
     for (;;) {

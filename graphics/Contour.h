@@ -8,6 +8,7 @@
 
 #include "graphics/GdiSelection.h"
 #include "graphics/Grob.h"
+#include "graphics/StripFeed.h"
 #include "platform/framework/Itr3D.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ public:
     // The strips' first columns in the last drawing.
     const std::vector<int>& StripStarts() const { return stripStarts; }
     const std::vector<unsigned char>& EdgeMarks() const { return edgeMarks; }
-    const std::vector<unsigned char>& Bands() const { return bands; }
+    const std::vector<unsigned char>& Bands() const { return strip.bands; }
 
 protected:
     // Follows the line of `level` from the edge a -> b into the cell on the edge's left, and on
@@ -67,9 +68,11 @@ private:
     // The grid parameters, range and data of `other`; the work buffers start empty.
     void CopyGrid(const Contour& other);
     bool Layout(MDC* dc, const DefContour& def, Window& w);
-    void ReadStrip(int start, const Window& w);
+    // The strip's width and values from its start; then its bands. Reads only what stays as it
+    // is while the drawing traces, so that it can run beside the tracing.
+    void FillStrip(ContourStrip& s, const Window& w) const;
     // The band of every grid point of the strip and the edges along a column that cross a band.
-    void ComputeBands();
+    void ComputeBands(ContourStrip& s) const;
     void TraceLevel(MDC* dc, int level, DefContour* def);
     // The crossing of the level line on the edge a -> b, in world units.
     FPoint Crossing(int level, int a, int b, double& t) const;
@@ -83,14 +86,12 @@ private:
     double cellHeight = 0.0;
     double stripX = 0.0;
     double firstY = 0.0;
-    std::vector<float> values;
+    ContourStrip strip; // the strip being traced
     std::vector<float> levels;
     // The band walk's limits: band b spans bounds[b] to bounds[b + 1], the cut-offs with the
     // lowest band open below and the highest open above.
     std::vector<float> bounds;
     std::vector<unsigned char> edgeMarks;
-    std::vector<unsigned char> bands;
-    std::vector<int> crossings; // the strip's edges along a column whose ends lie in different bands
     std::vector<POINT> points;
     std::vector<int> stripStarts;
     Itr3D::MinMaxInfo intensityRange;

@@ -22,7 +22,7 @@ namespace zvr::win32 {
 
 namespace {
 
-constexpr int kLevel = 2; // deflate level: fast, and small for flat colour
+constexpr int kLevel = 3; // deflate level: fast, and small for flat colour
 constexpr unsigned char kFilterUp = 2; // each row less the row above
 constexpr size_t kChunk = 1 << 16; // the most one IDAT chunk carries
 constexpr int kWindowBits = 15; // deflate's default window
@@ -126,12 +126,16 @@ struct Band {
     bool ok = true;
 };
 
-// A picture is cut into bands of whole rows, each deflated on its own with the row above it as
-// its dictionary, and short enough that deflate never slides its window. The cut depends on the
-// picture alone, so that a picture always packs to the same bytes.
-std::vector<Band> BandsOf(const Picture& picture, size_t rowBytes) {
-    const size_t fit = kWindowRoom / (rowBytes + 1); // rows, the one above the band among them
-    const int rows = static_cast<int>(fit > 1 ? fit - 1 : 1);
+// A picture is cut into bands of whole rows, each deflated on its own and short enough that
+// deflate never slides its window. A band of palette indexes takes the row above it as its
+// dictionary, so that it may refer back into the band before. A band of RGB rows starts afresh:
+// its rows are three times as long, and deflate hashes a dictionary at about three times the
+// cost of packing as many bytes, for a gain of under a percent. The cut depends on the picture
+// alone, so that a picture always packs to the same bytes.
+std::vector<Band> BandsOf(const Picture& picture, bool indexed) {
+    const size_t line = static_cast<size_t>(picture.width) * (indexed ? 1 : 3) + 1;
+    const size_t fit = kWindowRoom / line; // rows, the dictionary among them
+    const int rows = static_cast<int>(indexed && fit > 1 ? fit - 1 : std::max<size_t>(fit, 1));
     std::vector<Band> bands(static_cast<size_t>((picture.height - 1) / rows + 1));
     for (size_t i = 0; i < bands.size(); ++i) {
         bands[i].first = static_cast<int>(i) * rows;
@@ -150,20 +154,37 @@ void ForEachBand(const Picture& picture, const std::vector<Band>& bands,
                [&](int begin, int end) { work(static_cast<size_t>(begin), static_cast<size_t>(end)); });
 }
 
+// How many of `count` pixels from the first are of `colour`: four at a time.
+[[gnu::always_inline]] inline size_t RunOf(const std::uint32_t* pixels, size_t count, std::uint32_t colour) {
+    size_t n = 0;
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF), wanted = _mm_set1_epi32(static_cast<int>(colour));
+    for (; n + 4 <= count; n += 4) {
+        const __m128i four = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + n)), rgb);
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted)));
+        if (same != 0xFFFF) {
+            return n + static_cast<size_t>(std::countr_one(same)) / 4;
+        }
+    }
+#endif
+    while (n < count && (pixels[n] & 0xFFFFFF) == colour) {
+        ++n;
+    }
+    return n;
+}
+
 // Adds the colours of a band's rows to `colours`, in order of first appearance; false when they
 // are more than 256.
 bool CollectColours(const Picture& picture, const Band& band, Palette& colours) {
+    const auto width = static_cast<size_t>(picture.width);
     std::uint32_t last = picture.Row(band.first)[0] & 0xFFFFFF; // pictures have a pixel
     colours.Add(last);
     for (int y = band.first; y < band.last; ++y) {
         const std::uint32_t* row = picture.Row(y);
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint32_t colour = row[x] & 0xFFFFFF;
-            if (colour == last)
-                continue;
-            if (!colours.Add(colour))
+        for (size_t x = RunOf(row, width, last); x < width; x += RunOf(row + x, width - x, last)) {
+            last = row[x] & 0xFFFFFF;
+            if (!colours.Add(last))
                 return false;
-            last = colour;
         }
     }
     return true;
@@ -195,17 +216,12 @@ std::vector<std::uint32_t> ColoursOf(const Picture& picture, const std::vector<B
 
 // The palette indexes of a row of `width` pixels; a run of one colour is looked up once.
 void IndexRow(const std::uint32_t* pixels, int width, Palette& palette, unsigned char* indexes) {
-    if (width <= 0)
-        return;
-    std::uint32_t last = pixels[0] & 0xFFFFFF;
-    unsigned char index = palette.IndexOf(last);
-    for (int x = 0; x < width; ++x) {
+    const auto count = static_cast<size_t>(width);
+    for (size_t x = 0; x < count;) {
         const std::uint32_t colour = pixels[x] & 0xFFFFFF;
-        if (colour != last) {
-            last = colour;
-            index = palette.IndexOf(colour);
-        }
-        indexes[x] = index;
+        const size_t run = RunOf(pixels + x, count - x, colour);
+        std::memset(indexes + x, palette.IndexOf(colour), run);
+        x += run;
     }
 }
 
@@ -226,40 +242,39 @@ void FilterUp(const unsigned char* __restrict samples, const unsigned char* __re
     }
 }
 
-// The R, G and B samples of a row of `width` pixels, each less the one above it: the channels
-// of four pixels are subtracted at once, none borrowing from the next.
+// The R, G and B samples of a row of `width` pixels, each less the one above it. Four pixels are
+// subtracted at once, no channel borrowing from the next, and their twelve samples are stored
+// with the four bytes after them, which the next pixels write over; the last pixels are written
+// one at a time, so as not to pass the row's end.
 void FilterUpRgb(const std::uint32_t* __restrict pixels, const std::uint32_t* __restrict above, int width,
                  unsigned char* __restrict filtered) {
-    typedef unsigned char Samples __attribute__((vector_size(16)));
-    typedef std::uint32_t Words __attribute__((vector_size(16)));
-    static_assert(std::endian::native == std::endian::little);
-    // A difference 0x00RRGGBB turned to 0x00BBGGRR lies in memory as R, G, B and a byte that the
-    // next pixel writes over; the last pixel is written a sample at a time, so as not to pass the
-    // row's end.
-    auto put = [&](int x, std::uint32_t difference) {
-        const std::uint32_t rgb = __builtin_bswap32(difference) >> 8;
-        std::memcpy(filtered + static_cast<size_t>(x) * 3, &rgb, sizeof rgb);
-    };
     int x = 0;
-    for (; x + 4 < width; x += 4) {
-        Samples now, before;
-        std::memcpy(&now, pixels + x, sizeof now);
-        std::memcpy(&before, above + x, sizeof before);
-        const Samples difference = now - before;
-        Words words;
-        std::memcpy(&words, &difference, sizeof words);
-        for (int i = 0; i < 4; ++i) {
-            put(x + i, words[i]);
-        }
+#if defined(__SSE2__)
+    const __m128i blue = _mm_set1_epi32(0xFF), green = _mm_set1_epi32(0xFF00);
+    const __m128i pixel = _mm_set1_epi64x(0xFFFFFF), second = _mm_set1_epi64x(0xFFFFFF000000);
+    const __m128i firstPair = _mm_set_epi64x(0, 0xFFFFFFFFFFFF);
+    const __m128i secondPair = _mm_set_epi64x(0xFFFFFFFF, static_cast<long long>(0xFFFF000000000000));
+    for (; x + 6 <= width; x += 4) {
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + x));
+        const __m128i difference = _mm_sub_epi8(now, before);
+        // 0x..RRGGBB to 0x00BBGGRR, which lies in memory as R, G, B and a zero.
+        const __m128i rgb = _mm_or_si128(
+            _mm_and_si128(difference, green),
+            _mm_or_si128(_mm_slli_epi32(_mm_and_si128(difference, blue), 16),
+                         _mm_and_si128(_mm_srli_epi32(difference, 16), blue)));
+        // Two pixels' samples in the low six bytes of each half, then all four in twelve bytes.
+        const __m128i pairs =
+            _mm_or_si128(_mm_and_si128(rgb, pixel), _mm_and_si128(_mm_srli_epi64(rgb, 8), second));
+        const __m128i twelve = _mm_or_si128(_mm_and_si128(pairs, firstPair),
+                                            _mm_and_si128(_mm_srli_si128(pairs, 2), secondPair));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(filtered + static_cast<size_t>(x) * 3), twelve);
     }
+#endif
     constexpr std::uint32_t kHigh = 0x80808080;
     for (; x < width; ++x) {
         const std::uint32_t p = pixels[x], q = above[x];
         const std::uint32_t d = ((p | kHigh) - (q & ~kHigh)) ^ ((p ^ ~q) & kHigh);
-        if (x + 1 < width) {
-            put(x, d);
-            continue;
-        }
         unsigned char* rgb = filtered + static_cast<size_t>(x) * 3;
         rgb[0] = static_cast<unsigned char>(d >> 16);
         rgb[1] = static_cast<unsigned char>(d >> 8);
@@ -371,7 +386,7 @@ public:
 
     void Pack(Band& band, bool last) {
         band.ok = m_ready && deflateReset(&m_z) == Z_OK;
-        for (int y = std::max(band.first - 1, 0); y < band.last && band.ok; ++y) {
+        for (int y = m_indexed && band.first > 0 ? band.first - 1 : band.first; y < band.last && band.ok; ++y) {
             FilterRow(y);
             const auto size = static_cast<uInt>(m_line.size());
             if (y < band.first) {
@@ -460,10 +475,10 @@ bool EncodePng(_cairo_surface* surface, std::string& png) {
     if (picture.width <= 0 || picture.height <= 0 || !picture.pixels) {
         return false;
     }
-    std::vector<Band> bands = BandsOf(picture, static_cast<size_t>(picture.width));
+    std::vector<Band> bands = BandsOf(picture, true);
     const std::vector<std::uint32_t> colours = ColoursOf(picture, bands);
-    if (colours.empty()) { // RGB rows are three times as long
-        bands = BandsOf(picture, static_cast<size_t>(picture.width) * 3);
+    if (colours.empty()) { // RGB bands are cut otherwise
+        bands = BandsOf(picture, false);
     }
     PutHeader(png, picture, colours);
     ForEachBand(picture, bands, [&](size_t begin, size_t end) {

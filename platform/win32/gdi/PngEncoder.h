@@ -2,8 +2,8 @@
 // text. A picture of at most 256 colours is stored as indexes into a palette of them, a third
 // of the bytes to pack; any other as RGB. Each row is stored as its difference from the row
 // above, which turns flat colour into runs of zeros, and deflated at a fast level, which packs
-// such runs nearly as tightly as the slow levels do. A large picture is cut into a few bands
-// of rows, deflated at once on threads of their own and joined into one stream.
+// such runs nearly as tightly as the slow levels do. A picture is cut into bands of rows, short
+// enough that deflate never slides its window, deflated on threads and joined into one stream.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -133,6 +134,14 @@ template <typename T> struct Lanes {
         std::memcpy(&v, p, sizeof v);
         return v;
     }
+    // True when any lane of a comparison's result is set: the two halves of its bits or'd
+    // together, a few instructions where a lane-by-lane test costs several each.
+    template <typename Mask> static bool Any(Mask mask) {
+        static_assert(sizeof(Mask) == 2 * sizeof(std::uint64_t));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &mask, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
+    }
     static Vector Splat(T x) {
         Vector v;
         for (int k = 0; k < kWidth; ++k)
@@ -152,10 +161,7 @@ template <typename T> int FirstAt(const T* y, int begin, int end, T value) {
 #pragma GCC unroll 4
         for (int r = 1; r < 4; ++r)
             hit |= L::Load(y + i + r * L::kWidth) == target;
-        bool any = false;
-        for (int k = 0; k < L::kWidth; ++k)
-            any |= hit[k] != 0;
-        if (any)
+        if (L::Any(hit))
             break;
     }
     for (; i < end; ++i)

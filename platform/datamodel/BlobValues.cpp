@@ -1,6 +1,7 @@
 #include "platform/datamodel/BlobValues.h"
 
 #include "platform/framework/SqlBlob.h"
+#include "platform/win32/kernel/FaultInBeside.h"
 
 #include <bit>
 #include <cstdint>
@@ -41,7 +42,12 @@ bool Floats(const SqlBlob& blob, zvr::win32::LargeVector<float>& values, long co
         return false;
     // Left unset by the resize: the read fills every value, or none are kept.
     values.resize(static_cast<size_t>(count));
-    if (!blob.Read(values.data(), blob.Size(), 0)) {
+    bool read = false;
+    {
+        const zvr::win32::FaultInBeside faultIn(values.data(), values.size() * sizeof(float));
+        read = blob.Read(values.data(), blob.Size(), 0);
+    }
+    if (!read) {
         values.clear();
         return false;
     }

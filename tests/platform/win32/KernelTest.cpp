@@ -1,13 +1,18 @@
+#include "platform/win32/kernel/FaultInBeside.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/LargePages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
+#include <thread>
+#include <vector>
 
 TEST(GlobalMemory, MoveableBlockIsZeroedCountsLocksAndKeepsBytesWhenGrown) {
     HGLOBAL h = GlobalAlloc(GHND, 8);
@@ -172,4 +177,63 @@ TEST(LargePages, ZeroedBuffersReadAsZerosWhereverTheirStorageComesFrom) {
         const ZeroedLargeVector<unsigned char> copy = buffer;
         EXPECT_EQ(copy, buffer) << bytes;
     }
+}
+
+namespace {
+
+// Whether every whole page inside [data, data + bytes) is in memory, waiting up to ten seconds
+// for it.
+bool BecomesResident(const unsigned char* data, size_t bytes) {
+    const uintptr_t page = 4096;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const size_t length = ((reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1)) - first;
+    std::vector<unsigned char> resident(length / page);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        if (mincore(reinterpret_cast<void*>(first), length, resident.data()) == 0 &&
+            std::all_of(resident.begin(), resident.end(), [](unsigned char in) { return (in & 1) != 0; }))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+} // namespace
+
+// A buffer around the size from which pages are faulted in, starting on or off a page: a fill of
+// its first half while the pages are faulted in keeps every byte written, the rest reads as
+// zeros, and left alone long enough the buffer's pages all come into memory.
+TEST(LargePages, FaultingInBesideAFillKeepsEveryByteAndBringsThePagesIn) {
+    using zvr::win32::FaultInBeside;
+    for (const size_t bytes : {FaultInBeside::kFrom - 1, FaultInBeside::kFrom, FaultInBeside::kFrom + 4097,
+                               (size_t{13} << 20) + 1}) {
+        for (const size_t offset : {size_t{0}, size_t{1}}) {
+            zvr::win32::ZeroedLargeVector<unsigned char> buffer(bytes + offset);
+            unsigned char* data = buffer.data() + offset;
+            {
+                const FaultInBeside faultIn(data, bytes);
+                for (size_t i = 0; i < bytes / 2; ++i)
+                    data[i] = static_cast<unsigned char>(i % 251 + 1);
+            }
+            size_t wrong = 0;
+            for (size_t i = 0; i < bytes; ++i)
+                wrong += data[i] != (i < bytes / 2 ? i % 251 + 1 : 0);
+            EXPECT_EQ(wrong, 0u) << bytes << " from " << offset;
+        }
+    }
+    zvr::win32::LargeVector<float> fresh(FaultInBeside::kFrom / sizeof(float));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(fresh.data());
+    const FaultInBeside faultIn(fresh.data(), FaultInBeside::kFrom);
+    EXPECT_TRUE(BecomesResident(bytes, FaultInBeside::kFrom));
+}
+
+// Pages the system refuses to fault in for writing are left as they are, without harm.
+TEST(LargePages, FaultingInWhatCannotBeWrittenLeavesItAlone) {
+    const size_t bytes = zvr::win32::FaultInBeside::kFrom;
+    void* mapped = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    { const zvr::win32::FaultInBeside faultIn(mapped, bytes); }
+    const auto* data = static_cast<const unsigned char*>(mapped);
+    EXPECT_EQ(std::count(data, data + bytes, 0), static_cast<long>(bytes));
+    munmap(mapped, bytes);
 }

@@ -59,10 +59,13 @@ public:
     // Adds the colour when it is new; false when the palette is full.
     bool Add(std::uint32_t colour) { return colour == m_last || Insert(colour); }
 
-    // The number of a colour that was added.
-    unsigned char IndexOf(std::uint32_t colour) {
-        Add(colour);
-        return m_lastIndex;
+    // The number of a colour that was added; 0 for any other.
+    unsigned char IndexOf(std::uint32_t colour) const {
+        size_t slot = Slot(colour);
+        while (m_keys[slot] != colour && m_keys[slot] != kEmpty) {
+            slot = (slot + 1) % kSlots;
+        }
+        return m_indexes[slot];
     }
 
     const std::vector<std::uint32_t>& Colours() const { return m_colours; }
@@ -215,13 +218,15 @@ std::vector<std::uint32_t> ColoursOf(const Picture& picture, const std::vector<B
 }
 
 // The palette indexes of a row of `width` pixels; a run of one colour is looked up once.
-void IndexRow(const std::uint32_t* pixels, int width, Palette& palette, unsigned char* indexes) {
+void IndexRow(const std::uint32_t* pixels, int width, const Palette& palette, unsigned char* indexes) {
     const auto count = static_cast<size_t>(width);
     for (size_t x = 0; x < count;) {
         const std::uint32_t colour = pixels[x] & 0xFFFFFF;
         const size_t run = RunOf(pixels + x, count - x, colour);
-        std::memset(indexes + x, palette.IndexOf(colour), run);
-        x += run;
+        const unsigned char index = palette.IndexOf(colour);
+        for (const size_t end = x + run; x < end; ++x) {
+            indexes[x] = index;
+        }
     }
 }
 

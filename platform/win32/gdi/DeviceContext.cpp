@@ -187,6 +187,17 @@ void DeviceContext::LPtoDP(std::span<const POINT> logical, POINT* device) const 
     const State& s = m_state;
     const double scaleX = ScaleX();
     const double scaleY = ScaleY();
+    if (scaleX == 1.0 && scaleY == 1.0) {
+        // Unscaled, as a played page's bitmap is: a whole shift, which is what the rounding gives.
+        const long long dx = 0LL + s.viewportOrg.x - s.windowOrg.x,
+                        dy = 0LL + s.viewportOrg.y - s.windowOrg.y;
+        const auto held = [](long long v) {
+            return static_cast<LONG>(std::clamp<long long>(v, -kDeviceLimit, kDeviceLimit - 1));
+        };
+        for (const POINT p : logical)
+            *device++ = POINT{held(p.x + dx), held(p.y + dy)};
+        return;
+    }
     for (const POINT p : logical)
         *device++ = POINT{Round((double(p.x) - s.windowOrg.x) * scaleX + s.viewportOrg.x, kDeviceLimit),
                           Round((double(p.y) - s.windowOrg.y) * scaleY + s.viewportOrg.y, kDeviceLimit)};

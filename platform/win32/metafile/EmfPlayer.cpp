@@ -18,10 +18,17 @@ namespace {
 thread_local std::vector<EmfPlayer*> t_players;
 
 // To whole units, held within the device coordinate range whatever a damaged record asks for, so that
-// the difference or sum of two results fits an int.
+// the difference or sum of two results fits an int. Halves go away from zero, as std::lround has it,
+// without the library call that every played point would make: the cast truncates, and the remainder
+// it leaves is exact.
 LONG round(double v) {
     constexpr double kLimit = DeviceContext::kDeviceLimit;
-    return v != v ? 0 : static_cast<LONG>(std::lround(std::clamp(v, -kLimit, kLimit)));
+    if (v != v)
+        return 0;
+    v = std::clamp(v, -kLimit, kLimit);
+    const auto whole = static_cast<long long>(v);
+    const double rest = v - static_cast<double>(whole);
+    return static_cast<LONG>(whole + (rest >= 0.5) - (rest <= -0.5));
 }
 
 // A rectangle from a corner and an extent, without overflow.

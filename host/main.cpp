@@ -12,6 +12,7 @@
 #include "host/ReportJob.h"
 #include "host/PlotJobs.h"
 #include "host/demo/DemoDatabase.h"
+#include "platform/datamodel/DrawDef.h"
 #include "platform/framework/MsgBoard.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/win32/text/FontEngine.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 using namespace zvr::host;
@@ -27,6 +29,9 @@ namespace {
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
+// Fonts of a plot definition.
+constexpr int kScaleFont = 2;
+constexpr int kAxisTitleFont = 3;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zvr2-report: %s\n", message.c_str());
@@ -133,8 +138,14 @@ int Run(const CommandLine& command, const char* argv0) {
     // database opens.
     const bool drawsText = command.resultId || command.chromId || command.objectId ||
                            (!command.report.empty() && command.format != OutputFormat::Text);
-    if (drawsText)
-        zvr::win32::FontEngine::ReadConfigurationAhead();
+    if (drawsText) {
+        // A plot's first texts are its axis titles and scales, in the definitions' default fonts.
+        const DrawDef defaults;
+        const LOGFONT plotFonts[] = {defaults.m_fonts[kAxisTitleFont], defaults.m_fonts[kScaleFont]};
+        const bool plot = command.resultId || command.chromId;
+        zvr::win32::FontEngine::ReadConfigurationAhead(plot ? std::span<const LOGFONT>(plotFonts)
+                                                            : std::span<const LOGFONT>());
+    }
     HostResources resources;
     std::string error;
     if (!resources.Load(argv0, error))

@@ -94,9 +94,15 @@ int WeightedAverageWidth(const std::unordered_map<char32_t, std::uint32_t>& cmap
 
 struct FtLibrary {
     FT_Library lib = nullptr;
+    std::mutex mutex; // an FT_Library is not safe across threads
     FtLibrary() { FT_Init_FreeType(&lib); }
     ~FtLibrary() { FT_Done_FreeType(lib); }
 };
+
+FtLibrary& FreeType() {
+    static FtLibrary library;
+    return library;
+}
 
 // Design-unit metrics from the OS/2, hhea and post tables, as GDI takes them.
 FontFace::Metrics ReadMetrics(FT_Face face) {
@@ -210,9 +216,8 @@ std::shared_ptr<const FontFace> LoadMatch(FcPattern* match) {
         return nullptr;
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
 
-    static FtLibrary library;
-    static std::mutex libraryMutex; // an FT_Library is not safe across threads
-    std::lock_guard lock(libraryMutex);
+    FtLibrary& library = FreeType();
+    std::lock_guard lock(library.mutex);
     FT_Face ft = nullptr;
     if (!library.lib || FT_New_Face(library.lib, reinterpret_cast<const char*>(file), index, &ft) != 0)
         return nullptr;
@@ -230,18 +235,37 @@ std::shared_ptr<const FontFace> LoadMatch(FcPattern* match) {
                                       std::move(advances), cairoFace);
 }
 
-// The font configuration, read on a thread of its own ahead of the first font.
-class ConfigurationAhead {
+// A degenerate mapping measures as one device unit per logical unit rather than dividing by zero.
+double UsableScale(double scale) {
+    scale = std::fabs(scale);
+    return scale > 0 && std::isfinite(scale) ? scale : 1.0;
+}
+
+} // namespace
+
+// The font configuration, read on a thread of its own ahead of the first font; then the faces
+// the first texts will ask for, resolved into the engine's cache. A font resolved meanwhile on
+// another thread waits for the configuration only; the engine's lock makes two resolutions of
+// one face take turns, and the later finds the face in the cache.
+class FontEngine::Ahead {
 public:
-    void Start() {
+    void Start(FontEngine& engine, std::span<const LOGFONT> firstFonts) {
         std::lock_guard lock(m_mutex);
         if (m_started)
             return;
         m_started = true;
+        m_configured = m_configuredPromise.get_future();
         try {
-            m_read = std::async(std::launch::async, [] { FcInit(); });
+            std::vector<LOGFONT> first(firstFonts.begin(), firstFonts.end());
+            m_thread = std::async(std::launch::async, [this, &engine, first = std::move(first)] {
+                FcInit();
+                m_configuredPromise.set_value();
+                for (const LOGFONT& lf : first)
+                    engine.Resolve(lf);
+            });
         } catch (const std::system_error&) {
             // No thread: the first font reads the configuration itself.
+            m_configured = {};
         }
     }
 
@@ -249,8 +273,8 @@ public:
         if (m_ready.load(std::memory_order_acquire))
             return;
         std::lock_guard lock(m_mutex);
-        if (m_read.valid())
-            m_read.get();
+        if (m_configured.valid())
+            m_configured.get();
         // Once a started read is over, later waits return without the lock.
         m_ready.store(m_started, std::memory_order_release);
     }
@@ -259,21 +283,11 @@ private:
     std::mutex m_mutex;
     bool m_started = false;
     std::atomic<bool> m_ready = false;
-    std::future<void> m_read;
+    std::promise<void> m_configuredPromise;
+    std::future<void> m_configured;
+    // Last: destroying it waits for the thread, which uses the members above.
+    std::future<void> m_thread;
 };
-
-ConfigurationAhead& Ahead() {
-    static ConfigurationAhead ahead;
-    return ahead;
-}
-
-// A degenerate mapping measures as one device unit per logical unit rather than dividing by zero.
-double UsableScale(double scale) {
-    scale = std::fabs(scale);
-    return scale > 0 && std::isfinite(scale) ? scale : 1.0;
-}
-
-} // namespace
 
 int RoundToUnit(double v) {
     if (std::isnan(v))
@@ -303,13 +317,21 @@ int FontFace::Advance(std::uint32_t glyph) const {
     return m_advances[std::min<std::size_t>(glyph, m_advances.size() - 1)];
 }
 
+// The FreeType library is made first, so that it outlives the engine and the engine's thread.
+FontEngine::FontEngine() : m_ahead(std::make_unique<Ahead>()) {
+    FreeType();
+}
+
+FontEngine::~FontEngine() = default;
+
 FontEngine& FontEngine::Instance() {
     static FontEngine engine;
     return engine;
 }
 
-void FontEngine::ReadConfigurationAhead() {
-    Ahead().Start();
+void FontEngine::ReadConfigurationAhead(std::span<const LOGFONT> firstFonts) {
+    FontEngine& engine = Instance();
+    engine.m_ahead->Start(engine, firstFonts);
 }
 
 std::string FontEngine::FamilyFor(const LOGFONT& lf) {
@@ -333,7 +355,7 @@ std::string FontEngine::FamilyFor(const LOGFONT& lf) {
 }
 
 std::vector<std::string> FontEngine::Families(BYTE charSet) {
-    Ahead().Wait();
+    Instance().m_ahead->Wait();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     const char* lang = charSet == ANSI_CHARSET ? "en" : LanguageFor(charSet);
@@ -399,7 +421,7 @@ std::shared_ptr<const FontFace> FontEngine::Resolve(const LOGFONT& lf) {
 }
 
 std::shared_ptr<const FontFace> FontEngine::Load(const LOGFONT& lf) {
-    Ahead().Wait();
+    m_ahead->Wait();
     for (const std::string& family :
          {FamilyFor(lf), std::string("Liberation Sans"), std::string("sans-serif")}) {
         FcPattern* match = MatchFamily(family, lf);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,8 +67,9 @@ public:
 
     // Starts reading the font configuration on a thread of its own, so that it overlaps what
     // the process does before its first text; the first font resolved or family listed waits
-    // for it. Later calls do nothing.
-    static void ReadConfigurationAhead();
+    // for it. That thread then resolves the fonts given, as Resolve does and into the same cache,
+    // for the texts that will ask for them first. Later calls do nothing.
+    static void ReadConfigurationAhead(std::span<const LOGFONT> firstFonts = {});
 
     std::shared_ptr<const FontFace> Resolve(const LOGFONT& lf);
     // The family fontconfig is asked for: the metric-compatible face for the common Windows faces.
@@ -76,8 +78,14 @@ public:
     // with the Windows faces that resolve to a metric-compatible family among them.
     static std::vector<std::string> Families(BYTE charSet);
 
+    ~FontEngine();
+    FontEngine(const FontEngine&) = delete;
+    FontEngine& operator=(const FontEngine&) = delete;
+
 private:
-    FontEngine() = default;
+    class Ahead;
+
+    FontEngine();
     std::shared_ptr<const FontFace> Load(const LOGFONT& lf);
 
     // The fields of a logical font that choose its face.
@@ -94,6 +102,8 @@ private:
     // The last face resolved: text runs mostly come one after another in the same font.
     std::optional<Request> m_lastRequest;
     std::shared_ptr<const FontFace> m_lastFace;
+    // Last, so that its thread is over before the cache goes.
+    std::unique_ptr<Ahead> m_ahead;
 };
 
 // Text decoded to code points: UTF-8, with bytes that are not UTF-8 taken as Windows-1252.

@@ -82,6 +82,25 @@ TEST(FontEngine, ConfigurationReadAheadServesTheFirstFonts) {
     EXPECT_NE(std::find(families.begin(), families.end(), "Liberation Sans"), families.end());
 }
 
+// A font resolved ahead on the configuration's thread is the face later requests for it get,
+// whether they come before or after that thread is done with it; other fonts resolve as before.
+TEST(FontEngine, FontResolvedAheadIsTheFaceLaterRequestsGet) {
+    const LOGFONT ahead[] = {MakeFont("Arial", -139, FW_BOLD), MakeFont("Times New Roman", -111)};
+    FontEngine::ReadConfigurationAhead(ahead);
+    const auto regular = FontEngine::Instance().Resolve(MakeFont("Arial", -111));
+    const auto first = FontEngine::Instance().Resolve(ahead[0]);
+    const auto serif = FontEngine::Instance().Resolve(ahead[1]);
+    std::shared_ptr<const zvr::win32::FontFace> other;
+    std::thread([&] { other = FontEngine::Instance().Resolve(MakeFont("Arial", -167, FW_BOLD)); }).join();
+    ASSERT_NE(regular, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(serif, nullptr);
+    EXPECT_EQ(FileName(regular->File()), "LiberationSans-Regular.ttf");
+    EXPECT_EQ(FileName(first->File()), "LiberationSans-Bold.ttf");
+    EXPECT_EQ(FileName(serif->File()), "LiberationSerif-Regular.ttf");
+    EXPECT_EQ(first.get(), other.get()); // the height does not choose the face
+}
+
 TEST(FontEngine, UnknownFaceStillResolves) {
     auto face = FontEngine::Instance().Resolve(MakeFont("No Such Face At All", -139));
     ASSERT_NE(face, nullptr);

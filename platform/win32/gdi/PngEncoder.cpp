@@ -193,15 +193,16 @@ bool CollectColours(const Picture& picture, const Band& band, Palette& colours) 
     return true;
 }
 
-// The picture's palette, or none (empty) when it has more than 256 colours. Each band collects
-// its own colours in order of first appearance; joined band by band they come in the order
-// of first appearance in the whole picture.
+// The picture's palette, or none (empty) when it has more than 256 colours. Each run of bands
+// that a thread takes collects its colours in order of first appearance, into the palette of its
+// first band; joined run by run they come in the order of first appearance in the whole picture.
+// A picture of more colours is known as soon as one run holds more than 256.
 std::vector<std::uint32_t> ColoursOf(const Picture& picture, const std::vector<Band>& bands) {
     std::vector<Palette> found(bands.size());
     std::atomic<bool> full{false};
     ForEachBand(picture, bands, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end && !full.load(std::memory_order_relaxed); ++i) {
-            if (!CollectColours(picture, bands[i], found[i])) {
+            if (!CollectColours(picture, bands[i], found[begin])) {
                 full = true;
             }
         }

@@ -18,9 +18,9 @@ int Scaled(int thousandths, int perInch) {
 
 // A drawing into a DC that is set up as a page; the DC is detached, not deleted.
 void DrawInto(HDC hdc, int width, int height, const PageWriter::DrawPage& draw) {
+    zvr::win32::SetPageMapping(hdc);
     CDC dc;
     dc.Attach(hdc);
-    PageWriter::SetUpPage(&dc);
     draw(&dc, CRect(0, 0, width, height));
     dc.Detach();
 }
@@ -72,12 +72,8 @@ HBITMAP PlayOnto(Canvas canvas, HENHMETAFILE emf, int width, int height) {
 
 } // namespace
 
-void PageWriter::SetUpPage(CDC* dc) {
-    dc->SetMapMode(MM_HIENGLISH);
-    dc->SetMapMode(MM_ANISOTROPIC);
-    const CSize window = dc->GetWindowExt();
-    dc->SetWindowExt(window.cx, -window.cy);
-    dc->SetViewportExt(dc->GetViewportExt());
+HBITMAP PageWriter::PlayOnWhite(HENHMETAFILE emf, int width, int height) {
+    return PlayOnto(MakeWhiteCanvas(width, height), emf, width, height);
 }
 
 bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawPage& draw,

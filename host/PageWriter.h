@@ -24,8 +24,9 @@ public:
     // False with the reason in `error` when the file cannot be written.
     bool Write(OutputFormat format, const std::string& path, const DrawPage& draw, std::string& error) const;
 
-    // MM_HIENGLISH, then MM_ANISOTROPIC at the same scale with y growing downwards.
-    static void SetUpPage(CDC* dc);
+    // A white top-down 32-bit bitmap of width x height with `emf` played over all of it; null, and
+    // nothing kept, when there is no page or the bitmap cannot be made.
+    static HBITMAP PlayOnWhite(HENHMETAFILE emf, int width, int height);
 
 private:
     // The page recorded as an enhanced metafile, into the file `path` or, when null, in memory,

@@ -1,5 +1,6 @@
 #include "host/ReportJob.h"
 
+#include "host/PageWriter.h"
 #include "platform/datamodel/ChromDB.h"
 #include "platform/datamodel/DbQuery.h"
 #include "platform/datamodel/MethodStore.h"
@@ -122,26 +123,10 @@ bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi) {
     CSize size;
     gen.GetEMFBounds(emf, frame, size);
     const int width = std::max(size.cx * dpi / 1000, 1), height = std::max(size.cy * dpi / 1000, 1);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool saved = false;
-    if (bitmap) {
-        HDC hdc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(hdc, bitmap);
-        PatBlt(hdc, 0, 0, width, height, WHITENESS);
-        const RECT rect{0, 0, width, height};
-        PlayEnhMetaFile(hdc, emf, &rect);
-        SelectObject(hdc, old);
-        DeleteDC(hdc);
-        saved = zvr::win32::SaveBitmapAsPng(bitmap, path.c_str());
+    HBITMAP bitmap = PageWriter::PlayOnWhite(emf, width, height);
+    const bool saved = bitmap && zvr::win32::SaveBitmapAsPng(bitmap, path.c_str());
+    if (bitmap)
         DeleteObject(bitmap);
-    }
     DeleteEnhMetaFile(emf);
     return saved;
 }

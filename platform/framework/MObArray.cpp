@@ -61,15 +61,6 @@ void MObArray::Serialize(CArchive& ar) {
         return;
     }
     DeleteAll();
-    std::vector<CObject*> read;
-    try {
-        const DWORD count = ar.ReadCount();
-        for (DWORD i = 0; i < count; ++i)
-            read.push_back(m_owns ? ar.ReadOwnedObject(m_elementClass) : ar.ReadObject(m_elementClass));
-    } catch (...) {
-        DeleteUnique(read);
-        throw;
-    }
-    for (CObject* object : read)
+    for (CObject* object : ar.ReadObjects(ar.ReadCount(), m_elementClass, m_owns != 0))
         Add(object);
 }

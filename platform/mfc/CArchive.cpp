@@ -2,6 +2,8 @@
 
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
+#include "platform/mfc/CObArray.h"
+#include "platform/mfc/CObList.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 
@@ -437,6 +439,26 @@ CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested) {
     return LoadObject(pClassRefRequested, true);
 }
 
+std::vector<CObject*> CArchive::ReadObjects(DWORD count, const CRuntimeClass* pClassRefRequested, bool owned) {
+    std::vector<CObject*> objects;
+    std::vector<CObject*> readInFull;
+    try {
+        for (DWORD i = 0; i < count; ++i) {
+            CObject* pOb = LoadObject(pClassRefRequested, owned);
+            objects.push_back(pOb);
+            if (pOb != nullptr && !m_lastReadWasReference) {
+                readInFull.push_back(pOb);
+            }
+        }
+    } catch (...) {
+        for (CObject* pOb : readInFull) {
+            delete pOb;
+        }
+        throw;
+    }
+    return objects;
+}
+
 CObject* CArchive::LoadObject(const CRuntimeClass* pClassRefRequested, bool owned) {
     CheckLoading();
     UINT nSchema = 0;
@@ -458,6 +480,10 @@ CObject* CArchive::LoadObject(const CRuntimeClass* pClassRefRequested, bool owne
         return pOb;
     }
 
+    if (owned && (pClassRef == RUNTIME_CLASS(CObArray) || pClassRef == RUNTIME_CLASS(CObList))) {
+        // A plain object array or list owns nothing, so what it holds would belong to no one.
+        Throw(CArchiveException::badClass);
+    }
     CObject* pOb = pClassRef->CreateObject();
     if (pOb == nullptr) {
         Throw(CArchiveException::badClass); // known, but not creatable

@@ -50,12 +50,17 @@ public:
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
     // Reads an object for an owner to keep: only an object written here in full is taken. A reference
     // to one read before (owned elsewhere already, or an enclosing object still being read) is refused
-    // with badIndex, so that no object is owned twice and none owns itself.
+    // with badIndex, so that no object is owned twice and none owns itself. A plain object array or
+    // list, which owns nothing it holds, is refused with badClass.
     CObject* ReadOwnedObject(const CRuntimeClass* pClassRefRequested);
     // Whether the object the last ReadObject or ReadOwnedObject handed back was a reference to one
     // read before (or the null object) rather than one read in full. An owner may take only an object
     // read in full as its own; one referred to again belongs to whoever read it first.
     bool LastReadWasReference() const { return m_lastReadWasReference; }
+    // Reads `count` objects in a row, as ReadOwnedObject does when `owned`, else as ReadObject. When
+    // one fails, the objects read in full before it are deleted (those referred to again belong to
+    // whoever read them first) and the error goes on.
+    std::vector<CObject*> ReadObjects(DWORD count, const CRuntimeClass* pClassRefRequested, bool owned);
     void WriteObject(const CObject* pOb);
     // Gives an object an index without writing it, so later references to it are written as such.
     void MapObject(const CObject* pOb);

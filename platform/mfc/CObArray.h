@@ -8,6 +8,9 @@
 
 class CObArray : public CArray<CObject*, CObject*> {
     DECLARE_SERIAL(CObArray)
+public:
+    // Loading replaces the elements; a load that fails deletes the objects it had read in full.
+    void Serialize(CArchive& ar) override;
 };
 
 class CPtrArray : public CArray<void*, void*> {

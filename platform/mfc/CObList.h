@@ -14,6 +14,8 @@ class CObList : public CList<CObject*, CObject*> {
     DECLARE_SERIAL(CObList)
 public:
     explicit CObList(int nBlockSize = 10) : CList(nBlockSize) {}
+    // Loading appends the objects read; a load that fails deletes those it had read in full.
+    void Serialize(CArchive& ar) override;
 };
 
 class CStringList : public CList<CString, const CString&> {

@@ -8,9 +8,11 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
+#include "platform/mfc/CObList.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -211,6 +213,64 @@ TEST(MObArrayTest, AnArchiveThatSharesOwnedElementsIsRefused) {
     for (MObArray* array : {&self, &first, &second, &both, &parent, &child})
         array->RemoveAll();
     EXPECT_EQ(Item::alive, 2);
+}
+
+// A load that fails part-way (in its third element) deletes the objects it read in full, and leaves
+// alone one it only referred to, which belongs to whoever read it first.
+TEST(MObArrayTest, AFailedLoadDeletesOnlyWhatItReadInFull) {
+    CObArray plainArray;
+    CObList plainList;
+    MObArray borrowing(0);
+    for (CObject* container : std::vector<CObject*>{&plainArray, &plainList, &borrowing}) {
+        SCOPED_TRACE(container->GetRuntimeClass()->m_lpszClassName);
+        Item first(1), second(2, "second"), third(3, "third");
+        CObArray written;
+        CObList writtenList;
+        for (Item* item : {&first, &second, &third}) {
+            written.Add(item);
+            writtenList.AddTail(item);
+        }
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(&first);
+            if (container == &plainList)
+                writtenList.Serialize(ar);
+            else
+                written.Serialize(ar);
+            ar.Close();
+        }
+        file.SetLength(file.GetLength() - 2);
+        file.SeekToBegin();
+        written.RemoveAll();
+        writtenList.RemoveAll();
+        const int before = Item::alive;
+        CArchive ar(&file, CArchive::load);
+        std::unique_ptr<CObject> readFirst(ar.ReadObject(nullptr));
+        try {
+            container->Serialize(ar);
+            ADD_FAILURE() << "a cut archive loaded";
+        } catch (CArchiveException* e) {
+            EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+            e->Delete();
+        }
+        EXPECT_EQ(Item::alive, before + 1);
+    }
+    EXPECT_EQ(plainArray.GetSize(), 0);
+    EXPECT_EQ(plainList.GetCount(), 0);
+    EXPECT_EQ(borrowing.GetSize(), 0);
+
+    // An owner takes no plain object array or list: what those hold would belong to no one.
+    Item held(3);
+    CObArray plain;
+    plain.Add(&held);
+    CObList plainHeld;
+    plainHeld.AddTail(&held);
+    MObArray owningPlainArray(0), owningPlainList(0);
+    owningPlainArray.Add(&plain);
+    owningPlainList.Add(&plainHeld);
+    EXPECT_EQ(LoadCause(owningPlainArray), CArchiveException::badClass);
+    EXPECT_EQ(LoadCause(owningPlainList), CArchiveException::badClass);
 }
 
 TEST(FieldDefsTest, LookUpAndCopy) {

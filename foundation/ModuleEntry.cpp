@@ -5,7 +5,7 @@
 #include "platform/win32/kernel/Atom.h"
 #include "table/TableControl.h"
 
-#include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
@@ -24,11 +24,12 @@ void RegisterClipboardFormats(std::vector<CString>& failures) {
 }
 
 // The library's own handle: its load address, as a module handle is on the original platform.
+// The linker places this symbol on the library's ELF header, which is mapped first; finding the
+// address through dladdr instead would walk the whole dynamic symbol table at every start.
+extern "C" const ElfW(Ehdr) __ehdr_start __attribute__((visibility("hidden")));
+
 HINSTANCE ThisLibrary() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&ThisLibrary), &info))
-        return nullptr;
-    return reinterpret_cast<HINSTANCE>(info.dli_fbase);
+    return reinterpret_cast<HINSTANCE>(const_cast<ElfW(Ehdr)*>(&__ehdr_start));
 }
 
 } // namespace

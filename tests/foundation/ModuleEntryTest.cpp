@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <string>
 
 TEST(ModuleEntry, LoadsWithoutFailures) {
@@ -18,6 +19,10 @@ TEST(ModuleEntry, ModuleRecordIsInitialisedAndInTheChain) {
     EXPECT_EQ(&record, &Zvr2GetAfxExtMod());
     EXPECT_TRUE(record.bInitialized);
     ASSERT_NE(record.hModule, nullptr);
+    // The handle is the library's load address: where the loader mapped the file that holds the record.
+    Dl_info info{};
+    ASSERT_NE(dladdr(&record, &info), 0);
+    EXPECT_EQ(reinterpret_cast<void*>(record.hModule), info.dli_fbase);
     const auto chain = AfxGetExtensionModules();
     EXPECT_EQ(std::count_if(chain.begin(), chain.end(),
                             [&](CDynLinkLibrary* link) { return link->m_hModule == record.hModule; }),

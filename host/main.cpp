@@ -19,9 +19,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
+#include <system_error>
+#include <vector>
 
 using namespace zvr::host;
 
@@ -38,12 +43,59 @@ int Fail(const std::string& message) {
     return kFailure;
 }
 
-// Library messages (database failures above all) go to the terminal as they come.
-void ShowLibraryMessages() {
-    MsgBoard::SetHook([](const MsgBoard::Message& message) {
-        if (message.severity >= MsgBoard::Warning)
-            std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)message.text);
-    });
+void ShowLibraryMessage(const MsgBoard::Message& message) {
+    if (message.severity >= MsgBoard::Warning)
+        std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)message.text);
+}
+
+// Library messages (database failures above all) are held back from their start until the job
+// knows whether it goes on: then they go to the terminal, those held first and the rest as they
+// come, or they are dropped.
+class LibraryMessages {
+public:
+    LibraryMessages() {
+        MsgBoard::SetHook([this](const MsgBoard::Message& message) { Hold(message); });
+    }
+    LibraryMessages(const LibraryMessages&) = delete;
+    LibraryMessages& operator=(const LibraryMessages&) = delete;
+    ~LibraryMessages() {
+        if (!m_shown)
+            MsgBoard::SetHook(nullptr);
+    }
+
+    void Show() {
+        {
+            std::lock_guard lock(m_mutex);
+            for (const MsgBoard::Message& message : m_held)
+                ShowLibraryMessage(message);
+            m_held.clear();
+            m_shown = true;
+        }
+        MsgBoard::SetHook(ShowLibraryMessage);
+    }
+
+private:
+    void Hold(const MsgBoard::Message& message) {
+        std::lock_guard lock(m_mutex);
+        if (m_shown)
+            ShowLibraryMessage(message);
+        else
+            m_held.push_back(message);
+    }
+
+    std::mutex m_mutex;
+    std::vector<MsgBoard::Message> m_held;
+    bool m_shown = false;
+};
+
+// Loads the host's resources on a thread of its own, or on the caller's when no thread can start.
+std::future<bool> LoadResources(HostResources& resources, const char* argv0, std::string& error) {
+    const auto load = [&resources, argv0, &error] { return resources.Load(argv0, error); };
+    try {
+        return std::async(std::launch::async, load);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, load);
+    }
 }
 
 bool MakeDemo(const CommandLine& command, std::string& error) {
@@ -147,22 +199,34 @@ int Run(const CommandLine& command, const char* argv0) {
                                                             : std::span<const LOGFONT>());
     }
     HostResources resources;
+    std::string resourcesError;
+    std::future<bool> resourcesLoaded = LoadResources(resources, argv0, resourcesError);
+    // Opening would create a missing system schema file; a database comes with its own.
+    const std::string zelvar = command.database + ".zelvar";
+    // A database that is there opens meanwhile. A job without its resources fails with that
+    // alone, and says nothing of the database.
+    LibraryMessages messages;
+    SqlConnection db;
+    std::optional<int> opened;
+    if (!command.makeDemo && std::filesystem::is_regular_file(command.database) &&
+        std::filesystem::is_regular_file(zelvar))
+        opened = db.Open(command.database.c_str());
+    if (!resourcesLoaded.get())
+        return Fail(resourcesError);
+    messages.Show();
+
     std::string error;
-    if (!resources.Load(argv0, error))
-        return Fail(error);
-    ShowLibraryMessages();
     const bool madeDemo = command.makeDemo && !std::filesystem::exists(command.database);
     if (command.makeDemo && !MakeDemo(command, error))
         return Fail("cannot make the demo database: " + error);
     if (!std::filesystem::is_regular_file(command.database))
         return Fail("there is no database " + command.database);
-    // Opening would create a missing system schema file; a database comes with its own.
-    const std::string zelvar = command.database + ".zelvar";
     if (!std::filesystem::is_regular_file(zelvar))
         return Fail("there is no system schema " + zelvar + " beside the database");
 
-    SqlConnection db;
-    if (db.Open(command.database.c_str()) != 0)
+    if (!opened)
+        opened = db.Open(command.database.c_str());
+    if (*opened != 0)
         return Fail("cannot open the database " + command.database);
     SqlConnection::SetCurrent(&db);
     int status = 0;

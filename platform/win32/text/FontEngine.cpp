@@ -10,6 +10,7 @@
 #include <fontconfig/fontconfig.h>
 #include <future>
 #include <system_error>
+#include <thread>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -247,21 +248,43 @@ double UsableScale(double scale) {
 // the first texts will ask for, resolved into the engine's cache. A font resolved meanwhile on
 // another thread waits for the configuration only; the engine's lock makes two resolutions of
 // one face take turns, and the later finds the face in the cache.
+//
+// An engine that goes (a process that ends) before the configuration is read does not wait for
+// it: the thread is left to finish on its own, and from then on it no longer reaches the engine.
 class FontEngine::Ahead {
 public:
+    Ahead() = default;
+    Ahead(const Ahead&) = delete;
+    Ahead& operator=(const Ahead&) = delete;
+
+    ~Ahead() {
+        if (!m_thread.joinable())
+            return;
+        {
+            // Waits for a face being warmed, which uses the engine.
+            std::lock_guard lock(m_shared->mutex);
+            m_shared->left = true;
+        }
+        m_thread.detach();
+    }
+
     void Start(FontEngine& engine, std::span<const LOGFONT> firstFonts) {
         std::lock_guard lock(m_mutex);
         if (m_started)
             return;
         m_started = true;
-        m_configured = m_configuredPromise.get_future();
+        m_configured = m_shared->configured.get_future();
         try {
             std::vector<LOGFONT> first(firstFonts.begin(), firstFonts.end());
-            m_thread = std::async(std::launch::async, [this, &engine, first = std::move(first)] {
+            m_thread = std::thread([shared = m_shared, &engine, first = std::move(first)] {
                 FcInit();
-                m_configuredPromise.set_value();
-                for (const LOGFONT& lf : first)
-                    engine.Resolve(lf);
+                shared->configured.set_value();
+                for (const LOGFONT& lf : first) {
+                    std::lock_guard lock(shared->mutex);
+                    if (shared->left)
+                        return;
+                    Warm(engine, lf);
+                }
             });
         } catch (const std::system_error&) {
             // No thread: the first font reads the configuration itself.
@@ -280,13 +303,27 @@ public:
     }
 
 private:
+    // What the thread shares with the engine's side, and keeps after the engine has gone.
+    struct Shared {
+        std::mutex mutex;
+        bool left = false; // the engine has gone
+        std::promise<void> configured;
+    };
+
+    // A face that cannot be warmed now is loaded when a text asks for it.
+    static void Warm(FontEngine& engine, const LOGFONT& lf) {
+        try {
+            engine.Resolve(lf);
+        } catch (const std::exception&) {
+        }
+    }
+
     std::mutex m_mutex;
     bool m_started = false;
     std::atomic<bool> m_ready = false;
-    std::promise<void> m_configuredPromise;
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
     std::future<void> m_configured;
-    // Last: destroying it waits for the thread, which uses the members above.
-    std::future<void> m_thread;
+    std::thread m_thread;
 };
 
 int RoundToUnit(double v) {
@@ -317,7 +354,7 @@ int FontFace::Advance(std::uint32_t glyph) const {
     return m_advances[std::min<std::size_t>(glyph, m_advances.size() - 1)];
 }
 
-// The FreeType library is made first, so that it outlives the engine and the engine's thread.
+// The FreeType library is made first, so that it outlives the engine and the faces its thread warms.
 FontEngine::FontEngine() : m_ahead(std::make_unique<Ahead>()) {
     FreeType();
 }

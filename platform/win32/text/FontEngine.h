@@ -102,7 +102,7 @@ private:
     // The last face resolved: text runs mostly come one after another in the same font.
     std::optional<Request> m_lastRequest;
     std::shared_ptr<const FontFace> m_lastFace;
-    // Last, so that its thread is over before the cache goes.
+    // Last, so that its thread no longer reaches the cache when the cache goes.
     std::unique_ptr<Ahead> m_ahead;
 };
 

@@ -975,6 +975,34 @@ private:
         return box.right > box.left && box.bottom > box.top ? box : RECT{};
     }
 
+    // A solid run of `count` line steps inside one visible box: the major coordinate starts at `major`
+    // and moves `step` a step, all inside the box; the minor one starts at `minor` and moves
+    // `minorStep` each time `rest`, growing by `rise`, reaches `run`. The pixel is walked by its byte
+    // offset, and only the minor coordinate needs testing against the box.
+    static void SolidSteps(unsigned char* data, int stride, const RECT& box, bool xMajor, std::int64_t major,
+                           std::int64_t step, std::int64_t minor, std::int64_t minorStep, std::int64_t count,
+                           std::int64_t rise, std::int64_t run, std::int64_t rest, const ColorMix& color) {
+        const std::int64_t pixel = sizeof(std::uint32_t);
+        const std::int64_t low = xMajor ? box.top : box.left;
+        const std::uint64_t span = static_cast<std::uint64_t>((xMajor ? box.bottom : box.right) - low);
+        const std::int64_t majorBytes = step * (xMajor ? pixel : stride);
+        const std::int64_t minorBytes = minorStep * (xMajor ? stride : pixel);
+        std::int64_t offset = xMajor ? minor * stride + major * pixel : major * stride + minor * pixel;
+        for (std::int64_t k = 0; k < count; ++k) {
+            if (static_cast<std::uint64_t>(minor - low) < span) {
+                auto* p = reinterpret_cast<std::uint32_t*>(data + offset);
+                *p = color(*p);
+            }
+            offset += majorBytes;
+            rest += rise;
+            if (rest >= run) {
+                rest -= run;
+                minor += minorStep;
+                offset += minorBytes;
+            }
+        }
+    }
+
     // Lines one device pixel wide, as GDI draws them: one pixel per step along the longer axis, the
     // other axis rounded to the nearest pixel, every segment without its last pixel, styles running on
     // over the joints, gaps in the background colour when the mode is OPAQUE. Only the steps inside the
@@ -1031,7 +1059,15 @@ private:
             const std::int64_t minor0 = xMajor ? y0 : x0;
             const std::int64_t minorStep = d < 0 ? -1 : 1;
             const std::int64_t rise = 2 * std::abs(d), run = 2 * n;
-            std::int64_t moved = (rise * first + n) / run, rest = (rise * first + n) % run;
+            // From the first step (the usual start) nothing has moved yet: no division is needed.
+            std::int64_t moved = first == 0 ? 0 : (rise * first + n) / run;
+            std::int64_t rest = first == 0 ? n : (rise * first + n) % run;
+            if (single && style.empty()) {
+                SolidSteps(data, stride, box, xMajor, m0 + step * first, step, minor0 + minorStep * moved,
+                           minorStep, last - first + 1, rise, run, rest, color);
+                phase += static_cast<std::uint64_t>(n);
+                continue;
+            }
             for (std::int64_t k = first; k <= last; ++k) {
                 const bool on = style.empty() || style[(phase + k) % style.size()];
                 if (on || fillGaps) {

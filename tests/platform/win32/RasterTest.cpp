@@ -112,6 +112,39 @@ TEST_F(Raster, LinesLeaveOutTheirLastPixel) {
     EXPECT_EQ(Row(27, 0, kWidth) + Row(28, 0, kWidth), std::string(kWidth, '.') + std::string(kWidth, '#'));
 }
 
+// A solid line clipped by one rectangle is walked without testing its region pixel by pixel: it
+// must give the pixels of the same rectangle clipped together with a second one beyond the
+// picture, which is tested pixel by pixel: lines in every direction, steep and shallow, entering and leaving on every side.
+TEST_F(Raster, ThinLinesClippedByOneRectangleGiveTheRegionsPixels) {
+    const POINT ends[] = {{-7, 3},  {46, 11}, {20, -9}, {13, 37}, {2, 29},  {38, -4}, {-3, -5},
+                          {44, 33}, {9, 12},  {31, 17}, {-20, 14}, {25, 31}, {6, -30}, {41, 2}};
+    const auto draw = [&](HRGN clip) {
+        PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+        SelectClipRgn(dc, clip);
+        for (const POINT& from : ends) {
+            for (const POINT& to : ends) {
+                MoveToEx(dc, from.x, from.y, nullptr);
+                LineTo(dc, to.x, to.y);
+            }
+        }
+        Polyline(dc, ends, static_cast<int>(std::size(ends)));
+        SelectClipRgn(dc, nullptr);
+        std::string rows;
+        for (int y = 0; y < kHeight; ++y) {
+            rows += Row(y, 0, kWidth) + '\n';
+        }
+        return rows;
+    };
+    HRGN one = CreateRectRgn(4, 5, 33, 24);
+    HRGN two = CreateRectRgn(60, 50, 61, 51);
+    CombineRgn(two, two, one, RGN_OR);
+    const std::string single = draw(one), region = draw(two);
+    EXPECT_EQ(single, region);
+    EXPECT_NE(single.find('#'), std::string::npos);
+    DeleteObject(one);
+    DeleteObject(two);
+}
+
 TEST_F(Raster, RectanglesAndEllipsesAreRightBottomExclusive) {
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     SelectObject(dc, red);

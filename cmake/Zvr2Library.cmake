@@ -25,12 +25,12 @@ if(ZVR2_SOURCES)
     # Calls between the library's own functions (its vtables above all) are bound when it is
     # linked, not looked up by name each time a process starts.
     target_link_options(zvr2 PRIVATE -Wl,-Bsymbolic-functions)
-    # Cairo, the font libraries and SQLite come with each program, not with libzvr2, so that
-    # zvr2-report can link them in from their static archives: a job then loads 8 shared objects
+    # Cairo, the font libraries, SQLite and zlib come with each program, not with libzvr2, so that
+    # zvr2-report can link them in from their static archives: a job then loads 7 shared objects
     # instead of 27 (Cairo's own pull in X11 and more), which took about 5 ms of every job's start.
     # Programs that do not bring them get the shared ones.
     set_target_properties(zvr2 PROPERTIES ZVR_SYSTEM_LIBRARIES OWN)
-    foreach(system PkgConfig::CAIRO PkgConfig::FONTS sqlite3)
+    foreach(system PkgConfig::CAIRO PkgConfig::FONTS sqlite3 z)
         target_link_libraries(zvr2 INTERFACE "$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:ZVR_SYSTEM_LIBRARIES>,OWN>>:${system}>")
     endforeach()
     zvr_warnings(zvr2)

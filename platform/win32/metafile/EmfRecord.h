@@ -237,6 +237,12 @@ public:
             std::memcpy(extend(n), data, n);
     }
     void zeros(size_t n) { extend(n); }
+    // A whole record of fixed size at once: its type and size, then room for `body` bytes (a multiple
+    // of four) that the caller fills.
+    BYTE* record(DWORD type, size_t body) {
+        BYTE* at = extend(8 + body);
+        return emfPut32(emfPut32(at, type), static_cast<DWORD>(8 + body));
+    }
     void pad4();
     void put32(size_t at, DWORD v);
 

@@ -107,6 +107,28 @@ std::string creationBody(const DeviceContext& dc, HGDIOBJ obj, DWORD& type) {
     return std::string(w.bytes().begin(), w.bytes().end());
 }
 
+// Every field a plain pen's or a font's creation record is made from, the face name up to its end.
+std::optional<std::array<LONG, 16>> descriptionKey(HGDIOBJ obj) {
+    if (const Pen* pen = GdiObjectTable::FindAs<Pen>(obj); pen && !isThinStyled(pen->Log())) {
+        const LOGPEN& lp = pen->Log();
+        return std::array<LONG, 16>{OBJ_PEN, static_cast<LONG>(lp.lopnStyle), lp.lopnWidth.x, lp.lopnWidth.y,
+                                    static_cast<LONG>(lp.lopnColor)};
+    }
+    const Font* font = GdiObjectTable::FindAs<Font>(obj);
+    if (!font)
+        return std::nullopt;
+    const LOGFONT& lf = font->Log();
+    std::array<LONG, 16> key{OBJ_FONT, lf.lfHeight, lf.lfWidth, lf.lfEscapement, lf.lfOrientation, lf.lfWeight};
+    const BYTE flags[8] = {lf.lfItalic,       lf.lfUnderline,     lf.lfStrikeOut, lf.lfCharSet,
+                           lf.lfOutPrecision, lf.lfClipPrecision, lf.lfQuality,   lf.lfPitchAndFamily};
+    std::array<BYTE, 8 + LF_FACESIZE> bytes{};
+    std::copy(flags, flags + 8, bytes.begin());
+    const size_t faceLength = std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, '\0') - lf.lfFaceName;
+    std::copy(lf.lfFaceName, lf.lfFaceName + faceLength, bytes.begin() + 8);
+    std::memcpy(key.data() + 6, bytes.data(), bytes.size());
+    return key;
+}
+
 int stockIndex(HGDIOBJ obj) {
     GdiObject* object = GdiObjectTable::Find(obj);
     if (!object || !object->IsStock())
@@ -153,28 +175,26 @@ void EmfRecorder::closeRecord(size_t start) {
     ++m_records;
 }
 
+BYTE* EmfRecorder::fixedRecord(DWORD type, size_t body) {
+    ++m_records;
+    return m_out.record(type, body);
+}
+
 void EmfRecorder::simple(DWORD type, DWORD value) {
-    size_t start = m_out.begin(type);
-    m_out.u32(value);
-    closeRecord(start);
+    emfPut32(fixedRecord(type, 4), value);
 }
 
 void EmfRecorder::pointRecord(DWORD type, POINT p) {
-    size_t start = m_out.begin(type);
-    m_out.point(p);
-    closeRecord(start);
+    emfPut32(emfPut32(fixedRecord(type, 8), static_cast<DWORD>(p.x)), static_cast<DWORD>(p.y));
 }
 
 void EmfRecorder::sizeRecord(DWORD type, SIZE s) {
-    size_t start = m_out.begin(type);
-    m_out.size(s);
-    closeRecord(start);
+    emfPut32(emfPut32(fixedRecord(type, 8), static_cast<DWORD>(s.cx)), static_cast<DWORD>(s.cy));
 }
 
 void EmfRecorder::rectRecord(DWORD type, const RECT& r) {
-    size_t start = m_out.begin(type);
-    m_out.rect(r);
-    closeRecord(start);
+    BYTE* at = emfPut32(emfPut32(fixedRecord(type, 16), static_cast<DWORD>(r.left)), static_cast<DWORD>(r.top));
+    emfPut32(emfPut32(at, static_cast<DWORD>(r.right)), static_cast<DWORD>(r.bottom));
 }
 
 // ---- Mapping
@@ -205,6 +225,13 @@ EmfRecorder::Mapping EmfRecorder::Normalised(const DeviceContext& dc) {
 }
 
 void EmfRecorder::syncMapping(const DeviceContext& dc) {
+    // Most records come under the mapping the last one had: the DC's own fields tell at once.
+    const DeviceContext::State& s = dc.Current();
+    const std::array<LONG, 8> from{s.windowOrg.x,  s.windowOrg.y,  s.viewportOrg.x,  s.viewportOrg.y,
+                                   s.windowExt.cx, s.windowExt.cy, s.viewportExt.cx, s.viewportExt.cy};
+    if (m_syncedFrom == from)
+        return;
+    m_syncedFrom = from;
     Mapping m = Normalised(dc);
     if (m == m_mapping)
         return;
@@ -283,6 +310,7 @@ void EmfRecorder::OnRestoreDC(DeviceContext&, int savedDC) {
     m_saveDepth += relative;
     m_mapping = m_savedMappings[m_saveDepth];
     m_savedMappings.resize(m_saveDepth);
+    m_syncedFrom.reset();
 }
 
 // Each distinct object description is created once and then selected by its index, so a report
@@ -290,14 +318,10 @@ void EmfRecorder::OnRestoreDC(DeviceContext&, int savedDC) {
 DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
     if (int stock = stockIndex(obj); stock >= 0)
         return ENHMETA_STOCK_OBJECT | static_cast<DWORD>(stock);
-    // A plain pen's record holds its description alone, so a pen made again is known by that.
-    const Pen* pen = GdiObjectTable::FindAs<Pen>(obj);
-    const bool plainPen = pen && !isThinStyled(pen->Log());
-    const PenKey penKey = plainPen ? PenKey{static_cast<LONG>(pen->Log().lopnStyle), pen->Log().lopnWidth.x,
-                                            pen->Log().lopnWidth.y, static_cast<LONG>(pen->Log().lopnColor)}
-                                   : PenKey{};
-    if (plainPen)
-        if (auto known = m_plainPens.find(penKey); known != m_plainPens.end())
+    // A plain pen's or a font's record holds its description alone, so one made again is known by that.
+    const std::optional<DescriptionKey> key = descriptionKey(obj);
+    if (key)
+        if (auto known = m_described.find(*key); known != m_described.end())
             return known->second;
     DWORD type = 0;
     std::string body = creationBody(dc, obj, type);
@@ -311,8 +335,8 @@ DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
         m_out.raw(body.data() + 1, body.size() - 1);
         closeRecord(start);
     }
-    if (plainPen)
-        m_plainPens.emplace(penKey, it->second);
+    if (key)
+        m_described.emplace(*key, it->second);
     return it->second;
 }
 

@@ -87,6 +87,8 @@ private:
     POINT out(POINT p) const;
     RECT out(const RECT& r) const;
 
+    // Counts a record of fixed size and writes its head; the caller fills the body.
+    BYTE* fixedRecord(DWORD type, size_t body);
     void simple(DWORD type, DWORD value);
     void pointRecord(DWORD type, POINT p);
     void sizeRecord(DWORD type, SIZE s);
@@ -116,10 +118,11 @@ private:
     RECT m_bounds{0, 0, -1, -1};
     bool m_hasBounds = false;
     std::unordered_map<std::string, DWORD> m_objects; // creation record body -> table index
-    using PenKey = std::array<LONG, 4>;                // style, width, colour of a plain pen
-    std::map<PenKey, DWORD> m_plainPens;              // the same index, found without the body
+    using DescriptionKey = std::array<LONG, 16>;       // a plain pen's or a font's description
+    std::map<DescriptionKey, DWORD> m_described;      // the same index, found without the body
     int m_saveDepth = 0;
     Mapping m_mapping;                  // as the reader holds it
+    std::optional<std::array<LONG, 8>> m_syncedFrom; // the DC's origins and extents m_mapping was last checked against
     std::vector<Mapping> m_savedMappings; // one per SaveDC the reader holds
     struct FontHeights {
         LOGFONT font{};

@@ -308,3 +308,24 @@ TEST(EmfMapping, TurnedAndAlignedTextPlaysBackWhereItWasDrawn) {
 }
 
 } // namespace
+
+// A mapping set before SaveDC but first drawn under after it: RestoreDC takes the reader back to the
+// mapping it held at SaveDC, so the next figure has to write the DC's mapping again, although the DC
+// has not changed it since the figure before.
+TEST(EmfMapping, AMappingFirstUsedInsideASavedStateIsWrittenAgainAfterRestoreDC) {
+    const Scene scene = [](HDC dc, int) {
+        MoveToEx(dc, 10, 10, nullptr);
+        LineTo(dc, 60, 10);
+        SetWindowOrgEx(dc, -100, -100, nullptr);
+        SaveDC(dc);
+        MoveToEx(dc, 10, 20, nullptr);
+        LineTo(dc, 60, 20);
+        RestoreDC(dc, -1);
+        MoveToEx(dc, 10, 30, nullptr);
+        LineTo(dc, 60, 30);
+    };
+    const MappingCase plain{"plain", 1, [](HDC) {}};
+    std::vector<std::uint32_t> direct = DrawnDirectly(plain, scene), played = Played(Recorded(plain, scene));
+    EXPECT_EQ(played, direct);
+    EXPECT_EQ(Ink(direct).bottom, 131);
+}

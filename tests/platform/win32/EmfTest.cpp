@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -253,6 +254,54 @@ TEST_F(EmfTest, StateObjectsAndShapesAreRecordedInLogicalUnits) {
     ASSERT_EQ(ofType(recs, EMR_INTERSECTCLIPRECT).size(), 1u);
     EXPECT_EQ(ofType(recs, EMR_SETTEXTCOLOR)[0].at(8), RGB(10, 20, 30));
     EXPECT_EQ(u16(bitsOf(emf), 56), 2); // nHandles: the reserved slot and one pen
+}
+
+// A font made again with the same description selects the font already written, whatever its face
+// name holds past its end; a font that differs in any one field is written as a font of its own.
+TEST_F(EmfTest, EachFontDescriptionIsWrittenOnce) {
+    LOGFONT base{};
+    base.lfHeight = -120;
+    base.lfWeight = FW_NORMAL;
+    std::strcpy(base.lfFaceName, "Arial");
+    const std::vector<std::function<void(LOGFONT&)>> changes = {
+        [](LOGFONT& f) { f.lfHeight = -121; },
+        [](LOGFONT& f) { f.lfEscapement = 900; },
+        [](LOGFONT& f) { f.lfWeight = FW_BOLD; },
+        [](LOGFONT& f) { f.lfItalic = 1; },
+        [](LOGFONT& f) { f.lfPitchAndFamily = FF_SWISS; },
+        [](LOGFONT& f) { std::strcpy(f.lfFaceName, "Arial Black"); },
+        [](LOGFONT& f) { std::strcpy(f.lfFaceName, "Arian"); },
+    };
+    HDC dc = beginPage();
+    std::vector<HFONT> fonts;
+    const auto select = [&](const LOGFONT& lf) {
+        fonts.push_back(CreateFontIndirect(&lf));
+        SelectObject(dc, fonts.back());
+    };
+    select(base);
+    for (const auto& change : changes) {
+        LOGFONT lf = base;
+        change(lf);
+        select(lf);
+    }
+    select(base);
+    LOGFONT tail = base;
+    std::strcpy(tail.lfFaceName + 6, "junk"); // past the name's end
+    select(tail);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
+    for (HFONT font : fonts)
+        DeleteObject(font);
+    std::vector<Rec> recs = walk(bitsOf(emf));
+    EXPECT_EQ(ofType(recs, EMR_EXTCREATEFONTINDIRECTW).size(), 1 + changes.size());
+    std::vector<DWORD> selected;
+    for (const Rec& r : ofType(recs, EMR_SELECTOBJECT))
+        selected.push_back(r.at(8));
+    ASSERT_EQ(selected.size(), changes.size() + 4);
+    for (size_t i = 0; i <= changes.size(); ++i)
+        EXPECT_EQ(selected[i], i + 1);
+    EXPECT_EQ(selected[changes.size() + 1], 1u);
+    EXPECT_EQ(selected[changes.size() + 2], 1u);
 }
 
 // A mapping whose axis runs against the device goes out with positive extents: the window origin

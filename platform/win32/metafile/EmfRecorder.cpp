@@ -107,25 +107,17 @@ std::string creationBody(const DeviceContext& dc, HGDIOBJ obj, DWORD& type) {
     return std::string(w.bytes().begin(), w.bytes().end());
 }
 
-// Every field a plain pen's or a font's creation record is made from, the face name up to its end.
-std::optional<std::array<LONG, 16>> descriptionKey(HGDIOBJ obj) {
-    if (const Pen* pen = GdiObjectTable::FindAs<Pen>(obj); pen && !isThinStyled(pen->Log())) {
-        const LOGPEN& lp = pen->Log();
-        return std::array<LONG, 16>{OBJ_PEN, static_cast<LONG>(lp.lopnStyle), lp.lopnWidth.x, lp.lopnWidth.y,
-                                    static_cast<LONG>(lp.lopnColor)};
-    }
-    const Font* font = GdiObjectTable::FindAs<Font>(obj);
-    if (!font)
-        return std::nullopt;
-    const LOGFONT& lf = font->Log();
-    std::array<LONG, 16> key{OBJ_FONT, lf.lfHeight, lf.lfWidth, lf.lfEscapement, lf.lfOrientation, lf.lfWeight};
+// Every field a font's creation record is made from, the face name up to its end.
+std::array<LONG, 16> fontKey(const LOGFONT& lf) {
+    std::array<LONG, 16> key{lf.lfHeight, lf.lfWidth, lf.lfEscapement, lf.lfOrientation, lf.lfWeight};
     const BYTE flags[8] = {lf.lfItalic,       lf.lfUnderline,     lf.lfStrikeOut, lf.lfCharSet,
                            lf.lfOutPrecision, lf.lfClipPrecision, lf.lfQuality,   lf.lfPitchAndFamily};
     std::array<BYTE, 8 + LF_FACESIZE> bytes{};
     std::copy(flags, flags + 8, bytes.begin());
     const size_t faceLength = std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, '\0') - lf.lfFaceName;
     std::copy(lf.lfFaceName, lf.lfFaceName + faceLength, bytes.begin() + 8);
-    std::memcpy(key.data() + 6, bytes.data(), bytes.size());
+    static_assert(5 * sizeof(LONG) + sizeof(bytes) <= sizeof(key));
+    std::memcpy(key.data() + 5, bytes.data(), bytes.size());
     return key;
 }
 
@@ -319,9 +311,18 @@ DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
     if (int stock = stockIndex(obj); stock >= 0)
         return ENHMETA_STOCK_OBJECT | static_cast<DWORD>(stock);
     // A plain pen's or a font's record holds its description alone, so one made again is known by that.
-    const std::optional<DescriptionKey> key = descriptionKey(obj);
-    if (key)
-        if (auto known = m_described.find(*key); known != m_described.end())
+    const Pen* pen = GdiObjectTable::FindAs<Pen>(obj);
+    const bool plainPen = pen && !isThinStyled(pen->Log());
+    const PenKey penKey = plainPen ? PenKey{static_cast<LONG>(pen->Log().lopnStyle), pen->Log().lopnWidth.x,
+                                            pen->Log().lopnWidth.y, static_cast<LONG>(pen->Log().lopnColor)}
+                                   : PenKey{};
+    if (plainPen)
+        if (auto known = m_plainPens.find(penKey); known != m_plainPens.end())
+            return known->second;
+    const Font* font = plainPen ? nullptr : GdiObjectTable::FindAs<Font>(obj);
+    const FontKey key = font ? fontKey(font->Log()) : FontKey{};
+    if (font)
+        if (auto known = m_fonts.find(key); known != m_fonts.end())
             return known->second;
     DWORD type = 0;
     std::string body = creationBody(dc, obj, type);
@@ -335,8 +336,10 @@ DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
         m_out.raw(body.data() + 1, body.size() - 1);
         closeRecord(start);
     }
-    if (key)
-        m_described.emplace(*key, it->second);
+    if (plainPen)
+        m_plainPens.emplace(penKey, it->second);
+    if (font)
+        m_fonts.emplace(key, it->second);
     return it->second;
 }
 

@@ -118,8 +118,10 @@ private:
     RECT m_bounds{0, 0, -1, -1};
     bool m_hasBounds = false;
     std::unordered_map<std::string, DWORD> m_objects; // creation record body -> table index
-    using DescriptionKey = std::array<LONG, 16>;       // a plain pen's or a font's description
-    std::map<DescriptionKey, DWORD> m_described;      // the same index, found without the body
+    using PenKey = std::array<LONG, 4>;                // style, width, colour of a plain pen
+    std::map<PenKey, DWORD> m_plainPens;              // the same index, found without the body
+    using FontKey = std::array<LONG, 16>;              // every field of a font's description
+    std::map<FontKey, DWORD> m_fonts;                 // the same for fonts
     int m_saveDepth = 0;
     Mapping m_mapping;                  // as the reader holds it
     std::optional<std::array<LONG, 8>> m_syncedFrom; // the DC's origins and extents m_mapping was last checked against

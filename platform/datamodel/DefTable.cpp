@@ -133,11 +133,17 @@ void DefTable::Serialize(CArchive& ar) {
         SerializeOwn(ar, schema);
         return;
     }
-    // Loaded into a fresh definition first, so that a damaged archive changes nothing here.
-    DefTable loaded;
-    loaded.DrawDef::Serialize(ar);
-    loaded.SerializeOwn(ar, schema);
-    *this = loaded;
+    // Loaded over a fresh definition's settings, and put back as it was when the archive is damaged.
+    // The objects read stay the ones the archive knows: a later reference to one of them finds it.
+    const DefTable before(*this);
+    *this = DefTable();
+    try {
+        DrawDef::Serialize(ar);
+        SerializeOwn(ar, schema);
+    } catch (...) {
+        *this = before;
+        throw;
+    }
 }
 
 void DefTable::SerializeUsrPrefs(CArchive& ar) {

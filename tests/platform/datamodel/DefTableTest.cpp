@@ -259,6 +259,25 @@ TEST(DefTableTest, ArchiveKeepsColumnsLayoutAndReportSettings) {
     EXPECT_EQ(back.m_name, "Peaks");
 }
 
+// An archive may refer again to an object it wrote inside a table: the reference finds the
+// table's own column, not a copy that went with the load.
+TEST(DefTableTest, AReferenceToAColumnReadInsideATableFindsTheTablesColumn) {
+    DefTable def = Sample();
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&def);
+        ar.WriteObject(def.GetColDefs()[0]);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<CObject> table(ar.ReadObject(RUNTIME_CLASS(DefTable)));
+    CObject* column = ar.ReadObject(nullptr);
+    ASSERT_TRUE(ar.LastReadWasReference());
+    EXPECT_EQ(column, static_cast<DefTable*>(table.get())->GetColDefs()[0]);
+}
+
 TEST(DefTableTest, ADamagedArchiveIsRefusedAndTheDefinitionStaysAsItWas) {
     DefTable def = Sample();
     std::vector<BYTE> later = Stored(def, false);

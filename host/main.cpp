@@ -15,6 +15,7 @@
 #include "platform/datamodel/DrawDef.h"
 #include "platform/framework/MsgBoard.h"
 #include "platform/framework/SqlConnection.h"
+#include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/text/FontEngine.h"
 
 #include <cstdio>
@@ -197,6 +198,8 @@ int Run(const CommandLine& command, const char* argv0) {
         const bool plot = command.resultId || command.chromId;
         zvr::win32::FontEngine::ReadConfigurationAhead(plot ? std::span<const LOGFONT>(plotFonts)
                                                             : std::span<const LOGFONT>());
+        // So do the threads that share out reducing long curves and packing PNG pages.
+        zvr::win32::StartSplitThreads();
     }
     HostResources resources;
     std::string resourcesError;

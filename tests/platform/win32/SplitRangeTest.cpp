@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sched.h>
+#include <chrono>
+#include <filesystem>
 #include <mutex>
+#include <sched.h>
+#include <set>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -103,6 +108,65 @@ TEST(SplitRangeTest, NoMorePartsThanTheProcessorsTheThreadMayRunOn) {
         EXPECT_LE(parts.size(), keep);
         ExpectConsecutiveCover(parts, 1 << 20);
     }
+}
+
+// The threads of the process, its first among them.
+size_t ThreadCount() {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        static_cast<void>(entry);
+        ++count;
+    }
+    return count;
+}
+
+// The threads that run parts stay for the next split, which starts none, and a child process
+// splits on threads of its own.
+TEST(SplitRangeTest, LaterSplitsRunOnTheThreadsOfEarlierOnes) {
+    const auto helpers = [](int parts) {
+        std::set<std::thread::id> threads;
+        for (const Part& part : PartsOf([&](const auto& work) { zvr::win32::RunParts(parts, parts, work); }))
+            threads.insert(part.thread);
+        threads.erase(std::this_thread::get_id());
+        return threads.size();
+    };
+    ASSERT_EQ(helpers(4), 3u);
+    const size_t threads = ThreadCount();
+    EXPECT_GE(threads, 4u); // the helpers wait for the next split
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(helpers(round % 4 + 1), static_cast<size_t>(round % 4));
+        ASSERT_EQ(ThreadCount(), threads) << round;
+    }
+
+#if !defined(__SANITIZE_THREAD__) // the thread checker stops a child that starts threads
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(helpers(4) == 3 ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+#endif
+}
+
+// Threads started ahead take the parts of the first split: it starts none of its own.
+TEST(SplitRangeTest, ThreadsStartedAheadTakeTheFirstSplit) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const int helpers = std::min(CPU_COUNT(&allowed), static_cast<int>(zvr::win32::kMaxSplitThreads)) - 1;
+    const size_t expected = std::max(ThreadCount(), static_cast<size_t>(helpers) + 1);
+    zvr::win32::StartSplitThreads();
+    // The threads start on a thread of their own, which then ends: the count is taken as settled
+    // when it holds twice running.
+    bool settled = false;
+    for (int wait = 0; wait < 500 && !settled; ++wait) {
+        const bool now = ThreadCount() == expected;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        settled = now && ThreadCount() == expected;
+    }
+    ASSERT_TRUE(settled) << ThreadCount() << " threads, not " << expected;
+    PartsOf([&](const auto& work) { zvr::win32::RunParts(helpers + 1, helpers + 1, work); });
+    EXPECT_EQ(ThreadCount(), expected);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/win32/kernel/FaultInBeside.h"
 
+#include "platform/win32/kernel/SplitRange.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <sys/mman.h>
@@ -11,6 +13,9 @@ namespace {
 
 constexpr uintptr_t kPage = 4096;                   // the unit the system faults in
 constexpr uintptr_t kHugePage = uintptr_t{2} << 20; // and the transparent huge page
+// Threads that fault pages in together: the system zeroes a page at about the speed the filling
+// copies one, so one thread alone is overtaken.
+constexpr int kThreads = 4;
 
 } // namespace
 
@@ -37,15 +42,24 @@ FaultInBeside::~FaultInBeside() {
 
 void FaultInBeside::FaultIn(char* begin, char* end) {
     // Slices end on huge-page boundaries, so that each is one huge page where the system has them.
-    while (end > begin && !m_stop.load(std::memory_order_relaxed)) {
-        const uintptr_t last = reinterpret_cast<uintptr_t>(end) - 1;
-        char* start = std::max(begin, reinterpret_cast<char*>(last & ~(kHugePage - 1)));
-        // Pages already there are left as they are. A kernel older than 5.14 refuses, and the
-        // rest is left to the filling.
-        if (madvise(start, static_cast<size_t>(end - start), MADV_POPULATE_WRITE) != 0)
-            return;
-        end = start;
-    }
+    // They are taken in turn from the start, where the filling begins, by a few threads.
+    const uintptr_t base = reinterpret_cast<uintptr_t>(begin) & ~(kHugePage - 1);
+    const size_t slices = (reinterpret_cast<uintptr_t>(end) - 1 - base) / kHugePage + 1;
+    std::atomic<size_t> next = 0;
+    std::atomic<bool> refused = false;
+    RunParts(kThreads, kThreads, [&](int, int) {
+        for (;;) {
+            const size_t k = next.fetch_add(1, std::memory_order_relaxed);
+            if (k >= slices || m_stop.load(std::memory_order_relaxed) || refused.load(std::memory_order_relaxed))
+                return;
+            char* start = std::max(begin, reinterpret_cast<char*>(base + k * kHugePage));
+            char* stop = std::min(end, reinterpret_cast<char*>(base + (k + 1) * kHugePage));
+            // Pages already there are left as they are. A kernel older than 5.14 refuses, and the
+            // rest is left to the filling.
+            if (madvise(start, static_cast<size_t>(stop - start), MADV_POPULATE_WRITE) != 0)
+                refused.store(true, std::memory_order_relaxed);
+        }
+    });
 }
 
 } // namespace zvr::win32

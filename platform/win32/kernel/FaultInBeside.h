@@ -9,10 +9,10 @@
 
 namespace zvr::win32 {
 
-// Faults in the pages of [data, data + bytes) on a thread of its own while the caller fills the
+// Faults in the pages of [data, data + bytes) on threads of their own while the caller fills the
 // buffer from its start, so that the system zeroes them beside the filling rather than in its
-// way. The thread takes the buffer a huge page at a time from its end towards its start, and
-// stops when the object is destroyed, where it is waited for. Below kFrom bytes, without a
+// way. The threads take the buffer a huge page at a time from its start, ahead of the filling,
+// and stop when the object is destroyed, where they are waited for. Below kFrom bytes, without a
 // thread, or where the system cannot fault pages in ahead, nothing is done: the filling then
 // faults the pages in itself. The buffer's contents are never changed.
 class FaultInBeside {

@@ -1,10 +1,14 @@
 #include "platform/framework/Itr3D.h"
 
+#include "platform/win32/kernel/SplitRange.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 Itr3D::MinMaxInfo Itr3D::SeededInfo() {
     MinMaxInfo info{};
@@ -130,6 +134,10 @@ namespace {
 // Values the extremes pass compares side by side.
 constexpr int Lanes = 8;
 
+// Values a thread takes at least when a grid's extremes are looked for: fewer are compared sooner
+// than handed to a thread.
+constexpr int kValuesPerThread = 1 << 18;
+
 // The least and greatest of `count` values, passing over NaN; +inf and -inf when there are none.
 template <typename T> void RowExtremes(const T* v, int count, T& least, T& greatest) {
     T low[Lanes], high[Lanes];
@@ -157,13 +165,22 @@ template <typename T> void RowExtremes(const T* v, int count, T& least, T& great
 void Itr3D::GetMinMaxInfo(MinMaxInfo* info) const {
     if (!info)
         return;
-    // Each row's extremes first; a row that improves on the record gives the first place of
-    // its extreme, as a walk through the values in order would.
+    // Each row's extremes first, rows shared out between threads; then, in row order, a row that
+    // improves on the record gives the first place of its extreme, as a walk through the values
+    // in order would.
     m_values.Visit([&](const auto* values) {
+        using Value = std::remove_cvref_t<decltype(*values)>;
+        std::vector<std::pair<Value, Value>> extremes(static_cast<size_t>(std::max(m_nx, 0)));
+        const int rowsPerThread = std::max(kValuesPerThread / std::max(m_nz, 1), 1);
+        zvr::win32::SplitRange(m_nx, rowsPerThread, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) {
+                auto& [least, greatest] = extremes[static_cast<size_t>(i)];
+                RowExtremes(values + At(i, 0), m_nz, least, greatest);
+            }
+        });
         for (int i = 0; i < m_nx; ++i) {
             const auto* row = values + At(i, 0);
-            std::remove_cvref_t<decltype(*row)> least, greatest;
-            RowExtremes(row, m_nz, least, greatest);
+            const auto [least, greatest] = extremes[static_cast<size_t>(i)];
             if (least < info->minY) {
                 const int j = static_cast<int>(std::find(row, row + m_nz, least) - row);
                 info->minY = row[j];

@@ -93,9 +93,10 @@ TEST(Itr3DTest, ExtremesAreTheFirstPlacesOfTheLeastAndGreatestValues) {
             return nan;
         }
     };
+    // The last grid is large enough for its rows to be shared out between threads.
+    const std::pair<int, int> sizes[] = {{4, 1}, {4, 7}, {4, 8}, {4, 9}, {4, 17}, {4, 24}, {2600, 400}};
     for (int pattern = 0; pattern < 5; ++pattern)
-        for (int nz : {1, 7, 8, 9, 17, 24}) {
-            const int nx = 4;
+        for (const auto& [nx, nz] : sizes) {
             std::vector<double> values;
             for (int i = 0; i < nx; ++i)
                 for (int j = 0; j < nz; ++j)

@@ -41,6 +41,17 @@ function(zvr_layer name)
     zvr_warnings(${name})
 endfunction()
 
+# System libraries (Cairo, the font libraries, SQLite, zlib) as dependencies: linked into whatever links
+# them, except a target whose ZVR_SYSTEM_LIBRARIES property is OWN, which brings them itself
+# (zvr2-report links their static archives; see host/CMakeLists.txt and cmake/Zvr2Library.cmake).
+function(zvr_system_libraries out)
+    set(libraries)
+    foreach(library IN LISTS ARGN)
+        list(APPEND libraries "$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:ZVR_SYSTEM_LIBRARIES>,OWN>>:${library}>")
+    endforeach()
+    set(${out} ${libraries} PARENT_SCOPE)
+endfunction()
+
 # A layer whose sources are every .cpp below its folder.
 function(zvr_globbed_layer name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

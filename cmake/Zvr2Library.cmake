@@ -30,8 +30,7 @@ if(ZVR2_SOURCES)
     # instead of 27 (Cairo's own pull in X11 and more), which took about 5 ms of every job's start.
     # Programs that do not bring them get the shared ones.
     set_target_properties(zvr2 PROPERTIES ZVR_SYSTEM_LIBRARIES OWN)
-    foreach(system PkgConfig::CAIRO PkgConfig::FONTS sqlite3 z)
-        target_link_libraries(zvr2 INTERFACE "$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:ZVR_SYSTEM_LIBRARIES>,OWN>>:${system}>")
-    endforeach()
+    zvr_system_libraries(system PkgConfig::CAIRO PkgConfig::FONTS sqlite3 z)
+    target_link_libraries(zvr2 INTERFACE ${system})
     zvr_warnings(zvr2)
 endif()

@@ -164,11 +164,11 @@ private:
 Workers* g_workers = nullptr;
 
 Workers& TheWorkers() {
-    static const bool made = [] {
+    static std::once_flag made;
+    std::call_once(made, [] {
         g_workers = new Workers;
-        return pthread_atfork(nullptr, nullptr, [] { g_workers = new Workers; }) == 0;
-    }();
-    static_cast<void>(made);
+        pthread_atfork(nullptr, nullptr, [] { g_workers = new Workers; });
+    });
     return *g_workers;
 }
 

@@ -79,7 +79,14 @@ bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset) const {
         readAhead.emplace(m_connection->Handle());
     }
     // The range lies inside the value, whose length SQLite keeps in an int.
-    const int status = sqlite3_blob_read(m_blob, buffer, static_cast<int>(size), static_cast<int>(offset));
+    int status = SQLITE_OK;
+    const auto read = [&] {
+        status = sqlite3_blob_read(m_blob, buffer, static_cast<int>(size), static_cast<int>(offset));
+    };
+    if (readAhead)
+        readAhead->Run(read);
+    else
+        read();
     if (status != SQLITE_OK) {
         m_connection->Report(status, "blob read");
         return false;

@@ -103,6 +103,16 @@ TEST_F(SqlReadAheadTest, ValuesReadBackWholeAndInPartsWhereverTheirPagesLie) {
     }
 }
 
+// A value many times longer than the steps held at once: the helpers read its steps side by side
+// and finish them in any order, and each read hands back every byte in its place.
+TEST_F(SqlReadAheadTest, LongValuesReadAgainAndAgainComeBackWhole) {
+    constexpr int kVeryLong = 12 * 1024 * 1024 + 13;
+    const std::vector<unsigned char> bytes = Pattern(kVeryLong, 9);
+    Store(m_db, 1, bytes);
+    for (int round = 0; round < 8; ++round)
+        ASSERT_TRUE(ReadBack(m_db, 1, 0, kVeryLong) == bytes) << "round " << round;
+}
+
 // Nothing read ahead outlives the read: what another connection wrote in between is read,
 // also where the last read had read ahead past its own value into the next one.
 TEST_F(SqlReadAheadTest, ValuesRewrittenByAnotherConnectionReadAnew) {

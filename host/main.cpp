@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -186,6 +187,16 @@ int Report(const CommandLine& command) {
     return status;
 }
 
+// The command runs one job and ends. Memory the job frees is kept for its later allocations,
+// including the large ones that would otherwise be mapped afresh each time, rather than handed
+// back to the system, which would zero new pages for them again: ending a PDF page (its content
+// stream and the outlines of its strokes, grown and freed in turn) takes some two hundred page
+// faults fewer.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 int Run(const CommandLine& command, const char* argv0) {
     // Pictures and printed reports have text: the fonts' configuration is read while the
     // database opens.
@@ -249,6 +260,7 @@ int Run(const CommandLine& command, const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedMemory();
     CommandLine command;
     std::string error;
     if (!command.Parse(argc, argv, error)) {

@@ -43,13 +43,16 @@ struct ReadAheadFile {
     bool on;
     sqlite3_int64 size;     // the file's length when reading ahead began
     sqlite3_int64 followOn; // where the last read ended: a read from there follows on
-    sqlite3_int64 nextStep; // bytes the next step reads
+    // The run's first step once it is read: no other thread changes it until SQLite's thread moves
+    // past it, so that thread copies out of it without the lock. Null when there is none.
+    const Step* current;
 
     // What follows is shared with the helpers, under `mutex`.
     std::mutex mutex;
     std::condition_variable changed;
     std::unique_ptr<unsigned char[]> room; // kSteps steps' bytes while on
     std::array<Step, kSteps> ring;
+    sqlite3_int64 nextStep; // bytes the next step reads
     int first;            // the run's first step in `ring`
     int count;            // steps of the run
     sqlite3_int64 runEnd; // where the run's next step begins; -1 without a run
@@ -98,6 +101,7 @@ Step& StepAt(File* f, int k) {
 // Ends the run, once no thread reads the file any more: nothing read ahead is kept, and the
 // helpers wait for the next run.
 void DropRun(File* f, Lock& lock) {
+    f->current = nullptr;
     f->changed.wait(lock, [f] { return f->reading == 0; });
     f->count = 0;
     f->runEnd = -1;
@@ -132,6 +136,7 @@ bool Start(File* f) {
     f->size = size;
     f->followOn = -1;
     f->nextStep = kFirstStep;
+    f->current = nullptr;
     f->first = 0;
     f->count = 0;
     f->runEnd = -1;
@@ -149,9 +154,15 @@ void Stop(File* f) {
 // helper has taken it; false when the file is to be asked instead: the read does not follow
 // on from the last one, runs past the file's end, or a step could not be read.
 bool FromSteps(File* f, unsigned char* buffer, int amount, sqlite3_int64 offset) {
-    Lock lock(f->mutex);
     const bool followsOn = offset == f->followOn;
     f->followOn = offset + amount;
+    if (const Step* step = f->current;
+        followsOn && step && offset >= step->start && offset + amount <= step->start + step->size) {
+        std::memcpy(buffer, step->bytes + (offset - step->start), static_cast<size_t>(amount));
+        return true;
+    }
+    Lock lock(f->mutex);
+    f->current = nullptr;
     if (!followsOn) {
         DropRun(f, lock);
         f->nextStep = kFirstStep;
@@ -192,6 +203,8 @@ bool FromSteps(File* f, unsigned char* buffer, int amount, sqlite3_int64 offset)
         offset += n;
         amount -= static_cast<int>(n);
     }
+    if (f->count > 0 && StepAt(f, 0).state == Step::State::Ready)
+        f->current = &StepAt(f, 0);
     if (dropped)
         f->changed.notify_all();
     return true;

@@ -440,23 +440,46 @@ CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested) {
 }
 
 std::vector<CObject*> CArchive::ReadObjects(DWORD count, const CRuntimeClass* pClassRefRequested, bool owned) {
+    const size_t start = m_loadArray.size();
     std::vector<CObject*> objects;
     std::vector<CObject*> readInFull;
+    std::vector<size_t> readInFullAt;
     try {
         for (DWORD i = 0; i < count; ++i) {
             CObject* pOb = LoadObject(pClassRefRequested, owned);
             objects.push_back(pOb);
             if (pOb != nullptr && !m_lastReadWasReference) {
                 readInFull.push_back(pOb);
+                readInFullAt.push_back(m_lastReadIndex);
             }
         }
     } catch (...) {
+        DropLoadedSince(start);
         for (CObject* pOb : readInFull) {
             delete pOb;
         }
         throw;
     }
+    if (!owned) {
+        for (size_t index : readInFullAt) {
+            m_loadArray[index].heldByNoOne = true;
+        }
+    }
     return objects;
+}
+
+void CArchive::DropLoadedSince(size_t start) {
+    for (size_t i = start; i < m_loadArray.size(); ++i) {
+        LoadEntry& entry = m_loadArray[i];
+        if (entry.isClass) {
+            continue;
+        }
+        if (entry.heldByNoOne) {
+            delete static_cast<CObject*>(entry.ptr);
+        }
+        entry.ptr = nullptr;
+        entry.heldByNoOne = false;
+    }
 }
 
 CObject* CArchive::LoadObject(const CRuntimeClass* pClassRefRequested, bool owned) {
@@ -498,15 +521,12 @@ CObject* CArchive::LoadObject(const CRuntimeClass* pClassRefRequested, bool owne
     } catch (...) {
         // The object never reaches the caller; drop it, with whatever it had loaded. Neither it nor
         // anything read inside it can be referred to any more.
-        for (size_t i = slot; i < m_loadArray.size(); ++i) {
-            if (!m_loadArray[i].isClass) {
-                m_loadArray[i].ptr = nullptr;
-            }
-        }
+        DropLoadedSince(slot);
         delete pOb;
         throw;
     }
     m_nObjectSchema = nSchemaSave;
     m_lastReadWasReference = false;
+    m_lastReadIndex = slot;
     return pOb;
 }

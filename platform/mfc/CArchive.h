@@ -104,9 +104,15 @@ private:
         void* ptr; // CObject* or CRuntimeClass*
         bool isClass;
         UINT schema; // for classes: the schema read from the archive
+        // An object read in full into one that does not own it (a plain object array or list, a
+        // borrowing array): if what holds it is dropped, no one else deletes it.
+        bool heldByNoOne = false;
     };
 
     CObject* LoadObject(const CRuntimeClass* pClassRefRequested, bool owned);
+    // After a failed load: deletes the objects from load index `start` on that no one owns, and
+    // forgets every object from there, so that nothing read later can refer to one.
+    void DropLoadedSince(size_t start);
     void FillBuffer(UINT nBytesNeeded);
     void FlushBuffer();
     void WriteBytes(const void* p, UINT n);
@@ -129,6 +135,7 @@ private:
     BYTE* m_max; // loading: end of valid data; storing: end of buffer
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     bool m_lastReadWasReference = false;
+    size_t m_lastReadIndex = 0; // load index of the last object read in full
     DWORD m_nMapCount = 1; // index 0 is the null object
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadArray;

@@ -260,6 +260,38 @@ TEST(MObArrayTest, AFailedLoadDeletesOnlyWhatItReadInFull) {
     EXPECT_EQ(plainList.GetCount(), 0);
     EXPECT_EQ(borrowing.GetSize(), 0);
 
+    // Containers that own nothing, nested: what the inner ones read in full goes with them when a
+    // later element fails, at every depth, and whatever refers to them is forgotten.
+    {
+        Item first(1), second(2), third(3);
+        CObArray inner, middle, outer;
+        CObList innerList;
+        inner.Add(&first);
+        innerList.AddTail(&second);
+        middle.Add(&inner);
+        middle.Add(&innerList);
+        outer.Add(&middle);
+        outer.Add(&third);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(&outer);
+            ar.Close();
+        }
+        file.SetLength(file.GetLength() - 2);
+        file.SeekToBegin();
+        const int before = Item::alive;
+        CArchive ar(&file, CArchive::load);
+        try {
+            delete ar.ReadObject(nullptr);
+            ADD_FAILURE() << "a cut archive loaded";
+        } catch (CArchiveException* e) {
+            EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+            e->Delete();
+        }
+        EXPECT_EQ(Item::alive, before);
+    }
+
     // An owner takes no plain object array or list: what those hold would belong to no one.
     Item held(3);
     CObArray plain;

@@ -442,28 +442,28 @@ CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested) {
 std::vector<CObject*> CArchive::ReadObjects(DWORD count, const CRuntimeClass* pClassRefRequested, bool owned) {
     const size_t start = m_loadArray.size();
     std::vector<CObject*> objects;
-    std::vector<CObject*> readInFull;
-    std::vector<size_t> readInFullAt;
+    std::vector<size_t> readInFull; // their load indices
+    const auto heldByNoOne = [&] {
+        for (size_t index : readInFull) {
+            m_loadArray[index].heldByNoOne = true;
+        }
+    };
     try {
         for (DWORD i = 0; i < count; ++i) {
             CObject* pOb = LoadObject(pClassRefRequested, owned);
             objects.push_back(pOb);
             if (pOb != nullptr && !m_lastReadWasReference) {
-                readInFull.push_back(pOb);
-                readInFullAt.push_back(m_lastReadIndex);
+                readInFull.push_back(m_lastReadIndex);
             }
         }
     } catch (...) {
+        // What was read in full reaches no one now, owner or not.
+        heldByNoOne();
         DropLoadedSince(start);
-        for (CObject* pOb : readInFull) {
-            delete pOb;
-        }
         throw;
     }
     if (!owned) {
-        for (size_t index : readInFullAt) {
-            m_loadArray[index].heldByNoOne = true;
-        }
+        heldByNoOne();
     }
     return objects;
 }

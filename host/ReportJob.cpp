@@ -10,9 +10,9 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
-#include "report/RgProgressDlg.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/output/RgProgressDlg.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <csignal>

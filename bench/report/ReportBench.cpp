@@ -9,9 +9,9 @@
 #include "platform/datamodel/DefInfo.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
-#include "report/GrpInfo.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/items/GrpInfo.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "report/plots/GrpChrom.h"
 
 #include <benchmark/benchmark.h>

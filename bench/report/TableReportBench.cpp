@@ -14,11 +14,11 @@
 #include "platform/datamodel/Viewer.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/SqlConnection.h"
-#include "report/GrpInfo.h"
-#include "report/GrpTable.h"
-#include "report/GrpText.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/items/GrpInfo.h"
+#include "report/tables/GrpTable.h"
+#include "report/items/GrpText.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "schema/SchemaInstaller.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "platform/datamodel/Method.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/RowArray.h"
-#include "report/RgAssist.h"
+#include "report/engine/RgAssist.h"
 
 #include <cmath>
 #include <memory>

@@ -11,8 +11,8 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CArchive.h"
-#include "report/RgAssist.h"
-#include "report/RptMethod.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptMethod.h"
 
 IMPLEMENT_SERIAL(Grp3D, RptGrp, 1)
 

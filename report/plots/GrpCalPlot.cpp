@@ -9,8 +9,8 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CArchive.h"
-#include "report/RgAssist.h"
-#include "report/RptMethod.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptMethod.h"
 
 IMPLEMENT_SERIAL(GrpLCCalPlot, RptGrp, 1)
 IMPLEMENT_SERIAL(GrpGPCCalPlot, RptGrp, 1)

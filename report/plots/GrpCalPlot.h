@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/framework/MObArray.h"
-#include "report/RptGrpOf.h"
-#include "report/RptRecords.h"
+#include "report/engine/RptGrpOf.h"
+#include "report/engine/RptRecords.h"
 
 class CalCurveDb;
 class DefCalPlot;

@@ -7,8 +7,8 @@
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/mfc/CArchive.h"
-#include "report/RgAssist.h"
-#include "report/RptMethod.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptMethod.h"
 
 IMPLEMENT_SERIAL(GrpChrom, RptGrp, 1)
 

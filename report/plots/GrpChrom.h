@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/framework/MObArray.h"
-#include "report/RptGrpOf.h"
-#include "report/RptRecords.h"
+#include "report/engine/RptGrpOf.h"
+#include "report/engine/RptRecords.h"
 
 class DefChrom;
 class DrawDef2D;

@@ -9,7 +9,7 @@
 #include "platform/datamodel/Viewer.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/mfc/CArchive.h"
-#include "report/RgAssist.h"
+#include "report/engine/RgAssist.h"
 #include "report/plots/DissDrawable.h"
 #include "report/plots/DissGrob.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
-#include "report/RptGrpOf.h"
-#include "report/RptRecords.h"
+#include "report/engine/RptGrpOf.h"
+#include "report/engine/RptRecords.h"
 
 class DefDissolutionPlot;
 

@@ -10,8 +10,8 @@
 #include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/processing/Proc.h"
-#include "report/RgAssist.h"
-#include "report/RptMethod.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptMethod.h"
 
 #include <memory>
 

@@ -8,8 +8,8 @@
 #include "platform/datamodel/Peaks.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/Ids.h"
-#include "report/RptGrp.h"
-#include "report/RptRecords.h"
+#include "report/engine/RptGrp.h"
+#include "report/engine/RptRecords.h"
 
 #include <vector>
 

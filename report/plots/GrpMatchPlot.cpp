@@ -5,8 +5,8 @@
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/Result.h"
 #include "platform/mfc/CArchive.h"
-#include "report/RgAssist.h"
-#include "report/RptRecords.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptRecords.h"
 
 IMPLEMENT_SERIAL(GrpMatchPlot, RptGrp, 1)
 

@@ -5,8 +5,8 @@
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/SweepTool.h"
-#include "report/RgAssist.h"
-#include "report/RptMethod.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptMethod.h"
 
 #include <unordered_set>
 

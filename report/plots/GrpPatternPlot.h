@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/framework/Ids.h"
-#include "report/RptGrpOf.h"
-#include "report/RptRecords.h"
+#include "report/engine/RptGrpOf.h"
+#include "report/engine/RptRecords.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/Viewer.h"
 #include "platform/framework/ProjectBase.h"
-#include "report/RgAssist.h"
-#include "report/RptMethod.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptMethod.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/Ids.h"
-#include "report/RptGrpOf.h"
+#include "report/engine/RptGrpOf.h"
 
 class Chrom2D;
 class DrawDef2D;

@@ -1,7 +1,7 @@
 #include "report/plots/GrpSSOverallRSD.h"
 
 #include "platform/datamodel/DefSSRSDPlot.h"
-#include "report/RgAssist.h"
+#include "report/engine/RgAssist.h"
 
 #include <algorithm>
 

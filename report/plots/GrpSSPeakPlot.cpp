@@ -12,7 +12,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/processing/SysSuitTool.h"
-#include "report/RgAssist.h"
+#include "report/engine/RgAssist.h"
 
 #include <algorithm>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "platform/datamodel/PeakReject.h"
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
-#include "report/RptGrpOf.h"
+#include "report/engine/RptGrpOf.h"
 #include "report/plots/RSDPoint.h"
 
 class DefSSRSDPlot;

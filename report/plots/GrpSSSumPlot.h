@@ -7,7 +7,7 @@
 
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
-#include "report/RptGrpOf.h"
+#include "report/engine/RptGrpOf.h"
 #include "report/plots/PlotLimit.h"
 
 class DefSSSumPlot;

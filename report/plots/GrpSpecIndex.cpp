@@ -10,8 +10,8 @@
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
-#include "report/RgAssist.h"
-#include "report/RptMethod.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <memory>

@@ -6,8 +6,8 @@
 
 #include "platform/framework/FRect.h"
 #include "platform/framework/Ids.h"
-#include "report/RptGrpOf.h"
-#include "report/RptRecords.h"
+#include "report/engine/RptGrpOf.h"
+#include "report/engine/RptRecords.h"
 
 #include <utility>
 #include <vector>

@@ -7,9 +7,9 @@
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/MObArray.h"
-#include "report/LibSpectrumIds.h"
-#include "report/RptGrpOf.h"
-#include "report/RptRecords.h"
+#include "report/spectra/LibSpectrumIds.h"
+#include "report/engine/RptGrpOf.h"
+#include "report/engine/RptRecords.h"
 
 class DefSpectraPlot;
 class Spectrum;

@@ -10,8 +10,8 @@
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/Spectrum.h"
-#include "report/RgAssist.h"
-#include "report/RptRecords.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptRecords.h"
 
 #include <algorithm>
 #include <climits>

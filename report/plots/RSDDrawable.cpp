@@ -3,7 +3,7 @@
 #include "graphics/GdiSelection.h"
 #include "graphics/MDC.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
-#include "report/RgAssist.h"
+#include "report/engine/RgAssist.h"
 #include "report/plots/RSDPoint.h"
 #include "report/plots/WholeTicks.h"
 

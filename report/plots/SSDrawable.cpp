@@ -5,7 +5,7 @@
 #include "platform/datamodel/RowArray.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
-#include "report/RgAssist.h"
+#include "report/engine/RgAssist.h"
 #include "report/plots/PlotLimit.h"
 
 #include <algorithm>

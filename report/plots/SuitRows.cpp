@@ -5,8 +5,8 @@
 #include "platform/datamodel/Result.h"
 #include "platform/framework/ContextFriend.h"
 #include "platform/framework/FieldCol.h"
-#include "report/RgAssist.h"
-#include "report/RptGrp.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptGrp.h"
 
 #include <algorithm>
 #include <utility>

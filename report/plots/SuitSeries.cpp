@@ -1,7 +1,7 @@
 #include "report/plots/SuitSeries.h"
 
-#include "report/RgAssist.h"
-#include "report/RptGrp.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptGrp.h"
 
 int SuitSeries::FirstShown(int count, const PeakOk& peakOk) {
     for (int i = 0; i < count; ++i)

@@ -6,7 +6,7 @@
 
 #include "platform/datamodel/DbQuery.h"
 #include "platform/framework/SqlConnection.h"
-#include "report/GpcDistCounter.h"
+#include "report/tables/GpcDistCounter.h"
 
 #include <gtest/gtest.h>
 

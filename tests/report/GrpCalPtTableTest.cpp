@@ -12,10 +12,10 @@
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/GrpCalPtTable.h"
-#include "report/GrpLCCalAvgTable.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/tables/GrpCalPtTable.h"
+#include "report/tables/GrpLCCalAvgTable.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/GrpCompStatus.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/listings/GrpCompStatus.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -15,10 +15,10 @@
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "platform/framework/MsgBoard.h"
-#include "report/GrpComposite.h"
-#include "report/GrpText.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/items/GrpComposite.h"
+#include "report/items/GrpText.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -9,10 +9,10 @@
 #include "platform/datamodel/Peak.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/GrpDissTable.h"
-#include "report/GrpTable.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/tables/GrpDissTable.h"
+#include "report/tables/GrpTable.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -10,9 +10,9 @@
 #include "platform/datamodel/SpectrumPoints.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlConnection.h"
-#include "report/GrpExtractTable.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/spectra/GrpExtractTable.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <climits>

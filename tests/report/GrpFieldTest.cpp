@@ -9,11 +9,11 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/GrpField.h"
-#include "report/GrpLine.h"
-#include "report/GrpText.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/items/GrpField.h"
+#include "report/items/GrpLine.h"
+#include "report/items/GrpText.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

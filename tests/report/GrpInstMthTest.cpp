@@ -7,9 +7,9 @@
 #include "platform/datamodel/Method.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/GrpInstMth.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/listings/GrpInstMth.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -16,12 +16,12 @@
 #include "platform/datamodel/VialDB.h"
 #include "platform/framework/MsgBoard.h"
 #include "platform/framework/SqlConnection.h"
-#include "report/GrpErrorLog.h"
-#include "report/GrpSampleSet.h"
-#include "report/GrpSysInfo.h"
-#include "report/GrpVial.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/listings/GrpErrorLog.h"
+#include "report/listings/GrpSampleSet.h"
+#include "report/listings/GrpSysInfo.h"
+#include "report/listings/GrpVial.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>

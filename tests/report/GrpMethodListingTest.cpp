@@ -12,15 +12,15 @@
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/GrpExportMth.h"
-#include "report/GrpMthSet.h"
-#include "report/GrpRptMth.h"
-#include "report/GrpTable.h"
-#include "report/GrpText.h"
+#include "report/listings/GrpExportMth.h"
+#include "report/listings/GrpMthSet.h"
+#include "report/listings/GrpRptMth.h"
+#include "report/tables/GrpTable.h"
+#include "report/items/GrpText.h"
 #include "report/plots/GrpChrom.h"
-#include "report/PgFactory.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/engine/PgFactory.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

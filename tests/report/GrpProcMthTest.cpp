@@ -9,7 +9,7 @@
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlCursor.h"
 #include "platform/mfc/CArchive.h"
-#include "report/GrpProcMth.h"
+#include "report/listings/GrpProcMth.h"
 
 #include <gtest/gtest.h>
 #include <memory>

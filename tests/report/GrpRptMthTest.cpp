@@ -8,10 +8,10 @@
 #include "platform/datamodel/DefText.h"
 #include "platform/datamodel/MethodStore.h"
 #include "platform/framework/FieldCol.h"
-#include "report/GrpComposite.h"
-#include "report/GrpRptMth.h"
-#include "report/GrpTable.h"
-#include "report/GrpText.h"
+#include "report/items/GrpComposite.h"
+#include "report/listings/GrpRptMth.h"
+#include "report/tables/GrpTable.h"
+#include "report/items/GrpText.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -11,10 +11,10 @@
 #include "platform/datamodel/Method.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/SqlConnection.h"
-#include "report/GrpInstMth.h"
-#include "report/GrpSampleSetMth.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/listings/GrpInstMth.h"
+#include "report/listings/GrpSampleSetMth.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "schema/SchemaInstaller.h"
 
 #include <algorithm>

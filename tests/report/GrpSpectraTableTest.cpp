@@ -9,9 +9,9 @@
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/GrpSpectraTable.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/spectra/GrpSpectraTable.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/GrpTable.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/tables/GrpTable.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/SqlConnection.h"
-#include "report/RgRepGen.h"
+#include "report/output/RgRepGen.h"
 
 #include <gtest/gtest.h>
 #include <memory>

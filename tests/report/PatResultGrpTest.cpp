@@ -14,10 +14,10 @@
 #include "platform/datamodel/SweepTool.h"
 #include "platform/framework/MsgBoard.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/GrpPatBadTimeTable.h"
-#include "report/GrpPatternResult.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/tables/GrpPatBadTimeTable.h"
+#include "report/tables/GrpPatternResult.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -10,9 +10,9 @@
 #include "platform/datamodel/TMDCompStatus.h"
 #include "platform/datamodel/VialDB.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/GrpText.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/items/GrpText.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

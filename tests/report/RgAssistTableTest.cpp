@@ -2,9 +2,9 @@
 
 #include "platform/datamodel/DefTable.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
-#include "report/RptTableDrawInfo.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
+#include "report/tables/RptTableDrawInfo.h"
 #include "table/TableDrawable.h"
 
 #include <algorithm>

@@ -13,10 +13,10 @@
 #include "platform/framework/MsgBoard.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/win32/user/User.h"
-#include "report/GrpText.h"
-#include "report/RgProgressDlg.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/items/GrpText.h"
+#include "report/output/RgProgressDlg.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/datamodel/RowArray.h"
 #include "platform/framework/FieldDef.h"
-#include "report/RgMath.h"
-#include "report/RptRecords.h"
+#include "report/engine/RgMath.h"
+#include "report/engine/RptRecords.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "platform/datamodel/DrawDef2D.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "platform/win32/kernel/Kernel.h"
-#include "report/GrpText.h"
-#include "report/PageNumberComment.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/items/GrpText.h"
+#include "report/output/PageNumberComment.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <cstring>

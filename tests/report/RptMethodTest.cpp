@@ -6,11 +6,11 @@
 #include "platform/datamodel/MethodStore.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
-#include "report/GrpComposite.h"
-#include "report/GrpInfo.h"
-#include "report/GrpLine.h"
-#include "report/GrpText.h"
-#include "report/RptMethod.h"
+#include "report/items/GrpComposite.h"
+#include "report/items/GrpInfo.h"
+#include "report/items/GrpLine.h"
+#include "report/items/GrpText.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,8 +8,8 @@
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "platform/datamodel/DefChrom.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "report/plots/GrpChrom.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "platform/datamodel/MethSet.h"
 #include "platform/datamodel/Spectrum.h"
 #include "platform/datamodel/SqlHelper.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "report/plots/GrpExtractPlot.h"
 
 #include <algorithm>

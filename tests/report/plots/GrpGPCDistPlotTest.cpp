@@ -6,8 +6,8 @@
 #include "platform/datamodel/DefGPCDistPlot.h"
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/SqlHelper.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "report/plots/GrpGPCDistPlot.h"
 
 #include <algorithm>

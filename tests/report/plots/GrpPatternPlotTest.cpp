@@ -8,8 +8,8 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/datamodel/SweepTool.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "report/plots/GrpPatternPlot.h"
 
 #include <algorithm>

@@ -17,8 +17,8 @@
 #include "platform/mfc/CMetaFileDC.h"
 #include "platform/processing/SysSuitTool.h"
 #include "platform/win32/metafile/EmfRecord.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "report/plots/GrpSSPeakPlot.h"
 
 #include <algorithm>

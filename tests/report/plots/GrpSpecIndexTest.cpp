@@ -6,8 +6,8 @@
 #include "platform/datamodel/DefSpecIndex.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "report/plots/GrpSpecIndex.h"
 
 #include <gtest/gtest.h>

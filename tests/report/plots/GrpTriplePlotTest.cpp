@@ -7,8 +7,8 @@
 #include "platform/datamodel/Peak.h"
 #include "platform/datamodel/Result.h"
 #include "platform/datamodel/SqlHelper.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 #include "report/plots/GrpTriplePlot.h"
 
 #include <algorithm>

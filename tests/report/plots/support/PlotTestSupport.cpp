@@ -2,8 +2,8 @@
 
 #include "../support/ReportTestSupport.h"
 #include "platform/mfc/CMetaFileDC.h"
-#include "report/RgRepGen.h"
-#include "report/RptGrp.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptGrp.h"
 
 #include <algorithm>
 

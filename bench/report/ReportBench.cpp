@@ -12,7 +12,7 @@
 #include "report/items/GrpInfo.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpChrom.h"
+#include "report/plots/chromatograms/GrpChrom.h"
 
 #include <benchmark/benchmark.h>
 

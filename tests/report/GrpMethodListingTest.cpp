@@ -17,7 +17,7 @@
 #include "report/listings/GrpRptMth.h"
 #include "report/tables/GrpTable.h"
 #include "report/items/GrpText.h"
-#include "report/plots/GrpChrom.h"
+#include "report/plots/chromatograms/GrpChrom.h"
 #include "report/engine/PgFactory.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

@@ -9,7 +9,7 @@
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpContour.h"
+#include "report/plots/spectra/GrpContour.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpChrom.h"
+#include "report/plots/chromatograms/GrpChrom.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -14,9 +14,9 @@
 #include "platform/win32/metafile/EmfRecord.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/DissDrawable.h"
-#include "report/plots/DissGrob.h"
-#include "report/plots/GrpDissolutionPlot.h"
+#include "report/plots/chromatograms/DissDrawable.h"
+#include "report/plots/chromatograms/DissGrob.h"
+#include "report/plots/chromatograms/GrpDissolutionPlot.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

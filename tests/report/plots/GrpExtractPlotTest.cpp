@@ -13,7 +13,7 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpExtractPlot.h"
+#include "report/plots/spectra/GrpExtractPlot.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpGPCDistPlot.h"
+#include "report/plots/chromatograms/GrpGPCDistPlot.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

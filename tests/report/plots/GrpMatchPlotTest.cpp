@@ -10,7 +10,7 @@
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpMatchPlot.h"
+#include "report/plots/spectra/GrpMatchPlot.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpPatternPlot.h"
+#include "report/plots/chromatograms/GrpPatternPlot.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpPurity.h"
+#include "report/plots/spectra/GrpPurity.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

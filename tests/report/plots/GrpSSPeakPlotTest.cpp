@@ -19,7 +19,7 @@
 #include "platform/win32/metafile/EmfRecord.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpSSPeakPlot.h"
+#include "report/plots/suitability/GrpSSPeakPlot.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpSSOverallRSD.h"
-#include "report/plots/RSDDrawable.h"
+#include "report/plots/suitability/GrpSSOverallRSD.h"
+#include "report/plots/suitability/RSDDrawable.h"
 
 #include <algorithm>
 #include <cmath>

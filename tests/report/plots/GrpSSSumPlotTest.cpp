@@ -16,9 +16,9 @@
 #include "platform/win32/metafile/EmfRecord.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpSSSumPlot.h"
-#include "report/plots/PlotLimit.h"
-#include "report/plots/SSDrawable.h"
+#include "report/plots/suitability/GrpSSSumPlot.h"
+#include "report/plots/suitability/PlotLimit.h"
+#include "report/plots/suitability/SSDrawable.h"
 
 #include <algorithm>
 #include <cmath>

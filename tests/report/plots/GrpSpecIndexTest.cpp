@@ -8,7 +8,7 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpSpecIndex.h"
+#include "report/plots/spectra/GrpSpecIndex.h"
 
 #include <gtest/gtest.h>
 #include <memory>

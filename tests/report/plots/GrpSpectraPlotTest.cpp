@@ -8,7 +8,7 @@
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpSpectraPlot.h"
+#include "report/plots/spectra/GrpSpectraPlot.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "platform/datamodel/SqlHelper.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "report/plots/GrpTriplePlot.h"
+#include "report/plots/spectra/GrpTriplePlot.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

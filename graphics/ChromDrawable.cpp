@@ -2,9 +2,9 @@
 
 #include "graphics/GrChrom.h"
 #include "graphics/GrCurve.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DefChrom.h"
-#include "platform/datamodel/GradientCurves.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/methods/GradientCurves.h"
 #include "platform/mfc/CDC.h"
 
 #include <cmath>

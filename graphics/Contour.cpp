@@ -2,8 +2,8 @@
 
 #include "graphics/GdiSelection.h"
 #include "graphics/Grob3D.h"
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/DefContour.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/definitions/plots/DefContour.h"
 
 #include <cmath>
 #include <cstring>

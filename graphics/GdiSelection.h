@@ -2,7 +2,7 @@
 // context for the lifetime of the helper, which puts the previous object back.
 #pragma once
 
-#include "platform/datamodel/DrawDef.h"
+#include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 

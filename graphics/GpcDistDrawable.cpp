@@ -1,8 +1,8 @@
 #include "graphics/GpcDistDrawable.h"
 
 #include "graphics/GrDistCurve.h"
-#include "platform/datamodel/DefGPCDistPlot.h"
-#include "platform/datamodel/Peaks.h"
+#include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
+#include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/EnumDefs.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "graphics/GpcDistDrawable.h"
 
 #include "graphics/GrDistCurve.h"
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/Itr2D.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "graphics/GrCalCurve.h"
 
-#include "platform/datamodel/CalCurveDb.h"
-#include "platform/datamodel/DefCalPlot.h"
+#include "platform/datamodel/results/CalCurveDb.h"
+#include "platform/datamodel/definitions/plots/DefCalPlot.h"
 
 #include <cmath>
 #include <memory>

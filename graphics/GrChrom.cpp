@@ -1,7 +1,7 @@
 #include "graphics/GrChrom.h"
 
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/Peaks.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/Itr2DBunching.h"
 
 #include <algorithm>

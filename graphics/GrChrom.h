@@ -5,7 +5,7 @@
 #pragma once
 
 #include "graphics/GrCurve.h"
-#include "platform/datamodel/DefChrom.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
 
 class Chrom2D;
 class Peak;

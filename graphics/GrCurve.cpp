@@ -1,6 +1,6 @@
 #include "graphics/GrCurve.h"
 
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/Itr2D.h"
 
 #include <algorithm>

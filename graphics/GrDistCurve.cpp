@@ -1,8 +1,8 @@
 #include "graphics/GrDistCurve.h"
 
-#include "platform/datamodel/DefGPCDistPlot.h"
-#include "platform/datamodel/Dist.h"
-#include "platform/datamodel/Peak.h"
+#include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
+#include "platform/datamodel/results/Dist.h"
+#include "platform/datamodel/results/Peak.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "graphics/GrLegend.h"
 
 #include "graphics/GdiSelection.h"
-#include "platform/datamodel/DefContour.h"
+#include "platform/datamodel/definitions/plots/DefContour.h"
 
 #include <algorithm>
 

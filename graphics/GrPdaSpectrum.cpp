@@ -1,7 +1,7 @@
 #include "graphics/GrPdaSpectrum.h"
 
 #include "graphics/SpectrumLabel.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/signals/Spectrum.h"
 
 IMPLEMENT_DYNAMIC(GrPdaSpectrum, GrCurve)
 

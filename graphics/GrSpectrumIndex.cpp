@@ -2,10 +2,10 @@
 
 #include "graphics/GrChrom.h"
 #include "graphics/SIInfo.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DefSpecIndex.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/signals/Spectrum.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "graphics/GrTmdSpectrum.h"
 
 #include "graphics/SpectrumLabel.h"
-#include "platform/datamodel/DefMatchPlot.h"
-#include "platform/datamodel/DefSpectraPlot.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/signals/Spectrum.h"
 #include "platform/structure/StructureLib.h"
 
 IMPLEMENT_DYNAMIC(GrTmdSpectrum, GrStick)

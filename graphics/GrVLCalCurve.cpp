@@ -1,8 +1,8 @@
 #include "graphics/GrVLCalCurve.h"
 
 #include "graphics/GrCalCurve.h"
-#include "platform/datamodel/CalCurveDb.h"
-#include "platform/datamodel/DefCalPlot.h"
+#include "platform/datamodel/results/CalCurveDb.h"
+#include "platform/datamodel/definitions/plots/DefCalPlot.h"
 
 #include <cmath>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "graphics/Grob3D.h"
 
 #include "graphics/GdiSelection.h"
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/Def3D.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/mfc/CGdiObject.h"
 
 #include <algorithm>

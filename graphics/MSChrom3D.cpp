@@ -1,8 +1,8 @@
 #include "graphics/MSChrom3D.h"
 
 #include "graphics/GdiSelection.h"
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/DefContour.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/definitions/plots/DefContour.h"
 
 #include <algorithm>
 #include <vector>

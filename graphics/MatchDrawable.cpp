@@ -2,10 +2,10 @@
 
 #include "graphics/GrStick.h"
 #include "graphics/GrTmdSpectrum.h"
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/DefMatchPlot.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Spectrum.h"
 
 namespace {
 

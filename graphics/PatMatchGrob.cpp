@@ -1,8 +1,8 @@
 #include "graphics/PatMatchGrob.h"
 
 #include "graphics/GdiSelection.h"
-#include "platform/datamodel/DefPatternPlot.h"
-#include "platform/datamodel/SweepTool.h"
+#include "platform/datamodel/definitions/plots/DefPatternPlot.h"
+#include "platform/datamodel/results/SweepTool.h"
 #include "platform/framework/Itr2DBunching.h"
 
 #include <algorithm>

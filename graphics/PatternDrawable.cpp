@@ -1,7 +1,7 @@
 #include "graphics/PatternDrawable.h"
 
 #include "graphics/PatMatchGrob.h"
-#include "platform/datamodel/DefPatternPlot.h"
+#include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/framework/Itr2D.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "graphics/PlotDrawable.h"
 
-#include "platform/datamodel/DefChrom.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintInfo.h"
 #include "platform/win32/gdi/SystemMetrics.h"

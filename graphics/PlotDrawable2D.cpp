@@ -1,6 +1,6 @@
 #include "graphics/PlotDrawable2D.h"
 
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "graphics/PlotDrawable2D.h"
 
 #include "graphics/GdiSelection.h"
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 

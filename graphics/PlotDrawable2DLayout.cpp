@@ -2,7 +2,7 @@
 // sub-plots, and the tick layouts of the scales.
 #include "graphics/PlotDrawable2D.h"
 
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 

@@ -2,7 +2,7 @@
 
 #include "graphics/GdiSelection.h"
 #include "graphics/PlotScale.h"
-#include "platform/datamodel/Def3D.h"
+#include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

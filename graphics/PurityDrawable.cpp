@@ -1,10 +1,10 @@
 #include "graphics/PurityDrawable.h"
 
 #include "graphics/GrChrom.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DefMatchPlot.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "graphics/SIInfo.h"
 
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/DefSpecIndex.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Spectrum.h"
 
 #include <memory>
 

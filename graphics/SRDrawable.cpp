@@ -2,7 +2,7 @@
 
 #include "graphics/GrPdaSpectrum.h"
 #include "graphics/GrTmdSpectrum.h"
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "graphics/SpectrumLabel.h"
 
-#include "platform/datamodel/DefSpectraPlot.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/signals/Spectrum.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "graphics/ChromDrawable.h"
 #include "graphics/GrChrom.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/GradientCurves.h"
-#include "platform/datamodel/Result.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/methods/GradientCurves.h"
+#include "platform/datamodel/results/Result.h"
 #include "platform/mfc/CDC.h"
 
 namespace zvr::host {

@@ -3,7 +3,7 @@
 // report page holds it, with the gradient of the instrument method that acquired it.
 #pragma once
 
-#include "platform/datamodel/DefChrom.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/mfc/CString.h"
 
 #include <memory>

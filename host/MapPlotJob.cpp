@@ -7,8 +7,8 @@
 #include "graphics/PlotDrawable2D.h"
 #include "graphics/PlotDrawable3D.h"
 #include "graphics/Wireframe.h"
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/results/Result.h"
 #include "platform/mfc/CDC.h"
 
 namespace zvr::host {

@@ -5,8 +5,8 @@
 // bands beside it.
 #pragma once
 
-#include "platform/datamodel/Def3D.h"
-#include "platform/datamodel/DefContour.h"
+#include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/mfc/CString.h"
 
 #include <memory>

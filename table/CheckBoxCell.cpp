@@ -1,7 +1,7 @@
 #include "table/CheckBoxCell.h"
 
 #include "foundation/MBitmap.h"
-#include "platform/datamodel/DefTable.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/FieldDef.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"

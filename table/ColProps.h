@@ -7,7 +7,7 @@
 // the field's name is stored empty, decimals equal to the field's as 0x80000000, its notation as 2.
 #pragma once
 
-#include "platform/datamodel/ColDef.h"
+#include "platform/datamodel/definitions/tables/ColDef.h"
 #include "platform/framework/MDialog.h"
 #include "platform/framework/MStringArray.h"
 

@@ -8,7 +8,7 @@
 // depend on it.
 #pragma once
 
-#include "platform/datamodel/DefTable.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/MDrawable.h"
 #include "platform/mfc/CGdiObject.h"
 #include "table/CellDef.h"

@@ -1,7 +1,7 @@
 // The interactor's life, its states and styles, the definition and the per-user layout.
 #include "table/TableInteractor.h"
 
-#include "platform/datamodel/Pref.h"
+#include "platform/datamodel/storage/Pref.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/kernel/Atom.h"

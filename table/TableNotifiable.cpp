@@ -1,6 +1,6 @@
 #include "table/TableNotifiable.h"
 
-#include "platform/datamodel/ColDef.h"
+#include "platform/datamodel/definitions/tables/ColDef.h"
 #include "platform/framework/EnumDefs.h"
 #include "platform/mfc/CObArray.h"
 #include "table/CellDef.h"

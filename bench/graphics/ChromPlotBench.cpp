@@ -3,9 +3,9 @@
 // drawing. The reduction must dominate; the metafile holds the reduced curve, not every point.
 #include "graphics/ChromDrawable.h"
 #include "graphics/GrChrom.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DefChrom.h"
-#include "platform/datamodel/Peaks.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/Itr2DBunching.h"
 #include "platform/framework/MDrawable.h"
 #include "platform/mfc/CMetaFileDC.h"

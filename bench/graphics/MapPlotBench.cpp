@@ -8,8 +8,8 @@
 #include "graphics/PlotDrawable2D.h"
 #include "graphics/PlotDrawable3D.h"
 #include "graphics/Wireframe.h"
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/Def3D.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/framework/MDrawable.h"
 #include "platform/mfc/CMetaFileDC.h"
 

@@ -4,9 +4,9 @@
 // content's own cost, so the engine's cost is what generation takes beyond it.
 #include "graphics/ChromDrawable.h"
 #include "graphics/GrChrom.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DefChrom.h"
-#include "platform/datamodel/DefInfo.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/definitions/DefInfo.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "report/items/GrpInfo.h"

@@ -1,6 +1,6 @@
 #include "report/engine/PgFactory.h"
 
-#include "platform/datamodel/DrawDef.h"
+#include "platform/datamodel/definitions/DrawDef.h"
 
 #include <cstring>
 

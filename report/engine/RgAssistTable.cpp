@@ -3,7 +3,7 @@
 // groups hand their rows in.
 #include "report/engine/RgAssist.h"
 
-#include "platform/datamodel/DefTable.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/EnumDefs.h"
 #include "platform/mfc/CGdiObject.h"
 #include "report/tables/RptTableDrawInfo.h"

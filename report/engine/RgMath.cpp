@@ -1,6 +1,6 @@
 #include "report/engine/RgMath.h"
 
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/FieldDef.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // RptGrps: the owning list of groups that a report method holds five times.
 #pragma once
 
-#include "platform/datamodel/DrawDef.h"
-#include "platform/datamodel/PeakReject.h"
+#include "platform/datamodel/definitions/DrawDef.h"
+#include "platform/datamodel/results/PeakReject.h"
 #include "platform/framework/IdentDates.h"
 #include "platform/framework/Ids.h"
 #include "platform/framework/MDrawable.h"

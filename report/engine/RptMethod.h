@@ -3,7 +3,7 @@
 // header, page footer, first-page header and first-page footer.
 #pragma once
 
-#include "platform/datamodel/Method.h"
+#include "platform/datamodel/methods/Method.h"
 #include "platform/mfc/CRect.h"
 #include "platform/win32/gdi/Gdi.h"
 #include "report/engine/RptGrp.h"

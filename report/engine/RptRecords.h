@@ -3,7 +3,7 @@
 // the per-object lists of composite groups. None of them is stored.
 #pragma once
 
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/Ids.h"
 #include "platform/framework/MObArray.h"

@@ -1,9 +1,9 @@
 #include "report/items/GrpField.h"
 
-#include "platform/datamodel/DefField.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/Viewer.h"
+#include "platform/datamodel/definitions/DefField.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CGdiObject.h"

@@ -3,7 +3,7 @@
 // fault on the field for any row.
 #pragma once
 
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "report/engine/RptGrp.h"
 
 class DefField;

@@ -1,8 +1,8 @@
 #include "report/items/GrpInfo.h"
 
-#include "platform/datamodel/CustomFields.h"
-#include "platform/datamodel/DefInfo.h"
-#include "platform/datamodel/DefTable.h"
+#include "platform/datamodel/storage/CustomFields.h"
+#include "platform/datamodel/definitions/DefInfo.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/EnumDefs.h"
 #include "platform/framework/Environment.h"
 #include "platform/framework/FieldDefs.h"

@@ -1,6 +1,6 @@
 #include "report/items/GrpLine.h"
 
-#include "platform/datamodel/DefShape.h"
+#include "platform/datamodel/definitions/DefShape.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CGdiObject.h"
 #include "report/items/GrpText.h"

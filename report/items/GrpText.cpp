@@ -1,9 +1,9 @@
 #include "report/items/GrpText.h"
 
 #include "foundation/MBitmap.h"
-#include "platform/datamodel/DefBitmap.h"
-#include "platform/datamodel/DefPage.h"
-#include "platform/datamodel/DefText.h"
+#include "platform/datamodel/definitions/DefBitmap.h"
+#include "platform/datamodel/definitions/DefPage.h"
+#include "platform/datamodel/definitions/DefText.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/win32/kernel/Kernel.h"

@@ -1,7 +1,7 @@
 #include "report/listings/GrpExportMth.h"
 
-#include "platform/datamodel/DefListings.h"
-#include "platform/datamodel/Method.h"
+#include "platform/datamodel/definitions/DefListings.h"
+#include "platform/datamodel/methods/Method.h"
 #include "platform/mfc/CArchive.h"
 #include "report/engine/RgAssist.h"
 

@@ -1,9 +1,9 @@
 #include "report/listings/GrpMthSet.h"
 
-#include "platform/datamodel/DefListings.h"
-#include "platform/datamodel/MethSet.h"
+#include "platform/datamodel/definitions/DefListings.h"
+#include "platform/datamodel/methods/MethSet.h"
 #include "platform/framework/ProjectBase.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/CArchive.h"
 #include "report/engine/RgAssist.h"
 

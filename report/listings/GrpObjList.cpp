@@ -1,8 +1,8 @@
 #include "report/listings/GrpObjList.h"
 
-#include "platform/datamodel/DefTable.h"
-#include "platform/datamodel/Method.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "report/engine/RgAssist.h"

@@ -1,11 +1,11 @@
 #include "report/listings/GrpSysInfo.h"
 
-#include "platform/datamodel/ChromDB.h"
-#include "platform/datamodel/ChromSysConfig.h"
-#include "platform/datamodel/InjectionDB.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/SampleSetDB.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/methods/ChromSysConfig.h"
+#include "platform/datamodel/samples/InjectionDB.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/samples/SampleSetDB.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/CArchive.h"
 #include "report/engine/RgAssist.h"
 

@@ -1,6 +1,6 @@
 #include "report/spectra/Extract3DGrp.h"
 
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "report/engine/RgAssist.h"
 
 #include <climits>

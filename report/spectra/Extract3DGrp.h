@@ -4,10 +4,10 @@
 // an extraction entry takes.
 #pragma once
 
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/SpectExtract.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/SpectExtract.h"
+#include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/Ids.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptGrp.h"

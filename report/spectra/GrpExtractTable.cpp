@@ -1,8 +1,8 @@
 #include "report/spectra/GrpExtractTable.h"
 
-#include "platform/datamodel/DefExtractTable.h"
-#include "platform/datamodel/Spectrum.h"
-#include "platform/datamodel/SpectrumPoints.h"
+#include "platform/datamodel/definitions/tables/DefExtractTable.h"
+#include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/signals/SpectrumPoints.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "report/spectra/GrpPointsTable.h"
 
-#include "platform/datamodel/DefTable.h"
-#include "platform/datamodel/SpectrumPoints.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/datamodel/signals/SpectrumPoints.h"
 #include "report/engine/RgAssist.h"
 
 namespace {

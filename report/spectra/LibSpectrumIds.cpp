@@ -1,8 +1,8 @@
 #include "report/spectra/LibSpectrumIds.h"
 
-#include "platform/datamodel/Library.h"
-#include "platform/datamodel/SqlHelper.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/signals/Library.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/signals/Spectrum.h"
 
 #include <memory>
 #include <set>

@@ -9,8 +9,8 @@
 // goes there, so the definition stored in the report method is never rewritten by a run.
 #pragma once
 
-#include "platform/datamodel/DefTable.h"
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "report/engine/RptGrp.h"
 #include "report/engine/RptRecords.h"
 

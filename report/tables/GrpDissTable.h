@@ -9,7 +9,7 @@
 // the report method is never rewritten by a run.
 #pragma once
 
-#include "platform/datamodel/DefDissTable.h"
+#include "platform/datamodel/definitions/tables/DefDissTable.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 

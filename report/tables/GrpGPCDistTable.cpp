@@ -1,9 +1,9 @@
 #include "report/tables/GrpGPCDistTable.h"
 
-#include "platform/datamodel/Dist.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/results/Dist.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/processing/Proc.h"

@@ -4,7 +4,7 @@
 // DistInfo: one peak's slices with its table title and its name for the peak filter.
 #pragma once
 
-#include "platform/datamodel/DefLCCalPtTable.h"
+#include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
 #include "platform/framework/MObArray.h"
 #include "report/engine/RptGrpOf.h"
 

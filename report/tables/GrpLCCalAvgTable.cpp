@@ -1,6 +1,6 @@
 #include "report/tables/GrpLCCalAvgTable.h"
 
-#include "platform/datamodel/CalCurveDb.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/mfc/CArchive.h"
 #include "report/tables/GrpCalPtTable.h"
 #include "report/engine/RgAssist.h"

@@ -2,7 +2,7 @@
 // straight from the curve's level averages.
 #pragma once
 
-#include "platform/datamodel/DefTable.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "report/engine/RptGrpOf.h"
 
 #include <memory>

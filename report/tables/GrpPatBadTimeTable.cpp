@@ -1,9 +1,9 @@
 #include "report/tables/GrpPatBadTimeTable.h"
 
-#include "platform/datamodel/DefPatBadTimeTable.h"
-#include "platform/datamodel/PatMatchRegionResult.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/SweepTool.h"
+#include "platform/datamodel/definitions/tables/DefPatBadTimeTable.h"
+#include "platform/datamodel/results/PatMatchRegionResult.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/results/SweepTool.h"
 #include "platform/mfc/CGdiObject.h"
 #include "report/engine/RgAssist.h"
 

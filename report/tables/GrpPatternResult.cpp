@@ -1,9 +1,9 @@
 #include "report/tables/GrpPatternResult.h"
 
-#include "platform/datamodel/DefPatternResult.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/SqlHelper.h"
-#include "platform/datamodel/SweepTool.h"
+#include "platform/datamodel/definitions/tables/DefPatternResult.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/results/SweepTool.h"
 #include "platform/mfc/CGdiObject.h"
 #include "report/engine/RgAssist.h"
 

@@ -2,10 +2,10 @@
 // is in GrpTableCompSum.cpp.
 #include "report/tables/GrpTable.h"
 
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/SqlHelper.h"
-#include "platform/datamodel/Viewer.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/mfc/CArchive.h"

@@ -9,7 +9,7 @@
 // report method is never rewritten by a run.
 #pragma once
 
-#include "platform/datamodel/DefTable.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 

@@ -2,9 +2,9 @@
 // with one column per component (peak name), each cell holding the component's value.
 #include "report/tables/GrpTable.h"
 
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/FieldCol.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"

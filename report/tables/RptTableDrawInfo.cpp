@@ -1,6 +1,6 @@
 #include "report/tables/RptTableDrawInfo.h"
 
-#include "platform/datamodel/ColDef.h"
+#include "platform/datamodel/definitions/tables/ColDef.h"
 #include "platform/mfc/CDC.h"
 #include "report/engine/RptRecords.h"
 #include "table/RowDef.h"

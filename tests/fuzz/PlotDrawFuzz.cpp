@@ -3,8 +3,8 @@
 // marker sizes, fonts, rotation, stacking), the plot draws promptly and without a sanitizer report.
 #include "graphics/GrCurve.h"
 #include "graphics/PlotDrawable2D.h"
-#include "platform/datamodel/DrawDef2D.h"
-#include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/Itr2D.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMetaFileDC.h"

@@ -4,9 +4,9 @@
 
 #include "graphics/GrChrom.h"
 #include "graphics/GrCurve.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DefChrom.h"
-#include "platform/datamodel/Peaks.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/MDrawable.h"
 #include "platform/framework/SqlConnection.h"
 #include "tests/graphics/support/MetafileRecords.h"

@@ -3,9 +3,9 @@
 // range for all.
 #include "graphics/GpcDistDrawable.h"
 #include "graphics/GrDistCurve.h"
-#include "platform/datamodel/DefGPCDistPlot.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Peaks.h"
+#include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Peaks.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

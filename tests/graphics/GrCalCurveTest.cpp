@@ -3,8 +3,8 @@
 // points that cannot be placed (no logarithm) left out.
 #include "graphics/GrCalCurve.h"
 #include "graphics/GrVLCalCurve.h"
-#include "platform/datamodel/CalCurveDb.h"
-#include "platform/datamodel/DefCalPlot.h"
+#include "platform/datamodel/results/CalCurveDb.h"
+#include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

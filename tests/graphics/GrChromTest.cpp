@@ -1,8 +1,8 @@
 // GrChrom: reduced drawing, peak scaling modes, peak framing, picking, and the peak annotation
 // (markers, labels, fraction marks) as metafile records.
 #include "graphics/GrChrom.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/Peaks.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 

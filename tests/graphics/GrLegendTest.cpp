@@ -1,6 +1,6 @@
 // GrLegend: the text lines of the level bands and the colour bars along the value axis.
 #include "graphics/GrLegend.h"
-#include "platform/datamodel/DefContour.h"
+#include "platform/datamodel/definitions/plots/DefContour.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 

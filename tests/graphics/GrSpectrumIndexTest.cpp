@@ -4,10 +4,10 @@
 // nothing at all for a definition of another class.
 #include "graphics/GrSpectrumIndex.h"
 #include "graphics/SIInfo.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DefSpecIndex.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/signals/Spectrum.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

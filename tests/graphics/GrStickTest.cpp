@@ -1,7 +1,7 @@
 // GrStick: which maxima get labels and what they say, the pen of the sticks and what a
 // drawing records.
 #include "graphics/GrStick.h"
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 

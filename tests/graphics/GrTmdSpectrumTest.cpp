@@ -2,9 +2,9 @@
 // hit's structure, drawn from a cache that every copy builds for itself.
 #include "graphics/GrPdaSpectrum.h"
 #include "graphics/GrTmdSpectrum.h"
-#include "platform/datamodel/DefMatchPlot.h"
-#include "platform/datamodel/DefSpectraPlot.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/signals/Spectrum.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

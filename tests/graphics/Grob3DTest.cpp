@@ -3,7 +3,7 @@
 #include "graphics/Grob3D.h"
 #include "graphics/MSChrom3D.h"
 #include "graphics/Wireframe.h"
-#include "platform/datamodel/Def3D.h"
+#include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"

@@ -1,6 +1,6 @@
 // Grob and Grobs: degenerate extents, pick regions, copies, the object list and the two labels.
 #include "graphics/Grob.h"
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 

@@ -2,10 +2,10 @@
 // order, and a library spectrum that cannot be fetched (no database here) shown as not found.
 #include "graphics/MatchDrawable.h"
 #include "graphics/GrStick.h"
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/DefMatchPlot.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // points held at the limit, the ranges the objects ask for with their limits, RSD mode 1
 // switching title and curves together, and markers that are hidden never being picked.
 #include "graphics/PatMatchGrob.h"
-#include "platform/datamodel/DefPatternPlot.h"
-#include "platform/datamodel/SweepTool.h"
+#include "platform/datamodel/definitions/plots/DefPatternPlot.h"
+#include "platform/datamodel/results/SweepTool.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // offset limit on the offset sub-plot.
 #include "graphics/PatMatchGrob.h"
 #include "graphics/PatternDrawable.h"
-#include "platform/datamodel/DefPatternPlot.h"
-#include "platform/datamodel/SweepTool.h"
+#include "platform/datamodel/definitions/plots/DefPatternPlot.h"
+#include "platform/datamodel/results/SweepTool.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "graphics/GrCurve.h"
 #include "platform/framework/Itr2D.h"
 
-#include "platform/datamodel/DefChrom.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/framework/MDrawable.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"

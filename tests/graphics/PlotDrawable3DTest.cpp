@@ -2,7 +2,7 @@
 // angle dragged from it, the box drawing and copies of the owned object.
 #include "graphics/PlotDrawable3D.h"
 #include "graphics/Wireframe.h"
-#include "platform/datamodel/Def3D.h"
+#include "platform/datamodel/definitions/plots/Def3D.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 

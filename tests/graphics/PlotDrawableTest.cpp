@@ -1,7 +1,7 @@
 // The plot drawable base: definition ownership, the print cycle and the saved bitmap.
 #include "graphics/PlotDrawable.h"
 
-#include "platform/datamodel/DefChrom.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintInfo.h"
 #include "tests/graphics/support/RasterTarget.h"

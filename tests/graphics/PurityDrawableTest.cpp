@@ -3,9 +3,9 @@
 #include "graphics/PurityDrawable.h"
 #include "graphics/GrCurve.h"
 #include "graphics/SearchParams.h"
-#include "platform/datamodel/DefMatchPlot.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
 
 #include <gtest/gtest.h>
 

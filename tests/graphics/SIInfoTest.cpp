@@ -3,11 +3,11 @@
 // spectra, and the plot's cells.
 #include "graphics/SIDrawable.h"
 #include "graphics/SIInfo.h"
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/DefSpecIndex.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Spectrum.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // overlaid and stacked spectra, and switching the y axis between common and individual.
 #include "graphics/GrPdaSpectrum.h"
 #include "graphics/SRDrawable.h"
-#include "platform/datamodel/DefSpectraPlot.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/signals/Spectrum.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

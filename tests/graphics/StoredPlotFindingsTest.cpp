@@ -2,7 +2,7 @@
 // report page promptly, recorded as a metafile, played into a 300 dpi raster and written as PDF.
 #include "graphics/GrCurve.h"
 #include "graphics/PlotDrawable2D.h"
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/Itr2D.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "tests/graphics/support/MetafileRecords.h"

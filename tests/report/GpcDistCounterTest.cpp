@@ -4,7 +4,7 @@
 // host's transaction open.
 #include "support/ReportDatabase.h"
 
-#include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/SqlConnection.h"
 #include "report/tables/GpcDistCounter.h"
 

@@ -6,9 +6,9 @@
 #include "support/ReportDatabase.h"
 #include "support/ReportTestSupport.h"
 
-#include "platform/datamodel/DefComposite.h"
-#include "platform/datamodel/DefText.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/definitions/DefComposite.h"
+#include "platform/datamodel/definitions/DefText.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/mfc/CArchive.h"

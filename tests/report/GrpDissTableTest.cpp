@@ -4,9 +4,9 @@
 #include "support/DissDatabase.h"
 #include "support/ReportTestSupport.h"
 
-#include "platform/datamodel/DbQuery.h"
-#include "platform/datamodel/DefDissTable.h"
-#include "platform/datamodel/Peak.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/definitions/tables/DefDissTable.h"
+#include "platform/datamodel/results/Peak.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/tables/GrpDissTable.h"

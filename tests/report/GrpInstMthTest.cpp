@@ -2,10 +2,10 @@
 // cleaned for printing while the method keeps them, and which methods a run lists.
 #include "support/ListingFixture.h"
 
-#include "platform/datamodel/DefListings.h"
-#include "platform/datamodel/InstConfig.h"
-#include "platform/datamodel/Method.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/definitions/DefListings.h"
+#include "platform/datamodel/methods/InstConfig.h"
+#include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/listings/GrpInstMth.h"
 #include "report/output/RgRepGen.h"

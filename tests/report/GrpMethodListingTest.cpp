@@ -2,12 +2,12 @@
 // and that listing leaves the host's methods as they were.
 #include "support/ListingFixture.h"
 
-#include "platform/datamodel/DefChrom.h"
-#include "platform/datamodel/DefListings.h"
-#include "platform/datamodel/DefText.h"
-#include "platform/datamodel/MethSet.h"
-#include "platform/datamodel/MethodStore.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/definitions/DefListings.h"
+#include "platform/datamodel/definitions/DefText.h"
+#include "platform/datamodel/methods/MethSet.h"
+#include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/ProjectBase.h"

@@ -2,10 +2,10 @@
 // options that let them in, and a method in its older stored form with its limits named.
 #include "support/ListingFixture.h"
 
-#include "platform/datamodel/DefListings.h"
-#include "platform/datamodel/MethodStore.h"
-#include "platform/datamodel/ProcMethLC.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/definitions/DefListings.h"
+#include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/methods/ProcMethLC.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlCursor.h"
 #include "platform/mfc/CArchive.h"

@@ -3,10 +3,10 @@
 // leaving out the columns a component summary makes and leaving the host's method as it was.
 #include "support/ListingFixture.h"
 
-#include "platform/datamodel/DefComposite.h"
-#include "platform/datamodel/DefListings.h"
-#include "platform/datamodel/DefText.h"
-#include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/definitions/DefComposite.h"
+#include "platform/datamodel/definitions/DefListings.h"
+#include "platform/datamodel/definitions/DefText.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/FieldCol.h"
 #include "report/items/GrpComposite.h"
 #include "report/listings/GrpRptMth.h"

@@ -1,9 +1,9 @@
 #include "support/ReportDatabase.h"
 #include "support/ReportTestSupport.h"
 
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/SqlConnection.h"
 #include "report/output/RgRepGen.h"
 

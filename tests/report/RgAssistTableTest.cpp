@@ -1,6 +1,6 @@
 #include "support/ReportTestSupport.h"
 
-#include "platform/datamodel/DefTable.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

@@ -1,4 +1,4 @@
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/FieldDef.h"
 #include "report/engine/RgMath.h"
 #include "report/engine/RptRecords.h"

@@ -1,8 +1,8 @@
 #include "support/ReportTestSupport.h"
 #include "support/TestProject.h"
 
-#include "platform/datamodel/DefInfo.h"
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DefInfo.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "report/items/GrpText.h"

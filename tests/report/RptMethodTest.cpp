@@ -1,9 +1,9 @@
 #include "support/ReportTestSupport.h"
 
-#include "platform/datamodel/DefComposite.h"
-#include "platform/datamodel/DefInfo.h"
-#include "platform/datamodel/DefText.h"
-#include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/definitions/DefComposite.h"
+#include "platform/datamodel/definitions/DefInfo.h"
+#include "platform/datamodel/definitions/DefText.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
 #include "report/items/GrpComposite.h"

@@ -1,6 +1,6 @@
 #include "report/plots/chromatograms/DissDrawable.h"
 
-#include "platform/datamodel/DefDissolutionPlot.h"
+#include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 
 DissDrawable::DissDrawable(DefDissolutionPlot* def) : WholeScaleDrawable(def) {
     m_leftTitle.LoadString(def && def->m_yMode ? 16141 : 16140);

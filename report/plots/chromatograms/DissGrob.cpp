@@ -1,10 +1,10 @@
 #include "report/plots/chromatograms/DissGrob.h"
 
 #include "graphics/MDC.h"
-#include "platform/datamodel/DefDissolutionPlot.h"
-#include "platform/datamodel/Method.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
+#include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "report/engine/RgAssist.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // and, on request, one with the baths' claimed amounts.
 #pragma once
 
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"

@@ -5,7 +5,7 @@
 // viscosity-law plot, with the same data, drawable and legends.
 #pragma once
 
-#include "platform/datamodel/Peaks.h"
+#include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/Ids.h"
 #include "report/engine/RptGrp.h"

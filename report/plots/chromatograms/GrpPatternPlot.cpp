@@ -1,10 +1,10 @@
 #include "report/plots/chromatograms/GrpPatternPlot.h"
 
 #include "graphics/PatternDrawable.h"
-#include "platform/datamodel/DefPatternPlot.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/SqlHelper.h"
-#include "platform/datamodel/SweepTool.h"
+#include "platform/datamodel/definitions/plots/DefPatternPlot.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/results/SweepTool.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 

@@ -3,8 +3,8 @@
 #include "graphics/Contour.h"
 #include "graphics/MSContour.h"
 #include "graphics/PlotDrawable2D.h"
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/DefContour.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/mfc/CArchive.h"
 
 #include <algorithm>

@@ -3,11 +3,11 @@
 #include "graphics/GrPdaSpectrum.h"
 #include "graphics/GrTmdSpectrum.h"
 #include "graphics/SRDrawable.h"
-#include "platform/datamodel/DefSpectraPlot.h"
-#include "platform/datamodel/Derived2DFrom3D.h"
-#include "platform/datamodel/MethSet.h"
-#include "platform/datamodel/Spectrum.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/signals/Derived2DFrom3D.h"
+#include "platform/datamodel/methods/MethSet.h"
+#include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/Itr2DLocalCopy.h"
 
 #include <climits>

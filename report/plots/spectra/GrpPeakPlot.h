@@ -4,7 +4,7 @@
 // and GrpMatchPlot draw the plots.
 #pragma once
 
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/Ids.h"
 #include "report/engine/RptGrpOf.h"

@@ -4,7 +4,7 @@
 // spectrum's database row.
 #pragma once
 
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/MObArray.h"
 #include "report/spectra/LibSpectrumIds.h"

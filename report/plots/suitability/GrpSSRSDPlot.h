@@ -4,8 +4,8 @@
 // group's rows. Each series is one plot, printed when the report's peak filter takes its peak.
 #pragma once
 
-#include "platform/datamodel/PeakReject.h"
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/results/PeakReject.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/plots/suitability/RSDPoint.h"

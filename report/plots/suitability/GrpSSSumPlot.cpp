@@ -1,9 +1,9 @@
 #include "report/plots/suitability/GrpSSSumPlot.h"
 
-#include "platform/datamodel/DefSSSumPlot.h"
-#include "platform/datamodel/ProcMethLC.h"
-#include "platform/datamodel/SqlHelper.h"
-#include "platform/datamodel/Viewer.h"
+#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/methods/ProcMethLC.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/CalCurve.h"
 #include "platform/framework/MsgBoard.h"
 #include "platform/mfc/CArchive.h"

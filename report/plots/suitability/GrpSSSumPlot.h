@@ -5,7 +5,7 @@
 // report's peak filter takes its peak.
 #pragma once
 
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/plots/suitability/PlotLimit.h"

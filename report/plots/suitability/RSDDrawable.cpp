@@ -2,7 +2,7 @@
 
 #include "graphics/GdiSelection.h"
 #include "graphics/MDC.h"
-#include "platform/datamodel/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
 #include "report/engine/RgAssist.h"
 #include "report/plots/suitability/RSDPoint.h"
 #include "report/plots/chromatograms/WholeTicks.h"

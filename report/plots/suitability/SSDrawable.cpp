@@ -1,8 +1,8 @@
 #include "report/plots/suitability/SSDrawable.h"
 
 #include "graphics/MDC.h"
-#include "platform/datamodel/DefSSSumPlot.h"
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "report/engine/RgAssist.h"

@@ -1,8 +1,8 @@
 #include "report/plots/suitability/SuitRows.h"
 
-#include "platform/datamodel/ChromDB.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
 #include "platform/framework/ContextFriend.h"
 #include "platform/framework/FieldCol.h"
 #include "report/engine/RgAssist.h"

@@ -4,8 +4,8 @@
 // peak, the peaks of one channel in order of the retention time of their first row.
 #pragma once
 
-#include "platform/datamodel/PeakReject.h"
-#include "platform/datamodel/RowArray.h"
+#include "platform/datamodel/results/PeakReject.h"
+#include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/FieldDefs.h"
 
 class ContextFriend;

@@ -1,4 +1,4 @@
-#include "platform/datamodel/BlobValues.h"
+#include "platform/datamodel/signals/BlobValues.h"
 
 #include "platform/framework/SqlBlob.h"
 #include "platform/framework/SqlCursor.h"

@@ -2,8 +2,8 @@
 // settings, the extra column and the older form without it, refusal of damaged archives
 // without touching the definition, removal of component-summary columns, and the column's
 // headings, names, number formats and stored widths.
-#include "platform/datamodel/DefTable.h"
-#include "platform/datamodel/DefListings.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/datamodel/definitions/DefListings.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/mfc/CArchive.h"

@@ -1,7 +1,7 @@
 // Preferences: a user's table look stored and fetched by section and key, kept apart per
 // user and project, and a damaged record refused without changing the table.
-#include "platform/datamodel/DefTable.h"
-#include "platform/datamodel/Pref.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/datamodel/storage/Pref.h"
 #include "platform/framework/ProjectContext.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"

@@ -1,8 +1,8 @@
 // The row query: records laid out by the field list, filled from joined tables, ordered.
-#include "platform/datamodel/ChromDB.h"
-#include "platform/datamodel/DbQuery.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/Viewer.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/FieldCatalog.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/MsgBoard.h"

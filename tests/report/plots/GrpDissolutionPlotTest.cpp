@@ -8,8 +8,8 @@
 
 #include "graphics/MDC.h"
 #include "graphics/PlotScale.h"
-#include "platform/datamodel/DefDissolutionPlot.h"
-#include "platform/datamodel/SqlHelper.h"
+#include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "platform/win32/metafile/EmfRecord.h"
 #include "report/output/RgRepGen.h"

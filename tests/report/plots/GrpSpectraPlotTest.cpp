@@ -2,9 +2,9 @@
 #include "support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
-#include "platform/datamodel/DefSpectraPlot.h"
-#include "platform/datamodel/SqlHelper.h"
-#include "platform/datamodel/Spectrum.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/signals/Spectrum.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

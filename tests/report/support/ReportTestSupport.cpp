@@ -2,10 +2,10 @@
 
 #include "DbRows.h"
 
-#include "platform/datamodel/DefInfo.h"
-#include "platform/datamodel/DefPage.h"
-#include "platform/datamodel/DefShape.h"
-#include "platform/datamodel/DefText.h"
+#include "platform/datamodel/definitions/DefInfo.h"
+#include "platform/datamodel/definitions/DefPage.h"
+#include "platform/datamodel/definitions/DefShape.h"
+#include "platform/datamodel/definitions/DefText.h"
 #include "platform/mfc/CMetaFileDC.h"
 #include "platform/win32/kernel/Resource.h"
 #include "report/items/GrpInfo.h"

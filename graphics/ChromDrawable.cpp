@@ -5,7 +5,7 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/methods/GradientCurves.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 
 #include <cmath>
 #include <memory>

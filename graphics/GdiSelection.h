@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/Grob.h"
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/collections/CObArray.h"
 
 class Data1DBuffer;
 

@@ -5,7 +5,7 @@
 
 #include "graphics/MDC.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 class CPen;
 class DrawDef2D;

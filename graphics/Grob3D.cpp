@@ -3,7 +3,7 @@
 #include "graphics/GdiSelection.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 
 #include <algorithm>
 #include <cmath>

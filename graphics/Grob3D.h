@@ -9,7 +9,7 @@
 #include "graphics/MDC3D.h"
 #include "platform/framework/FRect3D.h"
 #include "platform/framework/Itr3D.h"
-#include "platform/mfc/CObject.h"
+#include "platform/mfc/objects/CObject.h"
 
 #include <memory>
 #include <vector>

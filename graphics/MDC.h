@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/framework/FRect.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 
 class Itr2D;
 

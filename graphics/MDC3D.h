@@ -7,7 +7,7 @@
 
 #include "platform/framework/FPoint.h"
 #include "platform/framework/FRect3D.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 
 class MDC3D : public CDC {
 public:

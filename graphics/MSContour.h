@@ -7,8 +7,8 @@
 
 #include "graphics/Grob.h"
 #include "platform/framework/Itr3D.h"
-#include "platform/mfc/CArray.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/collections/CArray.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "graphics/PlotDrawable.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CPrintInfo.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CPrintInfo.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 PlotDrawable::PlotDrawable(DrawDef2D* def) : m_def(def) {

@@ -7,7 +7,7 @@
 #include "graphics/PlotDrawable.h"
 #include "graphics/PlotScale.h"
 #include "platform/framework/FSize.h"
-#include "platform/mfc/CObList.h"
+#include "platform/mfc/collections/CObList.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include "graphics/GdiSelection.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "graphics/PlotDrawable2D.h"
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "graphics/Grob3D.h"
 #include "graphics/MDC3D.h"
 #include "graphics/PlotDrawable.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 class PlotDrawable3D : public PlotDrawable {
 public:

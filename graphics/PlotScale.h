@@ -2,7 +2,7 @@
 // device (H) and the one that lies vertically (V), and the step table behind every scale.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/methods/GradientCurves.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 
 namespace zvr::host {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <memory>
 #include <string>

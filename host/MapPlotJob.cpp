@@ -9,7 +9,7 @@
 #include "graphics/Wireframe.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 
 namespace zvr::host {
 

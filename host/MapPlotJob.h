@@ -7,7 +7,7 @@
 
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <memory>
 #include <string>

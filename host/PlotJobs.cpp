@@ -23,7 +23,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/results/SweepTool.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"

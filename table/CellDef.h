@@ -3,7 +3,7 @@
 // host callbacks pass it around. Two places are equal when row and column are.
 #pragma once
 
-#include "platform/mfc/CObject.h"
+#include "platform/mfc/objects/CObject.h"
 
 class ColDef;
 class RowDef;

@@ -3,8 +3,8 @@
 #include "foundation/MBitmap.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/FieldDef.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

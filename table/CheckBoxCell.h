@@ -4,7 +4,7 @@
 // screen and goes out through MBitmap.
 #pragma once
 
-#include "platform/mfc/CRect.h"
+#include "platform/mfc/objects/CRect.h"
 
 class CDC;
 class FieldDef;

@@ -1,7 +1,7 @@
 #include "table/ColProps.h"
 
 #include "platform/framework/EnumDefs.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"
 

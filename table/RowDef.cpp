@@ -1,6 +1,6 @@
 #include "table/RowDef.h"
 
-#include "platform/mfc/CException.h"
+#include "platform/mfc/objects/CException.h"
 
 IMPLEMENT_SERIAL(RowDef, CObject, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_DYNAMIC(RowDefs, MObArray)

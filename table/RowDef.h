@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 class RowDef : public CObject {
     DECLARE_SERIAL(RowDef)

@@ -1,6 +1,6 @@
 #include "table/RtfFile.h"
 
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/objects/CFile.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 // more, its 0 being the automatic colour.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 #include "platform/win32/gdi/Gdi.h"
 
 #include <memory>

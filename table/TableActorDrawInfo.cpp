@@ -1,6 +1,6 @@
 #include "table/TableActorDrawInfo.h"
 
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "table/CheckBoxCell.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"

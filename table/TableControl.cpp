@@ -1,10 +1,10 @@
 #include "table/TableControl.h"
 
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CDialog.h"
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CMenu.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/dialogs/CDialog.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/windows/CMenu.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/TableDrawable.h"
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/framework/SortParams.h"
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/windows/CWnd.h"
 #include "table/TableWindow.h"
 
 class DefTable;

@@ -1,7 +1,7 @@
 #include "table/TableDataSource.h"
 
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/objects/CFile.h"
 #include "table/TableInteractor.h"
 
 TableDataSource::TableDataSource(TableInteractor& table) : m_table(table) {

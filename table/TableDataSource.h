@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/framework/MDropTarget.h"
-#include "platform/mfc/COleDataSource.h"
+#include "platform/mfc/transfer/COleDataSource.h"
 
 class TableInteractor;
 

@@ -4,9 +4,9 @@
 // The answers here are neutral; report tables and the interactive table derive their own.
 #pragma once
 
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CRect.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CRect.h"
+#include "platform/mfc/objects/CString.h"
 
 class CDC;
 class CFontPenInfo;

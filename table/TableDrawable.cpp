@@ -1,9 +1,9 @@
 #include "table/TableDrawable.h"
 
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CImageList.h"
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CImageList.h"
+#include "platform/mfc/collections/CObArray.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/User.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/MDrawable.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "table/CellDef.h"
 #include "table/RowDef.h"
 #include "table/TableDrawInfo.h"

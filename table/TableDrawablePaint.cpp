@@ -2,8 +2,8 @@
 // into blocks for paper and report pages, grid lines and frames.
 #include "table/TableDrawable.h"
 
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CImageList.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CImageList.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

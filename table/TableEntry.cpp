@@ -1,7 +1,7 @@
 #include "table/TableEntry.h"
 
 #include "platform/framework/EnumDefs.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/RowDef.h"
 #include "table/TableDrawable.h"

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "platform/framework/MEdit.h"
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CObArray.h"
-#include "platform/mfc/CtrlWnd.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
 #include "table/CellDef.h"
 
 class TableEntry;

@@ -1,7 +1,7 @@
 #include "table/TableExport.h"
 
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/objects/CFile.h"
 #include "table/RtfFile.h"
 #include "table/WK1File.h"
 

@@ -7,7 +7,7 @@
 // (bottom), inclusive indices; a first column of -1 means there is no range.
 #pragma once
 
-#include "platform/mfc/CRect.h"
+#include "platform/mfc/objects/CRect.h"
 #include "table/TableDrawable.h"
 
 #include <vector>

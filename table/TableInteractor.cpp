@@ -2,8 +2,8 @@
 #include "table/TableInteractor.h"
 
 #include "platform/datamodel/storage/Pref.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Atom.h"
 #include "table/TableDrawable.h"
 

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "platform/framework/MStringArray.h"
-#include "platform/mfc/AfxOle.h"
+#include "platform/mfc/transfer/AfxOle.h"
 #include "table/CellDef.h"
 #include "table/RowDef.h"
 #include "table/TableActorDrawInfo.h"

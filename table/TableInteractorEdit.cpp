@@ -1,11 +1,11 @@
 // In-place editing: when an editor opens, closes and commits, and the single path by which
 // typed text reaches a host row.
 #include "platform/framework/EnumDefs.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CDialog.h"
-#include "platform/mfc/CFrameWnd.h"
-#include "platform/mfc/CPaintDC.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/dialogs/CDialog.h"
+#include "platform/mfc/windows/CFrameWnd.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/objects/CString.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"
 

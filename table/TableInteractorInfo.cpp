@@ -2,8 +2,8 @@
 // strings travel as global atoms, and the list-view messages a report-style list answers.
 // Also the print title band, which such programs see as the window's non-client area.
 #include "platform/framework/Environment.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Atom.h"
 #include "table/TableDrawable.h"

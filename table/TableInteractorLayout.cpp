@@ -1,7 +1,7 @@
 // Layout of a table in its window: measures, scroll bars, scrolling, cell rectangles and
 // invalidation.
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"
 #include "views/MTabWnd.h"

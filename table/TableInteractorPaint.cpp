@@ -1,8 +1,8 @@
 // Painting a table in its window: background and selection, cells in their colours, the
 // focus mark and pressed headings. Selection changes repaint what they touch.
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"

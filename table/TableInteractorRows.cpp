@@ -1,7 +1,7 @@
 // Rows and columns changed by the host and by the user, and the popup menu.
 #include "platform/framework/MPopupMenu.h"
-#include "platform/mfc/CObArray.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "table/ColProps.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"

@@ -1,6 +1,6 @@
 // Selection of rows, columns, cell ranges and the focus cell, each change offered to the
 // host first and reported afterwards; the focus cell and the automatic row.
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/tables/ColDef.h"
 #include "platform/framework/EnumDefs.h"
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/collections/CObArray.h"
 #include "table/CellDef.h"
 #include "table/RowDef.h"
 #include "table/TableView.h"

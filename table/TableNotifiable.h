@@ -8,7 +8,7 @@
 // answer the table obeys; the others only report.
 #pragma once
 
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/windows/CWnd.h"
 
 class CArchive;
 class CFile;

@@ -2,11 +2,11 @@
 
 #include "platform/framework/EnumDefs.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CDialog.h"
-#include "platform/mfc/CMenu.h"
-#include "platform/mfc/CPaintDC.h"
-#include "platform/mfc/CtrlWnd.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/dialogs/CDialog.h"
+#include "platform/mfc/windows/CMenu.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
 #include "table/TableDrawable.h"
 #include "views/MTabWnd.h"
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/framework/SortParams.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/windows/CView.h"
 #include "table/TableWindow.h"
 
 class CFile;

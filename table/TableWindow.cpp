@@ -1,6 +1,6 @@
 #include "table/TableWindow.h"
 
-#include "platform/mfc/CView.h"
+#include "platform/mfc/windows/CView.h"
 #include "table/TableDrawable.h"
 
 template <class Base> TableWindow<Base>::~TableWindow() {

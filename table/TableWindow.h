@@ -6,7 +6,7 @@
 // Made for CWnd and CView only (instantiated in TableWindow.cpp).
 #pragma once
 
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/windows/CWnd.h"
 #include "table/TableInteractor.h"
 
 class CObArray;

@@ -1,7 +1,7 @@
 #include "table/WK1File.h"
 
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/objects/CFile.h"
 
 #include <algorithm>
 #include <cstring>

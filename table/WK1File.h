@@ -29,7 +29,7 @@
 // worksheet could not hold.
 #pragma once
 
-#include "platform/mfc/CObject.h"
+#include "platform/mfc/objects/CObject.h"
 
 class CFile;
 

@@ -9,8 +9,8 @@
 // (twice the margin on top); hidden tabs take no room.
 #pragma once
 
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/windows/CWnd.h"
 #include "platform/framework/MObArray.h"
 
 class MTab : public CObject {

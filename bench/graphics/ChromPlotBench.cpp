@@ -8,7 +8,7 @@
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/Itr2DBunching.h"
 #include "platform/framework/MDrawable.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/framework/MDrawable.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 
 #include <benchmark/benchmark.h>
 

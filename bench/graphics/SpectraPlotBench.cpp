@@ -14,7 +14,7 @@
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Spectrum.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/DefInfo.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "report/items/GrpInfo.h"
 #include "report/output/RgRepGen.h"

@@ -1,6 +1,6 @@
 #include "platform/framework/CalCurve.h"
 
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 #include <algorithm>
 #include <cmath>

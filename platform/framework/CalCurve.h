@@ -9,7 +9,7 @@
 
 #include "platform/framework/Itr2D.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 class CurvePoint : public CObject {
     DECLARE_SERIAL(CurvePoint)

@@ -1,6 +1,6 @@
 #include "platform/framework/EnumDefs.h"
 
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "platform/win32/kernel/Resource.h"
 
 IMPLEMENT_SERIAL(EnumDefs, CObject, 1)

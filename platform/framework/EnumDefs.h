@@ -2,8 +2,8 @@
 // names with ids (field names to field ids).
 #pragma once
 
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <vector>
 

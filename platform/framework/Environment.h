@@ -1,7 +1,7 @@
 // The installation and the machine the system runs on. This system counts as Windows NT.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 class Environment {
 public:

@@ -1,6 +1,6 @@
 #include "platform/framework/FieldCol.h"
 
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 IMPLEMENT_SERIAL(FieldCol, FieldDef, 1)
 

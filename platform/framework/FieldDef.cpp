@@ -1,7 +1,7 @@
 #include "platform/framework/FieldDef.h"
 
 #include "platform/framework/OraDate.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 #include <array>
 #include <cerrno>

@@ -14,9 +14,9 @@
 #pragma once
 
 #include "platform/framework/EnumDefs.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/COleDateTime.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/COleDateTime.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <memory>
 

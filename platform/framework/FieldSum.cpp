@@ -1,6 +1,6 @@
 #include "platform/framework/FieldSum.h"
 
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 IMPLEMENT_SERIAL(FieldSum, FieldDef, 1)
 IMPLEMENT_SERIAL(FieldOrder, FieldSum, 1)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/framework/OraDate.h"
-#include "platform/mfc/CArray.h"
+#include "platform/mfc/collections/CArray.h"
 
 struct IdentDate {
     UINT id = 0;

@@ -1,7 +1,7 @@
 // An ordered list of database ids.
 #pragma once
 
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/collections/CObArray.h"
 
 class Ids : public CDWordArray {
 public:

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/framework/FieldDefs.h"
-#include "platform/mfc/CDialog.h"
+#include "platform/mfc/dialogs/CDialog.h"
 
 class MDialog : public CDialog {
     DECLARE_DYNAMIC(MDialog)

@@ -1,6 +1,6 @@
 #include "platform/framework/MDrawable.h"
 
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 
 MDrawable::~MDrawable() = default;
 

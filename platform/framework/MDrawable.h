@@ -3,7 +3,7 @@
 // every drawable keeps it.
 #pragma once
 
-#include "platform/mfc/CRect.h"
+#include "platform/mfc/objects/CRect.h"
 
 class CBitmap;
 class CDC;

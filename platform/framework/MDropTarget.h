@@ -4,7 +4,7 @@
 // (DoScroll), and takes the drop (OnDrop).
 #pragma once
 
-#include "platform/mfc/COleDropTarget.h"
+#include "platform/mfc/transfer/COleDropTarget.h"
 
 class MDropTarget : public COleDropTarget {
     DECLARE_DYNAMIC(MDropTarget)

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/framework/FieldDef.h"
-#include "platform/mfc/CtrlWnd.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // they are removed with DeleteAll or DeleteAt and when it is destroyed.
 #pragma once
 
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/collections/CObArray.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "platform/framework/MPopupMenu.h"
 
-#include "platform/mfc/AfxResource.h"
+#include "platform/mfc/app/AfxResource.h"
 
 BOOL MPopupMenu::LoadMenu(UINT id) {
     if (m_hMenu) {

@@ -2,7 +2,7 @@
 // of a menu resource) and a cursor.
 #pragma once
 
-#include "platform/mfc/CMenu.h"
+#include "platform/mfc/windows/CMenu.h"
 
 class MPopupMenu : public CMenu {
 public:

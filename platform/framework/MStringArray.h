@@ -1,7 +1,7 @@
 // MStringArray: a string array with the look-ups the table's list editors use.
 #pragma once
 
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/collections/CObArray.h"
 
 class CDC;
 

@@ -2,7 +2,7 @@
 // kept (the newest ones) and handed to the hook, through which a host shows it.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <functional>
 #include <vector>

@@ -2,8 +2,8 @@
 // 30 December 1899, midnight.
 #pragma once
 
-#include "platform/mfc/COleDateTime.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/COleDateTime.h"
+#include "platform/mfc/objects/CString.h"
 
 class OraDate {
 public:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/framework/FieldDefs.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <set>
 

@@ -3,7 +3,7 @@
 // Commit or Rollback, so every change waits for an explicit commit.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 struct sqlite3;
 

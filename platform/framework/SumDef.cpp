@@ -1,6 +1,6 @@
 #include "platform/framework/SumDef.h"
 
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 IMPLEMENT_SERIAL(SumDef, CObject, 1)
 

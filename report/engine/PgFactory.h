@@ -3,7 +3,7 @@
 // each group of a method.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 class DrawDef;
 

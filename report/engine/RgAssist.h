@@ -8,9 +8,9 @@
 #include "platform/framework/IdentDates.h"
 #include "platform/framework/Ids.h"
 #include "platform/framework/MsgBoard.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/objects/CString.h"
 #include "report/engine/RptRecords.h"
 
 #include <memory>

@@ -12,7 +12,7 @@
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/datamodel/samples/VialDB.h"
 #include "platform/framework/FieldDefs.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/RptMethod.h"
 
 #include <algorithm>

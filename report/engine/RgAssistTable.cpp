@@ -5,7 +5,7 @@
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/EnumDefs.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "report/tables/RptTableDrawInfo.h"
 #include "table/TableDrawable.h"
 

@@ -10,7 +10,7 @@
 #include "platform/framework/Ids.h"
 #include "platform/framework/MDrawable.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CRectTracker.h"
+#include "platform/mfc/windows/CRectTracker.h"
 
 class CDC;
 class CRgn;

@@ -4,7 +4,7 @@
 // only its RptGrp part (definition, origin and tracker).
 #pragma once
 
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RptGrp.h"
 
 template <class Derived, class Base = RptGrp, bool TakesAnyBase = false>

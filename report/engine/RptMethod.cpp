@@ -3,7 +3,7 @@
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/SqlConnection.h"
 #include "platform/framework/SqlCursor.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "platform/win32/kernel/Kernel.h"
 
 #include <cstring>

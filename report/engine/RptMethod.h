@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/datamodel/methods/Method.h"
-#include "platform/mfc/CRect.h"
+#include "platform/mfc/objects/CRect.h"
 #include "platform/win32/gdi/Gdi.h"
 #include "report/engine/RptGrp.h"
 

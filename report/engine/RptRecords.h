@@ -7,8 +7,8 @@
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/Ids.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/objects/CString.h"
 
 // Summary function of a table column.
 enum SumFunc { SumNone = 0, SumMin = 1, SumMax = 2, SumSum = 3, SumCount = 4, SumMean = 5, SumPctRSD = 6, SumStdDev = 7 };

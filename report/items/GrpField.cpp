@@ -5,8 +5,8 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/FieldSum.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 

@@ -1,8 +1,8 @@
 #include "report/items/GrpLine.h"
 
 #include "platform/datamodel/definitions/DefShape.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "report/items/GrpText.h"
 #include "report/engine/RgAssist.h"
 

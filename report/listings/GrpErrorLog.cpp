@@ -4,7 +4,7 @@
 #include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 
 IMPLEMENT_SERIAL(GrpErrorLog, RptGrp, 1)

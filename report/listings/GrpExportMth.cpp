@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/methods/Method.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 
 IMPLEMENT_SERIAL(GrpExportMth, RptGrp, 1)

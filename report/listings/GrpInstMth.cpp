@@ -7,7 +7,7 @@
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 
 #include <climits>

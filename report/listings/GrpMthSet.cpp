@@ -4,7 +4,7 @@
 #include "platform/datamodel/methods/MethSet.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 
 #include <memory>

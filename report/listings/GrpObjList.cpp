@@ -3,8 +3,8 @@
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 

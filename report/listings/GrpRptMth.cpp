@@ -6,7 +6,7 @@
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/items/GrpComposite.h"
 #include "report/engine/PgFactory.h"
 #include "report/engine/RgAssist.h"

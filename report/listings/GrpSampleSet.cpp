@@ -6,7 +6,7 @@
 #include "platform/datamodel/samples/SampleSetDB.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/SqlCursor.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 
 IMPLEMENT_SERIAL(GrpSampleSet, RptGrp, 1)

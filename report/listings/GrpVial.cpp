@@ -8,7 +8,7 @@
 #include "platform/datamodel/samples/VialDB.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlCursor.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 
 IMPLEMENT_SERIAL(GrpVial, RptGrp, 1)

@@ -5,8 +5,8 @@
 // rectangle left, top, right, bottom, label position, alignment, label with its zero, slack.
 #pragma once
 
-#include "platform/mfc/CRect.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CRect.h"
+#include "platform/mfc/objects/CString.h"
 #include "platform/win32/metafile/EmfRecord.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "report/output/RgProgressDlg.h"
 
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
 #include "platform/win32/user/User.h"
 #include "report/engine/RgAssist.h"
 

@@ -4,8 +4,8 @@
 // creates it from its own template and hands it to the generator as its progress window.
 #pragma once
 
-#include "platform/mfc/CDialog.h"
-#include "platform/mfc/CtrlWnd.h"
+#include "platform/mfc/dialogs/CDialog.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
 
 class RgProgressDlg : public CDialog {
     DECLARE_DYNCREATE(RgProgressDlg)

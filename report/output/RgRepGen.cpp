@@ -1,6 +1,6 @@
 #include "report/output/RgRepGen.h"
 
-#include "platform/mfc/CDialog.h"
+#include "platform/mfc/dialogs/CDialog.h"
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/Module.h"

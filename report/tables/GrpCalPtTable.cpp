@@ -8,7 +8,7 @@
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/ProjectBase.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/tables/GrpTable.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"

@@ -7,7 +7,7 @@
 #include "platform/datamodel/samples/VialDB.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/FieldCol.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/tables/GrpTable.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"

@@ -5,7 +5,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "platform/processing/Proc.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"

@@ -1,7 +1,7 @@
 #include "report/tables/GrpLCCalAvgTable.h"
 
 #include "platform/datamodel/results/CalCurveDb.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/tables/GrpCalPtTable.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"

@@ -4,7 +4,7 @@
 #include "platform/datamodel/results/PatMatchRegionResult.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/results/SweepTool.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/RgAssist.h"
 
 IMPLEMENT_SERIAL(GrpPatBadTimeTable, RptGrp, 1)

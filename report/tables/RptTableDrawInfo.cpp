@@ -1,7 +1,7 @@
 #include "report/tables/RptTableDrawInfo.h"
 
 #include "platform/datamodel/definitions/tables/ColDef.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "report/engine/RptRecords.h"
 #include "table/RowDef.h"
 #include "table/TableDrawable.h"

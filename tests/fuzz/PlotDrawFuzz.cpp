@@ -6,8 +6,8 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/Itr2D.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cmath>

@@ -47,8 +47,8 @@
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/MObArray.h"
 #include "platform/framework/SumDef.h"
-#include "platform/mfc/CObArray.h"
-#include "platform/mfc/CObList.h"
+#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/collections/CObList.h"
 
 #include "report/tables/GrpCalPtTable.h"
 #include "report/listings/GrpCompStatus.h"

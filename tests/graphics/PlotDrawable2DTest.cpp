@@ -5,7 +5,7 @@
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/framework/MDrawable.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "tests/graphics/support/MetafileRecords.h"
 

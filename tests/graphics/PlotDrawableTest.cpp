@@ -2,8 +2,8 @@
 #include "graphics/PlotDrawable.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CPrintInfo.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CPrintInfo.h"
 #include "tests/graphics/support/RasterTarget.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlConnection.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/tables/GrpCalPtTable.h"
 #include "report/tables/GrpLCCalAvgTable.h"
 #include "report/output/RgRepGen.h"

@@ -7,7 +7,7 @@
 #include "platform/datamodel/results/TMDCompStatus.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlConnection.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/listings/GrpCompStatus.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

@@ -8,7 +8,7 @@
 #include "platform/datamodel/definitions/tables/DefDissTable.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/framework/FieldCol.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/tables/GrpDissTable.h"
 #include "report/tables/GrpTable.h"
 #include "report/output/RgRepGen.h"

@@ -6,7 +6,7 @@
 #include "platform/datamodel/methods/InstConfig.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/listings/GrpInstMth.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

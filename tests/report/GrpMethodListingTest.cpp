@@ -11,7 +11,7 @@
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/ProjectBase.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/listings/GrpExportMth.h"
 #include "report/listings/GrpMthSet.h"
 #include "report/listings/GrpRptMth.h"

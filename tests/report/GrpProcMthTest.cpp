@@ -8,7 +8,7 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlCursor.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/listings/GrpProcMth.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/ProjectBase.h"
 #include "platform/framework/SqlConnection.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/spectra/GrpSpectraTable.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

@@ -7,7 +7,7 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/SqlConnection.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/tables/GrpTable.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

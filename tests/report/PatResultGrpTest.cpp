@@ -13,7 +13,7 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/SweepTool.h"
 #include "platform/framework/MsgBoard.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/tables/GrpPatBadTimeTable.h"
 #include "report/tables/GrpPatternResult.h"
 #include "report/output/RgRepGen.h"

@@ -9,7 +9,7 @@
 #include "platform/datamodel/samples/SampleSetDB.h"
 #include "platform/datamodel/results/TMDCompStatus.h"
 #include "platform/datamodel/samples/VialDB.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/items/GrpText.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

@@ -1,7 +1,7 @@
 #include "support/ReportTestSupport.h"
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
 #include "report/tables/RptTableDrawInfo.h"

@@ -3,7 +3,7 @@
 
 #include "platform/datamodel/definitions/DefInfo.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "report/items/GrpText.h"
 #include "report/output/PageNumberComment.h"

@@ -1,8 +1,8 @@
 // The column properties dialog: opened from the table's popup on a selected column and accepted;
 // headings equal to the field's name kept empty and headings naming another column refused; number
 // settings only for floating-point fields; stepping between columns; revert followed by cancel.
-#include "platform/mfc/CDialog.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/dialogs/CDialog.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
 #include "table/ColProps.h"

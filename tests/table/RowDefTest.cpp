@@ -1,7 +1,7 @@
 // RowDef, RowDefs and CellDef: defaults, copies, renumbering of owning and borrowing lists,
 // searches, place comparison and the row archive with its damaged forms.
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/objects/CFile.h"
 #include "table/CellDef.h"
 #include "table/RowDef.h"
 

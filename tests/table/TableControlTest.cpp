@@ -2,10 +2,10 @@
 // exchange through DDX_Table, sizing to its content within its creation size, sorting on a heading
 // click, the wheel, and a print title of any length.
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CDialog.h"
-#include "platform/mfc/CFrameWnd.h"
-#include "platform/mfc/CtrlWnd.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/dialogs/CDialog.h"
+#include "platform/mfc/windows/CFrameWnd.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "table/TableControl.h"
 #include "tests/table/support/TableWindow.h"

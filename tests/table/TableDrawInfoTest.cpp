@@ -2,9 +2,9 @@
 // colours, heading and corner colours), the pages of a printed table (rows per page, column
 // blocks with repeated headings, the print title, pages asked for out of order, the end), the
 // corner's icon and the check-box cell printed through MBitmap.
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CPrintInfo.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/CPrintInfo.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/CheckBoxCell.h"
 #include "tests/graphics/support/MetafileRecords.h"

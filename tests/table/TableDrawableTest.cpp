@@ -1,9 +1,9 @@
 // TableDrawable: measuring (column widths from headings and contents, row heights, heading
 // heights, row headings with labels or images), the paged draw (rows that fit, column blocks,
 // frozen columns, blocks side by side), keyboard navigation, ownership and the print title.
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CImageList.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/CImageList.h"
 #include "platform/win32/user/User.h"
 #include "tests/graphics/support/MetafileRecords.h"
 #include "tests/table/support/SampleRows.h"

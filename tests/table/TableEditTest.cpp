@@ -2,9 +2,9 @@
 // accepted and refused by the host, with the refusal's message beside the cell; the keys
 // that move between cells; the fill commands Ctrl+D and Ctrl+R.
 #include "platform/framework/EnumDefs.h"
-#include "platform/mfc/CDialog.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/dialogs/CDialog.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"

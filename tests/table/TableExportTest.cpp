@@ -1,7 +1,7 @@
 // Table export: tab-separated text of selected rows and of a cell range, WK1 records (whole
 // small files byte for byte, value kinds, missing values, the 16-bit row limit) and the RTF
 // text of a small table with its fonts, colours, alignment and borders.
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/objects/CFile.h"
 #include "table/RtfFile.h"
 #include "table/TableExport.h"
 #include "table/WK1File.h"

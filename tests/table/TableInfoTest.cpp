@@ -1,6 +1,6 @@
 // What another program reads and drives of a table: the "TableInfo" message with its
 // strings as global atoms, and the list-view messages, whose pointers are checked.
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Atom.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"

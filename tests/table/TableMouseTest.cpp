@@ -1,7 +1,7 @@
 // A table driven by the mouse as a user drives it: clicks, Shift- and Ctrl-clicks and sweeps
 // that select rows, columns and cell ranges (with the host's vetoes), the sizing borders,
 // moving a column by its heading, appending below the last row, double clicks.
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"
 

@@ -1,8 +1,8 @@
 // Rows and columns changed by the host and by the user: deleting selected rows with the
 // host's vetoes, removing and moving rows, replacing all rows, and the popup menu with the
 // commands a table's styles offer.
-#include "platform/mfc/CMenu.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/windows/CMenu.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"

@@ -1,10 +1,10 @@
 // The table view: a view that overrides nothing edits its table but refuses to delete or move rows;
 // a view on a tab window keeps its scroll position while its tab is hidden and answers the rows it
 // shows; rows copied to the view's archive paste back only into rows of their own class; the wheel.
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CFile.h"
-#include "platform/mfc/CFrameWnd.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/objects/CFile.h"
+#include "platform/mfc/windows/CFrameWnd.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "table/TableDrawable.h"
 #include "table/TableView.h"

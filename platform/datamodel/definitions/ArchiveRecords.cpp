@@ -1,6 +1,6 @@
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-#include "platform/mfc/CException.h"
+#include "platform/mfc/objects/CException.h"
 
 #include <cstring>
 

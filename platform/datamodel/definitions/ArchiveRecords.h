@@ -4,8 +4,8 @@
 
 #include "platform/framework/FRect.h"
 #include "platform/framework/FRect3D.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/collections/CObArray.h"
 #include "platform/win32/gdi/Gdi.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/datamodel/definitions/DefComposite.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 IMPLEMENT_SERIAL(DefComposite, DrawDef, 1)
 

@@ -7,8 +7,8 @@
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CArray.h"
-#include "platform/mfc/CRect.h"
+#include "platform/mfc/collections/CArray.h"
+#include "platform/mfc/objects/CRect.h"
 
 class DefComposite : public DrawDef {
     DECLARE_SERIAL(DefComposite)

@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 #include "platform/datamodel/methods/MethodStore.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/win32/kernel/Kernel.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // colour. Definitions are stored as archives in the method table (MethodStore).
 #pragma once
 
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
 #include "platform/win32/gdi/Gdi.h"
 
 class CDC;

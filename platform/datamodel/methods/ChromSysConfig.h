@@ -5,8 +5,8 @@
 #include "platform/datamodel/methods/InstConfig.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
 
 class ChromSysConfig : public CObject {
     DECLARE_DYNCREATE(ChromSysConfig)

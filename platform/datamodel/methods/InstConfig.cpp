@@ -1,7 +1,7 @@
 #include "platform/datamodel/methods/InstConfig.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 IMPLEMENT_SERIAL(Inst, CObject, 1)
 

@@ -1,7 +1,7 @@
 #include "platform/datamodel/methods/MethSet.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 IMPLEMENT_SERIAL(MethSet, Method, 2 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(MethSetLine, CObject, 1)

@@ -13,7 +13,7 @@
 
 #include "platform/datamodel/methods/Method.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/collections/CObArray.h"
 
 class MethSetLine : public CObject {
     DECLARE_SERIAL(MethSetLine)

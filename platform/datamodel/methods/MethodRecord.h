@@ -10,7 +10,7 @@
 
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <initializer_list>
 

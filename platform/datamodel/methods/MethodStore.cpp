@@ -2,9 +2,9 @@
 
 #include "platform/framework/MsgBoard.h"
 #include "platform/framework/SqlCursor.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/objects/CFile.h"
 
 #include <cstdlib>
 #include <ctime>

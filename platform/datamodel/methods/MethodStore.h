@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/framework/OraDate.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <vector>
 

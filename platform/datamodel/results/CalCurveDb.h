@@ -7,7 +7,7 @@
 #include "platform/framework/CalCurve.h"
 #include "platform/framework/FRect.h"
 #include "platform/framework/Ids.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 class CalCurveDb : public CalCurve {
     DECLARE_DYNAMIC(CalCurveDb)

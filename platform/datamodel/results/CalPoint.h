@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/framework/FieldDefs.h"
-#include "platform/mfc/CObject.h"
+#include "platform/mfc/objects/CObject.h"
 
 class CalPoint : public CObject {
     DECLARE_DYNAMIC(CalPoint)

@@ -7,9 +7,9 @@
 #include "platform/datamodel/results/LibMatch.h"
 #include "platform/framework/ContextFriend.h"
 #include "platform/framework/Itr2D.h"
-#include "platform/mfc/CObArray.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <climits>
 #include <memory>

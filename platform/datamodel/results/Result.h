@@ -4,7 +4,7 @@
 
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/OraDate.h"
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/collections/CObArray.h"
 
 #include <unordered_map>
 

@@ -6,8 +6,8 @@
 #include "platform/datamodel/results/PatMatchRegionResult.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/Itr2D.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <memory>
 #include <vector>

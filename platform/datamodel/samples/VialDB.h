@@ -6,9 +6,9 @@
 #include "platform/datamodel/samples/VialLists.h"
 #include "platform/framework/ContextFriend.h"
 #include "platform/framework/FieldDefs.h"
-#include "platform/mfc/CObArray.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
 
 class SqlCursor;
 

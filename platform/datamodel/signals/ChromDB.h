@@ -4,8 +4,8 @@
 
 #include "platform/framework/ContextFriend.h"
 #include "platform/framework/Ids.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
 
 class ChromDB : public CObject {
     DECLARE_DYNAMIC(ChromDB)

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CObject.h"
+#include "platform/mfc/objects/CObject.h"
 
 class SpectExtract : public CObject {
     DECLARE_SERIAL(SpectExtract)

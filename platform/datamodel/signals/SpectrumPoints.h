@@ -4,8 +4,8 @@
 
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
 
 class Spectrum;
 

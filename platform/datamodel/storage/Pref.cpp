@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/ProjectContext.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/objects/CFile.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // user or for everyone, in the current project or in all of them.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <vector>
 

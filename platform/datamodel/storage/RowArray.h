@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/collections/CObArray.h"
 
 class RowArray : public CObject {
     DECLARE_DYNAMIC(RowArray)

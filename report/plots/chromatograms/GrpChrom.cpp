@@ -6,7 +6,7 @@
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 

@@ -8,7 +8,7 @@
 #include "platform/datamodel/samples/VialDB.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/FieldCol.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/plots/chromatograms/DissDrawable.h"
 #include "report/plots/chromatograms/DissGrob.h"

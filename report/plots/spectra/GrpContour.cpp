@@ -5,7 +5,7 @@
 #include "graphics/PlotDrawable2D.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/framework/MsgBoard.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/processing/SysSuitTool.h"
 #include "report/engine/RgAssist.h"
 

@@ -9,7 +9,7 @@
 #include "platform/framework/ContextFriend.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/ProjectBase.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RgMath.h"
 #include "report/plots/suitability/RSDDrawable.h"

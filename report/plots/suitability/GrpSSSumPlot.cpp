@@ -6,7 +6,7 @@
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/CalCurve.h"
 #include "platform/framework/MsgBoard.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 #include "report/plots/suitability/SSDrawable.h"

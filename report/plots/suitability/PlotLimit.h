@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 class PlotLimit : public CObject {
     DECLARE_DYNAMIC(PlotLimit)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 class RSDPoint : public CObject {
     DECLARE_DYNAMIC(RSDPoint)

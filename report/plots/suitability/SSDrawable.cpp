@@ -3,8 +3,8 @@
 #include "graphics/MDC.h"
 #include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
 #include "platform/datamodel/storage/RowArray.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/RgAssist.h"
 #include "report/plots/suitability/PlotLimit.h"
 

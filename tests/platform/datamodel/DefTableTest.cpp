@@ -6,10 +6,10 @@
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldSum.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/objects/CFile.h"
 
 #include <gtest/gtest.h>
 

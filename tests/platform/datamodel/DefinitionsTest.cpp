@@ -12,9 +12,9 @@
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/MDrawable.h"
 #include "platform/framework/MsgBoard.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/collections/CObArray.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <cstring>

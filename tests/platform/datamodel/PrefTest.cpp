@@ -3,9 +3,9 @@
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/storage/Pref.h"
 #include "platform/framework/ProjectContext.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/objects/CFile.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // back through a data object and flushed; drags between windows played from the input script onto
 // registered drop targets, with refusals, Escape and scrolling near an edge.
 #include "platform/framework/MDropTarget.h"
-#include "platform/mfc/CFile.h"
-#include "platform/mfc/COleDataObject.h"
-#include "platform/mfc/COleDataSource.h"
+#include "platform/mfc/objects/CFile.h"
+#include "platform/mfc/transfer/COleDataObject.h"
+#include "platform/mfc/transfer/COleDataSource.h"
 #include "platform/win32/kernel/Atom.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/user/UserHooks.h"

@@ -2,8 +2,8 @@
 #include "platform/framework/FieldCol.h"
 #include "platform/framework/FieldSum.h"
 
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/objects/CFile.h"
 #include "platform/win32/kernel/Resource.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/framework/MEdit.h"
 #include "platform/framework/MPopupMenu.h"
 #include "platform/framework/MStringArray.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
 

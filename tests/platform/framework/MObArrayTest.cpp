@@ -5,10 +5,10 @@
 #include "platform/framework/SortParams.h"
 #include "platform/framework/SumDef.h"
 
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
-#include "platform/mfc/CObList.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/objects/CFile.h"
+#include "platform/mfc/collections/CObList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/mfc/AfxExtension.h"
-#include "platform/mfc/AfxResource.h"
+#include "platform/mfc/app/AfxExtension.h"
+#include "platform/mfc/app/AfxResource.h"
 
 #include <gtest/gtest.h>
 

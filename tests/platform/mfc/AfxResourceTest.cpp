@@ -1,5 +1,5 @@
-#include "platform/mfc/AfxResource.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/app/AfxResource.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 

@@ -1,4 +1,4 @@
-#include "platform/mfc/Afx.h"
+#include "platform/mfc/objects/Afx.h"
 
 #include <gtest/gtest.h>
 

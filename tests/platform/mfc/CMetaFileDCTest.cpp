@@ -1,5 +1,5 @@
 // CMetaFileDC: enhanced and old-style recording through CDC, and which DC answers queries.
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/objects/COleDateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/mfc/CRect.h"
+#include "platform/mfc/objects/CRect.h"
 
 #include <gtest/gtest.h>
 

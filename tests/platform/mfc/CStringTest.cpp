@@ -1,4 +1,4 @@
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 #include "platform/win32/kernel/Resource.h"
 
 #include <gtest/gtest.h>

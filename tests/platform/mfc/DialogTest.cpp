@@ -1,5 +1,5 @@
-#include "platform/mfc/CDialog.h"
-#include "platform/mfc/CtrlWnd.h"
+#include "platform/mfc/dialogs/CDialog.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
 #include "platform/win32/user/UserHooks.h"
 
 #include <gtest/gtest.h>

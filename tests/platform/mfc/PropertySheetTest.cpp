@@ -1,4 +1,4 @@
-#include "platform/mfc/CPropertySheet.h"
+#include "platform/mfc/dialogs/CPropertySheet.h"
 #include "platform/win32/user/UserHooks.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
 #include "report/plots/spectra/GrpContour.h"

@@ -7,7 +7,7 @@
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/FieldSum.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
 #include "report/plots/chromatograms/GrpCalPlot.h"

@@ -7,7 +7,7 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
 #include "report/plots/chromatograms/GrpChrom.h"

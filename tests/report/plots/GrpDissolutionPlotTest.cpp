@@ -10,7 +10,7 @@
 #include "graphics/PlotScale.h"
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EmfRecord.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

@@ -7,7 +7,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/SweepTool.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
 #include "report/plots/chromatograms/GrpPatternPlot.h"

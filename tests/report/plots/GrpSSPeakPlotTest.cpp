@@ -14,7 +14,7 @@
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/processing/SysSuitTool.h"
 #include "platform/win32/metafile/EmfRecord.h"
 #include "report/output/RgRepGen.h"

@@ -8,7 +8,7 @@
 #include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
 #include "report/plots/suitability/GrpSSOverallRSD.h"

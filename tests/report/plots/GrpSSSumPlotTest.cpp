@@ -12,7 +12,7 @@
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EmfRecord.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

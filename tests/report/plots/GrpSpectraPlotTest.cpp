@@ -5,7 +5,7 @@
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/signals/Spectrum.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
 #include "report/plots/spectra/GrpSpectraPlot.h"

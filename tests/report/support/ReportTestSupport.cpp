@@ -6,7 +6,7 @@
 #include "platform/datamodel/definitions/DefPage.h"
 #include "platform/datamodel/definitions/DefShape.h"
 #include "platform/datamodel/definitions/DefText.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/kernel/Resource.h"
 #include "report/items/GrpInfo.h"
 #include "report/items/GrpLine.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/framework/FieldDefs.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "table/TableDrawable.h"
 #include "tests/graphics/support/MetafileRecords.h"
 

@@ -3,7 +3,7 @@
 // interactor as the table control and view do.
 #pragma once
 
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/windows/CWnd.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"
 #include "tests/table/support/SampleRows.h"

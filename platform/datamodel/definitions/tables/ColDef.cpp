@@ -1,7 +1,7 @@
 #include "platform/datamodel/definitions/tables/ColDef.h"
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 
 #include <cstdio>
 

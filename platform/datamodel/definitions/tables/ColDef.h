@@ -11,7 +11,7 @@
 #include "platform/framework/FieldDef.h"
 #include "platform/framework/FieldDefs.h"
 #include "platform/framework/MObArray.h"
-#include "platform/mfc/CRect.h"
+#include "platform/mfc/objects/CRect.h"
 
 class CDC;
 

@@ -1,6 +1,6 @@
 #include "platform/datamodel/definitions/tables/DefDissTable.h"
 
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 IMPLEMENT_SERIAL(DefDissTable, DefTable, VERSIONABLE_SCHEMA | 2)
 

@@ -1,9 +1,9 @@
 #include "platform/datamodel/definitions/tables/DefTable.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "platform/datamodel/definitions/tables/DefVial.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/objects/CArchive.h"
 
 IMPLEMENT_SERIAL(DefVial, DefTable, VERSIONABLE_SCHEMA | 2)
 

@@ -1,7 +1,7 @@
 #include "support/PlotTestSupport.h"
 
 #include "../support/ReportTestSupport.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptGrp.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/MPropertyPage.h"
 
-#include "platform/framework/Environment.h"
+#include "platform/framework/ui/Environment.h"
 #include "platform/mfc/app/CWinApp.h"
 
 #include <cstring>

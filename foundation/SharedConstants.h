@@ -2,7 +2,7 @@
 // ready whatever the order in which the library's files are initialised.
 #pragma once
 
-#include "platform/framework/OraDate.h"
+#include "platform/framework/types/OraDate.h"
 #include "platform/mfc/objects/COleDateTime.h"
 #include "platform/mfc/objects/CString.h"
 

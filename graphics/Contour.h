@@ -9,7 +9,7 @@
 #include "graphics/GdiSelection.h"
 #include "graphics/Grob.h"
 #include "graphics/StripFeed.h"
-#include "platform/framework/Itr3D.h"
+#include "platform/framework/curves/Itr3D.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "graphics/GrDistCurve.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/results/Peaks.h"
-#include "platform/framework/EnumDefs.h"
+#include "platform/framework/fields/EnumDefs.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include "graphics/GrDistCurve.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/results/Peaks.h"
-#include "platform/framework/Itr2DBunching.h"
+#include "platform/framework/curves/Itr2DBunching.h"
 
 #include <algorithm>
 #include <climits>

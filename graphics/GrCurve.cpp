@@ -1,7 +1,7 @@
 #include "graphics/GrCurve.h"
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 
 #include <algorithm>
 #include <cmath>

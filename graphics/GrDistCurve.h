@@ -5,7 +5,7 @@
 #pragma once
 
 #include "graphics/GrCurve.h"
-#include "platform/framework/FieldDef.h"
+#include "platform/framework/fields/FieldDef.h"
 
 class DefGPCDistPlot;
 class PeakGPC;

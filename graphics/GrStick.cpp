@@ -1,6 +1,6 @@
 #include "graphics/GrStick.h"
 
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/MDC.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CString.h"
 
 class CPen;

@@ -7,8 +7,8 @@
 
 #include "graphics/GdiSelection.h"
 #include "graphics/MDC3D.h"
-#include "platform/framework/FRect3D.h"
-#include "platform/framework/Itr3D.h"
+#include "platform/framework/types/FRect3D.h"
+#include "platform/framework/curves/Itr3D.h"
 #include "platform/mfc/objects/CObject.h"
 
 #include <memory>

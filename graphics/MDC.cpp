@@ -1,6 +1,6 @@
 #include "graphics/MDC.h"
 
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // the left or from the right. It shares the source's device handle and draws in world units.
 #pragma once
 
-#include "platform/framework/FRect.h"
+#include "platform/framework/types/FRect.h"
 #include "platform/mfc/drawing/CDC.h"
 
 class Itr2D;

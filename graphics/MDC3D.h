@@ -5,8 +5,8 @@
 // points of that plane to device points.
 #pragma once
 
-#include "platform/framework/FPoint.h"
-#include "platform/framework/FRect3D.h"
+#include "platform/framework/types/FPoint.h"
+#include "platform/framework/types/FRect3D.h"
 #include "platform/mfc/drawing/CDC.h"
 
 class MDC3D : public CDC {

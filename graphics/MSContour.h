@@ -6,7 +6,7 @@
 #pragma once
 
 #include "graphics/Grob.h"
-#include "platform/framework/Itr3D.h"
+#include "platform/framework/curves/Itr3D.h"
 #include "platform/mfc/collections/CArray.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 

@@ -3,7 +3,7 @@
 #include "graphics/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/results/SweepTool.h"
-#include "platform/framework/Itr2DBunching.h"
+#include "platform/framework/curves/Itr2DBunching.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "graphics/GrCurve.h"
-#include "platform/framework/Itr2DBunching.h"
+#include "platform/framework/curves/Itr2DBunching.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "graphics/PatMatchGrob.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 
 namespace {
 

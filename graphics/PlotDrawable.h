@@ -3,7 +3,7 @@
 // the print cycle of one plot on one page.
 #pragma once
 
-#include "platform/framework/MDrawable.h"
+#include "platform/framework/ui/MDrawable.h"
 
 class DrawDef2D;
 

@@ -6,7 +6,7 @@
 #include "graphics/Grob.h"
 #include "graphics/PlotDrawable.h"
 #include "graphics/PlotScale.h"
-#include "platform/framework/FSize.h"
+#include "platform/framework/types/FSize.h"
 #include "platform/mfc/collections/CObList.h"
 
 #include <vector>

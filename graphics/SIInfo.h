@@ -4,7 +4,7 @@
 // of its first library hit. SIPeak is one row, SIInfo the index with the ranges of the data.
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 
 class Chrom2D;
 class Chrom3D;

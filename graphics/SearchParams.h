@@ -3,7 +3,7 @@
 // data model fill and read. A copy owns clones of the elements.
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 
 // An element: any parameter object that can clone itself.
 class SearchParam : public CObject {

@@ -5,7 +5,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/ProjectBase.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/MBitmap.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
-#include "platform/framework/FieldDef.h"
+#include "platform/framework/fields/FieldDef.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/win32/gdi/SystemMetrics.h"

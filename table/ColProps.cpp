@@ -1,6 +1,6 @@
 #include "table/ColProps.h"
 
-#include "platform/framework/EnumDefs.h"
+#include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"

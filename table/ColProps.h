@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/datamodel/definitions/tables/ColDef.h"
-#include "platform/framework/MDialog.h"
-#include "platform/framework/MStringArray.h"
+#include "platform/framework/ui/MDialog.h"
+#include "platform/framework/types/MStringArray.h"
 
 class TableInteractor;
 

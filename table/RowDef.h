@@ -7,7 +7,7 @@
 // Host data, label and colour stay behind.
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CString.h"
 
 class RowDef : public CObject {

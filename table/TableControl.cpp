@@ -1,6 +1,6 @@
 #include "table/TableControl.h"
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/windows/CMenu.h"

@@ -8,7 +8,7 @@
 // grows back, never past the rectangle it had when it was made (the creation rectangle).
 #pragma once
 
-#include "platform/framework/SortParams.h"
+#include "platform/framework/fields/SortParams.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "table/TableWindow.h"
 

@@ -4,7 +4,7 @@
 // interactor and scrolls the window one line while a drag rests near an edge.
 #pragma once
 
-#include "platform/framework/MDropTarget.h"
+#include "platform/framework/ui/MDropTarget.h"
 #include "platform/mfc/transfer/COleDataSource.h"
 
 class TableInteractor;

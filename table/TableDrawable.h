@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
-#include "platform/framework/MDrawable.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "table/CellDef.h"
 #include "table/RowDef.h"

@@ -1,6 +1,6 @@
 #include "table/TableEntry.h"
 
-#include "platform/framework/EnumDefs.h"
+#include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/RowDef.h"

@@ -5,7 +5,7 @@
 // an opening needs; EditFailTip shows a refused edit's message beside the cell.
 #pragma once
 
-#include "platform/framework/MEdit.h"
+#include "platform/framework/ui/MEdit.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"

@@ -13,7 +13,7 @@
 // vertical scroll position, the horizontal one counts pixels of the scrolling columns.
 #pragma once
 
-#include "platform/framework/MStringArray.h"
+#include "platform/framework/types/MStringArray.h"
 #include "platform/mfc/transfer/AfxOle.h"
 #include "table/CellDef.h"
 #include "table/RowDef.h"

@@ -1,6 +1,6 @@
 // In-place editing: when an editor opens, closes and commits, and the single path by which
 // typed text reaches a host row.
-#include "platform/framework/EnumDefs.h"
+#include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/windows/CFrameWnd.h"

@@ -1,7 +1,7 @@
 // What other programs read and drive of a table: the registered "TableInfo" message, whose
 // strings travel as global atoms, and the list-view messages a report-style list answers.
 // Also the print title band, which such programs see as the window's non-client area.
-#include "platform/framework/Environment.h"
+#include "platform/framework/ui/Environment.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"

@@ -1,6 +1,6 @@
 // Keys of a table: moving the focus cell and its editor, moving and extending the row
 // selection, scrolling, inserting and deleting rows, and the two fill commands.
-#include "platform/framework/EnumDefs.h"
+#include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "table/TableDrawable.h"
 #include "table/TableInteractor.h"

@@ -1,6 +1,6 @@
 // Mouse handling: the hit test, and what a press, a sweep and a release do by the place
 // they hit and the current state.
-#include "platform/framework/MPopupMenu.h"
+#include "platform/framework/ui/MPopupMenu.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/TableDrawable.h"

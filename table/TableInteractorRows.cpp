@@ -1,5 +1,5 @@
 // Rows and columns changed by the host and by the user, and the popup menu.
-#include "platform/framework/MPopupMenu.h"
+#include "platform/framework/ui/MPopupMenu.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "table/ColProps.h"

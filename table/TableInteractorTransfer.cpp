@@ -9,8 +9,8 @@
 //   class name      archive string   the run-time class of the first row's host object
 //   rows            the host's own   written and read by the host's row hooks
 #include "foundation/ClipboardFormats.h"
-#include "platform/framework/Environment.h"
-#include "platform/framework/FieldDef.h"
+#include "platform/framework/ui/Environment.h"
+#include "platform/framework/fields/FieldDef.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"

@@ -1,7 +1,7 @@
 #include "table/TableNotifiable.h"
 
 #include "platform/datamodel/definitions/tables/ColDef.h"
-#include "platform/framework/EnumDefs.h"
+#include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "table/CellDef.h"
 #include "table/RowDef.h"

@@ -1,7 +1,7 @@
 #include "table/TableView.h"
 
-#include "platform/framework/EnumDefs.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/fields/EnumDefs.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/windows/CMenu.h"

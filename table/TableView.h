@@ -8,7 +8,7 @@
 // state while its tab is hidden: stored when the tab goes, put back when it comes.
 #pragma once
 
-#include "platform/framework/SortParams.h"
+#include "platform/framework/fields/SortParams.h"
 #include "platform/mfc/windows/CView.h"
 #include "table/TableWindow.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/windows/CWnd.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 
 class MTab : public CObject {
     DECLARE_DYNCREATE(MTab)

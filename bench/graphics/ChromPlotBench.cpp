@@ -6,8 +6,8 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Peaks.h"
-#include "platform/framework/Itr2DBunching.h"
-#include "platform/framework/MDrawable.h"
+#include "platform/framework/curves/Itr2DBunching.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "graphics/Wireframe.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
-#include "platform/framework/MDrawable.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // made-up peak of its own number, compound name, retention time and area.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "table/TableDrawable.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "report/engine/BlockChildrenLoading.h"
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 
 namespace {
 

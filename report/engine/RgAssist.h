@@ -5,9 +5,9 @@
 // from it and runs the generation.
 #pragma once
 
-#include "platform/framework/IdentDates.h"
-#include "platform/framework/Ids.h"
-#include "platform/framework/MsgBoard.h"
+#include "platform/framework/types/IdentDates.h"
+#include "platform/framework/types/Ids.h"
+#include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CString.h"

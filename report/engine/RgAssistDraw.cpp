@@ -11,7 +11,7 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/datamodel/samples/VialDB.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/RptMethod.h"
 

@@ -4,7 +4,7 @@
 #include "report/engine/RgAssist.h"
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
-#include "platform/framework/EnumDefs.h"
+#include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "report/tables/RptTableDrawInfo.h"
 #include "table/TableDrawable.h"

@@ -1,7 +1,7 @@
 #include "report/engine/RgMath.h"
 
 #include "platform/datamodel/storage/RowArray.h"
-#include "platform/framework/FieldDef.h"
+#include "platform/framework/fields/FieldDef.h"
 
 #include <algorithm>
 #include <cmath>

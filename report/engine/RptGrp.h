@@ -6,10 +6,10 @@
 
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/datamodel/results/PeakReject.h"
-#include "platform/framework/IdentDates.h"
-#include "platform/framework/Ids.h"
-#include "platform/framework/MDrawable.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/IdentDates.h"
+#include "platform/framework/types/Ids.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/windows/CRectTracker.h"
 
 class CDC;

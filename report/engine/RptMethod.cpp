@@ -1,8 +1,8 @@
 #include "report/engine/RptMethod.h"
 
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/SqlConnection.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/win32/kernel/Kernel.h"
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/datamodel/storage/RowArray.h"
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/Ids.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/Ids.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CString.h"
 

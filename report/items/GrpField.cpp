@@ -4,7 +4,7 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/Viewer.h"
-#include "platform/framework/FieldSum.h"
+#include "platform/framework/fields/FieldSum.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/RgAssist.h"

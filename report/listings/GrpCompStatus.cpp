@@ -5,7 +5,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/TMDCompStatus.h"
-#include "platform/framework/ProjectBase.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"

@@ -6,7 +6,7 @@
 // InstTempInfo: the temperatures of an instrument's status records, each a named value.
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "report/listings/GrpObjList.h"
 
 class DefInstMth;

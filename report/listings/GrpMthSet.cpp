@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/methods/MethSet.h"
-#include "platform/framework/ProjectBase.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"

@@ -5,7 +5,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/samples/SampleSetDB.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 

@@ -6,8 +6,8 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/samples/VialDB.h"
-#include "platform/framework/ProjectBase.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/ProjectBase.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 

@@ -8,7 +8,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/SpectExtract.h"
 #include "platform/datamodel/signals/Spectrum.h"
-#include "platform/framework/Ids.h"
+#include "platform/framework/types/Ids.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptGrp.h"
 

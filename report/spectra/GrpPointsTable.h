@@ -4,7 +4,7 @@
 // are shared. A copy never shares or copies the loaded tables.
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "report/engine/RptGrp.h"
 
 class SpectrumPoints;

@@ -3,8 +3,8 @@
 // apart by their table, not by their identity.
 #pragma once
 
-#include "platform/framework/IdentDates.h"
-#include "platform/framework/Ids.h"
+#include "platform/framework/types/IdentDates.h"
+#include "platform/framework/types/Ids.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "report/tables/GpcDistCounter.h"
 
-#include "platform/framework/SqlConnection.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/database/SqlCursor.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 // open and untouched, one the counter had to start is ended by it.
 #pragma once
 
-#include "platform/framework/Ids.h"
+#include "platform/framework/types/Ids.h"
 
 class SqlConnection;
 

@@ -6,7 +6,7 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/samples/VialDB.h"
 #include "platform/datamodel/storage/Viewer.h"
-#include "platform/framework/FieldCol.h"
+#include "platform/framework/fields/FieldCol.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/tables/GrpTable.h"
 #include "report/engine/RgAssist.h"

@@ -4,7 +4,7 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/ProjectBase.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/processing/Proc.h"
 #include "report/engine/RgAssist.h"

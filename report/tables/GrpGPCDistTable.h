@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "report/engine/RptGrpOf.h"
 
 class Dists;

@@ -5,7 +5,7 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/FieldCol.h"
+#include "platform/framework/fields/FieldCol.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 

@@ -3,7 +3,7 @@
 // object) with its pattern record, and the failure entries of a result that cannot be read.
 #pragma once
 
-#include "platform/framework/Ids.h"
+#include "platform/framework/types/Ids.h"
 #include "report/engine/RptGrp.h"
 
 #include <memory>

@@ -18,7 +18,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/results/SweepTool.h"
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/database/SqlConnection.h"
 #include "platform/structure/StructureLib.h"
 #include "tests/fuzz/FuzzSupport.h"
 

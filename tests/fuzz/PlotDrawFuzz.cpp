@@ -5,7 +5,7 @@
 #include "graphics/PlotDrawable2D.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/methods/MethodStore.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "tests/fuzz/FuzzSupport.h"

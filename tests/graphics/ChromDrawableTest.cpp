@@ -7,8 +7,8 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Peaks.h"
-#include "platform/framework/MDrawable.h"
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/framework/database/SqlConnection.h"
 #include "tests/graphics/support/MetafileRecords.h"
 #include "tests/graphics/support/RasterTarget.h"
 

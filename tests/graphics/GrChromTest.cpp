@@ -3,7 +3,7 @@
 #include "graphics/GrChrom.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/results/Peaks.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

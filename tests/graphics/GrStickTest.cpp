@@ -2,7 +2,7 @@
 // drawing records.
 #include "graphics/GrStick.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Grob and Grobs: degenerate extents, pick regions, copies, the object list and the two labels.
 #include "graphics/Grob.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

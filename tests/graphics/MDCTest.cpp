@@ -1,6 +1,6 @@
 // MDC: the mapping with its truncation, clipping, the polyline paths and title placement.
 #include "graphics/MDC.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>

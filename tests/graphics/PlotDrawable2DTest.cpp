@@ -1,10 +1,10 @@
 #include "graphics/PlotDrawable2D.h"
 
 #include "graphics/GrCurve.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
-#include "platform/framework/MDrawable.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "tests/graphics/support/MetafileRecords.h"

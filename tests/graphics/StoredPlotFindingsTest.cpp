@@ -3,7 +3,7 @@
 #include "graphics/GrCurve.h"
 #include "graphics/PlotDrawable2D.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "tests/graphics/support/MetafileRecords.h"
 

@@ -4,7 +4,7 @@
 
 #include "host/PageWriter.h"
 #include "host/demo/DemoDatabase.h"
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/database/SqlConnection.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/kernel/Resource.h"

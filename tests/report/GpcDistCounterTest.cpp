@@ -5,7 +5,7 @@
 #include "support/ReportDatabase.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/database/SqlConnection.h"
 #include "report/tables/GpcDistCounter.h"
 
 #include <gtest/gtest.h>

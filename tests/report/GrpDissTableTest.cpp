@@ -7,7 +7,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/tables/DefDissTable.h"
 #include "platform/datamodel/results/Peak.h"
-#include "platform/framework/FieldCol.h"
+#include "platform/framework/fields/FieldCol.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/tables/GrpDissTable.h"
 #include "report/tables/GrpTable.h"

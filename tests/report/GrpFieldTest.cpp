@@ -7,7 +7,7 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/items/GrpField.h"
 #include "report/items/GrpLine.h"

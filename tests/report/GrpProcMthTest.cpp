@@ -6,8 +6,8 @@
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/ProjectBase.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/ProjectBase.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/listings/GrpProcMth.h"
 

@@ -7,7 +7,7 @@
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DefText.h"
 #include "platform/datamodel/methods/MethodStore.h"
-#include "platform/framework/FieldCol.h"
+#include "platform/framework/fields/FieldCol.h"
 #include "report/items/GrpComposite.h"
 #include "report/listings/GrpRptMth.h"
 #include "report/tables/GrpTable.h"

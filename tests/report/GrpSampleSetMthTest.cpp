@@ -10,7 +10,7 @@
 #include "platform/datamodel/methods/InstStatus.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/database/SqlConnection.h"
 #include "report/listings/GrpInstMth.h"
 #include "report/listings/GrpSampleSetMth.h"
 #include "report/output/RgRepGen.h"

@@ -4,7 +4,7 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/database/SqlConnection.h"
 #include "report/output/RgRepGen.h"
 
 #include <gtest/gtest.h>

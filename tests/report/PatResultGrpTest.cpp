@@ -12,7 +12,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/SweepTool.h"
-#include "platform/framework/MsgBoard.h"
+#include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/tables/GrpPatBadTimeTable.h"
 #include "report/tables/GrpPatternResult.h"

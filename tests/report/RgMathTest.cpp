@@ -1,5 +1,5 @@
 #include "platform/datamodel/storage/RowArray.h"
-#include "platform/framework/FieldDef.h"
+#include "platform/framework/fields/FieldDef.h"
 #include "report/engine/RgMath.h"
 #include "report/engine/RptRecords.h"
 

@@ -1,7 +1,7 @@
 // The table control in a dialog: made by its registered class and taken over, dialog data
 // exchange through DDX_Table, sizing to its content within its creation size, sorting on a heading
 // click, the wheel, and a print title of any length.
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"

@@ -1,7 +1,7 @@
 // In-place editing as a user does it: each editor opened by a click or a key, typed into,
 // accepted and refused by the host, with the refusal's message beside the cell; the keys
 // that move between cells; the fill commands Ctrl+D and Ctrl+R.
-#include "platform/framework/EnumDefs.h"
+#include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/drawing/CPaintDC.h"

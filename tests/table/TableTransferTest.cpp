@@ -2,8 +2,8 @@
 // Contents" (appended, overwriting a selection, refused from elsewhere or of another class), tab-
 // separated text pasted as rows, a one-cell cut, and rows dragged within a table and between tables.
 #include "foundation/ClipboardFormats.h"
-#include "platform/framework/Environment.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/ui/Environment.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"

@@ -2,8 +2,8 @@
 // LOGPEN 16 bytes, LOGBRUSH 12, LOGFONT 60; world rectangles as doubles.
 #pragma once
 
-#include "platform/framework/FRect.h"
-#include "platform/framework/FRect3D.h"
+#include "platform/framework/types/FRect.h"
+#include "platform/framework/types/FRect3D.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/win32/gdi/Gdi.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef.h"
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/collections/CArray.h"
 #include "platform/mfc/objects/CRect.h"
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef.h"
-#include "platform/framework/FRect.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/types/FRect.h"
+#include "platform/framework/fields/FieldDefs.h"
 
 class DrawDef2D : public DrawDef {
     DECLARE_SERIAL(DrawDef2D)

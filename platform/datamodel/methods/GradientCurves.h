@@ -2,7 +2,7 @@
 // compositions and flow as curves over a time range.
 #pragma once
 
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 
 #include <vector>
 

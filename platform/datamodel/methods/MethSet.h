@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/datamodel/methods/Method.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/collections/CObArray.h"
 
 class MethSetLine : public CObject {

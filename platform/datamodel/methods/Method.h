@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/datamodel/methods/InstConfig.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"

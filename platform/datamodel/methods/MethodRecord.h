@@ -8,8 +8,8 @@
 // Archive (schema 1): the class, the in-use flag and the values.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CString.h"
 
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "platform/datamodel/methods/MethodStore.h"
 
-#include "platform/framework/MsgBoard.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"

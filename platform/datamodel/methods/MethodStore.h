@@ -2,7 +2,7 @@
 // a name, a type, a removed flag and the project it belongs to.
 #pragma once
 
-#include "platform/framework/OraDate.h"
+#include "platform/framework/types/OraDate.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 

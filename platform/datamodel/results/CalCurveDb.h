@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/datamodel/results/CalPoint.h"
-#include "platform/framework/CalCurve.h"
-#include "platform/framework/FRect.h"
-#include "platform/framework/Ids.h"
+#include "platform/framework/curves/CalCurve.h"
+#include "platform/framework/types/FRect.h"
+#include "platform/framework/types/Ids.h"
 #include "platform/mfc/objects/CString.h"
 
 class CalCurveDb : public CalCurve {

@@ -3,7 +3,7 @@
 // coordinates) and CalAvg, the average of one level of an LC curve.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/objects/CObject.h"
 
 class CalPoint : public CObject {

@@ -1,7 +1,7 @@
 #include "platform/datamodel/results/Dist.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/EnumDefs.h"
+#include "platform/framework/fields/EnumDefs.h"
 
 #include <algorithm>
 #include <cmath>

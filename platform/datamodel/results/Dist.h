@@ -3,10 +3,10 @@
 // draw any of them against any other.
 #pragma once
 
-#include "platform/framework/ContextFriend.h"
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/Itr2D.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/fields/ContextFriend.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/MObArray.h"
 
 class EnumDefs;
 

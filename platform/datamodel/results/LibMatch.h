@@ -2,7 +2,7 @@
 // photodiode-array peaks, MSMatch for mass-spectrometer peaks.
 #pragma once
 
-#include "platform/framework/IdentDates.h"
+#include "platform/framework/types/IdentDates.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 

@@ -3,8 +3,8 @@
 // PatMatchRegionResults: the owning list of a match's regions, in time order.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 

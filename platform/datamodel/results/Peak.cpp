@@ -1,7 +1,7 @@
 #include "platform/datamodel/results/Peak.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/FieldCatalog.h"
+#include "platform/framework/fields/FieldCatalog.h"
 
 IMPLEMENT_DYNCREATE(Peak, CObject)
 

@@ -5,8 +5,8 @@
 
 #include "platform/datamodel/results/Dist.h"
 #include "platform/datamodel/results/LibMatch.h"
-#include "platform/framework/ContextFriend.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/fields/ContextFriend.h"
+#include "platform/framework/curves/Itr2D.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/datamodel/results/Peak.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 
 class Peaks : public MObArray {
     DECLARE_DYNCREATE(Peaks)

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/signals/BlobValues.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/FieldCatalog.h"
+#include "platform/framework/fields/FieldCatalog.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/datamodel/results/Peaks.h"
-#include "platform/framework/OraDate.h"
+#include "platform/framework/types/OraDate.h"
 #include "platform/mfc/collections/CObArray.h"
 
 #include <unordered_map>

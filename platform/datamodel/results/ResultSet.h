@@ -1,7 +1,7 @@
 // ResultSet: the results processed together as one set.
 #pragma once
 
-#include "platform/framework/Ids.h"
+#include "platform/framework/types/Ids.h"
 
 class ResultSet {
 public:

@@ -2,8 +2,8 @@
 // injection id to the rows above it.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/OraDate.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/OraDate.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"

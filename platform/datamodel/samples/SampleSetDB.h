@@ -1,8 +1,8 @@
 // SampleSetDB: a stored sample set: a run of vials acquired with one sample set method.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/OraDate.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/OraDate.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 

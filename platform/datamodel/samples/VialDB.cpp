@@ -1,8 +1,8 @@
 #include "platform/datamodel/samples/VialDB.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/FieldCatalog.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/fields/FieldCatalog.h"
+#include "platform/framework/database/SqlCursor.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/datamodel/samples/VialLists.h"
-#include "platform/framework/ContextFriend.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/ContextFriend.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"

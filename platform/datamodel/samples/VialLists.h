@@ -4,8 +4,8 @@
 // gives the fields a report table shows of it.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 

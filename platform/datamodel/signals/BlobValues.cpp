@@ -1,6 +1,6 @@
 #include "platform/datamodel/signals/BlobValues.h"
 
-#include "platform/framework/SqlBlob.h"
+#include "platform/framework/database/SqlBlob.h"
 #include "platform/win32/kernel/FaultInBeside.h"
 
 #include <bit>

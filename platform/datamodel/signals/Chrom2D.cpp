@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/signals/BlobValues.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/SqlBlob.h"
+#include "platform/framework/database/SqlBlob.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/datamodel/signals/ChromDB.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 
 class Chrom2D : public ChromDB {
     DECLARE_DYNAMIC(Chrom2D)

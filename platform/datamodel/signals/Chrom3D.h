@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/datamodel/signals/Chrom2D.h"
-#include "platform/framework/Itr3D.h"
+#include "platform/framework/curves/Itr3D.h"
 
 class Chrom3D : public Chrom2D {
     DECLARE_DYNAMIC(Chrom3D)

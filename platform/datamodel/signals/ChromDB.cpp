@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/FieldCatalog.h"
+#include "platform/framework/fields/FieldCatalog.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // belongs to. Chrom2D holds a channel's curve, Chrom3D the 3-D data of a detector.
 #pragma once
 
-#include "platform/framework/ContextFriend.h"
-#include "platform/framework/Ids.h"
+#include "platform/framework/fields/ContextFriend.h"
+#include "platform/framework/types/Ids.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 

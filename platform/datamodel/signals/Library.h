@@ -1,7 +1,7 @@
 // Library: a spectral library in the zelvar database.
 #pragma once
 
-#include "platform/framework/IdentDates.h"
+#include "platform/framework/types/IdentDates.h"
 
 class Library {
 public:

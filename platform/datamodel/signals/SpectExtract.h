@@ -10,7 +10,7 @@
 // mass-spectral switch.
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CObject.h"
 
 class SpectExtract : public CObject {

@@ -4,8 +4,8 @@
 // spectrum with a stored chemical structure.
 #pragma once
 
-#include "platform/framework/IdentDates.h"
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/types/IdentDates.h"
+#include "platform/framework/curves/Itr2D.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 

@@ -2,8 +2,8 @@
 // as rows of a report table, with a title naming the spectrum.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 

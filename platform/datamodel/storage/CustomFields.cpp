@@ -1,7 +1,7 @@
 #include "platform/datamodel/storage/CustomFields.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/EnumDefs.h"
+#include "platform/framework/fields/EnumDefs.h"
 
 IMPLEMENT_DYNCREATE(CFieldDef, FieldDef)
 

@@ -3,8 +3,8 @@
 // CustomFields reads a project's definitions.
 #pragma once
 
-#include "platform/framework/FieldDef.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDef.h"
+#include "platform/framework/fields/FieldDefs.h"
 
 class CFieldDef : public FieldDef {
     DECLARE_DYNCREATE(CFieldDef)

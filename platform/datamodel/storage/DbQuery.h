@@ -2,7 +2,7 @@
 // its outputs taken in column order. Failures reach the message board through the cursor.
 #pragma once
 
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/SqlCursor.h"
 
 #include <deque>
 #include <variant>

@@ -1,7 +1,7 @@
 #include "platform/datamodel/storage/Pref.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/ProjectContext.h"
+#include "platform/framework/database/ProjectContext.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CFile.h"
 

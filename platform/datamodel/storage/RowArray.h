@@ -3,7 +3,7 @@
 // list of row arrays (the groups of a table).
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/collections/CObArray.h"
 
 class RowArray : public CObject {

@@ -1,7 +1,7 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 
-#include "platform/framework/FieldCol.h"
-#include "platform/framework/FieldSum.h"
+#include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldSum.h"
 
 #include <algorithm>
 #include <strings.h>

@@ -1,7 +1,7 @@
 // SqlHelper: row layouts of field lists, and the tables behind database classes.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 
 // Database classes: what a list of ids refers to.
 enum DbClass {

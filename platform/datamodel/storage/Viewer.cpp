@@ -1,8 +1,8 @@
 #include "platform/datamodel/storage/Viewer.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/FieldSum.h"
-#include "platform/framework/MsgBoard.h"
+#include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/ui/MsgBoard.h"
 
 #include <algorithm>
 #include <cctype>

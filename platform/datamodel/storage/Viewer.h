@@ -4,8 +4,8 @@
 
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/IdentDates.h"
-#include "platform/framework/Ids.h"
+#include "platform/framework/types/IdentDates.h"
+#include "platform/framework/types/Ids.h"
 
 class Viewer {
 public:

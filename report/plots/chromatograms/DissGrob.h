@@ -6,7 +6,7 @@
 #pragma once
 
 #include "graphics/Grob.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 
 class RgAssist;
 class RowArray;

@@ -4,7 +4,7 @@
 // the group's kind. GrpCalPlot holds what the two share.
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 

@@ -3,7 +3,7 @@
 // split over pages in bands.
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 

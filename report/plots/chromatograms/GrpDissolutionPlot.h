@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/datamodel/storage/RowArray.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 

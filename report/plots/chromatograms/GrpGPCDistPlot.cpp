@@ -7,7 +7,7 @@
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
-#include "platform/framework/ProjectBase.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/processing/Proc.h"
 #include "report/engine/RgAssist.h"

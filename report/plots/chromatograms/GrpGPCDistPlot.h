@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/datamodel/results/Peaks.h"
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/Ids.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/Ids.h"
 #include "report/engine/RptGrp.h"
 #include "report/engine/RptRecords.h"
 

@@ -2,7 +2,7 @@
 // with a legend of the result's field values.
 #pragma once
 
-#include "platform/framework/Ids.h"
+#include "platform/framework/types/Ids.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 

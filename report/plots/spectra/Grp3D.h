@@ -5,7 +5,7 @@
 // results of one run give one plot.
 #pragma once
 
-#include "platform/framework/Ids.h"
+#include "platform/framework/types/Ids.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 

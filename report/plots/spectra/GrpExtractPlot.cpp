@@ -8,7 +8,7 @@
 #include "platform/datamodel/methods/MethSet.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/Itr2DLocalCopy.h"
+#include "platform/framework/curves/Itr2DLocalCopy.h"
 
 #include <climits>
 

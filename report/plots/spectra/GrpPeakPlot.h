@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/datamodel/storage/RowArray.h"
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/Ids.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/Ids.h"
 #include "report/engine/RptGrpOf.h"
 
 class Chrom2D;

@@ -9,7 +9,7 @@
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/ProjectBase.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 

@@ -4,8 +4,8 @@
 // peaks.
 #pragma once
 
-#include "platform/framework/FRect.h"
-#include "platform/framework/Ids.h"
+#include "platform/framework/types/FRect.h"
+#include "platform/framework/types/Ids.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/datamodel/storage/RowArray.h"
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/MObArray.h"
 #include "report/spectra/LibSpectrumIds.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"

@@ -7,7 +7,7 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/framework/MsgBoard.h"
+#include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"

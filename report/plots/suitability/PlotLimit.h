@@ -2,7 +2,7 @@
 // value -50000.0 while unset. PlotLimits: one per row group of a summary plot group.
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CString.h"
 
 class PlotLimit : public CObject {

@@ -4,7 +4,7 @@
 // RSDPointArys: the series of one plot group.
 #pragma once
 
-#include "platform/framework/MObArray.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CString.h"
 
 class RSDPoint : public CObject {

@@ -3,8 +3,8 @@
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/framework/ContextFriend.h"
-#include "platform/framework/FieldCol.h"
+#include "platform/framework/fields/ContextFriend.h"
+#include "platform/framework/fields/FieldCol.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptGrp.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/datamodel/results/PeakReject.h"
 #include "platform/datamodel/storage/RowArray.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 
 class ContextFriend;
 class RgAssist;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/datamodel/signals/Chrom3D.h"
-#include "platform/framework/Itr3D.h"
+#include "platform/framework/curves/Itr3D.h"
 
 #include <utility>
 #include <vector>

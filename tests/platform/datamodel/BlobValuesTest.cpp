@@ -1,7 +1,7 @@
 #include "platform/datamodel/signals/BlobValues.h"
 
-#include "platform/framework/SqlBlob.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/SqlBlob.h"
+#include "platform/framework/database/SqlCursor.h"
 
 #include <gtest/gtest.h>
 

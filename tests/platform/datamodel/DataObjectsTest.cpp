@@ -11,8 +11,8 @@
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/results/SweepTool.h"
 #include "platform/datamodel/samples/VialDB.h"
-#include "platform/framework/EnumDefs.h"
-#include "platform/framework/MsgBoard.h"
+#include "platform/framework/fields/EnumDefs.h"
+#include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // headings, names, number formats and stored widths.
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/definitions/DefListings.h"
-#include "platform/framework/FieldCol.h"
-#include "platform/framework/FieldSum.h"
+#include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldSum.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/objects/CException.h"

@@ -2,7 +2,7 @@
 // user and project, and a damaged record refused without changing the table.
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/storage/Pref.h"
-#include "platform/framework/ProjectContext.h"
+#include "platform/framework/database/ProjectContext.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"

@@ -3,9 +3,9 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/Viewer.h"
-#include "platform/framework/FieldCatalog.h"
-#include "platform/framework/FieldSum.h"
-#include "platform/framework/MsgBoard.h"
+#include "platform/framework/fields/FieldCatalog.h"
+#include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/framework/CalCurve.h"
+#include "platform/framework/curves/CalCurve.h"
 
 #include <gtest/gtest.h>
 

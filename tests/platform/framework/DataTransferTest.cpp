@@ -1,7 +1,7 @@
 // OLE data transfer in process: a data source on the clipboard with cached and delayed formats, read
 // back through a data object and flushed; drags between windows played from the input script onto
 // registered drop targets, with refusals, Escape and scrolling near an edge.
-#include "platform/framework/MDropTarget.h"
+#include "platform/framework/ui/MDropTarget.h"
 #include "platform/mfc/objects/CFile.h"
 #include "platform/mfc/transfer/COleDataObject.h"
 #include "platform/mfc/transfer/COleDataSource.h"

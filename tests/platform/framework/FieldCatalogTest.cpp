@@ -1,5 +1,5 @@
-#include "platform/framework/FieldCatalog.h"
-#include "platform/framework/MsgBoard.h"
+#include "platform/framework/fields/FieldCatalog.h"
+#include "platform/framework/ui/MsgBoard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/framework/FieldDef.h"
-#include "platform/framework/FieldCol.h"
-#include "platform/framework/FieldSum.h"
+#include "platform/framework/fields/FieldDef.h"
+#include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldSum.h"
 
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CFile.h"

@@ -1,4 +1,4 @@
-#include "platform/framework/Itr2DBunching.h"
+#include "platform/framework/curves/Itr2DBunching.h"
 
 #include <gtest/gtest.h>
 

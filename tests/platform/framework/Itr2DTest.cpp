@@ -1,4 +1,4 @@
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 
 #include <gtest/gtest.h>
 

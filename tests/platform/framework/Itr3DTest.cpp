@@ -1,4 +1,4 @@
-#include "platform/framework/Itr3D.h"
+#include "platform/framework/curves/Itr3D.h"
 
 #include <gtest/gtest.h>
 

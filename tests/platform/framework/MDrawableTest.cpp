@@ -1,4 +1,4 @@
-#include "platform/framework/MDrawable.h"
+#include "platform/framework/ui/MDrawable.h"
 
 #include "platform/mfc/drawing/CDC.h"
 

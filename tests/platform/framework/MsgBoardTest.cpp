@@ -1,4 +1,4 @@
-#include "platform/framework/MsgBoard.h"
+#include "platform/framework/ui/MsgBoard.h"
 
 #include "platform/win32/kernel/Resource.h"
 

@@ -1,7 +1,7 @@
-#include "platform/framework/ProjectContext.h"
-#include "platform/framework/ContextFriend.h"
-#include "platform/framework/Environment.h"
-#include "platform/framework/OraDate.h"
+#include "platform/framework/database/ProjectContext.h"
+#include "platform/framework/fields/ContextFriend.h"
+#include "platform/framework/ui/Environment.h"
+#include "platform/framework/types/OraDate.h"
 
 #include <gtest/gtest.h>
 

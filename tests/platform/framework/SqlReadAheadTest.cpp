@@ -1,9 +1,9 @@
 // Long values read through the read-ahead file layer: whole and in parts, with their pages in
 // file order or scattered over the file, and anew after another connection rewrote them.
-#include "platform/framework/SqlReadAhead.h"
+#include "platform/framework/database/SqlReadAhead.h"
 
-#include "platform/framework/SqlBlob.h"
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/database/SqlBlob.h"
+#include "platform/framework/database/SqlConnection.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

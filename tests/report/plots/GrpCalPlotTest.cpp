@@ -6,7 +6,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/FieldSum.h"
+#include "platform/framework/fields/FieldSum.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"

@@ -2,8 +2,8 @@
 #include "../support/ReportTestSupport.h"
 
 #include "platform/datamodel/signals/Chrom2D.h"
-#include "platform/framework/MsgBoard.h"
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/framework/database/SqlConnection.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"

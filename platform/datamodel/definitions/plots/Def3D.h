@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/plots/DefContour.h"
-#include "platform/framework/FRect3D.h"
+#include "platform/framework/types/FRect3D.h"
 
 class Def3D : public DefContour {
     DECLARE_SERIAL(Def3D)

@@ -8,9 +8,9 @@
 // selection are not stored.
 #pragma once
 
-#include "platform/framework/FieldDef.h"
-#include "platform/framework/FieldDefs.h"
-#include "platform/framework/MObArray.h"
+#include "platform/framework/fields/FieldDef.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CRect.h"
 
 class CDC;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
 
 class DefPatternResult : public DrawDef {
     DECLARE_SERIAL(DefPatternResult)

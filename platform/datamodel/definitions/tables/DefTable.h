@@ -21,8 +21,8 @@
 #include "platform/datamodel/definitions/tables/ColDef.h"
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/datamodel/results/PeakReject.h"
-#include "platform/framework/FieldCol.h"
-#include "platform/framework/FieldDefs.h"
+#include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldDefs.h"
 
 class CPen;
 

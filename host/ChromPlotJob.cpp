@@ -1,7 +1,7 @@
 #include "host/ChromPlotJob.h"
 
-#include "graphics/ChromDrawable.h"
-#include "graphics/GrChrom.h"
+#include "graphics/chromatograms/ChromDrawable.h"
+#include "graphics/chromatograms/GrChrom.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/methods/GradientCurves.h"
 #include "platform/datamodel/results/Result.h"

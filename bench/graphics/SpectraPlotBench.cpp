@@ -2,10 +2,10 @@
 // spectra each, an overlay of 20 spectra of 1,000 points, and the GPC distribution plot of 50
 // peaks over a growing number of slices (its cost must grow linearly in the slices). Each is
 // drawn to a 2,000 by 1,200 raster and to a metafile.
-#include "graphics/GpcDistDrawable.h"
-#include "graphics/GrPdaSpectrum.h"
-#include "graphics/SIDrawable.h"
-#include "graphics/SIInfo.h"
+#include "graphics/chromatograms/GpcDistDrawable.h"
+#include "graphics/spectra/GrPdaSpectrum.h"
+#include "graphics/spectra/SIDrawable.h"
+#include "graphics/spectra/SIInfo.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"

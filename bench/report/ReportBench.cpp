@@ -2,8 +2,8 @@
 // 100,000 points and a "Page N of M" footer, generated into page metafiles and exported as
 // PDF and as text. Each stage is timed per page; the plot drawn alone into a metafile is the
 // content's own cost, so the engine's cost is what generation takes beyond it.
-#include "graphics/ChromDrawable.h"
-#include "graphics/GrChrom.h"
+#include "graphics/chromatograms/ChromDrawable.h"
+#include "graphics/chromatograms/GrChrom.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/DefInfo.h"

@@ -1,8 +1,8 @@
 // Loads any bytes as a stored 2-D plot definition and draws a plot of two labelled curves with it on
 // a report page, into a small raster and into a metafile. Whatever the definition holds (limits, pens,
 // marker sizes, fonts, rotation, stacking), the plot draws promptly and without a sanitizer report.
-#include "graphics/GrCurve.h"
-#include "graphics/PlotDrawable2D.h"
+#include "graphics/chromatograms/GrCurve.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/curves/Itr2D.h"

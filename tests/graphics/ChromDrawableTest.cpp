@@ -1,9 +1,9 @@
 // The chromatogram plot: gradient overlay and alternate axis, the acquisition notice, and a
 // whole plot of a chromatogram with peaks laid out and drawn into a metafile and a raster.
-#include "graphics/ChromDrawable.h"
+#include "graphics/chromatograms/ChromDrawable.h"
 
-#include "graphics/GrChrom.h"
-#include "graphics/GrCurve.h"
+#include "graphics/chromatograms/GrChrom.h"
+#include "graphics/chromatograms/GrCurve.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Peaks.h"

@@ -1,6 +1,6 @@
 // Contour: decimation and strip layout, bands and edge marks of a small grid with a saddle,
 // closed lines, strip seams, long lines split into polylines, and grids of any size.
-#include "graphics/Contour.h"
+#include "graphics/maps/Contour.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"

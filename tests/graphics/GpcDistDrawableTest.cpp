@@ -1,8 +1,8 @@
 // The distribution plot and its curves: which curve of a peak carries the markers, where a
 // marker is placed and what it says, and the scaling of every curve slot apart with one x
 // range for all.
-#include "graphics/GpcDistDrawable.h"
-#include "graphics/GrDistCurve.h"
+#include "graphics/chromatograms/GpcDistDrawable.h"
+#include "graphics/chromatograms/GrDistCurve.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Peaks.h"

@@ -1,8 +1,8 @@
 // Calibration curve objects: where points, levels and error bars are drawn, which pairings of
 // curve and definition draw at all, the extent with its margins, picking by 50 units, and
 // points that cannot be placed (no logarithm) left out.
-#include "graphics/GrCalCurve.h"
-#include "graphics/GrVLCalCurve.h"
+#include "graphics/chromatograms/GrCalCurve.h"
+#include "graphics/chromatograms/GrVLCalCurve.h"
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "tests/graphics/support/MetafileRecords.h"

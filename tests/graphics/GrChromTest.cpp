@@ -1,6 +1,6 @@
 // GrChrom: reduced drawing, peak scaling modes, peak framing, picking, and the peak annotation
 // (markers, labels, fraction marks) as metafile records.
-#include "graphics/GrChrom.h"
+#include "graphics/chromatograms/GrChrom.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/curves/Itr2D.h"

@@ -1,5 +1,5 @@
 // GrCurve: extents for the scales, maxima labels, picking, copies and what a drawing records.
-#include "graphics/GrCurve.h"
+#include "graphics/chromatograms/GrCurve.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"

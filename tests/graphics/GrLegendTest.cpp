@@ -1,5 +1,5 @@
 // GrLegend: the text lines of the level bands and the colour bars along the value axis.
-#include "graphics/GrLegend.h"
+#include "graphics/maps/GrLegend.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"

@@ -2,8 +2,8 @@
 // the plot's bottom at each spectrum's time inside the plot, under every rotation; no mark
 // for the library hit or outside the time range; a number for the peaks left unnamed; and
 // nothing at all for a definition of another class.
-#include "graphics/GrSpectrumIndex.h"
-#include "graphics/SIInfo.h"
+#include "graphics/spectra/GrSpectrumIndex.h"
+#include "graphics/spectra/SIInfo.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/results/Peak.h"

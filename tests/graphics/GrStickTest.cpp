@@ -1,6 +1,6 @@
 // GrStick: which maxima get labels and what they say, the pen of the sticks and what a
 // drawing records.
-#include "graphics/GrStick.h"
+#include "graphics/spectra/GrStick.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"

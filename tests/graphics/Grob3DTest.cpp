@@ -1,8 +1,8 @@
 // Grob3D and its leaves: the data box, the alternative cut-offs and band colours, the
 // wireframe's bins, fill and slice order, and the LC/MS slices and sticks.
-#include "graphics/Grob3D.h"
-#include "graphics/MSChrom3D.h"
-#include "graphics/Wireframe.h"
+#include "graphics/drawing/Grob3D.h"
+#include "graphics/maps/MSChrom3D.h"
+#include "graphics/maps/Wireframe.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "tests/graphics/support/Grid3D.h"

@@ -1,5 +1,5 @@
 // Grob and Grobs: degenerate extents, pick regions, copies, the object list and the two labels.
-#include "graphics/Grob.h"
+#include "graphics/drawing/Grob.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"

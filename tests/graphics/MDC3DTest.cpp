@@ -1,5 +1,5 @@
 // MDC3D: the oblique projection under both depth directions.
-#include "graphics/MDC3D.h"
+#include "graphics/drawing/MDC3D.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // MDC: the mapping with its truncation, clipping, the polyline paths and title placement.
-#include "graphics/MDC.h"
+#include "graphics/drawing/MDC.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 

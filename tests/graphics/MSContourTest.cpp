@@ -1,6 +1,6 @@
 // MSContour: the raster's cell colours, colour changes where the interpolated intensity crosses
 // a cut-off, the merge of z points on one device row, and copies.
-#include "graphics/MSContour.h"
+#include "graphics/maps/MSContour.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/RasterTarget.h"

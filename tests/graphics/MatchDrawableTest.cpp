@@ -1,7 +1,7 @@
 // The library match plot: which objects and captions a peak and its hits give, in the hits'
 // order, and a library spectrum that cannot be fetched (no database here) shown as not found.
-#include "graphics/MatchDrawable.h"
-#include "graphics/GrStick.h"
+#include "graphics/spectra/MatchDrawable.h"
+#include "graphics/spectra/GrStick.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"

@@ -1,7 +1,7 @@
 // The pattern-match curve objects: which markers are drawn on which curve and where, offset
 // points held at the limit, the ranges the objects ask for with their limits, RSD mode 1
 // switching title and curves together, and markers that are hidden never being picked.
-#include "graphics/PatMatchGrob.h"
+#include "graphics/chromatograms/PatMatchGrob.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/results/SweepTool.h"
 #include "tests/graphics/support/MetafileRecords.h"

@@ -1,6 +1,6 @@
-#include "graphics/PlotDrawable2D.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 
-#include "graphics/GrCurve.h"
+#include "graphics/chromatograms/GrCurve.h"
 #include "platform/framework/curves/Itr2D.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"

@@ -1,7 +1,7 @@
 // PlotDrawable3D: view settings from the definition, the data box, the hot spot and the
 // angle dragged from it, the box drawing and copies of the owned object.
-#include "graphics/PlotDrawable3D.h"
-#include "graphics/Wireframe.h"
+#include "graphics/drawing/PlotDrawable3D.h"
+#include "graphics/maps/Wireframe.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"

@@ -1,5 +1,5 @@
 // The plot drawable base: definition ownership, the print cycle and the saved bitmap.
-#include "graphics/PlotDrawable.h"
+#include "graphics/drawing/PlotDrawable.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/mfc/drawing/CDC.h"

@@ -1,4 +1,4 @@
-#include "graphics/PlotScale.h"
+#include "graphics/drawing/PlotScale.h"
 
 #include <gtest/gtest.h>
 

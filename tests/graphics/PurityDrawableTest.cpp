@@ -1,8 +1,8 @@
 // The peak purity plot: the alternate range of the purity and threshold curves, the
 // alternate axis it brings, what no pass and no peak leave, and the definition left alone.
-#include "graphics/PurityDrawable.h"
-#include "graphics/GrCurve.h"
-#include "graphics/SearchParams.h"
+#include "graphics/spectra/PurityDrawable.h"
+#include "graphics/chromatograms/GrCurve.h"
+#include "graphics/spectra/SearchParams.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"

@@ -1,8 +1,8 @@
 // The spectrum index and its plot: the times at which a peak's spectra are taken (apex, the half-height
 // points of both edges, the offsets), which peaks are indexed, and copies that own their
 // spectra, and the plot's cells.
-#include "graphics/SIDrawable.h"
-#include "graphics/SIInfo.h"
+#include "graphics/spectra/SIDrawable.h"
+#include "graphics/spectra/SIInfo.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/results/Peak.h"

@@ -1,8 +1,8 @@
 // The spectrum review plot: the "Counts" axis that the first reference object brings and
 // the last one takes away, the reference views over the plot's x range, title lines of
 // overlaid and stacked spectra, and switching the y axis between common and individual.
-#include "graphics/GrPdaSpectrum.h"
-#include "graphics/SRDrawable.h"
+#include "graphics/spectra/GrPdaSpectrum.h"
+#include "graphics/spectra/SRDrawable.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "tests/graphics/support/MetafileRecords.h"

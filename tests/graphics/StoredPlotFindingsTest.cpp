@@ -1,7 +1,7 @@
 // Stored plot definitions that once took many seconds to draw: each draws a 1,000-point curve on a
 // report page promptly, recorded as a metafile, played into a 300 dpi raster and written as PDF.
-#include "graphics/GrCurve.h"
-#include "graphics/PlotDrawable2D.h"
+#include "graphics/chromatograms/GrCurve.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/win32/gdi/DeviceContext.h"

@@ -1,5 +1,5 @@
 // StripFeed: strips filled ahead of their use on a thread of their own, in a ring of a few.
-#include "graphics/StripFeed.h"
+#include "graphics/maps/StripFeed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "report/plots/chromatograms/DissGrob.h"
 
-#include "graphics/MDC.h"
+#include "graphics/drawing/MDC.h"
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/results/Result.h"

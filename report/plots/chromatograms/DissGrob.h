@@ -5,7 +5,7 @@
 // sample-set method of the series' result.
 #pragma once
 
-#include "graphics/Grob.h"
+#include "graphics/drawing/Grob.h"
 #include "platform/framework/fields/FieldDefs.h"
 
 class RgAssist;

@@ -1,8 +1,8 @@
 #include "report/plots/chromatograms/GrpCalPlot.h"
 
-#include "graphics/GrCalCurve.h"
-#include "graphics/GrVLCalCurve.h"
-#include "graphics/PlotDrawable2D.h"
+#include "graphics/chromatograms/GrCalCurve.h"
+#include "graphics/chromatograms/GrVLCalCurve.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/results/Result.h"

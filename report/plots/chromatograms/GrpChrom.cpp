@@ -1,7 +1,7 @@
 #include "report/plots/chromatograms/GrpChrom.h"
 
-#include "graphics/ChromDrawable.h"
-#include "graphics/GrChrom.h"
+#include "graphics/chromatograms/ChromDrawable.h"
+#include "graphics/chromatograms/GrChrom.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Result.h"

@@ -1,6 +1,6 @@
 #include "report/plots/chromatograms/GrpGPCDistPlot.h"
 
-#include "graphics/GpcDistDrawable.h"
+#include "graphics/chromatograms/GpcDistDrawable.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"

@@ -1,6 +1,6 @@
 #include "report/plots/chromatograms/GrpPatternPlot.h"
 
-#include "graphics/PatternDrawable.h"
+#include "graphics/chromatograms/PatternDrawable.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"

@@ -1,6 +1,6 @@
 #include "report/plots/chromatograms/WholeScaleDrawable.h"
 
-#include "graphics/MDC.h"
+#include "graphics/drawing/MDC.h"
 #include "report/plots/chromatograms/WholeTicks.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // ticks are labelled instead.
 #pragma once
 
-#include "graphics/PlotDrawable2D.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 
 class WholeScaleDrawable : public PlotDrawable2D {
 public:

@@ -1,8 +1,8 @@
 #include "report/plots/spectra/GrpContour.h"
 
-#include "graphics/Contour.h"
-#include "graphics/MSContour.h"
-#include "graphics/PlotDrawable2D.h"
+#include "graphics/maps/Contour.h"
+#include "graphics/maps/MSContour.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/mfc/objects/CArchive.h"

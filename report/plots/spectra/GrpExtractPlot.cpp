@@ -1,8 +1,8 @@
 #include "report/plots/spectra/GrpExtractPlot.h"
 
-#include "graphics/GrPdaSpectrum.h"
-#include "graphics/GrTmdSpectrum.h"
-#include "graphics/SRDrawable.h"
+#include "graphics/spectra/GrPdaSpectrum.h"
+#include "graphics/spectra/GrTmdSpectrum.h"
+#include "graphics/spectra/SRDrawable.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/signals/Derived2DFrom3D.h"
 #include "platform/datamodel/methods/MethSet.h"

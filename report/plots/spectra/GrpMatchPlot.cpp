@@ -1,6 +1,6 @@
 #include "report/plots/spectra/GrpMatchPlot.h"
 
-#include "graphics/MatchDrawable.h"
+#include "graphics/spectra/MatchDrawable.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Result.h"

@@ -1,6 +1,6 @@
 #include "report/plots/spectra/GrpPurity.h"
 
-#include "graphics/PurityDrawable.h"
+#include "graphics/spectra/PurityDrawable.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"

@@ -1,8 +1,8 @@
 #include "report/plots/spectra/GrpSpectraPlot.h"
 
-#include "graphics/GrPdaSpectrum.h"
-#include "graphics/GrTmdSpectrum.h"
-#include "graphics/SRDrawable.h"
+#include "graphics/spectra/GrPdaSpectrum.h"
+#include "graphics/spectra/GrTmdSpectrum.h"
+#include "graphics/spectra/SRDrawable.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/signals/Spectrum.h"

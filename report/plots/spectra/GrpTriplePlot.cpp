@@ -1,9 +1,9 @@
 #include "report/plots/spectra/GrpTriplePlot.h"
 
-#include "graphics/GrCurve.h"
-#include "graphics/GrStick.h"
-#include "graphics/GrTmdSpectrum.h"
-#include "graphics/PlotDrawable2D.h"
+#include "graphics/chromatograms/GrCurve.h"
+#include "graphics/spectra/GrStick.h"
+#include "graphics/spectra/GrTmdSpectrum.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/LibMatch.h"

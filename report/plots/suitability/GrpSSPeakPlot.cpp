@@ -1,7 +1,7 @@
 #include "report/plots/suitability/GrpSSPeakPlot.h"
 
-#include "graphics/MDC.h"
-#include "graphics/PlotDrawable2D.h"
+#include "graphics/drawing/MDC.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
 #include "platform/datamodel/results/Peak.h"

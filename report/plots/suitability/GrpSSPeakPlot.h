@@ -6,7 +6,7 @@
 // TangentChromGrob: the chromatogram object that draws the tangents of its peaks.
 #pragma once
 
-#include "graphics/GrChrom.h"
+#include "graphics/chromatograms/GrChrom.h"
 #include "report/plots/spectra/GrpPeakPlot.h"
 
 class DefSSPeakPlot;

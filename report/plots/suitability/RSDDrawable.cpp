@@ -1,7 +1,7 @@
 #include "report/plots/suitability/RSDDrawable.h"
 
-#include "graphics/GdiSelection.h"
-#include "graphics/MDC.h"
+#include "graphics/drawing/GdiSelection.h"
+#include "graphics/drawing/MDC.h"
 #include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
 #include "report/engine/RgAssist.h"
 #include "report/plots/suitability/RSDPoint.h"

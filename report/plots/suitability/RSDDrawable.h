@@ -4,8 +4,8 @@
 // field, or for the overall plot a range line from lowest to highest with a marker at the mean.
 #pragma once
 
-#include "graphics/Grob.h"
-#include "graphics/PlotDrawable2D.h"
+#include "graphics/drawing/Grob.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 
 class DefSSRSDPlot;
 class RgAssist;

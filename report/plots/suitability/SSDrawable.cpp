@@ -1,6 +1,6 @@
 #include "report/plots/suitability/SSDrawable.h"
 
-#include "graphics/MDC.h"
+#include "graphics/drawing/MDC.h"
 #include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/mfc/drawing/CDC.h"

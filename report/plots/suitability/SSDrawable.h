@@ -6,7 +6,7 @@
 // and the fitted or mean line with its texts.
 #pragma once
 
-#include "graphics/Grob.h"
+#include "graphics/drawing/Grob.h"
 #include "report/plots/chromatograms/WholeScaleDrawable.h"
 
 class DefSSSumPlot;

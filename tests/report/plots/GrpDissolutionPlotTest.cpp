@@ -6,8 +6,8 @@
 #include "../support/ReportTestSupport.h"
 #include "support/PlotTestSupport.h"
 
-#include "graphics/MDC.h"
-#include "graphics/PlotScale.h"
+#include "graphics/drawing/MDC.h"
+#include "graphics/drawing/PlotScale.h"
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"

@@ -6,7 +6,7 @@
 #include "support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
-#include "graphics/MDC.h"
+#include "graphics/drawing/MDC.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefSSSumPlot.h"

@@ -2,7 +2,7 @@
 #include "support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
-#include "graphics/MDC.h"
+#include "graphics/drawing/MDC.h"
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"

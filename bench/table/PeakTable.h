@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/framework/fields/FieldDefs.h"
-#include "table/TableDrawable.h"
+#include "table/drawing/TableDrawable.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // source renders it. The complexity fit shows each format linear in the rows copied.
 #include "bench/table/PeakTable.h"
 #include "platform/mfc/objects/CFile.h"
-#include "table/TableExport.h"
+#include "table/export/TableExport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/user/UserHooks.h"
-#include "table/TableDrawable.h"
-#include "table/TableInteractor.h"
+#include "table/drawing/TableDrawable.h"
+#include "table/interaction/TableInteractor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "report/tables/RptTableDrawInfo.h"
-#include "table/TableDrawable.h"
+#include "table/drawing/TableDrawable.h"
 
 #include <climits>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "platform/datamodel/definitions/tables/ColDef.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "report/engine/RptRecords.h"
-#include "table/RowDef.h"
-#include "table/TableDrawable.h"
+#include "table/drawing/RowDef.h"
+#include "table/drawing/TableDrawable.h"
 
 IMPLEMENT_DYNAMIC(RptTableDrawInfo, TableDrawInfo)
 

@@ -4,7 +4,7 @@
 // exporting an empty cell prints as one blank (and the corner shows "#").
 #pragma once
 
-#include "table/TableDrawInfo.h"
+#include "table/drawing/TableDrawInfo.h"
 
 class FaultArray;
 class FieldDef;

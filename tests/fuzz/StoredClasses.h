@@ -94,8 +94,8 @@
 #include "report/plots/spectra/GrpSpecIndex.h"
 #include "report/plots/spectra/GrpSpectraPlot.h"
 #include "report/plots/spectra/GrpTriplePlot.h"
-#include "table/CellDef.h"
-#include "table/RowDef.h"
+#include "table/drawing/CellDef.h"
+#include "table/drawing/RowDef.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
 #include "report/tables/RptTableDrawInfo.h"
-#include "table/TableDrawable.h"
+#include "table/drawing/TableDrawable.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
-#include "table/ColProps.h"
+#include "table/interaction/ColProps.h"
 #include "tests/table/support/TableWindow.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // searches, place comparison and the row archive with its damaged forms.
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"
-#include "table/CellDef.h"
-#include "table/RowDef.h"
+#include "table/drawing/CellDef.h"
+#include "table/drawing/RowDef.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/mfc/dialogs/CtrlWnd.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
-#include "table/TableControl.h"
+#include "table/windows/TableControl.h"
 #include "tests/table/support/TableWindow.h"
 
 #include <gtest/gtest.h>

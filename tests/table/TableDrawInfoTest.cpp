@@ -6,7 +6,7 @@
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/drawing/CPrintInfo.h"
 #include "platform/win32/gdi/SystemMetrics.h"
-#include "table/CheckBoxCell.h"
+#include "table/drawing/CheckBoxCell.h"
 #include "tests/graphics/support/MetafileRecords.h"
 #include "tests/graphics/support/RasterTarget.h"
 #include "tests/graphics/support/TestIcon.h"

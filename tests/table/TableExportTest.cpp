@@ -2,9 +2,9 @@
 // small files byte for byte, value kinds, missing values, the 16-bit row limit) and the RTF
 // text of a small table with its fonts, colours, alignment and borders.
 #include "platform/mfc/objects/CFile.h"
-#include "table/RtfFile.h"
-#include "table/TableExport.h"
-#include "table/WK1File.h"
+#include "table/export/RtfFile.h"
+#include "table/export/TableExport.h"
+#include "table/export/WK1File.h"
 #include "tests/table/support/SampleRows.h"
 
 #include <gtest/gtest.h>

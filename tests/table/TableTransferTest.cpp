@@ -11,7 +11,7 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/user/UserHooks.h"
-#include "table/TableDataSource.h"
+#include "table/windows/TableDataSource.h"
 #include "tests/table/support/TableWindow.h"
 
 #include <gtest/gtest.h>

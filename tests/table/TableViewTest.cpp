@@ -6,8 +6,8 @@
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
-#include "table/TableDrawable.h"
-#include "table/TableView.h"
+#include "table/drawing/TableDrawable.h"
+#include "table/windows/TableView.h"
 #include "views/MTabWnd.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/drawing/CDC.h"
-#include "table/TableDrawable.h"
+#include "table/drawing/TableDrawable.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/mfc/windows/CWnd.h"
-#include "table/TableDrawable.h"
-#include "table/TableInteractor.h"
+#include "table/drawing/TableDrawable.h"
+#include "table/interaction/TableInteractor.h"
 #include "tests/table/support/SampleRows.h"
 
 #include <functional>

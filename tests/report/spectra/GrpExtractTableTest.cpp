@@ -1,6 +1,6 @@
 // The extract table: which chromatograms and entries make a table, the time each spectrum is
 // taken at, the peak a time falls in, and the tables of a printed report in order.
-#include "support/ReportTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "platform/datamodel/storage/DbQuery.h"

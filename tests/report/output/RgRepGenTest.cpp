@@ -1,5 +1,5 @@
-#include "support/ReportTestSupport.h"
-#include "support/TestProject.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/support/TestProject.h"
 
 #include "platform/datamodel/definitions/DefInfo.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"

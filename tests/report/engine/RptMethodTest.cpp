@@ -1,4 +1,4 @@
-#include "support/ReportTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "platform/datamodel/definitions/DefComposite.h"
 #include "platform/datamodel/definitions/DefInfo.h"

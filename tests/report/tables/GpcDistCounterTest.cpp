@@ -2,7 +2,7 @@
 // each count takes a fresh list number from the sequence, leaves no ids behind, and a step
 // that fails gives a negative status, rolls back only what the counter began and leaves the
 // host's transaction open.
-#include "support/ReportDatabase.h"
+#include "tests/report/support/ReportDatabase.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlConnection.h"

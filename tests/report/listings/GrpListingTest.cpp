@@ -2,9 +2,9 @@
 // and vials a run reaches (mapped, ordered, each once or, for vials, as often as given), what
 // each listing prints, the project-option gate of the vial's distribution sections, and the
 // messages of objects that cannot be read.
-#include "support/DbRows.h"
-#include "support/ReportTestSupport.h"
-#include "support/TestProject.h"
+#include "tests/report/support/DbRows.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/support/TestProject.h"
 
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/definitions/DefInfo.h"

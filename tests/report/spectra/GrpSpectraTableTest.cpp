@@ -1,4 +1,4 @@
-#include "support/ReportTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "platform/datamodel/definitions/tables/DefSpectraTable.h"

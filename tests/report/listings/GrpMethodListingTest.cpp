@@ -1,6 +1,6 @@
 // The method listings: which sections each kind of method lists, which methods a run lists,
 // and that listing leaves the host's methods as they were.
-#include "support/ListingFixture.h"
+#include "tests/report/support/ListingFixture.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/DefListings.h"

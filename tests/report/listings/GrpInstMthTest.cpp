@@ -1,6 +1,6 @@
 // The instrument method listing: the set-up of each type of instrument, the event lines
 // cleaned for printing while the method keeps them, and which methods a run lists.
-#include "support/ListingFixture.h"
+#include "tests/report/support/ListingFixture.h"
 
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/methods/InstConfig.h"

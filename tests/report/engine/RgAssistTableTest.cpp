@@ -1,4 +1,4 @@
-#include "support/ReportTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"

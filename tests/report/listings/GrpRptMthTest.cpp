@@ -1,7 +1,7 @@
 // The report method listing of each group's kind: composite blocks with their children
 // indented level by level, and tables with their columns, summaries and extra column,
 // leaving out the columns a component summary makes and leaving the host's method as it was.
-#include "support/ListingFixture.h"
+#include "tests/report/support/ListingFixture.h"
 
 #include "platform/datamodel/definitions/DefComposite.h"
 #include "platform/datamodel/definitions/DefListings.h"

@@ -1,6 +1,6 @@
 // The processing method listing: the sections of each kind of method and the project's data
 // options that let them in, and a method in its older stored form with its limits named.
-#include "support/ListingFixture.h"
+#include "tests/report/support/ListingFixture.h"
 
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/methods/MethodStore.h"

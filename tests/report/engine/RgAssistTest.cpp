@@ -1,8 +1,8 @@
 // The generation context's services on the database and rows: id checks, batching of ids,
 // the method set behind the data, peak rejection, row groups, messages and the progress dialog.
-#include "support/DbRows.h"
-#include "support/ReportTestSupport.h"
-#include "support/TestProject.h"
+#include "tests/report/support/DbRows.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/support/TestProject.h"
 
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/DbQuery.h"

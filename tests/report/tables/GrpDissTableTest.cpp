@@ -1,8 +1,8 @@
 // The dissolution table group: the pivot of peak rows into one row per vessel with one
 // column per sampling time, grouped by peak with summaries, on the small dissolution
 // database; the early stop when the rows lack a required field; the design preview.
-#include "support/DissDatabase.h"
-#include "support/ReportTestSupport.h"
+#include "tests/report/support/DissDatabase.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/tables/DefDissTable.h"

@@ -2,9 +2,9 @@
 // block of children repeated per set with the context's ids and peak filter borrowed and put
 // back, the page break at the very end, progress ticks, and the definition shared with the
 // children through copies and storage.
-#include "support/DbRows.h"
-#include "support/ReportDatabase.h"
-#include "support/ReportTestSupport.h"
+#include "tests/report/support/DbRows.h"
+#include "tests/report/support/ReportDatabase.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "platform/datamodel/definitions/DefComposite.h"
 #include "platform/datamodel/definitions/DefText.h"

@@ -1,5 +1,5 @@
-#include "support/ReportDatabase.h"
-#include "support/ReportTestSupport.h"
+#include "tests/report/support/ReportDatabase.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/DefCompStatus.h"

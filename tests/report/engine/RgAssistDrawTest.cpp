@@ -1,6 +1,6 @@
 // Object headings and the project information item.
-#include "support/ReportTestSupport.h"
-#include "support/TestProject.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/support/TestProject.h"
 
 #include "platform/datamodel/methods/ChromSysConfig.h"
 #include "platform/datamodel/definitions/DefInfo.h"

@@ -2,9 +2,9 @@
 // which vials each method lists, the sections that need project options, the baths, and
 // that the host's definition is left as it was. Then the temperatures of an instrument's
 // status records.
-#include "support/DbRows.h"
-#include "support/ReportTestSupport.h"
-#include "support/TestProject.h"
+#include "tests/report/support/DbRows.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/support/TestProject.h"
 
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/methods/InstStatus.h"

@@ -1,8 +1,8 @@
 // The report groups of pattern-match results on the small demo database: the table of the
 // regions outside the pattern's limits and the field block of the match, their counting,
 // their loading (the run's explicit object by its class) and their failure entries.
-#include "support/ReportTestSupport.h"
-#include "support/TestProject.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/support/TestProject.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "platform/datamodel/storage/DbQuery.h"

@@ -1,5 +1,5 @@
-#include "support/ReportDatabase.h"
-#include "support/ReportTestSupport.h"
+#include "tests/report/support/ReportDatabase.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"

@@ -1,6 +1,6 @@
-#include "support/PlotTestSupport.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
 
-#include "../support/ReportTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptGrp.h"

@@ -1,8 +1,8 @@
 // The extracted plot: chromatograms derived over a spectral band (worked out by hand on a
 // small grid), spectra at times with the mass-spectral offset, the dark spectrum, colours
 // and axis titles of an overlay, and one plot per curve against one overlay.
-#include "../support/ReportTestSupport.h"
-#include "support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "platform/datamodel/storage/DbQuery.h"

@@ -2,8 +2,8 @@
 // shape, the tangent lines the chromatogram object draws, and the plot group on the demo's
 // suitability injections: tangents per peak type, the information block, the definition
 // left as it was, failures of the processing method, printing and the design preview.
-#include "../support/ReportTestSupport.h"
-#include "support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "graphics/drawing/MDC.h"

@@ -2,9 +2,9 @@
 // limit point), the whole-minute time axis, and the plot group on the small
 // dissolution database: plots per component, bath and channel, series colours and their
 // legend lines, the claimed-amount line, design data and progress.
-#include "../support/DissDatabase.h"
-#include "../support/ReportTestSupport.h"
-#include "support/PlotTestSupport.h"
+#include "tests/report/support/DissDatabase.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
 
 #include "graphics/drawing/MDC.h"
 #include "graphics/drawing/PlotScale.h"

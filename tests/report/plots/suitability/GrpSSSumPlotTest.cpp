@@ -2,8 +2,8 @@
 // markers, joining lines, labels, limit lines, the fitted or mean line), and the plot group
 // on the demo's suitability injections: groups per peak, limits from the processing method,
 // the fit in the axis's units, previews and printing.
-#include "../support/ReportTestSupport.h"
-#include "support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "graphics/drawing/MDC.h"

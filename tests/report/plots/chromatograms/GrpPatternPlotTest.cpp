@@ -1,5 +1,5 @@
-#include "../support/ReportTestSupport.h"
-#include "support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "platform/datamodel/storage/DbQuery.h"

@@ -1,5 +1,5 @@
-#include "../support/DbRows.h"
-#include "../support/ReportTestSupport.h"
+#include "tests/report/support/DbRows.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/ui/MsgBoard.h"

@@ -1,6 +1,6 @@
-#include "../support/ReportDatabase.h"
-#include "../support/ReportTestSupport.h"
-#include "support/PlotTestSupport.h"
+#include "tests/report/support/ReportDatabase.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"

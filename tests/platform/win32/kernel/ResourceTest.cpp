@@ -11,7 +11,7 @@ class ResourceChainTest : public ::testing::Test {
 protected:
     HINSTANCE Load(const std::string& text, const char* name) {
         std::string error;
-        HINSTANCE module = ResourceLoadModuleText(text, name, ZVR_TEST_DATA "/data", &error);
+        HINSTANCE module = ResourceLoadModuleText(text, name, ZVR_TEST_DATA "/../data", &error);
         EXPECT_NE(module, nullptr) << error;
         m_loaded.push_back(module);
         return module;
@@ -69,7 +69,7 @@ TEST_F(ResourceChainTest, LoadStringCutsAtACharacterBoundary) {
 
 TEST_F(ResourceChainTest, HostFileGivesStringsMenusDialogsAndBitmaps) {
     std::string error;
-    HINSTANCE module = ResourceLoadModule(ZVR_TEST_DATA "/data/host-resources.txt", &error);
+    HINSTANCE module = ResourceLoadModule(ZVR_TEST_DATA "/../data/host-resources.txt", &error);
     ASSERT_NE(module, nullptr) << error;
     m_loaded.push_back(module);
 
@@ -138,7 +138,7 @@ TEST(ResourceFile, ErrorsNameTheLine) {
         {"MENU 3\n  POPUP \"p\"\n    ITEM 4 \"x\"\n", "line 2: menu without END"},
         {"STRING 1 \"a\"\nDIALOG 5 0 0 10 10\n", "line 2: dialog without END"},
         {"STRING 1 \"a\"\nICON 6 \"/no/such.ico\"\n", "line 2: cannot open /no/such.ico"},
-        {"\nBITMAP 7 \"" ZVR_TEST_DATA "/data/host-resources.txt\"\n", "line 2: not a bitmap file"},
+        {"\nBITMAP 7 \"" ZVR_TEST_DATA "/../data/host-resources.txt\"\n", "line 2: not a bitmap file"},
         // Devices and folders are no resource files.
         {"CURSOR 8 \"/dev/zero\"\n", "line 1: not a regular file: /dev/zero"},
         {"BITMAP 9 \"/tmp\"\n", "line 1: not a regular file: /tmp"},

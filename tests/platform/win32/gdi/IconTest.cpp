@@ -122,7 +122,7 @@ TEST(Icon, LoadedFromResourcesAndDrawnThroughTheDc) {
 }
 
 TEST(Icon, TheHostsCornerIconLoads) {
-    HINSTANCE module = ResourceLoadModule(ZVR_TEST_DATA "/../../../host/zvr2-report-resources.txt");
+    HINSTANCE module = ResourceLoadModule(ZVR_TEST_DATA "/../../../../host/zvr2-report-resources.txt");
     ASSERT_NE(module, nullptr);
     HICON icon = LoadIcon(module, MAKEINTRESOURCE(4118));
     EXPECT_NE(icon, nullptr);

@@ -15,6 +15,11 @@ class Ids;
 class RptGrp;
 class RptGrps;
 class RptMethod;
+// Field and definition trees (sheets/PgFactoryFields.cpp, sheets/PgFactoryDefTree.cpp).
+class CProgressCtrl;
+class CTreeCtrl;
+class EnumDefs;
+struct CRuntimeClass;
 
 class PgFactory {
 public:
@@ -59,4 +64,26 @@ public:
     static RptMethod* BuildMethod(int dbClass, const Ids& ids);
     // Appends the sample definitions offered to the host, named, with default settings.
     static void LoadFakeDefs(DrawDefs& defs);
+
+    // --- Field and definition trees ---
+
+    // Fills the tree under `parent` with a folder per database class that `classMask` asks
+    // for and the report's class `dbClass` and the current project allow, each holding the
+    // fields that reports of `dbClass` may show as items of `itemClass` (FieldCol, FieldSum,
+    // FieldOrder, DefField or FieldDef), which the tree owns; then the field definitions of
+    // `custom` that belong to a folder, which move into the tree. Fields of the types a
+    // value cannot be made of are left out with `skipTypes`. The last item of field
+    // `selectId` is selected. `progress`, when given, steps once per database class.
+    static void PopulateFieldTree(CTreeCtrl& tree, const CRuntimeClass* itemClass, int dbClass,
+                                  HTREEITEM parent, CProgressCtrl* progress, UINT selectId, DrawDefs* custom,
+                                  int skipTypes, int classMask, int nameStyle);
+    // One root item per summary function of the enumeration, holding a SumDef the tree owns.
+    static void PopulateSumFunctions(CTreeCtrl& tree, const EnumDefs& functions);
+    // The class masks of the legend and order-by pages for the definition's exact class; 0
+    // for a class without one.
+    static int SetLegendFilter(const CRuntimeClass* cls);
+    static int SetOrderByFilter(const CRuntimeClass* cls);
+    // The item after `item` in a walk of the whole tree, parents before their children; null
+    // after the last.
+    static HTREEITEM FindNextItem(CTreeCtrl& tree, HTREEITEM item);
 };

@@ -86,4 +86,10 @@ public:
     // The item after `item` in a walk of the whole tree, parents before their children; null
     // after the last.
     static HTREEITEM FindNextItem(CTreeCtrl& tree, HTREEITEM item);
+    // Fills the empty tree with an item per kind of definition, each holding a fresh
+    // definition of its kind, with folders for the kinds the current project's options
+    // allow, the report fields under their own item and, with `saved`, the saved
+    // definitions under the item of their kind. The items' objects belong to the caller.
+    // `noComposite` leaves the composite kind out; `progress`, when given, steps per item.
+    static void PopulateDefTree(CTreeCtrl& tree, int saved, CProgressCtrl* progress, int noComposite);
 };

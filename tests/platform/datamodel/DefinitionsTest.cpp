@@ -297,6 +297,33 @@ TEST_F(DefinitionsTest, ObjectListingsSurviveStorage) {
     EXPECT_EQ(static_cast<DefManTune*>(back.get())->m_allSettings, 0);
 }
 
+// Named report groups: saving tells the database's status, removal goes by name, and every
+// saved definition comes back by name.
+TEST_F(DefinitionsTest, NamedGroupsAreSavedRemovedByNameAndFetchedAll) {
+    DefChrom zeta("Zeta"), alpha("Alpha"), again("Zeta");
+    ASSERT_EQ(zeta.Save(), 0);
+    ASSERT_EQ(alpha.Save(), 0);
+    ASSERT_EQ(again.Save(), 0);
+    EXPECT_NE(zeta.m_id, 0);
+    DrawDefs all;
+    ASSERT_TRUE(DrawDef::FetchAll(all));
+    ASSERT_EQ(all.GetSize(), 3);
+    EXPECT_EQ(all.GetAt(0)->m_name, "Alpha");
+    EXPECT_EQ(all.GetAt(0)->GetRuntimeClass(), RUNTIME_CLASS(DefChrom));
+
+    EXPECT_EQ(DrawDef::Remove("Zeta"), 0); // both of that name
+    EXPECT_FALSE(DrawDef::Exists("Zeta"));
+    EXPECT_EQ(DrawDef::Remove("Nothing"), 0);
+    DrawDefs left;
+    DrawDef::FetchAll(left);
+    EXPECT_EQ(left.GetSize(), 1);
+
+    DefChrom missing("Missing");
+    missing.m_id = 999999; // a row that is not there
+    EXPECT_NE(missing.Save(), 0);
+    EXPECT_EQ(missing.Store(), 0);
+}
+
 TEST_F(DefinitionsTest, StoringAgainReplacesTheRowAndCloneCopies) {
     DefChrom def("Chromatograms");
     def.m_changed = 1;

@@ -1,13 +1,13 @@
 // The factory's report methods: the wizard's templates and the default method of each kind
 // of database object, fetched by their fixed names.
-#include "platform/datamodel/CalCurveDb.h"
-#include "platform/datamodel/ChromDB.h"
-#include "platform/datamodel/Library.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/ResultSet.h"
-#include "platform/datamodel/SqlHelper.h"
-#include "report/PgFactory.h"
-#include "report/RptMethod.h"
+#include "platform/datamodel/results/CalCurveDb.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/results/ResultSet.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/signals/Library.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "report/engine/PgFactory.h"
+#include "report/engine/RptMethod.h"
 
 #include <memory>
 

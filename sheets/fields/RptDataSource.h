@@ -2,7 +2,7 @@
 // the dragging page's own format, written into the drop target's file when it asks.
 #pragma once
 
-#include "platform/mfc/COleDataSource.h"
+#include "platform/mfc/transfer/COleDataSource.h"
 
 class CObArray;
 

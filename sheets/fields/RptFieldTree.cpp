@@ -1,8 +1,8 @@
 #include "sheets/fields/RptFieldTree.h"
 
-#include "platform/framework/MImageList.h"
-#include "platform/framework/SumDef.h"
-#include "report/PgFactory.h"
+#include "platform/framework/fields/SumDef.h"
+#include "platform/framework/ui/MImageList.h"
+#include "report/engine/PgFactory.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // (WM_NOTIFY code 1); F2 renames a summary function in place.
 #pragma once
 
-#include "platform/mfc/CTreeCtrl.h"
+#include "platform/mfc/dialogs/CTreeCtrl.h"
 
 class EnumDefs;
 

@@ -1,11 +1,11 @@
 #include "sheets/fields/RptGrpList.h"
 
-#include "platform/framework/FieldCol.h"
-#include "platform/framework/FieldSum.h"
-#include "platform/framework/MObArray.h"
-#include "platform/framework/SumDef.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CException.h"
+#include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/fields/SumDef.h"
+#include "platform/framework/types/MObArray.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/objects/CException.h"
 #include "platform/win32/kernel/Atom.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // keeps only the elements of the list's own exact class.
 #pragma once
 
-#include "platform/mfc/CObject.h"
+#include "platform/mfc/objects/CObject.h"
 
 class CFile;
 class CObArray;

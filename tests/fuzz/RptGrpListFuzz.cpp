@@ -1,8 +1,8 @@
 // Reads any bytes as a report-group list of one of the four kinds (the first byte picks which),
 // as a drop or a paste hands them over. What is kept is of the kind's exact class, writes and
 // reads back to as many elements, and is freed without a leak.
-#include "platform/framework/MObArray.h"
-#include "platform/mfc/CFile.h"
+#include "platform/framework/types/MObArray.h"
+#include "platform/mfc/objects/CFile.h"
 #include "sheets/fields/RptGrpList.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -1,10 +1,10 @@
 // The wizard's template methods and the default report methods, fetched by their fixed names.
-#include "platform/datamodel/ChromDB.h"
-#include "platform/datamodel/Method.h"
-#include "platform/datamodel/SqlHelper.h"
-#include "platform/framework/SqlCursor.h"
-#include "report/PgFactory.h"
-#include "report/RptMethod.h"
+#include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/database/SqlCursor.h"
+#include "report/engine/PgFactory.h"
+#include "report/engine/RptMethod.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>

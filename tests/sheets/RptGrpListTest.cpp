@@ -1,11 +1,11 @@
 // The report-group lists of the clipboard and of drags: written and read back, elements of
 // another class and lists cut short freed, and the drag source rendering only its own format.
 #include "sheets/fields/RptGrpList.h"
-#include "platform/framework/FieldCol.h"
-#include "platform/framework/FieldSum.h"
-#include "platform/framework/MObArray.h"
-#include "platform/framework/SumDef.h"
-#include "platform/mfc/CFile.h"
+#include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/fields/SumDef.h"
+#include "platform/framework/types/MObArray.h"
+#include "platform/mfc/objects/CFile.h"
 #include "sheets/fields/RptDataSource.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,0 @@
-#include "platform/datamodel/DefPatternChrom.h"
-
-IMPLEMENT_SERIAL(DefPatternChrom, DefChrom, 1)

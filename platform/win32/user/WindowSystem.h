@@ -209,6 +209,9 @@ bool RealClock();
 UINT NextMenuAnswer(const MenuRecord& shown);
 void ResetMenus();
 
+// The character a key types with the shift and control keys as given; 0 for none.
+char CharForKey(int vk, bool shift, bool control);
+
 // Text copied into a caller's buffer of maxCount characters, always terminated; returns the count copied.
 int CopyText(const std::string& text, LPSTR buffer, int maxCount);
 

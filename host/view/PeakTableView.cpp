@@ -32,7 +32,8 @@ void PeakTableView::ShowPeaks(Result& result) {
     SetRows(&rows);
     TableInteractor& table = *GetInteractor();
     table.SetStyles(table.GetStyles() | TS_COLPROPS | TS_MULTIROWS);
-    table.SetAllowedStates(table.GetAllowedStates() | StateEditing | StateColSelect);
+    table.SetAllowedStates(StateColSelect | StateRowSelect | StateEditing | StateCellRange | StateRowSizing |
+                           StateColSizing);
 }
 
 BOOL PeakTableView::OkToEditCell(const FieldDef* field, void*) {

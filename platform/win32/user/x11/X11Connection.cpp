@@ -49,7 +49,8 @@ unsigned int StockShape(ULONG_PTR id) {
     return XC_left_ptr;
 }
 
-// A visual of 24-bit true colour whose pixels are laid out as our rasters' (blue, green, red, unused).
+// A visual of 24-bit true colour whose pixels are laid out as our rasters' (blue, green, red, unused): the
+// screen's own when it is one, so that pictures of the screen show our windows as they are.
 Visual* PickVisual(::Display* d, int screen, int& depth) {
     XVisualInfo want{};
     want.screen = screen;
@@ -60,12 +61,16 @@ Visual* PickVisual(::Display* d, int screen, int& depth) {
         XGetVisualInfo(d, VisualScreenMask | VisualDepthMask | VisualClassMask, &want, &count);
     Visual* visual = DefaultVisual(d, screen);
     depth = DefaultDepth(d, screen);
+    const XVisualInfo* chosen = nullptr;
     for (int i = 0; i < count; ++i) {
-        if (found[i].red_mask == 0xFF0000 && found[i].green_mask == 0xFF00 && found[i].blue_mask == 0xFF) {
-            visual = found[i].visual;
-            depth = 24;
-            break;
-        }
+        bool ours =
+            found[i].red_mask == 0xFF0000 && found[i].green_mask == 0xFF00 && found[i].blue_mask == 0xFF;
+        if (ours && (!chosen || found[i].visual == DefaultVisual(d, screen)))
+            chosen = &found[i];
+    }
+    if (chosen) {
+        visual = chosen->visual;
+        depth = 24;
     }
     if (found)
         XFree(found);

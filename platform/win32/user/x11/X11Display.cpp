@@ -15,10 +15,14 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zvr::x11 {
 
 namespace {
+
+// Rounds of bringing the display up to date and reading from it, at most, before the pump goes on.
+constexpr int kRounds = 4;
 
 // A lost connection cannot be recovered: Xlib ends the program after this handler in any case.
 std::string g_program;
@@ -70,6 +74,7 @@ struct X11Display::Shown {
     void* bits = nullptr;
     XImage* image = nullptr;
     RECT dirty{0, 0, 0, 0}; // window coordinates
+    bool presented = false; // once, for the log
 
     ~Shown() {
         if (image) {
@@ -258,6 +263,8 @@ void X11Display::Present() {
                   (unsigned)Width(area), (unsigned)Height(area));
         s.dirty = {0, 0, 0, 0};
         presented = true;
+        if (!std::exchange(s.presented, true))
+            Log("shown " + s.title);
     }
     if (!presented)
         return;
@@ -316,19 +323,26 @@ void X11Display::SyncCursor() {
 // The pump
 
 bool X11Display::Pump() {
-    SyncWindows();
-    Present();
-    SyncGrab();
-    SyncFocus();
-    SyncCursor();
-    bool fed = ReadEvents();
-    XFlush(m_x->display);
-    return fed;
+    // Events that feed nothing may still change what is to be shown (a window mapped or exposed): another
+    // round shows it.
+    for (int round = 0; round < kRounds; ++round) {
+        SyncWindows();
+        Present();
+        SyncGrab();
+        SyncFocus();
+        SyncCursor();
+        int read = 0;
+        bool fed = ReadEvents(read);
+        XFlush(m_x->display);
+        if (fed || !read)
+            return fed;
+    }
+    return false;
 }
 
-bool X11Display::ReadEvents() {
+bool X11Display::ReadEvents(int& read) {
     bool fed = false;
-    while (XPending(m_x->display)) {
+    for (; XPending(m_x->display); ++read) {
         XEvent event;
         XNextEvent(m_x->display, &event);
         // Of a run of motions only the last counts.
@@ -343,6 +357,7 @@ bool X11Display::ReadEvents() {
 }
 
 void X11Display::Wait(DWORD milliseconds) {
+    Present();
     XFlush(m_x->display);
     if (XPending(m_x->display))
         return;

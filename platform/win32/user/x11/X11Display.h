@@ -50,7 +50,7 @@ private:
     void SyncGrab();
     void SyncFocus();
     void SyncCursor();
-    bool ReadEvents();
+    bool ReadEvents(int& read);
     bool Handle(::_XEvent& event);
     bool HandleButton(Shown& shown, const ::_XEvent& event);
     bool HandleKey(const ::_XEvent& event);

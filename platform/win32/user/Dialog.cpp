@@ -1,7 +1,7 @@
 // Dialogs: creation from templates held as data, the dialog class's default procedure, keyboard navigation,
 // the default push button and modal loops.
-#include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>

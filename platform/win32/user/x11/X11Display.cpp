@@ -268,8 +268,11 @@ void X11Display::Present() {
     }
     if (!presented)
         return;
-    XFlush(m_x->display);
-    if (m_keyPending) {
+    if (!m_keyPending) {
+        XFlush(m_x->display);
+    } else {
+        // The key's picture counts as presented once the server has it.
+        XSync(m_x->display, False);
         m_keyPending = false;
         std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - m_keyRead;
         m_keyLatencies.push_back(took.count());

@@ -66,6 +66,13 @@ void OnPictureSignal(int) {
         g_display->Wake();
 }
 
+// What is left when the main window has gone (the clipboard's owner above all) goes with the program.
+void DestroyRemainingWindows() {
+    while (HWND window = ::FindWindowEx(nullptr, nullptr, nullptr, nullptr))
+        if (!::DestroyWindow(window))
+            break;
+}
+
 // The first result with peaks, 0 when there is none.
 UINT FirstResultWithPeaks() {
     DbQuery query("SELECT r.id FROM result r WHERE EXISTS (SELECT 1 FROM peak p WHERE p.result_id = r.id) "
@@ -139,6 +146,7 @@ int Show(const ViewOptions& options, const Log& log, const std::string& picture)
     });
     while (AfxPumpMessage()) {
     }
+    DestroyRemainingWindows();
     return 0;
 }
 

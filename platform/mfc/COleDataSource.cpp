@@ -169,7 +169,8 @@ bool IsButtonRelease(UINT message) {
 }
 
 DWORD KeysOf(const MSG& msg) {
-    DWORD keys = static_cast<DWORD>(msg.wParam) & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
+    DWORD keys =
+        static_cast<DWORD>(msg.wParam) & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
     if (msg.message == WM_LBUTTONUP) {
         keys &= ~MK_LBUTTON;
     } else if (msg.message == WM_RBUTTONUP) {
@@ -303,7 +304,8 @@ void COleDataSource::SetClipboard() {
     for (const FORMATETC& format : m_formats) {
         auto cached = std::find_if(m_cached.begin(), m_cached.end(),
                                    [&format](const Cached& c) { return c.format == format.cfFormat; });
-        ::SetClipboardData(format.cfFormat, cached == m_cached.end() ? nullptr : ZvrCopyGlobal(cached->block));
+        ::SetClipboardData(format.cfFormat,
+                           cached == m_cached.end() ? nullptr : ZvrCopyGlobal(cached->block));
     }
     ::CloseClipboard();
 }
@@ -324,19 +326,19 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD allowedEffects, LPCRECT, COleDropSou
     DragSession session(this, allowedEffects);
     for (;;) {
         MSG msg;
-        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            session.Leave(); // nothing more will come: the drag ends without a drop
-            return DROPEFFECT_NONE;
-        }
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        // Waits for the person's next move on a display; with scripted input, a script run out ends the
+        // drag without a drop, as a real quit does (which the outer loop sees too).
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            if (msg.lParam == 0)
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
             session.Leave();
             return DROPEFFECT_NONE;
         }
         if (msg.message == WM_MOUSEMOVE || IsButtonRelease(msg.message)) {
             const DWORD keys = KeysOf(msg);
-            const COleDropSource::Answer answer =
-                IsButtonRelease(msg.message) ? source->QueryContinueDrag(FALSE, keys) : COleDropSource::Continue;
+            const COleDropSource::Answer answer = IsButtonRelease(msg.message)
+                                                      ? source->QueryContinueDrag(FALSE, keys)
+                                                      : COleDropSource::Continue;
             if (answer == COleDropSource::Drop) {
                 return session.Drop(ScreenPointOf(msg), keys);
             }

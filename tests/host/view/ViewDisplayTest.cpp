@@ -43,8 +43,6 @@ protected:
                  ("zvr2-view-test-" + std::to_string(getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        // What an earlier test left on the clipboard is no one's now.
-        Shell("printf '' | xclip -selection clipboard -i -l 1 >/dev/null 2>&1 &");
         view = std::make_unique<ViewProcess>(ZVR2_DEMO_DB, folder.string());
         ASSERT_TRUE(view->Started()) << view->Errors();
     }

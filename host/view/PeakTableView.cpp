@@ -1,8 +1,8 @@
 #include "host/view/PeakTableView.h"
 
-#include "platform/mfc/CDC.h"
-#include "table/TableDrawable.h"
-#include "table/TableInteractor.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "table/drawing/TableDrawable.h"
+#include "table/interaction/TableInteractor.h"
 
 IMPLEMENT_DYNCREATE(PeakTableView, TableView)
 

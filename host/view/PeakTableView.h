@@ -2,9 +2,9 @@
 // members; the name can be edited, the rest is read. Edits are told to the host's log.
 #pragma once
 
-#include "platform/datamodel/Result.h"
-#include "platform/framework/FieldDefs.h"
-#include "table/TableView.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "table/windows/TableView.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // result's peak table first. Closing it ends the program.
 #pragma once
 
-#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/windows/CFrameWnd.h"
 #include "views/MTabWnd.h"
 
 #include <functional>

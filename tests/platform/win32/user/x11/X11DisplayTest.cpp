@@ -130,8 +130,11 @@ TEST_F(X11DisplayTest, APictureOnOurClipboardPastesElsewhereAsPng) {
 }
 
 TEST_F(X11DisplayTest, AnotherProgramsTextComesInAsLatin1) {
-    // Beyond Latin-1 a character becomes '?'; the owner stays until it has served a read.
-    Shell("printf 'caf\\303\\251 \\342\\202\\254 5' | xclip -selection clipboard -i -l 2 >/dev/null 2>&1");
+    // Beyond Latin-1 a character becomes '?'.
+    Shell("printf 'caf\\303\\251 \\342\\202\\254 5' | xclip -selection clipboard -i >/dev/null 2>&1");
+    // xclip takes the selection in its own time.
+    for (int i = 0; i < 100 && !IsClipboardFormatAvailable(CF_TEXT); ++i)
+        backEnd->Wait(20);
     ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << log;
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE block = GetClipboardData(CF_TEXT);

@@ -169,8 +169,7 @@ bool IsButtonRelease(UINT message) {
 }
 
 DWORD KeysOf(const MSG& msg) {
-    DWORD keys =
-        static_cast<DWORD>(msg.wParam) & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
+    DWORD keys = static_cast<DWORD>(msg.wParam) & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
     if (msg.message == WM_LBUTTONUP) {
         keys &= ~MK_LBUTTON;
     } else if (msg.message == WM_RBUTTONUP) {
@@ -304,8 +303,7 @@ void COleDataSource::SetClipboard() {
     for (const FORMATETC& format : m_formats) {
         auto cached = std::find_if(m_cached.begin(), m_cached.end(),
                                    [&format](const Cached& c) { return c.format == format.cfFormat; });
-        ::SetClipboardData(format.cfFormat,
-                           cached == m_cached.end() ? nullptr : ZvrCopyGlobal(cached->block));
+        ::SetClipboardData(format.cfFormat, cached == m_cached.end() ? nullptr : ZvrCopyGlobal(cached->block));
     }
     ::CloseClipboard();
 }
@@ -336,9 +334,8 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD allowedEffects, LPCRECT, COleDropSou
         }
         if (msg.message == WM_MOUSEMOVE || IsButtonRelease(msg.message)) {
             const DWORD keys = KeysOf(msg);
-            const COleDropSource::Answer answer = IsButtonRelease(msg.message)
-                                                      ? source->QueryContinueDrag(FALSE, keys)
-                                                      : COleDropSource::Continue;
+            const COleDropSource::Answer answer =
+                IsButtonRelease(msg.message) ? source->QueryContinueDrag(FALSE, keys) : COleDropSource::Continue;
             if (answer == COleDropSource::Drop) {
                 return session.Drop(ScreenPointOf(msg), keys);
             }

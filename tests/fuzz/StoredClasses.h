@@ -18,9 +18,11 @@
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefLCCalPtTable.h"
 #include "platform/datamodel/DefListings.h"
+#include "platform/datamodel/DefManTune.h"
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DefPatBadTimeTable.h"
+#include "platform/datamodel/DefPatternChrom.h"
 #include "platform/datamodel/DefPatternPlot.h"
 #include "platform/datamodel/DefPatternResult.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
@@ -101,8 +103,8 @@
 
 namespace zvr::fuzz {
 
-inline const std::array<const CRuntimeClass*, 147>& StoredClasses() {
-    static const std::array<const CRuntimeClass*, 147> classes = {
+inline const std::array<const CRuntimeClass*, 154>& StoredClasses() {
+    static const std::array<const CRuntimeClass*, 154> classes = {
         RUNTIME_CLASS(Method),          RUNTIME_CLASS(DrawDef),           RUNTIME_CLASS(DrawDef2D),
         RUNTIME_CLASS(DefChrom),        RUNTIME_CLASS(DefTable),          RUNTIME_CLASS(Def3D),
         RUNTIME_CLASS(DefContour),      RUNTIME_CLASS(DefSpecIndex),      RUNTIME_CLASS(DefGPCDistPlot),
@@ -153,7 +155,9 @@ inline const std::array<const CRuntimeClass*, 147>& StoredClasses() {
         RUNTIME_CLASS(CellDef),         RUNTIME_CLASS(SampleSetLine),     RUNTIME_CLASS(DefSampleSetMth),
         RUNTIME_CLASS(GrpSampleSetMth), RUNTIME_CLASS(CObArray),          RUNTIME_CLASS(CObList),
         RUNTIME_CLASS(CStringArray),    RUNTIME_CLASS(CStringList),       RUNTIME_CLASS(CDWordArray),
-        RUNTIME_CLASS(CWordArray),      RUNTIME_CLASS(CByteArray),
+        RUNTIME_CLASS(CWordArray),      RUNTIME_CLASS(CByteArray),        RUNTIME_CLASS(DefPatternChrom),
+        RUNTIME_CLASS(DefPdaCalPlot),   RUNTIME_CLASS(DefManTune),        RUNTIME_CLASS(DefSysInfo),
+        RUNTIME_CLASS(DefSampleSet),    RUNTIME_CLASS(DefErrorLog),       RUNTIME_CLASS(DefGPCLSDebeyePlot),
     };
     return classes;
 }

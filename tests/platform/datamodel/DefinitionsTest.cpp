@@ -5,7 +5,10 @@
 #include "platform/datamodel/DefCalPlot.h"
 #include "platform/datamodel/DefChrom.h"
 #include "platform/datamodel/DefGPCDistPlot.h"
+#include "platform/datamodel/DefListings.h"
+#include "platform/datamodel/DefManTune.h"
 #include "platform/datamodel/DefMatchPlot.h"
+#include "platform/datamodel/DefPatternChrom.h"
 #include "platform/datamodel/DefPatternPlot.h"
 #include "platform/datamodel/DefSpectraPlot.h"
 #include "platform/datamodel/Method.h"
@@ -77,7 +80,7 @@ TEST_F(DefinitionsTest, FontsTakeTheDeviceContextsUnits) {
     LOGFONT made;
     ASSERT_NE(font.GetLogFont(&made), 0);
     EXPECT_EQ(made.lfHeight, -111); // 8 points
-    lf.lfHeight = INT_MIN;               // a damaged definition's height
+    lf.lfHeight = INT_MIN;          // a damaged definition's height
     def.SetLogFont(lf, 0);
     def.GetLogFont(&dc, lf, 0);
     EXPECT_NE(lf.lfHeight, INT_MIN);
@@ -190,16 +193,18 @@ void Customise(DrawDef2D& def) {
 }
 
 TEST_F(DefinitionsTest, EveryDefinitionClassSurvivesStorage) {
-    const CRuntimeClass* classes[] = {RUNTIME_CLASS(DrawDef2D),      RUNTIME_CLASS(DefChrom),
-                                      RUNTIME_CLASS(DefContour),     RUNTIME_CLASS(Def3D),
-                                      RUNTIME_CLASS(DefSpectraPlot), RUNTIME_CLASS(DefExtractPlot),
-                                      RUNTIME_CLASS(DefSpecIndex),   RUNTIME_CLASS(DefPatternPlot),
-                                      RUNTIME_CLASS(DefMatchPlot),   RUNTIME_CLASS(DefTriplePlot),
-                                      RUNTIME_CLASS(DefPurity),      RUNTIME_CLASS(DefLCCalPlot),
-                                      RUNTIME_CLASS(DefGPCCalPlot),  RUNTIME_CLASS(DefGPCViscCalPlot),
-                                      RUNTIME_CLASS(DefGPCDistPlot), RUNTIME_CLASS(DefGPCGenDistPlot),
+    const CRuntimeClass* classes[] = {RUNTIME_CLASS(DrawDef2D),           RUNTIME_CLASS(DefChrom),
+                                      RUNTIME_CLASS(DefContour),          RUNTIME_CLASS(Def3D),
+                                      RUNTIME_CLASS(DefSpectraPlot),      RUNTIME_CLASS(DefExtractPlot),
+                                      RUNTIME_CLASS(DefSpecIndex),        RUNTIME_CLASS(DefPatternPlot),
+                                      RUNTIME_CLASS(DefMatchPlot),        RUNTIME_CLASS(DefTriplePlot),
+                                      RUNTIME_CLASS(DefPurity),           RUNTIME_CLASS(DefLCCalPlot),
+                                      RUNTIME_CLASS(DefGPCCalPlot),       RUNTIME_CLASS(DefGPCViscCalPlot),
+                                      RUNTIME_CLASS(DefGPCDistPlot),      RUNTIME_CLASS(DefGPCGenDistPlot),
                                       RUNTIME_CLASS(DefGPCLSConformPlot), RUNTIME_CLASS(DefGPCLSRayPlot),
-                                      RUNTIME_CLASS(DefGPCVLawPlot)};
+                                      RUNTIME_CLASS(DefGPCVLawPlot),      RUNTIME_CLASS(DefGPCLSDebeyePlot),
+                                      RUNTIME_CLASS(DefPatternChrom),     RUNTIME_CLASS(DefPdaCalPlot),
+                                      RUNTIME_CLASS(DefManTune)};
     for (const CRuntimeClass* cls : classes) {
         SCOPED_TRACE(cls->m_lpszClassName);
         std::unique_ptr<DrawDef2D> def(static_cast<DrawDef2D*>(cls->CreateObject()));
@@ -267,6 +272,29 @@ TEST_F(DefinitionsTest, EveryDefinitionClassSurvivesStorage) {
         static_cast<DefPatternPlot*>(DrawDef::Fetch(pattern.Store())));
     ASSERT_NE(patternBack, nullptr);
     EXPECT_EQ(patternBack->m_listB, 0);
+}
+
+// The object listings carry only the base part; they come back as their own class with it.
+TEST_F(DefinitionsTest, ObjectListingsSurviveStorage) {
+    for (const CRuntimeClass* cls :
+         {RUNTIME_CLASS(DefSysInfo), RUNTIME_CLASS(DefSampleSet), RUNTIME_CLASS(DefErrorLog)}) {
+        SCOPED_TRACE(cls->m_lpszClassName);
+        std::unique_ptr<DrawDef> def(static_cast<DrawDef*>(cls->CreateObject()));
+        ASSERT_NE(def, nullptr);
+        def->m_name = "Listing";
+        def->m_size = CSize(7000, 300);
+        def->SetFontColor(1, RGB(1, 2, 3));
+        std::unique_ptr<DrawDef> back(DrawDef::Fetch(def->Store(0)));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetRuntimeClass(), cls);
+        EXPECT_EQ(Bytes(*back), Bytes(*def));
+    }
+    DefManTune tune("Tune");
+    tune.m_allSettings = 0;
+    std::unique_ptr<DrawDef> back(DrawDef::Fetch(tune.Store(0)));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetRuntimeClass(), RUNTIME_CLASS(DefManTune));
+    EXPECT_EQ(static_cast<DefManTune*>(back.get())->m_allSettings, 0);
 }
 
 TEST_F(DefinitionsTest, StoringAgainReplacesTheRowAndCloneCopies) {

@@ -1,0 +1,10 @@
+#include "platform/datamodel/DefManTune.h"
+
+#include "platform/datamodel/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefManTune, DrawDef2D, 1)
+
+void DefManTune::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::Io(ar, m_allSettings);
+}

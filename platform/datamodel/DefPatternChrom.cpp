@@ -1,0 +1,3 @@
+#include "platform/datamodel/DefPatternChrom.h"
+
+IMPLEMENT_SERIAL(DefPatternChrom, DefChrom, 1)

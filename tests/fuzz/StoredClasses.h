@@ -25,6 +25,7 @@
 #include "platform/datamodel/DefPatternChrom.h"
 #include "platform/datamodel/DefPatternPlot.h"
 #include "platform/datamodel/DefPatternResult.h"
+#include "platform/datamodel/DefPlate.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
 #include "platform/datamodel/DefSSSumPlot.h"
 #include "platform/datamodel/DefShape.h"
@@ -40,6 +41,7 @@
 #include "platform/datamodel/MethSet.h"
 #include "platform/datamodel/Method.h"
 #include "platform/datamodel/MethodRecord.h"
+#include "platform/datamodel/PlateDef.h"
 #include "platform/datamodel/ProcMethLC.h"
 #include "platform/datamodel/SpectExtract.h"
 #include "platform/framework/CalCurve.h"
@@ -103,8 +105,8 @@
 
 namespace zvr::fuzz {
 
-inline const std::array<const CRuntimeClass*, 154>& StoredClasses() {
-    static const std::array<const CRuntimeClass*, 154> classes = {
+inline const std::array<const CRuntimeClass*, 156>& StoredClasses() {
+    static const std::array<const CRuntimeClass*, 156> classes = {
         RUNTIME_CLASS(Method),          RUNTIME_CLASS(DrawDef),           RUNTIME_CLASS(DrawDef2D),
         RUNTIME_CLASS(DefChrom),        RUNTIME_CLASS(DefTable),          RUNTIME_CLASS(Def3D),
         RUNTIME_CLASS(DefContour),      RUNTIME_CLASS(DefSpecIndex),      RUNTIME_CLASS(DefGPCDistPlot),
@@ -158,6 +160,7 @@ inline const std::array<const CRuntimeClass*, 154>& StoredClasses() {
         RUNTIME_CLASS(CWordArray),      RUNTIME_CLASS(CByteArray),        RUNTIME_CLASS(DefPatternChrom),
         RUNTIME_CLASS(DefPdaCalPlot),   RUNTIME_CLASS(DefManTune),        RUNTIME_CLASS(DefSysInfo),
         RUNTIME_CLASS(DefSampleSet),    RUNTIME_CLASS(DefErrorLog),       RUNTIME_CLASS(DefGPCLSDebeyePlot),
+        RUNTIME_CLASS(PlateDef),        RUNTIME_CLASS(DefPlate),
     };
     return classes;
 }

@@ -15,11 +15,14 @@
 #include "platform/datamodel/DefInfo.h"
 #include "platform/datamodel/DefLCCalPtTable.h"
 #include "platform/datamodel/DefListings.h"
+#include "platform/datamodel/DefManTune.h"
 #include "platform/datamodel/DefMatchPlot.h"
 #include "platform/datamodel/DefPage.h"
 #include "platform/datamodel/DefPatBadTimeTable.h"
+#include "platform/datamodel/DefPatternChrom.h"
 #include "platform/datamodel/DefPatternPlot.h"
 #include "platform/datamodel/DefPatternResult.h"
+#include "platform/datamodel/DefPlate.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
 #include "platform/datamodel/DefSSSumPlot.h"
 #include "platform/datamodel/DefShape.h"
@@ -125,6 +128,7 @@ const std::vector<ClassPages>& PageTable() {
          {Page<PgTable>(), {&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgPen>(), Page<PgName>()}},
         {RUNTIME_CLASS(DefLCCalAvgTable),
          {Page<PgTable>(), {&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgPen>(), Page<PgName>()}},
+        {RUNTIME_CLASS(DefPatternChrom), {Page<PgFont>(), Page<PgPen>(), Page<PgLegend>()}},
         {RUNTIME_CLASS(DefPatternPlot),
          {Page<PgPatternPlot>(),
           Page<Pg2DScaling>(),
@@ -139,6 +143,7 @@ const std::vector<ClassPages>& PageTable() {
          {Page<PgTable>(), {&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgPen>(), Page<PgName>()}},
         {RUNTIME_CLASS(DefPatternResult),
          {Page<PgLegend>(), {&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgName>()}},
+        {RUNTIME_CLASS(DefPlate), {Page<PgPlate>(), Page<PgFont>(), Page<PgPen>(), Page<PgBars>()}},
         {RUNTIME_CLASS(DefComposite), {{&Make<PgOrderBy>, kSheetOnly}, Page<PgName>()}},
         {RUNTIME_CLASS(DefPage), {Page<PgName>()}},
         {RUNTIME_CLASS(DefInstMth),
@@ -148,14 +153,17 @@ const std::vector<ClassPages>& PageTable() {
         {RUNTIME_CLASS(DefRptMth), {{&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgName>()}},
         {RUNTIME_CLASS(DefExportMth),
          {Page<PgExportMth>(), {&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgName>()}},
+        {RUNTIME_CLASS(DefSysInfo), {{&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgName>()}},
         {RUNTIME_CLASS(DefVial),
          {Page<PgVial>(), {&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgPen>(), Page<PgName>()}},
+        {RUNTIME_CLASS(DefSampleSet), {{&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgName>()}},
         {RUNTIME_CLASS(DefSampleSetMth),
          {Page<PgSampleSetMth>(),
           {&Make<PgOrderBy>, kSheetOnly},
           Page<PgFont>(),
           Page<PgPen>(),
           Page<PgName>()}},
+        {RUNTIME_CLASS(DefErrorLog), {{&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgName>()}},
         {RUNTIME_CLASS(DefMthSet),
          {Page<PgMthSet>(), {&Make<PgOrderBy>, kSheetOnly}, Page<PgFont>(), Page<PgPen>(), Page<PgName>()}},
         {RUNTIME_CLASS(DefPurity),
@@ -207,6 +215,7 @@ const std::vector<ClassPages>& PageTable() {
           Page<PgFont>(),
           Page<PgPen>(),
           Page<PgName>()}},
+        {RUNTIME_CLASS(DefPdaCalPlot), {Page<PgFont>(), Page<PgPen>()}},
         {RUNTIME_CLASS(DefSpectraTable),
          {Page<PgSpectraTable>(),
           {&Make<PgOrderBy>, kSheetOnly},
@@ -255,6 +264,7 @@ const std::vector<ClassPages>& PageTable() {
           Page<PgFont>(),
           Page<PgPen>(),
           Page<PgName>()}},
+        {RUNTIME_CLASS(DefManTune), {Page<PgManTune>(), Page<PgFont>(), Page<PgPen>()}},
         {RUNTIME_CLASS(DefGPCDistPlot),
          {Page<PgGPCDistPlot>(),
           Page<PgOverlay>(),

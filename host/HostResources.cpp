@@ -20,17 +20,23 @@ std::filesystem::path BinaryFolder(const char* argv0) {
 } // namespace
 
 HostResources::~HostResources() {
-    if (m_module)
-        ResourceFreeModule(m_module);
+    for (HINSTANCE module : m_modules)
+        ResourceFreeModule(module);
 }
 
 bool HostResources::Load(const char* argv0, std::string& error) {
-    const std::filesystem::path path = BinaryFolder(argv0) / kFileName;
-    std::string reason;
-    m_module = ResourceLoadModule(path.c_str(), &reason);
-    if (!m_module)
-        error = "cannot load the host resources " + path.string() + ": " + reason;
-    return m_module != nullptr;
+    const std::filesystem::path folder = BinaryFolder(argv0);
+    for (const char* name : kFileNames) {
+        const std::filesystem::path path = folder / name;
+        std::string reason;
+        HINSTANCE module = ResourceLoadModule(path.c_str(), &reason);
+        if (!module) {
+            error = "cannot load the host resources " + path.string() + ": " + reason;
+            return false;
+        }
+        m_modules.push_back(module);
+    }
+    return true;
 }
 
 } // namespace zvr::host

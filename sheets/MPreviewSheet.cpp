@@ -10,10 +10,6 @@ ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-namespace {
-constexpr int kTabTextSize = 64;
-}
-
 MPreviewSheet::MPreviewSheet() = default;
 
 MPreviewSheet::MPreviewSheet(UINT captionId, CWnd* owner, DrawDef* def, int flag, MDrawable* drawable)
@@ -43,31 +39,21 @@ void MPreviewSheet::AddPages(int flag) {
         AddPage(pages[i]);
 }
 
+// The tabs get their captions before the base lays the sheet out, so that the rows of tabs are counted
+// with the texts they show.
 BOOL MPreviewSheet::OnInitDialog() {
+    SetTabCaptions();
     const BOOL result = MPropertySheet::OnInitDialog();
     ModifyStyleEx(0, WS_EX_CONTEXTHELP);
-    SetTabCaptions();
     if (PgFactory::HasPreviewWindow(m_pDef))
         CenterWindow();
     return result;
 }
 
 void MPreviewSheet::SetTabCaptions() {
-    auto tab = (HWND)SendMessage(PSM_GETTABCONTROL);
-    for (int i = 0; tab && i < GetPageCount(); ++i) {
-        auto* page = dynamic_cast<MPreviewPage*>(GetPage(i));
-        CString caption;
-        if (!page || !page->m_nTabCaptionId || !caption.LoadString(page->m_nTabCaptionId))
-            continue;
-        char text[kTabTextSize] = "";
-        TCITEM item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = kTabTextSize;
-        ::SendMessage(tab, TCM_GETITEM, (WPARAM)i, (LPARAM)&item);
-        item.pszText = const_cast<char*>((LPCTSTR)caption);
-        ::SendMessage(tab, TCM_SETITEM, (WPARAM)i, (LPARAM)&item);
-    }
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<MPreviewPage*>(GetPage(i)); page && page->m_nTabCaptionId)
+            page->m_nIDCaption = page->m_nTabCaptionId;
 }
 
 // Every page that was shown must take the apply, not only the active one: the first that refuses stops

@@ -76,8 +76,10 @@ void MPreviewSheet::OnDestroy() {
 
 BOOL MPreviewSheet::SetActivePage(CRuntimeClass* pageClass) {
     for (int i = 0; i < GetPageCount(); ++i)
-        if (GetPage(i) && GetPage(i)->GetRuntimeClass() == pageClass)
-            return CPropertySheet::SetActivePage(i);
+        if (GetPage(i) && GetPage(i)->GetRuntimeClass() == pageClass) {
+            CPropertySheet::SetActivePage(i);
+            return TRUE;
+        }
     return FALSE;
 }
 

@@ -28,7 +28,8 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // Makes the first page of exactly that class the active one; FALSE (nothing changed) when none is.
+    // Makes the first page of exactly that class the active one (if the active page lets go); FALSE,
+    // nothing changed, when no page is of that class.
     BOOL SetActivePage(CRuntimeClass* pageClass);
     using CPropertySheet::SetActivePage;
 

@@ -19,9 +19,11 @@
 #include "sheets/pages/look/PgFont.h"
 #include "sheets/pages/look/PgPen.h"
 #include "sheets/pages/plot/PgGPCCalPlot.h"
+#include "tests/fuzz/StoredClasses.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,24 @@ TEST_F(MPreviewSheetTest, TheSheetShowsTheFactorysPagesWithTheCaptionsTheFactory
     for (int i = 0; i < sheet.GetPageCount(); ++i) {
         EXPECT_TRUE(sheet.SetActivePage(i));
         EXPECT_TRUE(::IsWindow(sheet.GetPage(i)->m_hWnd)) << i;
+    }
+}
+
+TEST_F(MPreviewSheetTest, EveryPageOfEveryDefinitionShowsInBothKindsOfSheet) {
+    for (const CRuntimeClass* cls : zvr::fuzz::StoredClasses()) {
+        if (!cls->IsDerivedFrom(RUNTIME_CLASS(DrawDef)))
+            continue;
+        std::unique_ptr<CObject> def(cls->CreateObject());
+        for (int flag : {0, 1}) {
+            MPreviewSheet sheet("Sheet", nullptr, static_cast<DrawDef*>(def.get()), flag, nullptr);
+            if (sheet.GetPageCount() == 0)
+                continue;
+            ASSERT_TRUE(sheet.Create()) << cls->m_lpszClassName;
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                sheet.SetActivePage(i);
+                EXPECT_EQ(sheet.GetActiveIndex(), i) << cls->m_lpszClassName << " page " << i;
+            }
+        }
     }
 }
 

@@ -1,10 +1,10 @@
 #include "host/SheetJob.h"
 
 #include "host/PageWriter.h"
-#include "platform/datamodel/Method.h"
-#include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/win32/user/UserHooks.h"
-#include "report/RptMethod.h"
+#include "report/engine/RptMethod.h"
 #include "sheets/MPreviewSheet.h"
 
 namespace zvr::host {

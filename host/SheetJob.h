@@ -3,7 +3,7 @@
 // page written as a PNG.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "sheets/MPreviewPage.h"
 
-#include "platform/framework/ProjectContext.h"
+#include "platform/framework/database/ProjectContext.h"
 #include "sheets/MPreviewSheet.h"
 
 IMPLEMENT_DYNCREATE(MPreviewPage, MPropertyPage)

@@ -3,7 +3,7 @@
 // its owner window of each Apply. It owns its pages; never the definition, the owner or the drawable.
 #pragma once
 
-#include "platform/framework/MPropertySheet.h"
+#include "platform/framework/ui/MPropertySheet.h"
 #include "sheets/MPreviewWnd.h"
 
 class DrawDef;

@@ -1,7 +1,7 @@
 #include "sheets/MPreviewWnd.h"
 
-#include "platform/framework/MDrawable.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "sheets/MPreviewSheet.h"
 

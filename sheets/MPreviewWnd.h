@@ -3,7 +3,7 @@
 // with a sunken edge. Whoever wants the preview creates and places its window.
 #pragma once
 
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/windows/CWnd.h"
 
 class CDC;
 

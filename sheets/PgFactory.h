@@ -2,9 +2,9 @@
 // PgFactory::HasPreviewWindow, with the page array they fill.
 #pragma once
 
-#include "platform/mfc/CArray.h"
-#include "platform/mfc/CObArray.h"
-#include "platform/mfc/CPropertySheet.h"
-#include "report/PgFactory.h"
+#include "platform/mfc/collections/CArray.h"
+#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/dialogs/CPropertySheet.h"
+#include "report/engine/PgFactory.h"
 
 using PropertyPageArray = CTypedPtrArray<CObArray, CPropertyPage*>;

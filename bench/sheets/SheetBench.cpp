@@ -1,7 +1,7 @@
 // The property sheet of a report table, the definition with the most pages and the largest: opened with
 // its pages, each page shown, and closed, as a user looking through its properties does.
-#include "platform/datamodel/DefTable.h"
-#include "platform/framework/FieldDef.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/framework/fields/FieldDef.h"
 #include "platform/win32/kernel/Resource.h"
 #include "sheets/MPreviewSheet.h"
 

@@ -1,6 +1,6 @@
 #include "platform/datamodel/DefManTune.h"
 
-#include "platform/datamodel/ArchiveRecords.h"
+#include "platform/datamodel/definitions/ArchiveRecords.h"
 
 IMPLEMENT_SERIAL(DefManTune, DrawDef2D, 1)
 

@@ -4,7 +4,7 @@
 // Archive (schema 1), after the DrawDef2D part: the switch.
 #pragma once
 
-#include "platform/datamodel/DrawDef2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
 
 class DefManTune : public DrawDef2D {
     DECLARE_SERIAL(DefManTune)

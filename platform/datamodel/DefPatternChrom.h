@@ -2,7 +2,7 @@
 // chromatogram definition of its own kind, shown in the interactive views only.
 #pragma once
 
-#include "platform/datamodel/DefChrom.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
 
 class DefPatternChrom : public DefChrom {
     DECLARE_SERIAL(DefPatternChrom)

@@ -1,6 +1,6 @@
 #include "platform/datamodel/DefPlate.h"
 
-#include "platform/datamodel/ArchiveRecords.h"
+#include "platform/datamodel/definitions/ArchiveRecords.h"
 
 IMPLEMENT_SERIAL(DefPlate, DrawDef, 1)
 

@@ -3,7 +3,7 @@
 // labels take the definition's first font.
 #pragma once
 
-#include "platform/datamodel/DrawDef.h"
+#include "platform/datamodel/definitions/DrawDef.h"
 
 class DefPlate : public DrawDef {
     DECLARE_SERIAL(DefPlate)

@@ -1,7 +1,7 @@
 #include "platform/datamodel/PlateDef.h"
 
-#include "platform/datamodel/ArchiveRecords.h"
-#include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+#include "platform/datamodel/methods/MethodStore.h"
 
 #include <cmath>
 #include <string>

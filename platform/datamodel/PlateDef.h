@@ -7,8 +7,8 @@
 // a viewer allocate without bound.
 #pragma once
 
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
 
 class PlateDef : public CObject {
     DECLARE_SERIAL(PlateDef)

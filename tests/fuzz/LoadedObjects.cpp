@@ -1,7 +1,7 @@
 #include "tests/fuzz/LoadedObjects.h"
 
-#include "platform/mfc/CObArray.h"
-#include "platform/mfc/CObList.h"
+#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/collections/CObList.h"
 
 #include <sanitizer/lsan_interface.h>
 

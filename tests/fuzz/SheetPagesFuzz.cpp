@@ -2,8 +2,8 @@
 // archive target, whose seeds serve here too), builds its property pages through the factory for both
 // sheet flags and shows each page in a headless preview sheet: the pages' first exchange reads what the
 // archive held, and nothing may crash or leak.
-#include "platform/datamodel/DrawDef.h"
-#include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/definitions/DrawDef.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/win32/kernel/Resource.h"
 #include "sheets/MPreviewSheet.h"
 #include "tests/fuzz/FuzzSupport.h"

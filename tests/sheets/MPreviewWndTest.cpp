@@ -2,9 +2,9 @@
 // extents of a rectangle upside down, and nothing drawn where there is no scale or no sheet.
 #include "sheets/MPreviewWnd.h"
 
-#include "platform/datamodel/DefShape.h"
-#include "platform/framework/MDrawable.h"
-#include "platform/mfc/CDC.h"
+#include "platform/datamodel/definitions/DefShape.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "sheets/MPreviewSheet.h"
 

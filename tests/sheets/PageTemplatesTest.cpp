@@ -1,7 +1,7 @@
 // The dialog templates of the pages, as the host holds them: every page the factory builds has one, and in
 // every template the controls lie within the page, no two overlap (a group box only frames whole
 // controls) and every text fits its control in the page's font.
-#include "platform/mfc/CDialog.h"
+#include "platform/mfc/dialogs/CDialog.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
 #include "sheets/MPreviewPage.h"

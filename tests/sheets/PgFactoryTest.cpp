@@ -2,9 +2,9 @@
 // which definition and with which tab caption; and which sheets show a preview.
 #include "sheets/PgFactory.h"
 
-#include "platform/datamodel/DefChrom.h"
-#include "platform/datamodel/DefSpecIndex.h"
-#include "platform/datamodel/DefTable.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "sheets/MPreviewPage.h"
 
 #include <gtest/gtest.h>

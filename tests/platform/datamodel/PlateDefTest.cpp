@@ -1,10 +1,10 @@
 // Plate layouts and plate display definitions: well-name letters, storage in the method table,
 // and layouts that no plate can have refused when they are read.
 #include "platform/datamodel/PlateDef.h"
-#include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/DefPlate.h"
-#include "platform/datamodel/MethodStore.h"
-#include "platform/framework/MsgBoard.h"
+#include "platform/datamodel/methods/MethodStore.h"
+#include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,6 @@
 
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,11 +26,10 @@ constexpr int kButtonRoom = 8;
 std::set<UINT> TemplateIds() {
     std::set<UINT> ids;
     std::ifstream file(kResources);
-    const std::regex dialog(R"(^DIALOG (\d+) )");
-    std::smatch m;
+    const std::string dialog = "DIALOG ";
     for (std::string line; std::getline(file, line);)
-        if (std::regex_search(line, m, dialog))
-            ids.insert((UINT)std::stoul(m[1]));
+        if (line.rfind(dialog, 0) == 0)
+            ids.insert((UINT)std::stoul(line.substr(dialog.size())));
     return ids;
 }
 

@@ -101,26 +101,31 @@ void DDX_Field(CDataExchange* pDX, int nIDC, const FieldDef* field, void* object
 }
 
 void DDX_CBField(CDataExchange* pDX, int nIDC, const FieldDef* field, void* object) {
-    auto* combo = static_cast<CComboBox*>(pDX->m_pDlgWnd->GetDlgItem(nIDC));
+    HWND combo = ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC);
     if (!field || !object || !combo)
         return;
+    const auto send = [combo](UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return ::SendMessage(combo, message, wParam, lParam);
+    };
     const EnumDefs* enums = field->GetEnumDefs();
     if (pDX->m_bSaveAndValidate) {
-        const int index = combo->GetCurSel();
+        const int index = (int)send(CB_GETCURSEL);
         if (index >= 0)
-            field->Set(object, enums ? (int)combo->GetItemData(index) : index);
+            field->Set(object, enums ? (int)send(CB_GETITEMDATA, (WPARAM)index) : index);
         return;
     }
-    if (enums && combo->GetCount() == 0)
-        for (int i = 0; i < enums->GetSize(); ++i)
-            combo->SetItemData(combo->AddString(enums->GetAt(i).m_text), (DWORD_PTR)enums->GetAt(i).m_value);
+    if (enums && send(CB_GETCOUNT) == 0)
+        for (int i = 0; i < enums->GetSize(); ++i) {
+            const LRESULT item = send(CB_ADDSTRING, 0, (LPARAM)(LPCTSTR)enums->GetAt(i).m_text);
+            send(CB_SETITEMDATA, (WPARAM)item, (LPARAM)enums->GetAt(i).m_value);
+        }
     int value = 0;
     field->Get(object, value);
     int selected = enums ? -1 : value;
-    for (int i = 0; enums && i < combo->GetCount(); ++i)
-        if ((int)combo->GetItemData(i) == value)
+    for (int i = 0; enums && i < (int)send(CB_GETCOUNT); ++i)
+        if ((int)send(CB_GETITEMDATA, (WPARAM)i) == value)
             selected = i;
-    combo->SetCurSel(selected);
+    send(CB_SETCURSEL, (WPARAM)selected);
 }
 
 BOOL FieldSpin(UINT spinId, CWnd* dialog, const FieldDef* field, double step) {

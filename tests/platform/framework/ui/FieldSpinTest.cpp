@@ -193,20 +193,22 @@ TEST_F(FieldSpinTest, AnIntegerFieldSpinWritesWholeNumbers) {
 TEST_F(FieldSpinTest, AnEnumerationFieldFillsItsComboAndStoresTheChosenValue) {
     Trace trace;
     Exchange(FALSE, trace);
-    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(303));
-    ASSERT_EQ(combo->GetCount(), 3);
-    EXPECT_EQ(combo->GetCurSel(), 1) << "value 2 is the second text";
+    const auto combo = [this](UINT message, WPARAM wParam = 0) {
+        return (int)dlg.SendDlgItemMessage(303, message, wParam, 0);
+    };
+    ASSERT_EQ(combo(CB_GETCOUNT), 3);
+    EXPECT_EQ(combo(CB_GETCURSEL), 1) << "value 2 is the second text";
 
     Exchange(FALSE, trace); // a second load keeps the list as it is
-    EXPECT_EQ(combo->GetCount(), 3);
+    EXPECT_EQ(combo(CB_GETCOUNT), 3);
 
-    combo->SetCurSel(2);
+    combo(CB_SETCURSEL, 2);
     Exchange(TRUE, trace);
     EXPECT_EQ(trace.kind, 5);
 
     trace.kind = 4; // no text for it: nothing is selected, and saving keeps the value
     Exchange(FALSE, trace);
-    EXPECT_EQ(combo->GetCurSel(), -1);
+    EXPECT_EQ(combo(CB_GETCURSEL), -1);
     Exchange(TRUE, trace);
     EXPECT_EQ(trace.kind, 4);
 }

@@ -60,7 +60,9 @@ set(ZVR_UNITY_SKIP
     platform/win32/user/Clipboard.cpp
     platform/win32/user/controls/ComboBox.cpp
     platform/win32/user/controls/ListBox.cpp
+    platform/win32/user/controls/TreeView.cpp
     report/engine/PgFactory.cpp
+    sheets/fields/RptGrpList.cpp
     report/items/GrpComposite.cpp
     report/plots/chromatograms/DissGrob.cpp
     report/plots/chromatograms/GrpChrom.cpp

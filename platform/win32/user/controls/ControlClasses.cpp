@@ -36,6 +36,7 @@ void RegisterBuiltInClasses() {
     Register(PROGRESS_CLASS, ProgressProc, CS_VREDRAW | CS_HREDRAW, face);
     Register(WC_TABCONTROL, TabControlProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, face);
     Register(WC_TREEVIEW, TreeViewProc, CS_DBLCLKS, window);
+    Register(UPDOWN_CLASS, UpDownProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, face);
     Register("#32770", DialogClassProc, CS_DBLCLKS | CS_SAVEBITS, face, DLGWINDOWEXTRA);
 }
 

@@ -1,7 +1,7 @@
 // The clipboard, in-process: one list of formats in the order they were set, an owner that renders delayed
 // formats on demand (WM_RENDERFORMAT), and the data handles owned by the clipboard once set.
-#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
@@ -33,6 +33,14 @@ void Free(const Entry& e) {
         break;
     case CF_ENHMETAFILE:
         DeleteEnhMetaFile((HENHMETAFILE)e.data);
+        break;
+    case CF_METAFILEPICT:
+        // The picture owns the old-style metafile it names.
+        if (const auto* picture = (const METAFILEPICT*)GlobalLock(e.data)) {
+            DeleteMetaFile(picture->hMF);
+            GlobalUnlock(e.data);
+        }
+        GlobalFree(e.data);
         break;
     default:
         GlobalFree(e.data);

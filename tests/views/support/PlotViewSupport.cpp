@@ -19,15 +19,24 @@
 
 namespace zvr::test {
 
-void UseHostResources() {
-    static bool loaded = [] {
+HINSTANCE UseHostResources() {
+    static HINSTANCE module = [] {
         const char* shared = std::getenv("ZVR_SHARED");
         const std::string path = std::string(shared ? shared : ".") + "/host/zvr2-report-resources.txt";
         std::string error;
-        EXPECT_NE(ResourceLoadModule(path.c_str(), &error), nullptr) << error;
-        return true;
+        HINSTANCE loaded = ResourceLoadModule(path.c_str(), &error);
+        EXPECT_NE(loaded, nullptr) << error;
+        return loaded;
     }();
-    (void)loaded;
+    return module;
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
 }
 
 Grob* MakePeakCurve(double x0, double x1, int n, const char* title) {

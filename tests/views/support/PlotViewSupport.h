@@ -13,8 +13,8 @@ class Grob;
 
 namespace zvr::test {
 
-// The host's resource file (menus, strings) on the resource chain, loaded once.
-void UseHostResources();
+// The host's resource file (menus, strings) on the resource chain, loaded once; its module.
+HINSTANCE UseHostResources();
 
 // A curve of n points from x0 to x1, a peak of height 100 in the middle on a baseline of 10.
 Grob* MakePeakCurve(double x0, double x1, int n, const char* title = "");
@@ -49,6 +49,9 @@ int CountRecords(HENHMETAFILE emf, DWORD type);
 int LongestPolyline(HENHMETAFILE emf);
 // The file names of a CF_HDROP block; empty for a damaged one.
 std::vector<std::string> DroppedFiles(HGLOBAL block);
+// Plays the input script to its end and dispatches what it posts (paints included), as the
+// application's message loop would.
+void Pump();
 // A logical rectangle of the plot's in client coordinates.
 CRect ToClient(CWnd& wnd, const CRect& logical);
 

@@ -94,7 +94,7 @@ void PlotInteractor2D::Paint(CDC* dc, int repaintBars) {
     dc->LPtoDP(&area);
     area.NormalizeRect();
     const DrawDef2D* def = m_drawable.GetDrawDef();
-    if (clip == area && !m_drawable.m_layoutNeeded && def) {
+    if (clip == area && def) {
         // The plot area's old content goes first, whether or not the plot fills it itself.
         if (def->m_noAreaFill)
             dc->FillSolidRect(&m_drawable.m_plotArea, Background());

@@ -31,10 +31,9 @@ int PlotView2D::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     if (!m_drawable)
         m_drawable = new PlotDrawable2D(m_def);
-    if (!m_interactor) {
+    if (!m_interactor)
         m_interactor = new PlotInteractor2D(*m_drawable, *this);
-        m_interactor->CreateScrollbars();
-    }
+    m_interactor->CreateScrollbars();
     return 0;
 }
 

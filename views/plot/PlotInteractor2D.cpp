@@ -106,6 +106,10 @@ void PlotInteractor2D::Paint(CDC* dc, int repaintBars) {
     Resize(dc, repaintBars);
     DrawVerticalBars(1);
     DrawHorizontalBars(1);
+    if (m_readoutWidth) {
+        m_readoutWidth = 0; // the repaint took it away
+        DrawXYCoord(dc, m_readoutPoint, 1);
+    }
 }
 
 void PlotInteractor2D::Resize(CDC* dc, int repaint) {
@@ -632,6 +636,7 @@ void PlotInteractor2D::DrawXYCoord(CDC* dc, CPoint point, int show) {
             m_readoutWidth = std::max(1, static_cast<int>(size.cx));
             m_readoutHeight = size.cy;
             dc->TextOut(x, baseline - size.cy, line);
+            m_readoutPoint = point;
         }
     }
     dc->SetBkMode(oldMode);

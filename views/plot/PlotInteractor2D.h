@@ -58,7 +58,8 @@ public:
     // Makes the four bars, hidden; the host calls it once.
     void CreateScrollbars();
     // Paints the plot on the host's paint DC: the plot area alone when the paint covers just that (a
-    // scroll step), else the whole plot, with the bars fitted (moved with repainting when asked).
+    // scroll step), else the whole plot, with the bars fitted (moved with repainting when asked) and the
+    // read-out, when one is shown, written again.
     void Paint(CDC* dc, int repaintBars);
     // Lays the plot out again and fits the bars to their rectangles.
     void Resize(CDC* dc, int repaint);
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<PlotHostLink> m_link;
     CWnd& m_window;
     int m_readoutWidth = 0, m_readoutHeight = 0;
+    CPoint m_readoutPoint; // logical point of the read-out shown, written again after a whole repaint
     int m_vPage = 0, m_vLine = 0;
     int m_hPage = 0, m_hLine = 0;
     CScrollBar* m_leftBar = nullptr;   // owned

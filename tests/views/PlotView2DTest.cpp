@@ -7,6 +7,7 @@
 #include "platform/framework/MDrawable.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/COleDataObject.h"
+#include "platform/mfc/COleDropTarget.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/mfc/CPrintJob.h"
 #include "platform/mfc/CtrlWnd.h"
@@ -50,6 +51,29 @@ public:
     int rbutton = 0;
     int popup = -1;
     UINT zoomOutState = 0, scrollBarsState = 0;
+};
+
+// Takes any drop and reads what a file manager or a document would: the files and the metafile.
+class DropRecorder : public COleDropTarget {
+public:
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_COPY; }
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_COPY; }
+    BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint) override {
+        STGMEDIUM drop, emf;
+        if (data->GetData(CF_HDROP, &drop)) {
+            files = DroppedFiles(drop.hGlobal);
+            ReleaseStgMedium(&drop);
+        }
+        if (data->GetData(CF_ENHMETAFILE, &emf)) {
+            points = LongestPolyline(emf.hEnhMetaFile);
+            ReleaseStgMedium(&emf);
+        }
+        hasText = data->IsDataAvailable(CF_TEXT);
+        return TRUE;
+    }
+    std::vector<std::string> files;
+    int points = 0;
+    BOOL hasText = FALSE;
 };
 
 class PlotView2DTest : public ::testing::Test {
@@ -450,4 +474,20 @@ TEST_F(PlotView2DTest, StackedPanesAnswerTheMouseAndAMouseBeforeThePaintIsHarmle
     view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(400, 250));
     view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(400, 250));
     EXPECT_TRUE(view->log.empty());
+}
+
+TEST_F(PlotView2DTest, ThePlotDragsOutAsAFileAMetafileAndText) {
+    CWnd elsewhere;
+    ASSERT_TRUE(elsewhere.CreateEx(0, AfxDefaultWindowClass(), "Elsewhere", WS_POPUP | WS_VISIBLE,
+                                   CRect(900, 0, 1200, 300), nullptr, 0));
+    DropRecorder target;
+    ASSERT_TRUE(target.Register(&elsewhere));
+    Script().MouseMove(elsewhere.m_hWnd, {50, 50}).Release(elsewhere.m_hWnd, {60, 60});
+    interactor().DoDragDrop(1);
+    ASSERT_EQ(target.files.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(target.files[0]).filename(), "zvrplot.emf");
+    EXPECT_GT(target.points, 10);
+    EXPECT_TRUE(target.hasText);
+    target.Revoke();
+    elsewhere.DestroyWindow();
 }

@@ -1,7 +1,6 @@
 #include "views/plot/PlotControl.h"
 
 #include "graphics/PlotDrawable2D.h"
-#include "platform/framework/MDrawable.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "views/plot/PlotInteractor2D.h"
@@ -76,24 +75,17 @@ int PlotControl::ReclassPlot(CWnd* wnd) {
         return 0;
     // A reclassed window never sees WM_CREATE or its first WM_SIZE: the plot is made and laid out here.
     MakePlot();
-    FitToClient();
+    CClientDC dc(this);
+    m_interactor->FitToClient(dc);
     Invalidate(TRUE);
     return 1;
 }
 
-void PlotControl::FitToClient() {
-    CClientDC dc(this);
-    MDrawable::OnPrepareDC(&dc);
-    CRect client;
-    GetClientRect(&client);
-    dc.DPtoLP(&client);
-    m_drawable->SetBoundingRect(client, &dc);
-    m_interactor->Resize(&dc, 1);
-}
-
 void PlotControl::OnSize(UINT, int, int) {
-    if (m_drawable && m_interactor)
-        FitToClient();
+    if (m_interactor) {
+        CClientDC dc(this);
+        m_interactor->FitToClient(dc);
+    }
 }
 
 void PlotControl::OnPaint() {

@@ -55,8 +55,6 @@ private:
     static LRESULT ClassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The drawable (when there is none yet), a new interactor and its bars.
     void MakePlot();
-    // The client area becomes the plot's bounding rectangle.
-    void FitToClient();
 
     PlotDrawable2D* m_drawable = nullptr;     // owned
     PlotInteractor2D* m_interactor = nullptr; // owned

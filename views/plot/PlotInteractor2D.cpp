@@ -112,6 +112,19 @@ void PlotInteractor2D::Paint(CDC* dc, int repaintBars) {
     }
 }
 
+CRect PlotInteractor2D::ClientRect(CWnd& wnd, CDC& dc) {
+    MDrawable::OnPrepareDC(&dc);
+    CRect client;
+    wnd.GetClientRect(&client);
+    dc.DPtoLP(&client);
+    return client;
+}
+
+void PlotInteractor2D::FitToClient(CClientDC& dc) {
+    m_drawable.SetBoundingRect(ClientRect(m_window, dc), &dc);
+    Resize(&dc, 1);
+}
+
 void PlotInteractor2D::Resize(CDC* dc, int repaint) {
     (m_drawable.*S::Arrange)(dc);
     ResizeScrollBar(dc, m_leftBar, m_drawable.m_leftScrollRect, repaint);

@@ -63,6 +63,12 @@ public:
     void Paint(CDC* dc, int repaintBars);
     // Lays the plot out again and fits the bars to their rectangles.
     void Resize(CDC* dc, int repaint);
+    // The host's client area becomes the plot's bounding rectangle, the bars follow; the host's client
+    // device context, prepared, is left in `dc`.
+    void FitToClient(CClientDC& dc);
+    // Prepares a device context of a plot's window for the drawable's logical units and gives the window's
+    // client area in them.
+    static CRect ClientRect(CWnd& wnd, CDC& dc);
     void ResizeScrollBar(CDC* dc, CScrollBar* bar, CRect rect, int repaint);
 
     // The host's messages; points in client coordinates.

@@ -50,12 +50,7 @@ void PlotView2D::OnDraw(CDC* pDC) {
 
 void PlotView2D::FitToClient() {
     CClientDC dc(this);
-    MDrawable::OnPrepareDC(&dc);
-    CRect client;
-    GetClientRect(&client);
-    dc.DPtoLP(&client);
-    m_drawable->SetBoundingRect(client, &dc);
-    m_interactor->Resize(&dc, 1);
+    m_interactor->FitToClient(dc);
     m_drawable->CalculateScales();
     m_drawable->DrawHorizontalScales(&dc);
     m_drawable->DrawVerticalScales(&dc);

@@ -59,11 +59,7 @@ void PlotView3D::OnDraw(CDC* pDC) {
 
 void PlotView3D::FitToClient() {
     CClientDC dc(this);
-    MDrawable::OnPrepareDC(&dc);
-    CRect client;
-    GetClientRect(&client);
-    dc.DPtoLP(&client);
-    m_drawable->SetBoundingRect(client, &dc);
+    m_drawable->SetBoundingRect(PlotInteractor2D::ClientRect(*this, dc), &dc);
 }
 
 void PlotView3D::OnSize(UINT, int, int) {

@@ -491,3 +491,28 @@ TEST_F(PlotView2DTest, ThePlotDragsOutAsAFileAMetafileAndText) {
     target.Revoke();
     elsewhere.DestroyWindow();
 }
+
+TEST_F(PlotView2DTest, AScrollStepRepaintsThePlotAreaAsAWholeRepaintWould) {
+    FRect zoom = plot->m_fullView;
+    zoom.left = 40.0;
+    zoom.right = 60.0;
+    interactor().ZoomIn(zoom, 1);
+    Pump();
+    auto pixels = [&] {
+        const CRect area = Area();
+        CClientDC dc(view);
+        std::vector<COLORREF> out;
+        for (int y = area.top; y < area.bottom; y += 2)
+            for (int x = area.left; x < area.right; x += 2)
+                out.push_back(dc.GetPixel(x, y));
+        return out;
+    };
+    auto* bottom = view->GetDlgItem(I::BottomBarId);
+    for (int step = 0; step < 3; ++step)
+        view->SendMessage(WM_HSCROLL, SB_LINERIGHT, (LPARAM)bottom->m_hWnd);
+    view->UpdateWindow();
+    const std::vector<COLORREF> stepped = pixels();
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    EXPECT_EQ(stepped, pixels());
+}

@@ -52,6 +52,18 @@ int Clamp(int pos) {
     return std::clamp(pos, 0, PlotInteractor2D::ScrollRange);
 }
 
+// The clip box in device units, whatever mapping the host has set on the paint DC already.
+CRect DeviceClipBox(CDC* dc) {
+    const int saved = dc->SaveDC();
+    dc->SetMapMode(MM_TEXT);
+    dc->SetWindowOrg(0, 0);
+    dc->SetViewportOrg(0, 0);
+    CRect clip;
+    dc->GetClipBox(&clip);
+    dc->RestoreDC(saved);
+    return clip;
+}
+
 } // namespace
 
 PlotInteractor2D::PlotInteractor2D(PlotDrawable2D& drawable, CWnd& window)
@@ -87,8 +99,7 @@ void PlotInteractor2D::CreateScrollbars() {
 }
 
 void PlotInteractor2D::Paint(CDC* dc, int repaintBars) {
-    CRect clip;
-    dc->GetClipBox(&clip);
+    const CRect clip = DeviceClipBox(dc);
     PrepareDC(*dc);
     CRect area = m_drawable.m_plotArea;
     dc->LPtoDP(&area);

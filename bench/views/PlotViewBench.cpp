@@ -2,12 +2,12 @@
 // until the window is valid again: the full view, zooms down to 1%, scroll steps and thumb tracking (the
 // changes that bench/../shared/anchors/chrom_zoom_matplotlib.py makes), the read-out and the rubber band on
 // mouse move, picking one of 20 overlaid 1,000,000-point curves, and copying the plot.
-#include "graphics/GrChrom.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DrawDef2D.h"
-#include "platform/framework/MDrawable.h"
-#include "platform/mfc/CPaintDC.h"
-#include "platform/mfc/CtrlWnd.h"
+#include "graphics/chromatograms/GrChrom.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/UserHooks.h"
 #include "views/plot/PlotDataSource.h"

@@ -2,12 +2,12 @@
 // parent's answers, its repaint after a scroll step and its life with its window.
 #include "views/plot/PlotControl.h"
 
-#include "graphics/Grob.h"
-#include "graphics/PlotDrawable2D.h"
-#include "platform/datamodel/DrawDef2D.h"
-#include "platform/mfc/CPaintDC.h"
-#include "platform/mfc/CPrintJob.h"
-#include "platform/mfc/CtrlWnd.h"
+#include "graphics/drawing/Grob.h"
+#include "graphics/drawing/PlotDrawable2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/CPrintJob.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/views/support/PlotViewSupport.h"
 #include "views/plot/PlotHostLink.h"

@@ -2,11 +2,11 @@
 // order, read back by our own readers; the dropped file in the user's own folder, never through a link.
 #include "views/plot/PlotDataSource.h"
 
-#include "graphics/PlotDrawable2D.h"
-#include "platform/datamodel/DrawDef2D.h"
-#include "platform/framework/MDrawable.h"
-#include "platform/mfc/COleDataObject.h"
-#include "platform/mfc/CWinApp.h"
+#include "graphics/drawing/PlotDrawable2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/mfc/app/CWinApp.h"
+#include "platform/mfc/transfer/COleDataObject.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/UserHooks.h"

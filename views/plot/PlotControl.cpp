@@ -1,7 +1,7 @@
 #include "views/plot/PlotControl.h"
 
-#include "graphics/PlotDrawable2D.h"
-#include "platform/mfc/CPaintDC.h"
+#include "graphics/drawing/PlotDrawable2D.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "views/plot/PlotInteractor2D.h"
 

@@ -4,7 +4,7 @@
 // library loads; a host can also turn an existing child window into one with ReclassPlot.
 #pragma once
 
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/windows/CWnd.h"
 
 class DrawDef2D;
 class PlotDrawable2D;

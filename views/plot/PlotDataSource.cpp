@@ -1,12 +1,12 @@
 #include "views/plot/PlotDataSource.h"
 
-#include "graphics/PlotDrawable.h"
-#include "platform/framework/MDrawable.h"
-#include "platform/mfc/CMetaFileDC.h"
-#include "platform/mfc/CWinApp.h"
+#include "graphics/drawing/PlotDrawable.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/mfc/app/CWinApp.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/PrivateTemp.h"
-#include "report/RgRepGen.h"
+#include "report/output/RgRepGen.h"
 
 #include <cstring>
 #include <string>

@@ -4,8 +4,8 @@
 // out copies, so the receivers may ask for the formats in any order and free what they got.
 #pragma once
 
-#include "platform/mfc/COleDataSource.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
+#include "platform/mfc/transfer/COleDataSource.h"
 
 class PlotDrawable;
 

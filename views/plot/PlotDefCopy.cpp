@@ -1,8 +1,8 @@
 #include "views/plot/PlotDefCopy.h"
 
-#include "platform/datamodel/DrawDef.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CFile.h"
+#include "platform/datamodel/definitions/DrawDef.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/objects/CFile.h"
 
 bool AssignDrawDef(DrawDef& to, const DrawDef& from) {
     if (to.GetRuntimeClass() != from.GetRuntimeClass())

@@ -1,7 +1,7 @@
 #include "views/plot/PlotHostLink.h"
 
-#include "graphics/Grob.h"
-#include "platform/mfc/CView.h"
+#include "graphics/drawing/Grob.h"
+#include "platform/mfc/windows/CView.h"
 #include "views/plot/PlotView2D.h"
 
 PlotHostLink::PlotHostLink(CWnd* host) {

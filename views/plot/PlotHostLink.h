@@ -3,7 +3,7 @@
 // content, whose result fields the parent may fill before it returns.
 #pragma once
 
-#include "platform/mfc/CRect.h"
+#include "platform/mfc/objects/CRect.h"
 #include "platform/win32/user/User.h"
 
 class CMenu;

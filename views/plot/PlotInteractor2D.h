@@ -5,8 +5,8 @@
 // PlotTrackerView is the rubber band, held inside the plot area.
 #pragma once
 
-#include "graphics/PlotDrawable2D.h"
-#include "platform/mfc/CRectTracker.h"
+#include "graphics/drawing/PlotDrawable2D.h"
+#include "platform/mfc/windows/CRectTracker.h"
 #include "platform/win32/user/User.h"
 
 #include <memory>

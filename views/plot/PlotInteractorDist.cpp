@@ -1,9 +1,9 @@
 #include "views/plot/PlotInteractorDist.h"
 
-#include "graphics/GpcDistDrawable.h"
-#include "graphics/GrDistCurve.h"
-#include "platform/datamodel/DrawDef2D.h"
-#include "platform/mfc/CPaintDC.h"
+#include "graphics/chromatograms/GpcDistDrawable.h"
+#include "graphics/chromatograms/GrDistCurve.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "views/plot/PlotHostLink.h"
 
 PlotInteractorDist::PlotInteractorDist(GpcDistDrawable& drawable, CWnd& window)

@@ -1,10 +1,10 @@
 #include "views/plot/PlotView2D.h"
 
-#include "graphics/PlotDrawable2D.h"
-#include "platform/datamodel/DrawDef2D.h"
-#include "platform/framework/MDrawable.h"
-#include "platform/mfc/CPaintDC.h"
-#include "platform/mfc/CtrlWnd.h"
+#include "graphics/drawing/PlotDrawable2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 
 IMPLEMENT_DYNCREATE(PlotView2D, CView)
 

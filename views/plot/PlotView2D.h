@@ -3,7 +3,7 @@
 // request for its axis limits. Hosts derive from it and override the notification hooks.
 #pragma once
 
-#include "platform/mfc/CView.h"
+#include "platform/mfc/windows/CView.h"
 #include "views/plot/PlotInteractor2D.h"
 
 class CMenu;

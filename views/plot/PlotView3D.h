@@ -3,7 +3,7 @@
 // shows the plot menu without its zoom entries. Hosts derive from it and override its two hooks.
 #pragma once
 
-#include "platform/mfc/CView.h"
+#include "platform/mfc/windows/CView.h"
 
 class DrawDef;
 class PlotDrawable3D;

@@ -2,9 +2,9 @@
 // host in, and readers of what a plot leaves on the clipboard.
 #pragma once
 
-#include "graphics/PlotDrawable2D.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/mfc/CWnd.h"
+#include "graphics/drawing/PlotDrawable2D.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/mfc/windows/CWnd.h"
 
 #include <string>
 #include <vector>

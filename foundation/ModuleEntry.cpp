@@ -4,6 +4,7 @@
 #include "foundation/MBitmapControl.h"
 #include "platform/win32/kernel/Atom.h"
 #include "table/windows/TableControl.h"
+#include "views/plot/PlotControl.h"
 
 #include <link.h>
 
@@ -68,8 +69,11 @@ void ModuleEntry::Load(HINSTANCE hInstance) {
     MBitmapControl::m_bRegistered = MBitmapControl::Register();
     if (!MBitmapControl::m_bRegistered)
         Fail("window class \"MBitmapControl\"");
-    // "MPlotControl" and "MPlateControl" join here, before the table's, when their controls are built
-    // (each flag set from its Register(), a failure reported like the others).
+    PlotControl::_registered = PlotControl::Register();
+    if (!PlotControl::_registered)
+        Fail("window class \"MPlotControl\"");
+    // "MPlateControl" joins here, before the table's, when its control is built (its flag set from its
+    // Register(), a failure reported like the others).
     TableControl::_registered = TableControl::Register();
     if (!TableControl::_registered)
         Fail("window class \"MTableControl\"");

@@ -40,6 +40,14 @@ public:
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) {}
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
 
+    // Printing: the print loop (CPrintJob) calls these in order; a page prints as the view draws.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Prints the view into the PDF file; TRUE when the file was written.
+    BOOL PrintToFile(LPCTSTR path);
+
 protected:
     CView() = default;
 

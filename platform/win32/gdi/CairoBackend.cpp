@@ -383,11 +383,11 @@ public:
             return;
         }
         // Operations that ignore the pattern (blackness, whiteness, inversion) need no picture of it.
-        cairo_surface_t* pattern = UsesPattern(RopTable(rop)) ? NewLike() : nullptr;
+        cairo_surface_t* pattern = UsesPattern(RopTable(rop)) ? NewOver(r) : nullptr;
         if (pattern) {
             Draw(dc, pattern, fill);
         }
-        Combine(dc, r, pattern, nullptr, RopTable(rop));
+        Combine(dc, r, pattern, nullptr, RopTable(rop), POINT{r.left, r.top});
         if (pattern) {
             cairo_surface_destroy(pattern);
         }
@@ -509,7 +509,7 @@ public:
                 cairo_fill(cr);
             }
         });
-        Combine(dc, area, pattern, sourceCopy, RopTable(rop));
+        Combine(dc, area, pattern, sourceCopy, RopTable(rop), POINT{0, 0});
         cairo_surface_destroy(pattern);
         cairo_surface_destroy(sourceCopy);
     }
@@ -558,6 +558,15 @@ private:
     }
     static std::uint32_t* PixelAt(unsigned char* data, int stride, int x, int y) {
         return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + x;
+    }
+
+    // A raster surface over one device rectangle only, drawn on in device units: a pattern combined with
+    // the target there (see Combine). A band of a few pixels then costs a few pixels, not the target's size.
+    static cairo_surface_t* NewOver(const RECT& r) {
+        cairo_surface_t* s =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.right - r.left, r.bottom - r.top);
+        cairo_surface_set_device_offset(s, -r.left, -r.top);
+        return s;
     }
 
     // A raster surface the size of the target, for patterns and sources of raster operations.
@@ -742,9 +751,11 @@ private:
         cairo_surface_destroy(colors);
     }
 
-    // Combines pattern and source surfaces with the target inside a device rectangle and the clip.
+    // Combines pattern and source surfaces with the target inside a device rectangle and the clip. The
+    // surfaces' pixel (0, 0) lies at `origin` of the target: (0, 0) for surfaces like the target, the
+    // rectangle's corner for surfaces made over it (NewOver).
     void Combine(DeviceContext& dc, const RECT& area, cairo_surface_t* pattern, cairo_surface_t* source,
-                 BYTE table) {
+                 BYTE table, POINT origin) {
         cairo_surface_t* t = Surface();
         const Region inside = Region::Combine(dc.VisibleRegion(), Region(area), RGN_AND);
         cairo_surface_flush(t);
@@ -762,8 +773,9 @@ private:
                 }
                 for (LONG x = r.left; x < r.right; ++x) {
                     std::uint32_t* d = PixelAt(t, x, y);
-                    *d = Rop3(table, pattern ? *PixelAt(pattern, x, y) : 0,
-                              source ? *PixelAt(source, x, y) : 0, *d);
+                    const int px = x - origin.x, py = y - origin.y;
+                    *d = Rop3(table, pattern ? *PixelAt(pattern, px, py) : 0,
+                              source ? *PixelAt(source, px, py) : 0, *d);
                 }
             }
         }

@@ -38,6 +38,14 @@ void Free(const Entry& e) {
     case CF_ENHMETAFILE:
         DeleteEnhMetaFile((HENHMETAFILE)e.data);
         break;
+    case CF_METAFILEPICT:
+        // The picture owns the old-style metafile it names.
+        if (const auto* picture = (const METAFILEPICT*)GlobalLock(e.data)) {
+            DeleteMetaFile(picture->hMF);
+            GlobalUnlock(e.data);
+        }
+        GlobalFree(e.data);
+        break;
     default:
         GlobalFree(e.data);
     }

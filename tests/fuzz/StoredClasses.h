@@ -23,6 +23,7 @@
 #include "platform/datamodel/DefPatBadTimeTable.h"
 #include "platform/datamodel/DefPatternPlot.h"
 #include "platform/datamodel/DefPatternResult.h"
+#include "platform/datamodel/DefPlate.h"
 #include "platform/datamodel/DefSSRSDPlot.h"
 #include "platform/datamodel/DefSSSumPlot.h"
 #include "platform/datamodel/DefShape.h"
@@ -38,6 +39,7 @@
 #include "platform/datamodel/MethSet.h"
 #include "platform/datamodel/Method.h"
 #include "platform/datamodel/MethodRecord.h"
+#include "platform/datamodel/PlateDef.h"
 #include "platform/datamodel/ProcMethLC.h"
 #include "platform/datamodel/SpectExtract.h"
 #include "platform/framework/CalCurve.h"
@@ -101,8 +103,8 @@
 
 namespace zvr::fuzz {
 
-inline const std::array<const CRuntimeClass*, 147>& StoredClasses() {
-    static const std::array<const CRuntimeClass*, 147> classes = {
+inline const std::array<const CRuntimeClass*, 149>& StoredClasses() {
+    static const std::array<const CRuntimeClass*, 149> classes = {
         RUNTIME_CLASS(Method),          RUNTIME_CLASS(DrawDef),           RUNTIME_CLASS(DrawDef2D),
         RUNTIME_CLASS(DefChrom),        RUNTIME_CLASS(DefTable),          RUNTIME_CLASS(Def3D),
         RUNTIME_CLASS(DefContour),      RUNTIME_CLASS(DefSpecIndex),      RUNTIME_CLASS(DefGPCDistPlot),
@@ -153,7 +155,8 @@ inline const std::array<const CRuntimeClass*, 147>& StoredClasses() {
         RUNTIME_CLASS(CellDef),         RUNTIME_CLASS(SampleSetLine),     RUNTIME_CLASS(DefSampleSetMth),
         RUNTIME_CLASS(GrpSampleSetMth), RUNTIME_CLASS(CObArray),          RUNTIME_CLASS(CObList),
         RUNTIME_CLASS(CStringArray),    RUNTIME_CLASS(CStringList),       RUNTIME_CLASS(CDWordArray),
-        RUNTIME_CLASS(CWordArray),      RUNTIME_CLASS(CByteArray),
+        RUNTIME_CLASS(CWordArray),      RUNTIME_CLASS(CByteArray),        RUNTIME_CLASS(PlateDef),
+        RUNTIME_CLASS(DefPlate),
     };
     return classes;
 }

@@ -4,6 +4,7 @@
 #include "foundation/MBitmapControl.h"
 #include "platform/win32/kernel/Atom.h"
 #include "table/TableControl.h"
+#include "views/plate/PlateControl.h"
 
 #include <link.h>
 
@@ -68,8 +69,11 @@ void ModuleEntry::Load(HINSTANCE hInstance) {
     MBitmapControl::m_bRegistered = MBitmapControl::Register();
     if (!MBitmapControl::m_bRegistered)
         Fail("window class \"MBitmapControl\"");
-    // "MPlotControl" and "MPlateControl" join here, before the table's, when their controls are built
-    // (each flag set from its Register(), a failure reported like the others).
+    // "MPlotControl" joins here, before the plate's, when its control is built (its flag set from its
+    // Register(), a failure reported like the others).
+    PlateControl::_registered = PlateControl::Register();
+    if (!PlateControl::_registered)
+        Fail("window class \"MPlateControl\"");
     TableControl::_registered = TableControl::Register();
     if (!TableControl::_registered)
         Fail("window class \"MTableControl\"");

@@ -46,7 +46,6 @@ struct ScrollBarState {
     int max = 0;
     UINT page = 0;
     int pos = 0;
-    int trackPos = 0;
     bool disabled = false;
 };
 
@@ -190,6 +189,7 @@ LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ToolTipProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 // Pieces shared by the pump and the rest.

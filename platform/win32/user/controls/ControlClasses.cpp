@@ -34,6 +34,7 @@ void RegisterBuiltInClasses() {
     Register("ScrollBar", ScrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_VREDRAW | CS_HREDRAW, nullptr);
     Register(PROGRESS_CLASS, ProgressProc, CS_VREDRAW | CS_HREDRAW, face);
     Register(WC_TABCONTROL, TabControlProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, face);
+    Register(TOOLTIPS_CLASS, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS, (HBRUSH)(COLOR_INFOBK + 1));
     Register("#32770", DialogClassProc, CS_DBLCLKS | CS_SAVEBITS, face, DLGWINDOWEXTRA);
 }
 

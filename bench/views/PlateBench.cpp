@@ -97,17 +97,16 @@ void BM_PlateMouseMoveWithTip(benchmark::State& state) {
 }
 BENCHMARK(BM_PlateMouseMoveWithTip)->Unit(benchmark::kMicrosecond);
 
-// Zoom in to 90 % and back out, each with its repaint.
+// Zoom in to 90 % or back out, by turns, each with its repaint.
 void BM_PlateZoomAndRepaint(benchmark::State& state) {
     Bench b;
     PlateInteractor& zoom = *b.plate.Interactor();
     for (auto _ : state) {
-        if (!zoom.ZoomPct(90.0, 1) || !zoom.UnZoom()) {
+        if (!(b.plate.Drawable()->IsZoomed() ? zoom.UnZoom() : zoom.ZoomPct(90.0, 1))) {
             state.SkipWithError("zoom refused");
         }
         b.plate.UpdateWindow();
     }
-    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlateZoomAndRepaint)->Unit(benchmark::kMillisecond);
 

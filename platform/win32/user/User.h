@@ -255,6 +255,7 @@
 #define CWP_ALL 0x0000
 #define CWP_SKIPINVISIBLE 0x0001
 #define CWP_SKIPDISABLED 0x0002
+#define CWP_SKIPTRANSPARENT 0x0004
 
 // ---------------------------------------------------------------------------------------------------------
 // Queue

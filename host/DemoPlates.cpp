@@ -1,6 +1,6 @@
 #include "host/DemoPlates.h"
 
-#include "platform/datamodel/Method.h"
+#include "platform/datamodel/methods/Method.h"
 
 #include <string>
 #include <vector>

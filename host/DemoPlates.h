@@ -3,7 +3,7 @@
 // some of its wells and leave the others empty. A line's vial is "<plate>:<well>".
 #pragma once
 
-#include "platform/datamodel/PlateDef.h"
+#include "platform/datamodel/samples/PlateDef.h"
 
 namespace zvr::host {
 

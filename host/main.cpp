@@ -12,9 +12,9 @@
 #include "host/ReportJob.h"
 #include "host/PlotJobs.h"
 #include "host/demo/DemoDatabase.h"
-#include "platform/datamodel/DrawDef.h"
-#include "platform/framework/MsgBoard.h"
-#include "platform/framework/SqlConnection.h"
+#include "platform/datamodel/definitions/DrawDef.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/framework/database/SqlConnection.h"
 #include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/text/FontEngine.h"
 

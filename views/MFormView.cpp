@@ -1,11 +1,11 @@
 #include "views/MFormView.h"
 
 #include "foundation/MPropertyPage.h"
-#include "platform/framework/Environment.h"
-#include "platform/mfc/CWinApp.h"
-#include "platform/mfc/CtrlWnd.h"
-#include "table/TableControl.h"
-#include "table/TableInteractor.h"
+#include "platform/framework/ui/Environment.h"
+#include "platform/mfc/app/CWinApp.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
+#include "table/windows/TableControl.h"
+#include "table/interaction/TableInteractor.h"
 #include "views/MTabBeam.h"
 #include "views/MTabWnd.h"
 

@@ -4,8 +4,8 @@
 // keeps its scroll state while it is a tab of an MTabWnd, whose shared scroll bars it then uses.
 #pragma once
 
-#include "platform/mfc/CFormView.h"
-#include "platform/mfc/CtrlWnd.h"
+#include "platform/mfc/windows/CFormView.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
 
 class CCmdUI;
 class MTabWnd;

@@ -2,7 +2,7 @@
 // some selected: a full paint; a mouse move with its hit test and tooltip text; a zoom with
 // its repaint. Each must stay far below what a user notices (10 ms, 0.1 ms, 10 ms).
 #include "host/DemoPlates.h"
-#include "platform/mfc/CToolTipCtrl.h"
+#include "platform/mfc/dialogs/CToolTipCtrl.h"
 #include "platform/win32/user/UserHooks.h"
 #include "views/plate/PlateControl.h"
 #include "views/plate/PlateDrawable.h"

@@ -1,8 +1,8 @@
 #include "views/plate/PlateControl.h"
 
-#include "platform/framework/MDrawable.h"
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "views/plate/PlateDrawable.h"
 #include "views/plate/PlateInteractor.h"

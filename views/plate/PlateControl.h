@@ -5,7 +5,7 @@
 // can take such a window over with ReclassPlate.
 #pragma once
 
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/windows/CWnd.h"
 
 class CDC;
 class DrawDef;

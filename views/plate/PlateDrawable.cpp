@@ -1,12 +1,12 @@
 #include "views/plate/PlateDrawable.h"
 
-#include "graphics/MDC.h"
-#include "platform/datamodel/DefPlate.h"
-#include "platform/datamodel/PlateDef.h"
-#include "platform/framework/MsgBoard.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CPrintInfo.h"
+#include "graphics/drawing/MDC.h"
+#include "platform/datamodel/samples/DefPlate.h"
+#include "platform/datamodel/samples/PlateDef.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/CPrintInfo.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 // result (0 or the zero rectangle) and changes nothing.
 #pragma once
 
-#include "platform/framework/FRect.h"
-#include "platform/framework/MDrawable.h"
+#include "platform/framework/types/FRect.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "views/plate/WellGrob.h"
 
 #include <vector>

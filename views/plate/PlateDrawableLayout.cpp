@@ -1,9 +1,9 @@
 // The layouts of the plate types (where each well lies and what it is called) and the
 // drawing of their plate bodies.
-#include "graphics/MDC.h"
-#include "platform/datamodel/DefPlate.h"
-#include "platform/datamodel/PlateDef.h"
-#include "platform/mfc/CGdiObject.h"
+#include "graphics/drawing/MDC.h"
+#include "platform/datamodel/samples/DefPlate.h"
+#include "platform/datamodel/samples/PlateDef.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "views/plate/PlateDrawable.h"
 

@@ -1,6 +1,6 @@
 #include "views/plate/PlateHostLink.h"
 
-#include "platform/mfc/CView.h"
+#include "platform/mfc/windows/CView.h"
 #include "views/plate/PlateInteractor.h"
 #include "views/plate/PlateView.h"
 

@@ -11,7 +11,7 @@
 //   double click          x, y (client); result, preset 0 (read back, not used)
 #pragma once
 
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/windows/CWnd.h"
 
 class CMenu;
 class CView;

@@ -1,10 +1,10 @@
 #include "views/plate/PlateInteractor.h"
 
-#include "graphics/MDC.h"
-#include "platform/datamodel/DefPlate.h"
-#include "platform/framework/MPopupMenu.h"
-#include "platform/mfc/CPaintDC.h"
-#include "platform/mfc/CToolTipCtrl.h"
+#include "graphics/drawing/MDC.h"
+#include "platform/datamodel/samples/DefPlate.h"
+#include "platform/framework/ui/MPopupMenu.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/dialogs/CToolTipCtrl.h"
 #include "views/plate/PlateDrawable.h"
 #include "views/plate/PlateHostLink.h"
 

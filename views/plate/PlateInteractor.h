@@ -9,9 +9,9 @@
 // truncated toward zero; the vertical position grows downwards while world y grows upwards.
 #pragma once
 
-#include "platform/mfc/CRect.h"
-#include "platform/mfc/CRectTracker.h"
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/objects/CRect.h"
+#include "platform/mfc/windows/CRectTracker.h"
+#include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/user/User.h"
 
 #include <memory>

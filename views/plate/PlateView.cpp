@@ -1,7 +1,7 @@
 #include "views/plate/PlateView.h"
 
-#include "platform/datamodel/DefPlate.h"
-#include "platform/framework/MDrawable.h"
+#include "platform/datamodel/samples/DefPlate.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "views/plate/PlateDrawable.h"
 
 IMPLEMENT_DYNCREATE(PlateView, CView)

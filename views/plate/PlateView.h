@@ -4,7 +4,7 @@
 // let the interactor go on alone.
 #pragma once
 
-#include "platform/mfc/CView.h"
+#include "platform/mfc/windows/CView.h"
 #include "views/plate/PlateInteractor.h"
 
 class CMenu;

@@ -1,8 +1,8 @@
 #include "views/plate/WellGrob.h"
 
-#include "graphics/MDC.h"
-#include "platform/datamodel/DefPlate.h"
-#include "platform/mfc/CGdiObject.h"
+#include "graphics/drawing/MDC.h"
+#include "platform/datamodel/samples/DefPlate.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <cstring>

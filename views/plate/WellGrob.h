@@ -4,11 +4,11 @@
 // look-ups by label, address and host data, each answering the first match in array order.
 #pragma once
 
-#include "platform/framework/FRect.h"
-#include "platform/framework/MObArray.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CRect.h"
-#include "platform/mfc/CString.h"
+#include "platform/framework/types/FRect.h"
+#include "platform/framework/types/MObArray.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CRect.h"
+#include "platform/mfc/objects/CString.h"
 
 class DefPlate;
 class MDC;

@@ -1,8 +1,8 @@
 // The demo database's plates: every tray kind and micro-plate size is stored, and the lines of
 // each plate's sample set method land on wells of that plate, leaving others empty.
 #include "host/DemoPlates.h"
-#include "platform/datamodel/Method.h"
-#include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "views/plate/PlateDrawable.h"
 

@@ -2,13 +2,13 @@
 // viewport and fitted view, zoom geometry, look-ups, label hiding, printing, and layouts or
 // definitions it must refuse.
 #include "views/plate/PlateDrawable.h"
-#include "graphics/MDC.h"
+#include "graphics/drawing/MDC.h"
 #include "host/DemoPlates.h"
-#include "platform/datamodel/DefChrom.h"
-#include "platform/datamodel/DefPlate.h"
-#include "platform/framework/MDrawable.h"
-#include "platform/framework/MsgBoard.h"
-#include "platform/mfc/CPrintInfo.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/samples/DefPlate.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/mfc/drawing/CPrintInfo.h"
 #include "tests/graphics/support/RasterTarget.h"
 
 #include <cmath>

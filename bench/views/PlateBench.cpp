@@ -97,10 +97,13 @@ void BM_PlateMouseMoveWithTip(benchmark::State& state) {
 }
 BENCHMARK(BM_PlateMouseMoveWithTip)->Unit(benchmark::kMicrosecond);
 
-// Zoom in to 90 % or back out, by turns, each with its repaint.
+// Zoom in to 90 % or back out, by turns, each with its repaint. The plate is zoomed once first, so
+// that the scroll bars stay: a user zooming further in does not see them come and go each time.
 void BM_PlateZoomAndRepaint(benchmark::State& state) {
     Bench b;
     PlateInteractor& zoom = *b.plate.Interactor();
+    zoom.ZoomPct(80.0, 0);
+    b.plate.UpdateWindow();
     for (auto _ : state) {
         if (!(b.plate.Drawable()->IsZoomed() ? zoom.UnZoom() : zoom.ZoomPct(90.0, 1))) {
             state.SkipWithError("zoom refused");

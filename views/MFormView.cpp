@@ -4,8 +4,8 @@
 #include "platform/framework/ui/Environment.h"
 #include "platform/mfc/app/CWinApp.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
-#include "table/windows/TableControl.h"
 #include "table/interaction/TableInteractor.h"
+#include "table/windows/TableControl.h"
 #include "views/MTabBeam.h"
 #include "views/MTabWnd.h"
 

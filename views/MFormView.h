@@ -4,8 +4,8 @@
 // keeps its scroll state while it is a tab of an MTabWnd, whose shared scroll bars it then uses.
 #pragma once
 
-#include "platform/mfc/windows/CFormView.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
+#include "platform/mfc/windows/CFormView.h"
 
 class CCmdUI;
 class MTabWnd;
@@ -13,7 +13,8 @@ class MTabWnd;
 class MFormView : public CFormView {
     DECLARE_DYNAMIC(MFormView)
 public:
-    enum AttachType { Below = 0, Above = 1, RightOf = 2, LeftOf = 3 };
+    // An int, as the host passes it: a value outside 0 to 3 lays the table over the whole form.
+    enum AttachType : int { Below = 0, Above = 1, RightOf = 2, LeftOf = 3 };
 
     explicit MFormView(UINT templateId);
     ~MFormView() override;

@@ -2,9 +2,9 @@
 // beside their anchors, Cut, Copy and Paste by the focused control, tooltips from the host's command
 // strings, context help, and the scroll state kept across tab switches; a picture of it in a tab window.
 #include "views/MFormView.h"
-#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/mfc/dialogs/CToolTipCtrl.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
+#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/kernel/Atom.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/Resource.h"

@@ -3,8 +3,8 @@
 #include "graphics/drawing/MDC.h"
 #include "platform/datamodel/samples/DefPlate.h"
 #include "platform/framework/ui/MPopupMenu.h"
-#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/dialogs/CToolTipCtrl.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "views/plate/PlateDrawable.h"
 #include "views/plate/PlateHostLink.h"
 

@@ -1,8 +1,8 @@
 #include "platform/mfc/windows/CFormView.h"
 
 #include "platform/mfc/app/AfxResource.h"
-#include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/app/CWinApp.h"
+#include "platform/mfc/dialogs/CDialog.h"
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/kernel/Resource.h"
 

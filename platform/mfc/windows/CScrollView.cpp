@@ -1,8 +1,8 @@
 #include "platform/mfc/windows/CScrollView.h"
 
+#include "platform/mfc/dialogs/CtrlWnd.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CPaintDC.h"
-#include "platform/mfc/dialogs/CtrlWnd.h"
 
 #include <algorithm>
 

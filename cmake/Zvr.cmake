@@ -58,6 +58,7 @@ set(ZVR_UNITY_SKIP
     platform/win32/metafile/WmfRecorder.cpp
     platform/win32/text/TextRenderer.cpp
     platform/win32/user/Clipboard.cpp
+    platform/win32/user/MenuWindow.cpp
     platform/win32/user/controls/ComboBox.cpp
     platform/win32/user/controls/ListBox.cpp
     platform/win32/user/controls/TreeView.cpp

@@ -4,6 +4,7 @@
 #include "foundation/MBitmapControl.h"
 #include "platform/win32/kernel/Atom.h"
 #include "table/windows/TableControl.h"
+#include "views/plate/PlateControl.h"
 #include "views/plot/PlotControl.h"
 
 #include <link.h>
@@ -72,8 +73,9 @@ void ModuleEntry::Load(HINSTANCE hInstance) {
     PlotControl::_registered = PlotControl::Register();
     if (!PlotControl::_registered)
         Fail("window class \"MPlotControl\"");
-    // "MPlateControl" joins here, before the table's, when its control is built (its flag set from its
-    // Register(), a failure reported like the others).
+    PlateControl::_registered = PlateControl::Register();
+    if (!PlateControl::_registered)
+        Fail("window class \"MPlateControl\"");
     TableControl::_registered = TableControl::Register();
     if (!TableControl::_registered)
         Fail("window class \"MTableControl\"");

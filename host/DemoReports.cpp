@@ -1,6 +1,7 @@
 #include "host/DemoReports.h"
 
 #include "host/DemoMethods.h"
+#include "host/DemoPlates.h"
 #include "platform/datamodel/definitions/DefBitmap.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
@@ -858,6 +859,7 @@ bool AddDemoReportMethods(int projectId) {
     SetListingTableLook(*setMethodsDef);
     setMethods.Groups(RptMethod::Body).Add(Place(new GrpSampleSetMth(setMethodsDef), 500, 200));
     stored = Store(setMethods, projectId) && stored;
+    stored = AddDemoPlates(projectId) && stored;
     return AddDemoListedMethods(projectId) && stored;
 }
 

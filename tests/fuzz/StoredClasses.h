@@ -41,6 +41,8 @@
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodRecord.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
+#include "platform/datamodel/samples/DefPlate.h"
+#include "platform/datamodel/samples/PlateDef.h"
 #include "platform/datamodel/signals/SpectExtract.h"
 #include "platform/framework/curves/CalCurve.h"
 #include "platform/framework/fields/EnumDefs.h"

@@ -16,6 +16,10 @@ class CView;
 #define AFX_IDW_PANE_FIRST 0xE900
 // Sent to a frame's descendants when the frame has created its views.
 #define WM_INITIALUPDATE 0x0364
+// Asks a window for the help id of a client point (lParam); 0 for none.
+#define WM_HELPHITTEST 0x0366
+// Opens the help file's contents.
+#define ID_HELP_FINDER 0xE143
 
 struct CCreateContext {
     CRuntimeClass* m_pNewViewClass = nullptr;

@@ -509,7 +509,7 @@ void zvr::user::ComposeWindow(HWND hwnd, HDC dest, const RECT& area) {
     Compose(hwnd, dest, 0, 0, area);
 }
 
-bool zvr::user::SaveWindowPng(HWND hwnd, const std::string& path) {
+bool zvr::user::SaveWindowPng(HWND hwnd, const std::string& path, const std::vector<HWND>& over) {
     Window* w = Find(hwnd);
     if (!w)
         return false;
@@ -525,6 +525,19 @@ bool zvr::user::SaveWindowPng(HWND hwnd, const std::string& path) {
     RECT all{0, 0, width, height};
     FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
     Compose(hwnd, dc, 0, 0, all);
+    const RECT origin = ScreenRect(*Find(hwnd));
+    for (HWND popup : over) {
+        Window* p = Find(popup);
+        if (!p || !(p->style & WS_VISIBLE))
+            continue;
+        RedrawWindow(popup, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        if ((p = Find(popup)) == nullptr)
+            continue;
+        const RECT at = ScreenRect(*p);
+        Compose(popup, dc, at.left - origin.left, at.top - origin.top, all);
+    }
+    if ((w = Find(hwnd)) == nullptr)
+        return false;
     w->style = (w->style & ~WS_VISIBLE) | (style & WS_VISIBLE);
     DeleteDC(dc);
     bool ok = zvr::win32::SaveBitmapAsPng(picture, path.c_str());

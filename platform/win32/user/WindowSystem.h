@@ -46,7 +46,6 @@ struct ScrollBarState {
     int max = 0;
     UINT page = 0;
     int pos = 0;
-    int trackPos = 0;
     bool disabled = false;
 };
 
@@ -192,6 +191,7 @@ LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TreeViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ToolTipProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 // Pieces shared by the pump and the rest.

@@ -37,6 +37,7 @@ void RegisterBuiltInClasses() {
     Register(WC_TABCONTROL, TabControlProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, face);
     Register(WC_TREEVIEW, TreeViewProc, CS_DBLCLKS, window);
     Register(UPDOWN_CLASS, UpDownProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, face);
+    Register(TOOLTIPS_CLASS, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS, (HBRUSH)(COLOR_INFOBK + 1));
     Register("#32770", DialogClassProc, CS_DBLCLKS | CS_SAVEBITS, face, DLGWINDOWEXTRA);
 }
 

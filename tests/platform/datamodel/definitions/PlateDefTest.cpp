@@ -1,9 +1,9 @@
 // Plate layouts and plate display definitions: well-name letters, storage in the method table,
 // and layouts that no plate can have refused when they are read.
 #include "platform/datamodel/samples/PlateDef.h"
-#include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/samples/DefPlate.h"
 #include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/samples/DefPlate.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 

@@ -8,6 +8,7 @@
 #include "platform/framework/ProjectBase.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
 #include "report/RgProgressDlg.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace zvr::host {
 
@@ -94,8 +96,8 @@ private:
         const long long pos = ::SendDlgItemMessage(m_hWnd, id, PBM_GETPOS, 0, 0) - range.iLow;
         const long long span = static_cast<long long>(range.iHigh) - range.iLow;
         const int filled = span > 0 ? static_cast<int>(std::clamp(pos * width / span, 0LL, 20LL)) : 0;
-        return "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(width - filled), '.') +
-               "]";
+        return "[" + std::string(static_cast<size_t>(filled), '#') +
+               std::string(static_cast<size_t>(width - filled), '.') + "]";
     }
 
     static inline TerminalProgress* s_current = nullptr;
@@ -131,17 +133,39 @@ bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi) {
     return saved;
 }
 
-std::string PagePath(const std::string& output, int page, int pages) {
-    if (pages == 1)
-        return output;
+// FILE-N.png, the name of page N of a report of more than one page.
+std::string PagePath(const std::string& output, int page) {
     const size_t dot = output.find_last_of('.');
     return output.substr(0, dot) + "-" + std::to_string(page) + output.substr(dot);
+}
+
+// One PNG per page: FILE.png for a single page, else FILE-1.png to FILE-N.png. The pages of an
+// earlier, longer report under these names are removed, so that the files that stand there
+// are this report's pages alone; `wrote` names the files written.
+bool WritePngPages(RgRepGen& gen, const std::string& output, std::string& wrote, std::string& error) {
+    const int pages = gen.NumPages();
+    for (int page = 1; page <= pages; ++page) {
+        const std::string path = pages == 1 ? output : PagePath(output, page);
+        if (!WritePng(gen, page, path, 150)) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    for (int page = pages == 1 ? 1 : pages + 1;; ++page) {
+        const std::string stale = PagePath(output, page);
+        if (zvr::win32::OutputFile::IsProtected(stale) || ::unlink(stale.c_str()) != 0)
+            break;
+    }
+    wrote = pages == 1 ? output : PagePath(output, 1) + " to " + PagePath(output, pages);
+    return true;
 }
 
 } // namespace
 
 ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, const std::vector<unsigned>& ids,
                                  const std::string& output, OutputFormat format, std::string& error) {
+    // The generator outlives the method: the method's groups use it when they are destroyed.
+    RgRepGen gen;
     const int id = MethodStore::FindByName(methodName.c_str(), Method::Report);
     std::unique_ptr<RptMethod> method(
         id ? dynamic_cast<RptMethod*>(MethodStore::Fetch(id, RUNTIME_CLASS(RptMethod))) : nullptr);
@@ -149,7 +173,6 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         error = "there is no report method \"" + methodName + "\"";
         return Failed;
     }
-    RgRepGen gen;
     Project project({1, 2, 3, 4, 5, 12, 13});
     gen.SetUserNameTypeProj(std::getenv("USER") ? std::getenv("USER") : "", "Analyst", &project, "");
     gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
@@ -180,21 +203,30 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     for (int i = 0; i < errors.GetSize(); ++i)
         std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)errors[i]);
     bool written = true;
+    std::string wrote = output;
     switch (format) {
-    case OutputFormat::Pdf: written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0; break;
-    case OutputFormat::Emf: written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0; break;
-    case OutputFormat::Text: written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0; break;
-    case OutputFormat::Png:
-        for (int page = 1; page <= gen.NumPages() && written; ++page)
-            written = WritePng(gen, page, PagePath(output, page, gen.NumPages()), 150);
+    case OutputFormat::Pdf:
+        written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0;
         break;
-    case OutputFormat::None: written = false; break;
+    case OutputFormat::Emf:
+        written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0;
+        break;
+    case OutputFormat::Text:
+        written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0;
+        break;
+    case OutputFormat::Png:
+        written = WritePngPages(gen, output, wrote, error);
+        break;
+    case OutputFormat::None:
+        written = false;
+        break;
     }
     if (!written) {
-        error = "cannot write " + output;
+        if (error.empty())
+            error = "cannot write " + output;
         return Failed;
     }
-    std::printf("wrote %s\n", output.c_str());
+    std::printf("wrote %s\n", wrote.c_str());
     if (g_interrupted) {
         std::printf("the report is incomplete: cancelled\n");
         return Incomplete;

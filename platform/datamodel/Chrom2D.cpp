@@ -2,12 +2,29 @@
 
 #include "platform/datamodel/BlobValues.h"
 #include "platform/datamodel/DbQuery.h"
+#include "platform/framework/MsgBoard.h"
 #include "platform/framework/SqlBlob.h"
 
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(Chrom2D, ChromDB)
 IMPLEMENT_DYNAMIC(Chrom2DFake, Chrom2D)
+
+const char* Chrom2D::UndrawableValues(const zvr::win32::LargeVector<float>& values) {
+    bool anyNumber = false;
+    for (const float v : values) {
+        if (std::isinf(v))
+            return "infinite values";
+        anyNumber = anyNumber || !std::isnan(v);
+    }
+    return anyNumber ? nullptr : "no values that are numbers";
+}
+
+void Chrom2D::ReportDamaged(const char* what, const CString& why) const {
+    CString text;
+    text.Format("chromatogram %u \"%s\": its %s is damaged: %s", m_id, (LPCTSTR)m_name, what, (LPCTSTR)why);
+    MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
+}
 
 bool Chrom2D::FetchRow(UINT id) {
     double start = 0.0, end = 0.0, rate = 0.0;
@@ -34,9 +51,19 @@ bool Chrom2D::FetchRow(UINT id) {
     m_endTime = static_cast<float>(end);
     m_acqParam = static_cast<BYTE>(acq != 0);
     zvr::win32::LargeVector<float> y;
-    const bool stored = storage == "blob" || storage == "text";
-    if (!stored || points < 0 || rate <= 0.0 ||
-        !zvr::blob::Floats(SqlBlob("chromatogram", "y_data", id), y, points)) {
+    CString damage;
+    if (storage != "blob" && storage != "text")
+        damage.Format("it is stored as %s, not as numbers", (LPCTSTR)storage);
+    else if (points <= 0)
+        damage.Format("it states %d points", points);
+    else if (!(rate > 0.0) || !std::isfinite(rate))
+        damage.Format("it states a sample rate of %g", rate);
+    else if (!zvr::blob::Floats(SqlBlob("chromatogram", "y_data", id), y, points))
+        damage.Format("its stored samples are not the %d it states", points);
+    else if (const char* undrawable = UndrawableValues(y))
+        damage.Format("it has %s", undrawable);
+    if (!damage.IsEmpty()) {
+        ReportDamaged("curve", damage);
         m_curve = *std::unique_ptr<Itr2D>(Itr2D::MakeFailed());
         return true;
     }

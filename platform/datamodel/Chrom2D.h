@@ -10,7 +10,7 @@ public:
     Chrom2D() = default;
 
     // Reads chromatogram `id`; false when there is none. A damaged curve reads as a curve
-    // whose failure flag is set.
+    // whose failure flag is set, and is reported to the message board.
     bool Fetch(UINT id);
 
     // A new curve of the whole channel, or of the points with x in [from, to]; the
@@ -26,8 +26,15 @@ protected:
     void SetCurve(double start, double rate, std::vector<double> y);
     // As SetCurve, keeping stored samples as the floats they are.
     void SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y);
-    // Reads the chromatogram row and its channel; false when there is none.
+    // Reads the chromatogram row and its channel; false when there is none. A damaged channel
+    // is reported.
     bool FetchRow(UINT id);
+    // Reports to the message board, as a failure of the data, that `what` of this
+    // chromatogram is damaged and why.
+    void ReportDamaged(const char* what, const CString& why) const;
+    // Why stored samples cannot be drawn, or null when they can: every value NaN (nothing to
+    // draw), or an infinite one (no scale holds it).
+    static const char* UndrawableValues(const zvr::win32::LargeVector<float>& values);
 
     Itr2D m_curve;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/BlobValues.h"
 #include "platform/datamodel/DbQuery.h"
+#include "platform/framework/Itr2DBunching.h"
 #include "platform/framework/MsgBoard.h"
 #include "platform/framework/SqlBlob.h"
 
@@ -20,7 +21,8 @@ const char* Chrom2D::UndrawableValues(const zvr::win32::LargeVector<float>& valu
     return anyNumber ? nullptr : "no values that are numbers";
 }
 
-void Chrom2D::ReportDamaged(const char* what, const CString& why) const {
+void Chrom2D::ReportDamaged(const char* what, const CString& why) {
+    m_damaged = true;
     CString text;
     text.Format("chromatogram %u \"%s\": its %s is damaged: %s", m_id, (LPCTSTR)m_name, what, (LPCTSTR)why);
     MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
@@ -54,19 +56,22 @@ bool Chrom2D::FetchRow(UINT id) {
     CString damage;
     if (storage != "blob" && storage != "text")
         damage.Format("it is stored as %s, not as numbers", (LPCTSTR)storage);
-    else if (points <= 0)
+    else if (points < 0)
         damage.Format("it states %d points", points);
     else if (!(rate > 0.0) || !std::isfinite(rate))
         damage.Format("it states a sample rate of %g", rate);
     else if (!zvr::blob::Floats(SqlBlob("chromatogram", "y_data", id), y, points))
         damage.Format("its stored samples are not the %d it states", points);
-    else if (const char* undrawable = UndrawableValues(y))
-        damage.Format("it has %s", undrawable);
     if (!damage.IsEmpty()) {
         ReportDamaged("curve", damage);
         m_curve = *std::unique_ptr<Itr2D>(Itr2D::MakeFailed());
         return true;
     }
+    // Samples that cannot be drawn are read as they are stored, and reported.
+    if (y.empty())
+        ReportDamaged("curve", "it holds no samples");
+    else if (const char* undrawable = UndrawableValues(y))
+        ReportDamaged("curve", CString("it has ") + undrawable);
     SetStoredCurve(start, rate, std::move(y));
     return true;
 }
@@ -83,6 +88,23 @@ void Chrom2D::SetCurve(double start, double rate, std::vector<double> y) {
 void Chrom2D::SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y) {
     const int n = static_cast<int>(y.size());
     m_curve = Itr2D::OfFloats(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
+}
+
+void Chrom2D::FreeCurve() {
+    if (m_damaged || m_id == 0) // read again, a damaged curve would be reported again
+        return;
+    m_curve = Itr2D();
+    m_curveFreed = true;
+}
+
+void Chrom2D::ReadCurve() {
+    if (m_curveFreed && FetchRow(m_id))
+        m_curveFreed = false;
+}
+
+void Chrom2D::ReduceCurve(int points) {
+    if (m_curve.Count() > points)
+        m_curve = Itr2DBunching(&m_curve, m_curve.XAt(0), m_curve.XAt(m_curve.Count() - 1), points);
 }
 
 Itr2D* Chrom2D::Read() const {

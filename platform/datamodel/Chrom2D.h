@@ -18,6 +18,14 @@ public:
     Itr2D* Read() const;
     Itr2D* Read(double from, double to) const;
 
+    // A report of many runs holds each run's curve only as long as it needs it: FreeCurve lets a
+    // read curve go (one reported damaged stays as it was read), ReadCurve reads it again when it was let
+    // go, and ReduceCurve keeps at most `points` of it, each bin's first, least, greatest and
+    // last point, so that no peak vanishes.
+    void FreeCurve();
+    void ReadCurve();
+    void ReduceCurve(int points);
+
     float m_startTime = 0.0f; // minutes
     float m_endTime = 0.0f;
 
@@ -31,12 +39,14 @@ protected:
     bool FetchRow(UINT id);
     // Reports to the message board, as a failure of the data, that `what` of this
     // chromatogram is damaged and why.
-    void ReportDamaged(const char* what, const CString& why) const;
+    void ReportDamaged(const char* what, const CString& why);
     // Why stored samples cannot be drawn, or null when they can: every value NaN (nothing to
     // draw), or an infinite one (no scale holds it).
     static const char* UndrawableValues(const zvr::win32::LargeVector<float>& values);
 
     Itr2D m_curve;
+    bool m_curveFreed = false;
+    bool m_damaged = false; // reported damaged when read
 };
 
 // A made-up chromatogram for previews of layouts without data.

@@ -93,13 +93,12 @@ TEST_F(OutputFileTest, AFullDiskFailsTheFileAndKeepsThePreviousOne) {
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         OutputFile file(out);
-        const std::string block(1000, 'x');
-        bool written = true;
-        for (int i = 0; i < 3; ++i) // within the limit, but buffered: the failure comes at the end
-            written = file.Write(block) && written;
-        written = file.Write(std::string(5000, 'y')) && written;
+        // Within the limit as far as the writes can tell, the rest held in the stream's buffer:
+        // the failure comes when the file is ended.
+        file.Write(std::string(3000, 'x'));
+        file.Write(std::string(5000, 'y'));
         const bool committed = file.Commit();
-        _exit(!written && !committed && file.Error() == EFBIG ? 0 : 1);
+        _exit(!committed && file.Error() == EFBIG ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

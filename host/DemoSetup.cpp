@@ -1,9 +1,9 @@
 #include "host/DemoSetup.h"
 
 #include "host/DemoReports.h"
-#include "platform/datamodel/Method.h"
-#include "platform/datamodel/MethodStore.h"
-#include "platform/framework/SqlConnection.h"
+#include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/methods/MethodStore.h"
+#include "platform/framework/database/SqlConnection.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,19 +1,19 @@
 #include "host/ReportJob.h"
 
 #include "host/PageWriter.h"
-#include "platform/datamodel/ChromDB.h"
-#include "platform/datamodel/DbQuery.h"
-#include "platform/datamodel/MethodStore.h"
-#include "platform/datamodel/SqlHelper.h"
-#include "platform/framework/ProjectBase.h"
-#include "platform/mfc/CWnd.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/database/ProjectBase.h"
+#include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
-#include "report/RgProgressDlg.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/output/RgProgressDlg.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <csignal>

@@ -2,7 +2,7 @@
 // and commits them; the host's tests damage copies of the demo database with it. SQL may call
 // floats(count, value): a BLOB of `count` float32 values, each `value` read as a number ('nan',
 // 'inf' and '-inf' too), which SQL alone cannot write.
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/database/SqlConnection.h"
 
 #include <cstdio>
 #include <cstdlib>

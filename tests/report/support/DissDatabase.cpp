@@ -1,7 +1,7 @@
 #include "DissDatabase.h"
 
-#include "platform/datamodel/DbQuery.h"
-#include "platform/datamodel/Method.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/methods/Method.h"
 #include "schema/SchemaInstaller.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "ReportDatabase.h"
 
-#include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "schema/SchemaInstaller.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // database with the schema installed.
 #pragma once
 
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/database/SqlConnection.h"
 
 #include <string>
 

@@ -1,0 +1,140 @@
+#include "platform/datamodel/signals/Chrom2D.h"
+
+#include "platform/datamodel/signals/BlobValues.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/curves/Itr2DBunching.h"
+#include "platform/framework/database/SqlBlob.h"
+#include "platform/framework/ui/MsgBoard.h"
+
+#include <cmath>
+
+IMPLEMENT_DYNAMIC(Chrom2D, ChromDB)
+IMPLEMENT_DYNAMIC(Chrom2DFake, Chrom2D)
+
+const char* Chrom2D::UndrawableValues(const zvr::win32::LargeVector<float>& values) {
+    bool anyNumber = false;
+    for (const float v : values) {
+        if (std::isinf(v))
+            return "infinite values";
+        anyNumber = anyNumber || !std::isnan(v);
+    }
+    return anyNumber ? nullptr : "no values that are numbers";
+}
+
+void Chrom2D::ReportDamaged(const char* what, const CString& why) {
+    m_damaged = true;
+    CString text;
+    text.Format("chromatogram %u \"%s\": its %s is damaged: %s", m_id, (LPCTSTR)m_name, what, (LPCTSTR)why);
+    MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
+}
+
+bool Chrom2D::FetchRow(UINT id) {
+    double start = 0.0, end = 0.0, rate = 0.0;
+    int points = 0;
+    int acq = 0;
+    CString storage;
+    // The samples are read apart, where they lie; the row gives only how they are stored.
+    DbQuery query(
+        "SELECT id, injection_id, name, type, channel, start_time, end_time, sample_rate, points, units, "
+        "acq_param, typeof(y_data) FROM chromatogram WHERE id = :id");
+    query.In(":id", id)
+        .Out(m_id)
+        .Out(m_injectionId)
+        .Out(m_name)
+        .Out(m_type)
+        .Out(m_channel)
+        .Out(start)
+        .Out(end);
+    query.Out(rate).Out(points).Out(m_label).Out(acq).Out(storage);
+    if (!query.First()) {
+        return false;
+    }
+    m_startTime = static_cast<float>(start);
+    m_endTime = static_cast<float>(end);
+    m_acqParam = static_cast<BYTE>(acq != 0);
+    zvr::win32::LargeVector<float> y;
+    CString damage;
+    if (storage != "blob" && storage != "text")
+        damage.Format("it is stored as %s, not as numbers", (LPCTSTR)storage);
+    else if (points < 0)
+        damage.Format("it states %d points", points);
+    else if (!(rate > 0.0) || !std::isfinite(rate))
+        damage.Format("it states a sample rate of %g", rate);
+    else if (!zvr::blob::Floats(SqlBlob("chromatogram", "y_data", id), y, points))
+        damage.Format("its stored samples are not the %d it states", points);
+    if (!damage.IsEmpty()) {
+        ReportDamaged("curve", damage);
+        m_curve = *std::unique_ptr<Itr2D>(Itr2D::MakeFailed());
+        return true;
+    }
+    // Samples that cannot be drawn are read as they are stored, and reported.
+    if (y.empty())
+        ReportDamaged("curve", "it holds no samples");
+    else if (const char* undrawable = UndrawableValues(y))
+        ReportDamaged("curve", CString("it has ") + undrawable);
+    SetStoredCurve(start, rate, std::move(y));
+    return true;
+}
+
+bool Chrom2D::Fetch(UINT id) {
+    return FetchRow(id);
+}
+
+void Chrom2D::SetCurve(double start, double rate, std::vector<double> y) {
+    const int n = static_cast<int>(y.size());
+    m_curve = Itr2D(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
+}
+
+void Chrom2D::SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y) {
+    const int n = static_cast<int>(y.size());
+    m_curve = Itr2D::OfFloats(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
+}
+
+void Chrom2D::FreeCurve() {
+    if (m_damaged || m_id == 0) // read again, a damaged curve would be reported again
+        return;
+    m_curve = Itr2D();
+    m_curveFreed = true;
+}
+
+void Chrom2D::ReadCurve() {
+    if (m_curveFreed && FetchRow(m_id))
+        m_curveFreed = false;
+}
+
+void Chrom2D::ReduceCurve(int points) {
+    if (m_curve.Count() > points)
+        m_curve = Itr2DBunching(&m_curve, m_curve.XAt(0), m_curve.XAt(m_curve.Count() - 1), points);
+}
+
+Itr2D* Chrom2D::Read() const {
+    return new Itr2D(m_curve);
+}
+
+Itr2D* Chrom2D::Read(double from, double to) const {
+    return new Itr2D(&m_curve, from, to);
+}
+
+Chrom2DFake::Chrom2DFake() {
+    m_name = "Preview";
+    m_label = "mV";
+    ACFill(1.0f);
+}
+
+void Chrom2DFake::ACFill(float scale) {
+    constexpr int kPoints = 1000;
+    constexpr double kPeaks[][3] = {
+        {0.2, 0.02, 80.0}, {0.45, 0.025, 40.0}, {0.6, 0.02, 100.0}, {0.8, 0.03, 25.0}};
+    std::vector<double> y(kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        const double t = static_cast<double>(i) / (kPoints - 1);
+        double v = 2.0 + 3.0 * t;
+        for (const auto& p : kPeaks) {
+            v += scale * p[2] * std::exp(-0.5 * (t - p[0]) * (t - p[0]) / (p[1] * p[1]));
+        }
+        y[static_cast<size_t>(i)] = v;
+    }
+    m_startTime = 0.0f;
+    m_endTime = 1.0f;
+    SetCurve(0.0, kPoints - 1, std::move(y));
+}

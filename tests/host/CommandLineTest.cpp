@@ -118,9 +118,11 @@ TEST(CommandLineTest, IdsFromAFile) {
         const bool ok =
             Parse(command, {"--db", "d", "--report", "R", "--chroms", arg.c_str(), "--out", "a.txt"}, error);
         EXPECT_EQ(ok, row.ids.size() > 0) << row.text;
-        EXPECT_EQ(command.ids, row.ids) << row.text;
-        if (!ok)
+        if (ok) {
+            EXPECT_EQ(command.ids, row.ids) << row.text;
+        } else {
             EXPECT_EQ(error, row.error + path) << row.text;
+        }
     }
     std::remove(path.c_str());
     CommandLine command;

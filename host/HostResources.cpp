@@ -24,8 +24,8 @@ HostResources::~HostResources() {
         ResourceFreeModule(m_module);
 }
 
-bool HostResources::Load(const char* argv0, std::string& error) {
-    const std::filesystem::path path = BinaryFolder(argv0) / kFileName;
+bool HostResources::Load(const char* argv0, std::string& error, const char* fileName) {
+    const std::filesystem::path path = BinaryFolder(argv0) / fileName;
     std::string reason;
     m_module = ResourceLoadModule(path.c_str(), &reason);
     if (!m_module)

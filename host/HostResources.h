@@ -19,7 +19,7 @@ public:
 
     // Loads the file beside the running binary (or beside `argv0` when the binary's own
     // path cannot be read); false with the reason in `error`.
-    bool Load(const char* argv0, std::string& error);
+    bool Load(const char* argv0, std::string& error, const char* fileName = kFileName);
 
 private:
     HINSTANCE m_module = nullptr;

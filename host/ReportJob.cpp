@@ -56,7 +56,8 @@ public:
         if (HWND hwnd = m_parent.Detach())
             ::DestroyWindow(hwnd);
         s_current = nullptr;
-        std::fputc('\n', stderr);
+        if (m_terminal)
+            std::fputc('\n', stderr);
     }
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
@@ -81,12 +82,20 @@ private:
         return ::DefWindowProc(hwnd, message, wParam, lParam);
     }
 
+    // A terminal gets a status line redrawn at every step; a pipe or a log gets one line a report
+    // group, when the group starts, instead of thousands of redrawn lines.
     void ShowLine() {
         CString group, action;
         GetDlgItemText(IdGroupName, group);
         GetDlgItemText(IdGroupAction, action);
-        std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(IdReportBar).c_str(), Bar(IdGroupBar).c_str(),
-                     (LPCTSTR)group, (LPCTSTR)action);
+        if (m_terminal) {
+            std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(IdReportBar).c_str(), Bar(IdGroupBar).c_str(),
+                         (LPCTSTR)group, (LPCTSTR)action);
+        } else if (group != m_shownGroup) {
+            m_shownGroup = group;
+            if (!group.IsEmpty())
+                std::fprintf(stderr, "%s\n", (LPCTSTR)group);
+        }
     }
 
     std::string Bar(int id) const {
@@ -103,6 +112,8 @@ private:
     static inline TerminalProgress* s_current = nullptr;
     RgRepGen& m_gen;
     CWnd m_parent;
+    const bool m_terminal = isatty(STDERR_FILENO) != 0;
+    CString m_shownGroup;
 };
 
 class Project : public ProjectBase {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double M = Grob3D::Automatic;
 const FRect3D kDefaultBox(0.0, 1.0, 1.0, 0.0, 190.0, 800.0);
 constexpr int kMinorTick = 30;
 constexpr int kMajorTick = 60;
@@ -115,7 +114,7 @@ PlotDrawable3D::~PlotDrawable3D() {
 FRect3D PlotDrawable3D::Limits() const {
     if (m_def && m_def->IsKindOf(RUNTIME_CLASS(Def3D)))
         return static_cast<const Def3D*>(m_def)->m_limits3D;
-    return FRect3D(M, M, M, M, M, M);
+    return FRect3D(Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic);
 }
 
 void PlotDrawable3D::SetGrob(Grob3D* g, int deleteOld) {
@@ -139,7 +138,7 @@ void PlotDrawable3D::SetDrawDef(DrawDef2D* def, int deleteOld) {
     const FRect3D limits = Limits();
     const double sides[6] = {limits.left, limits.top, limits.right, limits.bottom, limits.z0, limits.z1};
     const bool automatic =
-        std::any_of(std::begin(sides), std::end(sides), [](double v) { return float(v) == float(M); });
+        std::any_of(std::begin(sides), std::end(sides), [](double v) { return float(v) == float(Grob3D::Automatic); });
     fullBox = box = automatic ? kDefaultBox : limits;
     if (grob) {
         fullBox = box = grob->GetMinMax(limits);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double M = Grob::Unset;
 constexpr UINT kNotIntegrated = 5040, kPurityAxis = 5041, kPurityTitle = 5042, kShownPassMark = 5047;
 // The subtitle of each purity mode; the modes 1 and 2 take the mode's parameter.
 constexpr UINT kModeTitles[4] = {5044, 5046, 5045, 5043};
@@ -65,7 +64,7 @@ void PurityDrawable::DisplayPeak(Chrom2D* chrom, Result* result, int peakIndex, 
     if (!peak->IsIntegrated()) {
         m_chromGrob->SetChrom(nullptr);
         m_chromGrob->SetPeaks(nullptr);
-        limits = m_chromGrob->GetMinMax(m_def, FRect(M, M, M, M));
+        limits = m_chromGrob->GetMinMax(m_def, FRect(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset));
         CString text;
         text.LoadString(kNotIntegrated);
         m_chromGrob->SetTitle(text, kTitleFont, 1, MDC::TopLeft);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double M = Grob::Unset;
 constexpr UINT kWavelengthTitle = 5037, kMassTitle = 5038, kPeakNumber = 5039;
 constexpr int kScaleFont = 2, kCaptionFont = 3, kTimeFont = 4;
 constexpr int kCellPen = 2, kFramePen = 0, kFrameWidening = 30;
@@ -141,7 +140,7 @@ CDC* SIDrawable::Draw(CDC* dc) {
     m_def->CreateFont(dc, scaleFont, kScaleFont);
     CFont* oldFont = dc->SelectObject(&scaleFont);
 
-    FRect limits(M, M, M, M);
+    FRect limits(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset);
     m_def->m_wholeRange = 0;
     int labelSwitch = 0;
     if (DefSpecIndex* d = IndexDef(m_def)) {
@@ -285,7 +284,7 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
             g->Init(s->Data(), 1, 0);
         }
         // Common x, and the spectrum's own height.
-        const FRect e = g->GetMinMax(m_def, FRect(v.left, M, v.right, M));
+        const FRect e = g->GetMinMax(m_def, FRect(v.left, Grob::Unset, v.right, Grob::Unset));
         g->m_penNumber = s->m_kind;
         if (labelSwitch)
             g->SetLabels(1, fontNumber, 25.0, 1, GrCurve::LabelX, "", nullptr);

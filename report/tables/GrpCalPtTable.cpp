@@ -1,5 +1,6 @@
 #include "report/tables/GrpCalPtTable.h"
 
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
@@ -23,8 +24,6 @@ IMPLEMENT_SERIAL(GrpGPCCalTable, RptGrp, 1)
 
 namespace {
 
-constexpr UINT kResultId = 30566, kPeakName = 30623;
-constexpr int kGroupGap = 125;
 
 FieldDef* Lookup(const FieldDefPtrs& list, UINT id) {
     int at = -1;
@@ -250,18 +249,18 @@ void GrpCalPtTable::CheckForRequiredCols(FieldDefPtrs& query, FieldDefPtrs& adde
         added.Add(col);
     };
     if (FieldDefs* results = Result::m_fields.GetCurrent())
-        require(results->GetDef(kResultId));
+        require(results->GetDef(FieldIds::ResultId));
     if (MatchesPeakName())
         if (FieldDefs* peaks = Peak::m_fields.GetCurrent())
-            require(peaks->GetDef(kPeakName));
+            require(peaks->GetDef(FieldIds::PeakName));
     const auto* def = dynamic_cast<const DefTable*>(m_def);
     for (int k = 0; def && k < def->m_orderBy.GetSize(); ++k)
         require(def->m_orderBy.GetAt(k));
 }
 
 void* GrpCalPtTable::FindRow(RowArray& queryRows, FieldDefPtrs& query, unsigned resultId, const CString& name) {
-    const FieldDef* idField = Lookup(query, kResultId);
-    const FieldDef* nameField = MatchesPeakName() ? Lookup(query, kPeakName) : nullptr;
+    const FieldDef* idField = Lookup(query, FieldIds::ResultId);
+    const FieldDef* nameField = MatchesPeakName() ? Lookup(query, FieldIds::PeakName) : nullptr;
     if (!idField || (MatchesPeakName() && !nameField))
         return nullptr;
     CString text;
@@ -399,7 +398,7 @@ CDC* GrpCalPtTable::Draw(CDC* dc, DrawDef* def) {
                 rows.Add(group->GetAt(r));
             FaultArray none(0);
             if (g > 0)
-                topLeft.y += kGroupGap;
+                topLeft.y += GrpTable::GroupGap;
             dc = m_assist->DrawTable(dc, rows, none, m_sumRows, topLeft, bottomRight, *m_table);
         }
     }

@@ -1,4 +1,5 @@
 // Menus as data, and TrackPopupMenu answered by the script of the test or host.
+#include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
@@ -231,7 +232,9 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND hwnd, const 
         return FALSE;
     if (hwnd && !(flags & TPM_NONOTIFY))
         SendMessage(hwnd, WM_INITMENUPOPUP, (WPARAM)menu, 0);
-    UINT answer = NextMenuAnswer({menu, flags, {x, y}, hwnd});
+    // A person chooses on the display; tests script the answer.
+    UINT answer =
+        Display() ? RunMenuWindow(menu, flags, {x, y}, hwnd) : NextMenuAnswer({menu, flags, {x, y}, hwnd});
     // Only an item that exists and is enabled can be chosen.
     MenuItem* item = answer ? Item(menu, answer, MF_BYCOMMAND) : nullptr;
     if (!item || (item->flags & (MF_GRAYED | MF_DISABLED)))

@@ -1,6 +1,7 @@
 #include "report/plots/chromatograms/DissGrob.h"
 
 #include "graphics/drawing/MDC.h"
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/results/Result.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr UINT kBath = 28769, kVessel = 28770, kTime = 28771, kAmount = 30818, kPct = 30819, kResultId = 30566,
-               kName = 30623;
 constexpr double kMargin = 0.2;  // of the data's own size, on each automatic side
 constexpr int kLabelGap = 50;    // logical units from the labelled point
 constexpr int kPumpEvery = 20;   // rows between two looks at the message queue
@@ -112,7 +111,7 @@ void DissGrob::Pump(int i) const {
 }
 
 void DissGrob::LoadBathInfo() {
-    const FieldDef* resultId = Field(kResultId);
+    const FieldDef* resultId = Field(FieldIds::ResultId);
     if (!m_rows || m_rows->GetSize() == 0 || !resultId)
         return;
     int id = 0;
@@ -124,7 +123,7 @@ void DissGrob::LoadBathInfo() {
     if (!setMethod)
         return;
     CString name;
-    if (const FieldDef* field = Field(kName))
+    if (const FieldDef* field = Field(FieldIds::PeakName))
         field->Get(m_rows->GetAt(0), name);
     if (name.IsEmpty())
         return;
@@ -155,7 +154,7 @@ double DissGrob::SpecY(int b, int percent) const {
 
 DissGrob::Span DissGrob::Range(bool x, int yPercent, int spec) const {
     Span s;
-    const UINT id = x ? kTime : yPercent ? kPct : kAmount;
+    const UINT id = x ? FieldIds::DissTime : yPercent ? FieldIds::PeakPctDissolved : FieldIds::PeakAmount;
     auto widen = [&](double v, bool data) {
         if (data && !s.found) {
             s.lo = s.hi = v;
@@ -273,8 +272,8 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int) {
 
     const FRect world = dc->GetBoundingWP();
     const int percent = dissDef->m_yMode;
-    const FieldDef* bathField = Field(kBath);
-    const FieldDef* vesselField = Field(kVessel);
+    const FieldDef* bathField = Field(FieldIds::DissBath);
+    const FieldDef* vesselField = Field(FieldIds::DissVessel);
     auto bathOf = [&](int i) {
         CString text;
         if (bathField)
@@ -307,7 +306,7 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int) {
         Pump(i);
         cdc->SelectObject(&seriesPen);
         const void* row = m_rows->GetAt(i);
-        const double x = Value(kTime, row), y = Value(percent ? kPct : kAmount, row);
+        const double x = Value(FieldIds::DissTime, row), y = Value(percent ? FieldIds::PeakPctDissolved : FieldIds::PeakAmount, row);
         const bool finalHere = finalState && ends;
         if (x != Missing && y != Missing) {
             if (Inside(world, x, y)) {

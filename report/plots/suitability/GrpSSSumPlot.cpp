@@ -19,7 +19,6 @@ IMPLEMENT_SERIAL(GrpSSSumPlot, RptGrp, 1)
 
 namespace {
 
-constexpr double M = PlotLimit::Unset;
 
 } // namespace
 
@@ -243,7 +242,7 @@ void GrpSSSumPlot::FindFit(DefSSSumPlot* def, FieldDefPtrs&, RowArray* group, Pl
         const void* row = group->GetAt(i);
         const double y = BarGrob::Value(def, row);
         const double x = BarGrob::Position(def, row, i);
-        if (y == M || x == M)
+        if (y == PlotLimit::Unset || x == PlotLimit::Unset)
             continue;
         curve.AddPoint(x, y, 1.0);
         sum += y;

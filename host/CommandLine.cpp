@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 namespace zvr::host {
 
@@ -51,7 +54,8 @@ bool ParseIds(const char* text, std::vector<unsigned>& ids) {
     size_t start = 0;
     while (start <= s.size()) {
         const size_t comma = s.find(',', start);
-        const std::string one = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string one =
+            s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         uint64_t id = 0;
         if (!ParseUnsigned(one.c_str(), UINT32_MAX, id) || id == 0)
             return false;
@@ -61,6 +65,38 @@ bool ParseIds(const char* text, std::vector<unsigned>& ids) {
         start = comma + 1;
     }
     return false;
+}
+
+// The ids of @FILE (@-: standard input), separated by commas, blanks or new lines; lists
+// longer than one argument can carry come this way.
+bool ReadIds(const std::string& file, std::vector<unsigned>& ids, std::string& error) {
+    std::ifstream opened;
+    if (file != "-")
+        opened.open(file);
+    std::istream& in = file == "-" ? std::cin : opened;
+    if (!in) {
+        error = "cannot read the ids in " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string id;
+    while (in >> std::ws && std::getline(in, id, ',')) {
+        std::istringstream words(id);
+        for (std::string word; words >> word;) {
+            uint64_t value = 0;
+            if (!ParseUnsigned(word.c_str(), UINT32_MAX, value) || value == 0) {
+                error = "bad id '" + word + "' in " + file;
+                return false;
+            }
+            ids.push_back(static_cast<unsigned>(value));
+        }
+    }
+    if (in.bad()) {
+        error = "cannot read the ids in " + file;
+        return false;
+    }
+    if (ids.empty())
+        error = "there are no ids in " + file;
+    return !ids.empty();
 }
 
 // The plots of a result's or a chromatogram's run: its chromatogram or one of its 3-D data.
@@ -148,7 +184,12 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
                       : option == "--methods"   ? 17
                                                 : 18;
             ids.clear();
-            ok = ParseIds(value, ids);
+            if (value[0] == '@') {
+                if (!ReadIds(value + 1, ids, error))
+                    return false;
+            } else {
+                ok = ParseIds(value, ids);
+            }
         } else if (option == "--sheet") {
             ok = ParseUnsigned(value, INT32_MAX, number) && number > 0;
             sheet = static_cast<int>(number);
@@ -210,7 +251,8 @@ bool CommandLine::CheckReport(std::string& error) {
     if (sheet)
         return CheckSheet(error);
     if (report.empty() || ids.empty() || output.empty()) {
-        error = "a report needs --report NAME, the ids (--results, --chroms, --sample-sets, --libraries or --methods) "
+        error = "a report needs --report NAME, the ids (--results, --chroms, --sample-sets, --libraries or "
+                "--methods) "
                 "and "
                 "--out FILE";
         return false;
@@ -275,7 +317,8 @@ const char* CommandLine::Usage() {
            "  --results IDS   results, --chroms IDS chromatograms or --sample-sets IDS the\n"
            "                  chromatograms of sample sets, --libraries IDS the spectra of\n"
            "                  spectral libraries, --methods IDS stored methods (comma-separated\n"
-           "                  ids); --out\n"
+           "                  ids, or @FILE: the ids in FILE, @- on standard input, separated\n"
+           "                  by commas, blanks or new lines); --out\n"
            "                  FILE writes PDF, one EMF, text, or one PNG per page (FILE-N.png);\n"
            "                  Ctrl-C cancels; exit status 3 when the report is incomplete\n"
            "  --sheet N       with --report NAME: the property sheet of the method's group N\n"
@@ -284,7 +327,11 @@ const char* CommandLine::Usage() {
            "                  group's live preview beside it, one PNG per page (FILE-N.png)\n"
            "  --help          this text\n"
            "\n"
-           "Exit status: 0 done, 1 failure (database, id, writing), 2 usage error.";
+           "Every file is written whole or not at all: what stood under its name stays until\n"
+           "the new file replaces it. An output that is the database is refused.\n"
+           "\n"
+           "Exit status: 0 done, 1 failure (database, id, writing, memory), 2 usage error,\n"
+           "3 done but incomplete (a report's error log, damaged data, cancelled).";
 }
 
 } // namespace zvr::host

@@ -8,6 +8,7 @@
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
 #include "report/output/RgProgressDlg.h"
@@ -104,8 +105,8 @@ private:
         const long long pos = ::SendDlgItemMessage(m_hWnd, id, PBM_GETPOS, 0, 0) - range.iLow;
         const long long span = static_cast<long long>(range.iHigh) - range.iLow;
         const int filled = span > 0 ? static_cast<int>(std::clamp(pos * width / span, 0LL, 20LL)) : 0;
-        return "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(width - filled), '.') +
-               "]";
+        return "[" + std::string(static_cast<size_t>(filled), '#') +
+               std::string(static_cast<size_t>(width - filled), '.') + "]";
     }
 
     static inline TerminalProgress* s_current = nullptr;
@@ -143,10 +144,36 @@ bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi) {
     return saved;
 }
 
+// One PNG per page: FILE.png for a single page, else FILE-1.png to FILE-N.png. The pages of an
+// earlier, longer report under these names are removed, so that the files that stand there
+// are this report's pages alone; `wrote` names the files written.
+bool WritePngPages(RgRepGen& gen, const std::string& output, std::string& wrote, std::string& error) {
+    const int pages = gen.NumPages();
+    for (int page = 1; page <= pages; ++page) {
+        const std::string path = PageWriter::PagePath(output, page, pages);
+        if (!WritePng(gen, page, path, 150)) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    // Page names of a report of more than one page, whatever this one's count.
+    const int several = 0;
+    for (int page = pages == 1 ? 1 : pages + 1;; ++page) {
+        const std::string stale = PageWriter::PagePath(output, page, several);
+        if (zvr::win32::OutputFile::IsProtected(stale) || ::unlink(stale.c_str()) != 0)
+            break;
+    }
+    wrote = pages == 1 ? output
+                       : PageWriter::PagePath(output, 1, pages) + " to " + PageWriter::PagePath(output, pages, pages);
+    return true;
+}
+
 } // namespace
 
 ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, const std::vector<unsigned>& ids,
                                  const std::string& output, OutputFormat format, std::string& error) {
+    // The generator outlives the method: the method's groups use it when they are destroyed.
+    RgRepGen gen;
     const int id = MethodStore::FindByName(methodName.c_str(), Method::Report);
     std::unique_ptr<RptMethod> method(
         id ? dynamic_cast<RptMethod*>(MethodStore::Fetch(id, RUNTIME_CLASS(RptMethod))) : nullptr);
@@ -154,7 +181,6 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         error = "there is no report method \"" + methodName + "\"";
         return Failed;
     }
-    RgRepGen gen;
     Project project({1, 2, 3, 4, 5, 12, 13});
     gen.SetUserNameTypeProj(std::getenv("USER") ? std::getenv("USER") : "", "Analyst", &project, "");
     gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
@@ -185,21 +211,30 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     for (int i = 0; i < errors.GetSize(); ++i)
         std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)errors[i]);
     bool written = true;
+    std::string wrote = output;
     switch (format) {
-    case OutputFormat::Pdf: written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0; break;
-    case OutputFormat::Emf: written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0; break;
-    case OutputFormat::Text: written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0; break;
-    case OutputFormat::Png:
-        for (int page = 1; page <= gen.NumPages() && written; ++page)
-            written = WritePng(gen, page, PageWriter::PagePath(output, page, gen.NumPages()), 150);
+    case OutputFormat::Pdf:
+        written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0;
         break;
-    case OutputFormat::None: written = false; break;
+    case OutputFormat::Emf:
+        written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0;
+        break;
+    case OutputFormat::Text:
+        written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0;
+        break;
+    case OutputFormat::Png:
+        written = WritePngPages(gen, output, wrote, error);
+        break;
+    case OutputFormat::None:
+        written = false;
+        break;
     }
     if (!written) {
-        error = "cannot write " + output;
+        if (error.empty())
+            error = "cannot write " + output;
         return Failed;
     }
-    std::printf("wrote %s\n", output.c_str());
+    std::printf("wrote %s\n", wrote.c_str());
     if (g_interrupted) {
         std::printf("the report is incomplete: cancelled\n");
         return Incomplete;

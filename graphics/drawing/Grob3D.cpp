@@ -90,7 +90,7 @@ void Grob3D::DataRange(double& low, double& high) {
     if (!rangeKnown) {
         Itr3D::MinMaxInfo info = Itr3D::SeededInfo();
         if (data)
-            data->GetMinMaxInfo(&info);
+            data->GetMinMaxInfo(&info, true); // infinities have no place on a scale
         dataMin = info.minY;
         dataMax = info.maxY;
         rangeKnown = true;

@@ -103,7 +103,7 @@ void Contour::MeasureRange(const Itr3D* grid, DefContour* def, Itr3D::MinMaxInfo
         return;
     // A fresh record, so that a second data set is not measured against the first one's range.
     range = Itr3D::SeededInfo();
-    grid->GetMinMaxInfo(&range);
+    grid->GetMinMaxInfo(&range, true); // infinities have no place on a scale
     if (def)
         def->SetLimits(range.minY, range.maxY);
 }

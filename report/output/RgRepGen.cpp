@@ -4,6 +4,7 @@
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/Module.h"
+#include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/metafile/EnhMetaFileBytes.h"
 #include "report/output/PageNumberComment.h"
@@ -13,7 +14,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(RgRepGen, RgAssist)
 
@@ -136,6 +140,39 @@ int TextExtractRecordProc(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, L
     return 1;
 }
 
+// The failures the data layer posts while a report is generated (a database that cannot be
+// read, or written for the report's working rows): they change what the report shows, so they
+// go to its error log rather than past it. Other messages go on as before.
+class DataFailures {
+public:
+    DataFailures()
+        : m_previous(MsgBoard::SetHook([this](const MsgBoard::Message& message) { Take(message); })) {}
+    ~DataFailures() { MsgBoard::SetHook(std::move(m_previous)); }
+    DataFailures(const DataFailures&) = delete;
+    DataFailures& operator=(const DataFailures&) = delete;
+
+    void MoveInto(CStringArray& log) {
+        std::lock_guard lock(m_mutex);
+        for (const CString& text : m_texts)
+            log.Add(text);
+        m_texts.clear();
+    }
+
+private:
+    void Take(const MsgBoard::Message& message) {
+        if (message.severity >= MsgBoard::Error) {
+            std::lock_guard lock(m_mutex);
+            m_texts.push_back(message.text);
+        } else if (m_previous) {
+            m_previous(message);
+        }
+    }
+
+    MsgBoard::Hook m_previous;
+    std::mutex m_mutex;
+    std::vector<CString> m_texts;
+};
+
 } // namespace
 
 // ---- Generation
@@ -170,10 +207,12 @@ int RgRepGen::GenerateReport(RptMethod* method) {
         restore();
         return NoIds;
     }
+    DataFailures failures;
     InitForRpt();
     InitHeadFoot();
     if (CDC* dc = StartNewPage(nullptr)) {
         dc = PrintGrps(dc, &method->Groups(RptMethod::Body));
+        failures.MoveInto(m_errorLog);
         if (dc && m_errorLog.GetSize() > 0)
             dc = PrintErrorLog(dc);
         if (HDC last = m_pageDC.Detach())
@@ -326,7 +365,9 @@ HENHMETAFILE RgRepGen::SplicePgNum(int page) {
     if (!hdc)
         return nullptr;
     // The page's frame on the page's own units: its records play one to one.
-    const auto thousandths = [](LONG hundredthsMm) { return static_cast<LONG>(std::lround(hundredthsMm / 2.54)); };
+    const auto thousandths = [](LONG hundredthsMm) {
+        return static_cast<LONG>(std::lround(hundredthsMm / 2.54));
+    };
     const RECT play{thousandths(frame.left), thousandths(frame.top), thousandths(frame.right),
                     thousandths(frame.bottom)};
     SpliceData data{{page, NumPages(), this}, comments.size()};
@@ -335,15 +376,15 @@ HENHMETAFILE RgRepGen::SplicePgNum(int page) {
     const auto recorded = drawn ? EnhMetaFileBytes(drawn) : nullptr;
     if (drawn)
         DeleteEnhMetaFile(drawn);
-    const auto drawings = PageNumberSplice::Drawings(recorded ? std::span<const BYTE>(*recorded)
-                                                              : std::span<const BYTE>(), comments.size());
+    const auto drawings = PageNumberSplice::Drawings(
+        recorded ? std::span<const BYTE>(*recorded) : std::span<const BYTE>(), comments.size());
     if (!drawings)
         return nullptr;
     return AdoptEnhMetaFileBits(PageNumberSplice::Splice(*bytes, comments, *drawings));
 }
 
-int RgRepGen::EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char* delimiter, const char* lineEnd,
-                        const char* quote) {
+int RgRepGen::EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char* delimiter,
+                        const char* lineEnd, const char* quote) {
     ENHMETAHEADER header{};
     if (!emf || !GetEnhMetaFileHeader(emf, sizeof header, &header) || header.szlMillimeters.cy <= 0)
         return 0;
@@ -390,16 +431,20 @@ int RgRepGen::SendToFile(const char* path, FileType type, const char* delimiter,
     if (NumPages() == 0 || !path || !*path)
         return -1;
     switch (type) {
-    case Text: return SendToAscii(path, delimiter, lineEnd, quote);
-    case Pdf: return SendToPDF(path);
-    case Emf: return SendToEMF(path);
-    default: return -2;
+    case Text:
+        return SendToAscii(path, delimiter, lineEnd, quote);
+    case Pdf:
+        return SendToPDF(path);
+    case Emf:
+        return SendToEMF(path);
+    default:
+        return -2;
     }
 }
 
 int RgRepGen::SendToAscii(const char* path, const char* delimiter, const char* lineEnd, const char* quote) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file)
+    zvr::win32::OutputFile file(path);
+    if (!file.IsOpen())
         return 1;
     int result = 0;
     for (int page = 1; page <= NumPages(); ++page) {
@@ -411,13 +456,13 @@ int RgRepGen::SendToAscii(const char* path, const char* delimiter, const char* l
         CStringArray rows;
         EmfToText(resolved, rows, delimiter, lineEnd, quote);
         for (int i = 0; i < rows.GetSize(); ++i)
-            if (std::fwrite((LPCTSTR)rows[i], 1, static_cast<size_t>(rows[i].GetLength()), file) !=
-                static_cast<size_t>(rows[i].GetLength()))
+            if (!file.Write((LPCTSTR)rows[i], static_cast<size_t>(rows[i].GetLength())))
                 result = 1;
         if (!DeleteEnhMetaFile(resolved))
             ReportSystemError();
     }
-    if (std::fclose(file) != 0)
+    // A page that could not be resolved leaves no file: the text would lack it.
+    if (result != 0 || !file.Commit())
         result = 1;
     return result;
 }

@@ -1,13 +1,13 @@
 // Old-style metafiles: made from enhanced metafiles for receivers that want the old format.
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/metafile/WmfRecorder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -106,13 +106,9 @@ HMETAFILE CopyMetaFile(HMETAFILE mf, LPCSTR fileName) {
     if (!bytes)
         return nullptr;
     std::vector<BYTE> copy = *bytes;
-    if (fileName) {
-        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(copy.data()), static_cast<std::streamsize>(copy.size()));
-        out.close();
-        if (!out)
-            return nullptr;
-    }
+    if (fileName && !zvr::win32::OutputFile::WriteWhole(
+                        fileName, {reinterpret_cast<const char*>(copy.data()), copy.size()}))
+        return nullptr;
     return adopt(std::move(copy));
 }
 

@@ -17,6 +17,9 @@ namespace {
 constexpr int kFirstPen = 8;
 constexpr int kLastPen = 15;
 constexpr int kMinBand = 250;
+// The points of each run's curve an overlay holds: far more than a page can show, each bin's
+// extremes kept.
+constexpr int kOverlayPoints = 8000;
 
 // A made-up chromatogram for the layout's preview.
 class PreviewChrom : public Chrom2DFake {
@@ -98,7 +101,8 @@ void GrpChrom::LoadData(int progress) {
                 m_legends.Add(m_assist->LoadLegendLine(0, 0, def));
             } else if (auto* result = dynamic_cast<Result*>(object)) {
                 // An explicit result brings its chromatogram in the run's object list after it.
-                Chrom2D* chrom = i + 1 < objects->GetSize() ? dynamic_cast<Chrom2D*>(objects->GetAt(i + 1)) : nullptr;
+                Chrom2D* chrom =
+                    i + 1 < objects->GetSize() ? dynamic_cast<Chrom2D*>(objects->GetAt(i + 1)) : nullptr;
                 if (!chrom) {
                     Failed(16628, result->m_id);
                     continue;
@@ -132,6 +136,18 @@ void GrpChrom::LoadIds(int progress) {
     if (cls != DbChromatogram && cls != DbResult)
         return;
     m_ownsResults = m_ownsChroms = 1;
+    // Memory stays what a page needs: a printed run's curve is read again for its page, and an
+    // overlay holds reduced curves.
+    const auto* chromDef = dynamic_cast<DefChrom*>(m_def);
+    const bool overlay = chromDef && chromDef->m_overlay;
+    const auto keep = [&](ChromDB* chrom) {
+        auto* curve = static_cast<Chrom2D*>(chrom);
+        if (overlay)
+            curve->ReduceCurve(kOverlayPoints);
+        else if (progress)
+            curve->FreeCurve();
+        return chrom;
+    };
     for (int i = 0; i < ordered.GetSize() && m_assist->OkToContinue(); ++i) {
         const UINT id = ordered[i];
         if (progress)
@@ -145,7 +161,7 @@ void GrpChrom::LoadIds(int progress) {
                 delete fetched;
             } else {
                 m_legends.Add(m_assist->LoadLegendLine(id, DbChromatogram, def));
-                m_chroms.Add(fetched);
+                m_chroms.Add(keep(fetched));
             }
             continue;
         }
@@ -158,7 +174,7 @@ void GrpChrom::LoadIds(int progress) {
             delete result;
         } else {
             m_legends.Add(m_assist->LoadLegendLine(id, DbResult, def));
-            m_chroms.Add(chrom.release());
+            m_chroms.Add(keep(chrom.release()));
             m_results.Add(result);
             if (auto* gpcv = dynamic_cast<ResultGPCV*>(result))
                 AddPartner(*gpcv, def);
@@ -199,6 +215,7 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
     const bool haveResults = m_results.GetSize() == m_chroms.GetSize() && m_results.GetSize() > 0;
     auto add = [&](int i, int pen) {
         auto* chrom = static_cast<Chrom2D*>(m_chroms.GetAt(i));
+        chrom->ReadCurve();
         auto* grob = new GrChrom;
         grob->m_penNumber = pen;
         grob->m_forceTickMarks = !chromDef->m_overlay || i == 0 || !chromDef->m_firstOnlyTicks;
@@ -251,6 +268,8 @@ CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
             text.Format(16627, m_index + 1, m_chroms.GetSize());
             m_assist->SetGrpAction(text);
             dc = SpanAndDraw(dc, chromDef, m_origin);
+            if (m_ownsChroms)
+                static_cast<Chrom2D*>(m_chroms.GetAt(m_index))->FreeCurve();
             m_assist->IncGrpBar(1);
         }
         m_index = 0;

@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -541,8 +543,15 @@ TEST_F(DataObjectsTest, DamagedCurveReadsAsFailedNotPastItsEnd) {
 // `points` floats reads as a failed curve.
 TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
     const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
-    const float special[] = {0.0f, -0.0f, 1.5f, -3.25e-3f, FLT_MAX, -FLT_MAX, FLT_MIN,
-                             std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+    const float special[] = {0.0f,
+                             -0.0f,
+                             1.5f,
+                             -3.25e-3f,
+                             FLT_MAX,
+                             -FLT_MAX,
+                             FLT_MIN,
+                             std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::infinity(),
                              std::nanf("")};
     std::vector<BYTE> bytes;
     for (float v : special) {
@@ -567,7 +576,8 @@ TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
                           {"text of the right length", "'abcdefgh'", 2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DbQuery store(CString("UPDATE chromatogram SET points = :points, y_data = ") + c.value + " WHERE id = :id");
+        DbQuery store(CString("UPDATE chromatogram SET points = :points, y_data = ") + c.value +
+                      " WHERE id = :id");
         store.In(":points", c.points).In(":id", id);
         if (std::strstr(c.value, ":blob"))
             store.In(":blob", bytes);
@@ -586,3 +596,47 @@ TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
 }
 
 } // namespace
+
+// A report of many runs holds each curve only while it draws it: a freed curve is read again
+// whole, a reduced one keeps each bin's extremes, and a damaged one is reported once and kept.
+TEST_F(DataObjectsTest, CurvesAreFreedReadAgainAndReduced) {
+    const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
+    std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
+    ASSERT_NE(chrom, nullptr);
+    auto* c2 = static_cast<Chrom2D*>(chrom.get());
+    std::unique_ptr<Itr2D> whole(c2->Read());
+    ASSERT_EQ(whole->Count(), 5000);
+    Itr2D::MinMaxInfo wholeRange = Itr2D::SeededInfo();
+    whole->GetMinMaxInfo(&wholeRange);
+
+    c2->FreeCurve();
+    EXPECT_EQ(std::unique_ptr<Itr2D>(c2->Read())->Count(), 0);
+    c2->ReadCurve();
+    std::unique_ptr<Itr2D> again(c2->Read());
+    ASSERT_EQ(again->Count(), 5000);
+    EXPECT_EQ(again->YAt(1234), whole->YAt(1234));
+
+    c2->ReduceCurve(1000);
+    std::unique_ptr<Itr2D> reduced(c2->Read());
+    EXPECT_LE(reduced->Count(), 1000);
+    EXPECT_GT(reduced->Count(), 500);
+    Itr2D::MinMaxInfo reducedRange = Itr2D::SeededInfo();
+    reduced->GetMinMaxInfo(&reducedRange);
+    EXPECT_EQ(reducedRange.maxY, wholeRange.maxY);
+    EXPECT_EQ(reducedRange.minY, wholeRange.minY);
+
+    // Reported damaged: the message board hears of it once, and the curve stays as read.
+    DbQuery damage("UPDATE chromatogram SET y_data = x'0102030405' WHERE id = :id");
+    ASSERT_TRUE(damage.In(":id", id).Run());
+    MsgBoard::Clear();
+    std::unique_ptr<ChromDB> damaged(ChromDB::FetchPoly(id));
+    db.Rollback();
+    auto* d2 = static_cast<Chrom2D*>(damaged.get());
+    d2->FreeCurve();
+    d2->ReadCurve();
+    const std::vector<MsgBoard::Message> messages = MsgBoard::Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].severity, MsgBoard::Error);
+    EXPECT_NE(std::string(messages[0].text).find("its curve is damaged"), std::string::npos);
+    EXPECT_NE(std::unique_ptr<Itr2D>(d2->Read())->Failed(), 0);
+}

@@ -6,13 +6,13 @@
 
 namespace {
 
-struct TypeName {
+struct PageTypeName {
     const char* cls;
     UINT id;
 };
 
 // By class name, so that a kind of definition is named the same wherever it is built.
-constexpr TypeName kTypeNames[] = {
+constexpr PageTypeName kPageTypeNames[] = {
     {"DefText", 16775},          {"DefLine", 16777},           {"DefRect", 16779},
     {"DefBitmap", 16781},        {"DefField", 16782},          {"DefInfo", 16783},
     {"DefChrom", 16784},         {"DefTable", 16785},          {"DefComposite", 16786},
@@ -40,7 +40,7 @@ void PgFactory::GetDefTypeName(const DrawDef* def, CString& name) {
     if (!def)
         return;
     const char* cls = def->GetRuntimeClass()->m_lpszClassName;
-    for (const TypeName& entry : kTypeNames)
+    for (const PageTypeName& entry : kPageTypeNames)
         if (std::strcmp(entry.cls, cls) == 0) {
             name.LoadString(entry.id);
             return;

@@ -132,7 +132,7 @@ void Itr3D::ReadSpacedZ(float* buffer, int xIndex, int firstZ, int step, int cou
 
 namespace {
 // Values the extremes pass compares side by side.
-constexpr int Lanes = 8;
+constexpr int kExtremesLanes = 8;
 
 // Values a thread takes at least when a grid's extremes are looked for: fewer are compared sooner
 // than handed to a thread.
@@ -140,12 +140,12 @@ constexpr int kValuesPerThread = 1 << 18;
 
 // The least and greatest of `count` values, passing over NaN; +inf and -inf when there are none.
 template <typename T> void RowExtremes(const T* v, int count, T& least, T& greatest) {
-    T low[Lanes], high[Lanes];
-    std::fill(low, low + Lanes, std::numeric_limits<T>::infinity());
-    std::fill(high, high + Lanes, -std::numeric_limits<T>::infinity());
+    T low[kExtremesLanes], high[kExtremesLanes];
+    std::fill(low, low + kExtremesLanes, std::numeric_limits<T>::infinity());
+    std::fill(high, high + kExtremesLanes, -std::numeric_limits<T>::infinity());
     int j = 0;
-    for (; j + Lanes <= count; j += Lanes)
-        for (int k = 0; k < Lanes; ++k) {
+    for (; j + kExtremesLanes <= count; j += kExtremesLanes)
+        for (int k = 0; k < kExtremesLanes; ++k) {
             low[k] = v[j + k] < low[k] ? v[j + k] : low[k];
             high[k] = v[j + k] > high[k] ? v[j + k] : high[k];
         }
@@ -155,7 +155,7 @@ template <typename T> void RowExtremes(const T* v, int count, T& least, T& great
     }
     least = low[0];
     greatest = high[0];
-    for (int k = 1; k < Lanes; ++k) {
+    for (int k = 1; k < kExtremesLanes; ++k) {
         least = low[k] < least ? low[k] : least;
         greatest = high[k] > greatest ? high[k] : greatest;
     }

@@ -149,6 +149,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
                                                 : 18;
             ids.clear();
             ok = ParseIds(value, ids);
+        } else if (option == "--sheet") {
+            ok = ParseUnsigned(value, INT32_MAX, number) && number > 0;
+            sheet = static_cast<int>(number);
         } else if (option == "--size") {
             ok = ParseSize(value, width, height);
         } else {
@@ -204,6 +207,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
 }
 
 bool CommandLine::CheckReport(std::string& error) {
+    if (sheet)
+        return CheckSheet(error);
     if (report.empty() || ids.empty() || output.empty()) {
         error = "a report needs --report NAME, the ids (--results, --chroms, --sample-sets, --libraries or --methods) "
                 "and "
@@ -222,6 +227,19 @@ bool CommandLine::CheckReport(std::string& error) {
     return true;
 }
 
+bool CommandLine::CheckSheet(std::string& error) {
+    if (report.empty() || !ids.empty() || resultId || chromId || objectId) {
+        error = "--sheet N goes with --report NAME and --out FILE.png alone";
+        return false;
+    }
+    format = FormatOfPath(output);
+    if (format != OutputFormat::Png) {
+        error = "a property sheet is written as PNGs: give --out FILE.png";
+        return false;
+    }
+    return true;
+}
+
 const char* CommandLine::Usage() {
     return "usage: zvr2-report --db PATH [--make-demo [--seed N]] [--list]\n"
            "                   [(--result ID | --chrom ID) --out FILE.png|pdf|emf\n"
@@ -231,6 +249,7 @@ const char* CommandLine::Usage() {
            "                   [--report NAME (--results | --chroms | --sample-sets | --libraries |\n"
            "                    --methods) ID,...\n"
            "                    --out FILE.pdf|emf|txt|png]\n"
+           "                   [--report NAME --sheet N --out FILE.png]\n"
            "\n"
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
            "with the gradient of its instrument method, as a report page holds it.\n"
@@ -259,6 +278,10 @@ const char* CommandLine::Usage() {
            "                  ids); --out\n"
            "                  FILE writes PDF, one EMF, text, or one PNG per page (FILE-N.png);\n"
            "                  Ctrl-C cancels; exit status 3 when the report is incomplete\n"
+           "  --sheet N       with --report NAME: the property sheet of the method's group N\n"
+           "                  (counted from 1 through its body, page header, page footer,\n"
+           "                  first-page header and first-page footer), each page with the\n"
+           "                  group's live preview beside it, one PNG per page (FILE-N.png)\n"
            "  --help          this text\n"
            "\n"
            "Exit status: 0 done, 1 failure (database, id, writing), 2 usage error.";

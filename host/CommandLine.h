@@ -33,6 +33,8 @@ struct CommandLine {
     std::string report;
     int idClass = 0;
     std::vector<unsigned> ids;
+    // With a report method and no ids: the property sheet of its group `sheet` (from 1), as PNGs.
+    int sheet = 0;
 
     // Parses the arguments; on a usage error returns false with the reason in `error`.
     bool Parse(int argc, const char* const* argv, std::string& error);
@@ -41,6 +43,7 @@ struct CommandLine {
 
 private:
     bool CheckReport(std::string& error);
+    bool CheckSheet(std::string& error);
 };
 
 // The format named by the file's extension (case-insensitive), None for any other.

@@ -143,13 +143,6 @@ bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi) {
     return saved;
 }
 
-std::string PagePath(const std::string& output, int page, int pages) {
-    if (pages == 1)
-        return output;
-    const size_t dot = output.find_last_of('.');
-    return output.substr(0, dot) + "-" + std::to_string(page) + output.substr(dot);
-}
-
 } // namespace
 
 ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, const std::vector<unsigned>& ids,
@@ -198,7 +191,7 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     case OutputFormat::Text: written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0; break;
     case OutputFormat::Png:
         for (int page = 1; page <= gen.NumPages() && written; ++page)
-            written = WritePng(gen, page, PagePath(output, page, gen.NumPages()), 150);
+            written = WritePng(gen, page, PageWriter::PagePath(output, page, gen.NumPages()), 150);
         break;
     case OutputFormat::None: written = false; break;
     }

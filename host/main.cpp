@@ -10,6 +10,7 @@
 #include "host/MapPlotJob.h"
 #include "host/PageWriter.h"
 #include "host/ReportJob.h"
+#include "host/SheetJob.h"
 #include "host/PlotJobs.h"
 #include "host/demo/DemoDatabase.h"
 #include "platform/datamodel/definitions/DrawDef.h"
@@ -187,6 +188,17 @@ int Report(const CommandLine& command) {
     return status;
 }
 
+int Sheet(const CommandLine& command) {
+    SheetJob job;
+    std::string error;
+    if (!job.Load(command.report, command.sheet, error))
+        return Fail(error);
+    std::printf("drawing the property sheet of %s\n", (LPCTSTR)job.Describe());
+    if (!job.Write(command.output, error))
+        return Fail(error);
+    return 0;
+}
+
 // The command runs one job and ends. Memory the job frees is kept for its later allocations,
 // including the large ones that would otherwise be mapped afresh each time, rather than handed
 // back to the system, which would zero new pages for them again: ending a PDF page (its content
@@ -251,7 +263,9 @@ int Run(const CommandLine& command, const char* argv0) {
         status = Fail("cannot read the database " + command.database);
     if (status == 0 && (command.resultId || command.chromId || command.objectId))
         status = Draw(command);
-    if (status == 0 && !command.report.empty())
+    if (status == 0 && command.sheet)
+        status = Sheet(command);
+    else if (status == 0 && !command.report.empty())
         status = Report(command);
     SqlConnection::SetCurrent(nullptr);
     return status;

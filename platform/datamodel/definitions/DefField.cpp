@@ -4,6 +4,9 @@
 
 IMPLEMENT_SERIAL(DefField, DrawDef, 1)
 
+DefField::DefField(const FieldDef& field)
+    : DrawDef(field.GetCaption()), m_field(field.Clone()), m_label(field.GetCaption()) {}
+
 DefField::DefField(const DefField& other)
     : DrawDef(other), m_field(other.m_field ? other.m_field->Clone() : nullptr), m_label(other.m_label),
       m_suffix(other.m_suffix), m_useSuffix(other.m_useSuffix), m_trailing(other.m_trailing),
@@ -37,8 +40,8 @@ void DefField::Serialize(CArchive& ar) {
         std::unique_ptr<CObject> field(ar.ReadOwnedObject(RUNTIME_CLASS(FieldDef)));
         m_field.reset(static_cast<FieldDef*>(field.release()));
     }
-    zvr::archive::Io(ar, m_label, m_suffix, m_useSuffix, m_trailing, m_useTrailing, m_function, m_labelPos, m_align,
-                     m_value);
+    zvr::archive::Io(ar, m_label, m_suffix, m_useSuffix, m_trailing, m_useTrailing, m_function, m_labelPos,
+                     m_align, m_value);
     zvr::archive::Check(ar, m_labelPos, 0, 4);
     zvr::archive::Check(ar, m_align, 0, 2);
     m_orderBy.Serialize(ar);

@@ -19,6 +19,8 @@ class DefField : public DrawDef {
 public:
     DefField() : DefField(nullptr) {}
     explicit DefField(LPCTSTR name) : DrawDef(name) {}
+    // A definition of the field, named and labelled by its caption.
+    explicit DefField(const FieldDef& field);
     DefField(const DefField& other);
     DefField& operator=(const DefField& other);
 

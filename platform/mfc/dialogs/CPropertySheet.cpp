@@ -292,17 +292,22 @@ void CPropertySheet::Layout() {
     RECT tab{kMargin, kMargin, kMargin + pages.right, kMargin + pages.bottom};
     m_pageRect = tab;
     if (!IsWizard()) {
-        HWND hTab = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_TABSTOP | WS_VISIBLE, 0, 0, 0, 0,
-                                     m_hWnd, (HMENU)AFX_IDC_TAB_CONTROL, nullptr, nullptr);
+        // Stacked tabs: as many rows as the pages' width needs, so that every tab shows. The rows are
+        // known once the control has its width and its tabs.
+        HWND hTab = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_TABSTOP | WS_VISIBLE | TCS_MULTILINE,
+                                     0, 0, 0, 0, m_hWnd, (HMENU)AFX_IDC_TAB_CONTROL, nullptr, nullptr);
         m_tabCtrl.SubclassWindow(hTab);
         m_tabCtrl.SetFont(font, FALSE);
+        RECT frame = tab;
+        m_tabCtrl.AdjustRect(TRUE, &frame);
+        m_tabCtrl.MoveWindow(0, 0, frame.right - frame.left, frame.bottom - frame.top, FALSE);
+        for (size_t i = 0; i < m_pages.size(); ++i)
+            m_tabCtrl.InsertItem((int)i, m_pages[i]->GetCaption());
         m_tabCtrl.AdjustRect(TRUE, &tab);
         OffsetRect(&tab, kMargin - tab.left, kMargin - tab.top);
         m_tabCtrl.MoveWindow(&tab, FALSE);
         m_pageRect = tab;
         m_tabCtrl.AdjustRect(FALSE, &m_pageRect);
-        for (size_t i = 0; i < m_pages.size(); ++i)
-            m_tabCtrl.InsertItem((int)i, m_pages[i]->GetCaption());
     }
     struct ButtonSpec {
         int id;

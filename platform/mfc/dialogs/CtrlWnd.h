@@ -173,6 +173,20 @@ public:
     int StepIt() { return (int)SendMessage(PBM_STEPIT); }
 };
 
+class CSpinButtonCtrl : public CWnd {
+    DECLARE_DYNAMIC(CSpinButtonCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void SetRange32(int nLower, int nUpper) { SendMessage(UDM_SETRANGE32, (WPARAM)nLower, nUpper); }
+    void GetRange32(int& nLower, int& nUpper) const {
+        SendMessage(UDM_GETRANGE32, (WPARAM)&nLower, (LPARAM)&nUpper);
+    }
+    int SetPos32(int nPos) { return (int)SendMessage(UDM_SETPOS32, 0, nPos); }
+    int GetPos32() const { return (int)SendMessage(UDM_GETPOS32); }
+    CWnd* SetBuddy(CWnd* pWndBuddy);
+    CWnd* GetBuddy() const { return CWnd::FromHandle((HWND)SendMessage(UDM_GETBUDDY)); }
+};
+
 class CTabCtrl : public CWnd {
     DECLARE_DYNAMIC(CTabCtrl)
 public:

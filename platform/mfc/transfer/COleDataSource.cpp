@@ -324,12 +324,11 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD allowedEffects, LPCRECT, COleDropSou
     DragSession session(this, allowedEffects);
     for (;;) {
         MSG msg;
-        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            session.Leave(); // nothing more will come: the drag ends without a drop
-            return DROPEFFECT_NONE;
-        }
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        // Waits for the person's next move on a display; with scripted input, a script run out ends the
+        // drag without a drop, as a real quit does (which the outer loop sees too).
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            if (msg.lParam == 0)
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
             session.Leave();
             return DROPEFFECT_NONE;
         }

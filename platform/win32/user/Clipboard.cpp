@@ -1,10 +1,13 @@
 // The clipboard, in-process: one list of formats in the order they were set, an owner that renders delayed
 // formats on demand (WM_RENDERFORMAT), and the data handles owned by the clipboard once set.
-#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
+#include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace zvr::user {
 namespace {
@@ -19,6 +22,7 @@ struct Clipboard {
     HWND opener = nullptr;
     HWND owner = nullptr;
     std::vector<ClipEntry> entries;
+    bool changed = false; // set while open; the display hears of it on closing
 };
 
 Clipboard g_clipboard;
@@ -66,6 +70,25 @@ void ForgetClipboardOwner(HWND hwnd) {
         g_clipboard.opener = nullptr;
 }
 
+void PutForeignClipboardText(const std::string& text) {
+    if (g_clipboard.open)
+        return;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!block)
+        return;
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    FreeAll();
+    g_clipboard.owner = nullptr;
+    g_clipboard.entries.push_back({CF_TEXT, block});
+}
+
+// What another program put on the display's clipboard comes in before ours is read.
+static void ClipboardWanted() {
+    if (DisplayBackEnd* display = Display(); display && !g_clipboard.open)
+        display->ClipboardWanted();
+}
+
 void ResetClipboard() {
     FreeAll();
     g_clipboard = Clipboard{};
@@ -78,6 +101,7 @@ using namespace zvr::user;
 BOOL OpenClipboard(HWND owner) {
     if (g_clipboard.open)
         return FALSE;
+    ClipboardWanted();
     g_clipboard.open = true;
     g_clipboard.opener = owner;
     return TRUE;
@@ -87,6 +111,9 @@ BOOL CloseClipboard() {
     if (!g_clipboard.open)
         return FALSE;
     g_clipboard.open = false;
+    if (std::exchange(g_clipboard.changed, false))
+        if (DisplayBackEnd* display = Display())
+            display->ClipboardChanged();
     return TRUE;
 }
 
@@ -97,6 +124,7 @@ BOOL EmptyClipboard() {
         SendMessage(g_clipboard.owner, WM_DESTROYCLIPBOARD, 0, 0);
     FreeAll();
     g_clipboard.owner = g_clipboard.opener;
+    g_clipboard.changed = true;
     return TRUE;
 }
 
@@ -114,6 +142,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     } else {
         g_clipboard.entries.push_back({format, data});
     }
+    g_clipboard.changed |= g_clipboard.open;
     return data;
 }
 
@@ -134,6 +163,7 @@ HANDLE GetClipboardData(UINT format) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
+    ClipboardWanted();
     return FindClipEntry(format) != nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Rect.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
@@ -391,8 +392,18 @@ HDC GetWindowDC(HWND hwnd) {
     return DCOn(g_frame, hwnd, {w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
 }
 
-int ReleaseDC(HWND, HDC dc) {
-    return DeleteDC(dc) ? 1 : 0;
+// What was drawn goes to the display, if one shows the windows.
+static void Drawn(HWND hwnd, const RECT& area) {
+    if (DisplayBackEnd* display = Display())
+        display->Drawn(hwnd, area);
+}
+
+int ReleaseDC(HWND hwnd, HDC dc) {
+    if (!DeleteDC(dc))
+        return 0;
+    if (Window* w = Find(hwnd))
+        Drawn(hwnd, {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
+    return 1;
 }
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
@@ -420,8 +431,13 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-    if (ps && ps->hdc)
-        ReleaseDC(hwnd, ps->hdc);
+    if (!ps || !ps->hdc || !DeleteDC(ps->hdc))
+        return TRUE;
+    if (Window* w = Find(hwnd)) {
+        RECT area = ps->rcPaint;
+        OffsetRect(&area, w->client.left, w->client.top);
+        Drawn(hwnd, area);
+    }
     return TRUE;
 }
 
@@ -487,6 +503,10 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT*
 
 BOOL LockWindowUpdate(HWND) {
     return TRUE;
+}
+
+void zvr::user::ComposeWindow(HWND hwnd, HDC dest, const RECT& area) {
+    Compose(hwnd, dest, 0, 0, area);
 }
 
 bool zvr::user::SaveWindowPng(HWND hwnd, const std::string& path) {

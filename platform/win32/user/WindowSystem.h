@@ -190,6 +190,8 @@ LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT TreeViewProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 // Pieces shared by the pump and the rest.
@@ -208,6 +210,17 @@ void ForgetStores(HWND hwnd);
 bool RealClock();
 UINT NextMenuAnswer(const MenuRecord& shown);
 void ResetMenus();
+
+// Menus and message boxes as windows, when a display shows the windows: the command chosen (0 when the
+// menu was dismissed) and the button pressed.
+UINT RunMenuWindow(HMENU menu, UINT flags, POINT at, HWND owner);
+int RunMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, UINT type);
+// A message box's buttons by its type, and the answer of its default button.
+std::vector<int> MessageBoxButtons(UINT type);
+int MessageBoxDefault(UINT type);
+
+// The character a key types with the shift and control keys as given; 0 for none.
+char CharForKey(int vk, bool shift, bool control);
 
 // Text copied into a caller's buffer of maxCount characters, always terminated; returns the count copied.
 int CopyText(const std::string& text, LPSTR buffer, int maxCount);

@@ -1,0 +1,11 @@
+#include "platform/framework/ui/MPropertySheet.h"
+
+IMPLEMENT_DYNAMIC(MPropertySheet, CPropertySheet)
+
+MPropertySheet::MPropertySheet() = default;
+
+MPropertySheet::MPropertySheet(UINT captionId, CWnd* parent, UINT firstPage)
+    : CPropertySheet(captionId, parent, firstPage) {}
+
+MPropertySheet::MPropertySheet(LPCTSTR caption, CWnd* parent, UINT firstPage)
+    : CPropertySheet(caption, parent, firstPage) {}

@@ -1,0 +1,15 @@
+// MPropertySheet: the framework's property sheet, the base of the library's own sheets. It is the
+// MFC-layer sheet with the framework's construction: a caption, a parent window and the first page shown.
+#pragma once
+
+#include "platform/mfc/dialogs/CPropertySheet.h"
+
+class MPropertySheet : public CPropertySheet {
+    DECLARE_DYNAMIC(MPropertySheet)
+public:
+    MPropertySheet(UINT captionId, CWnd* parent, UINT firstPage);
+    MPropertySheet(LPCTSTR caption, CWnd* parent, UINT firstPage);
+
+protected:
+    MPropertySheet();
+};

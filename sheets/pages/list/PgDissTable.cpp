@@ -1,0 +1,3 @@
+#include "sheets/pages/list/PgDissTable.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgDissTable, 17218)

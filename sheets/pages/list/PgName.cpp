@@ -1,0 +1,3 @@
+#include "sheets/pages/list/PgName.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgName, 16072)

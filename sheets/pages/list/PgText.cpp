@@ -1,0 +1,3 @@
+#include "sheets/pages/list/PgText.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgText, 16544)

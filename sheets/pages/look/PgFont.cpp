@@ -1,0 +1,3 @@
+#include "sheets/pages/look/PgFont.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgFont, 16009)

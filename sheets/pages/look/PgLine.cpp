@@ -1,0 +1,3 @@
+#include "sheets/pages/look/PgLine.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgLine, 16472)

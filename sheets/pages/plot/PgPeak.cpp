@@ -1,0 +1,3 @@
+#include "sheets/pages/plot/PgPeak.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgPeak, 16835)

@@ -1,0 +1,3 @@
+#include "sheets/pages/plot/PgPeakLabels.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgPeakLabels, 17212)

@@ -1,0 +1,6 @@
+#include "sheets/pages/plot/PgPurity.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgPurity, 16055)
+IMPLEMENT_PREVIEW_PAGE(PgMatchPlot, 16193)
+IMPLEMENT_PREVIEW_PAGE(PgPatternPlot, 17210)
+IMPLEMENT_PREVIEW_PAGE(PgTriplePlot, 16833)

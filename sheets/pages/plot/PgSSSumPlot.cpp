@@ -1,0 +1,4 @@
+#include "sheets/pages/plot/PgSSSumPlot.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgSSSumPlot, 16411)
+IMPLEMENT_PREVIEW_PAGE(PgSSSumXAxis, 17214)

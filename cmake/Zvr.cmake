@@ -32,69 +32,10 @@ endfunction()
 # platform's headers are then parsed once a batch instead of once a source, which is most of the time of
 # a build from scratch. Names private to a source file must therefore differ between files.
 set(ZVR_UNITY_BATCH_SIZE 16 CACHE STRING "Sources a batch with ZVR_UNITY; 0 puts a whole library in one")
-# Sources whose private names still clash with another file's are compiled on their own.
-set(ZVR_UNITY_SKIP
-    graphics/chromatograms/GrVLCalCurve.cpp
-    graphics/drawing/PlotDrawable3D.cpp
-    graphics/spectra/PurityDrawable.cpp
-    graphics/spectra/SIDrawable.cpp
-    graphics/spectra/SRDrawable.cpp
-    graphics/spectra/SpectrumLabel.cpp
-    platform/datamodel/results/SweepTool.cpp
-    platform/datamodel/results/TMDCompStatus.cpp
-    platform/datamodel/samples/InjectionDB.cpp
-    platform/datamodel/samples/VialLists.cpp
-    platform/datamodel/signals/ChromDB.cpp
-    platform/framework/curves/Data1D.cpp
-    platform/framework/curves/Itr3D.cpp
-    platform/framework/database/SqlReadAhead.cpp
-    platform/mfc/drawing/CGdiObject.cpp
-    platform/win32/gdi/Icon.cpp
-    platform/win32/gdi/PngEncoder.cpp
-    platform/win32/gdi/PngResolution.cpp
-    platform/win32/kernel/LargePages.cpp
-    platform/win32/metafile/EmfRecorder.cpp
-    platform/win32/metafile/WinMetaFile.cpp
-    platform/win32/metafile/WmfRecorder.cpp
-    platform/win32/text/TextRenderer.cpp
-    platform/win32/user/Clipboard.cpp
-    platform/win32/user/MenuWindow.cpp
-    platform/win32/user/controls/ComboBox.cpp
-    platform/win32/user/controls/ListBox.cpp
-    platform/win32/user/controls/TreeView.cpp
-    report/engine/PgFactory.cpp
-    sheets/fields/RptGrpList.cpp
-    report/items/GrpComposite.cpp
-    report/plots/chromatograms/DissGrob.cpp
-    report/plots/chromatograms/GrpChrom.cpp
-    report/plots/chromatograms/WholeScaleDrawable.cpp
-    report/plots/spectra/GrpContour.cpp
-    report/plots/spectra/GrpPeakPlot.cpp
-    report/plots/spectra/GrpSpecIndex.cpp
-    report/plots/spectra/GrpSpectraPlot.cpp
-    report/plots/spectra/GrpTriplePlot.cpp
-    report/plots/suitability/SSDrawable.cpp
-    report/spectra/GrpExtractTable.cpp
-    report/tables/GrpCalPtTable.cpp
-    report/tables/GrpDissTable.cpp
-    report/tables/GrpPatBadTimeTable.cpp
-    report/tables/GrpPatternResult.cpp
-    table/windows/TableView.cpp
-    views/MTabBeam.cpp)
 function(zvr_unity target)
-    if(NOT ZVR_UNITY)
-        return()
+    if(ZVR_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZVR_UNITY_BATCH_SIZE})
     endif()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZVR_UNITY_BATCH_SIZE})
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(folder ${target} SOURCE_DIR)
-    foreach(source IN LISTS sources)
-        get_filename_component(source ${source} ABSOLUTE BASE_DIR ${folder})
-        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-        if(relative IN_LIST ZVR_UNITY_SKIP)
-            set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        endif()
-    endforeach()
 endfunction()
 
 # A library of one layer: zvr_layer(NAME SOURCES ... DEPS ...)

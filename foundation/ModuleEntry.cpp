@@ -14,7 +14,7 @@ namespace {
 AFX_EXTENSION_MODULE g_extensionModule;
 std::vector<CString> g_failures;
 std::string g_status;
-UINT g_tabBeamDebugMessage = 0;
+UINT g_registeredTabBeamMessage = 0;
 
 void RegisterClipboardFormats(std::vector<CString>& failures) {
     ClipboardFormats::Register();
@@ -80,8 +80,8 @@ void ModuleEntry::Load(HINSTANCE hInstance) {
     if (!TableControl::_registered)
         Fail("window class \"MTableControl\"");
 
-    g_tabBeamDebugMessage = RegisterWindowMessage("TabBeamDebug");
-    if (!g_tabBeamDebugMessage)
+    g_registeredTabBeamMessage = RegisterWindowMessage("TabBeamDebug");
+    if (!g_registeredTabBeamMessage)
         Fail("window message \"TabBeamDebug\"");
 
     // The table drawable's padding sizes join here when the table is built: rows (100, 75), minimum rows
@@ -95,7 +95,7 @@ const std::vector<CString>& ModuleEntry::Failures() {
 }
 
 UINT ModuleEntry::TabBeamDebugMessage() {
-    return g_tabBeamDebugMessage;
+    return g_registeredTabBeamMessage;
 }
 
 void ModuleEntry::Fail(const CString& what) {

@@ -6,6 +6,7 @@
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/framework/types/Missing.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr UINT kWavelengthTitle = 5037, kResponseTitle = 5049, kMassTitle = 5038
 constexpr UINT kNotIntegrated = 5040, kUnnamedPeak = 5053, kNotFound = 5096;
 constexpr UINT kUvHitCaption = 5054, kMsHitCaption = 5055; // + 2 per hit
 constexpr int kCaptionFont = 4, kPeakPen = 3, kFirstHitPen = 4;
-constexpr int kUnset = -2147483648;
 
 int LabelSwitch(DrawDef2D* def) {
     return def && def->IsKindOf(RUNTIME_CLASS(DefMatchPlot)) ? static_cast<DefMatchPlot*>(def)->m_labels : 0;
@@ -125,7 +125,7 @@ bool MatchDrawable::LoadHit(int k, CObject* hitObject, int resultType) {
     m_hitSpectra[k] = s;
     if (s && s->IsKindOf(RUNTIME_CLASS(MSSpectrumWiley))) {
         auto* structure = new GrTmdSpectrum;
-        structure->SetSpectrum(s, kUnset, kUnset);
+        structure->SetSpectrum(s, kMissingLong, kMissingLong);
         m_hitGrobs[k] = structure;
         return true;
     }

@@ -8,6 +8,7 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,11 +17,10 @@
 
 namespace {
 
-constexpr UINT kWavelengthTitle = 5037, kMassTitle = 5038, kPeakNumber = 5039;
-constexpr int kScaleFont = 2, kCaptionFont = 3, kTimeFont = 4;
+constexpr UINT kSIWavelengthTitle = 5037, kSIMassTitle = 5038, kSIPeakNumber = 5039;
+constexpr int kScaleFont = 2, kSICaptionFont = 3, kTimeFont = 4;
 constexpr int kCellPen = 2, kFramePen = 0, kFrameWidening = 30;
-constexpr int kMajorTick = 60, kLabelOffset = 60, kLongLabelGap = 20, kTimeInset = 25;
-constexpr int kUnset = -2147483648;
+constexpr int kSIMajorTick = 60, kSILabelOffset = 60, kLongLabelGap = 20, kTimeInset = 25;
 // The feature word by rotation: vertical mode, horizontal mode.
 constexpr long kFeatures[4][2] = {{0x4002, 0x4008}, {0x4080, 0x4002}, {0x4020, 0x4080}, {0x4008, 0x4020}};
 
@@ -150,7 +150,7 @@ CDC* SIDrawable::Draw(CDC* dc) {
         SetDrawHoriz(d->m_horizontal);
     }
     if (m_info && m_info->m_result) {
-        m_leftTitle.LoadString(m_info->m_result->m_type == Result::TypePDA ? kWavelengthTitle : kMassTitle);
+        m_leftTitle.LoadString(m_info->m_result->m_type == Result::TypePDA ? kSIWavelengthTitle : kSIMassTitle);
         m_topTitle = m_leftTitle;
     } else {
         m_leftTitle.Empty();
@@ -169,7 +169,7 @@ CDC* SIDrawable::Draw(CDC* dc) {
     }
     // Room for the captions on their side.
     const CRect bounds = m_boundingRect;
-    const int h = TextHeight(dc, m_def, kCaptionFont, "X");
+    const int h = TextHeight(dc, m_def, kSICaptionFont, "X");
     switch (m_rotation) {
     case Rotate0:
         m_boundingRect.top += h;
@@ -277,7 +277,7 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
             g->Init(s->Data(), 1, 0);
         } else if (s->IsKindOf(RUNTIME_CLASS(MSSpectrumWiley))) {
             auto* t = new GrTmdSpectrum;
-            t->SetSpectrum(s, kUnset, kUnset);
+            t->SetSpectrum(s, kMissingLong, kMissingLong);
             g.reset(t);
         } else {
             g = std::make_unique<GrStick>();
@@ -341,8 +341,8 @@ void SIDrawable::DrawCaption(CDC* dc, int p) {
     if (d)
         GrChrom::MakePeakName(caption, &d->m_chromDef, m_info->m_peaks.GetAt(p)->m_peak);
     if (caption.IsEmpty())
-        caption.Format(kPeakNumber, p + 1);
-    const int hc = TextHeight(dc, m_def, kCaptionFont, caption);
+        caption.Format(kSIPeakNumber, p + 1);
+    const int hc = TextHeight(dc, m_def, kSICaptionFont, caption);
     switch (m_rotation) {
     case Rotate0: {
         const CRect kept = m_topScaleRect;
@@ -396,7 +396,7 @@ void SIDrawable::DrawMajor(CDC* dc, int decimals, ScaleType type, int withLabel,
                            double reference) {
     if (m_noTicks)
         return;
-    const int length = alongCells && m_longFirstTick && value == reference ? LongTick : kMajorTick;
+    const int length = alongCells && m_longFirstTick && value == reference ? LongTick : kSIMajorTick;
     MDC map(nullptr, m_plotArea, view, m_rotation, m_originPosition);
     if (!map.IsMapped())
         return;
@@ -407,7 +407,7 @@ void SIDrawable::DrawMajor(CDC* dc, int decimals, ScaleType type, int withLabel,
     if (!withLabel)
         return;
     if (length != LongTick) {
-        DrawTickLabel(dc, text, extent, type, kLabelOffset, position);
+        DrawTickLabel(dc, text, extent, type, kSILabelOffset, position);
         return;
     }
     // Beyond the long tick: the scale bands are moved out for this label only.

@@ -38,12 +38,12 @@
 
 namespace {
 
-struct TypeName {
+struct PageTypeName {
     const CRuntimeClass* cls;
     UINT id;
 };
 
-const TypeName kTypeNames[] = {
+const PageTypeName kPageTypeNames[] = {
     {RUNTIME_CLASS(DefText), 16775},
     {RUNTIME_CLASS(DefLine), 16777},
     {RUNTIME_CLASS(DefRect), 16779},
@@ -140,7 +140,7 @@ bool HoldsAny(const ProjectBase& project, const std::vector<int>& options) {
 
 void PgFactory::GetDefTypeName(const DrawDef* def, CString& name) {
     name.Empty();
-    if (const TypeName* row = zvr::FindExactClass<TypeName>(kTypeNames, zvr::ExactClass(def)))
+    if (const PageTypeName* row = zvr::FindExactClass<PageTypeName>(kPageTypeNames, zvr::ExactClass(def)))
         name.LoadString(row->id);
 }
 

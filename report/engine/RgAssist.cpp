@@ -145,6 +145,12 @@ void RgAssist::SetGrpAction(const char* text) {
     PeekAndPump();
 }
 
+void RgAssist::SetGrpAction(UINT stringId) {
+    CString text;
+    text.LoadString(stringId);
+    SetGrpAction(text);
+}
+
 void RgAssist::SetGrpRange(int ticks) {
     Send(WM_RG_SETGRPRANGE, ticks);
     PeekAndPump();

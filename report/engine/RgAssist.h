@@ -73,6 +73,7 @@ public:
     // Progress: each sends its message to the progress window (when there is one) and pumps.
     void SetGrpName(const char* name);
     void SetGrpAction(const char* text);
+    void SetGrpAction(UINT stringId); // the text of string resource `stringId`
     void SetGrpRange(int ticks);
     void SetRptRange(int ticks);
     void IncGrpBar(int step);

@@ -5,6 +5,7 @@
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/drawing/CGdiObject.h"
@@ -20,7 +21,6 @@ IMPLEMENT_SERIAL(GrpComposite, RptGrp, 1)
 
 namespace {
 
-constexpr int kUnset = -2147483647 - 1;
 constexpr int kRepeatGap = 250;
 
 // An integer column of the query, as the id and position columns are read.
@@ -356,7 +356,7 @@ CDC* GrpComposite::Draw(CDC* dc, DrawDef* def) {
     const bool last = IsLastInMethod();
     const Ids savedIds(m_assist->m_ids);
     const PeakIds savedFilter(m_assist->m_peakFilter);
-    m_assist->m_pageMark = kUnset;
+    m_assist->m_pageMark = kMissingLong;
     const int n = printing ? m_idSets.GetSize() : std::min(m_idSets.GetSize(), 1);
     for (int s = 0; s < n && go; ++s) {
         if (s > 0)
@@ -379,15 +379,15 @@ CDC* GrpComposite::Draw(CDC* dc, DrawDef* def) {
                 if (!endBreak && dc)
                     dc = child->Print(dc, child->Def());
                 int& mark = m_assist->m_pageMark;
-                mark = mark == kUnset ? m_assist->m_pen.y : std::max(mark, m_assist->m_pen.y);
+                mark = mark == kMissingLong ? m_assist->m_pen.y : std::max(mark, m_assist->m_pen.y);
                 go = dc ? m_assist->OkToContinue() : 0;
             } else if (child->GetBoundingRect().top < r.bottom) {
                 dc = child->Draw(dc, child->Def());
             }
         }
-        if (printing && m_assist->m_pageMark != kUnset)
+        if (printing && m_assist->m_pageMark != kMissingLong)
             m_assist->m_pen.y = m_assist->m_pageMark;
-        m_assist->m_pageMark = kUnset;
+        m_assist->m_pageMark = kMissingLong;
     }
     m_assist->m_pen.x = pen.x;
     m_assist->m_ids = savedIds;

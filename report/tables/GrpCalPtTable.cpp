@@ -30,11 +30,6 @@ FieldDef* Lookup(const FieldDefPtrs& list, UINT id) {
     return list.FindById(id, at) ? list.GetAt(at) : nullptr;
 }
 
-void Action(RgAssist* assist, UINT id) {
-    CString text;
-    text.LoadString(id);
-    assist->SetGrpAction(text);
-}
 
 void Action(RgAssist* assist, UINT id, int i, int n) {
     CString text;
@@ -412,7 +407,7 @@ CDC* GrpCalPtTable::Print(CDC* dc, DrawDef* def) {
         ResetData();
         m_def->m_changed = 0;
     }
-    Action(m_assist, 16502);
+    m_assist->SetGrpAction(16502);
     m_assist->IncGrpBar(1);
     const CPoint origin = m_origin;
     const int n = GetNumObjs();

@@ -7,6 +7,7 @@
 #include "platform/datamodel/samples/VialDB.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/tables/GrpTable.h"
 #include "report/engine/RgAssist.h"
@@ -22,9 +23,8 @@ IMPLEMENT_SERIAL(GrpDissTable, RptGrp, 1)
 
 namespace {
 
-constexpr int kResultClass = 4;
+constexpr int kDissResultClass = 4;
 constexpr UINT kFirstTime = 0x5000, kLastTime = 0x5FFF, kLastTimeWide = 0x6000;
-constexpr double kMissing = -50000.0;
 constexpr long kContentWidth = -1; // no stored width: a column is as wide as its content
 
 bool IsTime(UINT id) {
@@ -146,9 +146,9 @@ void GrpDissTable::LoadData(DefDissTable* def) {
     if (!m_assist || m_assist->m_ids.GetSize() == 0) {
         m_preview = 1;
         GrpTable::MakeSampleRows(work, rows, m_assist);
-    } else if (m_assist->m_dbClass == kResultClass) {
+    } else if (m_assist->m_dbClass == kDissResultClass) {
         CheckForRequiredCols(work, query, added, sortBy);
-        Viewer::Apply(query, kResultClass, m_assist->m_ids, sortBy, rows, 0);
+        Viewer::Apply(query, kDissResultClass, m_assist->m_ids, sortBy, rows, 0);
         RemoveBogusDissRows(query, rows);
         if (rows.GetSize() == 0)
             return;

@@ -12,7 +12,7 @@ IMPLEMENT_SERIAL(GrpPatBadTimeTable, RptGrp, 1)
 namespace {
 
 constexpr RptGrp::Options kPatternMatching = 13;
-constexpr UINT kPrinting = 16503, kLoading = 16503, kDrawing = 17118, kResultFailed = 16691,
+constexpr UINT kBadTimePrinting = 16503, kBadTimeLoading = 16503, kBadTimeDrawing = 17118, kBadTimeResultFailed = 16691,
                kSampleLine = 16103;
 
 } // namespace
@@ -24,7 +24,7 @@ int GrpPatBadTimeTable::GetNumObjs() {
 
 void GrpPatBadTimeTable::LoadData(int index) {
     GetNumObjs();
-    LoadResult(index, kResultFailed);
+    LoadResult(index, kBadTimeResultFailed);
 }
 
 void GrpPatBadTimeTable::PatchOffsets(PatMatchRegionResults& regions, DefPatBadTimeTable* def) {
@@ -73,18 +73,18 @@ CDC* GrpPatBadTimeTable::Print(CDC* dc, DrawDef* def) {
         return dc;
     ResetIfChanged();
     CString text;
-    text.LoadString(kPrinting);
+    text.LoadString(kBadTimePrinting);
     m_assist->SetGrpAction(text);
     m_assist->IncGrpBar(1);
     const CPoint origin = m_origin;
     const int n = GetNumObjs();
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {
-        text.Format(kLoading, i + 1, n);
+        text.Format(kBadTimeLoading, i + 1, n);
         m_assist->SetGrpAction(text);
         LoadData(i);
         m_assist->IncGrpBar(1);
         if (m_result) {
-            text.Format(kDrawing, i + 1, n);
+            text.Format(kBadTimeDrawing, i + 1, n);
             m_assist->SetGrpAction(text);
             dc = Draw(dc, def);
         }

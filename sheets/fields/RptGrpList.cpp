@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kArchiveBuffer = 4096;
+constexpr int kGrpListArchiveBuffer = 4096;
 
 struct KindInfo {
     LPCTSTR name;
@@ -44,7 +44,7 @@ const CRuntimeClass* RptGrpList::ElementClass(Kind kind) {
 void RptGrpList::Write(CFile& file, const CObArray& items) {
     MObArray list(0);
     list.Append(items);
-    CArchive ar(&file, CArchive::store, kArchiveBuffer);
+    CArchive ar(&file, CArchive::store, kGrpListArchiveBuffer);
     list.Serialize(ar);
     ar.Close();
 }
@@ -54,7 +54,7 @@ BOOL RptGrpList::Read(CFile& file, Kind kind, MObArray& items) {
     // twice, so that each can be kept or freed once.
     MObArray read(1);
     try {
-        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        CArchive ar(&file, CArchive::load, kGrpListArchiveBuffer);
         read.Serialize(ar);
         ar.Close();
     } catch (CException* e) {

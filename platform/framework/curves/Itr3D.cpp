@@ -133,7 +133,7 @@ void Itr3D::ReadSpacedZ(float* buffer, int xIndex, int firstZ, int step, int cou
 
 namespace {
 // Values the extremes pass compares side by side.
-constexpr int Lanes = 8;
+constexpr int kExtremesLanes = 8;
 
 // Values a thread takes at least when a grid's extremes are looked for: fewer are compared sooner
 // than handed to a thread.
@@ -143,12 +143,12 @@ constexpr int kValuesPerThread = 1 << 18;
 // infinities); +inf and -inf when there are none.
 template <bool finite, typename T> void RowExtremes(const T* v, int count, T& least, T& greatest) {
     constexpr T inf = std::numeric_limits<T>::infinity();
-    T low[Lanes], high[Lanes];
-    std::fill(low, low + Lanes, inf);
-    std::fill(high, high + Lanes, -inf);
+    T low[kExtremesLanes], high[kExtremesLanes];
+    std::fill(low, low + kExtremesLanes, inf);
+    std::fill(high, high + kExtremesLanes, -inf);
     int j = 0;
-    for (; j + Lanes <= count; j += Lanes)
-        for (int k = 0; k < Lanes; ++k) {
+    for (; j + kExtremesLanes <= count; j += kExtremesLanes)
+        for (int k = 0; k < kExtremesLanes; ++k) {
             low[k] = v[j + k] < low[k] && (!finite || v[j + k] > -inf) ? v[j + k] : low[k];
             high[k] = v[j + k] > high[k] && (!finite || v[j + k] < inf) ? v[j + k] : high[k];
         }
@@ -158,7 +158,7 @@ template <bool finite, typename T> void RowExtremes(const T* v, int count, T& le
     }
     least = low[0];
     greatest = high[0];
-    for (int k = 1; k < Lanes; ++k) {
+    for (int k = 1; k < kExtremesLanes; ++k) {
         least = low[k] < least ? low[k] : least;
         greatest = high[k] > greatest ? high[k] : greatest;
     }

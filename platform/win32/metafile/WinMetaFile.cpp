@@ -16,21 +16,21 @@ using namespace zvr::win32;
 
 namespace {
 
-std::mutex g_mutex;
-std::unordered_map<HMETAFILE, std::unique_ptr<std::vector<BYTE>>> g_metafiles;
+std::mutex g_wmfMutex;
+std::unordered_map<HMETAFILE, std::unique_ptr<std::vector<BYTE>>> g_wmfMetafiles;
 
 HMETAFILE adopt(std::vector<BYTE> bytes) {
     auto owned = std::make_unique<std::vector<BYTE>>(std::move(bytes));
     HMETAFILE handle = reinterpret_cast<HMETAFILE>(owned.get());
-    std::lock_guard lock(g_mutex);
-    g_metafiles.emplace(handle, std::move(owned));
+    std::lock_guard lock(g_wmfMutex);
+    g_wmfMetafiles.emplace(handle, std::move(owned));
     return handle;
 }
 
 const std::vector<BYTE>* bytesOf(HMETAFILE mf) {
-    std::lock_guard lock(g_mutex);
-    auto it = g_metafiles.find(mf);
-    return it == g_metafiles.end() ? nullptr : it->second.get();
+    std::lock_guard lock(g_wmfMutex);
+    auto it = g_wmfMetafiles.find(mf);
+    return it == g_wmfMetafiles.end() ? nullptr : it->second.get();
 }
 
 // The header's size in words, and every record inside it up to the closing EOF record.
@@ -113,6 +113,6 @@ HMETAFILE CopyMetaFile(HMETAFILE mf, LPCSTR fileName) {
 }
 
 BOOL DeleteMetaFile(HMETAFILE mf) {
-    std::lock_guard lock(g_mutex);
-    return g_metafiles.erase(mf) ? TRUE : FALSE;
+    std::lock_guard lock(g_wmfMutex);
+    return g_wmfMetafiles.erase(mf) ? TRUE : FALSE;
 }

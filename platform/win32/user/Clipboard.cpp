@@ -12,7 +12,7 @@
 namespace zvr::user {
 namespace {
 
-struct Entry {
+struct ClipEntry {
     UINT format;
     HANDLE data; // null while a delayed format waits for its rendering
 };
@@ -21,13 +21,13 @@ struct Clipboard {
     bool open = false;
     HWND opener = nullptr;
     HWND owner = nullptr;
-    std::vector<Entry> entries;
+    std::vector<ClipEntry> entries;
     bool changed = false; // set while open; the display hears of it on closing
 };
 
 Clipboard g_clipboard;
 
-void Free(const Entry& e) {
+void Free(const ClipEntry& e) {
     if (!e.data)
         return;
     switch (e.format) {
@@ -51,14 +51,14 @@ void Free(const Entry& e) {
     }
 }
 
-Entry* FindEntry(UINT format) {
+ClipEntry* FindClipEntry(UINT format) {
     auto it = std::find_if(g_clipboard.entries.begin(), g_clipboard.entries.end(),
-                           [format](const Entry& e) { return e.format == format; });
+                           [format](const ClipEntry& e) { return e.format == format; });
     return it == g_clipboard.entries.end() ? nullptr : &*it;
 }
 
 void FreeAll() {
-    for (const Entry& e : g_clipboard.entries)
+    for (const ClipEntry& e : g_clipboard.entries)
         Free(e);
     g_clipboard.entries.clear();
 }
@@ -69,10 +69,10 @@ void ForgetClipboardOwner(HWND hwnd) {
     if (g_clipboard.owner != hwnd)
         return;
     bool delayed = std::any_of(g_clipboard.entries.begin(), g_clipboard.entries.end(),
-                               [](const Entry& e) { return !e.data; });
+                               [](const ClipEntry& e) { return !e.data; });
     if (delayed)
         SendMessage(hwnd, WM_RENDERALLFORMATS, 0, 0);
-    std::erase_if(g_clipboard.entries, [](const Entry& e) { return !e.data; });
+    std::erase_if(g_clipboard.entries, [](const ClipEntry& e) { return !e.data; });
     g_clipboard.owner = nullptr;
     if (g_clipboard.opener == hwnd)
         g_clipboard.opener = nullptr;
@@ -138,12 +138,12 @@ BOOL EmptyClipboard() {
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
     // The owner may render a delayed format while another caller has the clipboard open.
-    bool rendering = !g_clipboard.open && g_clipboard.owner && FindEntry(format) && !FindEntry(format)->data;
+    bool rendering = !g_clipboard.open && g_clipboard.owner && FindClipEntry(format) && !FindClipEntry(format)->data;
     if ((!g_clipboard.open && !rendering) || format == 0)
         return nullptr;
     if (!data && !g_clipboard.owner)
         return nullptr;
-    if (Entry* e = FindEntry(format)) {
+    if (ClipEntry* e = FindClipEntry(format)) {
         if (e->data != data)
             Free(*e);
         e->data = data;
@@ -157,7 +157,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 HANDLE GetClipboardData(UINT format) {
     if (!g_clipboard.open)
         return nullptr;
-    Entry* e = FindEntry(format);
+    ClipEntry* e = FindClipEntry(format);
     if (!e)
         return nullptr;
     if (!e->data && g_clipboard.owner) {
@@ -165,14 +165,14 @@ HANDLE GetClipboardData(UINT format) {
         g_clipboard.open = false;
         SendMessage(g_clipboard.owner, WM_RENDERFORMAT, format, 0);
         g_clipboard.open = true;
-        e = FindEntry(format);
+        e = FindClipEntry(format);
     }
     return e ? e->data : nullptr;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     ClipboardWanted();
-    return FindEntry(format) != nullptr;
+    return FindClipEntry(format) != nullptr;
 }
 
 UINT EnumClipboardFormats(UINT format) {

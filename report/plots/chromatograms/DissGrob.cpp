@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kMargin = 0.2;  // of the data's own size, on each automatic side
+constexpr double kDissMargin = 0.2;  // of the data's own size, on each automatic side
 constexpr int kLabelGap = 50;    // logical units from the labelled point
 constexpr int kPumpEvery = 20;   // rows between two looks at the message queue
 
@@ -184,7 +184,7 @@ namespace {
 // One axis of the extent: `lo` and `hi` are left and right, or bottom and top. Margins go
 // outwards whatever the sign of the data.
 void FillAxis(double& lo, double& hi, double givenLo, double givenHi, double min, double max, bool found) {
-    const double below = min - kMargin * std::fabs(min), above = max + kMargin * std::fabs(max);
+    const double below = min - kDissMargin * std::fabs(min), above = max + kDissMargin * std::fabs(max);
     if (givenHi == DissGrob::Missing && found) {
         hi = above;
         if (givenLo != DissGrob::Missing && givenLo > hi)

@@ -14,8 +14,8 @@ IMPLEMENT_SERIAL(GrpChrom, RptGrp, 1)
 
 namespace {
 
-constexpr int kFirstPen = 8;
-constexpr int kLastPen = 15;
+constexpr int kChromFirstPen = 8;
+constexpr int kChromLastPen = 15;
 constexpr int kMinBand = 250;
 // The points of each run's curve an overlay holds: far more than a page can show, each bin's
 // extremes kept.
@@ -234,11 +234,11 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
     };
     if (!chromDef->m_overlay) {
         if (m_index < m_chroms.GetSize())
-            add(m_index, kFirstPen);
+            add(m_index, kChromFirstPen);
     } else {
-        for (int i = 0, pen = kFirstPen; i < m_chroms.GetSize(); ++i) {
+        for (int i = 0, pen = kChromFirstPen; i < m_chroms.GetSize(); ++i) {
             add(i, pen);
-            pen = pen == kLastPen ? kFirstPen : pen + 1;
+            pen = pen == kChromLastPen ? kChromFirstPen : pen + 1;
         }
     }
     dc = m_assist->DrawTitle(dc, rect, chromDef);

@@ -35,11 +35,6 @@ bool Holds(const LegendLines& lines, const LegendLine* line) {
     return false;
 }
 
-void Action(RgAssist* assist, UINT id) {
-    CString text;
-    text.LoadString(id);
-    assist->SetGrpAction(text);
-}
 
 } // namespace
 
@@ -368,7 +363,7 @@ CDC* GrpDissolutionPlot::Print(CDC* dc, DrawDef* def) {
     auto* dissDef = dynamic_cast<DefDissolutionPlot*>(m_def);
     if (!m_assist || !dissDef || !m_assist->OkToContinue())
         return dc;
-    Action(m_assist, 16623);
+    m_assist->SetGrpAction(16623);
     m_assist->IncGrpBar(1);
     if (dissDef->m_changed) {
         ResetData();

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kKeyResult = 1, kKeyPosition = 2;
+constexpr UINT kPeakKeyResult = 1, kPeakKeyPosition = 2;
 
 } // namespace
 
@@ -142,14 +142,14 @@ void GrpPeakPlot::CheckForRequiredCols(DrawDef2D* def, FieldDefPtrs& query, Fiel
         field->SetId(id);
         query.Add(field);
     };
-    key(kKeyResult, "result_id");
-    key(kKeyPosition, "peak_no");
+    key(kPeakKeyResult, "result_id");
+    key(kPeakKeyPosition, "peak_no");
 }
 
 void* GrpPeakPlot::FindPeakRow(int k) {
     const Peak* peak = GetPeak(k);
     int resultCol = 0, positionCol = 0;
-    if (!peak || !m_query.FindById(kKeyResult, resultCol) || !m_query.FindById(kKeyPosition, positionCol))
+    if (!peak || !m_query.FindById(kPeakKeyResult, resultCol) || !m_query.FindById(kPeakKeyPosition, positionCol))
         return nullptr;
     for (int i = 0; i < m_rows.GetSize(); ++i) {
         void* row = m_rows.GetAt(i);

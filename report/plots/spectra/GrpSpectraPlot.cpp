@@ -18,7 +18,7 @@ IMPLEMENT_SERIAL(GrpSpectraPlot, RptGrp, 1)
 
 namespace {
 
-constexpr int kFirstPen = 6;
+constexpr int kSpectraFirstPen = 6;
 constexpr int kPenCount = 8;
 constexpr UINT kKeyId = 1, kKeyDated = 2;
 
@@ -244,7 +244,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
         if (m_index < m_spectra.GetSize()) {
             Spectrum* spectrum = GetSpectrum(m_index);
             AxisTitles(spectrum, plot.m_leftTitle, plot.m_bottomTitle);
-            add(spectrum, kFirstPen);
+            add(spectrum, kSpectraFirstPen);
         }
     } else {
         for (int i = 0; i < m_spectra.GetSize(); ++i) {
@@ -261,7 +261,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
                 if (plot.m_bottomTitle != bottomTitle)
                     plot.m_bottomTitle.Empty();
             }
-            add(spectrum, kFirstPen + i % kPenCount);
+            add(spectrum, kSpectraFirstPen + i % kPenCount);
         }
     }
     dc = m_assist->DrawTitle(dc, rect, def);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kLabelGap = 100; // logical units between a bar's top and its label
+constexpr int kBarLabelGap = 100; // logical units between a bar's top and its label
 
 CString Titled(const FieldDef* field) {
     if (!field)
@@ -24,7 +24,7 @@ CString Titled(const FieldDef* field) {
     return title;
 }
 
-bool Inside(const FRect& view, double x, double y) {
+bool InsideView(const FRect& view, double x, double y) {
     return view.left <= x && x <= view.right && view.bottom <= y && y <= view.top;
 }
 
@@ -258,7 +258,7 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
             if (right >= view.left && left <= view.right && view.bottom <= y && y <= view.top)
                 dc->Rectangle(left, y, right, view.bottom);
         }
-        if (def->m_markers && Inside(view, x, y)) {
+        if (def->m_markers && InsideView(view, x, y)) {
             const int radius = (out ? def->m_faultMarkerSize : def->m_markerSize) / 2;
             const CPoint p = dc->WPtoLP(FPoint(x, y));
             cdc->Ellipse(p.x - radius, p.y - radius, p.x + radius, p.y + radius);
@@ -280,7 +280,7 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
 void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double x, double y) {
     const FRect view = dc->GetBoundingWP();
     const double ly = y == PlotLimit::Unset ? view.bottom : y;
-    if (!Inside(view, x, ly))
+    if (!InsideView(view, x, ly))
         return;
     CString text;
     for (int k = 0; k < def->m_labelFields.GetSize(); ++k) {
@@ -301,10 +301,10 @@ void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double 
     const int h = cdc->GetTextExtent(text).cy;
     CPoint at = p;
     switch (def->m_rotation) {
-    case 1: at = CPoint(p.x - kLabelGap, p.y + h / 2); break;
-    case 2: at = CPoint(p.x + h / 2, p.y + kLabelGap); break;
-    case 3: at = CPoint(p.x + kLabelGap, p.y - h / 2); break;
-    default: at = CPoint(p.x - h / 2, p.y - kLabelGap); break;
+    case 1: at = CPoint(p.x - kBarLabelGap, p.y + h / 2); break;
+    case 2: at = CPoint(p.x + h / 2, p.y + kBarLabelGap); break;
+    case 3: at = CPoint(p.x + kBarLabelGap, p.y - h / 2); break;
+    default: at = CPoint(p.x - h / 2, p.y - kBarLabelGap); break;
     }
     cdc->TextOut(at.x, at.y, text);
 }

@@ -10,7 +10,7 @@ struct ButtonState : ControlState {
     bool pushed = false;
 };
 
-UINT Kind(HWND hwnd) {
+UINT ButtonKind(HWND hwnd) {
     return (UINT)GetWindowLong(hwnd, GWL_STYLE) & BS_TYPEMASK;
 }
 
@@ -35,14 +35,14 @@ void CheckInGroup(HWND hwnd) {
     for (HWND h = first; h; h = GetWindow(h, GW_HWNDNEXT)) {
         if (h != first && (GetWindowLong(h, GWL_STYLE) & WS_GROUP))
             break;
-        if (h != hwnd && GetParent(h) == dialog && Kind(h) == BS_AUTORADIOBUTTON && Control<ButtonState>(h))
+        if (h != hwnd && GetParent(h) == dialog && ButtonKind(h) == BS_AUTORADIOBUTTON && Control<ButtonState>(h))
             SendMessage(h, BM_SETCHECK, BST_UNCHECKED, 0);
     }
     SendMessage(hwnd, BM_SETCHECK, BST_CHECKED, 0);
 }
 
 void Click(HWND hwnd, ButtonState& s) {
-    switch (Kind(hwnd)) {
+    switch (ButtonKind(hwnd)) {
     case BS_AUTOCHECKBOX:
         SendMessage(hwnd, BM_SETCHECK, s.check ? BST_UNCHECKED : BST_CHECKED, 0);
         break;
@@ -85,7 +85,7 @@ void Paint(HWND hwnd, ButtonState& s) {
     GetClientRect(hwnd, &r);
     char text[256];
     GetWindowText(hwnd, text, sizeof text);
-    UINT kind = Kind(hwnd);
+    UINT kind = ButtonKind(hwnd);
     DWORD style = (DWORD)GetWindowLong(hwnd, GWL_STYLE);
     if (kind == BS_GROUPBOX) {
         SIZE ext{0, 0};
@@ -175,7 +175,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* s = ControlFor<ButtonState, Paint>(hwnd, msg, wParam, lParam, result);
     if (!s)
         return result;
-    UINT kind = Kind(hwnd);
+    UINT kind = ButtonKind(hwnd);
     switch (msg) {
     case BM_GETCHECK:
         return IsCheckKind(kind) ? s->check : BST_UNCHECKED;

@@ -87,17 +87,17 @@ struct ListState : ControlState {
     HWND combo = nullptr; // the combo box that dropped this list
 };
 
-DWORD Style(HWND hwnd) {
+DWORD ListStyle(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE);
 }
 bool Multiple(HWND hwnd) {
-    return Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
+    return ListStyle(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
 }
 
 void Notify(HWND hwnd, const ListState& s, UINT code) {
     if (s.combo)
         return;
-    if (Style(hwnd) & LBS_NOTIFY)
+    if (ListStyle(hwnd) & LBS_NOTIFY)
         NotifyParent(hwnd, code);
 }
 

@@ -18,43 +18,43 @@ namespace {
 
 constexpr int kRowHeight = 16;
 constexpr int kIndent = 19;
-constexpr int kEditId = 1;
+constexpr int kTreeEditId = 1;
 
-struct Item {
+struct TreeItem {
     std::string text;
     int image = 0;
     int selectedImage = 0;
     LPARAM param = 0;
     UINT state = 0;
-    Item* parent = nullptr;
-    Item* first = nullptr; // children, linked both ways
-    Item* last = nullptr;
-    Item* prev = nullptr;
-    Item* next = nullptr;
+    TreeItem* parent = nullptr;
+    TreeItem* first = nullptr; // children, linked both ways
+    TreeItem* last = nullptr;
+    TreeItem* prev = nullptr;
+    TreeItem* next = nullptr;
 };
 
 struct TreeState : ControlState {
-    Item root; // the parent of the top-level items; never handed out
-    std::unordered_map<Item*, std::unique_ptr<Item>> items;
-    Item* caret = nullptr;
+    TreeItem root; // the parent of the top-level items; never handed out
+    std::unordered_map<TreeItem*, std::unique_ptr<TreeItem>> items;
+    TreeItem* caret = nullptr;
     HIMAGELIST images = nullptr;
     HWND edit = nullptr;
-    Item* editing = nullptr;
-    Item* pressed = nullptr; // the item the left button went down on, until a drag starts
+    TreeItem* editing = nullptr;
+    TreeItem* pressed = nullptr; // the item the left button went down on, until a drag starts
     POINT pressedAt{0, 0};
 };
 
-HTREEITEM Handle(Item* item) {
+HTREEITEM Handle(TreeItem* item) {
     return reinterpret_cast<HTREEITEM>(item);
 }
 
 // The item behind a handle; null for no item, a removed one or a special handle.
-Item* Lookup(TreeState& s, HTREEITEM handle) {
-    auto found = s.items.find(reinterpret_cast<Item*>(handle));
+TreeItem* Lookup(TreeState& s, HTREEITEM handle) {
+    auto found = s.items.find(reinterpret_cast<TreeItem*>(handle));
     return found == s.items.end() ? nullptr : found->first;
 }
 
-Item* ParentOf(TreeState& s, HTREEITEM handle) {
+TreeItem* ParentOf(TreeState& s, HTREEITEM handle) {
     return handle == TVI_ROOT || handle == nullptr ? &s.root : Lookup(s, handle);
 }
 
@@ -63,14 +63,14 @@ LRESULT Notify(HWND hwnd, NMHDR& hdr, UINT code) {
     return SendMessage(GetParent(hwnd), WM_NOTIFY, hdr.idFrom, (LPARAM)&hdr);
 }
 
-void Describe(const Item* item, TVITEM& out) {
+void Describe(const TreeItem* item, TVITEM& out) {
     out.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
-    out.hItem = Handle(const_cast<Item*>(item));
+    out.hItem = Handle(const_cast<TreeItem*>(item));
     out.lParam = item ? item->param : 0;
     out.state = item ? item->state : 0;
 }
 
-LRESULT NotifyTree(HWND hwnd, UINT code, const Item* oldItem, const Item* newItem, UINT action = 0,
+LRESULT NotifyTree(HWND hwnd, UINT code, const TreeItem* oldItem, const TreeItem* newItem, UINT action = 0,
                    POINT at = {0, 0}) {
     NMTREEVIEW nm{};
     nm.action = action;
@@ -80,7 +80,7 @@ LRESULT NotifyTree(HWND hwnd, UINT code, const Item* oldItem, const Item* newIte
     return Notify(hwnd, nm.hdr, code);
 }
 
-void Link(Item& parent, Item* item, Item* after) {
+void Link(TreeItem& parent, TreeItem* item, TreeItem* after) {
     item->parent = &parent;
     item->prev = after;
     item->next = after ? after->next : parent.first;
@@ -88,28 +88,28 @@ void Link(Item& parent, Item* item, Item* after) {
     (item->next ? item->next->prev : parent.last) = item;
 }
 
-void Unlink(Item* item) {
-    Item& parent = *item->parent;
+void Unlink(TreeItem* item) {
+    TreeItem& parent = *item->parent;
     (item->prev ? item->prev->next : parent.first) = item->next;
     (item->next ? item->next->prev : parent.last) = item->prev;
     item->prev = item->next = nullptr;
 }
 
 // Where a new item goes after: null for the front.
-Item* InsertionPoint(TreeState& s, Item& parent, HTREEITEM after, const std::string& text) {
+TreeItem* InsertionPoint(TreeState& s, TreeItem& parent, HTREEITEM after, const std::string& text) {
     if (after == TVI_FIRST)
         return nullptr;
     if (after == TVI_SORT) {
-        Item* point = nullptr;
-        for (Item* c = parent.first; c && CompareNoCase(c->text, text) <= 0; c = c->next)
+        TreeItem* point = nullptr;
+        for (TreeItem* c = parent.first; c && CompareNoCase(c->text, text) <= 0; c = c->next)
             point = c;
         return point;
     }
-    Item* sibling = Lookup(s, after);
+    TreeItem* sibling = Lookup(s, after);
     return sibling && sibling->parent == &parent ? sibling : parent.last;
 }
 
-void Store(Item& item, const TVITEM& in) {
+void Store(TreeItem& item, const TVITEM& in) {
     if (in.mask & TVIF_TEXT)
         item.text = in.pszText ? in.pszText : "";
     if (in.mask & TVIF_IMAGE)
@@ -123,11 +123,11 @@ void Store(Item& item, const TVITEM& in) {
 }
 
 LRESULT Insert(HWND hwnd, TreeState& s, const TVINSERTSTRUCT* in) {
-    Item* parent = in ? ParentOf(s, in->hParent) : nullptr;
+    TreeItem* parent = in ? ParentOf(s, in->hParent) : nullptr;
     if (!parent)
         return 0;
-    auto owned = std::make_unique<Item>();
-    Item* item = owned.get();
+    auto owned = std::make_unique<TreeItem>();
+    TreeItem* item = owned.get();
     Store(*item, in->item);
     Link(*parent, item, InsertionPoint(s, *parent, in->hInsertAfter, item->text));
     s.items.emplace(item, std::move(owned));
@@ -135,7 +135,7 @@ LRESULT Insert(HWND hwnd, TreeState& s, const TVINSERTSTRUCT* in) {
     return (LRESULT)Handle(item);
 }
 
-bool IsWithin(const Item* item, const Item* ancestor) {
+bool IsWithin(const TreeItem* item, const TreeItem* ancestor) {
     for (; item; item = item->parent)
         if (item == ancestor)
             return true;
@@ -145,7 +145,7 @@ bool IsWithin(const Item* item, const Item* ancestor) {
 void EndEdit(HWND hwnd, TreeState& s, bool cancel);
 
 // Deletes an item with its children, telling the parent of each as it goes.
-void DeleteTree(HWND hwnd, TreeState& s, Item* item) {
+void DeleteTree(HWND hwnd, TreeState& s, TreeItem* item) {
     while (item->first)
         DeleteTree(hwnd, s, item->first);
     if (item == &s.root)
@@ -156,7 +156,7 @@ void DeleteTree(HWND hwnd, TreeState& s, Item* item) {
 }
 
 LRESULT Delete(HWND hwnd, TreeState& s, HTREEITEM handle) {
-    Item* item = handle == TVI_ROOT || handle == nullptr ? &s.root : Lookup(s, handle);
+    TreeItem* item = handle == TVI_ROOT || handle == nullptr ? &s.root : Lookup(s, handle);
     if (!item)
         return FALSE;
     if (s.editing && IsWithin(s.editing, item))
@@ -170,42 +170,42 @@ LRESULT Delete(HWND hwnd, TreeState& s, HTREEITEM handle) {
     return TRUE;
 }
 
-bool Expanded(const Item* item) {
+bool Expanded(const TreeItem* item) {
     return (item->state & TVIS_EXPANDED) != 0;
 }
 
 // The items shown, top to bottom: the children of expanded items only.
-std::vector<Item*> Visible(TreeState& s) {
-    std::vector<Item*> shown;
-    std::vector<Item*> open;
-    for (Item* c = s.root.last; c; c = c->prev)
+std::vector<TreeItem*> Visible(TreeState& s) {
+    std::vector<TreeItem*> shown;
+    std::vector<TreeItem*> open;
+    for (TreeItem* c = s.root.last; c; c = c->prev)
         open.push_back(c);
     while (!open.empty()) {
-        Item* item = open.back();
+        TreeItem* item = open.back();
         open.pop_back();
         shown.push_back(item);
         if (Expanded(item))
-            for (Item* c = item->last; c; c = c->prev)
+            for (TreeItem* c = item->last; c; c = c->prev)
                 open.push_back(c);
     }
     return shown;
 }
 
-int Depth(const Item* item) {
+int Depth(const TreeItem* item) {
     int depth = -1;
     for (; item; item = item->parent)
         ++depth;
     return depth - 1;
 }
 
-Item* NextItem(TreeState& s, UINT relation, HTREEITEM handle) {
+TreeItem* NextItem(TreeState& s, UINT relation, HTREEITEM handle) {
     if (relation == TVGN_ROOT)
         return s.root.first;
     if (relation == TVGN_CARET)
         return s.caret;
     if (relation == TVGN_FIRSTVISIBLE)
         return s.root.first;
-    Item* item = Lookup(s, handle);
+    TreeItem* item = Lookup(s, handle);
     if (relation == TVGN_CHILD && (handle == TVI_ROOT || handle == nullptr))
         return s.root.first;
     if (!item)
@@ -221,7 +221,7 @@ Item* NextItem(TreeState& s, UINT relation, HTREEITEM handle) {
         return item->first;
     case TVGN_NEXTVISIBLE:
     case TVGN_PREVIOUSVISIBLE: {
-        const std::vector<Item*> shown = Visible(s);
+        const std::vector<TreeItem*> shown = Visible(s);
         auto at = std::find(shown.begin(), shown.end(), item);
         if (at == shown.end())
             return nullptr;
@@ -234,10 +234,10 @@ Item* NextItem(TreeState& s, UINT relation, HTREEITEM handle) {
 }
 
 // Moves the caret; the parent may refuse with TVN_SELCHANGING. Whether the caret is `item`.
-bool Select(HWND hwnd, TreeState& s, Item* item, UINT action) {
+bool Select(HWND hwnd, TreeState& s, TreeItem* item, UINT action) {
     if (item == s.caret)
         return true;
-    Item* old = s.caret;
+    TreeItem* old = s.caret;
     if (NotifyTree(hwnd, TVN_SELCHANGING, old, item, action))
         return false;
     // The parent may have deleted items meanwhile.
@@ -248,7 +248,7 @@ bool Select(HWND hwnd, TreeState& s, Item* item, UINT action) {
     s.caret = item;
     if (item) {
         item->state |= TVIS_SELECTED;
-        for (Item* up = item->parent; up && up != &s.root; up = up->parent)
+        for (TreeItem* up = item->parent; up && up != &s.root; up = up->parent)
             up->state |= TVIS_EXPANDED;
     }
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -256,7 +256,7 @@ bool Select(HWND hwnd, TreeState& s, Item* item, UINT action) {
     return true;
 }
 
-LRESULT Expand(HWND hwnd, TreeState& s, UINT how, Item* item) {
+LRESULT Expand(HWND hwnd, TreeState& s, UINT how, TreeItem* item) {
     if (!item || !item->first)
         return FALSE;
     const bool open = how == TVE_EXPAND || (how == TVE_TOGGLE && !Expanded(item));
@@ -275,26 +275,26 @@ LRESULT Expand(HWND hwnd, TreeState& s, UINT how, Item* item) {
 }
 
 LRESULT SortChildren(HWND hwnd, TreeState& s, BOOL recurse, HTREEITEM handle) {
-    Item* parent = ParentOf(s, handle);
+    TreeItem* parent = ParentOf(s, handle);
     if (!parent)
         return FALSE;
-    std::vector<Item*> children;
-    for (Item* c = parent->first; c; c = c->next)
+    std::vector<TreeItem*> children;
+    for (TreeItem* c = parent->first; c; c = c->next)
         children.push_back(c);
     std::stable_sort(children.begin(), children.end(),
-                     [](const Item* a, const Item* b) { return CompareNoCase(a->text, b->text) < 0; });
+                     [](const TreeItem* a, const TreeItem* b) { return CompareNoCase(a->text, b->text) < 0; });
     parent->first = parent->last = nullptr;
-    for (Item* c : children)
+    for (TreeItem* c : children)
         Link(*parent, c, parent->last);
     if (recurse)
-        for (Item* c : children)
+        for (TreeItem* c : children)
             SortChildren(hwnd, s, TRUE, Handle(c));
     InvalidateRect(hwnd, nullptr, TRUE);
     return TRUE;
 }
 
 LRESULT GetItem(TreeState& s, TVITEM* out) {
-    Item* item = out ? Lookup(s, out->hItem) : nullptr;
+    TreeItem* item = out ? Lookup(s, out->hItem) : nullptr;
     if (!item)
         return FALSE;
     if ((out->mask & TVIF_TEXT) && out->pszText && out->cchTextMax > 0) {
@@ -316,8 +316,8 @@ LRESULT GetItem(TreeState& s, TVITEM* out) {
 }
 
 // The item's row in client coordinates; false when it is not shown.
-bool RowOf(TreeState& s, HWND hwnd, const Item* item, RECT& row) {
-    const std::vector<Item*> shown = Visible(s);
+bool RowOf(TreeState& s, HWND hwnd, const TreeItem* item, RECT& row) {
+    const std::vector<TreeItem*> shown = Visible(s);
     auto at = std::find(shown.begin(), shown.end(), item);
     if (at == shown.end())
         return false;
@@ -328,15 +328,15 @@ bool RowOf(TreeState& s, HWND hwnd, const Item* item, RECT& row) {
     return true;
 }
 
-Item* HitTest(TreeState& s, POINT at) {
+TreeItem* HitTest(TreeState& s, POINT at) {
     if (at.y < 0)
         return nullptr;
-    const std::vector<Item*> shown = Visible(s);
+    const std::vector<TreeItem*> shown = Visible(s);
     const size_t index = (size_t)(at.y / kRowHeight);
     return index < shown.size() ? shown[index] : nullptr;
 }
 
-LRESULT EditLabel(HWND hwnd, TreeState& s, Item* item) {
+LRESULT EditLabel(HWND hwnd, TreeState& s, TreeItem* item) {
     if (!item)
         return 0;
     if (s.editing)
@@ -352,7 +352,7 @@ LRESULT EditLabel(HWND hwnd, TreeState& s, Item* item) {
     RowOf(s, hwnd, item, row);
     s.edit = CreateWindowEx(0, "Edit", item->text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
                             row.left + kIndent, row.top, row.right - row.left - kIndent, row.bottom - row.top,
-                            hwnd, (HMENU)(UINT_PTR)kEditId, nullptr, nullptr);
+                            hwnd, (HMENU)(UINT_PTR)kTreeEditId, nullptr, nullptr);
     if (!s.edit)
         return 0;
     s.editing = item;
@@ -365,7 +365,7 @@ void EndEdit(HWND hwnd, TreeState& s, bool cancel) {
     if (!s.edit)
         return;
     HWND edit = s.edit;
-    Item* item = s.editing;
+    TreeItem* item = s.editing;
     s.edit = nullptr;
     s.editing = nullptr;
     const int length = GetWindowTextLength(edit);
@@ -391,7 +391,7 @@ void Paint(HWND hwnd, TreeState& s) {
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
     int top = 0;
-    for (Item* item : Visible(s)) {
+    for (TreeItem* item : Visible(s)) {
         if (top >= client.bottom)
             break;
         const int left = Depth(item) * kIndent + kIndent;
@@ -417,7 +417,7 @@ void Paint(HWND hwnd, TreeState& s) {
 void OnButtonDown(HWND hwnd, TreeState& s, LPARAM lParam) {
     const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     SetFocus(hwnd);
-    Item* item = HitTest(s, at);
+    TreeItem* item = HitTest(s, at);
     if (!item)
         return;
     if (at.x < Depth(item) * kIndent + kIndent && item->first) {
@@ -437,7 +437,7 @@ void OnMouseMove(HWND hwnd, TreeState& s, WPARAM keys, LPARAM lParam) {
     if (std::abs(at.x - s.pressedAt.x) < GetSystemMetrics(SM_CXDRAG) &&
         std::abs(at.y - s.pressedAt.y) < GetSystemMetrics(SM_CYDRAG))
         return;
-    Item* item = s.pressed;
+    TreeItem* item = s.pressed;
     s.pressed = nullptr;
     if (!(GetWindowLong(hwnd, GWL_STYLE) & TVS_DISABLEDRAGDROP))
         NotifyTree(hwnd, TVN_BEGINDRAG, nullptr, item, 0, s.pressedAt);
@@ -452,7 +452,7 @@ void OnKeyDown(HWND hwnd, TreeState& s, WPARAM key) {
     switch (key) {
     case VK_UP:
     case VK_DOWN: {
-        Item* to = s.caret
+        TreeItem* to = s.caret
                        ? NextItem(s, key == VK_UP ? TVGN_PREVIOUSVISIBLE : TVGN_NEXTVISIBLE, Handle(s.caret))
                        : s.root.first;
         if (to)
@@ -502,7 +502,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TVM_SELECTITEM: {
         if (wParam != TVGN_CARET)
             return FALSE;
-        Item* item = Lookup(*s, (HTREEITEM)lParam);
+        TreeItem* item = Lookup(*s, (HTREEITEM)lParam);
         if (!item && lParam)
             return FALSE;
         return Select(hwnd, *s, item, TVC_UNKNOWN);
@@ -511,7 +511,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return GetItem(*s, (TVITEM*)lParam);
     case TVM_SETITEM: {
         auto* in = (const TVITEM*)lParam;
-        Item* item = in ? Lookup(*s, in->hItem) : nullptr;
+        TreeItem* item = in ? Lookup(*s, in->hItem) : nullptr;
         if (!item)
             return FALSE;
         Store(*item, *in);
@@ -520,14 +520,14 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case TVM_GETITEMRECT: {
         auto* rect = (RECT*)lParam;
-        Item* item = rect ? Lookup(*s, *(HTREEITEM*)rect) : nullptr;
+        TreeItem* item = rect ? Lookup(*s, *(HTREEITEM*)rect) : nullptr;
         return item && RowOf(*s, hwnd, item, *rect);
     }
     case TVM_HITTEST: {
         auto* info = (TVHITTESTINFO*)lParam;
         if (!info)
             return 0;
-        Item* item = HitTest(*s, info->pt);
+        TreeItem* item = HitTest(*s, info->pt);
         info->hItem = Handle(item);
         info->flags = item ? TVHT_ONITEM : TVHT_NOWHERE;
         return (LRESULT)info->hItem;
@@ -542,7 +542,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         EndEdit(hwnd, *s, wParam != 0);
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_KILLFOCUS && (HWND)lParam == s->edit)
+        if (LOWORD(wParam) == kTreeEditId && HIWORD(wParam) == EN_KILLFOCUS && (HWND)lParam == s->edit)
             EndEdit(hwnd, *s, false);
         return 0;
     case WM_GETDLGCODE:

@@ -1,5 +1,7 @@
 #include "views/MFormView.h"
 
+#include "foundation/SharedConstants.h"
+
 #include "foundation/MPropertyPage.h"
 #include "platform/framework/ui/Environment.h"
 #include "platform/mfc/app/CWinApp.h"
@@ -17,10 +19,6 @@ IMPLEMENT_DYNAMIC(MFormView, CFormView)
 
 namespace {
 
-// A control's help topic is its id plus this.
-constexpr DWORD kControlTopics = 0x50000;
-// The main help file's name parts, host strings.
-constexpr UINT kMainHelpPrefix = 4741;
 // Class names are compared up to this many characters.
 constexpr int kClassNameChars = 18;
 // Command strings of the host's resources are read up to this many characters.

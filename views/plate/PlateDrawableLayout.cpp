@@ -66,16 +66,16 @@ bool Shifted(int number, int mode) {
 }
 
 // One loop of the layout, from `first` toward `last`, inclusive.
-struct Run {
+struct WellRun {
     int first;
     int step;
 };
 
-Run Forward() {
+WellRun Forward() {
     return {1, 1};
 }
 
-Run Backward(int count) {
+WellRun Backward(int count) {
     return {count, -1};
 }
 
@@ -158,8 +158,8 @@ void PlateDrawable::CalcWellGrobsXY() {
     const PlateDef& d = *m_plateDef;
     const int R = d.m_rows;
     const int C = d.m_columns;
-    Run rows;
-    Run cols;
+    WellRun rows;
+    WellRun cols;
     switch (d.m_startCorner) {
     case PlateDef::TopLeft:
         rows = Forward(), cols = Forward();

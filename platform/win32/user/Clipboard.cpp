@@ -27,7 +27,7 @@ struct Clipboard {
 
 Clipboard g_clipboard;
 
-void Free(const ClipEntry& e) {
+void FreeEntry(const ClipEntry& e) {
     if (!e.data)
         return;
     switch (e.format) {
@@ -59,7 +59,7 @@ ClipEntry* FindClipEntry(UINT format) {
 
 void FreeAll() {
     for (const ClipEntry& e : g_clipboard.entries)
-        Free(e);
+        FreeEntry(e);
     g_clipboard.entries.clear();
 }
 
@@ -145,7 +145,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
         return nullptr;
     if (ClipEntry* e = FindClipEntry(format)) {
         if (e->data != data)
-            Free(*e);
+            FreeEntry(*e);
         e->data = data;
     } else {
         g_clipboard.entries.push_back({format, data});

@@ -24,7 +24,7 @@ constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
 // Where the tip stands below the cursor, and its inner margin, pixels.
 constexpr int kBelowCursor = 20;
-constexpr int kMargin = 3;
+constexpr int kTipMargin = 3;
 
 struct Tool {
     UINT flags = 0;
@@ -126,8 +126,8 @@ void Show(HWND hwnd, ToolTipState& s) {
     GetTextExtentPoint32(dc, s.tip.c_str(), static_cast<int>(s.tip.size()), &extent);
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
-    SetWindowPos(hwnd, HWND_TOPMOST, s.cursor.x, s.cursor.y + kBelowCursor, extent.cx + 2 * kMargin,
-                 extent.cy + 2 * kMargin, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(hwnd, HWND_TOPMOST, s.cursor.x, s.cursor.y + kBelowCursor, extent.cx + 2 * kTipMargin,
+                 extent.cy + 2 * kTipMargin, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     s.shown = true;
     SetTimer(hwnd, kPopTimer, static_cast<UINT>(std::max(s.autoPop, 1)), nullptr);
 }
@@ -269,7 +269,7 @@ void Paint(HWND hwnd, ToolTipState& s) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
     FrameRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
     SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-    TextOut(dc, kMargin, kMargin, s.tip.c_str(), static_cast<int>(s.tip.size()));
+    TextOut(dc, kTipMargin, kTipMargin, s.tip.c_str(), static_cast<int>(s.tip.size()));
     EndPaint(hwnd, &ps);
 }
 

@@ -42,7 +42,7 @@ int ReadInt(const FieldDef* field, const void* row) {
 // already, so the listed ones are compared and never cast.
 void ReleaseListedDefs(DefComposite& def, const std::function<bool(const CObject*)>& kept) {
     for (int i = 0; i < def.m_defs.GetSize(); ++i) {
-        CObject* listed = def.m_defs.GetAt(i);
+        CObject* listed = def.m_defs.MObArray::GetAt(i); // not cast: it may be freed
         if (def.m_defs.OwnsElements() && !kept(listed))
             delete listed;
     }

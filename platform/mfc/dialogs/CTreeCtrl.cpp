@@ -105,9 +105,18 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) 
 }
 
 CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem) {
-    return (CEdit*)CWnd::FromHandle((HWND)SendMessage(TVM_EDITLABEL, 0, (LPARAM)hItem));
+    return EditWindow((HWND)SendMessage(TVM_EDITLABEL, 0, (LPARAM)hItem));
 }
 
 CEdit* CTreeCtrl::GetEditControl() const {
-    return (CEdit*)CWnd::FromHandle((HWND)SendMessage(TVM_GETEDITCONTROL));
+    return EditWindow((HWND)SendMessage(TVM_GETEDITCONTROL));
+}
+
+CEdit* CTreeCtrl::EditWindow(HWND hwnd) const {
+    if (m_edit.m_hWnd != hwnd) {
+        m_edit.Detach();
+        if (hwnd)
+            m_edit.Attach(hwnd);
+    }
+    return hwnd ? &m_edit : nullptr;
 }

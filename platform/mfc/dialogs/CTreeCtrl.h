@@ -3,6 +3,7 @@
 // an image list only as the owner's pointer and does not draw its images.
 #pragma once
 
+#include "platform/mfc/dialogs/CtrlWnd.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/user/TreeView.h"
 
@@ -63,4 +64,11 @@ public:
     CEdit* EditLabel(HTREEITEM hItem);
     CEdit* GetEditControl() const;
     BOOL EndEditLabelNow(BOOL bCancel) { return (BOOL)SendMessage(TVM_ENDEDITLABELNOW, bCancel); }
+    ~CTreeCtrl() override { m_edit.Detach(); }
+
+private:
+    // The label's edit window as an edit control of the tree's own, attached while it is asked for.
+    CEdit* EditWindow(HWND hwnd) const;
+
+    mutable CEdit m_edit;
 };

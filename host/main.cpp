@@ -5,7 +5,7 @@
 #include "host/ChromPlotJob.h"
 #include "host/CommandLine.h"
 #include "host/DatabaseList.h"
-#include "host/DemoSetup.h"
+#include "host/reportmethods/DemoSetup.h"
 #include "host/HostResources.h"
 #include "host/MapPlotJob.h"
 #include "host/PageWriter.h"

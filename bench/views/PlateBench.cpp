@@ -1,7 +1,7 @@
 // A plate of 1,536 wells in a control of 2,000 by 1,200 pixels, every well holding a sample and
 // some selected: a full paint; a mouse move with its hit test and tooltip text; a zoom with
 // its repaint. Each must stay far below what a user notices (10 ms, 0.1 ms, 10 ms).
-#include "host/DemoPlates.h"
+#include "host/reportmethods/DemoPlates.h"
 #include "platform/mfc/dialogs/CToolTipCtrl.h"
 #include "platform/win32/user/UserHooks.h"
 #include "views/plate/PlateControl.h"

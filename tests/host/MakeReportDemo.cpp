@@ -1,6 +1,6 @@
 // zvr-make-report-demo DB: makes the small demo database with the demo's report methods, as
 // --make-demo makes the full one; the host's tests run every demo report method on it.
-#include "host/DemoSetup.h"
+#include "host/reportmethods/DemoSetup.h"
 
 #include <cstdio>
 #include <string>

@@ -11,7 +11,7 @@
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/definitions/tables/DefVial.h"

@@ -1,6 +1,6 @@
 #include "report/plots/suitability/GrpSSOverallRSD.h"
 
-#include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "report/engine/RgAssist.h"
 
 #include <algorithm>

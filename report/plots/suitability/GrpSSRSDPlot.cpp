@@ -1,7 +1,7 @@
 #include "report/plots/suitability/GrpSSRSDPlot.h"
 
 #include "platform/datamodel/signals/ChromDB.h"
-#include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"

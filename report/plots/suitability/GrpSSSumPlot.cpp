@@ -1,6 +1,6 @@
 #include "report/plots/suitability/GrpSSSumPlot.h"
 
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"

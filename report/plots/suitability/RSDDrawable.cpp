@@ -2,7 +2,7 @@
 
 #include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/MDC.h"
-#include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/framework/types/Missing.h"
 #include "report/engine/RgAssist.h"
 #include "report/plots/suitability/RSDPoint.h"

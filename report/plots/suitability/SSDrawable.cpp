@@ -1,7 +1,7 @@
 #include "report/plots/suitability/SSDrawable.h"
 
 #include "graphics/drawing/MDC.h"
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"

@@ -8,7 +8,7 @@
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/definitions/plots/DefManTune.h"
 #include "platform/datamodel/definitions/plots/DefPatternChrom.h"
-#include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/datamodel/definitions/tables/DefDissTable.h"
 #include "platform/framework/database/ProjectContext.h"
 #include "report/engine/PgFactory.h"

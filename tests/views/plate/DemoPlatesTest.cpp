@@ -1,6 +1,6 @@
 // The demo database's plates: every tray kind and micro-plate size is stored, and the lines of
 // each plate's sample set method land on wells of that plate, leaving others empty.
-#include "host/DemoPlates.h"
+#include "host/reportmethods/DemoPlates.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"

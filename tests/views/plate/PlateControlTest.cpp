@@ -4,7 +4,7 @@
 // parent's answers; pictures of plates of 96, 384 and 1,536 wells.
 #include "views/plate/PlateControl.h"
 #include "graphics/drawing/MDC.h"
-#include "host/DemoPlates.h"
+#include "host/reportmethods/DemoPlates.h"
 #include "platform/datamodel/samples/DefPlate.h"
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/dialogs/CToolTipCtrl.h"

@@ -3,7 +3,7 @@
 // definitions it must refuse.
 #include "views/plate/PlateDrawable.h"
 #include "graphics/drawing/MDC.h"
-#include "host/DemoPlates.h"
+#include "host/reportmethods/DemoPlates.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/samples/DefPlate.h"
 #include "platform/framework/ui/MDrawable.h"

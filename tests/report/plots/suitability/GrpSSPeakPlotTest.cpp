@@ -9,7 +9,7 @@
 #include "graphics/drawing/MDC.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/results/Result.h"

@@ -8,7 +8,7 @@
 
 #include "graphics/drawing/MDC.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"

@@ -1,4 +1,4 @@
-#include "host/DemoMethods.h"
+#include "host/reportmethods/DemoMethods.h"
 
 #include "platform/datamodel/methods/InstConfig.h"
 #include "platform/datamodel/methods/MethSet.h"

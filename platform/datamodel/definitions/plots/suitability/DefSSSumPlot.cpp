@@ -1,4 +1,4 @@
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 

@@ -1,4 +1,4 @@
-#include "host/DemoPlates.h"
+#include "host/reportmethods/DemoPlates.h"
 
 #include "platform/datamodel/methods/Method.h"
 

@@ -1,4 +1,4 @@
-#include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 

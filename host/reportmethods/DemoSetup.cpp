@@ -1,6 +1,6 @@
-#include "host/DemoSetup.h"
+#include "host/reportmethods/DemoSetup.h"
 
-#include "host/DemoReports.h"
+#include "host/reportmethods/DemoReports.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/database/SqlConnection.h"

@@ -68,28 +68,28 @@ int NeededOption(int dbClass, UINT id) {
     case DbChromatogram:
         switch (ChromDB::TypeFromId(id)) {
         case 1: return kRefused;
-        case 3: return 1;
+        case 3: return ProjectBase::PhotodiodeArray;
         case 4:
-        case 5: return 5;
+        case 5: return ProjectBase::MassSpectra;
         default: return none;
         }
     case DbResult:
         switch (Result::GetResultType(id)) {
         case 0: return kRemoveQuietly;
-        case 2: return 3;
-        case 3: return 1;
-        case 4: return 5;
+        case 2: return ProjectBase::SizeExclusion;
+        case 3: return ProjectBase::PhotodiodeArray;
+        case 4: return ProjectBase::MassSpectra;
         case 6:
-        case 7: return 4;
+        case 7: return ProjectBase::MultiDetectorSizeExclusion;
         case 9:
-        case 10: return 11;
+        case 10: return ProjectBase::Option11;
         default: return none;
         }
     case DbLibrary:
         switch (Library::GetType(id)) {
         case 0: return kRefused;
-        case 1: return 1;
-        case 2: return 5;
+        case 1: return ProjectBase::PhotodiodeArray;
+        case 2: return ProjectBase::MassSpectra;
         default: return none;
         }
     default: return none;
@@ -274,7 +274,7 @@ void RgAssist::CheckIds(IdentDates& ids, int dbClass, int interactive) {
     const char* statement = dbClass == DbUVLibSpectrum
                                 ? "select id, dated from zelvar.uvlibspectrum where id = :idIn and dated = :dateIn"
                                 : "select id, dated from zelvar.msulibspectrum where id = :idIn and dated = :dateIn";
-    const int option = dbClass == DbUVLibSpectrum ? 1 : 5;
+    const int option = dbClass == DbUVLibSpectrum ? ProjectBase::PhotodiodeArray : ProjectBase::MassSpectra;
     bool missing = false, refused = false;
     for (int i = 0; i < ids.GetSize(); ++i) {
         PeekAndPump();

@@ -6,6 +6,7 @@
 
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/datamodel/results/PeakReject.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/types/IdentDates.h"
 #include "platform/framework/types/Ids.h"
 #include "platform/framework/ui/MDrawable.h"

@@ -481,7 +481,7 @@ const FieldDefs& GrpGPCCalTable::PointFields() const {
 
 CDC* GrpGPCCalTable::GateOption(CDC* dc, DrawDef* def) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(3) && !project->HasOption(4)))
-        return FailedOption(dc, def, 3);
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion)))
+        return FailedOption(dc, def, ProjectBase::SizeExclusion);
     return nullptr;
 }

@@ -150,8 +150,8 @@ void GrpGPCDistTable::UpdateOffsets(DefTable& def) {
 
 CDC* GrpGPCDistTable::Draw(CDC* dc, DrawDef* def) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(3) && !project->HasOption(4)))
-        return FailedOption(dc, def, 3);
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion)))
+        return FailedOption(dc, def, ProjectBase::SizeExclusion);
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored)
         return RptGrp::Draw(dc, def);

@@ -11,7 +11,6 @@ IMPLEMENT_SERIAL(GrpPatBadTimeTable, RptGrp, 1)
 
 namespace {
 
-constexpr RptGrp::Options kPatternMatching = 13;
 constexpr UINT kBadTimePrinting = 16503, kBadTimeLoading = 16503, kBadTimeDrawing = 17118, kBadTimeResultFailed = 16691,
                kSampleLine = 16103;
 
@@ -34,7 +33,7 @@ void GrpPatBadTimeTable::PatchOffsets(PatMatchRegionResults& regions, DefPatBadT
 
 CDC* GrpPatBadTimeTable::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, kPatternMatching, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PatternMatch, 0, &out))
         return out;
     auto* stored = dynamic_cast<DefPatBadTimeTable*>(m_def);
     if (!stored || !m_assist)

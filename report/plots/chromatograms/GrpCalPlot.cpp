@@ -260,8 +260,8 @@ bool GrpGPCCalPlot::IsViscosity() const {
 
 bool GrpGPCCalPlot::PassesGate(CDC* dc, DrawDef* def, CDC** out) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(3) && !project->HasOption(4))) {
-        *out = FailedOption(dc, def, 3);
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion))) {
+        *out = FailedOption(dc, def, ProjectBase::SizeExclusion);
         return false;
     }
     return GrpCalPlot::PassesGate(dc, def, out);

@@ -324,7 +324,7 @@ void GrpDissolutionPlot::AddSeries(DefDissolutionPlot* def, DissDrawable& plot, 
 
 CDC* GrpDissolutionPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, DissDataOption, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::DissolutionData, 0, &out))
         return out;
     auto* dissDef = dynamic_cast<DefDissolutionPlot*>(m_def);
     if (!dissDef)

@@ -259,8 +259,8 @@ void GrpGPCDistPlot::SetOverlayPens(DefGPCDistPlot* def) {
 
 bool GrpGPCDistPlot::PassesGate(CDC* dc, DrawDef* def, CDC** out) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(3) && !project->HasOption(4))) {
-        *out = FailedOption(dc, def, 3);
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion))) {
+        *out = FailedOption(dc, def, ProjectBase::SizeExclusion);
         return false;
     }
     return true;
@@ -373,8 +373,8 @@ void GrpGPCVLawPlot::Serialize(CArchive& ar) {
 
 bool GrpGPCVLawPlot::PassesGate(CDC* dc, DrawDef* def, CDC** out) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || !project->HasOption(4)) {
-        *out = FailedOption(dc, def, 4);
+    if (!project || !project->HasOption(ProjectBase::MultiDetectorSizeExclusion)) {
+        *out = FailedOption(dc, def, ProjectBase::MultiDetectorSizeExclusion);
         return false;
     }
     return true;

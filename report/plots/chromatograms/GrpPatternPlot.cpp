@@ -109,7 +109,7 @@ void GrpPatternPlot::LoadLegends(Result* result, DrawDef* def) {
 
 CDC* GrpPatternPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 13, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PatternMatch, 0, &out))
         return out;
     auto* patternDef = dynamic_cast<DefPatternPlot*>(m_def);
     if (!patternDef)

@@ -146,7 +146,7 @@ CDC* Grp3DBase::Print(CDC* dc, DrawDef* def) {
 
 CDC* Grp3DBase::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 1, 5, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PhotodiodeArray, ProjectBase::MassSpectra, &out))
         return out;
     auto* contourDef = dynamic_cast<DefContour*>(m_def);
     if (!contourDef)

@@ -161,7 +161,7 @@ void GrpExtractPlot::AddDarkSpectrum(Chrom3D& chrom, const CString& legend) {
 
 CDC* GrpExtractPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 1, 5, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PhotodiodeArray, ProjectBase::MassSpectra, &out))
         return out;
     auto* plotDef = dynamic_cast<DefExtractPlot*>(m_def);
     if (!plotDef)

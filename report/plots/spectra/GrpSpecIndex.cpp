@@ -205,7 +205,7 @@ FRect GrpSpecIndex::Window(DefSpecIndex* def) {
 
 CDC* GrpSpecIndex::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 1, 5, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PhotodiodeArray, ProjectBase::MassSpectra, &out))
         return out;
     auto* indexDef = dynamic_cast<DefSpecIndex*>(m_def);
     if (!indexDef)

@@ -205,7 +205,7 @@ LegendLine* GrpSpectraPlot::MakeLegendLine(DefSpectraPlot*, Spectrum* spectrum, 
 
 CDC* GrpSpectraPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 1, 5, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PhotodiodeArray, ProjectBase::MassSpectra, &out))
         return out;
     auto* spectraDef = dynamic_cast<DefSpectraPlot*>(m_def);
     if (!spectraDef)

@@ -50,7 +50,7 @@ void GrpSSOverallRSD::LoadData(DefSSRSDPlot* def) {
 
 CDC* GrpSSOverallRSD::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 2, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::Suitability, 0, &out))
         return out;
     auto* rsdDef = dynamic_cast<DefSSRSDPlot*>(m_def);
     if (rsdDef && m_series.GetSize() == 0)

@@ -195,7 +195,7 @@ void GrpSSRSDPlot::FindFirstPeak() {
 
 CDC* GrpSSRSDPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 2, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::Suitability, 0, &out))
         return out;
     auto* rsdDef = dynamic_cast<DefSSRSDPlot*>(m_def);
     if (!rsdDef)

@@ -300,7 +300,7 @@ void GrpSSSumPlot::FindFirstPeak() {
 
 CDC* GrpSSSumPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 2, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::Suitability, 0, &out))
         return out;
     auto* sumDef = dynamic_cast<DefSSSumPlot*>(m_def);
     if (!sumDef)

@@ -19,7 +19,7 @@ PlotDrawable2D::PlotDrawable2D(DrawDef2D* def) : PlotDrawable(def) {
     m_altFullView = m_altView = FRect(0.0, 0.0, -1.0, 0.0);
     SetFeatures(0x182);
     m_margins = CRect(0, 0, 0, 0);
-    AddFeature(0x1200);
+    AddFeature(LeftScrollBar | BottomScrollBar);
     AddFeature(ReadoutLine);
     m_bottomTitle.LoadString(5048);
     m_topTitle = m_bottomTitle;
@@ -135,7 +135,8 @@ void PlotDrawable2D::ApplyDefinition() {
     // A rotation out of range maps as 0.
     m_rotation =
         def.m_rotation >= 0 && def.m_rotation <= 3 ? static_cast<RotationAngle>(def.m_rotation) : Rotate0;
-    SubtractFeature(0x03 | 0x30 | 0xC0 | 0x0C);
+    SubtractFeature(LeftScale | LeftScaleLabel | RightScale | RightScaleLabel | BottomScale | BottomScaleLabel |
+                    TopScale | TopScaleLabel);
     if (showX)
         AddFeature(kXScaleBits[m_rotation]);
     if (showY)

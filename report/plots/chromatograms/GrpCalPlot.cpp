@@ -174,7 +174,7 @@ CDC* GrpCalPlot::Draw(CDC* dc, DrawDef* def) {
     const int bottom = rect.bottom;
     PlotDrawable2D plot(nullptr);
     plot.SetDrawDef(calDef, 0);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     LegendLines legends(0);
     auto add = [&](int i, int pen) {
         Grob* grob = MakeGrob(GetCurve(i), plot, i == 0 || !calDef->m_overlay);

@@ -208,7 +208,7 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
     CRect rect = GetBoundingRect();
     const int bottom = rect.bottom;
     ChromDrawable plot(chromDef);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(chromDef, 0);
     plot.m_clipRect = m_span;
     LegendLines legends(0);

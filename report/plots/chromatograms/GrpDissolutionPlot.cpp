@@ -335,7 +335,7 @@ CDC* GrpDissolutionPlot::Draw(CDC* dc, DrawDef* def) {
     CRect rect = kept;
     const CString title = dissDef->m_title;
     DissDrawable plot(dissDef);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(dissDef, 0);
     m_legends.DeleteAll();
     LegendLines shown(0);

@@ -284,7 +284,7 @@ CDC* GrpGPCDistPlot::Draw(CDC* dc, DrawDef* def) {
     const int bottom = rect.bottom;
     GpcDistDrawable plot(nullptr);
     plot.SetDrawDef(dist, 0);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetBoundingRect(rect, dc);
     const bool overlay = dist->m_overlay != 0;
     LegendLines legends(overlay ? 0 : 1);

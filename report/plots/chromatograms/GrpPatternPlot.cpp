@@ -122,7 +122,7 @@ CDC* GrpPatternPlot::Draw(CDC* dc, DrawDef* def) {
     const int bottom = rect.bottom;
     PatternDrawable plot(patternDef);
     plot.SetSweep(m_sweep.get());
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     LegendLines legends(1);
     for (int i = 0; i < m_legends.GetSize(); ++i)
         legends.Add(m_legends.GetAt(i)->Clone());

@@ -21,7 +21,7 @@ constexpr int kContourLegendGap = 130;
 CDC* GrpContour::DrawPlot(CDC* dc, DefContour* def, CRect& whole) {
     CRect rect = whole;
     PlotDrawable2D plot(def);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(def, 0);
     if (auto* ms = dynamic_cast<Chrom3DMS*>(m_data)) {
         auto* map = new MSContour;

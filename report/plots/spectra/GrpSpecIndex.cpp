@@ -244,7 +244,7 @@ CDC* GrpSpecIndex::Draw(CDC* dc, DrawDef* def) {
 
     ChromDrawable chromPlot(&working.m_chromDef);
     chromPlot.SetDrawDef(&working.m_chromDef, 0);
-    chromPlot.SubtractFeature(0x11200);
+    chromPlot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     auto* marks = new GrSpectrumIndex;
     marks->SetSIInfo(&info);
     if (m_data) {

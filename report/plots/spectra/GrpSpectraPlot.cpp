@@ -220,7 +220,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
     const int bottom = rect.bottom;
     SRDrawable plot(def);
     plot.SetDrawDef(def, 0);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     LegendLines legends(1);
     auto add = [&](Spectrum* spectrum, int pen) {
         GrCurve* grob;

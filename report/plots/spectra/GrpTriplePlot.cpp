@@ -223,7 +223,7 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
     PlotDrawable2D plots[3] = {PlotDrawable2D(&working), PlotDrawable2D(&working), PlotDrawable2D(&working)};
     const auto rects = ThirdRects(rect, working.m_arrangement);
     for (auto& plot : plots) {
-        plot.SubtractFeature(0x11200);
+        plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
         plot.m_leftTitle.LoadString(mass ? kMassY : kUvY);
         plot.m_bottomTitle.LoadString(mass ? kMassX : kUvX);
     }

@@ -245,7 +245,7 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
     DefSSPeakPlot shown(*peakDef);
     DeterminePlotTitle(&shown);
     PlotDrawable2D plot(&shown);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     if (m_chrom && m_result && IsPeakOk(m_peak)) {
         auto grob = std::make_unique<TangentChromGrob>();
         grob->m_penNumber = 8;

@@ -210,7 +210,7 @@ CDC* GrpSSRSDPlot::Draw(CDC* dc, DrawDef* def) {
     if (series)
         rsdDef->m_title = series->title;
     RSDDrawable plot(rsdDef, series);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(rsdDef, 0);
     plot.AddGrob(new RSDGrob(series, m_assist), 1);
     dc = m_assist->DrawTitle(dc, rect, rsdDef);

@@ -317,7 +317,7 @@ CDC* GrpSSSumPlot::Draw(CDC* dc, DrawDef* def) {
     const CString title = sumDef->m_title;
     DeterminePlotTitle(sumDef);
     SSDrawable plot(sumDef);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(sumDef, 0);
     plot.AddGrob(new BarGrob(shown ? m_groups.GetAt(m_currentSeries) : nullptr,
                              shown ? m_limits.GetAt(m_currentSeries) : nullptr, m_assist),

@@ -18,10 +18,10 @@
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
-#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
-#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/definitions/tables/DefDissTable.h"
 #include "platform/datamodel/definitions/tables/DefExtractTable.h"
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
@@ -96,7 +96,7 @@ const std::vector<Kind> kAfterFields = {
 const std::vector<Folder> kOptionFolders = {
     {16340,
      18,
-     {1, 5},
+     {ProjectBase::PhotodiodeArray, ProjectBase::MassSpectra},
      {{16324, RUNTIME_CLASS(DefContour)},
       {16323, RUNTIME_CLASS(Def3D)},
       {16321, RUNTIME_CLASS(DefPurity)},
@@ -107,26 +107,26 @@ const std::vector<Folder> kOptionFolders = {
       {16362, RUNTIME_CLASS(DefExtractTable)},
       {16325, RUNTIME_CLASS(DefSpectraPlot)},
       {16365, RUNTIME_CLASS(DefSpectraTable)},
-      {16331, RUNTIME_CLASS(DefCompStatus), 5}},
+      {16331, RUNTIME_CLASS(DefCompStatus), ProjectBase::MassSpectra}},
      true,
      10},
     {16342,
      30,
-     {3, 4},
+     {ProjectBase::SizeExclusion, ProjectBase::MultiDetectorSizeExclusion},
      {{16333, RUNTIME_CLASS(DefGPCDistTable)},
       {16334, RUNTIME_CLASS(DefGPCCalPlot)},
       {16464, RUNTIME_CLASS(DefGPCViscCalPlot)},
       {16495, RUNTIME_CLASS(DefGPCCalTable)},
       {16332, RUNTIME_CLASS(DefGPCDistPlot)},
-      {16440, RUNTIME_CLASS(DefGPCGenDistPlot), 3},
-      {16356, RUNTIME_CLASS(DefGPCVLawPlot), 4},
-      {16441, RUNTIME_CLASS(DefGPCLSConformPlot), 11},
-      {17122, RUNTIME_CLASS(DefGPCLSRayPlot), 11}},
+      {16440, RUNTIME_CLASS(DefGPCGenDistPlot), ProjectBase::SizeExclusion},
+      {16356, RUNTIME_CLASS(DefGPCVLawPlot), ProjectBase::MultiDetectorSizeExclusion},
+      {16441, RUNTIME_CLASS(DefGPCLSConformPlot), ProjectBase::LightScattering},
+      {17122, RUNTIME_CLASS(DefGPCLSRayPlot), ProjectBase::LightScattering}},
      true,
      6},
     {16343,
      36,
-     {2},
+     {ProjectBase::Suitability},
      {{16336, RUNTIME_CLASS(DefSSOverallRSD)},
       {16337, RUNTIME_CLASS(DefSSRSDPlot)},
       {16338, RUNTIME_CLASS(DefSSSumPlot)},
@@ -135,7 +135,7 @@ const std::vector<Folder> kOptionFolders = {
      5},
     {16455,
      91,
-     {13},
+     {ProjectBase::PatternMatch},
      {{16443, RUNTIME_CLASS(DefPatternPlot)},
       {16457, RUNTIME_CLASS(DefPatBadTimeTable)},
       {16459, RUNTIME_CLASS(DefPatternResult)}},
@@ -143,7 +143,7 @@ const std::vector<Folder> kOptionFolders = {
      4},
     {16080,
      88,
-     {12},
+     {ProjectBase::DissolutionData},
      {{16461, RUNTIME_CLASS(DefDissolutionPlot)}, {16462, RUNTIME_CLASS(DefDissTable)}},
      false,
      3},

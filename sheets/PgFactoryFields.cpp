@@ -14,10 +14,10 @@
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/definitions/plots/DefPatternChrom.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
-#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
-#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/definitions/tables/DefDissTable.h"
 #include "platform/datamodel/definitions/tables/DefExtractTable.h"
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
@@ -63,20 +63,20 @@ const FieldNode kNodes[] = {
     {"Result", 63, 4339, ReportOf1Or26, 0},
     {"ResultSet", 64, 4627, ReportOf1Or26, 0},
     {"Peak", 57, 4338, Anyone, 0},
-    {"PeakPDA", 58, 4343, Anyone, 1},
-    {"PeakMS", 59, 4344, Anyone, 5},
-    {"PeakGPC", 60, 4345, Anyone, 3},
-    {"PeakGPCV", 61, 4346, Anyone, 4},
-    {"SuitPeak", 62, 4347, Anyone, 2},
+    {"PeakPDA", 58, 4343, Anyone, ProjectBase::PhotodiodeArray},
+    {"PeakMS", 59, 4344, Anyone, ProjectBase::MassSpectra},
+    {"PeakGPC", 60, 4345, Anyone, ProjectBase::SizeExclusion},
+    {"PeakGPCV", 61, 4346, Anyone, ProjectBase::MultiDetectorSizeExclusion},
+    {"SuitPeak", 62, 4347, Anyone, ProjectBase::Suitability},
     {"Calib", 71, 4628, ReportOf1Or26, 0},
     {"CalCurve", 3, 4348, ReportOf1Or26, 0},
     {"ViewFilter", 66, 4350, ReportOf1, 0},
     {"Method", 67, 4351, ReportOf1, 0},
     {"Zelvar.Library", 68, 4352, ReportOf1, 0},
-    {"Zelvar.UVLibSpectrum", 69, 4353, ReportOf1, 1},
-    {"Zelvar.MSULibSpectrum", 70, 4354, ReportOf1, 5},
+    {"Zelvar.UVLibSpectrum", 69, 4353, ReportOf1, ProjectBase::PhotodiodeArray},
+    {"Zelvar.MSULibSpectrum", 70, 4354, ReportOf1, ProjectBase::MassSpectra},
     {"FieldCustom", 46, 4615, ReportOf1, 0},
-    {"Region", 83, 16077, ReportOf1, 13},
+    {"Region", 83, 16077, ReportOf1, ProjectBase::PatternMatch},
     {"SignOff", 87, 16087, ReportOf1, 0},
     {"AuditTrail", 92, 17123, ReportOf1, 0},
     {"Distribution", 93, 17124, ReportOf1, 0},

@@ -17,7 +17,7 @@ public:
         SizeExclusion = 3,
         MultiDetectorSizeExclusion = 4,
         MassSpectra = 5,
-        Option11 = 11, // results of types 9 and 10 need it
+        LightScattering = 11,
         DissolutionData = 12,
         PatternMatch = 13
     };

@@ -82,7 +82,7 @@ int NeededOption(int dbClass, UINT id) {
         case 6:
         case 7: return ProjectBase::MultiDetectorSizeExclusion;
         case 9:
-        case 10: return ProjectBase::Option11;
+        case 10: return ProjectBase::LightScattering;
         default: return none;
         }
     case DbLibrary:
@@ -149,6 +149,11 @@ void RgAssist::SetGrpAction(UINT stringId) {
     CString text;
     text.LoadString(stringId);
     SetGrpAction(text);
+}
+
+void RgAssist::Step(UINT action) {
+    SetGrpAction(action);
+    IncGrpBar(1);
 }
 
 void RgAssist::SetGrpRange(int ticks) {

@@ -1,5 +1,6 @@
 #include "views/plate/PlateControl.h"
 
+#include "foundation/ControlClass.h"
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/drawing/CPaintDC.h"
@@ -35,26 +36,13 @@ PlateControl::~PlateControl() {
 }
 
 BOOL PlateControl::Register() {
-    WNDCLASS wc{};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &PlateControl::ClassProcedure;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    wc.lpszClassName = ClassName;
-    return AfxRegisterClass(&wc);
+    return RegisterControlClass(ClassName, &PlateControl::ClassProcedure);
 }
 
 // A window made by class name gets its object on its first message; the window owns it from then on.
 LRESULT PlateControl::ClassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_NCCREATE || CWnd::FromHandlePermanent(hwnd)) {
-        return ::DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    auto* control = new PlateControl(nullptr, 1);
-    if (!control->SubclassWindow(hwnd)) {
-        delete control;
-        return FALSE;
-    }
-    return ::DefWindowProc(hwnd, message, wParam, lParam);
+    return AttachControlObject(hwnd, message, wParam, lParam,
+                               []() -> CWnd* { return new PlateControl(nullptr, 1); });
 }
 
 void PlateControl::MakeInteractor() {

@@ -1,5 +1,6 @@
 #include "views/plot/PlotControl.h"
 
+#include "foundation/ControlClass.h"
 #include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
@@ -30,26 +31,16 @@ PlotControl::~PlotControl() {
 }
 
 BOOL PlotControl::Register() {
-    WNDCLASS wc{};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &PlotControl::ClassProcedure;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    wc.lpszClassName = ClassName;
-    return AfxRegisterClass(&wc);
+    return RegisterControlClass(ClassName, &PlotControl::ClassProcedure);
 }
 
 // A window made by class name gets its object on its first message; the window owns it from then on.
 LRESULT PlotControl::ClassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_NCCREATE || CWnd::FromHandlePermanent(hwnd))
-        return ::DefWindowProc(hwnd, message, wParam, lParam);
-    auto* control = new PlotControl;
-    if (!control->SubclassWindow(hwnd)) {
-        delete control;
-        return FALSE;
-    }
-    control->m_autoDelete = 1;
-    return ::DefWindowProc(hwnd, message, wParam, lParam);
+    return AttachControlObject(hwnd, message, wParam, lParam, []() -> CWnd* {
+        auto* control = new PlotControl;
+        control->m_autoDelete = 1;
+        return control;
+    });
 }
 
 void PlotControl::MakePlot() {

@@ -5,6 +5,7 @@
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/Module.h"
 #include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/metafile/EmfRecord.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/metafile/EnhMetaFileBytes.h"
 #include "report/output/PageNumberComment.h"
@@ -92,32 +93,7 @@ CString RecordText(const ENHMETARECORD* record) {
     const BYTE* p = reinterpret_cast<const BYTE*>(record) + offset;
     if (!wide)
         return CString(reinterpret_cast<const char*>(p), static_cast<int>(count));
-    std::string out;
-    for (DWORD i = 0; i < count; ++i) {
-        uint32_t c = p[2 * i] | (p[2 * i + 1] << 8);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
-            const uint32_t low = p[2 * i + 2] | (p[2 * i + 3] << 8);
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    const std::string out = EmfUtf8(p, count);
     return CString(out.c_str(), static_cast<int>(out.size()));
 }
 

@@ -1,9 +1,9 @@
 #include "platform/win32/metafile/EmfRecorder.h"
 
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/text/FontEngine.h"
 #include "platform/win32/gdi/GdiObject.h"
 #include "platform/win32/gdi/Region.h"
+#include "platform/win32/text/FontEngine.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -143,8 +143,8 @@ EmfRecorder::EmfRecorder(const DeviceCapsTable& reference, const RECT* frame, st
     for (char16_t c : description)
         m_out.u16(c);
     closeRecord(start);
-    m_out.put32(60, static_cast<DWORD>(description.size()));
-    m_out.put32(64, description.empty() ? 0 : kHeaderSize);
+    m_out.put32(EmfHeaderAt::DescriptionChars, static_cast<DWORD>(description.size()));
+    m_out.put32(EmfHeaderAt::DescriptionOffset, description.empty() ? 0 : kHeaderSize);
 }
 
 // The size of a reference pixel in 0.01 mm, from the device's resolution (its size in whole
@@ -185,7 +185,8 @@ void EmfRecorder::sizeRecord(DWORD type, SIZE s) {
 }
 
 void EmfRecorder::rectRecord(DWORD type, const RECT& r) {
-    BYTE* at = emfPut32(emfPut32(fixedRecord(type, 16), static_cast<DWORD>(r.left)), static_cast<DWORD>(r.top));
+    BYTE* at =
+        emfPut32(emfPut32(fixedRecord(type, 16), static_cast<DWORD>(r.left)), static_cast<DWORD>(r.top));
     emfPut32(emfPut32(at, static_cast<DWORD>(r.right)), static_cast<DWORD>(r.bottom));
 }
 
@@ -690,8 +691,7 @@ void EmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, con
 
 // EMR_BITBLT (or EMR_STRETCHBLT when the sizes differ). A source is carried as a 32-bit DIB of
 // the source rectangle, so the record's source offset is (0, 0) with an identity transform.
-void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const ArenaBytes* dib,
-                             SIZE srcSize) {
+void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const ArenaBytes* dib, SIZE srcSize) {
     RECT bounds = shapeBounds(dc, {dest.left, dest.top}, {dest.right, dest.bottom}, true);
     addBounds(bounds);
     syncMapping(dc);
@@ -798,18 +798,21 @@ ArenaBytes EmfRecorder::Finish() {
     auto putRect = [&](size_t at, const RECT& r) {
         put(at, r.left), put(at + 4, r.top), put(at + 8, r.right), put(at + 12, r.bottom);
     };
-    putRect(8, m_hasBounds ? m_bounds : RECT{0, 0, -1, -1});
-    putRect(24, frame);
-    put(40, ENHMETA_SIGNATURE);
-    put(44, 0x10000);
-    put(48, static_cast<DWORD>(b.size()));
-    put(52, m_records);
-    put(56, static_cast<DWORD>(std::min<size_t>(m_objects.size() + 1, 0xFFFF))); // nHandles, sReserved 0
-    put(68, 0);
-    put(72, devX), put(76, devY), put(80, mmX), put(84, mmY);
-    put(88, 0), put(92, 0), put(96, 0);
-    put(100, static_cast<DWORD>(std::lround(devX * pixelX * 10))); // the exact size, in micrometres
-    put(104, static_cast<DWORD>(std::lround(devY * pixelY * 10)));
+    putRect(EmfHeaderAt::Bounds, m_hasBounds ? m_bounds : RECT{0, 0, -1, -1});
+    putRect(EmfHeaderAt::Frame, frame);
+    put(EmfHeaderAt::Signature, ENHMETA_SIGNATURE);
+    put(EmfHeaderAt::Version, 0x10000);
+    put(EmfHeaderAt::Bytes, static_cast<DWORD>(b.size()));
+    put(EmfHeaderAt::Records, m_records);
+    put(EmfHeaderAt::Handles,
+        static_cast<DWORD>(std::min<size_t>(m_objects.size() + 1, 0xFFFF))); // nHandles, sReserved 0
+    put(EmfHeaderAt::PaletteEntries, 0);
+    put(EmfHeaderAt::DevicePixels, devX), put(EmfHeaderAt::DevicePixels + 4, devY),
+        put(EmfHeaderAt::DeviceMillimetres, mmX), put(EmfHeaderAt::DeviceMillimetres + 4, mmY);
+    put(EmfHeaderAt::PixelFormatSize, 0), put(EmfHeaderAt::PixelFormatOffset, 0), put(EmfHeaderAt::OpenGL, 0);
+    put(EmfHeaderAt::Micrometres,
+        static_cast<DWORD>(std::lround(devX * pixelX * 10))); // the exact size, in micrometres
+    put(EmfHeaderAt::Micrometres + 4, static_cast<DWORD>(std::lround(devY * pixelY * 10)));
     // A small picture does not keep the room made for a page. A page in an arena block gives back
     // all its spare room: on huge pages every byte of the block is memory in use.
     if (b.capacity() > 2 * b.size() || b.capacity() <= ByteArena::kOwnMapping)

@@ -74,6 +74,8 @@ public:
     void SetGrpName(const char* name);
     void SetGrpAction(const char* text);
     void SetGrpAction(UINT stringId); // the text of string resource `stringId`
+    // One step of a group's work: its action shown, the group's bar moved on by one tick.
+    void Step(UINT action);
     void SetGrpRange(int ticks);
     void SetRptRange(int ticks);
     void IncGrpBar(int step);

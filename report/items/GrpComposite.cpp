@@ -308,9 +308,7 @@ CDC* GrpComposite::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
     const CPoint saved = m_origin;
-    CString action;
-    action.LoadString(16619);
-    m_assist->SetGrpAction(action);
+    m_assist->SetGrpAction(16619);
     dc = Draw(dc, def);
     m_assist->IncGrpBar(1);
     m_origin = saved;
@@ -334,10 +332,7 @@ CDC* GrpComposite::Draw(CDC* dc, DrawDef* def) {
     if (!m_assist || WantsPlaceholder(dc))
         return RptGrp::Draw(dc, def);
     DefComposite* composite = Composite();
-    if (composite && composite->m_changed) {
-        ResetData();
-        composite->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_idSets.GetSize() == 0)
         LoadData(def);
     const bool printing = dc->IsPrinting() != 0;

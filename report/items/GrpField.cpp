@@ -161,10 +161,7 @@ CDC* GrpField::Draw(CDC* dc, DrawDef* def) {
     auto* field = dynamic_cast<DefField*>(m_def);
     if (WantsPlaceholder(dc) || !field || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (field->m_changed) {
-        ResetData();
-        field->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_rows.GetSize() == 0)
         LoadData(field);
     CRect rect = GetBoundingRect();
@@ -192,10 +189,7 @@ CDC* GrpField::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue())
         return dc;
     auto* field = dynamic_cast<DefField*>(m_def);
-    if (field && field->m_changed) {
-        ResetData();
-        field->m_changed = 0;
-    }
+    ResetIfChanged();
     Step(m_assist, 16623);
     LoadData(field);
     Step(m_assist, 16619);

@@ -102,10 +102,7 @@ CDC* GrpCompStatus::Draw(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefCompStatus*>(m_def);
     if (WantsPlaceholder(dc) || !stored)
         return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    ResetIfChanged();
     if (GetNumObjs() > 0 && !m_record)
         LoadData(0);
     if (!m_record)

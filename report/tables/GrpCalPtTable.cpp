@@ -374,10 +374,7 @@ CDC* GrpCalPtTable::Draw(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_rowArrays.GetSize() == 0 && GetNumObjs() > 0)
         FindFirstPeak();
     const CRect bounds = GetBoundingRect();
@@ -385,17 +382,7 @@ CDC* GrpCalPtTable::Draw(CDC* dc, DrawDef* def) {
     if (m_table) {
         m_table->m_title = stored->m_title;
         BuildTitle(m_table.get());
-        CPtrArray rows;
-        for (int g = 0; g < m_rowArrays.GetSize() && dc; ++g) {
-            const RowArray* group = m_rowArrays.GetAt(g);
-            rows.RemoveAll();
-            for (int r = 0; r < group->GetSize(); ++r)
-                rows.Add(group->GetAt(r));
-            FaultArray none(0);
-            if (g > 0)
-                topLeft.y += GrpTable::GroupGap;
-            dc = m_assist->DrawTable(dc, rows, none, m_sumRows, topLeft, bottomRight, *m_table);
-        }
+        dc = GrpTable::DrawRowGroups(*m_assist, dc, m_rowArrays, nullptr, m_sumRows, topLeft, bottomRight, *m_table);
     }
     return EndDraw(dc, bounds.bottom, topLeft.y);
 }
@@ -403,12 +390,8 @@ CDC* GrpCalPtTable::Draw(CDC* dc, DrawDef* def) {
 CDC* GrpCalPtTable::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
-    if (m_def && m_def->m_changed) {
-        ResetData();
-        m_def->m_changed = 0;
-    }
-    m_assist->SetGrpAction(16502);
-    m_assist->IncGrpBar(1);
+    ResetIfChanged();
+    m_assist->Step(16502);
     const CPoint origin = m_origin;
     const int n = GetNumObjs();
     for (int i = 1; i <= n && dc && m_assist->OkToContinue(); ++i) {

@@ -447,10 +447,7 @@ CDC* GrpDissTable::Draw(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefDissTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    ResetIfChanged();
     LoadData(stored);
     DefDissTable* table = GetTable();
     const CRect bounds = GetBoundingRect();

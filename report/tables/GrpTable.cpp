@@ -484,12 +484,8 @@ void GrpTable::ComputeFaults(DefTable* def, FieldDefPtrs& columns, RgTblAssist* 
 // ---- Drawing
 
 void GrpTable::Step(RgAssist* assist, UINT action) {
-    if (!assist)
-        return;
-    CString text;
-    text.LoadString(action);
-    assist->SetGrpAction(text);
-    assist->IncGrpBar(1);
+    if (assist)
+        assist->Step(action);
 }
 
 FieldDef* GrpTable::FindField(const FieldDefPtrs& list, UINT id) {
@@ -521,10 +517,7 @@ CDC* GrpTable::Draw(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_rowArrays.GetSize() == 0)
         LoadData(stored);
     DefTable* table = GetTable();
@@ -553,16 +546,11 @@ CDC* GrpTable::PrintTable(RptGrp& group, CDC* dc, DrawDef* def, DrawDef* stored,
     Step(assist, 16623);
     if (!stored)
         return group.RptGrp::Print(dc, def);
-    if (stored->m_changed) {
-        group.ResetData();
-        stored->m_changed = 0;
-    }
+    group.ResetIfChanged();
     if (load())
         return dc;
     const CPoint origin = group.Origin();
-    CString action;
-    action.LoadString(16708);
-    assist->SetGrpAction(action);
+    assist->SetGrpAction(16708);
     dc = group.Draw(dc, def);
     assist->IncGrpBar(1);
     group.Origin(origin);

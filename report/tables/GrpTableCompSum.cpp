@@ -193,9 +193,7 @@ void* GrpTable::FindRow(FieldDef const* idField, FieldDef const* nameField, unsi
 void GrpTable::ComputeCompSumaries(DefTable* def, FieldDefPtrs& query, RowArray& rows) {
     if (m_assist) {
         CString text;
-        text.LoadString(16710);
-        m_assist->SetGrpAction(text);
-        m_assist->IncGrpBar(1);
+        m_assist->Step(16710);
     }
     if (!def->m_compSummary || !def->m_compSumField)
         return;

@@ -211,9 +211,7 @@ CDC* GrpCalPlot::Print(CDC* dc, DrawDef* def) {
         return dc;
     ResetIfChanged();
     CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     const CPoint saved = m_origin;
     LoadData(1);
     if (!m_assist->OkToContinue()) {
@@ -221,8 +219,7 @@ CDC* GrpCalPlot::Print(CDC* dc, DrawDef* def) {
         return dc;
     }
     if (calDef->m_overlay) {
-        text.LoadString(16625);
-        m_assist->SetGrpAction(text);
+        m_assist->SetGrpAction(16625);
         CPoint start = saved;
         dc = DrawAndMove(dc, def, start);
         m_assist->IncGrpBar(1);

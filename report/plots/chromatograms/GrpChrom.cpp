@@ -255,9 +255,7 @@ CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
     if (!chromDef)
         return dc;
     CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     ResetIfChanged();
     LoadData(1);
     if (m_preview || !m_assist->OkToContinue())
@@ -274,8 +272,7 @@ CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
         }
         m_index = 0;
     } else {
-        text.LoadString(16625);
-        m_assist->SetGrpAction(text);
+        m_assist->SetGrpAction(16625);
         dc = SpanAndDraw(dc, chromDef, m_origin);
         m_assist->IncGrpBar(1);
     }

@@ -363,12 +363,8 @@ CDC* GrpDissolutionPlot::Print(CDC* dc, DrawDef* def) {
     auto* dissDef = dynamic_cast<DefDissolutionPlot*>(m_def);
     if (!m_assist || !dissDef || !m_assist->OkToContinue())
         return dc;
-    m_assist->SetGrpAction(16623);
-    m_assist->IncGrpBar(1);
-    if (dissDef->m_changed) {
-        ResetData();
-        dissDef->m_changed = 0;
-    }
+    m_assist->Step(16623);
+    ResetIfChanged();
     if (m_groups.GetSize() == 0)
         LoadData(dissDef);
     if (m_preview || m_groups.GetSize() == 0)

@@ -273,10 +273,7 @@ CDC* GrpGPCDistPlot::Draw(CDC* dc, DrawDef* def) {
     DefGPCDistPlot* dist = DistDef(m_def);
     if (WantsPlaceholder(dc) || !dist)
         return RptGrp::Draw(dc, def);
-    if (dist->m_changed) {
-        ResetData();
-        dist->m_changed = 0;
-    }
+    ResetIfChanged();
     GetNumObjs();
     if (m_peaks->GetSize() == 0)
         FindFirstPeak();
@@ -320,18 +317,14 @@ CDC* GrpGPCDistPlot::Print(CDC* dc, DrawDef* def) {
     text.LoadString(law ? 16873 : 16870);
     m_assist->SetGrpAction(text);
     m_assist->IncGrpBar(1);
-    if (dist->m_changed) {
-        ResetData();
-        dist->m_changed = 0;
-    }
+    ResetIfChanged();
     if (GetNumObjs())
         LoadData(1);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
         return dc;
     const CPoint saved = m_origin;
     if (dist->m_overlay) {
-        text.LoadString(16625);
-        m_assist->SetGrpAction(text);
+        m_assist->SetGrpAction(16625);
         CPoint start = saved;
         dc = DrawAndMove(dc, def, start);
         m_assist->IncGrpBar(1);

@@ -231,16 +231,12 @@ bool GrpPeakPlot::BeginDraw(CDC* dc, DrawDef* def, CDC** out, Options option, Op
 CDC* GrpPeakPlot::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_def || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
-    CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     ResetIfChanged();
     const CPoint saved = m_origin;
     const int n = GetNumObjs();
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {
-        text.LoadString(16621);
-        m_assist->SetGrpAction(text);
+        m_assist->SetGrpAction(16621);
         LoadData(i);
         m_assist->IncGrpBar(1);
         m_assist->IncGrpBar(1);

@@ -276,9 +276,7 @@ CDC* GrpSpectraPlot::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !spectraDef || !m_assist->OkToContinue())
         return dc;
     CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     ResetIfChanged();
     LoadData(1);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
@@ -294,8 +292,7 @@ CDC* GrpSpectraPlot::Print(CDC* dc, DrawDef* def) {
         }
         m_index = 0;
     } else {
-        text.LoadString(16625);
-        m_assist->SetGrpAction(text);
+        m_assist->SetGrpAction(16625);
         dc = FitGrpOnPage(dc);
         dc = Draw(dc, def);
         m_assist->IncGrpBar(1);

@@ -115,10 +115,7 @@ void GrpSSRSDPlot::FindGroupByRows(DefSSRSDPlot*, FieldDefPtrs& query, RowArray&
 }
 
 void GrpSSRSDPlot::FindRSDs(DefSSRSDPlot* def, FieldDefPtrs& query, RowArrays& groups) {
-    CString action;
-    action.LoadString(16763);
-    m_assist->SetGrpAction(action);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16763);
     m_series.DeleteAll();
     for (int g = 0; g < groups.GetSize(); ++g) {
         m_assist->PeekAndPump();
@@ -224,10 +221,7 @@ CDC* GrpSSRSDPlot::Print(CDC* dc, DrawDef* def) {
     auto* rsdDef = dynamic_cast<DefSSRSDPlot*>(m_def);
     if (!m_assist || !rsdDef || !m_assist->OkToContinue())
         return dc;
-    CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     ResetIfChanged();
     LoadData(rsdDef);
     if (m_preview)

@@ -157,10 +157,7 @@ CString GrpSSSumPlot::FirstText(int g, UINT id) const {
 }
 
 void GrpSSSumPlot::FindLimits(DefSSSumPlot* def, FieldDefPtrs& query, RowArray&) {
-    CString action;
-    action.LoadString(16750);
-    m_assist->SetGrpAction(action);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16750);
     m_limits.DeleteAll();
     const bool named = SuitRows::FieldIndex(query, SuitRows::PeakNameField) >= 0;
     for (int g = 0; g < m_groups.GetSize(); ++g) {
@@ -194,10 +191,7 @@ void GrpSSSumPlot::CopyLimits(DefSSSumPlot* def, const CString& peakName, const 
 }
 
 ProcMeth* GrpSSSumPlot::FetchProcMth(DefSSSumPlot*, FieldDefPtrs& query, RowArray& group) {
-    CString action;
-    action.LoadString(16738);
-    m_assist->SetGrpAction(action);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16738);
     const int at = SuitRows::FieldIndex(query, SuitRows::ProcMethodField);
     if (at < 0 || group.GetSize() == 0)
         return nullptr;
@@ -333,10 +327,7 @@ CDC* GrpSSSumPlot::Print(CDC* dc, DrawDef* def) {
     auto* sumDef = dynamic_cast<DefSSSumPlot*>(m_def);
     if (!m_assist || !sumDef || !m_assist->OkToContinue())
         return dc;
-    CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     ResetIfChanged();
     LoadData(sumDef);
     if (m_preview)

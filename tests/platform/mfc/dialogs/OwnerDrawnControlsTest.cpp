@@ -26,6 +26,8 @@ DIALOG 300 0 0 200 120
   CONTROL 3002 "BUTTON" 0x5001000B 0 57 7 40 14 "Paste"
   CONTROL 3003 "LISTBOX" 0x50A10001 0 7 30 120 80 ""
   CONTROL 3004 "BUTTON" 0x5001000B 0 140 7 40 14 ""
+  CONTROL 3005 "COMBOBOX" 0x50210003 0 140 30 50 60 ""
+  ITEMS 3005 "Solid" "Dash" "Dot"
 END
 BITMAP 31 "up.bmp"
 BITMAP 32 "down.bmp"
@@ -188,6 +190,14 @@ TEST_F(OwnerDrawnTest, BitmapButtonShowsItsStateBitmapsAndFallsBackToItsText) {
     EXPECT_EQ(missing.GetButtonStyle() & BS_TYPEMASK, (UINT)BS_OWNERDRAW);
     EXPECT_EQ(PixelOf(&missing, 10, 10), GetSysColor(COLOR_BTNFACE)) << "a plain face, not garbage";
     EXPECT_FALSE(CBitmapButton().AutoLoad(9999, &dlg));
+}
+
+TEST_F(OwnerDrawnTest, TheTemplatesLinesFillTheComboBeforeTheDialogStarts) {
+    auto combo = (HWND)dlg.GetDlgItem(3005)->m_hWnd;
+    ASSERT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
+    char text[16] = "";
+    SendMessage(combo, CB_GETLBTEXT, 2, (LPARAM)text);
+    EXPECT_STREQ(text, "Dot");
 }
 
 TEST_F(OwnerDrawnTest, CheckListKeepsItsChecksWithTheirLines) {

@@ -74,19 +74,36 @@ public:
     }
     void Type(int id, const std::string& text) {
         HWND edit = Item(id);
+        char cls[32] = "";
+        ::GetClassName(edit, cls, sizeof cls);
+        // A combo box selects the text of its own edit.
+        bool combo = std::string(cls) == "ComboBox";
         zvr::user::Script()
             .Click(edit)
-            .Call([edit] { ::SendMessage(edit, EM_SETSEL, 0, -1); })
+            .Call([edit, combo] {
+                if (combo)
+                    ::SendMessage(edit, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+                else
+                    ::SendMessage(edit, EM_SETSEL, 0, -1);
+            })
             .Type(text)
             .Key(VK_TAB); // leaving the edit, as a user moves on
         Pump();
     }
-    // Opens the drop-down list and picks line `index` with the keys.
+    // Opens the drop-down list with its button and clicks line `index`.
     void Choose(int id, int index) {
-        auto& script = zvr::user::Script().Click(Item(id)).Key(VK_HOME);
-        for (int i = 0; i < index; ++i)
-            script.Key(VK_DOWN);
-        script.Key(VK_RETURN);
+        HWND combo = Item(id);
+        RECT r;
+        ::GetClientRect(combo, &r);
+        zvr::user::Script().Click(combo, {r.right - 4, r.bottom / 2}).Call([index] {
+            HWND list = ::FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
+            ASSERT_NE(list, nullptr);
+            int height = (int)::SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
+            POINT at{10, index * height + height / 2};
+            ::ClientToScreen(list, &at);
+            zvr::user::InjectMouse(WM_LBUTTONDOWN, at);
+            zvr::user::InjectMouse(WM_LBUTTONUP, at);
+        });
         Pump();
     }
     void Apply() {

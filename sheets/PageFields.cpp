@@ -67,21 +67,7 @@ const FieldDefs* Box3D(const DrawDef* def) {
                     {ZMax3D, &s.m_limits3D.z1}});
         return f;
     }();
-    static const FieldDefs contour = [] {
-        FieldDefs f;
-        DefContour s;
-        AddDoubles(f, s,
-                   {{XMin3D, &s.m_limits.left},
-                    {YMax3D, &s.m_limits.top},
-                    {XMax3D, &s.m_limits.right},
-                    {YMin3D, &s.m_limits.bottom},
-                    {ZMin3D, &s.m_lowLimit},
-                    {ZMax3D, &s.m_highLimit}});
-        return f;
-    }();
-    if (dynamic_cast<const Def3D*>(def))
-        return &box;
-    return dynamic_cast<const DefContour*>(def) ? &contour : nullptr;
+    return dynamic_cast<const Def3D*>(def) ? &box : nullptr;
 }
 
 } // namespace PageFields

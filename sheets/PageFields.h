@@ -22,7 +22,7 @@ enum : UINT {
     TickStart = 29570,
     TickEnd = 29571,
     TickInterval = 29572,
-    // 3-D and contour plots: the data box (for a contour its limits, its intensity range as z).
+    // 3-D plots: the data box.
     XMin3D = 29476,
     YMax3D = 29477,
     XMax3D = 29478,
@@ -33,7 +33,7 @@ enum : UINT {
 
 const FieldDefs* Plot2D();
 const FieldDefs* Chrom();
-// The box fields of a Def3D or a DefContour; null for any other definition.
+// The box fields of a Def3D; null for any other definition.
 const FieldDefs* Box3D(const DrawDef* def);
 
 } // namespace PageFields

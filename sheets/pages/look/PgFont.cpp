@@ -16,6 +16,7 @@
 #include "sheets/DefLook.h"
 
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -160,7 +161,8 @@ void PgFont::DoDataExchange(CDataExchange* pDX) {
     LOGFONT lf = FontOf(m_pDef, index);
     if (!pDX->m_bSaveAndValidate)
         m_faceName = lf.lfFaceName; // each font shows its own face
-    int size = (int)lf.lfHeight;
+    // Stored heights are points, some written as negative character heights: the size is their magnitude.
+    int size = lf.lfHeight == LONG_MIN ? 0 : (int)std::labs(lf.lfHeight);
     int italic = lf.lfItalic != 0;
     int underline = lf.lfUnderline != 0;
     int strikeOut = lf.lfStrikeOut != 0;

@@ -68,7 +68,11 @@ TEST_F(PgFontTest, TheMachinesFacesAreOfferedAndTheFontsOwnFaceIsChosen) {
 TEST_F(PgFontTest, AFaceMissingFromTheMachineIsKept) {
     DefText text;
     CurrentFont(text) = 0;
+    LOGFONT lf = Font(text, 0);
+    lf.lfHeight = -11; // a character height: the size is its magnitude
+    text.SetLogFont(lf, 0);
     LookSheet sheet(text, RUNTIME_CLASS(PgFont), 1);
+    EXPECT_EQ(sheet.Text(kSize), "11");
     sheet.Click(kItalic);
     sheet.Apply();
     EXPECT_STREQ(Font(text, 0).lfFaceName, "Arial") << "the stored face stays though the list lacks it";

@@ -1,6 +1,8 @@
 #include "sheets/MPreviewPage.h"
 
+#include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/framework/database/ProjectContext.h"
+#include "platform/mfc/dialogs/CColorDialog.h"
 #include "sheets/MPreviewSheet.h"
 
 IMPLEMENT_DYNCREATE(MPreviewPage, MPropertyPage)
@@ -20,4 +22,28 @@ BOOL MPreviewPage::ProjectHasOption(int option) {
 void MPreviewPage::UpdatePreview() {
     if (auto* sheet = DYNAMIC_DOWNCAST(MPreviewSheet, GetParent()))
         sheet->UpdatePreview();
+}
+
+BOOL MPreviewPage::PickColor(COLORREF& color, DWORD flags) {
+    CColorDialog dialog(color, flags, this);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    color = dialog.GetColor();
+    return TRUE;
+}
+
+void MPreviewPage::RedrawControl(int id) {
+    if (CWnd* control = GetDlgItem(id))
+        control->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+CString MPreviewPage::LoadText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+BOOL MPreviewPage::NamedAs(UINT id) const {
+    CString name = LoadText(id);
+    return m_pDef && !name.IsEmpty() && m_pDef->m_name == name;
 }

@@ -26,6 +26,14 @@ protected:
 
     // Repaints the preview of the sheet the page is shown in; nothing in any other sheet (the host's wizard).
     void UpdatePreview();
+    // The colour dialog on `color` with the page as parent; the colour is stored only on OK.
+    BOOL PickColor(COLORREF& color, DWORD flags = 0);
+    // Invalidates, erases and repaints one control at once.
+    void RedrawControl(int id);
+    // A string of the host's resources; empty when it has none.
+    static CString LoadText(UINT id);
+    // Whether the definition is named as string `id` says; never when the host has no such string.
+    BOOL NamedAs(UINT id) const;
 
     DrawDef* m_pDef = nullptr;
     int m_nFlag = 0;

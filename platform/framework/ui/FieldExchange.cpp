@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -126,6 +127,28 @@ void DDX_CBField(CDataExchange* pDX, int nIDC, const FieldDef* field, void* obje
         if ((int)send(CB_GETITEMDATA, (WPARAM)i) == value)
             selected = i;
     send(CB_SETCURSEL, (WPARAM)selected);
+}
+
+void ZvrDDX_Combo(CDataExchange* pDX, int nIDC, CString& value) {
+    HWND combo = pDX->PrepareCtrl(nIDC);
+    if (!combo)
+        return;
+    if (!pDX->m_bSaveAndValidate) {
+        LRESULT index = ::SendMessage(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)(LPCTSTR)value);
+        ::SendMessage(combo, CB_SETCURSEL, (WPARAM)index, 0);
+        if (index == CB_ERR)
+            ::SetWindowText(combo, value);
+        return;
+    }
+    LRESULT index = ::SendMessage(combo, CB_GETCURSEL, 0, 0);
+    if (index != CB_ERR) {
+        LRESULT length = ::SendMessage(combo, CB_GETLBTEXTLEN, (WPARAM)index, 0);
+        std::string text((size_t)std::max<LRESULT>(0, length) + 1, 0);
+        ::SendMessage(combo, CB_GETLBTEXT, (WPARAM)index, (LPARAM)text.data());
+        value = text.c_str();
+    } else if ((::GetWindowLong(combo, GWL_STYLE) & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST) {
+        CWnd::FromHandle(combo)->GetWindowText(value);
+    }
 }
 
 BOOL FieldSpin(UINT spinId, CWnd* dialog, const FieldDef* field, double step) {

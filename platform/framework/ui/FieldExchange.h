@@ -23,3 +23,8 @@ void DDX_CBField(CDataExchange* pDX, int nIDC, const FieldDef* field, void* obje
 // a buddy already) by `step` within the field's range, written with the field's precision; the edit then
 // tells its dialog of the change as if typed. FALSE when the dialog lacks the control or the buddy.
 BOOL FieldSpin(UINT spinId, CWnd* dialog, const FieldDef* field, double step);
+
+// A string in a combo box: loading selects the item that matches it exactly, or writes it into the box's
+// edit when no item does; saving takes the selected item's text, else the edit's. A drop-down list with
+// nothing selected keeps the value, so a name missing from the list is not lost.
+void ZvrDDX_Combo(CDataExchange* pDX, int nIDC, CString& value);

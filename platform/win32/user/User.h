@@ -2,8 +2,8 @@
 // clipboard. Headless and in-process; a window paints into the raster surface of its top-level window.
 #pragma once
 
-#include "platform/win32/kernel/Resource.h"
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/Resource.h"
 
 #include <functional>
 #include <string>
@@ -366,6 +366,19 @@
 #define BST_PUSHED 0x0004
 #define BST_FOCUS 0x0008
 
+// Owner drawing: what WM_DRAWITEM asks the parent to draw, and the state of the item.
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
+#define ODT_BUTTON 4
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+
 // ---------------------------------------------------------------------------------------------------------
 // Edit
 #define ES_LEFT 0x0000L
@@ -450,6 +463,7 @@
 #define LBS_SORT 0x0002L
 #define LBS_NOREDRAW 0x0004L
 #define LBS_MULTIPLESEL 0x0008L
+#define LBS_OWNERDRAWFIXED 0x0010L
 #define LBS_HASSTRINGS 0x0040L
 #define LBS_USETABSTOPS 0x0080L
 #define LBS_NOINTEGRALHEIGHT 0x0100L
@@ -1087,6 +1101,21 @@ struct PAINTSTRUCT {
     BYTE rgbReserved[32];
 };
 using LPPAINTSTRUCT = PAINTSTRUCT*;
+
+// WM_DRAWITEM's record: the control and item to draw, into hDC over rcItem (the control's client
+// coordinates). The DC is the control's own paint DC.
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
 struct SCROLLINFO {
     UINT cbSize;

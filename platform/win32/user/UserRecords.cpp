@@ -72,6 +72,7 @@ void ResetForTest() {
     ResetQueue();
     ResetClipboard();
     ResetMenus();
+    ResetCommonDialogs();
     UseRealClock(false);
     R() = Records{};
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -210,11 +211,16 @@ void ForgetStores(HWND hwnd);
 bool RealClock();
 UINT NextMenuAnswer(const MenuRecord& shown);
 void ResetMenus();
+void ResetCommonDialogs();
 
 // Menus and message boxes as windows, when a display shows the windows: the command chosen (0 when the
 // menu was dismissed) and the button pressed.
 UINT RunMenuWindow(HMENU menu, UINT flags, POINT at, HWND owner);
 int RunMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, UINT type);
+// The colour and file dialogs as windows: the colour chosen or the path typed, nothing for Cancel.
+std::optional<COLORREF> RunColorDialogWindow(HWND owner, COLORREF initial);
+std::optional<std::string> RunFileDialogWindow(HWND owner, const std::string& title,
+                                               const std::string& initial);
 // A message box's buttons by its type, and the answer of its default button.
 std::vector<int> MessageBoxButtons(UINT type);
 int MessageBoxDefault(UINT type);

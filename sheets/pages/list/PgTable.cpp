@@ -170,6 +170,15 @@ ON_NOTIFY(TN_DOUBLECLICK, kTable, OnTableDClick)
 ON_NOTIFY(TN_ONCOLMOVED, kTable, OnTableChanged)
 ON_NOTIFY(TN_ONCHANGEPROPERTIES, kTable, OnTableChanged)
 ON_NOTIFY(TN_OKTODELETECOL, kTable, OnTableDelCol)
+// The menu's commands: the page's own, and the ones the table carries out, offered alike.
+ON_COMMAND(kCmdOrderNone, OnOrderNone)
+ON_COMMAND(kCmdAscend, OnOrderAscend)
+ON_COMMAND(kCmdDescend, OnOrderDescend)
+ON_COMMAND(kCmdRemove, OnRemoveField)
+ON_COMMAND(kCmdProperties, OnColumnProperties)
+ON_UPDATE_COMMAND_UI(kCmdTableProps, OnUpdateTableCommand)
+ON_UPDATE_COMMAND_UI(kCmdHide, OnUpdateTableCommand)
+ON_UPDATE_COMMAND_UI(kCmdShowAll, OnUpdateTableCommand)
 END_MESSAGE_MAP()
 
 DefTable* PgTable::Table() const {
@@ -540,7 +549,11 @@ void PgTable::OnOrderNone() {
 
 // ---- Popup menu
 
-HMENU PgTable::MakeMenu(CMenu& menu) {
+void PgTable::OnUpdateTableCommand(CCmdUI* command) {
+    command->Enable(TRUE);
+}
+
+HMENU PgTable::LoadPopupMenu(CMenu& menu) {
     if (!AfxFindResourceHandle(MAKEINTRESOURCE(kMenu), RT_MENU) || !menu.LoadMenu(kMenu))
         return nullptr;
     CMenu* popup = menu.GetSubMenu(0);
@@ -570,7 +583,7 @@ void PgTable::OnTableRMenu(NMHDR* record, LRESULT* result) {
     *result = 0;
     TableNotifyInfo& info = Record(record);
     CMenu menu;
-    if (!Table() || !MakeMenu(menu))
+    if (!Table() || !LoadPopupMenu(menu))
         return; // the table shows its own menu
     const int x = (int)info.words[TableNotifyInfo::W14], y = (int)info.words[TableNotifyInfo::W18];
     const UINT chosen = (UINT)menu.GetSubMenu(0)->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, this);

@@ -34,6 +34,8 @@ public:
     BOOL EnableOrderDescend();
     BOOL EnableShowAll();
     BOOL EnablePaste();
+    // The popup menu of the table, cut down to what applies; null when the host has none.
+    HMENU LoadPopupMenu(CMenu& menu);
 
     TableControl& Control() { return m_table; }
     RptFieldTree& Tree() { return m_tree; }
@@ -64,6 +66,7 @@ protected:
     void OnTableRMenu(NMHDR* record, LRESULT* result);
     void OnTableDClick(NMHDR* record, LRESULT* result);
     void OnTableDelCol(NMHDR* record, LRESULT* result);
+    void OnUpdateTableCommand(CCmdUI* command);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -71,8 +74,6 @@ private:
     // Whether `direction` (0 ascending, 1 descending) is one a selected column can take.
     BOOL EnableOrder(int direction);
     void SetOrder(int direction);
-    // The popup menu of the table, cut down to what applies; null when the host has none.
-    HMENU MakeMenu(CMenu& menu);
     // Inserts the columns read at `index` onward; the number inserted.
     int InsertColumns(MObArray& read, int index);
     // The table laid out again for the definition as it now stands.

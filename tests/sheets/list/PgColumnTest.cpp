@@ -8,6 +8,7 @@
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/SumDef.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "sheets/pages/list/PgColumn.h"
 #include "sheets/pages/list/PgTable.h"
@@ -119,8 +120,9 @@ TEST_F(PgColumnTest, SummaryRowsAreAddedRemovedAndRenamedForTheWholeTable) {
         EXPECT_EQ(Beeps().size(), 1u);
 
         // The first row removed: rows go first, then what they held.
-        Script().Click(dialog.Sums().Control().m_hWnd, RowHeading(dialog.Sums().Control(), 0));
-        Pump();
+        TableControl& table = dialog.Sums().Control();
+        CClientDC dc(&table);
+        table.SelectRow(&dc, table.GetDrawable()->GetRows()[0], TRUE, FALSE);
         ClickIn(kRemove);
         EXPECT_EQ(Functions(Only(def)), (std::vector<int>{3}));
         EXPECT_EQ(dialog.Sums().Table().NumRows(), 1);

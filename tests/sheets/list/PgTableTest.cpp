@@ -16,6 +16,7 @@
 #include "sheets/fields/RptGrpList.h"
 #include "sheets/pages/list/PgTable.h"
 #include "table/drawing/TableDrawable.h"
+#include "table/drawing/TableNotifiable.h"
 
 #include <cstring>
 #include <vector>
@@ -63,13 +64,13 @@ TEST_F(PgTableTest, FieldsComeFromTheTreeByButtonDoubleClickAndEnterAndGoToTheEn
     EXPECT_EQ(Ids(def), (std::vector<UINT>{kArea, kHeight}));
     EXPECT_EQ(def.m_changed, 1) << "the columns decide which data the table fetches";
 
-    ASSERT_TRUE(SelectField(page.Tree(), kLabel));
+    ASSERT_TRUE(SelectField(page.Tree(), kResultName));
     RECT item{};
     page.Tree().GetItemRect(page.Tree().GetSelectedItem(), &item, TRUE);
     DoubleClick(page.Tree().m_hWnd, {(item.left + item.right) / 2, (item.top + item.bottom) / 2});
     Script().Key(VK_RETURN);
     Pump();
-    EXPECT_EQ(Ids(def), (std::vector<UINT>{kArea, kHeight, kLabel, kLabel}));
+    EXPECT_EQ(Ids(def), (std::vector<UINT>{kArea, kHeight, kResultName, kResultName}));
 
     // A folder, and a field that may not be used, add nothing.
     page.Tree().SelectItem(page.Tree().GetRootItem());
@@ -137,18 +138,18 @@ TEST_F(PgTableTest, ColumnsCopiedInOneSheetPasteIntoAnother) {
 
 TEST_F(PgTableTest, AFieldDraggedFromTheTreeDropsWhereItIsLet) {
     DefTable def;
-    Columns(def, {kArea, kHeight});
+    Columns(def, {kLabel, kHeight});
     PgTable& page = Open(def);
-    ASSERT_TRUE(SelectField(page.Tree(), kLabel));
+    ASSERT_TRUE(SelectField(page.Tree(), kArea));
     const POINT first = Heading(page.Control(), 0);
     DragSelected(page.Tree(), page.Control().m_hWnd, {first.x - 2, first.y});
-    ASSERT_EQ(Ids(def), (std::vector<UINT>{kLabel, kArea, kHeight})) << "on the first column: before it";
+    ASSERT_EQ(Ids(def), (std::vector<UINT>{kArea, kLabel, kHeight})) << "on the first column: before it";
 
     RECT client;
     page.Control().GetClientRect(&client);
     ASSERT_TRUE(SelectField(page.Tree(), kResultName));
     DragSelected(page.Tree(), page.Control().m_hWnd, {client.right - 2, first.y});
-    EXPECT_EQ(Ids(def), (std::vector<UINT>{kLabel, kArea, kHeight, kResultName}))
+    EXPECT_EQ(Ids(def), (std::vector<UINT>{kArea, kLabel, kHeight, kResultName}))
         << "past the last: appended";
 }
 
@@ -181,28 +182,40 @@ TEST_F(PgTableTest, TheMenuOffersWhatAppliesAndItsChoiceIsCarriedOut) {
     DefTable def;
     Columns(def, {kArea, kHeight});
     PgTable& page = Open(def);
-    const auto shownCommands = [] {
+    const auto commands = [&page] {
+        CMenu menu;
         std::vector<UINT> ids;
-        CMenu* menu = CMenu::FromHandle(MenusShown().back().menu);
-        for (int i = 0; i < menu->GetMenuItemCount(); ++i)
-            ids.push_back(menu->GetMenuItemID(i));
+        if (CMenu* popup = page.LoadPopupMenu(menu) ? menu.GetSubMenu(0) : nullptr)
+            for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+                ids.push_back(popup->GetMenuItemID(i));
         return ids;
     };
-    // Without a selection: neither properties nor removing, never cut or copy.
+    // A right click shows the page's menu in place of the table's own.
     RECT client;
     page.Control().GetClientRect(&client);
     Script().RightClick(page.Control().m_hWnd, {client.right - 4, client.bottom - 4});
     Pump();
-    ASSERT_FALSE(MenusShown().empty());
-    EXPECT_EQ(shownCommands(), (std::vector<UINT>{16900}));
+    ASSERT_EQ(MenusShown().size(), 1u);
+    EXPECT_EQ(MenusShown()[0].owner, page.m_hWnd);
 
+    // Without a selection: neither properties nor removing; never cut or copy, and paste only with
+    // columns on the clipboard.
+    EXPECT_EQ(commands(), (std::vector<UINT>{16900}));
     ClickHeading(page.Control(), 0);
+    EXPECT_EQ(commands(), (std::vector<UINT>{16586, 16577, 16901, 0, 16561, 16569, 0, 16900}));
+
+    // The choice is the page's to carry out, or the table's.
     ScriptMenuCommand(16561);
-    Script().RightClick(page.Control().m_hWnd, Heading(page.Control(), 0));
-    Pump();
-    EXPECT_EQ(shownCommands(), (std::vector<UINT>{16586, 16577, 16901, 0, 16561, 16569, 0, 16900}));
+    TableNotifyInfo record{};
+    record.hdr = {page.Control().m_hWnd, 16942, TN_EXECUTEPOPUPMENU};
+    record.words[TableNotifyInfo::W10] = -1;
+    page.SendMessage(WM_NOTIFY, 16942, (LPARAM)&record);
     ASSERT_EQ(def.m_orderBy.GetSize(), 1);
     EXPECT_EQ(def.m_orderBy.GetAt(0)->GetId(), (UINT)kArea);
+    EXPECT_EQ(record.words[TableNotifyInfo::W10], 16561) << "nothing for the table to do";
+    ScriptMenuCommand(16901);
+    page.SendMessage(WM_NOTIFY, 16942, (LPARAM)&record);
+    EXPECT_EQ(record.words[TableNotifyInfo::W10], 4700) << "the table hides the selected columns";
 }
 
 TEST_F(PgTableTest, LeavingWithPeakColumnsInASummaryByComponentAsksFirst) {

@@ -33,13 +33,9 @@ void ListPageFixture::SetUpTestSuite() {
     std::string error;
     s_resources = ResourceLoadModule((root + "zvr2-sheet-resources.txt").c_str(), &error);
     ASSERT_NE(s_resources, nullptr) << error;
-    // The table control's own menu, which a page may replace.
-    s_tableResources = ResourceLoadModule((root + "zvr2-report-resources.txt").c_str(), &error);
-    ASSERT_NE(s_tableResources, nullptr) << error;
 }
 
 void ListPageFixture::TearDownTestSuite() {
-    ResourceFreeModule(s_tableResources);
     ResourceFreeModule(s_resources);
 }
 
@@ -98,8 +94,10 @@ BOOL ListPageFixture::SelectField(CTreeCtrl& tree, UINT id) {
     for (HTREEITEM item = tree.GetRootItem(); item; item = PgFactory::FindNextItem(tree, item)) {
         const auto* field = dynamic_cast<const FieldDef*>(reinterpret_cast<CObject*>(tree.GetItemData(item)));
         if (field && field->GetId() == id) {
-            // Shown, as a user sees it before picking it.
-            tree.Expand(tree.GetParentItem(item), TVE_EXPAND);
+            // Shown, as a user sees it before picking it: its folder the only one open.
+            const HTREEITEM folder = tree.GetParentItem(item);
+            for (HTREEITEM root = tree.GetRootItem(); root; root = tree.GetNextSiblingItem(root))
+                tree.Expand(root, root == folder ? TVE_EXPAND : TVE_COLLAPSE);
             return tree.SelectItem(item);
         }
     }
@@ -131,12 +129,6 @@ POINT Centre(TableControl& table, const CellDef& cell) {
 POINT ListPageFixture::Heading(TableControl& table, int column) {
     CellDef cell;
     cell.Set(table.GetDrawable()->GetCol(column), 0);
-    return Centre(table, cell);
-}
-
-POINT ListPageFixture::RowHeading(TableControl& table, int row) {
-    CellDef cell;
-    cell.Set(table.GetDrawable()->GetRows()[row], 0);
     return Centre(table, cell);
 }
 

@@ -40,13 +40,13 @@ protected:
     void Click(int id);
     void DoubleClick(HWND hwnd, POINT client = {-1, -1});
     void Apply();
-    // Selects the tree item that holds field `id`; FALSE when there is none.
+    // Selects the tree item that holds field `id`, its folder the only one open; FALSE when there is none.
+    // The tree does not scroll: of the peak fields, the last lies below its window.
     static BOOL SelectField(CTreeCtrl& tree, UINT id);
     // A field of the catalogue as a column.
     static FieldCol Column(UINT id);
-    // Where a column's heading, or a row's heading, lies in the table's client area.
+    // Where a column's heading lies in the table's client area.
     static POINT Heading(TableControl& table, int column);
-    static POINT RowHeading(TableControl& table, int row);
     // Clicks a column's heading; with `add`, Ctrl is held so the selection grows.
     void ClickHeading(TableControl& table, int column, bool add = false);
     // Drags the tree's selected item and drops it at `client` of `target`.
@@ -59,7 +59,6 @@ protected:
 
 private:
     static inline HINSTANCE s_resources = nullptr;
-    static inline HINSTANCE s_tableResources = nullptr;
 };
 
 } // namespace zvr::test

@@ -160,7 +160,7 @@ void PgColumn::OnMoveRow(NMHDR* record, LRESULT* result) {
 }
 
 void PgColumn::OnTableWillAcceptDrop(NMHDR* record, LRESULT* result) {
-    m_sums.OnWillAccept(*reinterpret_cast<TableNotifyInfo*>(record), DROPEFFECT_MOVE);
+    m_sums.OnWillAccept(*reinterpret_cast<TableNotifyInfo*>(record));
     *result = 0;
 }
 

@@ -123,9 +123,10 @@ BOOL PgListTable::OnAppendRow(TableNotifyInfo& record, CObject* element) {
     return TRUE;
 }
 
-void PgListTable::OnWillAccept(TableNotifyInfo& record, LPARAM answer) const {
+void PgListTable::OnWillAccept(TableNotifyInfo& record) const {
     auto* data = reinterpret_cast<COleDataObject*>(record.words[TableNotifyInfo::W10]);
-    record.words[TableNotifyInfo::W14] = data && RptGrpList::Offers(*data, m_kind) ? answer : 0;
+    const bool takes = m_list && data && RptGrpList::Offers(*data, m_kind);
+    record.words[TableNotifyInfo::W14] = takes ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
 int PgListTable::OnDrop(TableNotifyInfo& record) {

@@ -47,12 +47,13 @@ public:
 
     // Table notifications, their answers written into the record: code 1 frees the row's element and
     // grants; code 22 moves the element where the row goes and grants; code 12 makes `element` the new
-    // row's object, appended to the list; code 23 answers `answer` when the list's format is offered.
+    // row's object, appended to the list; code 23 takes a copy of the list's format (the field trees
+    // offer their items for copying only).
     // Each returns whether the list changed.
     BOOL OnDeleteRow(TableNotifyInfo& record);
     BOOL OnMoveRow(TableNotifyInfo& record);
     BOOL OnAppendRow(TableNotifyInfo& record, CObject* element);
-    void OnWillAccept(TableNotifyInfo& record, LPARAM answer) const;
+    void OnWillAccept(TableNotifyInfo& record) const;
     // Code 25: the dropped elements go in before the row under the point (a row heading or data cell),
     // else at the end; the number inserted.
     int OnDrop(TableNotifyInfo& record);

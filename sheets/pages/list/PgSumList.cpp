@@ -143,7 +143,7 @@ void PgSumList::OnMoveRow(NMHDR* record, LRESULT* result) {
 }
 
 void PgSumList::OnTableWillAcceptDrop(NMHDR* record, LRESULT* result) {
-    m_sums.OnWillAccept(Record(record), DROPEFFECT_MOVE);
+    m_sums.OnWillAccept(Record(record));
     *result = 0;
 }
 

@@ -132,6 +132,13 @@ POINT ListPageFixture::Heading(TableControl& table, int column) {
     return Centre(table, cell);
 }
 
+POINT ListPageFixture::RowCell(TableControl& table, int row) {
+    table.UpdateWindow(); // measured as the user sees it
+    const TableDrawable& drawable = *table.GetDrawable();
+    const int height = drawable.RowHeight();
+    return {drawable.RowHeadWidth() + 4, drawable.HeadHeight() + height * row + height / 2};
+}
+
 void ListPageFixture::ClickHeading(TableControl& table, int column, bool add) {
     if (add)
         zvr::user::Script().KeyDown(VK_CONTROL);

@@ -45,8 +45,9 @@ protected:
     static BOOL SelectField(CTreeCtrl& tree, UINT id);
     // A field of the catalogue as a column.
     static FieldCol Column(UINT id);
-    // Where a column's heading lies in the table's client area.
+    // Where a column's heading, or a row's first cell, lies in the table's client area.
     static POINT Heading(TableControl& table, int column);
+    static POINT RowCell(TableControl& table, int row);
     // Clicks a column's heading; with `add`, Ctrl is held so the selection grows.
     void ClickHeading(TableControl& table, int column, bool add = false);
     // Drags the tree's selected item and drops it at `client` of `target`.

@@ -149,11 +149,6 @@ int PgListTable::OnDrop(TableNotifyInfo& record) {
     return inserted;
 }
 
-int PgListTable::Paste() {
-    MObArray read(1);
-    return m_list && RptGrpList::Paste(m_kind, read) ? InsertRead(read, m_list->GetSize()) : 0;
-}
-
 int PgListTable::InsertRead(MObArray& read, int index) {
     int inserted = 0;
     for (int i = 0; i < read.GetSize(); ++i) {

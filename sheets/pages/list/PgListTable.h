@@ -1,7 +1,7 @@
 // PgListTable: the table control of a page that edits a list of report-group elements (the summary
 // functions of a column, sort keys, legend fields): one row per element, in list order, the element
 // being the row's host object. The page owns the list; this keeps rows and list in step through adding,
-// removing, moving, dropping and pasting, in one of the four report-group list formats.
+// removing, moving and dropping, in one of the four report-group list formats.
 //
 // Rows go before what they hold: removing takes the rows out of the table first and frees only the
 // elements whose rows are gone, so that a row the table keeps never points at a freed element.
@@ -57,8 +57,6 @@ public:
     // Code 25: the dropped elements go in before the row under the point (a row heading or data cell),
     // else at the end; the number inserted.
     int OnDrop(TableNotifyInfo& record);
-    // The clipboard's elements, appended; the number inserted.
-    int Paste();
 
 private:
     // Inserts the elements read at `index` onward; the others are freed with `read`.

@@ -58,6 +58,7 @@ void Drop(PgTable& page, int i) {
     record.words[TableNotifyInfo::W10] = (LPARAM)&data;
     record.words[TableNotifyInfo::W1C] = 100000;
     page.SendMessage(WM_NOTIFY, 16942, (LPARAM)&record);
+    page.Control().UpdateWindow(); // painted, as the user sees it
 }
 
 void BM_OpenWideColumnsPage(benchmark::State& state) {
@@ -68,7 +69,7 @@ void BM_OpenWideColumnsPage(benchmark::State& state) {
         MPreviewSheet sheet("Peak table", nullptr, def.get(), 0, nullptr);
         sheet.SetActivePage(RUNTIME_CLASS(PgTable));
         sheet.Create();
-        benchmark::DoNotOptimize(sheet.GetActivePage());
+        static_cast<PgTable*>(sheet.GetActivePage())->Control().UpdateWindow(); // painted
         sheet.DestroyWindow();
     }
 }
@@ -114,6 +115,7 @@ void BM_SortHundredColumns(benchmark::State& state) {
         page.OnOrderAscend();
         page.OnOrderDescend();
         page.OnOrderNone();
+        page.Control().UpdateWindow();
         benchmark::DoNotOptimize(def->m_orderBy.GetSize());
     }
     sheet.DestroyWindow();

@@ -6,11 +6,17 @@
 #include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
+#include "platform/mfc/objects/CFile.h"
+#include "platform/mfc/transfer/COleDataObject.h"
+#include "platform/mfc/transfer/COleDataSource.h"
 #include "platform/win32/kernel/Atom.h"
+
+#include <memory>
 
 namespace {
 
 constexpr int kGrpListArchiveBuffer = 4096;
+constexpr UINT kClipboardGrowth = 4096; // bytes the clipboard's shared file grows by
 
 struct KindInfo {
     LPCTSTR name;
@@ -69,5 +75,31 @@ BOOL RptGrpList::Read(CFile& file, Kind kind, MObArray& items) {
             read.SetAt(i, nullptr);
         }
     }
+    return TRUE;
+}
+
+BOOL RptGrpList::Offers(COleDataObject& data, Kind kind) {
+    return data.IsDataAvailable(static_cast<CLIPFORMAT>(Format(kind)));
+}
+
+BOOL RptGrpList::Read(COleDataObject& data, Kind kind, MObArray& items) {
+    std::unique_ptr<CFile> file(data.GetFileData(static_cast<CLIPFORMAT>(Format(kind))));
+    return file && Read(*file, kind, items);
+}
+
+BOOL RptGrpList::Paste(Kind kind, MObArray& items) {
+    COleDataObject data;
+    return data.AttachClipboard() && Read(data, kind, items);
+}
+
+BOOL RptGrpList::Copy(const CObArray& items, Kind kind) {
+    CSharedFile file(GMEM_MOVEABLE | GMEM_DDESHARE, kClipboardGrowth);
+    Write(file, items);
+    HGLOBAL block = file.Detach();
+    if (!block)
+        return FALSE;
+    auto* source = new COleDataSource;
+    source->CacheGlobalData(static_cast<CLIPFORMAT>(Format(kind)), block);
+    source->SetClipboard();
     return TRUE;
 }

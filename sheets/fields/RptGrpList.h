@@ -8,6 +8,7 @@
 
 class CFile;
 class CObArray;
+class COleDataObject;
 class MObArray;
 
 class RptGrpList {
@@ -27,4 +28,14 @@ public:
     // class, which `items` then holds; the others are freed. FALSE for a damaged or cut
     // list, of which nothing is kept.
     static BOOL Read(CFile& file, Kind kind, MObArray& items);
+
+    // Whether the data offers the kind's format.
+    static BOOL Offers(COleDataObject& data, Kind kind);
+    // Reads the kind's list from dropped or pasted data as Read does; FALSE when the data
+    // does not offer the format or the list is damaged.
+    static BOOL Read(COleDataObject& data, Kind kind, MObArray& items);
+    // Reads the kind's list from the clipboard; FALSE when it holds none.
+    static BOOL Paste(Kind kind, MObArray& items);
+    // Puts the items on the clipboard as the kind's list; FALSE when the clipboard is busy.
+    static BOOL Copy(const CObArray& items, Kind kind);
 };

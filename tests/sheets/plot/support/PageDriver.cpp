@@ -1,6 +1,7 @@
 #include "tests/sheets/plot/support/PageDriver.h"
 
 #include "platform/win32/kernel/Resource.h"
+#include "platform/win32/user/TreeView.h"
 #include "platform/win32/user/UserHooks.h"
 #include "sheets/MPreviewPage.h"
 
@@ -47,10 +48,13 @@ protected:
     }
 };
 
-PageDriver::PageDriver(DrawDef* def, CRuntimeClass* page, int flag, std::initializer_list<int> options)
+PageDriver::PageDriver(DrawDef* def, CRuntimeClass* page, int flag, std::initializer_list<int> options,
+                       void (*openProject)(ProjectContext& project))
     : m_previous(SqlConnection::Current()), m_preview(std::make_unique<Preview>()),
       m_owner(std::make_unique<Owner>()), m_pageClass(page) {
     UseSheetResources();
+    if (openProject)
+        openProject(m_project);
     for (int option : options)
         m_project.SetOption(option, TRUE);
     SqlConnection::SetCurrent(&m_project);
@@ -164,6 +168,58 @@ bool PageDriver::Modified() const {
 
 int PageDriver::FocusId() const {
     return ::GetDlgCtrlID(::GetFocus());
+}
+
+namespace {
+
+std::string ItemText(HWND tree, HTREEITEM item) {
+    char text[128] = "";
+    TVITEM tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = sizeof text;
+    ::SendMessage(tree, TVM_GETITEM, 0, (LPARAM)&tv);
+    return text;
+}
+
+HTREEITEM Find(HWND tree, HTREEITEM first, const std::string& text) {
+    for (HTREEITEM item = first; item;
+         item = (HTREEITEM)::SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item)) {
+        if (ItemText(tree, item) == text)
+            return item;
+        if (HTREEITEM child =
+                Find(tree, (HTREEITEM)::SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item), text))
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool PageDriver::SelectTreeItem(int id, const std::string& text) {
+    HWND tree = Item(id);
+    HTREEITEM item = Find(tree, (HTREEITEM)::SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0), text);
+    EXPECT_TRUE(item) << "no item " << text;
+    ::SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+    Pump();
+    return SelectedTreeItem(id) == text;
+}
+
+bool PageDriver::SelectTreeFolder(int id) {
+    HWND tree = Item(id);
+    auto item = (HTREEITEM)::SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+    auto folder = (HTREEITEM)::SendMessage(tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)item);
+    EXPECT_TRUE(folder) << "no folder";
+    ::SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)folder);
+    Pump();
+    return (HTREEITEM)::SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) == folder;
+}
+
+std::string PageDriver::SelectedTreeItem(int id) const {
+    HWND tree = Item(id);
+    auto item = (HTREEITEM)::SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+    return item ? ItemText(tree, item) : "";
 }
 
 } // namespace zvr::test

@@ -22,7 +22,8 @@ class PageDriver {
 public:
     // The sheet of `def` with flag `flag`, in a project holding `options`, on its first page of exactly
     // class `page`. The project is the current connection until the sheet closes.
-    PageDriver(DrawDef* def, CRuntimeClass* page, int flag = 0, std::initializer_list<int> options = {});
+    PageDriver(DrawDef* def, CRuntimeClass* page, int flag = 0, std::initializer_list<int> options = {},
+               void (*openProject)(ProjectContext& project) = nullptr);
     ~PageDriver();
 
     MPreviewSheet& Sheet() { return *m_sheet; }
@@ -50,6 +51,12 @@ public:
     bool Modified() const;
     // The control that has the focus.
     int FocusId() const;
+    // Selects the item of a tree control whose text is `text` (searched in every folder), as a click does;
+    // whether the tree let the selection change.
+    bool SelectTreeItem(int id, const std::string& text);
+    std::string SelectedTreeItem(int id) const;
+    // Selects the folder of the selected item; whether the tree let the selection change.
+    bool SelectTreeFolder(int id);
 
 private:
     class Preview;

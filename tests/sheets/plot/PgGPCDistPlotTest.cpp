@@ -1,10 +1,17 @@
 // The distribution pages: fields chosen by name, a stored name that is not in the list kept, the first
 // curve required, the marker switches tied to a molecular-weight axis, and the table's slice count.
+#include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/support/TestProject.h"
 #include "tests/sheets/plot/support/PageDriver.h"
 
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/win32/user/UserHooks.h"
+#include "report/output/RgRepGen.h"
+#include "report/plots/chromatograms/GrpGPCDistPlot.h"
 #include "sheets/pages/plot/PgGPCDistPlot.h"
 
 #include <gtest/gtest.h>
@@ -98,4 +105,29 @@ TEST(PgGPCDistPlotTest, TheSliceCountIsEditedOnlyForANumberOfSlices) {
     ASSERT_TRUE(page.Apply());
     EXPECT_EQ(def.m_sliceMode, DefGPCDistTable::SlicesN);
     EXPECT_EQ(def.m_sliceCount, 50);
+}
+
+TEST(PgGPCDistPlotTest, TheNextReportDrawsTheFieldNewlyChosen) {
+    zvr::test::UseHostStrings();
+    SqlConnection db;
+    zvr::test::OpenDemo(db);
+    zvr::test::TestProject project{3};
+    RgRepGen gen;
+    gen.SetUserNameTypeProj("me", "Analyst", &project, "");
+    gen.m_dbClass = DbResult;
+    gen.m_ids.Add(10); // the demo's size-exclusion run
+    auto* def = new DefGPCDistPlot("dist");
+    def->m_yFields[0] = "dW/dlogM";
+    def->m_altAxis = 1; // the second curve on an axis of its own, titled by its field
+    def->m_size = CSize(7500, 3000);
+    GrpGPCDistPlot group(def);
+    EXPECT_FALSE(zvr::test::Has(zvr::test::DrawTexts(group, gen), "Weight fraction"));
+    {
+        PageDriver page(def, RUNTIME_CLASS(PgGPCDistPlot));
+        page.Choose(kY2, kHeight);
+        ASSERT_TRUE(page.Apply());
+    }
+    EXPECT_EQ(def->m_changed, 1);
+    EXPECT_TRUE(zvr::test::Has(zvr::test::DrawTexts(group, gen), "Weight fraction"));
+    SqlConnection::SetCurrent(nullptr);
 }

@@ -32,9 +32,6 @@ enum : int {
     kMassContentCombo = 17024,
     kStructure = 19112,
 };
-// The label controls of UV spectra, and of mass spectra, which the project's 3-D option offers.
-constexpr int kUVLabelCtrls[] = {17060, 17061, 16969, 16970, 16971, 16956, 16958, 16959};
-constexpr int kMassLabelCtrls[] = {16952, 16951, 16950, 16953, 17024, 16960, 16961, 16973};
 
 // Spectra table
 constexpr UINT kInterval = 29599, kFrom = 29739, kTo = 29740, kThreshold = 29738, kSmoothing = 29736,
@@ -49,27 +46,8 @@ enum : int {
 };
 
 const FieldDefs& PlotFields() {
-    static const FieldDefs fields = [] {
-        FieldDefs list;
-        const DefSpectraPlot s;
-        list.AppendMember(kUVParam, FieldDef::Double, "DefSpectraPlot", "uv_param", "UV label threshold", &s,
-                          &s.m_uvLabelParam);
-        list.AppendMember(kMassParam, FieldDef::Double, "DefSpectraPlot", "ms_param", "Mass label threshold",
-                          &s, &s.m_msLabelParam);
-        list.AppendMember(kUVContent, FieldDef::Enumeration, "DefSpectraPlot", "uv_content", "UV labels", &s,
-                          &s.m_uvLabelContent);
-        list.AppendMember(kMassContent, FieldDef::Enumeration, "DefSpectraPlot", "ms_content", "Mass labels",
-                          &s, &s.m_msLabelContent);
-        for (UINT id : {kUVParam, kMassParam}) {
-            list.GetDef(id)->SetFormat(10, 1);
-            list.GetDef(id)->SetRange(0.0, 100.0);
-        }
-        EnumDefs contents;
-        contents.LoadFromResource(kLabelContents);
-        list.GetDef(kUVContent)->SetEnumDefs(contents);
-        list.GetDef(kMassContent)->SetEnumDefs(contents);
-        return list;
-    }();
+    static const FieldDefs fields =
+        PgSpectraPlot::LabelFields({kUVParam, kMassParam, kUVContent, kMassContent});
     return fields;
 }
 
@@ -100,6 +78,28 @@ const FieldDefs& TableFields() {
 } // namespace
 
 // --- PgSpectraPlot ---
+
+FieldDefs PgSpectraPlot::LabelFields(const LabelFieldIds& ids) {
+    FieldDefs list;
+    const DefSpectraPlot s;
+    list.AppendMember(ids.uvParam, FieldDef::Double, "DefSpectraPlot", "uv_param", "UV label threshold", &s,
+                      &s.m_uvLabelParam);
+    list.AppendMember(ids.massParam, FieldDef::Double, "DefSpectraPlot", "ms_param", "Mass label threshold",
+                      &s, &s.m_msLabelParam);
+    list.AppendMember(ids.uvContent, FieldDef::Enumeration, "DefSpectraPlot", "uv_content", "UV labels", &s,
+                      &s.m_uvLabelContent);
+    list.AppendMember(ids.massContent, FieldDef::Enumeration, "DefSpectraPlot", "ms_content", "Mass labels",
+                      &s, &s.m_msLabelContent);
+    for (UINT id : {ids.uvParam, ids.massParam}) {
+        list.GetDef(id)->SetFormat(10, 1);
+        list.GetDef(id)->SetRange(0.0, 100.0);
+    }
+    EnumDefs contents;
+    contents.LoadFromResource(kLabelContents);
+    list.GetDef(ids.uvContent)->SetEnumDefs(contents);
+    list.GetDef(ids.massContent)->SetEnumDefs(contents);
+    return list;
+}
 
 IMPLEMENT_PREVIEW_PAGE(PgSpectraPlot, 16651)
 
@@ -168,10 +168,10 @@ void PgSpectraPlot::OnLabelChange() {
 void PgSpectraPlot::EnableCtrls() {
     const DefSpectraPlot* plot = Plot();
     const BOOL labels = plot && plot->m_labels;
-    for (int id : kUVLabelCtrls)
+    for (int id : UVLabelCtrls)
         EnableItem(id, labels);
     const BOOL mass = ProjectHasOption(kOption3D);
-    for (int id : kMassLabelCtrls) {
+    for (int id : MassLabelCtrls) {
         ShowItem(id, mass);
         EnableItem(id, labels);
     }

@@ -47,3 +47,72 @@ BOOL MPreviewPage::NamedAs(UINT id) const {
     CString name = LoadText(id);
     return m_pDef && !name.IsEmpty() && m_pDef->m_name == name;
 }
+
+void MPreviewPage::OnModifiedLook() {
+    SetModified(TRUE);
+    UpdatePreview();
+}
+
+void MPreviewPage::OnModifiedData() {
+    SetModified(TRUE);
+    SetDataChanged();
+}
+
+void MPreviewPage::SetDataChanged() {
+    if (m_pDef)
+        m_pDef->m_changed = 1;
+}
+
+// Cancel becomes Close in the sheet's own Apply, once every page has let it through: a page that refuses
+// after this one has been committed must leave Cancel as it is.
+void MPreviewPage::OnOK() {
+    SetModified(FALSE);
+}
+
+void MPreviewPage::PostWizardButtons(DWORD buttons) {
+    if (CWnd* sheet = GetParent())
+        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, (LPARAM)buttons);
+}
+
+BOOL MPreviewPage::SetActiveWith(DWORD buttons) {
+    const BOOL active = MPropertyPage::OnSetActive();
+    PostWizardButtons(buttons);
+    return active;
+}
+
+BOOL MPreviewPage::FinishWithExchange() {
+    OnOK();
+    return UpdateData(TRUE);
+}
+
+BOOL MPreviewPage::Refuse(UINT messageId, int controlId, UINT type) {
+    AfxMessageBox(messageId, type);
+    if (CWnd* control = GetDlgItem(controlId))
+        SendMessage(WM_NEXTDLGCTL, (WPARAM)control->m_hWnd, TRUE);
+    return FALSE;
+}
+
+void MPreviewPage::EnableItem(int id, BOOL enable) {
+    if (CWnd* control = GetDlgItem(id))
+        control->EnableWindow(enable);
+}
+
+void MPreviewPage::ShowItem(int id, BOOL show) {
+    if (CWnd* control = GetDlgItem(id))
+        control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void MPreviewPage::FillCombo(int id, UINT linesId) {
+    CWnd* combo = GetDlgItem(id);
+    CString lines;
+    if (!combo || combo->SendMessage(CB_GETCOUNT) > 0 || !lines.LoadString(linesId))
+        return;
+    int start = 0;
+    while (start <= lines.GetLength()) {
+        int end = lines.Find('\n', start);
+        if (end < 0)
+            end = lines.GetLength();
+        combo->SendMessage(CB_ADDSTRING, 0, (LPARAM)(LPCTSTR)lines.Mid(start, end - start));
+        start = end + 1;
+    }
+}

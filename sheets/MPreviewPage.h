@@ -19,6 +19,9 @@ public:
     // with one that is no project, there are no options.
     static BOOL ProjectHasOption(int option);
 
+    // The page has been committed: nothing is left to apply.
+    void OnOK() override;
+
     UINT m_nTabCaptionId = 0; // string id of the tab text; 0 keeps the template's caption
 
 protected:
@@ -34,6 +37,30 @@ protected:
     static CString LoadText(UINT id);
     // Whether the definition is named as string `id` says; never when the host has no such string.
     BOOL NamedAs(UINT id) const;
+
+    // The three kinds of change a control makes: the page is modified; besides, what the definition looks
+    // like changed (the preview repaints), or which data it draws changed (its report group fetches again).
+    void OnModified() { SetModified(TRUE); }
+    void OnModifiedLook();
+    void OnModifiedData();
+    // Marks the definition's data as changed; nothing without a definition.
+    void SetDataChanged();
+
+    // The wizard buttons (PSWIZB_ values) this page offers, posted to its sheet.
+    void PostWizardButtons(DWORD buttons);
+    // The base activation, then the page's wizard buttons.
+    BOOL SetActiveWith(DWORD buttons);
+    // A wizard's Finish on pages that change the definition in place: committed, then the controls read.
+    BOOL FinishWithExchange();
+    // Leaves the page for a control that holds a bad value: the message box, the focus to the control.
+    BOOL Refuse(UINT messageId, int controlId, UINT type = MB_OK);
+
+    // Controls a template may lack are left alone.
+    void EnableItem(int id, BOOL enable);
+    void ShowItem(int id, BOOL show);
+    BOOL IsChecked(int id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
+    // Fills an empty combo box with the lines of a host string.
+    void FillCombo(int id, UINT linesId);
 
     DrawDef* m_pDef = nullptr;
     int m_nFlag = 0;
@@ -53,6 +80,11 @@ protected:                                                                      
 private:
 
 #define IMPLEMENT_PREVIEW_PAGE(class_name, template_id)                                                      \
-    IMPLEMENT_DYNCREATE(class_name, MPreviewPage)                                                            \
-    class_name::class_name(DrawDef* def, int flag) : MPreviewPage(def, template_id, flag) {}                 \
+    IMPLEMENT_PREVIEW_PAGE_FROM(class_name, MPreviewPage, template_id)
+
+// The same for a page class derived from a page base whose constructor takes the template id as
+// MPreviewPage's.
+#define IMPLEMENT_PREVIEW_PAGE_FROM(class_name, base_name, template_id)                                      \
+    IMPLEMENT_DYNCREATE(class_name, base_name)                                                               \
+    class_name::class_name(DrawDef* def, int flag) : base_name(def, template_id, flag) {}                    \
     class_name::class_name() : class_name(nullptr, 1) {}

@@ -103,4 +103,10 @@ public:
     static int GetPropertyPages(CTypedPtrArray<CObArray, CPropertyPage*>* pages, DrawDef* def, int flag);
     // 0 for a page, a table or a picture, whose sheets show no preview; 1 for every other.
     static int HasPreviewWindow(DrawDef* def);
+
+    // The host's new-definition wizard (sheets/PgFactoryWizard.cpp): appends the pages of its own that the
+    // kind of `def` brings, made with the wizard flag 0; always 0. HasWizardPages: 1 when the kind of
+    // `def` has such pages, else 0.
+    static int GetWizardPages(CTypedPtrArray<CObArray, CPropertyPage*>* pages, DrawDef* def);
+    static int HasWizardPages(DrawDef* def);
 };

@@ -3,14 +3,15 @@
 // repainted on a page's change, and project options without a project.
 #include "sheets/MPreviewSheet.h"
 
+#include "platform/datamodel/definitions/DefShape.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
-#include "platform/datamodel/definitions/tables/DefDissTable.h"
-#include "platform/datamodel/definitions/DefShape.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/tables/DefDissTable.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
-#include "platform/framework/ui/MDrawable.h"
 #include "platform/framework/database/ProjectContext.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Resource.h"
@@ -162,6 +163,9 @@ TEST_F(MPreviewSheetTest, EveryPageOfEveryDefinitionShowsInBothKindsOfSheet) {
         if (!cls->IsDerivedFrom(RUNTIME_CLASS(DrawDef)))
             continue;
         std::unique_ptr<CObject> def(cls->CreateObject());
+        // A summary plot's first page lets go only once a field is chosen.
+        if (auto* summary = dynamic_cast<DefSSSumPlot*>(def.get()))
+            summary->m_field = std::make_unique<FieldDef>(1, FieldDef::Double, 0, "peak", "area", "Area");
         for (int flag : {0, 1}) {
             MPreviewSheet sheet("Sheet", nullptr, static_cast<DrawDef*>(def.get()), flag, nullptr);
             if (sheet.GetPageCount() == 0)

@@ -33,6 +33,8 @@ CPropertyPage::~CPropertyPage() = default;
 
 CString CPropertyPage::GetCaption() const {
     CString caption;
+    if ((m_psp.dwFlags & PSP_USETITLE) && m_psp.pszTitle)
+        return m_psp.pszTitle;
     if (m_nIDCaption && caption.LoadString(m_nIDCaption))
         return caption;
     if (const ResDialogTemplate* tmpl = FindTemplate())

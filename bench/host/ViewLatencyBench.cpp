@@ -18,7 +18,7 @@ using namespace zvr::test;
 namespace {
 
 constexpr const char* kLongRun = "10000000";
-constexpr int kZooms = 10, kScrolls = 40, kKeys = 40;
+constexpr int kZooms = 6, kScrolls = 40, kKeys = 40;
 
 // The demo database, made once in a folder of the run's own.
 const std::string& Database() {

@@ -1,8 +1,8 @@
 // zvr2-view's plot, plate and 3-D pages and the plot's properties sheet on a virtual display, driven from
 // outside as a person drives them: a rubber band zooms the chromatogram, the wheel scrolls it and the menu
-// shows it whole; a click selects a plate's well; the 3-D run turns by its hot spot; the properties sheet
-// opens from the plot's menu and what it applies repaints the plot.
-// Each checks what the program says it received and did, and the screen against the program's own picture.
+// shows it whole; resting on a plate's well shows its tip and a click selects it; the 3-D run turns by its
+// hot spot; the properties sheet opens from the plot's menu and what it applies repaints the plot. Each
+// checks what the program says it received and did, and the screen against the program's own picture.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -80,10 +80,17 @@ TEST_F(ViewPages, ThePlotZoomsByARubberBandScrollsByTheWheelAndShowsTheWholeRunF
     EXPECT_GE(ShownAlike(whole, view->OwnPicture()), 0.998);
 }
 
-TEST_F(ViewPages, AClickSelectsAPlatesWellAndTheScreenShowsIt) {
+TEST_F(ViewPages, APlatesWellShowsItsTipAndAClickSelectsIt) {
     OpenPage(kPlateTab, "painted plate");
+    // Resting on the well shows its tip, a window of the display of its own, on the clock.
+    size_t lines = view->Log().size();
+    Xdo(At(kPlateWell));
+    Pause(200);
+    Xdo(std::to_string(kPlateWell.x + 2) + " " + std::to_string(kPlateWell.y + 2));
+    EXPECT_TRUE(view->WaitForLog("shown B,2: ", lines));
+
     const Picture before = view->OwnPicture();
-    const size_t lines = view->Log().size();
+    lines = view->Log().size();
     Xdo(At(kPlateWell) + " click 1");
     ASSERT_TRUE(view->WaitForLog("selected well B,2: ", lines));
     ExpectScreenShows(view->Window());

@@ -1,13 +1,15 @@
 // zvr2-view's plot, plate and 3-D pages and the plot's properties sheet on a virtual display, driven from
-// outside as a person drives them: a rubber band zooms the chromatogram, the wheel scrolls it and the menu
-// shows it whole; resting on a plate's well shows its tip and a click selects it; the 3-D run turns by its
-// hot spot; the properties sheet opens from the plot's menu and what it applies repaints the plot. Each
-// checks what the program says it received and did, and the screen against the program's own picture.
+// outside as a person drives them: a click picks the chromatogram's curve, a rubber band zooms it, the wheel
+// scrolls it and the menu shows it whole; resting on a plate's well shows its tip and a click selects it; the
+// 3-D run turns by its hot spot; the properties sheet opens from the plot's menu and what it applies repaints
+// the plot. Each checks what the program says it received and did, and the screen against the program's own
+// picture.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace zvr::test;
@@ -51,13 +53,20 @@ protected:
     }
 };
 
-TEST_F(ViewPages, ThePlotZoomsByARubberBandScrollsByTheWheelAndShowsTheWholeRunFromItsMenu) {
+TEST_F(ViewPages, ThePlotPicksByAClickZoomsByARubberBandScrollsByTheWheelAndShowsTheWholeRunFromItsMenu) {
     OpenPage(kChromatogramTab, "painted chromatogram");
     const Picture whole = view->OwnPicture();
 
+    // A click on the curve picks it and zooms nothing.
     size_t before = view->Log().size();
+    Xdo(At(kOnTheCurve) + " click 1");
+    ASSERT_TRUE(view->WaitForLog("picked Standard 1", before));
+
+    before = view->Log().size();
     Drag(kZoomBandFrom.x, kZoomBandFrom.y, kZoomBandTo.x, kZoomBandTo.y);
     ASSERT_TRUE(view->WaitForLog("chromatogram zoomed in", before));
+    const std::vector<std::string> lines = view->Log();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "chromatogram zoomed in"), 1);
     EXPECT_TRUE(view->WaitForLog("press left", before));
     EXPECT_TRUE(view->WaitForLog("release left", before));
     EXPECT_TRUE(view->WaitForLog("painted chromatogram", before));

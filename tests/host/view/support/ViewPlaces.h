@@ -18,6 +18,8 @@ constexpr Place kPlateTab{231, 489};
 constexpr Place kZoomBandFrom{250, 120};
 constexpr Place kZoomBandTo{550, 380};
 constexpr Place kPlotMiddle{400, 250};
+// A point of the first result's curve, on its baseline, in the whole run.
+constexpr Place kOnTheCurve{420, 393};
 // The hot spot of the 3-D run's axis box.
 constexpr Place kRunHotSpot{258, 239};
 // The plate's well B,2, which holds a sample.

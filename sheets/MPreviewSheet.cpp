@@ -59,13 +59,17 @@ void MPreviewSheet::SetTabCaptions() {
 // Every page that was shown must take the apply, not only the active one: the first that refuses stops
 // it, and the owner hears of nothing that was not applied.
 void MPreviewSheet::OnApplyNow() {
-    CPropertyPage* active = GetActivePage();
-    if (active && !active->OnApply())
-        return;
-    if (!SendMessage(PSM_APPLY))
+    if (!ApplyPages())
         return;
     SendToOwner(kApplied, m_pDef);
     SendMessage(PSM_CANCELTOCLOSE);
+}
+
+BOOL MPreviewSheet::ApplyPages() {
+    CPropertyPage* active = GetActivePage();
+    if (active && !active->OnApply())
+        return FALSE;
+    return SendMessage(PSM_APPLY) != 0;
 }
 
 void MPreviewSheet::OnDestroy() {

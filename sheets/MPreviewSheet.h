@@ -51,6 +51,8 @@ protected:
 
     void OnApplyNow();
     void OnDestroy();
+    // Every page that was shown takes the apply; FALSE at the first that refuses.
+    BOOL ApplyPages();
 
     DECLARE_MESSAGE_MAP()
 

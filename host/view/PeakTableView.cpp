@@ -43,7 +43,7 @@ BOOL PeakTableView::OkToEditCell(const FieldDef* field, void*) {
 void PeakTableView::CellChangedUpdate(const FieldDef* field, void* data) {
     TableView::CellChangedUpdate(field, data);
     const auto* peak = static_cast<const Peak*>(data);
-    if (m_log && field && peak)
+    if (field && peak)
         m_log("edited " + std::string((LPCTSTR)field->GetCaption()) + " of peak " +
               std::to_string(peak->m_number) + ": " + std::string((LPCTSTR)peak->m_name));
 }

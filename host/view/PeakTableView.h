@@ -2,12 +2,10 @@
 // members; the name can be edited, the rest is read. Edits are told to the host's log.
 #pragma once
 
+#include "host/view/ViewLog.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "table/windows/TableView.h"
-
-#include <functional>
-#include <string>
 
 class PeakTableView : public TableView {
     DECLARE_DYNCREATE(PeakTableView)
@@ -17,12 +15,12 @@ public:
     // Shows the peaks of `result`, which outlives the view.
     void ShowPeaks(Result& result);
     // Where the view tells what was edited.
-    void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
+    void SetLog(ViewLog log) { m_log = std::move(log); }
 
     BOOL OkToEditCell(const FieldDef* field, void* data) override;
     void CellChangedUpdate(const FieldDef* field, void* data) override;
 
 private:
     FieldDefs m_fields;
-    std::function<void(const std::string&)> m_log;
+    ViewLog m_log;
 };

@@ -10,6 +10,7 @@ struct ViewOptions {
     std::string database;
     bool makeDemo = false;
     unsigned resultId = 0; // 0: the first result with peaks
+    unsigned points = 0;   // a made-up chromatogram of that many points in the plot, for timing; 0: none
     std::string log;       // a file that gets a line for each input event, edit and clipboard exchange
     std::string picture;   // where the program writes its own picture of its window on SIGUSR1
     std::string display;   // empty: $DISPLAY

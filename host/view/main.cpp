@@ -1,11 +1,10 @@
 // zvr2-view: the interactive demo host. It opens a database (making the demo database when asked) and
 // shows a result on the display, in a frame with a page per view, until the window is closed.
 #include "host/HostResources.h"
-#include "host/demo/DemoDatabase.h"
+#include "host/reportmethods/DemoSetup.h"
+#include "host/view/ViewData.h"
 #include "host/view/ViewFrame.h"
 #include "host/view/ViewOptions.h"
-#include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/windows/CWnd.h"
@@ -17,8 +16,10 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace zvr::host;
 
@@ -73,20 +74,11 @@ void DestroyRemainingWindows() {
             break;
 }
 
-// The first result with peaks, 0 when there is none.
-UINT FirstResultWithPeaks() {
-    DbQuery query("SELECT r.id FROM result r WHERE EXISTS (SELECT 1 FROM peak p WHERE p.result_id = r.id) "
-                  "ORDER BY r.id LIMIT 1");
-    UINT id = 0;
-    query.Out(id);
-    return query.Run() && query.Next() ? id : 0;
-}
-
 bool OpenDatabase(const ViewOptions& options, SqlConnection& db, std::string& error) {
     if (options.makeDemo && !std::filesystem::exists(options.database)) {
         std::printf("making the demo database %s\n", options.database.c_str());
-        error = zvr::demo::BuildDemoDatabase(options.database, zvr::demo::DemoOptions{});
-        if (!error.empty()) {
+        // With the demo's report methods and plates, as zvr2-report makes it, whole or not at all.
+        if (!MakeDemoDatabase(options.database, zvr::demo::DemoOptions{}, error)) {
             error = "cannot make the demo database: " + error;
             return false;
         }
@@ -106,27 +98,31 @@ bool OpenDatabase(const ViewOptions& options, SqlConnection& db, std::string& er
     return true;
 }
 
-void Summarise(const std::vector<double>& latencies, const Log& log) {
-    if (latencies.empty())
-        return;
-    std::vector<double> sorted = latencies;
-    std::sort(sorted.begin(), sorted.end());
-    char line[160];
-    std::snprintf(line, sizeof line, "key to picture: %zu keys, median %.2f ms, 95%% %.2f ms, max %.2f ms",
-                  sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], sorted.back());
-    log(line);
+// A line per kind of input: how long from reading it to the picture it changed being presented.
+void Summarise(const std::map<std::string, std::vector<double>>& latencies, const Log& log) {
+    for (const auto& [kind, times] : latencies) {
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "%s to picture: %zu events, median %.2f ms, 95%% %.2f ms, max %.2f ms", kind.c_str(),
+                      sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100],
+                      sorted.back());
+        log(line);
+    }
 }
 
 int Show(const ViewOptions& options, const Log& log, const std::string& picture) {
-    UINT id = options.resultId ? options.resultId : FirstResultWithPeaks();
-    Result result;
-    if (!id || !result.Fetch(id))
-        return Fail(id ? "there is no result " + std::to_string(id) + " in " + options.database
-                       : "there is no result with peaks in " + options.database);
+    ViewData data;
+    std::string error;
+    if (!data.Load(options.resultId, error))
+        return Fail(error + " in " + options.database);
+    if (options.points)
+        data.UseLongChrom(static_cast<int>(options.points));
     auto* frame = new ViewFrame; // deletes itself when its window goes
     CString title;
-    title.Format("Result %u: %s - zvr2-view", id, (LPCTSTR)result.m_name);
-    if (!frame->Open(result, title, kFrameRect, [&log](const std::string& line) { log(line); })) {
+    title.Format("Result %u: %s - zvr2-view", data.result.m_id, (LPCTSTR)data.result.m_name);
+    if (!frame->Open(data, title, kFrameRect, ViewLog([&log](const std::string& line) { log(line); }))) {
         if (frame->GetSafeHwnd())
             frame->DestroyWindow();
         else
@@ -187,7 +183,7 @@ int main(int argc, char** argv) {
         return Fail(error);
     SqlConnection::SetCurrent(&db);
     int status = Show(options, log, options.picture);
-    Summarise(display->KeyLatencies(), log);
+    Summarise(display->Latencies(), log);
     SqlConnection::SetCurrent(nullptr);
     g_display = nullptr;
     return status;

@@ -7,9 +7,12 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "views/plate/PlateDrawable.h"
 #include "views/plate/PlateHostLink.h"
+#include "views/plate/PlatePropSheet.h"
+#include "views/plot/PlotDefCopy.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -317,9 +320,17 @@ void PlateInteractor::Carry(UINT command) {
 }
 
 int PlateInteractor::ShowProperties() {
-    // The display definition is edited in the preview property sheet, which this build does not
-    // hold yet: the sheet counts as cancelled, and the plate stays as it is.
-    return IDCANCEL;
+    const DefPlate* own = m_drawable.GetDrawDef();
+    std::unique_ptr<DrawDef> copy = own ? CopyDrawDef(*own) : nullptr;
+    if (!copy) {
+        return IDCANCEL;
+    }
+    PlatePropSheet sheet(copy.get(), PlateResource::SheetCaption, this, &m_window);
+    const int result = static_cast<int>(sheet.DoModal());
+    if (result == IDOK) {
+        UpdateProperties(copy.get());
+    }
+    return result;
 }
 
 void PlateInteractor::UpdateProperties(DrawDef* def) {

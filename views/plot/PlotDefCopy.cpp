@@ -21,3 +21,16 @@ bool AssignDrawDef(DrawDef& to, const DrawDef& from) {
     ar.Close();
     return true;
 }
+
+std::unique_ptr<DrawDef> CopyDrawDef(const DrawDef& from) {
+    CObject* made = from.GetRuntimeClass()->CreateObject();
+    auto* def = dynamic_cast<DrawDef*>(made);
+    if (!def) {
+        delete made;
+        return nullptr;
+    }
+    std::unique_ptr<DrawDef> copy(def);
+    if (!AssignDrawDef(*copy, from))
+        return nullptr;
+    return copy;
+}

@@ -11,6 +11,7 @@
 #include "views/plot/PlotDataSource.h"
 #include "views/plot/PlotDefCopy.h"
 #include "views/plot/PlotHostLink.h"
+#include "views/plot/PlotPropSheet.h"
 #include "views/plot/PlotView2D.h"
 
 #include <algorithm>
@@ -670,7 +671,15 @@ void PlotInteractor2D::DrawXYCoord(CDC* dc, CPoint point, int show) {
 // ---- Properties, clipboard and drag
 
 int PlotInteractor2D::ShowProperties() {
-    return IDCANCEL;
+    const DrawDef2D* own = m_drawable.GetDrawDef();
+    std::unique_ptr<DrawDef> copy = own ? CopyDrawDef(*own) : nullptr;
+    if (!copy)
+        return IDCANCEL;
+    PlotPropSheet sheet(CaptionId, copy.get(), this, &m_window);
+    const int result = static_cast<int>(sheet.DoModal());
+    if (result == IDOK)
+        UpdateProperties(copy.get());
+    return result;
 }
 
 void PlotInteractor2D::UpdateProperties(DrawDef* def) {

@@ -7,12 +7,14 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/drawing/CPrintJob.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "sheets/MPreviewSheet.h"
 #include "views/plot/PlotDataSource.h"
 #include "views/plot/PlotDefCopy.h"
 #include "views/plot/PlotInteractor2D.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(PlotView3D, CView)
 
@@ -191,7 +193,16 @@ void PlotView3D::OnRButtonUp(UINT, CPoint point) {
 }
 
 int PlotView3D::ShowProperties() {
-    return IDCANCEL;
+    const DrawDef2D* own = m_drawable ? m_drawable->GetDrawDef() : nullptr;
+    std::unique_ptr<DrawDef> copy = own ? CopyDrawDef(*own) : nullptr;
+    if (!copy)
+        return IDCANCEL;
+    // Apply comes back as WM_USER+1 with the copy.
+    MPreviewSheet sheet(PlotInteractor2D::CaptionId, this, copy.get(), 1, nullptr);
+    const int result = static_cast<int>(sheet.DoModal());
+    if (result == IDOK)
+        UpdateProperties(copy.get());
+    return result;
 }
 
 void PlotView3D::UpdateProperties(DrawDef* def) {

@@ -2,7 +2,7 @@
 // sweep copied out to another program's clipboard read, text from another program pasted in, a popup menu
 // chosen with the mouse, a dialog typed into, the screen compared with the program's own picture, closing,
 // and the errors when there is no display or it goes away. Runs where ZVR_TEST_DISPLAY names the display.
-#include "tests/host/view/support/ViewProcess.h"
+#include "tests/host/view/support/ViewDisplayFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,43 +31,6 @@ struct Area {
 constexpr Area kHeadingRow{70, 25, 165, 44};
 // The first item of a popup menu opened at the pointer.
 constexpr const char* kFirstMenuItem = "30 10";
-
-class ViewDisplay : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* display = std::getenv("ZVR_TEST_DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "no virtual display (scripts/with-xvfb sets ZVR_TEST_DISPLAY)";
-        setenv("DISPLAY", display, 1);
-        folder = std::filesystem::temp_directory_path() /
-                 ("zvr2-view-test-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        view = std::make_unique<ViewProcess>(ZVR2_DEMO_DB, folder.string());
-        ASSERT_TRUE(view->Started()) << view->Errors();
-    }
-    void TearDown() override {
-        if (HasFailure() && view)
-            for (const std::string& line : view->Log())
-                std::printf("log: %s\n", line.c_str());
-        if (view && view->Started() && view->Wait(std::chrono::milliseconds(0)) == -1) {
-            EXPECT_EQ(view->Close(), 0) << view->Errors();
-            EXPECT_TRUE(view->WaitForLog("close", 0, std::chrono::milliseconds(0)));
-        }
-        view.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    void Xdo(const std::string& commands) const {
-        view->Xdo("mousemove --window " + std::to_string(view->Window()) + " " + commands);
-    }
-    static std::string Clipboard(const std::string& target = "UTF8_STRING") {
-        return Shell("xclip -selection clipboard -o -t " + target + " 2>/dev/null");
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<ViewProcess> view;
-};
 
 TEST_F(ViewDisplay, ATableTakesTypingCopiesOutAndPastesIn) {
     // Two clicks open the name's editor; the edit is stored when Return leaves the cell.

@@ -268,15 +268,19 @@ void X11Display::Present() {
     }
     if (!presented)
         return;
-    if (!m_keyPending) {
+    if (!m_inputKind) {
         XFlush(m_x->display);
     } else {
-        // The key's picture counts as presented once the server has it.
+        // The input's picture counts as presented once the server has it.
         XSync(m_x->display, False);
-        m_keyPending = false;
-        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - m_keyRead;
-        m_keyLatencies.push_back(took.count());
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - m_inputRead;
+        m_latencies[std::exchange(m_inputKind, nullptr)].push_back(took.count());
     }
+}
+
+void X11Display::InputRead(const char* kind) {
+    m_inputKind = kind;
+    m_inputRead = std::chrono::steady_clock::now();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -390,6 +394,7 @@ bool X11Display::Handle(XEvent& event) {
         RECT r{};
         GetWindowRect(shown->hwnd, &r);
         POINT at{r.left + event.xmotion.x, r.top + event.xmotion.y};
+        InputRead("motion");
         zvr::user::InjectMouse(WM_MOUSEMOVE, at);
         return true;
     }
@@ -453,6 +458,7 @@ bool X11Display::HandleButton(Shown& shown, const XEvent& event) {
     if (b.button == Button4 || b.button == Button5) {
         if (event.type == ButtonPress) {
             Log("wheel " + std::string(b.button == Button4 ? "up" : "down"));
+            InputRead("wheel");
             zvr::user::InjectWheel(at, b.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA);
         }
         return event.type == ButtonPress;
@@ -478,6 +484,7 @@ bool X11Display::HandleButton(Shown& shown, const XEvent& event) {
     }
     Log(std::string(event.type == ButtonPress ? (m_lastWasDouble ? "double " : "press ") : "release ") +
         names[i] + " " + std::to_string(at.x) + "," + std::to_string(at.y));
+    InputRead(event.type == ButtonPress ? "press" : "release");
     zvr::user::InjectMouse(WM_MOUSEMOVE, at);
     zvr::user::InjectMouse(message, at);
     return true;
@@ -499,8 +506,7 @@ bool X11Display::HandleKey(const XEvent& event) {
     bool keyTypesIt = !c || control || (unsigned char)expected == c;
     if (down) {
         Log("key " + std::to_string(vk) + (c ? std::string(" '") + (char)c + "'" : std::string()));
-        m_keyPending = true;
-        m_keyRead = std::chrono::steady_clock::now();
+        InputRead("key");
     }
     if (vk && (keyTypesIt || !expected))
         zvr::user::InjectKey(vk, down);

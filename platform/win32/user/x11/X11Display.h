@@ -29,8 +29,9 @@ public:
 
     // Every input event read and every clipboard exchange is told to `log`, one line each.
     void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
-    // The times from reading a key from the display to presenting the picture it changed.
-    const std::vector<double>& KeyLatencies() const { return m_keyLatencies; }
+    // The times in milliseconds from reading an input event from the display to presenting the picture
+    // it changed, by the event's kind: "key", "press", "release", "wheel" or "motion".
+    const std::map<std::string, std::vector<double>>& Latencies() const { return m_latencies; }
 
     void Drawn(HWND hwnd, const RECT& area) override;
     bool Pump() override;
@@ -58,6 +59,8 @@ private:
     void ServeSelection(const ::_XEvent& event);
     Shown* Find(unsigned long window);
     void Log(const std::string& line);
+    // An event of that kind was read: the next picture presented is timed from now.
+    void InputRead(const char* kind);
 
     std::unique_ptr<Connection> m_x;
     std::map<HWND, std::unique_ptr<Shown>> m_shown;
@@ -71,10 +74,10 @@ private:
     unsigned long m_lastPressTime = 0;
     POINT m_lastPress{0, 0};
     bool m_lastWasDouble = false;
-    // Latency of typing: when the key was read, until the next picture presented.
-    bool m_keyPending = false;
-    std::chrono::steady_clock::time_point m_keyRead;
-    std::vector<double> m_keyLatencies;
+    // Latency of input: the kind of the last event read before the next picture presented, and when.
+    const char* m_inputKind = nullptr;
+    std::chrono::steady_clock::time_point m_inputRead;
+    std::map<std::string, std::vector<double>> m_latencies;
     // The display's clipboard: whether we own it, and when another program's text was last fetched.
     bool m_ownClipboard = false;
     std::chrono::steady_clock::time_point m_fetched;

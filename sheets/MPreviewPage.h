@@ -21,8 +21,17 @@ public:
 
     UINT m_nTabCaptionId = 0; // string id of the tab text; 0 keeps the template's caption
 
+    // Committed: the page has nothing left to apply.
+    void OnOK() override;
+    // The wizard's finish: commit, then write the controls into the definition.
+    BOOL OnWizardFinish() override;
+
 protected:
     MPreviewPage();
+
+    // The base activation; when it succeeds, the wizard buttons (PSWIZB_*) the page needs are posted to the
+    // sheet (no visible effect in an ordinary sheet).
+    BOOL ActivateWithButtons(DWORD buttons);
 
     // Repaints the preview of the sheet the page is shown in; nothing in any other sheet (the host's wizard).
     void UpdatePreview();
@@ -30,6 +39,18 @@ protected:
     DrawDef* m_pDef = nullptr;
     int m_nFlag = 0;
 };
+
+// A radio group exchanged with a stored choice: with no button of the group checked, the stored choice
+// stays as it was rather than becoming -1.
+void DDX_RadioChoice(CDataExchange* pDX, int firstButton, int& choice);
+
+// Enable or show a control of a page's template; nothing when the host's template lacks it.
+void EnableDlgItem(CWnd* page, int id, BOOL enable);
+void ShowDlgItem(CWnd* page, int id, BOOL show);
+
+// Fills an empty combo box of a page with the lines of string resource `lines`, line k at index k, for
+// combos whose line index is the value they choose.
+void FillComboLines(CWnd* page, int combo, UINT lines);
 
 // What every page class declares and defines for its construction: the public constructor on a definition
 // and a flag, which gives the base the page's dialog template, and the protected default constructor of

@@ -96,6 +96,7 @@ void PgTableColumn::DoDataExchange(CDataExchange* pDX) {
 
 void PgTableColumn::OnOK() {
     UpdateData(TRUE);
+    CancelToClose();
     MPreviewPage::OnOK();
 }
 

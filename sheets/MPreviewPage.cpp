@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/framework/database/ProjectContext.h"
+#include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/dialogs/CColorDialog.h"
 #include "sheets/MPreviewSheet.h"
 
@@ -80,7 +81,7 @@ BOOL MPreviewPage::SetActiveWith(DWORD buttons) {
     return active;
 }
 
-BOOL MPreviewPage::FinishWithExchange() {
+BOOL MPreviewPage::OnWizardFinish() {
     OnOK();
     return UpdateData(TRUE);
 }
@@ -92,27 +93,29 @@ BOOL MPreviewPage::Refuse(UINT messageId, int controlId, UINT type) {
     return FALSE;
 }
 
-void MPreviewPage::EnableItem(int id, BOOL enable) {
-    if (CWnd* control = GetDlgItem(id))
-        control->EnableWindow(enable);
+void DDX_RadioChoice(CDataExchange* pDX, int firstButton, int& choice) {
+    int checked = choice;
+    DDX_Radio(pDX, firstButton, checked);
+    if (checked >= 0)
+        choice = checked;
 }
 
-void MPreviewPage::ShowItem(int id, BOOL show) {
-    if (CWnd* control = GetDlgItem(id))
-        control->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-
-void MPreviewPage::FillCombo(int id, UINT linesId) {
-    CWnd* combo = GetDlgItem(id);
-    CString lines;
-    if (!combo || combo->SendMessage(CB_GETCOUNT) > 0 || !lines.LoadString(linesId))
+void FillComboLines(CWnd* page, int combo, UINT lines) {
+    CWnd* box = page->GetDlgItem(combo);
+    if (!box || box->SendMessage(CB_GETCOUNT) > 0)
         return;
-    int start = 0;
-    while (start <= lines.GetLength()) {
-        int end = lines.Find('\n', start);
-        if (end < 0)
-            end = lines.GetLength();
-        combo->SendMessage(CB_ADDSTRING, 0, (LPARAM)(LPCTSTR)lines.Mid(start, end - start));
-        start = end + 1;
-    }
+    EnumDefs texts;
+    texts.LoadFromResource(lines);
+    for (int i = 0; i < texts.GetSize(); ++i)
+        box->SendMessage(CB_ADDSTRING, 0, (LPARAM)(LPCTSTR)texts.GetAt(i).m_text);
+}
+
+void EnableDlgItem(CWnd* page, int id, BOOL enable) {
+    if (CWnd* item = page->GetDlgItem(id))
+        item->EnableWindow(enable);
+}
+
+void ShowDlgItem(CWnd* page, int id, BOOL show) {
+    if (CWnd* item = page->GetDlgItem(id))
+        item->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }

@@ -24,6 +24,11 @@ public:
 
     UINT m_nTabCaptionId = 0; // string id of the tab text; 0 keeps the template's caption
 
+    // Committed: the page has nothing left to apply.
+    void OnOK() override;
+    // The wizard's finish: commit, then write the controls into the definition.
+    BOOL OnWizardFinish() override;
+
 protected:
     MPreviewPage();
 
@@ -50,21 +55,26 @@ protected:
     void PostWizardButtons(DWORD buttons);
     // The base activation, then the page's wizard buttons.
     BOOL SetActiveWith(DWORD buttons);
-    // A wizard's Finish on pages that change the definition in place: committed, then the controls read.
-    BOOL FinishWithExchange();
     // Leaves the page for a control that holds a bad value: the message box, the focus to the control.
     BOOL Refuse(UINT messageId, int controlId, UINT type = MB_OK);
 
-    // Controls a template may lack are left alone.
-    void EnableItem(int id, BOOL enable);
-    void ShowItem(int id, BOOL show);
     BOOL IsChecked(int id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
-    // Fills an empty combo box with the lines of a host string.
-    void FillCombo(int id, UINT linesId);
 
     DrawDef* m_pDef = nullptr;
     int m_nFlag = 0;
 };
+
+// A radio group exchanged with a stored choice: with no button of the group checked, the stored choice
+// stays as it was rather than becoming -1.
+void DDX_RadioChoice(CDataExchange* pDX, int firstButton, int& choice);
+
+// Enable or show a control of a page's template; nothing when the host's template lacks it.
+void EnableDlgItem(CWnd* page, int id, BOOL enable);
+void ShowDlgItem(CWnd* page, int id, BOOL show);
+
+// Fills an empty combo box of a page with the lines of string resource `lines`, line k at index k, for
+// combos whose line index is the value they choose.
+void FillComboLines(CWnd* page, int combo, UINT lines);
 
 // What every page class declares and defines for its construction: the public constructor on a definition
 // and a flag, which gives the base the page's dialog template, and the protected default constructor of

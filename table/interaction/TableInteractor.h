@@ -99,6 +99,11 @@ public:
     // The definition's properties changed: sizes, focus and anchor forgotten, editors and host told,
     // the window redrawn with its frame. Also a message handler; 0.
     LRESULT OnChangeTblProps(WPARAM, LPARAM);
+    // The table's properties sheet on a copy of the definition, modal; its result (IDOK, IDCANCEL). A table
+    // that cannot leave its state (an edit that cannot be committed) beeps and opens none.
+    int ShowProperties();
+    // The live definition takes `def`'s settings, and the table is laid out again.
+    void UpdateProperties(DefTable* def);
     BOOL SetImageList(CImageList* list, BOOL redraw);
     void ResetSizes(BOOL stored);
     void ForceScrollRecalc();

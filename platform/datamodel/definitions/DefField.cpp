@@ -32,6 +32,25 @@ DefField& DefField::operator=(const DefField& other) {
     return *this;
 }
 
+const FieldDefs& DefField::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const DefField proto;
+        auto add = [&](UINT id, int type, LPCTSTR column, LPCTSTR caption, const void* member) {
+            list.AppendMember(id, type, "DefField", column, caption, &proto, member);
+        };
+        add(29512, FieldDef::String, "suffix", "Suffix", &proto.m_suffix);
+        add(29520, FieldDef::Long, "function", "Function", &proto.m_function);
+        add(29514, FieldDef::Long, "labelPos", "Label position", &proto.m_labelPos);
+        add(29523, FieldDef::String, "trailing", "Trailing text", &proto.m_trailing);
+        add(29519, FieldDef::String, "value", "Value", &proto.m_value);
+        list.GetDef(29520)->SetRange(0, 7);
+        list.GetDef(29514)->SetRange(0, 4);
+        return list;
+    }();
+    return fields;
+}
+
 void DefField::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);
     if (ar.IsStoring()) {

@@ -26,6 +26,11 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // The fields through which the definition's own settings are edited: 29512 suffix, 29520 summary
+    // function, 29514 label position, 29523 trailing text, 29519 own value.
+    static const FieldDefs& GetFieldDefs();
+    const FieldDefs* VGetFieldDefs() const override { return &GetFieldDefs(); }
+
     std::unique_ptr<FieldDef> m_field;
     CString m_label;
     CString m_suffix;

@@ -9,3 +9,10 @@ MPropertySheet::MPropertySheet(UINT captionId, CWnd* parent, UINT firstPage)
 
 MPropertySheet::MPropertySheet(LPCTSTR caption, CWnd* parent, UINT firstPage)
     : CPropertySheet(caption, parent, firstPage) {}
+
+CPropertyPage* MPropertySheet::FindPage(const CRuntimeClass* pageClass) const {
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (CPropertyPage* page = GetPage(i); page && page->GetRuntimeClass() == pageClass)
+            return page;
+    return nullptr;
+}

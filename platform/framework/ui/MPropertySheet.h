@@ -10,6 +10,9 @@ public:
     MPropertySheet(UINT captionId, CWnd* parent, UINT firstPage);
     MPropertySheet(LPCTSTR caption, CWnd* parent, UINT firstPage);
 
+    // The first page of exactly that class; null when there is none.
+    CPropertyPage* FindPage(const CRuntimeClass* pageClass) const;
+
 protected:
     MPropertySheet();
 };

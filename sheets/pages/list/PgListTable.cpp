@@ -1,5 +1,7 @@
 #include "sheets/pages/list/PgListTable.h"
 
+#include "sheets/MPreviewPage.h"
+
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/types/MObArray.h"
@@ -161,12 +163,10 @@ int PgListTable::InsertRead(MObArray& read, int index) {
 
 void EnableItems(CWnd& page, std::initializer_list<UINT> ids, BOOL enable) {
     for (UINT id : ids)
-        if (CWnd* item = page.GetDlgItem((int)id))
-            item->EnableWindow(enable);
+        EnableDlgItem(&page, (int)id, enable);
 }
 
 void ShowItems(CWnd& page, std::initializer_list<UINT> ids, BOOL show) {
     for (UINT id : ids)
-        if (CWnd* item = page.GetDlgItem((int)id))
-            item->ShowWindow(show ? SW_SHOW : SW_HIDE);
+        ShowDlgItem(&page, (int)id, show);
 }

@@ -262,7 +262,7 @@ BOOL PgChromExtractPlot::OnSetActive() {
 }
 
 BOOL PgChromExtractPlot::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 // A band's start may not lie above its end.
@@ -354,12 +354,12 @@ BOOL PgSpectExtractPlot::OnInitDialog() {
     InitTable(SpectFields(), kSpectStyles);
     if (!ProjectHasOption(kOption3D)) {
         for (int id : PgSpectraPlot::MassLabelCtrls)
-            ShowItem(id, FALSE);
+            ShowDlgItem(this, id, FALSE);
         DeleteColumns({kSpectMS, kOffset});
     }
     if (!ProjectHasOption(kOptionSpectra)) {
         for (int id : PgSpectraPlot::UVLabelCtrls)
-            ShowItem(id, FALSE);
+            ShowDlgItem(this, id, FALSE);
         DeleteColumns({kSpectPDA, kParam, kSmoothing, kDerivative});
     }
     FieldSpin(16959, this, LabelFields().GetDef(kUVParam), 1.0);
@@ -374,7 +374,7 @@ BOOL PgSpectExtractPlot::OnSetActive() {
 }
 
 BOOL PgSpectExtractPlot::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 void PgSpectExtractPlot::OnLabelChange() {
@@ -385,10 +385,10 @@ void PgSpectExtractPlot::OnLabelChange() {
 void PgSpectExtractPlot::EnableCtrls() {
     const BOOL labels = IsChecked(16955);
     for (int id : PgSpectraPlot::UVLabelCtrls)
-        EnableItem(id, labels);
+        EnableDlgItem(this, id, labels);
     if (ProjectHasOption(kOption3D))
         for (int id : PgSpectraPlot::MassLabelCtrls)
-            EnableItem(id, labels);
+            EnableDlgItem(this, id, labels);
 }
 
 // --- PgExtractTable ---
@@ -469,7 +469,7 @@ BOOL PgExtractTable::OnSetActive() {
 }
 
 BOOL PgExtractTable::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 BOOL PgExtractTable::OnKillActive() {

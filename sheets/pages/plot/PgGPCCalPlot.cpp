@@ -32,7 +32,7 @@ BOOL PgGPCCalPlot::OnSetActive() {
 }
 
 BOOL PgGPCCalPlot::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 // --- PgViscLawCalPlot ---
@@ -79,5 +79,5 @@ BOOL PgLCCalPlot::OnSetActive() {
 }
 
 BOOL PgLCCalPlot::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }

@@ -165,7 +165,7 @@ BOOL PgDistPlotPage::OnWizardFinish() {
         OnOK();
         return OnKillActive();
     }
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 void PgDistPlotPage::OnChangeDist() {
@@ -183,7 +183,7 @@ void PgDistPlotPage::EnableCtrls() {
         molWeight |= general && name.LoadString(id) && general->m_xField == name;
     }
     for (int id : {kMarkerLines, kMarkerTicks}) {
-        EnableItem(id, molWeight);
+        EnableDlgItem(this, id, molWeight);
         if (!molWeight)
             CheckDlgButton(id, BST_UNCHECKED);
     }
@@ -236,7 +236,7 @@ BOOL PgGPCDistTable::OnSetActive() {
 }
 
 BOOL PgGPCDistTable::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 void PgGPCDistTable::OnEnable() {
@@ -247,5 +247,5 @@ void PgGPCDistTable::OnEnable() {
 void PgGPCDistTable::EnableNumSlices() {
     const BOOL count = IsChecked(kSlicesN);
     for (int id : {16238, 17040, 16470})
-        EnableItem(id, count);
+        EnableDlgItem(this, id, count);
 }

@@ -66,14 +66,14 @@ BOOL PgListing::OnSetActive() {
 }
 
 BOOL PgListing::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 void PgListing::HideUnless(BOOL offered, std::initializer_list<int> ids) {
     if (offered)
         return;
     for (int id : ids) {
-        ShowItem(id, FALSE);
+        ShowDlgItem(this, id, FALSE);
         m_hidden.push_back(id);
     }
 }
@@ -264,7 +264,7 @@ BOOL PgInfo::OnSetActive() {
 }
 
 BOOL PgInfo::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 // Every kind brings its own label: the kind's name.
@@ -284,7 +284,7 @@ void PgInfo::EnableCtrls() {
         return;
     const BOOL layout = !IsChecked(kProjectInfo) && !IsChecked(kCustomFields);
     for (int id : kLayoutCtrls)
-        EnableItem(id, layout);
+        EnableDlgItem(this, id, layout);
 }
 
 // --- PgPlate ---

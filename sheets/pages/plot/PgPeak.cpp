@@ -132,6 +132,6 @@ BOOL PgPeak::OnInitDialog() {
     const CRuntimeClass* cls = m_pDef ? m_pDef->GetRuntimeClass() : nullptr;
     if (cls == RUNTIME_CLASS(DefSSSumPlot) || cls == RUNTIME_CLASS(DefSSRSDPlot) ||
         cls == RUNTIME_CLASS(DefSSOverallRSD))
-        EnableItem(kFlagIds[0], FALSE);
+        EnableDlgItem(this, kFlagIds[0], FALSE);
     return TRUE;
 }

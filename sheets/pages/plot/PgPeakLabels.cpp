@@ -99,7 +99,7 @@ void PgPeakLabels::DoDataExchange(CDataExchange* pDX) {
 
 BOOL PgPeakLabels::OnInitDialog() {
     for (int combo : {19119, 19120, 19121})
-        FillCombo(combo, kMarkerShapes);
+        FillComboLines(this, combo, kMarkerShapes);
     MPreviewPage::OnInitDialog();
     FieldSpin(kMarkerSpin, this, ChromFields().GetDef(kMarkerSizeField), 1.0);
     EnableCtrls();
@@ -122,9 +122,10 @@ void PgPeakLabels::OnChangeEnable() {
 
 void PgPeakLabels::EnableCtrls() {
     const BOOL times = IsChecked(kTimes), names = IsChecked(kNames);
-    EnableItem(kTimeSource, times);
-    EnableItem(kMassTimes, times && ProjectHasOption(kOption3D));
-    EnableItem(kNameSource, names);
-    EnableItem(kLibraryNames, names && (ProjectHasOption(kOption3D) || ProjectHasOption(kOptionSpectra)));
-    EnableItem(kArrows, IsChecked(kArrowStart) || IsChecked(kArrowEnd));
+    EnableDlgItem(this, kTimeSource, times);
+    EnableDlgItem(this, kMassTimes, times && ProjectHasOption(kOption3D));
+    EnableDlgItem(this, kNameSource, names);
+    EnableDlgItem(this, kLibraryNames,
+                  names && (ProjectHasOption(kOption3D) || ProjectHasOption(kOptionSpectra)));
+    EnableDlgItem(this, kArrows, IsChecked(kArrowStart) || IsChecked(kArrowEnd));
 }

@@ -64,7 +64,7 @@ BOOL PgPurity::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     if (m_nFlag)
         for (int id : {17086, 17011, 17012})
-            ShowItem(id, FALSE);
+            ShowDlgItem(this, id, FALSE);
     return TRUE;
 }
 
@@ -73,7 +73,7 @@ BOOL PgPurity::OnSetActive() {
 }
 
 BOOL PgPurity::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 // --- PgZPlotPage ---
@@ -85,7 +85,7 @@ BOOL PgZPlotPage::OnSetActive() {
 }
 
 BOOL PgZPlotPage::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 void PgZPlotPage::ExchangeZPlot(CDataExchange* pDX) {
@@ -105,7 +105,7 @@ void PgZPlotPage::InitZPlot() {
 void PgZPlotPage::EnableZCtrls() {
     const BOOL zPlot = IsChecked(kZPlot);
     for (int id : kZCtrls)
-        EnableItem(id, zPlot);
+        EnableDlgItem(this, id, zPlot);
 }
 
 // --- PgMatchPlot ---
@@ -134,9 +134,9 @@ BOOL PgMatchPlot::OnInitDialog() {
     PgZPlotPage::OnInitDialog();
     InitZPlot();
     if (ProjectHasOption(kOption3D))
-        EnableItem(19113, Environment::HasWiley());
+        EnableDlgItem(this, 19113, Environment::HasWiley());
     else
-        ShowItem(19113, FALSE);
+        ShowDlgItem(this, 19113, FALSE);
     return TRUE;
 }
 
@@ -190,7 +190,7 @@ BOOL PgPatternPlot::OnSetActive() {
 }
 
 BOOL PgPatternPlot::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 void PgPatternPlot::OnChangeEnable() {
@@ -200,8 +200,8 @@ void PgPatternPlot::OnChangeEnable() {
 
 void PgPatternPlot::EnableCtrls() {
     const BOOL rsd = IsChecked(19099);
-    EnableItem(19139, rsd);
-    EnableItem(19140, rsd);
+    EnableDlgItem(this, 19139, rsd);
+    EnableDlgItem(this, 19140, rsd);
 }
 
 // --- PgTriplePlot ---
@@ -240,8 +240,8 @@ BOOL PgTriplePlot::OnInitDialog() {
     if (m_nFlag)
         for (int id :
              {16948, 16049, 16053, 16217, 16915, 16191, 16146, 16467, 16780, 17033, 17034, 17035, 17036})
-            ShowItem(id, FALSE);
-    EnableItem(19114, ProjectHasOption(kOption3D) && Environment::HasWiley());
+            ShowDlgItem(this, id, FALSE);
+    EnableDlgItem(this, 19114, ProjectHasOption(kOption3D) && Environment::HasWiley());
     return TRUE;
 }
 

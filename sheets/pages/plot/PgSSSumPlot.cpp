@@ -227,9 +227,9 @@ void PgSSSumPlot::EnableCtrls() {
     if (!plot)
         return;
     for (int i = 0; i < DefSSSumPlot::LimitLineCount; ++i)
-        EnableItem(kLimitLines[i].edit, plot->m_limitLines[i]);
-    EnableItem(16443, plot->m_fit);
-    EnableItem(17027, plot->m_fit);
+        EnableDlgItem(this, kLimitLines[i].edit, plot->m_limitLines[i]);
+    EnableDlgItem(this, 16443, plot->m_fit);
+    EnableDlgItem(this, 17027, plot->m_fit);
 }
 
 // --- PgSSSumXAxis ---
@@ -268,5 +268,5 @@ BOOL PgSSSumXAxis::OnKillActive() {
 
 void PgSSSumXAxis::EnableCtrls() {
     const DefSSSumPlot* plot = Plot();
-    EnableItem(19127, plot && plot->m_indexAxis == 0);
+    EnableDlgItem(this, 19127, plot && plot->m_indexAxis == 0);
 }

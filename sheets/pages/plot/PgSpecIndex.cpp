@@ -142,10 +142,10 @@ BOOL PgSpecIndex::OnInitDialog() {
     for (const Edit& e : kEdits)
         FieldSpin(e.spin, this, IndexFields().GetDef(e.field), 1.0);
     if (ProjectHasOption(kOption3D))
-        EnableItem(kLibraryHit, Environment::HasWiley());
+        EnableDlgItem(this, kLibraryHit, Environment::HasWiley());
     else
         for (int id : {17099, 17101, 17100, 19114})
-            ShowItem(id, FALSE);
+            ShowDlgItem(this, id, FALSE);
     EnableCtrls();
     return TRUE;
 }
@@ -205,11 +205,11 @@ void PgSpecIndex::OnChangeSmoothing() {
 void PgSpecIndex::EnableCtrls() {
     const BOOL offset = IsChecked(kOffset);
     for (int id : {16189, 16936, 17021})
-        EnableItem(id, offset);
+        EnableDlgItem(this, id, offset);
     const BOOL window = IsChecked(kWindowRange);
     for (int id : {17018, 17019, 17028, 16461, 17016, 17017})
-        EnableItem(id, window);
+        EnableDlgItem(this, id, window);
     const BOOL peaks = IsChecked(kWindowPeaks);
     for (int id : {17022, 16459, 17013})
-        EnableItem(id, peaks);
+        EnableDlgItem(this, id, peaks);
 }

@@ -151,7 +151,7 @@ BOOL PgSpectraPlot::OnSetActive() {
 }
 
 BOOL PgSpectraPlot::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 void PgSpectraPlot::OnChange() {
@@ -169,14 +169,14 @@ void PgSpectraPlot::EnableCtrls() {
     const DefSpectraPlot* plot = Plot();
     const BOOL labels = plot && plot->m_labels;
     for (int id : UVLabelCtrls)
-        EnableItem(id, labels);
+        EnableDlgItem(this, id, labels);
     const BOOL mass = ProjectHasOption(kOption3D);
     for (int id : MassLabelCtrls) {
-        ShowItem(id, mass);
-        EnableItem(id, labels);
+        ShowDlgItem(this, id, mass);
+        EnableDlgItem(this, id, labels);
     }
-    ShowItem(kStructure, mass);
-    EnableItem(kStructure, Environment::HasWiley());
+    ShowDlgItem(this, kStructure, mass);
+    EnableDlgItem(this, kStructure, Environment::HasWiley());
 }
 
 // --- PgSpectraTable ---
@@ -220,7 +220,7 @@ BOOL PgSpectraTable::OnInitDialog() {
         axis = ProjectHasOption(kOptionSpectra) ? kBothAxes : kMassAxis;
     else
         for (int id : {16962, 16965, 16949})
-            ShowItem(id, FALSE);
+            ShowDlgItem(this, id, FALSE);
     CString text;
     text.LoadString(axis);
     SetDlgItemText(17092, text);
@@ -233,7 +233,7 @@ BOOL PgSpectraTable::OnSetActive() {
 }
 
 BOOL PgSpectraTable::OnWizardFinish() {
-    return FinishWithExchange();
+    return MPreviewPage::OnWizardFinish();
 }
 
 // A range with an automatic end always stands; else its start may equal its end but not exceed it.

@@ -375,8 +375,9 @@ TEST_F(DefinitionsTest, DamagedArchivesAreRefused) {
     unknownClass[6] = 'X'; // the class name of the class record
     std::vector<BYTE> badCount = good;
     // The cut-off count, found from the end of the archive: a WORD count and the doubles,
-    // then a WORD count and 8 pens of 16 bytes.
-    const size_t tail = 2 + 8 * 16;
+    // then a WORD count and 8 pens of 16 bytes, then the user's cut-offs (two flags, two
+    // doubles, the spacing).
+    const size_t tail = 2 + 8 * 16 + 4 + 4 + 8 + 8 + 4;
     const size_t cutoffs = 2 + 8 * def.m_cutoffs.size();
     badCount[good.size() - tail - cutoffs] = 0x7F;
 

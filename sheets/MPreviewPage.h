@@ -19,9 +19,6 @@ public:
     // with one that is no project, there are no options.
     static BOOL ProjectHasOption(int option);
 
-    // The page has been committed: nothing is left to apply.
-    void OnOK() override;
-
     UINT m_nTabCaptionId = 0; // string id of the tab text; 0 keeps the template's caption
 
     // Committed: the page has nothing left to apply.

@@ -2,7 +2,7 @@
 // table as it was, Apply shows the changes while the sheet stays open and Cancel after it keeps them, OK
 // carries them in; a table that refuses column sizing opens the layout page with automatic widths fixed;
 // the layout page's fixed-column choice and hidden columns, and a stored count beyond the columns.
-#include "table/interaction/TablePropSheet.h"
+#include "sheets/TablePropSheet.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/ui/controls/MCheckListBox.h"
 #include "platform/win32/kernel/Resource.h"

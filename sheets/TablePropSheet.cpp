@@ -1,4 +1,4 @@
-#include "table/interaction/TablePropSheet.h"
+#include "sheets/TablePropSheet.h"
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "sheets/pages/list/PgTableColumn.h"

@@ -47,3 +47,15 @@ BOOL MPreviewPage::NamedAs(UINT id) const {
     CString name = LoadText(id);
     return m_pDef && !name.IsEmpty() && m_pDef->m_name == name;
 }
+
+void MPreviewPage::EnableItems(std::initializer_list<UINT> ids, BOOL enable) {
+    for (UINT id : ids)
+        if (CWnd* control = GetDlgItem((int)id))
+            control->EnableWindow(enable);
+}
+
+void MPreviewPage::ShowItems(std::initializer_list<UINT> ids, BOOL show) {
+    for (UINT id : ids)
+        if (CWnd* control = GetDlgItem((int)id))
+            control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}

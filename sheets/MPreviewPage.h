@@ -5,6 +5,8 @@
 
 #include "foundation/MPropertyPage.h"
 
+#include <initializer_list>
+
 class DrawDef;
 
 class MPreviewPage : public MPropertyPage {
@@ -34,6 +36,11 @@ protected:
     static CString LoadText(UINT id);
     // Whether the definition is named as string `id` says; never when the host has no such string.
     BOOL NamedAs(UINT id) const;
+    // Whether the definition is of class T or one derived from it.
+    template <class T> bool DefIs() const { return dynamic_cast<const T*>(m_pDef) != nullptr; }
+    // Enables or shows the page's controls of these ids; an id the template lacks is passed over.
+    void EnableItems(std::initializer_list<UINT> ids, BOOL enable);
+    void ShowItems(std::initializer_list<UINT> ids, BOOL show);
 
     DrawDef* m_pDef = nullptr;
     int m_nFlag = 0;

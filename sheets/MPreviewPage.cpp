@@ -119,3 +119,13 @@ void ShowDlgItem(CWnd* page, int id, BOOL show) {
     if (CWnd* item = page->GetDlgItem(id))
         item->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
+
+void EnableItems(CWnd& window, std::initializer_list<UINT> ids, BOOL enable) {
+    for (UINT id : ids)
+        EnableDlgItem(&window, (int)id, enable);
+}
+
+void ShowItems(CWnd& window, std::initializer_list<UINT> ids, BOOL show) {
+    for (UINT id : ids)
+        ShowDlgItem(&window, (int)id, show);
+}

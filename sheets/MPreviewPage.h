@@ -5,6 +5,8 @@
 
 #include "foundation/MPropertyPage.h"
 
+#include <initializer_list>
+
 class DrawDef;
 
 class MPreviewPage : public MPropertyPage {
@@ -39,6 +41,8 @@ protected:
     static CString LoadText(UINT id);
     // Whether the definition is named as string `id` says; never when the host has no such string.
     BOOL NamedAs(UINT id) const;
+    // Whether the definition is of class T or one derived from it.
+    template <class T> bool DefIs() const { return dynamic_cast<const T*>(m_pDef) != nullptr; }
 
     // The three kinds of change a control makes: the page is modified; besides, what the definition looks
     // like changed (the preview repaints), or which data it draws changed (its report group fetches again).
@@ -68,6 +72,8 @@ void DDX_RadioChoice(CDataExchange* pDX, int firstButton, int& choice);
 // Enable or show a control of a page's template; nothing when the host's template lacks it.
 void EnableDlgItem(CWnd* page, int id, BOOL enable);
 void ShowDlgItem(CWnd* page, int id, BOOL show);
+void EnableItems(CWnd& window, std::initializer_list<UINT> ids, BOOL enable);
+void ShowItems(CWnd& window, std::initializer_list<UINT> ids, BOOL show);
 
 // Fills an empty combo box of a page with the lines of string resource `lines`, line k at index k, for
 // combos whose line index is the value they choose.

@@ -160,13 +160,3 @@ int PgListTable::InsertRead(MObArray& read, int index) {
     }
     return inserted;
 }
-
-void EnableItems(CWnd& page, std::initializer_list<UINT> ids, BOOL enable) {
-    for (UINT id : ids)
-        EnableDlgItem(&page, (int)id, enable);
-}
-
-void ShowItems(CWnd& page, std::initializer_list<UINT> ids, BOOL show) {
-    for (UINT id : ids)
-        ShowDlgItem(&page, (int)id, show);
-}

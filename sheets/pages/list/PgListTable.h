@@ -67,7 +67,3 @@ private:
     TableControl m_table{0};
     MObArray* m_list = nullptr;
 };
-
-// Enables, or shows, the dialog items of `page` by the ids given; ids the page lacks are passed over.
-void EnableItems(CWnd& page, std::initializer_list<UINT> ids, BOOL enable);
-void ShowItems(CWnd& page, std::initializer_list<UINT> ids, BOOL show);

@@ -57,11 +57,7 @@ constexpr double kMinPercent = 0.1;
 constexpr double kMaxPercent = 100.0;
 constexpr double kLimitStep = 0.1;
 constexpr double kPercentStep = 1.0;
-constexpr double kAutomatic = -50000.0;
-
-template <class T> bool Is(const DrawDef* def) {
-    return dynamic_cast<const T*>(def) != nullptr;
-}
+constexpr double kAutomatic = DrawDef2D::Automatic;
 
 bool BothAutomatic(double a, double b) {
     return a == kAutomatic && b == kAutomatic;
@@ -100,7 +96,7 @@ DrawDef2D* Pg2DScaling::Plot() const {
 }
 
 bool Pg2DScaling::Calibration() const {
-    return Is<DefLCCalPlot>(m_pDef) || Is<DefGPCCalPlot>(m_pDef);
+    return DefIs<DefLCCalPlot>() || DefIs<DefGPCCalPlot>();
 }
 
 void Pg2DScaling::DoDataExchange(CDataExchange* pDX) {
@@ -145,69 +141,56 @@ BOOL Pg2DScaling::OnInitDialog() {
         FieldSpin(spin, this, fields->GetDef(field), kLimitStep);
     FieldSpin(kPercentSpin, this, fields->GetDef(PageFields::ScalingPct), kPercentStep);
     EnableCtrls();
-    auto enable = [this](std::initializer_list<UINT> ids, BOOL on) {
-        for (UINT id : ids)
-            if (CWnd* control = GetDlgItem((int)id))
-                control->EnableWindow(on);
-    };
-    auto hide = [this](std::initializer_list<UINT> ids) {
-        for (UINT id : ids)
-            if (CWnd* control = GetDlgItem((int)id))
-                control->ShowWindow(SW_HIDE);
-    };
-    bool peaks = Is<DefChrom>(m_pDef) || Calibration();
+    bool peaks = DefIs<DefChrom>() || Calibration();
     if (!peaks)
-        enable({kPeakFrame, kPeakScaling, kPeakScaling2, kPeakScaling3, kPeakScaling4, kPeakScaling5,
-                kPercent, kPercentSpin},
-               FALSE);
+        EnableItems(*this,
+                    {kPeakFrame, kPeakScaling, kPeakScaling2, kPeakScaling3, kPeakScaling4, kPeakScaling5,
+                     kPercent, kPercentSpin},
+                    FALSE);
     if (Calibration()) {
         SetDlgItemText(kPeakScaling, LoadText(kCalScale1Text));
         SetDlgItemText(kPeakScaling2, LoadText(kCalScale2Text));
-        hide({kPeakScaling3, kPeakScaling4, kPeakScaling5, kPercent, kPercentSpin});
+        ShowItems(*this, {kPeakScaling3, kPeakScaling4, kPeakScaling5, kPercent, kPercentSpin}, FALSE);
     }
-    bool suitability = Is<DefSSRSDPlot>(m_pDef) || Is<DefSSOverallRSD>(m_pDef);
+    bool suitability = DefIs<DefSSRSDPlot>() || DefIs<DefSSOverallRSD>();
     if (suitability)
-        enable({kXMinLabel, kXMaxLabel, kXMin, kXMax, kXMinSpin, kXMaxSpin}, FALSE);
-    enable({kCurrentValues}, m_nFlag);
-    if (Is<DefContour>(m_pDef) || suitability)
-        enable({kNormFrame, kXAuto, kYAuto, kPlainY, kNormalisedY, kYAutoOption, kNormValue}, FALSE);
-    if (Is<DefGPCDistPlot>(m_pDef))
-        enable({kPlainY, kNormalisedY, kYAutoOption, kNormValue}, FALSE);
+        EnableItems(*this, {kXMinLabel, kXMaxLabel, kXMin, kXMax, kXMinSpin, kXMaxSpin}, FALSE);
+    EnableItems(*this, {kCurrentValues}, m_nFlag);
+    if (DefIs<DefContour>() || suitability)
+        EnableItems(*this, {kNormFrame, kXAuto, kYAuto, kPlainY, kNormalisedY, kYAutoOption, kNormValue},
+                    FALSE);
+    if (DefIs<DefGPCDistPlot>())
+        EnableItems(*this, {kPlainY, kNormalisedY, kYAutoOption, kNormValue}, FALSE);
     return TRUE;
 }
 
 void Pg2DScaling::EnableCtrls() {
-    auto enable = [this](std::initializer_list<UINT> ids, BOOL on) {
-        for (UINT id : ids)
-            if (CWnd* control = GetDlgItem((int)id))
-                control->EnableWindow(on);
-    };
     bool yAuto = IsDlgButtonChecked(kYAuto) == BST_CHECKED;
-    enable({kYMin, kYMax, kYMinSpin, kYMaxSpin}, !yAuto);
+    EnableItems(*this, {kYMin, kYMax, kYMinSpin, kYMaxSpin}, !yAuto);
     // A size-exclusion distribution is never normalised.
-    if (Is<DefGPCDistPlot>(m_pDef))
+    if (DefIs<DefGPCDistPlot>())
         yAuto = false;
     if (yAuto) {
         bool plain = IsDlgButtonChecked(kPlainY) == BST_CHECKED;
         bool normalised = IsDlgButtonChecked(kNormalisedY) == BST_CHECKED;
-        enable({kPlainY, kNormalisedY}, TRUE);
-        enable({kYAutoOption}, plain);
+        EnableItems(*this, {kPlainY, kNormalisedY}, TRUE);
+        EnableItems(*this, {kYAutoOption}, plain);
         if (!plain)
             CheckDlgButton(kYAutoOption, BST_UNCHECKED);
-        enable({kNormValue, kNormSpin}, normalised);
+        EnableItems(*this, {kNormValue, kNormSpin}, normalised);
         // A normalised y needs fixed x limits.
-        enable({kXAuto}, !normalised);
+        EnableItems(*this, {kXAuto}, !normalised);
         if (normalised)
             CheckDlgButton(kXAuto, BST_UNCHECKED);
     } else {
-        enable({kPlainY, kNormalisedY, kYAutoOption, kNormValue, kNormSpin}, FALSE);
-        enable({kXAuto}, TRUE);
+        EnableItems(*this, {kPlainY, kNormalisedY, kYAutoOption, kNormValue, kNormSpin}, FALSE);
+        EnableItems(*this, {kXAuto}, TRUE);
     }
     bool xAuto = IsDlgButtonChecked(kXAuto) == BST_CHECKED;
-    enable({kXMin, kXMax, kXMinSpin, kXMaxSpin}, !xAuto);
+    EnableItems(*this, {kXMin, kXMax, kXMinSpin, kXMaxSpin}, !xAuto);
     DrawDef2D* plot = Plot();
-    enable({kPercent, kPercentSpin}, plot && plot->m_yScaling == kPercentMode);
-    enable({kCurrentValues}, !(xAuto && IsDlgButtonChecked(kYAuto) == BST_CHECKED) && m_nFlag);
+    EnableItems(*this, {kPercent, kPercentSpin}, plot && plot->m_yScaling == kPercentMode);
+    EnableItems(*this, {kCurrentValues}, !(xAuto && IsDlgButtonChecked(kYAuto) == BST_CHECKED) && m_nFlag);
 }
 
 void Pg2DScaling::OnChange() {

@@ -1,5 +1,6 @@
 #include "sheets/pages/look/Pg3DScaling.h"
 
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/ui/FieldExchange.h"
 #include "sheets/MPreviewSheet.h"
 #include "sheets/PageFields.h"
@@ -15,7 +16,7 @@ enum : UINT {
     kZRangeMessage = 16769,
 };
 constexpr double kStep = 0.1;
-constexpr double kAutomatic = -50000.0;
+constexpr double kAutomatic = DrawDef2D::Automatic;
 
 // Edit, spin and field of each limit, in the order of Limits().
 struct Limit {
@@ -84,8 +85,7 @@ BOOL Pg3DScaling::OnInitDialog() {
     if (const FieldDefs* fields = PageFields::Box3D(m_pDef))
         for (const Limit& limit : kLimits)
             FieldSpin(limit.spin, this, fields->GetDef(limit.field), kStep);
-    if (CWnd* current = GetDlgItem(kCurrentValues))
-        current->EnableWindow(m_nFlag);
+    EnableItems(*this, {kCurrentValues}, m_nFlag);
     return TRUE;
 }
 

@@ -25,7 +25,7 @@ enum : UINT {
     kTickRangeMessage = 16831,
 };
 constexpr double kStep = 1.0;
-constexpr double kAutomatic = -50000.0;
+constexpr double kAutomatic = DrawDef2D::Automatic;
 
 // The tick marks' controls that follow the tick-mark check: spins, edits and labels.
 constexpr UINT kTickControls[] = {16251, 16252, 16253, 16243, 16244, 16245, 16246,

@@ -211,24 +211,23 @@ void PgFont::DisableFonts() {
         buttons.Enable(fonts, FALSE);
         ChoiceButtons::Move(current, fonts, to);
     };
-    const DrawDef* def = m_pDef;
     if (m_nFlag != 0) {
-        if (Is<DefContour>(def))
+        if (DefIs<DefContour>())
             leaveOut({4}, 3);
         return;
     }
-    if (Is<DefChrom>(def)) {
+    if (DefIs<DefChrom>()) {
         if (NamedAs(kSingleChromName))
             leaveOut({0, 1}, 2);
         leaveOut({5, 6}, 4);
-    } else if (Is<DefSpecIndex>(def)) {
+    } else if (DefIs<DefSpecIndex>()) {
         leaveOut({2, 3}, 1);
-    } else if (Is<DefTable>(def)) {
+    } else if (DefIs<DefTable>()) {
         leaveOut({4}, 3);
-    } else if (Is<DefInstMth>(def) || Is<DefProcMth>(def) || Is<DefMthSet>(def) || Is<DefSampleSetMth>(def) ||
-               Is<DefVial>(def)) {
+    } else if (DefIs<DefInstMth>() || DefIs<DefProcMth>() || DefIs<DefMthSet>() || DefIs<DefSampleSetMth>() ||
+               DefIs<DefVial>()) {
         leaveOut({3}, 2);
-    } else if (Is<DefSSRSDPlot>(def)) {
+    } else if (DefIs<DefSSRSDPlot>()) {
         leaveOut({1}, 0);
     }
 }
@@ -244,10 +243,8 @@ BOOL PgFont::OnInitDialog() {
     ChoiceButtons buttons = Buttons();
     EnumDefs names = DefLook::FontNames(m_pDef);
     buttons.ShowNames(names, false);
-    if (!Is<DefPlate>(m_pDef) && names.GetSize() < 2)
-        for (UINT id : {kFontButtons[0], (UINT)kFontFrame})
-            if (CWnd* control = GetDlgItem((int)id))
-                control->ShowWindow(SW_HIDE);
+    if (!DefIs<DefPlate>() && names.GetSize() < 2)
+        ShowItems(*this, {kFontButtons[0], kFontFrame}, FALSE);
     m_sample.SubclassDlgItem(kSample, this);
     DisableFonts();
     buttons.Check(CurrentIndex());

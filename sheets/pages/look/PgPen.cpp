@@ -40,10 +40,6 @@ constexpr int kMaxWidth = 1000;
 constexpr std::array<UINT, 16> kPenButtons = {16163, 16164, 16165, 16166, 16170, 16172, 16173, 16175,
                                               16178, 16179, 16180, 16181, 16182, 16183, 16184, 16186};
 
-template <class T> bool Is(const DrawDef* def) {
-    return dynamic_cast<const T*>(def) != nullptr;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(PgPen, MPreviewPage)
@@ -111,13 +107,11 @@ BOOL PgPen::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     SendDlgItemMessage(kWidthSpin, UDM_SETRANGE32, 0, kMaxWidth);
     if (m_nFlag == 0)
-        if (CWnd* further = GetDlgItem(kFurther))
-            further->ShowWindow(SW_HIDE);
-    if (Is<DrawDef2D>(m_pDef))
+        ShowItems(*this, {kFurther}, FALSE);
+    if (DefIs<DrawDef2D>())
         SetDlgItemText(kHeadColor, LoadText(kPlotHeadText));
-    if (Is<DefPlate>(m_pDef))
-        if (CWnd* head = GetDlgItem(kHeadColor))
-            head->ShowWindow(SW_HIDE);
+    if (DefIs<DefPlate>())
+        ShowItems(*this, {kHeadColor}, FALSE);
     return TRUE;
 }
 
@@ -130,11 +124,11 @@ void PgPen::DisablePens() {
     };
     const DrawDef* def = m_pDef;
     if (m_nFlag != 0) {
-        if (Is<DefPurity>(def))
+        if (DefIs<DefPurity>())
             leaveOut({3}, 4);
         return;
     }
-    if (Is<DefChrom>(def)) {
+    if (DefIs<DefChrom>()) {
         leaveOut({3}, 2);
         leaveOut({6, 7}, 5);
         // Pens 2 to 4 all go: the pen left is the one before them.
@@ -152,15 +146,17 @@ void PgPen::DisablePens() {
         bool overlaid = gpc->m_multiCurve == 0;
         buttons.Enable({5}, !overlaid);
         buttons.Enable({3}, overlaid);
-        ChoiceButtons::Move(current, overlaid ? std::initializer_list<int>{5} : std::initializer_list<int>{3},
-                            overlaid ? 4 : 2);
-    } else if (Is<DefGPCDistPlot>(def) || Is<DefGPCVLawPlot>(def) || Is<DefGPCGenDistPlot>(def)) {
+        if (overlaid)
+            ChoiceButtons::Move(current, {5}, 4);
+        else
+            ChoiceButtons::Move(current, {3}, 2);
+    } else if (DefIs<DefGPCDistPlot>() || DefIs<DefGPCVLawPlot>() || DefIs<DefGPCGenDistPlot>()) {
         leaveOut({3}, 2);
-    } else if (Is<DefSSRSDPlot>(def) || Is<DefSSSumPlot>(def)) {
+    } else if (DefIs<DefSSRSDPlot>() || DefIs<DefSSSumPlot>()) {
         leaveOut({1}, 0);
-    } else if (Is<DefSpectraPlot>(def)) {
+    } else if (DefIs<DefSpectraPlot>()) {
         leaveOut({3, 4, 5}, 2);
-    } else if (Is<DefPatternPlot>(def) || Is<DefPatternChrom>(def)) {
+    } else if (DefIs<DefPatternPlot>() || DefIs<DefPatternChrom>()) {
         leaveOut({3}, 2);
     }
 }
@@ -182,13 +178,10 @@ void PgPen::EnableCtrls() {
     DefLook look = DefLook::Of(m_pDef);
     bool opaque = !Transparent();
     // A colour the definition does not have cannot be chosen.
-    if (CWnd* back = GetDlgItem(kBackColor))
-        back->EnableWindow(opaque && look.background);
-    if (CWnd* head = GetDlgItem(kHeadColor))
-        head->EnableWindow(opaque && look.headerBackground);
+    EnableItems(*this, {kBackColor}, opaque && look.background);
+    EnableItems(*this, {kHeadColor}, opaque && look.headerBackground);
     if (m_nFlag == 1)
-        if (CWnd* further = GetDlgItem(kFurther))
-            further->EnableWindow(opaque && look.further);
+        EnableItems(*this, {kFurther}, opaque && look.further);
 }
 
 void PgPen::OnDataChanged() {
@@ -205,7 +198,7 @@ void PgPen::OnPenColor() {
 void PgPen::OnBkgndColor() {
     DefLook look = DefLook::Of(m_pDef);
     // A table takes its backgrounds only from the solid colours.
-    DWORD flags = Is<DefTable>(m_pDef) ? CC_SOLIDCOLOR | CC_PREVENTFULLOPEN : 0;
+    DWORD flags = DefIs<DefTable>() ? CC_SOLIDCOLOR | CC_PREVENTFULLOPEN : 0;
     if (!look.background || !PickColor(*look.background, flags))
         return;
     RedrawControl(kBackColor);
@@ -214,7 +207,7 @@ void PgPen::OnBkgndColor() {
 
 void PgPen::OnHeadBkgndColor() {
     DefLook look = DefLook::Of(m_pDef);
-    DWORD flags = Is<DefTable>(m_pDef) ? CC_SOLIDCOLOR | CC_PREVENTFULLOPEN : 0;
+    DWORD flags = DefIs<DefTable>() ? CC_SOLIDCOLOR | CC_PREVENTFULLOPEN : 0;
     if (!look.headerBackground || !PickColor(*look.headerBackground, flags))
         return;
     RedrawControl(kHeadColor);

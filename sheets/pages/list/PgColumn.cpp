@@ -1,5 +1,7 @@
 #include "sheets/pages/list/PgColumn.h"
 
+#include "sheets/MPreviewPage.h"
+
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/ui/FieldExchange.h"

@@ -16,9 +16,8 @@ namespace zvr::host {
 
 namespace {
 
-constexpr int kMinSize = 500;       // thousandths of an inch
-constexpr int kMaxSize = 40000;     // a large plotter page
-constexpr double kMaxPixels = 64e6; // keeps a PNG's bitmap within a few hundred megabytes
+constexpr int kMinSize = 500;   // thousandths of an inch
+constexpr int kMaxSize = 40000; // a large plotter page
 
 bool ParseUnsigned(const char* text, uint64_t max, uint64_t& value) {
     if (!std::isdigit(static_cast<unsigned char>(*text)))
@@ -239,7 +238,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
             return false;
         }
         const double pixels = double(width) * dpi / 1000.0 * (double(height) * dpi / 1000.0);
-        if (format == OutputFormat::Png && pixels > kMaxPixels) {
+        if (format == OutputFormat::Png && pixels > kMaxPngPixels) {
             error = "the PNG would be too large: lower --dpi or --size";
             return false;
         }

@@ -1,9 +1,9 @@
 #include "host/ReportJob.h"
 
 #include "host/PageWriter.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/windows/CWnd.h"
@@ -11,14 +11,17 @@
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
+#include "report/engine/RptMethod.h"
 #include "report/output/RgProgressDlg.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace zvr::host {
@@ -89,8 +92,8 @@ private:
         GetDlgItemText(IdGroupName, group);
         GetDlgItemText(IdGroupAction, action);
         if (m_terminal) {
-            std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(IdReportBar).c_str(), Bar(IdGroupBar).c_str(),
-                         (LPCTSTR)group, (LPCTSTR)action);
+            std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(IdReportBar).c_str(),
+                         Bar(IdGroupBar).c_str(), (LPCTSTR)group, (LPCTSTR)action);
         } else if (group != m_shownGroup) {
             m_shownGroup = group;
             if (!group.IsEmpty())
@@ -127,19 +130,36 @@ public:
     }
 };
 
-// The page played onto a white bitmap at `dpi` and written as a PNG.
-bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi) {
+// The user who runs the report: the login's name, or the account's when no login names it.
+std::string UserName() {
+    if (const char* user = std::getenv("USER"); user && *user)
+        return user;
+    const passwd* account = getpwuid(getuid());
+    return account && account->pw_name ? account->pw_name : "";
+}
+
+// The page played onto a white bitmap at `dpi`, the page's size rounded to whole pixels, and
+// written as a PNG that says that resolution, so that it prints at the page's size.
+bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi, std::string& error) {
     HENHMETAFILE emf = gen.ResolvePgNum(page);
     if (!emf)
         return false;
     CRect frame;
     CSize size;
     gen.GetEMFBounds(emf, frame, size);
-    const int width = std::max(size.cx * dpi / 1000, 1), height = std::max(size.cy * dpi / 1000, 1);
-    HBITMAP bitmap = PageWriter::PlayOnWhite(emf, width, height);
-    const bool saved = bitmap && zvr::win32::SaveBitmapAsPng(bitmap, path.c_str());
-    if (bitmap)
-        DeleteObject(bitmap);
+    const auto pixels = [dpi](long thousandths) {
+        return std::max(static_cast<int>(std::lround(thousandths * dpi / 1000.0)), 1);
+    };
+    const int width = pixels(size.cx), height = pixels(size.cy);
+    bool saved = false;
+    if (double(width) * height > CommandLine::kMaxPngPixels) {
+        error = "the PNG would be too large: lower --dpi";
+    } else {
+        HBITMAP bitmap = PageWriter::PlayOnWhite(emf, width, height);
+        saved = bitmap && zvr::win32::SaveBitmapAsPng(bitmap, path.c_str(), dpi);
+        if (bitmap)
+            DeleteObject(bitmap);
+    }
     DeleteEnhMetaFile(emf);
     return saved;
 }
@@ -147,12 +167,14 @@ bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi) {
 // One PNG per page: FILE.png for a single page, else FILE-1.png to FILE-N.png. The pages of an
 // earlier, longer report under these names are removed, so that the files that stand there
 // are this report's pages alone; `wrote` names the files written.
-bool WritePngPages(RgRepGen& gen, const std::string& output, std::string& wrote, std::string& error) {
+bool WritePngPages(RgRepGen& gen, const std::string& output, int dpi, std::string& wrote,
+                   std::string& error) {
     const int pages = gen.NumPages();
     for (int page = 1; page <= pages; ++page) {
         const std::string path = PageWriter::PagePath(output, page, pages);
-        if (!WritePng(gen, page, path, 150)) {
-            error = "cannot write " + path;
+        if (!WritePng(gen, page, path, dpi, error)) {
+            if (error.empty())
+                error = "cannot write " + path;
             return false;
         }
     }
@@ -164,7 +186,8 @@ bool WritePngPages(RgRepGen& gen, const std::string& output, std::string& wrote,
             break;
     }
     wrote = pages == 1 ? output
-                       : PageWriter::PagePath(output, 1, pages) + " to " + PageWriter::PagePath(output, pages, pages);
+                       : PageWriter::PagePath(output, 1, pages) + " to " +
+                             PageWriter::PagePath(output, pages, pages);
     return true;
 }
 
@@ -182,7 +205,7 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         return Failed;
     }
     Project project({1, 2, 3, 4, 5, 12, 13});
-    gen.SetUserNameTypeProj(std::getenv("USER") ? std::getenv("USER") : "", "Analyst", &project, "");
+    gen.SetUserNameTypeProj(UserName().c_str(), "Analyst", &project, "");
     gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
     for (unsigned one : ids) {
         if (dbClass == DbSampleSet) {
@@ -223,7 +246,7 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0;
         break;
     case OutputFormat::Png:
-        written = WritePngPages(gen, output, wrote, error);
+        written = WritePngPages(gen, output, m_dpi, wrote, error);
         break;
     case OutputFormat::None:
         written = false;

@@ -5,13 +5,13 @@
 #include "host/ChromPlotJob.h"
 #include "host/CommandLine.h"
 #include "host/DatabaseList.h"
-#include "host/reportmethods/DemoSetup.h"
 #include "host/HostResources.h"
 #include "host/MapPlotJob.h"
 #include "host/PageWriter.h"
-#include "host/SheetJob.h"
 #include "host/PlotJobs.h"
 #include "host/ReportJob.h"
+#include "host/SheetJob.h"
+#include "host/reportmethods/DemoSetup.h"
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlConnection.h"
@@ -224,7 +224,8 @@ int Draw(const CommandLine& command) {
 int Report(const CommandLine& command) {
     std::string error;
     const ReportJob::Status status =
-        ReportJob().Run(command.report, command.idClass, command.ids, command.output, command.format, error);
+        ReportJob(command.dpi)
+            .Run(command.report, command.idClass, command.ids, command.output, command.format, error);
     if (status == ReportJob::Failed)
         return Fail(error);
     return status;

@@ -2,9 +2,9 @@
 
 #include "graphics/spectra/GrStick.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/types/Missing.h"
 
@@ -116,6 +116,7 @@ bool MatchDrawable::LoadHit(int k, CObject* hitObject, int resultType) {
         m_hitGrobs[k] = new GrCurve;
         if (s->Fetch(hit->m_ident) != 0)
             return false;
+        ScaleToPeak(*s);
         m_hitGrobs[k]->Init(s->Data(), 1, 0);
         return true;
     }
@@ -123,6 +124,8 @@ bool MatchDrawable::LoadHit(int k, CObject* hitObject, int resultType) {
     unsigned number = hit->m_library;
     MSSpectrum* s = MSSpectrum::MakeAndFetch(ident, number);
     m_hitSpectra[k] = s;
+    if (s)
+        ScaleToPeak(*s);
     if (s && s->IsKindOf(RUNTIME_CLASS(MSSpectrumWiley))) {
         auto* structure = new GrTmdSpectrum;
         structure->SetSpectrum(s, kMissingLong, kMissingLong);
@@ -134,6 +137,13 @@ bool MatchDrawable::LoadHit(int k, CObject* hitObject, int resultType) {
         return false;
     m_hitGrobs[k]->Init(s->Data(), 1, 0);
     return true;
+}
+
+// A library spectrum is stored normalised: scaled to the peak's spectrum, it lies over it and
+// the two compare point by point on the plot's one scale.
+void MatchDrawable::ScaleToPeak(Spectrum& hit) const {
+    if (m_peakSpectrum)
+        hit.ScaleTo(*m_peakSpectrum);
 }
 
 void MatchDrawable::DrawViewport(CDC* dc) {

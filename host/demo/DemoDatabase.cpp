@@ -17,6 +17,16 @@ constexpr double kUnset = -50000.0;
 
 const char kLibraryDate[] = "2025-11-03 09:00:00";
 
+// The demo's peak shapes are sized for a detector in millivolts; a diode array reads absorbance,
+// where the same shapes give peaks of some tenths of an absorbance unit.
+constexpr double kAbsorbancePerMillivolt = 1e-3;
+
+// The unit of a channel by its chromatogram type: mass spectra count ions, diode arrays read
+// absorbance, the other detectors millivolts.
+const char* UnitsOf(int chromType) {
+    return chromType == 4 ? "counts" : chromType == 3 ? "AU" : "mV";
+}
+
 // A compound's UV absorbance at a wavelength: two or three bands fixed by the compound.
 double UvAbsorbance(int compound, double nm) {
     const int c = compound < 0 ? 7 : compound;
@@ -223,8 +233,7 @@ DemoBuilder::Run DemoBuilder::Acquire(int64_t injection, const std::string& name
     Run run;
     run.shapes = shapes;
     run.signal = MakeChromatogram(shapes, base, 0.0, runTime, points, m_rng);
-    run.chromId =
-        Chromatogram(injection, name, chromType, run.signal, runTime, chromType == 4 ? "counts" : "mV");
+    run.chromId = Chromatogram(injection, name, chromType, run.signal, runTime, UnitsOf(chromType));
     run.resultId = Result(run.chromId, resultType, name + " result");
     run.peaks = Integrate(run.signal, shapes);
     return run;
@@ -255,11 +264,13 @@ std::string DemoStructure(const std::string& name) {
     std::string atoms, bonds;
     int n = 0;
     auto atom = [&](const char* element, double x, double y) {
-        atoms += (atoms.empty() ? "" : ";") + std::string(element) + "," + std::to_string(x) + "," + std::to_string(y);
+        atoms += (atoms.empty() ? "" : ";") + std::string(element) + "," + std::to_string(x) + "," +
+                 std::to_string(y);
         return n++;
     };
     auto bond = [&](int a, int b, int order) {
-        bonds += (bonds.empty() ? "" : ";") + std::to_string(a) + "-" + std::to_string(b) + ":" + std::to_string(order);
+        bonds += (bonds.empty() ? "" : ";") + std::to_string(a) + "-" + std::to_string(b) + ":" +
+                 std::to_string(order);
     };
     const bool pyrimidine = name == "Uracil" || name == "Caffeine";
     auto ring = [&](double cx, double cy) {
@@ -348,9 +359,9 @@ void DemoBuilder::Library() {
         m_w.Insert(
             "INSERT INTO zelvar.msulibspectrum (id, dated, library_id, name, formula, mol_weight, structure, "
             "points, x_data, y_data) VALUES (?, ?, 2, ?, '', ?, ?, ?, ?, ?)",
-            {int64_t{c + 1}, kLibraryDate, CompoundName(c), mass.back() - 1.0, Blob{DemoStructure(CompoundName(c))},
-             I(mass.size()),
-             Blob::Doubles(mass), Blob::Doubles(intensity)});
+            {int64_t{c + 1}, kLibraryDate, CompoundName(c), mass.back() - 1.0,
+             Blob{DemoStructure(CompoundName(c))}, I(mass.size()), Blob::Doubles(mass),
+             Blob::Doubles(intensity)});
     }
 }
 
@@ -518,24 +529,25 @@ void DemoBuilder::DissolutionSet(int64_t project, int64_t instMeth, int64_t setM
         int vessels;
         double minutes; // to release 63 %
     };
-    const std::vector<Bath> baths = m_small ? std::vector<Bath>{{"A", 1, 12.0}}
-                                            : std::vector<Bath>{{"A", 3, 12.0}, {"B", 2, 20.0}};
+    const std::vector<Bath> baths =
+        m_small ? std::vector<Bath>{{"A", 1, 12.0}} : std::vector<Bath>{{"A", 3, 12.0}, {"B", 2, 20.0}};
     int vialNo = 1;
     for (const Bath& bath : baths) {
         for (int vessel = 1; vessel <= bath.vessels; ++vessel) {
             const double rate = bath.minutes * m_rng.Uniform(0.9, 1.1);
             for (int t : minutes) {
                 const double released = 1.0 - std::exp(-t / rate);
-                const std::string name = std::string("Bath ") + bath.letter + " vessel " + std::to_string(vessel) +
-                                         " at " + std::to_string(t) + " min";
+                const std::string name = std::string("Bath ") + bath.letter + " vessel " +
+                                         std::to_string(vessel) + " at " + std::to_string(t) + " min";
                 const int64_t vial = Vial(set, vialNo++, name, 0, 0.0, std::to_string(t) + " min");
                 m_w.Insert("UPDATE vial SET vessel = ?, vessel_no = ?, sampling_time = ? WHERE id = ?",
                            {std::string(bath.letter), int64_t{vessel}, static_cast<double>(t), vial});
                 // One channel throughout, so that a profile joins the samplings of its vessel.
-                Run run = Acquire(Injection(vial, 1, instMeth, runTime), "UV 254 nm", 2, 1, Scaled(shapes, released),
-                                  runTime, base, Points());
+                Run run = Acquire(Injection(vial, 1, instMeth, runTime), "UV 254 nm", 2, 1,
+                                  Scaled(shapes, released), runTime, base, Points());
                 StorePeaks(run);
-                m_w.Insert("UPDATE peak SET pct_amount = ? WHERE result_id = ?", {100.0 * released, run.resultId});
+                m_w.Insert("UPDATE peak SET pct_amount = ? WHERE result_id = ?",
+                           {100.0 * released, run.resultId});
             }
         }
     }
@@ -555,11 +567,11 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
         const std::vector<PeakShape> shapes = RandomPeaks(m_rng.Int(5, 10), 0.0, runTime, m_rng);
         std::vector<PeakShape> at254 = shapes;
         for (PeakShape& p : at254) {
-            p.area *= UvAbsorbance(CompoundIndex(p.name), 254.0);
+            p.area *= UvAbsorbance(CompoundIndex(p.name), 254.0) * kAbsorbancePerMillivolt;
         }
         const int64_t vial = Vial(set, v, "Mixture " + std::to_string(v), 0, 0.0, "");
         Run run = Acquire(Injection(vial, 1, instMeth, runTime), "PDA 254 nm", 3, 3, at254, runTime,
-                          RandomBaseline(0.2), Points());
+                          RandomBaseline(0.2 * kAbsorbancePerMillivolt), Points());
         // The grid: each peak's elution profile times its spectrum, plus noise.
         std::vector<double> x(times);
         std::vector<float> grid(times * nm.size());
@@ -571,7 +583,7 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
                     a +=
                         p.area * Emg(x[i], p.mu, p.sigma, p.tau) * UvAbsorbance(CompoundIndex(p.name), nm[j]);
                 }
-                grid[i * nm.size() + j] = static_cast<float>(a);
+                grid[i * nm.size() + j] = static_cast<float>(a * kAbsorbancePerMillivolt);
             }
         }
         m_w.Insert(
@@ -606,8 +618,8 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
                 m_w.Insert(
                     "INSERT INTO peakpurity (peak_id, pass, time, purity, purity_curve, threshold_curve) "
                     "VALUES (?, ?, ?, ?, ?, ?)",
-                    {run.peakIds[k], int64_t{pass}, p.apexTime + (pass - 0.5) * width, m_rng.Uniform(0.1, 2.0),
-                     Blob::Doubles(purity), Blob::Doubles(threshold)});
+                    {run.peakIds[k], int64_t{pass}, p.apexTime + (pass - 0.5) * width,
+                     m_rng.Uniform(0.1, 2.0), Blob::Doubles(purity), Blob::Doubles(threshold)});
             }
             const auto row =
                 static_cast<size_t>(std::clamp(std::round(s.mu / runTime * static_cast<double>(times - 1)),
@@ -845,8 +857,8 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
     }
     const double factor = referenceSum > 0.0 ? sampleSum / referenceSum : 1.0;
     auto rsd = [&](double x, double scale) {
-        return scale * (0.8 + 4.0 * 0.05 * referenceMax / (std::max(at(reference.signal, x), 0.0) +
-                                                              0.05 * referenceMax));
+        return scale * (0.8 + 4.0 * 0.05 * referenceMax /
+                                  (std::max(at(reference.signal, x), 0.0) + 0.05 * referenceMax));
     };
     std::vector<std::vector<double>> curves(9);
     auto add = [&](size_t kind, double x, double y) { curves[kind].insert(curves[kind].end(), {x, y}); };
@@ -890,24 +902,25 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
             regionOpen = false;
         } else if (regionOpen && regions.back().kind == kind) {
             regions.back().end = t[i];
-            regions.back().extreme = kind == 0 ? std::min(regions.back().extreme, norm)
-                                               : std::max(regions.back().extreme, norm);
+            regions.back().extreme =
+                kind == 0 ? std::min(regions.back().extreme, norm) : std::max(regions.back().extreme, norm);
         } else {
             regions.push_back({t[i], t[i], kind, norm});
             regionOpen = true;
         }
     }
-    const int64_t id =
-        m_w.Insert("INSERT INTO sweep (result_id, name, status, norm_mode, norm_value1, norm_value2, "
-                   "norm_value3, rsd_value, rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, "
-                   "upper_limit, ref_chrom_id, label) VALUES (?, 'Pattern 1', 0, 1, ?, 0.0, 0.0, ?, ?, ?, 1, 1, ?, ?, "
-                   "?, 'Last standard of the set')",
-                   {sample.resultId, factor, rsd(0.0, 1.0), rsd(0.0, 0.8), kOffsetLimit, kLower, kUpper,
-                    reference.chromId});
+    const int64_t id = m_w.Insert(
+        "INSERT INTO sweep (result_id, name, status, norm_mode, norm_value1, norm_value2, "
+        "norm_value3, rsd_value, rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, "
+        "upper_limit, ref_chrom_id, label) VALUES (?, 'Pattern 1', 0, 1, ?, 0.0, 0.0, ?, ?, ?, 1, 1, ?, ?, "
+        "?, 'Last standard of the set')",
+        {sample.resultId, factor, rsd(0.0, 1.0), rsd(0.0, 0.8), kOffsetLimit, kLower, kUpper,
+         reference.chromId});
     for (size_t k = 0; k < regions.size(); ++k) {
-        m_w.Insert("INSERT INTO sweepregion (sweep_id, seq, start_time, end_time, limit_kind, extreme) "
-                   "VALUES (?, ?, ?, ?, ?, ?)",
-                   {id, I(k), regions[k].start, regions[k].end, int64_t{regions[k].kind}, regions[k].extreme});
+        m_w.Insert(
+            "INSERT INTO sweepregion (sweep_id, seq, start_time, end_time, limit_kind, extreme) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {id, I(k), regions[k].start, regions[k].end, int64_t{regions[k].kind}, regions[k].extreme});
     }
     for (size_t kind = 0; kind < curves.size(); ++kind) {
         m_w.Insert("INSERT INTO sweepcurve (sweep_id, kind, points) VALUES (?, ?, ?)",
@@ -920,7 +933,8 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
         ay1.push_back(rsd(p.apexTime, 0.8));
     }
     for (const IntegratedPeak& p : sample.peaks) {
-        const bool inPattern = std::any_of(ax.begin(), ax.end(), [&](double x) { return std::abs(x - p.apexTime) < 0.1; });
+        const bool inPattern =
+            std::any_of(ax.begin(), ax.end(), [&](double x) { return std::abs(x - p.apexTime) < 0.1; });
         if (!inPattern) {
             bx.push_back(p.apexTime);
         }
@@ -933,8 +947,10 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
         both.insert(both.end(), x.begin(), x.end());
         return both;
     };
-    const std::vector<std::pair<size_t, std::vector<double>>> lists{
-        {ax.size(), a}, {bx.size(), bx}, {lowerX.size(), positions(lowerX)}, {upperX.size(), positions(upperX)}};
+    const std::vector<std::pair<size_t, std::vector<double>>> lists{{ax.size(), a},
+                                                                    {bx.size(), bx},
+                                                                    {lowerX.size(), positions(lowerX)},
+                                                                    {upperX.size(), positions(upperX)}};
     for (size_t list = 0; list < lists.size(); ++list) {
         m_w.Insert("INSERT INTO sweeplist (sweep_id, list, count, data) VALUES (?, ?, ?, ?)",
                    {id, I(list), I(lists[list].first), Blob::Doubles(lists[list].second)});
@@ -978,17 +994,21 @@ void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
     };
     int64_t seq = 0;
     for (const auto& inst : insts)
-        m_w.Insert("INSERT INTO chromsysinst (chromsysconfig_id, seq, type, name, model, serial_no, firmware, "
-                   "address) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   {std::string(inst[0]), ++seq, std::string(inst[1]), std::string(inst[2]), std::string(inst[3]),
-                    std::string(inst[4]), std::string(inst[5]), "bus " + std::to_string(seq)});
+        m_w.Insert(
+            "INSERT INTO chromsysinst (chromsysconfig_id, seq, type, name, model, serial_no, firmware, "
+            "address) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {std::string(inst[0]), ++seq, std::string(inst[1]), std::string(inst[2]), std::string(inst[3]),
+             std::string(inst[4]), std::string(inst[5]), "bus " + std::to_string(seq)});
     // Amounts of the weighed vials with their internal standard; the GPC vials' standards,
     // constants, moments and cumulative percentages from their processed distributions.
-    m_w.Exec("INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 1, sample_name, amount, 'mg' "
-             "FROM vial WHERE amount > 0");
-    m_w.Exec("INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 2, 'Internal standard', 0.5, "
-             "'mg' FROM vial WHERE amount > 0");
-    const char* gpcVials = "SELECT v.id FROM vial v JOIN sampleset s ON s.id = v.sampleset_id WHERE s.name = 'GPC'";
+    m_w.Exec(
+        "INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 1, sample_name, amount, 'mg' "
+        "FROM vial WHERE amount > 0");
+    m_w.Exec(
+        "INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 2, 'Internal standard', 0.5, "
+        "'mg' FROM vial WHERE amount > 0");
+    const char* gpcVials =
+        "SELECT v.id FROM vial v JOIN sampleset s ON s.id = v.sampleset_id WHERE s.name = 'GPC'";
     m_w.Exec(std::string("INSERT INTO vialmw (vial_id, seq, name, mw) SELECT v.id, p.peak_no, p.name, "
                          "CAST(substr(p.name, 4) AS REAL) FROM peak p JOIN result r ON r.id = p.result_id "
                          "JOIN chromatogram c ON c.id = r.chrom_id JOIN injection i ON i.id = c.injection_id "
@@ -1001,30 +1021,35 @@ void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
         "SELECT g.* FROM peakgpc g JOIN result r ON r.id = g.res_id JOIN chromatogram c ON c.id = r.chrom_id "
         "JOIN injection i ON i.id = c.injection_id WHERE i.vial_id = v.id ORDER BY g.id LIMIT 1";
     m_w.Exec("INSERT INTO vialmoments (vial_id, standard, polydispersity) SELECT v.id, 'Polystyrene', "
-             "(SELECT polydisp FROM (" + firstGpcPeak + ")) FROM vial v WHERE v.id IN (" + gpcVials +
-             ") AND EXISTS (" + firstGpcPeak + ")");
+             "(SELECT polydisp FROM (" +
+             firstGpcPeak + ")) FROM vial v WHERE v.id IN (" + gpcVials + ") AND EXISTS (" + firstGpcPeak +
+             ")");
     const char* moments[][2] = {{"mn", "Mn"}, {"mw", "Mw"}, {"mz", "Mz"}, {"mp", "Mp"}};
     for (int k = 0; k < 4; ++k)
-        m_w.Exec("INSERT INTO vialmoment (vial_id, seq, name, value) SELECT vial_id, " + std::to_string(k + 1) +
-                 ", '" + moments[k][1] + "', (SELECT " + moments[k][0] + " FROM (" + firstGpcPeak +
-                 ")) FROM vialmoments m JOIN vial v ON v.id = m.vial_id");
+        m_w.Exec("INSERT INTO vialmoment (vial_id, seq, name, value) SELECT vial_id, " +
+                 std::to_string(k + 1) + ", '" + moments[k][1] + "', (SELECT " + moments[k][0] + " FROM (" +
+                 firstGpcPeak + ")) FROM vialmoments m JOIN vial v ON v.id = m.vial_id");
     m_w.Exec("INSERT INTO vialcumpct (vial_id, seq, pct, log_mw) SELECT m.vial_id, d.slice, d.cum_pct, "
              "d.log_mw FROM vialmoments m JOIN vial v ON v.id = m.vial_id JOIN dist d ON "
-             "d.peakgpc_id = (SELECT id FROM (" + firstGpcPeak + ")) WHERE d.slice % 10 = 0");
+             "d.peakgpc_id = (SELECT id FROM (" +
+             firstGpcPeak + ")) WHERE d.slice % 10 = 0");
     m_w.Exec("INSERT INTO vialtext (vial_id, seq, line) SELECT id, 1, 'Prepared ' || (1 + vial_no % 3) || "
              "' h before injection' FROM vial");
-    m_w.Exec("INSERT INTO vialtext (vial_id, seq, line) SELECT id, 2, 'Filtered through 0.45 um PTFE' FROM vial "
-             "WHERE sample_type <> 1");
-    const char* fields[][6] = {{"batch", "Batch", "9", "12", "0", "Manufacturing batch of the sample"},
-                               {"analyst", "Analyst", "9", "8", "0", "Initials of the analyst who prepared it"},
-                               {"ph", "pH", "4", "5", "2", "pH of the sample solution"},
-                               {"weighed", "Weighed", "7", "16", "0", "When the sample was weighed"}};
+    m_w.Exec(
+        "INSERT INTO vialtext (vial_id, seq, line) SELECT id, 2, 'Filtered through 0.45 um PTFE' FROM vial "
+        "WHERE sample_type <> 1");
+    const char* fields[][6] = {
+        {"batch", "Batch", "9", "12", "0", "Manufacturing batch of the sample"},
+        {"analyst", "Analyst", "9", "8", "0", "Initials of the analyst who prepared it"},
+        {"ph", "pH", "4", "5", "2", "pH of the sample solution"},
+        {"weighed", "Weighed", "7", "16", "0", "When the sample was weighed"}};
     seq = 0;
     for (const auto& f : fields)
-        m_w.Insert("INSERT INTO customfield (project_id, db_class, seq, name, type, width, precision, caption, "
-                   "unit, description) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {project, ++seq, std::string(f[0]), I(std::stoul(f[2])), I(std::stoul(f[3])),
-                    I(std::stoul(f[4])), std::string(f[1]), std::string(), std::string(f[5])});
+        m_w.Insert(
+            "INSERT INTO customfield (project_id, db_class, seq, name, type, width, precision, caption, "
+            "unit, description) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {project, ++seq, std::string(f[0]), I(std::stoul(f[2])), I(std::stoul(f[3])), I(std::stoul(f[4])),
+             std::string(f[1]), std::string(), std::string(f[5])});
 }
 
 void DemoBuilder::Build() {

@@ -3,83 +3,81 @@
 #include "host/reportmethods/DemoMethods.h"
 #include "host/reportmethods/DemoPlates.h"
 #include "platform/datamodel/definitions/DefBitmap.h"
-#include "platform/datamodel/definitions/plots/DefCalPlot.h"
-#include "platform/datamodel/definitions/plots/Def3D.h"
-#include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/DefComposite.h"
-#include "platform/datamodel/definitions/tables/DefDissTable.h"
+#include "platform/datamodel/definitions/DefInfo.h"
+#include "platform/datamodel/definitions/DefListings.h"
+#include "platform/datamodel/definitions/DefPage.h"
+#include "platform/datamodel/definitions/DefShape.h"
+#include "platform/datamodel/definitions/DefText.h"
+#include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/datamodel/definitions/plots/DefCalPlot.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
-#include "platform/datamodel/definitions/DefInfo.h"
-#include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
-#include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
-#include "platform/datamodel/definitions/DefPage.h"
-#include "platform/datamodel/definitions/tables/DefPatBadTimeTable.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
-#include "platform/datamodel/definitions/tables/DefPatternResult.h"
-#include "platform/datamodel/results/PatMatchRegionResult.h"
-#include "platform/datamodel/definitions/DefShape.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
-#include "platform/datamodel/methods/ProcMethLC.h"
-#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/definitions/tables/DefDissTable.h"
+#include "platform/datamodel/definitions/tables/DefExtractTable.h"
+#include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
+#include "platform/datamodel/definitions/tables/DefPatBadTimeTable.h"
+#include "platform/datamodel/definitions/tables/DefPatternResult.h"
+#include "platform/datamodel/definitions/tables/DefSpectraTable.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
-#include "platform/datamodel/definitions/DefText.h"
+#include "platform/datamodel/definitions/tables/DefVial.h"
+#include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/results/CalPoint.h"
 #include "platform/datamodel/results/Dist.h"
-#include "platform/datamodel/definitions/tables/DefVial.h"
-#include "platform/datamodel/definitions/tables/DefSpectraTable.h"
-#include "platform/datamodel/definitions/tables/DefExtractTable.h"
-#include "platform/datamodel/signals/Derived2DFrom3D.h"
-#include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/results/PatMatchRegionResult.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Derived2DFrom3D.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldSum.h"
-#include "report/tables/GrpCalPtTable.h"
+#include "report/engine/RptMethod.h"
 #include "report/items/GrpComposite.h"
-#include "report/tables/GrpDissTable.h"
+#include "report/items/GrpInfo.h"
+#include "report/items/GrpLine.h"
+#include "report/items/GrpText.h"
 #include "report/listings/GrpErrorLog.h"
-#include "report/tables/GrpGPCDistTable.h"
-#include "report/items/GrpInfo.h"
-#include "report/tables/GrpLCCalAvgTable.h"
-#include "report/items/GrpLine.h"
-#include "report/spectra/GrpSpectraTable.h"
 #include "report/listings/GrpExportMth.h"
-#include "report/items/GrpInfo.h"
 #include "report/listings/GrpInstMth.h"
-#include "report/items/GrpLine.h"
 #include "report/listings/GrpMthSet.h"
-#include "report/listings/GrpSampleSetMth.h"
 #include "report/listings/GrpProcMth.h"
 #include "report/listings/GrpRptMth.h"
-#include "report/spectra/GrpExtractTable.h"
-#include "report/tables/GrpTable.h"
-#include "report/tables/GrpPatBadTimeTable.h"
-#include "report/tables/GrpPatternResult.h"
 #include "report/listings/GrpSampleSet.h"
+#include "report/listings/GrpSampleSetMth.h"
 #include "report/listings/GrpSysInfo.h"
-#include "report/items/GrpText.h"
 #include "report/listings/GrpVial.h"
-#include "report/engine/RptMethod.h"
 #include "report/plots/chromatograms/GrpCalPlot.h"
 #include "report/plots/chromatograms/GrpChrom.h"
-#include "report/plots/spectra/GrpContour.h"
 #include "report/plots/chromatograms/GrpDissolutionPlot.h"
-#include "report/plots/spectra/GrpExtractPlot.h"
 #include "report/plots/chromatograms/GrpGPCDistPlot.h"
+#include "report/plots/chromatograms/GrpPatternPlot.h"
+#include "report/plots/spectra/GrpContour.h"
+#include "report/plots/spectra/GrpExtractPlot.h"
 #include "report/plots/spectra/GrpMatchPlot.h"
 #include "report/plots/spectra/GrpPurity.h"
+#include "report/plots/spectra/GrpSpecIndex.h"
+#include "report/plots/spectra/GrpSpectraPlot.h"
+#include "report/plots/spectra/GrpTriplePlot.h"
 #include "report/plots/suitability/GrpSSOverallRSD.h"
 #include "report/plots/suitability/GrpSSPeakPlot.h"
 #include "report/plots/suitability/GrpSSSumPlot.h"
-#include "report/plots/chromatograms/GrpPatternPlot.h"
-#include "report/plots/spectra/GrpSpecIndex.h"
-#include "report/plots/spectra/GrpTriplePlot.h"
-#include "report/plots/spectra/GrpSpectraPlot.h"
+#include "report/spectra/GrpExtractTable.h"
+#include "report/spectra/GrpSpectraTable.h"
+#include "report/tables/GrpCalPtTable.h"
+#include "report/tables/GrpDissTable.h"
+#include "report/tables/GrpGPCDistTable.h"
+#include "report/tables/GrpLCCalAvgTable.h"
+#include "report/tables/GrpPatBadTimeTable.h"
+#include "report/tables/GrpPatternResult.h"
+#include "report/tables/GrpTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +106,8 @@ template <class G> G* Place(G* group, int x, int y) {
     return group;
 }
 
-GrpText* Text(const char* text, int x, int y, CSize size, int points = 10, int align = 0, int weight = FW_NORMAL) {
+GrpText* Text(const char* text, int x, int y, CSize size, int points = 10, int align = 0,
+              int weight = FW_NORMAL) {
     auto* def = Def<DefText>("Text", size, points, weight);
     def->m_text = text;
     def->m_align = align;
@@ -160,9 +159,20 @@ GrpRect* Frame(int x, int y, CSize size) {
     return Place(new GrpRect(def), x, y);
 }
 
+// The pens of a report's chromatograms (pens 8 to 15, one per overlaid run): solid and dark,
+// told apart by colour, wide enough to read on paper.
+void TracePens(DrawDef2D& def) {
+    constexpr int kFirstTracePen = 8, kTraceWidth = 7; // thousandths of an inch
+    constexpr COLORREF colours[] = {RGB(0, 0, 160),   RGB(192, 0, 0),   RGB(0, 112, 0),  RGB(0, 0, 0),
+                                    RGB(128, 0, 128), RGB(0, 112, 128), RGB(192, 96, 0), RGB(96, 64, 0)};
+    for (int i = 0; i < 8; ++i)
+        def.m_pens[kFirstTracePen + i] = LOGPEN{PS_SOLID, {kTraceWidth, 0}, colours[i]};
+}
+
 GrpChrom* Chromatograms(const char* title, int overlay, int x, int y, CSize size) {
     auto* def = Def<DefChrom>(title, size, 9);
     def->m_title = title;
+    TracePens(*def);
     def->m_overlay = overlay;
     def->m_legendSide = 0;
     def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
@@ -190,8 +200,8 @@ template <class G, class D> G* RsdPlot(const char* title, int x, int y, CSize si
     def->m_title = title;
     def->m_yTitle = "%RSD";
     def->m_fields.Add(CatalogField(30624, FieldDef::Double, "peak", "ret_time", "Retention time", "min"));
-    def->m_fields.Add(CatalogField(30631, FieldDef::Double, "peak", "area", "Area", "uV*sec"));
-    def->m_fields.Add(CatalogField(30637, FieldDef::Double, "peak", "height", "Height", "uV"));
+    def->m_fields.Add(CatalogField(30631, FieldDef::Double, "peak", "area", "Area", "mV*sec"));
+    def->m_fields.Add(CatalogField(30637, FieldDef::Double, "peak", "height", "Height", "mV"));
     def->m_fields.Add(CatalogField(30818, FieldDef::Double, "peak", "amount", "Amount"));
     return Place(new G(def), x, y);
 }
@@ -202,7 +212,7 @@ GrpSSSumPlot* SumPlot(const char* title, int markers, int fitKind, int x, int y,
     auto* def = Def<DefSSSumPlot>(title, size, 9);
     def->m_title = title;
     def->m_tableName = "Peak";
-    def->m_field.reset(CatalogField(30631, FieldDef::Double, "peak", "area", "Area", "uV*sec"));
+    def->m_field.reset(CatalogField(30631, FieldDef::Double, "peak", "area", "Area", "mV*sec"));
     def->m_labels = 1;
     def->m_labelFields.Add(CatalogField(30632, FieldDef::Double, "peak", "pct_area", "", "%"));
     def->m_bars = !markers;
@@ -329,7 +339,9 @@ struct Summary {
 FieldCol* Column(UINT id, std::initializer_list<Summary> sums = {}) {
     const FieldDefs* peak = Peak::m_fields.GetCurrent();
     const FieldDefs* result = Result::m_fields.GetCurrent();
-    const FieldDef* field = peak && peak->GetDef(id) ? peak->GetDef(id) : result ? result->GetDef(id) : nullptr;
+    const FieldDef* field = peak && peak->GetDef(id) ? peak->GetDef(id)
+                            : result                 ? result->GetDef(id)
+                                                     : nullptr;
     if (!field)
         return nullptr;
     auto* col = new FieldCol(field);
@@ -453,8 +465,9 @@ bool AddDissolutionSetMethod(int projectId) {
         for (bool ok = times.Run() && times.Next(); ok; ok = times.Next())
             settings.m_times.push_back(static_cast<float>(time));
         int first = 0, last = 0;
-        DbQuery vials("SELECT min(v.vial_no), max(v.vial_no), count(DISTINCT v.vessel_no) FROM vial v "
-                      "JOIN sampleset s ON s.id = v.sampleset_id WHERE s.name = 'Dissolution' AND v.vessel = :bath");
+        DbQuery vials(
+            "SELECT min(v.vial_no), max(v.vial_no), count(DISTINCT v.vessel_no) FROM vial v "
+            "JOIN sampleset s ON s.id = v.sampleset_id WHERE s.name = 'Dissolution' AND v.vessel = :bath");
         vials.In(":bath", letter).Out(first).Out(last).Out(settings.m_vessels);
         if (!vials.Run() || !vials.Next() || settings.m_vessels == 0)
             continue;
@@ -488,8 +501,9 @@ void AddPageTemplates(RptMethod& m, const char* title) {
     footer.Add(Info(DefInfo::PageNumber, "Page", 4300, -200, CSize(3700, 200), 2));
 
     RptGrps& first = m.Groups(RptMethod::FirstHeader);
-    first.Add(Frame(500, 400, CSize(7500, 900)));
-    first.Add(Logo(650, -800, CSize(1000, 500)));
+    // The frame holds the four lines of names and dates under the title, with room below them.
+    first.Add(Frame(500, 400, CSize(7500, 1100)));
+    first.Add(Logo(650, -1000, CSize(1000, 500)));
     first.Add(Text(title, 1900, -500, CSize(6000, 380), 18, 0, FW_BOLD));
     first.Add(Info(DefInfo::Project, "Project", 1900, 10, CSize(3000, 200)));
     first.Add(Info(DefInfo::Date, "Printed", 4900, -200, CSize(3000, 200), 2));
@@ -515,9 +529,10 @@ FieldCol* FieldColumn(const FieldDefs& fields, UINT id) {
 GrpLCCalPtTable* LCPointTable(int x, int y) {
     auto* lc = TableLook<DefLCCalPtTable>("LC calibration points", "LC calibration points", CSize(7500, 600));
     const FieldDefs& points = CalPointLC::GetFieldDefs();
-    AddColumns(*lc, {FieldColumn(points, CalPointLC::FieldLevel), FieldColumn(points, CalPointLC::FieldAmount),
-                     FieldColumn(points, CalPointLC::FieldResponse), FieldColumn(points, CalPointLC::FieldExcluded),
-                     Column(30567), Column(30624), Column(30631, {{SumMean, 0}, {SumPctRSD, 2}})});
+    AddColumns(
+        *lc, {FieldColumn(points, CalPointLC::FieldLevel), FieldColumn(points, CalPointLC::FieldAmount),
+              FieldColumn(points, CalPointLC::FieldResponse), FieldColumn(points, CalPointLC::FieldExcluded),
+              Column(30567), Column(30624), Column(30631, {{SumMean, 0}, {SumPctRSD, 2}})});
     for (UINT id : {UINT(CalPointLC::FieldLevel), UINT(CalPointLC::FieldAmount)})
         lc->m_orderBy.Add(new FieldOrder(points.GetDef(id)));
     lc->m_groupBy = CalPointLC::FieldLevel;
@@ -539,7 +554,7 @@ void AddPatternTables(RptGrps& body) {
     fields->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "chromatogram", "name", "Chromatogram"));
     body.Add(Place(new GrpPatternResult(fields), 500, 200));
     auto* regions = TableLook<DefPatBadTimeTable>("Pattern match bad times", "Outside the pattern's limits",
-                                                   CSize(7500, 600));
+                                                  CSize(7500, 600));
     const FieldDefs& columns = PatMatchRegionResult::GetOutOfBoundsFieldDefs();
     using R = PatMatchRegionResult;
     AddColumns(*regions, {FieldColumn(columns, R::FieldRegion), FieldColumn(columns, R::FieldStart),
@@ -549,11 +564,13 @@ void AddPatternTables(RptGrps& body) {
 }
 
 GrpGPCCalTable* GPCPointTable(int x, int y) {
-    auto* def = TableLook<DefGPCCalTable>("GPC calibration points", "GPC calibration points", CSize(7500, 600));
+    auto* def =
+        TableLook<DefGPCCalTable>("GPC calibration points", "GPC calibration points", CSize(7500, 600));
     const FieldDefs& points = CalPointGPC::GetFieldDefs();
-    AddColumns(*def, {FieldColumn(points, CalPointGPC::FieldRetVol), FieldColumn(points, CalPointGPC::FieldLogMw),
-                      FieldColumn(points, CalPointGPC::FieldVLY), FieldColumn(points, CalPointGPC::FieldExcluded),
-                      Column(30567)});
+    AddColumns(*def,
+               {FieldColumn(points, CalPointGPC::FieldRetVol), FieldColumn(points, CalPointGPC::FieldLogMw),
+                FieldColumn(points, CalPointGPC::FieldVLY), FieldColumn(points, CalPointGPC::FieldExcluded),
+                Column(30567)});
     def->m_orderBy.Add(new FieldOrder(points.GetDef(CalPointGPC::FieldRetVol)));
     return Place(new GrpGPCCalTable(def), x, y);
 }
@@ -703,9 +720,11 @@ bool AddDemoReportMethods(int projectId) {
     RptMethod results("Chromatogram report");
     AddPageTemplates(results, "Chromatogram report");
     RptGrps& body = results.Groups(RptMethod::Body);
-    body.Add(Text("The chromatograms of the selected runs, each with its integrated peaks, their peak tables "
-                  "and a summary of the components across the runs, and all of them overlaid at the end.",
-                  500, 200, CSize(7500, 450)));
+    // A text group breaks its lines where the text does: the introduction holds two.
+    body.Add(
+        Text("The chromatograms of the selected runs, each with its integrated peaks, their peak tables\n"
+             "and a summary of the components across the runs, and all of them overlaid at the end.",
+             500, 200, CSize(7500, 450)));
     body.Add(Chromatograms("Chromatogram", 0, 500, 100, CSize(7500, 4200)));
     body.Add(PeakTable(500, 200));
     body.Add(ComponentTable(500, 300));
@@ -716,7 +735,7 @@ bool AddDemoReportMethods(int projectId) {
 
     RptMethod overlay("Overlay report");
     AddPageTemplates(overlay, "Overlay report");
-    overlay.Groups(RptMethod::Body).Add(Chromatograms("Overlay of the runs", 1, 500, 200, CSize(7500, 8800)));
+    overlay.Groups(RptMethod::Body).Add(Chromatograms("Overlay of the runs", 1, 500, 200, CSize(7500, 8000)));
     stored = Store(overlay, projectId) && stored;
 
     RptMethod spectra("Spectra report");
@@ -732,14 +751,17 @@ bool AddDemoReportMethods(int projectId) {
     RptMethod suitability("Suitability report");
     AddPageTemplates(suitability, "System suitability");
     RptGrps& suitabilityBody = suitability.Groups(RptMethod::Body);
-    suitabilityBody.Add(RsdPlot<GrpSSOverallRSD, DefSSOverallRSD>("Overall %RSD", 500, 200, CSize(7500, 3400)));
-    suitabilityBody.Add(RsdPlot<GrpSSRSDPlot, DefSSRSDPlot>("%RSD of the replicates", 500, 100, CSize(3700, 2800)));
+    suitabilityBody.Add(
+        RsdPlot<GrpSSOverallRSD, DefSSOverallRSD>("Overall %RSD", 500, 200, CSize(7500, 3400)));
+    suitabilityBody.Add(
+        RsdPlot<GrpSSRSDPlot, DefSSRSDPlot>("%RSD of the replicates", 500, 100, CSize(3700, 2800)));
     stored = Store(suitability, projectId) && stored;
 
     RptMethod summary("Suitability summary report");
     AddPageTemplates(summary, "System suitability summary");
     RptGrps& summaryBody = summary.Groups(RptMethod::Body);
-    summaryBody.Add(SumPlot("Peak area per injection", 0, DefSSSumPlot::MeanLine, 500, 200, CSize(7500, 3600)));
+    summaryBody.Add(
+        SumPlot("Peak area per injection", 0, DefSSSumPlot::MeanLine, 500, 200, CSize(7500, 3600)));
     summaryBody.Add(SumPlot("Trend of the peak area", 1, DefSSSumPlot::FitLine, 500, 200, CSize(7500, 3600)));
     stored = Store(summary, projectId) && AddSuitabilityProcMethod(projectId) && stored;
 
@@ -751,9 +773,12 @@ bool AddDemoReportMethods(int projectId) {
     RptMethod calibration("Calibration report");
     AddPageTemplates(calibration, "Calibration curves");
     RptGrps& calibrationBody = calibration.Groups(RptMethod::Body);
-    calibrationBody.Add(CalPlot<GrpLCCalPlot, DefLCCalPlot>("LC calibration curves", 2, 500, 200, CSize(7500, 3600)));
-    calibrationBody.Add(CalPlot<GrpLCCalPlot, DefLCCalPlot>("LC calibration", 0, 500, 100, CSize(3700, 2600)));
-    calibrationBody.Add(CalPlot<GrpGPCCalPlot, DefGPCCalPlot>("GPC calibration", 0, 500, 100, CSize(3700, 2600)));
+    calibrationBody.Add(
+        CalPlot<GrpLCCalPlot, DefLCCalPlot>("LC calibration curves", 2, 500, 200, CSize(7500, 3600)));
+    calibrationBody.Add(
+        CalPlot<GrpLCCalPlot, DefLCCalPlot>("LC calibration", 0, 500, 100, CSize(3700, 2600)));
+    calibrationBody.Add(
+        CalPlot<GrpGPCCalPlot, DefGPCCalPlot>("GPC calibration", 0, 500, 100, CSize(3700, 2600)));
     calibrationBody.Add(
         CalPlot<GrpGPCCalPlot, DefGPCViscCalPlot>("Viscosity law", 0, 500, 100, CSize(3700, 2600)));
     stored = Store(calibration, projectId) && stored;
@@ -764,7 +789,8 @@ bool AddDemoReportMethods(int projectId) {
     calTablesBody.Add(LCPointTable(500, 200));
     calTablesBody.Add(LCAverageTable(500, 200));
     calTablesBody.Add(GPCPointTable(500, 200));
-    calTablesBody.Add(DistTable("Distribution at the moment averages", DefGPCDistTable::SlicesMoments, 0, 500, 200));
+    calTablesBody.Add(
+        DistTable("Distribution at the moment averages", DefGPCDistTable::SlicesMoments, 0, 500, 200));
     calTablesBody.Add(DistTable("Distribution in 12 slices", DefGPCDistTable::SlicesN, 12, 500, 200));
     stored = Store(calTables, projectId) && stored;
 
@@ -791,6 +817,8 @@ bool AddDemoReportMethods(int projectId) {
 
     auto* match = Def<DefMatchPlot>("Library match", CSize(7500, 3600), 9);
     match->m_title = "Library match";
+    // The hits share one plot: their structures would stand on one another.
+    match->m_showStructure = 0;
     for (int type : {1, 3, 4, 5, 6})
         match->m_peakFilter.typeSwitches[type - 1] = 0; // named peaks only
     match->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak"));
@@ -839,8 +867,10 @@ bool AddDemoReportMethods(int projectId) {
     RptMethod methods("Methods report");
     AddPageTemplates(methods, "Methods");
     RptGrps& methodsBody = methods.Groups(RptMethod::Body);
-    methodsBody.Add(Place(new GrpRptMth(ListingDef<DefRptMth>("Report methods", CSize(7500, 3000))), 500, 200));
-    methodsBody.Add(Place(new GrpExportMth(ListingDef<DefExportMth>("Export methods", CSize(7500, 2000))), 500, 100));
+    methodsBody.Add(
+        Place(new GrpRptMth(ListingDef<DefRptMth>("Report methods", CSize(7500, 3000))), 500, 200));
+    methodsBody.Add(
+        Place(new GrpExportMth(ListingDef<DefExportMth>("Export methods", CSize(7500, 2000))), 500, 100));
     auto* instruments = ListingDef<DefInstMth>("Instrument methods", CSize(7500, 3000));
     methodsBody.Add(Place(new GrpInstMth(instruments), 500, 100));
     auto* sets = ListingDef<DefMthSet>("Method sets", CSize(7500, 3000));

@@ -8,10 +8,11 @@
 #include "platform/win32/metafile/EmfRecord.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/metafile/EnhMetaFileBytes.h"
+#include "report/engine/RptMethod.h"
 #include "report/output/PageNumberComment.h"
 #include "report/output/PageNumberSplice.h"
-#include "report/engine/RptMethod.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -74,11 +75,26 @@ int SpliceRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, i
     return 1;
 }
 
+// A text of the page where it starts: an empty one is a table cell with nothing in it, kept so
+// that the cells after it stay in their columns.
+struct TextPiece {
+    int top;
+    CString text;
+};
+
 struct TextData {
     int lineHeight;
     CString delimiter, lineEnd, quote;
     CStringArray* lines;
+    std::vector<TextPiece> pieces;
 };
+
+// A clipped text without characters or fill: how a table marks an empty cell.
+bool IsEmptyCell(const ENHMETARECORD* record) {
+    const auto* out = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    return out->emrtext.nChars == 0 && (out->emrtext.fOptions & ETO_CLIPPED) &&
+           !(out->emrtext.fOptions & ETO_OPAQUE);
+}
 
 // The text of a text record, as UTF-8; empty when the record does not hold it whole.
 CString RecordText(const ENHMETARECORD* record) {
@@ -100,20 +116,45 @@ CString RecordText(const ENHMETARECORD* record) {
 int TextExtractRecordProc(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
     if (record->iType != EMR_EXTTEXTOUTA && record->iType != EMR_EXTTEXTOUTW)
         return 1;
-    const CString text = RecordText(record);
-    if (text.IsEmpty())
+    if (record->nSize < sizeof(EMREXTTEXTOUTW))
         return 1;
-    const auto* extract = reinterpret_cast<const TextData*>(data);
+    const CString text = RecordText(record);
+    if (text.IsEmpty() && !IsEmptyCell(record))
+        return 1;
+    auto* extract = reinterpret_cast<TextData*>(data);
     const auto* out = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-    const int row = std::max(out->rclBounds.top / extract->lineHeight, 0);
-    CStringArray& lines = *extract->lines;
-    if (lines.GetSize() <= row)
-        lines.SetSize(row + 1);
-    CString& line = lines[row];
-    if (!line.IsEmpty())
-        line += extract->delimiter;
-    line += extract->quote + text + extract->quote;
+    extract->pieces.push_back({std::max(out->rclBounds.top, LONG{0}), text});
     return 1;
+}
+
+// Joins the page's texts into lines: a text whose top lies within half a line of the first text
+// of a line belongs to it, so that texts of one row in different fonts stay on one line. Texts
+// of a line follow in record order; a line's index is its first top in lines, after the line
+// before it.
+void JoinLines(TextData& data) {
+    std::vector<size_t> order(data.pieces.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return data.pieces[a].top < data.pieces[b].top; });
+    CStringArray& lines = *data.lines;
+    for (size_t first = 0; first < order.size();) {
+        const int top = data.pieces[order[first]].top;
+        size_t end = first + 1;
+        while (end < order.size() && data.pieces[order[end]].top - top < data.lineHeight / 2)
+            ++end;
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(first),
+                  order.begin() + static_cast<std::ptrdiff_t>(end));
+        const int row = std::max(top / data.lineHeight, lines.GetSize());
+        lines.SetSize(row + 1);
+        CString& line = lines[row];
+        for (size_t i = first; i < end; ++i) {
+            if (i > first)
+                line += data.delimiter;
+            line += data.quote + data.pieces[order[i]].text + data.quote;
+        }
+        first = end;
+    }
 }
 
 // The failures the data layer posts while a report is generated (a database that cannot be
@@ -368,16 +409,16 @@ int RgRepGen::EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char
     const int lineHeight = dpi * 12 / 72;
     if (lineHeight <= 0)
         return 0;
-    const int first = lines.GetSize();
     CStringArray page;
-    TextData data{lineHeight, delimiter ? delimiter : "", lineEnd ? lineEnd : "", quote ? quote : "", &page};
+    TextData data{lineHeight, delimiter ? delimiter : "", lineEnd ? lineEnd : "", quote ? quote : "", &page,
+                  {}};
     EnumEnhMetaFile(nullptr, emf, TextExtractRecordProc, &data, nullptr);
+    JoinLines(data);
     for (int i = 0; i < page.GetSize(); ++i) {
         if (!page[i].IsEmpty())
             page[i] += data.lineEnd;
         lines.Add(page[i]);
     }
-    (void)first;
     return 0;
 }
 

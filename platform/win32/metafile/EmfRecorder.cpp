@@ -23,13 +23,16 @@ bool fitsShort(LONG v) {
     return v >= std::numeric_limits<SHORT>::min() && v <= std::numeric_limits<SHORT>::max();
 }
 
+// A hairline (a solid pen of width 0) or a dashed or dotted pen no wider than a pixel.
 bool isThinStyled(const LOGPEN& pen) {
+    if (pen.lopnStyle == PS_SOLID)
+        return pen.lopnWidth.x == 0;
     return pen.lopnStyle >= PS_DASH && pen.lopnStyle <= PS_DASHDOTDOT && pen.lopnWidth.x <= 1;
 }
 
-// A thin dashed or dotted pen as a geometric pen as wide as a pixel of the 96 dpi screen its pattern
-// is made for: readers that size the pattern by the pen's width then draw it about as a printer
-// does, and players take it back as the thin pen.
+// A thin pen as a geometric pen as wide as a pixel of the 96 dpi screen it is made for: readers
+// that size a dash pattern by the pen's width then draw it about as a printer does, readers that
+// draw a width of 0 as nothing still show a hairline, and players take it back as the thin pen.
 void thinStyledPen(EmfWriter& w, const DeviceContext& dc, const LOGPEN& pen) {
     const double devicePixels = std::max(dc.Caps(LOGPIXELSX), 1) / 96.0;
     const double pixel = std::min(devicePixels / std::max(std::abs(dc.ScaleX()), 1e-9), 1e9);
@@ -534,8 +537,14 @@ RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width,
         box.right -= 1;
         box.bottom -= 1;
     }
-    if (!hasText) // an opaque rectangle alone, as solid fills are drawn
-        return (call.options & ETO_OPAQUE) ? box : RECT{0, 0, -1, -1};
+    // Without text: an opaque rectangle alone, as solid fills are drawn; a clipped text draws
+    // nothing, so its bounds are empty, but they stand at its box, so that a reader of a page's
+    // texts finds a table's empty cell in its place.
+    if (!hasText) {
+        if (call.options & ETO_OPAQUE)
+            return box;
+        return hasBox ? RECT{box.left, box.top, box.left - 1, box.bottom} : RECT{0, 0, -1, -1};
+    }
     const auto [fontAscent, fontHeight] = fontHeights(dc);
     double sx = std::abs(dc.ScaleX()), sy = std::abs(dc.ScaleY());
     POINT origin = dc.LPtoDP(call.origin);
@@ -774,6 +783,18 @@ void EmfRecorder::StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* 
 
 // ---- Ending
 
+// A picture recorded on a given frame is placed on it: its bounds reach back to the frame's
+// top-left corner, as readers that place a picture by its bounds' corner would otherwise drop
+// the margins of a page.
+RECT EmfRecorder::placedBounds(double pixelX, double pixelY) const {
+    RECT bounds = m_bounds;
+    if (m_hasFrame) {
+        bounds.left = std::min(bounds.left, LONG(std::lround(m_frame.left / pixelX)));
+        bounds.top = std::min(bounds.top, LONG(std::lround(m_frame.top / pixelY)));
+    }
+    return bounds;
+}
+
 ArenaBytes EmfRecorder::Finish() {
     size_t start = m_out.begin(EMR_EOF);
     m_out.u32(0);  // no palette entries
@@ -798,7 +819,7 @@ ArenaBytes EmfRecorder::Finish() {
     auto putRect = [&](size_t at, const RECT& r) {
         put(at, r.left), put(at + 4, r.top), put(at + 8, r.right), put(at + 12, r.bottom);
     };
-    putRect(EmfHeaderAt::Bounds, m_hasBounds ? m_bounds : RECT{0, 0, -1, -1});
+    putRect(EmfHeaderAt::Bounds, m_hasBounds ? placedBounds(pixelX, pixelY) : RECT{0, 0, -1, -1});
     putRect(EmfHeaderAt::Frame, frame);
     put(EmfHeaderAt::Signature, ENHMETA_SIGNATURE);
     put(EmfHeaderAt::Version, 0x10000);

@@ -1,14 +1,14 @@
 #include "report/plots/spectra/GrpTriplePlot.h"
 
 #include "graphics/chromatograms/GrCurve.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 #include "graphics/spectra/GrStick.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
-#include "graphics/drawing/PlotDrawable2D.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/LibMatch.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/types/Missing.h"
 #include "report/engine/RgAssist.h"
@@ -48,22 +48,6 @@ std::unique_ptr<Spectrum> FetchHit(const LibMatch& hit, bool uv) {
     return spectrum && spectrum->Data()->Count() > 0 ? std::move(spectrum) : nullptr;
 }
 
-double Largest(const Itr2D& curve) {
-    Itr2D::MinMaxInfo info = Itr2D::SeededInfo();
-    curve.GetMinMaxInfo(&info);
-    return curve.Count() > 0 ? info.maxY : 0.0;
-}
-
-// The curve with every y multiplied by `factor`.
-Itr2D Scaled(const Itr2D& curve, double factor) {
-    std::vector<double> x(curve.Count()), y(curve.Count());
-    for (int i = 0; i < curve.Count(); ++i) {
-        x[i] = curve.XAt(i);
-        y[i] = curve.YAt(i) * factor;
-    }
-    return Itr2D(std::move(x), std::move(y));
-}
-
 // The peak's spectrum less the hit's: a curve at the peak's points; sticks at every mass of
 // either, a mass missing from one counting as 0.
 std::unique_ptr<Itr2D> Difference(const Itr2D& peak, const Itr2D& hit, bool sticks) {
@@ -94,11 +78,8 @@ void AddHit(PeakSpectra& spectra, int k, const LibMatch& hit, bool uv) {
     if (!spectrum)
         return;
     if (spectra.peak) {
-        const Itr2D& peak = *spectra.peak->Data();
-        const double largest = Largest(*spectrum->Data());
-        const double factor = largest != 0.0 ? Largest(peak) / largest : 1.0;
-        spectrum->m_data = Scaled(*spectrum->Data(), factor);
-        spectra.differences[k] = Difference(peak, *spectrum->Data(), !uv);
+        spectrum->ScaleTo(*spectra.peak);
+        spectra.differences[k] = Difference(*spectra.peak->Data(), *spectrum->Data(), !uv);
     }
     spectra.hitTexts[k].Format("%s (%d) %.4g", (LPCTSTR)hit.m_name, hit.m_hit + 1, hit.m_match);
     spectra.hits[k] = std::move(spectrum);
@@ -254,7 +235,8 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
         firstHit = firstHit ? firstHit : grob;
         Widen(limits, *hit->Data());
         if (spectra.differences[k] && spectra.differences[k]->Count() > 0) {
-            GrCurve* difference = CurveOf(spectra.differences[k].get(), mass, working.m_labels, kTripleFirstHitPen + k);
+            GrCurve* difference =
+                CurveOf(spectra.differences[k].get(), mass, working.m_labels, kTripleFirstHitPen + k);
             plots[2].AddGrob(difference, 1);
             firstDifference = firstDifference ? firstDifference : difference;
         }

@@ -17,10 +17,7 @@
 
 IMPLEMENT_SERIAL(GrpSSSumPlot, RptGrp, 1)
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 GrpSSSumPlot::GrpSSSumPlot(DrawDef* def) : RptGrpOf(def) {}
 
@@ -246,7 +243,8 @@ void GrpSSSumPlot::FindFit(DefSSSumPlot* def, FieldDefPtrs&, RowArray* group, Pl
     if (def->m_fitKind == DefSSSumPlot::MeanLine) {
         limit->fitText.Format(16066, limit->mean);
         limit->intercept = limit->mean;
-        limit->statistic = curve.Statistic();
+        // A curve that was never fitted has no goodness of fit to show.
+        limit->statistic = curve.IsFitted() ? curve.Statistic() : PlotLimit::Unset;
     } else if (def->m_fitKind == DefSSSumPlot::FitLine) {
         // A fit that fails leaves the line unset rather than drawing y = 0.
         if (curve.DoFit() != 0)

@@ -1,16 +1,16 @@
 // Each kind of data object fetched from the small demo database.
-#include "platform/datamodel/results/CalCurveDb.h"
-#include "platform/datamodel/signals/Chrom3D.h"
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/methods/GradientCurves.h"
-#include "platform/datamodel/samples/InjectionDB.h"
-#include "platform/datamodel/signals/Library.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/samples/SampleSetDB.h"
-#include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/datamodel/samples/InjectionDB.h"
+#include "platform/datamodel/samples/SampleSetDB.h"
 #include "platform/datamodel/samples/VialDB.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/signals/Library.h"
+#include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
@@ -174,6 +174,23 @@ TEST_F(DataObjectsTest, PhotodiodeArrayPeaksCarryPurityHitsAndSpectra) {
     UVSpectrum atApex(data, result.get(), p->m_apexTime);
     ASSERT_EQ(atApex.Data()->Count(), 41);
     EXPECT_DOUBLE_EQ(atApex.Data()->XAt(0), 200.0);
+    // The diode array reads absorbance: a peak's spectrum stays below a few absorbance units.
+    EXPECT_GT(atApex.LargestY(), 0.0);
+    EXPECT_LT(atApex.LargestY(), 5.0);
+    // A library spectrum scaled to it peaks where it does, its shape kept; one of zeros stays.
+    if (LibMatch* hit = result->m_peaks.GetAt(0)->GetLibHit(0)) {
+        UVSpectrum library;
+        ASSERT_EQ(library.Fetch(hit->m_ident), 0);
+        const double before = library.LargestY(), ratio = library.Data()->YAt(50) / before;
+        library.ScaleTo(atApex);
+        EXPECT_DOUBLE_EQ(library.LargestY(), atApex.LargestY());
+        EXPECT_NEAR(library.Data()->YAt(50) / library.LargestY(), ratio, 1e-12);
+        EXPECT_EQ(library.Data()->Count(), 101);
+    }
+    UVSpectrum flat;
+    flat.m_data = Itr2D({1.0, 2.0}, {0.0, 0.0});
+    flat.ScaleTo(atApex);
+    EXPECT_EQ(flat.Data()->YAt(1), 0.0);
     std::unique_ptr<Spectrum> made(Spectrum::Make(data, result.get(), p->m_apexTime, 0, 0.0, 5, 1, 0, 0, 0));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetRuntimeClass(), RUNTIME_CLASS(UVSpectrum));

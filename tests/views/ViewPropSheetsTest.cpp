@@ -107,6 +107,9 @@ protected:
             seen.onACopy =
                 sheet->GetDef() != &shown && sheet->GetDef()->GetRuntimeClass() == shown.GetRuntimeClass();
             edit(*sheet->GetDef());
+            // The active page shows the edit, as if the user had made it in its controls.
+            if (CPropertyPage* page = sheet->GetActivePage())
+                page->UpdateData(FALSE);
             // A page's control marks the page changed, which enables Apply.
             if (c.apply)
                 Script()

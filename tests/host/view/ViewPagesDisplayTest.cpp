@@ -115,7 +115,7 @@ TEST_F(ViewPages, TheRunTurnsByItsHotSpot) {
     ExpectScreenShows(view->Window());
 }
 
-// The pages have no controls of their own yet, so nothing enables Apply: OK applies the copy.
+// OK applies the copy to the plot.
 TEST_F(ViewPages, ThePlotsPropertiesSheetOpensFromItsMenuAndOkAppliesItToThePlot) {
     OpenPage(kChromatogramTab, "painted chromatogram");
     size_t before = view->Log().size();
@@ -127,8 +127,20 @@ TEST_F(ViewPages, ThePlotsPropertiesSheetOpensFromItsMenuAndOkAppliesItToThePlot
     ASSERT_NE(sheet, 0u);
     ExpectScreenShows(sheet);
 
+    // OK is the first of the sheet's three buttons, right-aligned at its foot (75 wide, 6 apart, 7 from
+    // the edges, 23 high); the focus may be on a push button of the page, so OK is clicked.
+    std::istringstream geometry(Shell("xdotool getwindowgeometry --shell " + std::to_string(sheet)));
+    int width = 0, height = 0;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("WIDTH=", 0) == 0)
+            width = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0)
+            height = std::stoi(line.substr(7));
+    }
+    ASSERT_GT(width, 0);
     before = view->Log().size();
-    view->Xdo("key Return");
+    view->Xdo("mousemove --window " + std::to_string(sheet) + " " + std::to_string(width - 211) + " " +
+              std::to_string(height - 22) + " click 1");
     ASSERT_TRUE(view->WaitForLog("chromatogram properties applied", before));
     EXPECT_TRUE(view->WaitForLog("painted chromatogram", before));
     for (int i = 0; i < 50 && WindowNamed("Plot Properties"); ++i)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <optional>
 
 using namespace zvr::test;
@@ -59,6 +61,8 @@ TEST_F(PgBarsTest, EachPointOfTheDefinitionHasANamedButtonAndKeepsItsOwnValues) 
 
 TEST_F(PgBarsTest, TheFillIsStoredAsSolidHollowOrHatchedWithItsControlsEnabledByIt) {
     DefSSSumPlot def;
+    // A summary plot's first page lets go only once a field is chosen.
+    def.m_field = std::make_unique<FieldDef>(1, FieldDef::Double, 0, "peak", "area", "Area");
     PageSheet sheet(&def, RUNTIME_CLASS(PgBars));
     EXPECT_FALSE(sheet.Enabled(kHatch)) << "solid";
     sheet.Click(kHatched);

@@ -127,7 +127,7 @@ TEST_F(PgContourTest, CrossedCutoffsKeepThePageWithItsMessageAndEqualOnesPass) {
         if (c.accepted)
             continue;
         ASSERT_EQ(MessageBoxes().size(), 1u);
-        EXPECT_EQ(MessageBoxes()[0].text, "The high cut-off must not be below the low cut-off.");
+        EXPECT_EQ(MessageBoxes()[0].text, "The upper end of the range must not lie below its lower end.");
         zvr::test::PumpScript();
         EXPECT_EQ(::GetFocus(), sheet.Item(kHigh));
     }

@@ -56,7 +56,7 @@ namespace {
 // The flag of pages made for the host's sheets and wizard.
 constexpr int kWizardFlag = 0;
 
-using MakePage = CPropertyPage* (*)(DrawDef* def);
+using MakeWizardPage = CPropertyPage* (*)(DrawDef* def);
 
 template <class P> CPropertyPage* Make(DrawDef* def) {
     return new P(def, kWizardFlag);
@@ -64,7 +64,7 @@ template <class P> CPropertyPage* Make(DrawDef* def) {
 
 struct WizardPages {
     CRuntimeClass* defClass;
-    std::vector<MakePage> pages; // in the wizard's order
+    std::vector<MakeWizardPage> pages; // in the wizard's order
     bool announced = true;       // what HasWizardPages answers
 };
 
@@ -134,7 +134,7 @@ const WizardPages* FindWizardPages(const DrawDef* def) {
 
 int PgFactory::GetWizardPages(PropertyPageArray* pages, DrawDef* def) {
     if (const WizardPages* row = FindWizardPages(def); row && pages)
-        for (MakePage make : row->pages)
+        for (MakeWizardPage make : row->pages)
             pages->Add(make(def));
     return 0;
 }

@@ -8,7 +8,7 @@ namespace {
 constexpr int kMargin = 7;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr int kGap = 6;
+constexpr int kSheetButtonGap = 6;
 
 bool IsSheetNotification(UINT code) {
     return code <= PSN_FIRST && code > PSN_FIRST - 100;
@@ -329,9 +329,9 @@ void CPropertySheet::Layout() {
                    {IDHELP, "&Help", (m_dwFlags & PSH_HASHELP) != 0}};
     std::erase_if(buttons, [](const ButtonSpec& b) { return !b.shown; });
     int width =
-        std::max<int>(tab.right + kMargin, (int)buttons.size() * (kButtonWidth + kGap) - kGap + 2 * kMargin);
+        std::max<int>(tab.right + kMargin, (int)buttons.size() * (kButtonWidth + kSheetButtonGap) - kSheetButtonGap + 2 * kMargin);
     int top = tab.bottom + kMargin;
-    int x = width - kMargin - (int)buttons.size() * (kButtonWidth + kGap) + kGap;
+    int x = width - kMargin - (int)buttons.size() * (kButtonWidth + kSheetButtonGap) + kSheetButtonGap;
     for (const ButtonSpec& b : buttons) {
         HWND h =
             ::CreateWindowEx(0, "Button", b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x, top,
@@ -343,7 +343,7 @@ void CPropertySheet::Layout() {
                                  kButtonWidth, kButtonHeight, m_hWnd, (HMENU)ID_WIZFINISH, nullptr, nullptr);
             ::SendMessage(finish, WM_SETFONT, (WPARAM)font, FALSE);
         }
-        x += kButtonWidth + kGap;
+        x += kButtonWidth + kSheetButtonGap;
     }
     if (HWND apply = Button(ID_APPLY_NOW))
         ::EnableWindow(apply, FALSE);

@@ -9,10 +9,6 @@ namespace zvr::user {
 namespace {
 
 // Dialog units.
-constexpr int kMargin = 7;
-constexpr int kButtonWidth = 50;
-constexpr int kButtonHeight = 14;
-constexpr int kButtonGap = 4;
 constexpr int kLineHeight = 9;
 constexpr int kCharWidth = 4;
 constexpr int kMinTextWidth = 120;
@@ -102,7 +98,7 @@ int RunMessageBoxWindow(HWND owner, const std::string& text, const std::string& 
         }
     }
     int count = (int)answers.buttons.size();
-    int buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
+    int buttonsWidth = count * kDialogButtonWidth + (count - 1) * kDialogButtonGap;
     int textWidth = std::clamp(longest * kCharWidth, std::max(kMinTextWidth, buttonsWidth), kMaxTextWidth);
     lines += longest * kCharWidth / kMaxTextWidth; // wrapped lines
     ResDialogTemplate box;
@@ -110,20 +106,20 @@ int RunMessageBoxWindow(HWND owner, const std::string& text, const std::string& 
     box.caption = caption;
     box.fontName = "MS Sans Serif";
     box.fontSize = 8;
-    box.cx = (SHORT)(textWidth + 2 * kMargin);
+    box.cx = (SHORT)(textWidth + 2 * kDialogMargin);
     int textHeight = lines * kLineHeight;
-    box.cy = (SHORT)(kMargin + textHeight + kMargin + kButtonHeight + kMargin);
-    box.items.push_back({"STATIC", kTextId, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, kMargin,
-                         kMargin, (SHORT)textWidth, (SHORT)textHeight, text});
+    box.cy = (SHORT)(kDialogMargin + textHeight + kDialogMargin + kDialogButtonHeight + kDialogMargin);
+    box.items.push_back({"STATIC", kTextId, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, kDialogMargin,
+                         kDialogMargin, (SHORT)textWidth, (SHORT)textHeight, text});
     int defaultId = MessageBoxDefault(type);
     int x = (box.cx - buttonsWidth) / 2;
     for (int id : answers.buttons) {
         DWORD style =
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         box.items.push_back({"BUTTON", (UINT)id, style, 0, (SHORT)x,
-                             (SHORT)(box.cy - kMargin - kButtonHeight), kButtonWidth, kButtonHeight,
+                             (SHORT)(box.cy - kDialogMargin - kDialogButtonHeight), kDialogButtonWidth, kDialogButtonHeight,
                              ButtonText(id)});
-        x += kButtonWidth + kButtonGap;
+        x += kDialogButtonWidth + kDialogButtonGap;
     }
     // The default button first among the tab stops, so that it has the focus.
     auto first = std::find_if(box.items.begin(), box.items.end(),

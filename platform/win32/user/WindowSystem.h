@@ -21,6 +21,13 @@
 
 namespace zvr::user {
 
+// The layout of the dialogs the window system makes itself (message boxes, colour and file dialogs), in
+// dialog units.
+constexpr int kDialogMargin = 7;
+constexpr int kDialogButtonWidth = 50;
+constexpr int kDialogButtonHeight = 14;
+constexpr int kDialogButtonGap = 4;
+
 // The model behind a standard control, owned by its window.
 struct ControlState {
     virtual ~ControlState() = default;

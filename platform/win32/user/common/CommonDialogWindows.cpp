@@ -9,10 +9,6 @@ namespace zvr::user {
 namespace {
 
 // Dialog units.
-constexpr int kMargin = 7;
-constexpr int kButtonWidth = 50;
-constexpr int kButtonHeight = 14;
-constexpr int kButtonGap = 4;
 constexpr int kSwatch = 14;
 constexpr int kSwatchGap = 4;
 constexpr int kColumns = 8;
@@ -39,8 +35,8 @@ ResDialogItem PushButton(UINT id, int x, int y, const char* text, bool isDefault
             0,
             (SHORT)x,
             (SHORT)y,
-            kButtonWidth,
-            kButtonHeight,
+            kDialogButtonWidth,
+            kDialogButtonHeight,
             text};
 }
 
@@ -57,10 +53,10 @@ ResDialogTemplate Box(const char* caption, int cx, int cy) {
 
 // OK and Cancel at the bottom right of the box.
 void AddAnswerButtons(ResDialogTemplate& box) {
-    int y = box.cy - kMargin - kButtonHeight;
-    int x = box.cx - kMargin - 2 * kButtonWidth - kButtonGap;
+    int y = box.cy - kDialogMargin - kDialogButtonHeight;
+    int x = box.cx - kDialogMargin - 2 * kDialogButtonWidth - kDialogButtonGap;
     box.items.push_back(PushButton(IDOK, x, y, "OK", true));
-    box.items.push_back(PushButton(IDCANCEL, x + kButtonWidth + kButtonGap, y, "Cancel", false));
+    box.items.push_back(PushButton(IDCANCEL, x + kDialogButtonWidth + kDialogButtonGap, y, "Cancel", false));
 }
 
 void DrawSwatch(const DRAWITEMSTRUCT& item, COLORREF color, bool chosen) {
@@ -134,10 +130,10 @@ std::optional<COLORREF> RunColorDialogWindow(HWND owner, COLORREF initial) {
     int gridWidth = kColumns * (kSwatch + kSwatchGap) - kSwatchGap;
     int gridHeight = rows * (kSwatch + kSwatchGap) - kSwatchGap;
     ResDialogTemplate box =
-        Box("Colour", gridWidth + 2 * kMargin, kMargin + gridHeight + kMargin + kButtonHeight + kMargin);
+        Box("Colour", gridWidth + 2 * kDialogMargin, kDialogMargin + gridHeight + kDialogMargin + kDialogButtonHeight + kDialogMargin);
     for (size_t i = 0; i < kBasicColors.size(); ++i) {
-        int x = kMargin + int(i % kColumns) * (kSwatch + kSwatchGap);
-        int y = kMargin + int(i / kColumns) * (kSwatch + kSwatchGap);
+        int x = kDialogMargin + int(i % kColumns) * (kSwatch + kSwatchGap);
+        int y = kDialogMargin + int(i / kColumns) * (kSwatch + kSwatchGap);
         box.items.push_back({"BUTTON", UINT(kFirstSwatchId + i),
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, (SHORT)x, (SHORT)y,
                              kSwatch, kSwatch, ""});
@@ -151,12 +147,12 @@ std::optional<COLORREF> RunColorDialogWindow(HWND owner, COLORREF initial) {
 
 std::optional<std::string> RunFileDialogWindow(HWND owner, const std::string& title,
                                                const std::string& initial) {
-    ResDialogTemplate box = Box(title.empty() ? "File" : title.c_str(), kNameWidth + 2 * kMargin,
-                                kMargin + 8 + 2 + kButtonHeight + kMargin + kButtonHeight + kMargin);
-    box.items.push_back({"STATIC", kLabelId, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, kMargin, kMargin, kNameWidth,
+    ResDialogTemplate box = Box(title.empty() ? "File" : title.c_str(), kNameWidth + 2 * kDialogMargin,
+                                kDialogMargin + 8 + 2 + kDialogButtonHeight + kDialogMargin + kDialogButtonHeight + kDialogMargin);
+    box.items.push_back({"STATIC", kLabelId, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, kDialogMargin, kDialogMargin, kNameWidth,
                          8, "File &name:"});
     box.items.push_back({"EDIT", kNameId, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0,
-                         kMargin, kMargin + 10, kNameWidth, kButtonHeight, initial});
+                         kDialogMargin, kDialogMargin + 10, kNameWidth, kDialogButtonHeight, initial});
     AddAnswerButtons(box);
     FileAnswer answer;
     if (DialogBoxIndirectParam(nullptr, &box, owner, FileProc, (LPARAM)&answer) != IDOK ||

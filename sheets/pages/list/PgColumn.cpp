@@ -5,7 +5,7 @@
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/ui/FieldExchange.h"
-#include "sheets/pages/list/PgTreePick.h"
+#include "sheets/pages/list/common/PgTreePick.h"
 #include "table/drawing/TableNotifiable.h"
 
 namespace {

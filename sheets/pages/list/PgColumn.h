@@ -7,7 +7,7 @@
 
 #include "platform/framework/ui/MDialog.h"
 #include "sheets/fields/RptFieldTree.h"
-#include "sheets/pages/list/PgListTable.h"
+#include "sheets/pages/list/common/PgListTable.h"
 
 class DefTable;
 class FieldCol;

@@ -2,7 +2,7 @@
 // dissolved), that value's number format, and the summary rows printed under it.
 #pragma once
 
-#include "sheets/pages/list/PgSumList.h"
+#include "sheets/pages/list/common/PgSumList.h"
 
 class FieldCol;
 

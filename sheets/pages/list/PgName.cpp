@@ -8,7 +8,7 @@
 #include "platform/framework/ui/MDocument.h"
 #include "platform/mfc/windows/CDocument.h"
 #include "report/engine/PgFactory.h"
-#include "sheets/pages/list/PgListTable.h"
+#include "sheets/pages/list/common/PgListTable.h"
 
 #include <strings.h>
 

@@ -5,7 +5,7 @@
 #include "platform/datamodel/definitions/tables/DefPatternResult.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "report/engine/PgFactory.h"
-#include "sheets/pages/list/PgTreePick.h"
+#include "sheets/pages/list/common/PgTreePick.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/drawing/TableNotifiable.h"
 

@@ -10,7 +10,7 @@
 #include "platform/mfc/dialogs/CtrlWnd.h"
 #include "sheets/MPreviewPage.h"
 #include "sheets/fields/RptFieldTree.h"
-#include "sheets/pages/list/PgListTable.h"
+#include "sheets/pages/list/common/PgListTable.h"
 
 class FieldDefPtrs;
 

@@ -15,9 +15,9 @@
 #include "platform/mfc/windows/CMenu.h"
 #include "sheets/fields/RptGrpList.h"
 #include "sheets/pages/list/PgColumn.h"
-#include "sheets/pages/list/PgListTable.h"
+#include "sheets/pages/list/common/PgListTable.h"
 #include "sheets/pages/list/PgTableCompSum.h"
-#include "sheets/pages/list/PgTreePick.h"
+#include "sheets/pages/list/common/PgTreePick.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/drawing/TableNotifiable.h"
 

@@ -5,7 +5,7 @@
 #include "platform/framework/ui/FieldExchange.h"
 #include "platform/framework/ui/MDialog.h"
 #include "report/engine/PgFactory.h"
-#include "sheets/pages/list/PgTreePick.h"
+#include "sheets/pages/list/common/PgTreePick.h"
 
 #include <strings.h>
 

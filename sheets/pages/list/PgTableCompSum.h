@@ -3,7 +3,7 @@
 // removes the peak columns that such a summary cannot show.
 #pragma once
 
-#include "sheets/pages/list/PgSumList.h"
+#include "sheets/pages/list/common/PgSumList.h"
 
 class DefTable;
 class FieldCol;

@@ -40,7 +40,7 @@ constexpr UINT kPlateHelp = 17220;
 constexpr UINT kSizedHelp = 17052;
 constexpr UINT kUnsizedHelp = 17219;
 
-// The dissolution plot's point whose pen and fill are its own: the specification marks.
+// The dissolution plot's point whose pen and fill are its own: the marks of its limit.
 constexpr int kDissolutionOwnPoint = 2;
 
 bool Is(const DrawDef* def, const CRuntimeClass* cls) {

@@ -6,7 +6,7 @@
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/ui/FieldExchange.h"
 #include "sheets/pages/plot/PgSpectraPlot.h"
-#include "sheets/pages/plot/SmoothingRule.h"
+#include "sheets/pages/plot/common/SmoothingRule.h"
 
 #include "platform/datamodel/definitions/tables/ColDef.h"
 #include "table/drawing/RowDef.h"

@@ -1,7 +1,7 @@
 #include "sheets/pages/plot/PgGPCCalPlot.h"
 
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
-#include "sheets/pages/plot/DisplayFlags.h"
+#include "sheets/pages/plot/common/DisplayFlags.h"
 
 // --- PgGPCCalPlot ---
 

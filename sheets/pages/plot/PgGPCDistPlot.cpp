@@ -5,7 +5,7 @@
 #include "platform/datamodel/results/Dist.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/ui/FieldExchange.h"
-#include "sheets/pages/plot/DisplayFlags.h"
+#include "sheets/pages/plot/common/DisplayFlags.h"
 
 namespace {
 

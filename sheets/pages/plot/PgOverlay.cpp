@@ -4,7 +4,7 @@
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/framework/ui/FieldExchange.h"
-#include "sheets/pages/list/PgListTable.h"
+#include "sheets/pages/list/common/PgListTable.h"
 
 IMPLEMENT_PREVIEW_PAGE(PgOverlay, 16139)
 

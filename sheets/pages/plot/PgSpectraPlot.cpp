@@ -5,7 +5,7 @@
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/ui/Environment.h"
 #include "platform/framework/ui/FieldExchange.h"
-#include "sheets/pages/plot/SmoothingRule.h"
+#include "sheets/pages/plot/common/SmoothingRule.h"
 
 #include <initializer_list>
 

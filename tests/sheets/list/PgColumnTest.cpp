@@ -12,7 +12,7 @@
 #include "platform/win32/user/UserHooks.h"
 #include "sheets/pages/list/PgColumn.h"
 #include "sheets/pages/list/PgTable.h"
-#include "sheets/pages/list/PgTreePick.h"
+#include "sheets/pages/list/common/PgTreePick.h"
 #include "table/drawing/TableDrawable.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The list table of the list pages: rows and list kept in step, and removal that takes the rows out
 // first, so that a row the host keeps selected keeps a live element and only the elements of rows that
 // went are freed.
-#include "sheets/pages/list/PgListTable.h"
+#include "sheets/pages/list/common/PgListTable.h"
 
 #include "platform/framework/fields/SumDef.h"
 #include "platform/mfc/drawing/CPaintDC.h"

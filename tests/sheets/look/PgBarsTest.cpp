@@ -1,6 +1,6 @@
 // The bars page: one point shown at a time with its name on its button, values kept per point when
 // switching, the fill stored as solid, hollow or hatched, the dissolution plot's pen and fill only on its
-// specification point, and the size only for the plots whose points have one.
+// limit point, and the size only for the plots whose points have one.
 #include "sheets/pages/look/PgBars.h"
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"

@@ -1,4 +1,4 @@
-#include "sheets/pages/plot/SmoothingRule.h"
+#include "sheets/pages/plot/common/SmoothingRule.h"
 
 #include <initializer_list>
 

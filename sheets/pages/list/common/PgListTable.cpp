@@ -1,4 +1,4 @@
-#include "sheets/pages/list/PgListTable.h"
+#include "sheets/pages/list/common/PgListTable.h"
 
 #include "sheets/MPreviewPage.h"
 

@@ -1,4 +1,4 @@
-#include "sheets/pages/plot/DisplayFlags.h"
+#include "sheets/pages/plot/common/DisplayFlags.h"
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/dialogs/CDialog.h"

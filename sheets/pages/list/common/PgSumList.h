@@ -8,7 +8,7 @@
 #include "platform/framework/fields/SumDef.h"
 #include "sheets/MPreviewPage.h"
 #include "sheets/fields/RptFieldTree.h"
-#include "sheets/pages/list/PgListTable.h"
+#include "sheets/pages/list/common/PgListTable.h"
 
 #include <memory>
 

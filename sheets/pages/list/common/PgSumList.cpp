@@ -1,7 +1,7 @@
-#include "sheets/pages/list/PgSumList.h"
+#include "sheets/pages/list/common/PgSumList.h"
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
-#include "sheets/pages/list/PgTreePick.h"
+#include "sheets/pages/list/common/PgTreePick.h"
 #include "table/drawing/TableNotifiable.h"
 
 IMPLEMENT_DYNAMIC(PgSumList, MPreviewPage)

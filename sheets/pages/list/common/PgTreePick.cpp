@@ -1,4 +1,4 @@
-#include "sheets/pages/list/PgTreePick.h"
+#include "sheets/pages/list/common/PgTreePick.h"
 
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/framework/fields/FieldCol.h"

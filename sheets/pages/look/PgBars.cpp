@@ -92,7 +92,7 @@ std::vector<PgBars::Point> PgBars::PointsOf(DrawDef* def) {
     if (auto* d = DYNAMIC_DOWNCAST(DefDissolutionPlot, def); d && Is(def, RUNTIME_CLASS(DefDissolutionPlot)))
         return {{"Points", nullptr, &d->m_markerBrush, &d->m_markerSize},
                 {"Final points", nullptr, &d->m_finalBrush, &d->m_finalMarkerSize},
-                {"Specification", &d->m_specPen, &d->m_specBrush, &d->m_specMarkerSize}};
+                {"Acceptance limit", &d->m_specPen, &d->m_specBrush, &d->m_specMarkerSize}};
     if (auto* d = DYNAMIC_DOWNCAST(DefPlate, def); d && Is(def, RUNTIME_CLASS(DefPlate)))
         return {{"Wells", &d->m_wellPen, &d->m_wellBrush, nullptr}};
     return {};

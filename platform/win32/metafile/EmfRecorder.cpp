@@ -579,6 +579,10 @@ RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width,
 // unit of a surrogate pair advances by 0).
 void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
     const std::u32string text = DecodeText(call.text);
+    if (text.empty() && call.rect && (call.options & ETO_OPAQUE)) {
+        opaqueBox(dc, *call.rect);
+        return;
+    }
     // UTF-16 units: a character past the basic plane takes two, its advance then a zero.
     size_t units = 0;
     int width = 0;
@@ -621,6 +625,21 @@ void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
         }
     }
     closeRecord(start);
+}
+
+// A solid fill (an opaque box without text): other readers skip a text record that has no
+// characters, so it goes out as what they all draw, the box painted with a solid brush of the
+// background colour; the DC's own brush is selected again after it.
+void EmfRecorder::opaqueBox(DeviceContext& dc, RECT box) {
+    HBRUSH fill = CreateSolidBrush(dc.Current().bkColor);
+    const DWORD index = objectIndex(dc, reinterpret_cast<HGDIOBJ>(fill));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(fill));
+    if (index == 0)
+        return;
+    simple(EMR_SELECTOBJECT, index);
+    blitRecord(dc, box, PATCOPY, nullptr, {});
+    if (const DWORD own = objectIndex(dc, dc.SelectedBrush().Handle()); own != 0)
+        simple(EMR_SELECTOBJECT, own);
 }
 
 // ---- Bitmaps

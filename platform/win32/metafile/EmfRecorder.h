@@ -95,6 +95,7 @@ private:
     void rectRecord(DWORD type, const RECT& r);
     void polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std::span<const POINT> points);
     void blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const ArenaBytes* dib, SIZE srcSize);
+    void opaqueBox(DeviceContext& dc, RECT box);
     void regionData(const Region* rgn);
     void dibPayload(const DibSource& dib);
     DWORD objectIndex(const DeviceContext& dc, HGDIOBJ obj);

@@ -73,7 +73,8 @@ TEST(TableDrawInfoTest, FaultedAndHighlightedCellsAreMeasuredInTheirFonts) {
     CFontPenInfo info(&dc, &def, CSize(0, 0), CSize(0, 0), CSize(0, 0));
     EXPECT_EQ(marked.GetMaxColumnDataWidth(&dc, table.FindColDefFromFieldId(FName), info),
               TextWidth(dc, def, DefTable::FontHighlighted, "MMMM"));
-    EXPECT_GT(TextWidth(dc, def, DefTable::FontHighlighted, "MMMM"), TextWidth(dc, def, DefTable::FontData, "MMMM"));
+    EXPECT_GT(TextWidth(dc, def, DefTable::FontHighlighted, "MMMM"),
+              TextWidth(dc, def, DefTable::FontData, "MMMM"));
     EXPECT_EQ(marked.GetMaxColumnDataWidth(&dc, table.FindColDefFromFieldId(FArea), info),
               TextWidth(dc, def, DefTable::FontFaulted, "5"));
 
@@ -380,8 +381,8 @@ TEST(CheckBoxCellTest, TicksAndPrintsTheSystemBoxesThroughTheBitmap) {
         BOOL enabled;
         int tileX, tileY; // -1: nothing drawn
     };
-    for (const Case& c : {Case{1, TRUE, 1, 0}, Case{0, TRUE, 0, 0}, Case{0, FALSE, 1, 2}, Case{1, FALSE, 3, 2},
-                          Case{2, TRUE, -1, -1}}) {
+    for (const Case& c : {Case{1, TRUE, 1, 0}, Case{0, TRUE, 0, 0}, Case{0, FALSE, 1, 2},
+                          Case{1, FALSE, 3, 2}, Case{2, TRUE, -1, -1}}) {
         rows[0].integrated = c.value;
         MetafileCapture capture;
         MDrawable::OnPrepareDC(&capture.dc());
@@ -411,6 +412,8 @@ TEST(CheckBoxCellTest, TicksAndPrintsTheSystemBoxesThroughTheBitmap) {
     CheckBoxCell::Draw(&shown.dc(), field, &rows[0], CRect(0, 0, 40, 20), TRUE);
     CheckBoxCell::Draw(&shown.dc(), field, &rows[0], CRect(0, 0, 40, box.cy - 4), TRUE);
     const auto records = shown.Finish();
-    ASSERT_EQ(OfType(records, EMR_BITBLT).size(), 1u);
+    const auto copies = OfType(records, EMR_BITBLT);
+    // The face behind each box is a fill, a blit without a source bitmap.
+    ASSERT_EQ(std::count_if(copies.begin(), copies.end(), [](const EmfRec& b) { return b.I32(88) != 0; }), 1);
     ASSERT_EQ(OfType(records, EMR_STRETCHBLT).size(), 1u);
 }

@@ -480,15 +480,13 @@ TEST_F(EmfTest, EnumerationYieldsTextRecordsWithBoundsInReferenceUnits) {
     TextOut(dc, 1000, 2000, "Retention", 9);
     SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
     TextOut(dc, 5000, 5000, "Area", 4);
-    RECT fill{2000, 3000, 3000, 4000}; // a solid fill: an opaque rectangle without text
-    ExtTextOut(dc, 0, 0, ETO_OPAQUE, &fill, "", 0, nullptr);
     HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
     DeleteObject(reinterpret_cast<HGDIOBJ>(font));
 
     std::vector<TextSeen> seen;
     RECT rect{0, 0, 8500, 11000};
     ASSERT_TRUE(EnumEnhMetaFile(nullptr, emf, CollectText, &seen, &rect));
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].text, "Retention");
     // 1000 and 2000 thousandths of an inch at 96 dots per inch.
     EXPECT_EQ(seen[0].bounds.left, 96);
@@ -498,13 +496,9 @@ TEST_F(EmfTest, EnumerationYieldsTextRecordsWithBoundsInReferenceUnits) {
     EXPECT_EQ(seen[1].text, "Area");
     EXPECT_EQ(seen[1].bounds.right + 1, 480); // right-aligned, bottom-aligned at (480, 480)
     EXPECT_EQ(seen[1].bounds.bottom + 1, 480);
-    EXPECT_EQ(seen[2].text, "");
-    EXPECT_EQ((std::vector<LONG>{seen[2].bounds.left, seen[2].bounds.top, seen[2].bounds.right,
-                                 seen[2].bounds.bottom}),
-              (std::vector<LONG>{192, 288, 287, 383}));
 
     std::vector<Rec> texts = ofType(walk(bitsOf(emf)), EMR_EXTTEXTOUTW);
-    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_EQ(texts.size(), 2u);
     const Rec& t = texts[0];
     EXPECT_EQ(i32(t.bytes, 36), 1000); // reference point in logical units
     EXPECT_EQ(i32(t.bytes, 40), 2000);
@@ -769,24 +763,56 @@ TEST_F(EmfTest, DibsAreCarriedWholeAndPlayedBack) {
     DeleteDC(mem);
 }
 
-// A solid fill is an opaque text record without characters: played, converted and, with glyph
-// indexes that name no characters, still painted.
-TEST_F(EmfTest, SolidFillsSurvivePlaybackAndConversion) {
+// A solid fill (an opaque box without text) is recorded as what every reader draws, the box
+// painted with a solid brush of the background colour, the DC's brush selected again after it.
+// Played, it paints as an opaque text record without characters from another writer does, also
+// one with glyph indexes that name no characters; converted, it stays a fill.
+TEST_F(EmfTest, SolidFillsAreRecordedAsFillsThatPlayAndConvert) {
     HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
     SetBkColor(dc, RGB(255, 0, 0));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(blue));
     RECT fill{0, 0, 20, 20};
     ExtTextOut(dc, 0, 0, ETO_OPAQUE, &fill, nullptr, 0, nullptr);
-    std::vector<BYTE> plain = bitsOf(keep(CloseEnhMetaFile(dc)));
-    std::vector<BYTE> glyphs = plain;
-    const size_t text = offsetOf(glyphs, EMR_EXTTEXTOUTW);
+    ExtTextOut(dc, 0, 0, ETO_OPAQUE, &fill, "x", 1, nullptr); // a foreign writer's record, below
+    std::vector<BYTE> recorded = bitsOf(keep(CloseEnhMetaFile(dc)));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(blue));
+
+    const std::vector<Rec> recs = walk(recorded);
+    const std::vector<Rec> blits = ofType(recs, EMR_BITBLT), brushes = ofType(recs, EMR_CREATEBRUSHINDIRECT);
+    ASSERT_EQ(blits.size(), 1u);
+    EXPECT_EQ((std::vector<LONG>{i32(blits[0].bytes, 24), i32(blits[0].bytes, 28), i32(blits[0].bytes, 32),
+                                 i32(blits[0].bytes, 36)}),
+              (std::vector<LONG>{0, 0, 20, 20}));
+    EXPECT_EQ(blits[0].at(40), DWORD(PATCOPY));
+    EXPECT_EQ(blits[0].at(88), 0u); // no source bitmap
+    ASSERT_EQ(brushes.size(), 2u);  // the DC's blue, then the fill's red
+    EXPECT_EQ(brushes[1].at(16), RGB(255, 0, 0));
+    std::vector<DWORD> selected;
+    for (const Rec& r : recs)
+        if (r.type == EMR_SELECTOBJECT)
+            selected.push_back(r.at(8));
+        else if (r.type == EMR_BITBLT)
+            selected.push_back(0);
+    const std::vector<DWORD> expected{brushes[0].at(8), brushes[1].at(8), 0, brushes[0].at(8)};
+    EXPECT_EQ(std::vector<DWORD>(selected.end() - 4, selected.end()), expected);
+
+    // Another writer's fills: the text record with its character taken away, then with glyph indexes.
+    std::vector<BYTE> ours = recorded, foreign = recorded, glyphs = recorded;
+    const size_t text = offsetOf(recorded, EMR_EXTTEXTOUTW);
     ASSERT_NE(text, 0u);
-    put(glyphs, text + 52, ETO_OPAQUE | 0x10); // ETO_GLYPH_INDEX
+    for (std::vector<BYTE>* bytes : {&ours, &foreign, &glyphs})
+        put(*bytes, text + 44, 0);
+    put(ours, text + 52, 0); // only the recorded fill paints
+    for (std::vector<BYTE>* bytes : {&foreign, &glyphs})
+        put(*bytes, offsetOf(*bytes, EMR_BITBLT) + 40, 0x00AA0029); // only the text record paints
+    put(glyphs, text + 52, ETO_OPAQUE | 0x10);                      // ETO_GLYPH_INDEX
 
     HDC mem = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(mem, 40, 40);
     HGDIOBJ old = SelectObject(mem, reinterpret_cast<HGDIOBJ>(bitmap));
     RECT rect{0, 0, 20, 20};
-    for (const std::vector<BYTE>* bytes : {&plain, &glyphs}) {
+    for (const std::vector<BYTE>* bytes : {&ours, &foreign, &glyphs}) {
         HENHMETAFILE emf = keep(SetEnhMetaFileBits(static_cast<UINT>(bytes->size()), bytes->data()));
         ASSERT_NE(emf, nullptr);
         PatBlt(mem, 0, 0, 40, 40, WHITENESS);
@@ -804,12 +830,8 @@ TEST_F(EmfTest, SolidFillsSurvivePlaybackAndConversion) {
     GetWinMetaFileBits(emf, static_cast<UINT>(wmf.size()), wmf.data(), MM_ANISOTROPIC, nullptr);
     size_t fills = 0;
     for (size_t at = 18; at < wmf.size(); at += u32(wmf, at) * 2)
-        if (u16(wmf, at + 4) == 0x0A32) { // META_EXTTEXTOUT: y, x, no characters, opaque, rectangle
+        if (u16(wmf, at + 4) == 0x061D && u32(wmf, at + 6) == PATCOPY) // META_PATBLT
             ++fills;
-            EXPECT_EQ(u16(wmf, at + 10), 0);
-            EXPECT_EQ(u16(wmf, at + 12), ETO_OPAQUE);
-            EXPECT_EQ(u32(wmf, at), 11u);
-        }
     EXPECT_EQ(fills, 1u);
 }
 

@@ -1,10 +1,13 @@
 #include "graphics/chromatograms/GrDistCurve.h"
 
+#include "graphics/labels/LabelSpread.h"
+
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/results/Dist.h"
 #include "platform/datamodel/results/Peak.h"
 
 #include <cmath>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(GrDistCurve, GrCurve)
 
@@ -16,6 +19,8 @@ constexpr int kMarkerKinds = 6;
 constexpr UINT kTickNames[kMarkerKinds] = {30671, 30669, 30670, 30672, 30673, 30674};
 constexpr UINT kLineNames[kMarkerKinds] = {30681, 30682, 30810, 30811, 30812, 30813};
 constexpr int kTickPlacement = 150;
+// Device units the marker labels keep from the plot's sides and from each other.
+constexpr int kLabelInset = 10, kLabelGap = 5;
 // Escapement of the line labels by rotation: along the line.
 constexpr LONG kLineEscapement[4] = {900, 1800, 2700, 0};
 
@@ -91,8 +96,7 @@ void GrDistCurve::DrawMwMarkers(MDC* dc, DefGPCDistPlot* def) {
     const int previousMode = dc->SetBkMode(TRANSPARENT);
     const int logX = m_xField.GetId() == LogMwField;
     if (def->m_showMarkerTicks)
-        for (int k = 0; k < kMarkerKinds; ++k)
-            DrawMarkerTick(dc, font, m_peak->m_markers[k], kTickNames[k], logX);
+        DrawMarkerTicks(dc, font, logX);
     if (def->m_showMarkerLines)
         for (int k = 0; k < kMarkerKinds; ++k)
             DrawMarkerLine(dc, font, m_peak->m_markers[kMarkerKinds + k], kLineNames[k], logX);
@@ -109,11 +113,41 @@ bool GrDistCurve::MarkerX(double value, int logX, double& x) const {
     return std::isfinite(x) && x >= m_view.left && x <= m_view.right;
 }
 
-void GrDistCurve::DrawMarkerTick(MDC* dc, LOGFONT& font, double value, unsigned int stringId, int logX) {
-    double x = 0.0;
-    if (!MarkerX(value, logX, x))
-        return;
-    DrawLabelWithTick(dc, font, FPoint(x, m_curve->Y(x)), MarkerLabel(value, stringId), kTickPlacement, 0, 0);
+// Each label stands on the lower side of its point where it fits there, else on the side the
+// automatic placement takes, inside the plot; the labels are moved apart across the x axis,
+// where Mw, Mv and Mp often lie closer than a line of text.
+void GrDistCurve::DrawMarkerTicks(MDC* dc, LOGFONT& font, int logX) {
+    struct Mark {
+        FPoint at;
+        CString text;
+        int placement;
+    };
+    std::vector<Mark> marks;
+    std::vector<LabelSpan> spans;
+    const RotationAngle rotation = dc->GetRotation();
+    const bool acrossX = rotation == Rotate0 || rotation == Rotate180;
+    for (int k = 0; k < kMarkerKinds; ++k) {
+        const double value = m_peak->m_markers[k];
+        double x = 0.0;
+        if (!MarkerX(value, logX, x))
+            continue;
+        Mark mark{FPoint(x, m_curve->Y(x)), MarkerLabel(value, kTickNames[k]), kTickPlacement};
+        const TickLabel label = MeasureTickLabel(dc, font, mark.at, mark.text, 0);
+        if (!label.lowerFits)
+            mark.placement = 0;
+        spans.push_back({(acrossX ? label.point.x : label.point.y) - label.height / 2, label.height});
+        marks.push_back(mark);
+    }
+    const CRect d = dc->GetBoundingLP();
+    const std::vector<int> starts =
+        acrossX ? SpreadLabels(spans, d.left + kLabelInset, d.right - kLabelInset, kLabelGap)
+                : SpreadLabels(spans, d.top + kLabelInset, d.bottom - kLabelInset, kLabelGap);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        CPoint p = dc->WPtoLP(marks[i].at);
+        (acrossX ? p.x : p.y) = starts[i] + spans[i].length / 2;
+        const double x = starts[i] == spans[i].start ? marks[i].at.x : dc->LPtoWP(p).x;
+        DrawLabelWithTick(dc, font, FPoint(x, marks[i].at.y), marks[i].text, marks[i].placement, 0, 0);
+    }
 }
 
 void GrDistCurve::DrawMarkerLine(MDC* dc, LOGFONT& font, double value, unsigned int stringId, int logX) {

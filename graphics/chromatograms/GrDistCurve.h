@@ -14,7 +14,7 @@ class GrDistCurve : public GrCurve {
     DECLARE_DYNAMIC(GrDistCurve)
 public:
     // Field ids of the slices.
-    static constexpr UINT LogMwField = 31773;  // the default x: marker values go at their log10
+    static constexpr UINT LogMwField = 31773;   // the default x: marker values go at their log10
     static constexpr UINT DwdlogMField = 31778; // the default y: first choice for the markers
     static constexpr UINT HeightField = 31777;  // second choice
     static constexpr UINT CumPctField = 31792;  // third choice
@@ -42,7 +42,8 @@ public:
 
 protected:
     void DrawMwMarkers(MDC* dc, DefGPCDistPlot* def);
-    void DrawMarkerTick(MDC* dc, LOGFONT& font, double value, unsigned int stringId, int logX);
+    // The labels of the six tick markers, spread so that close markers do not overprint.
+    void DrawMarkerTicks(MDC* dc, LOGFONT& font, int logX);
     void DrawMarkerLine(MDC* dc, LOGFONT& font, double value, unsigned int stringId, int logX);
 
 private:

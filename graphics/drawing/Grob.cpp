@@ -9,7 +9,6 @@ IMPLEMENT_DYNAMIC(Grob, CObject)
 
 namespace {
 
-
 // Label text stands across the plot's x axis, reading upwards in the plot.
 LONG LabelEscapement(RotationAngle rotation) {
     switch (rotation) {
@@ -37,6 +36,7 @@ public:
         SIZE size{0, 0};
         ::GetTextExtentPoint32(out->m_hAttribDC, text, text.GetLength(), &size);
         w = size.cx;
+        h = size.cy;
         h2 = size.cy / 2;
     }
     ~LabelScope() {
@@ -78,6 +78,23 @@ public:
             break;
         }
     }
+    // Whether the label, tickNear and a gap of 25 off the point, keeps 10 units inside the
+    // device rectangle on the upper or the lower side.
+    bool Fits(bool upper, int tickNear) const {
+        const int room = w + tickNear + 25;
+        switch (rotation) {
+        case Rotate0:
+            return upper ? p.y - room > d.top + 10 : p.y + room < d.bottom - 10;
+        case Rotate90:
+            return upper ? p.x - room > d.left + 10 : p.x + room < d.right - 10;
+        case Rotate180:
+            return upper ? p.y + room < d.bottom - 10 : p.y - room > d.top + 10;
+        case Rotate270:
+            return upper ? p.x + room < d.right - 10 : p.x - room > d.left + 10;
+        default:
+            return false;
+        }
+    }
     void Segment(int x0, int y0, int x1, int y1) const {
         m_out->MoveTo(x0, y0);
         m_out->LineTo(x1, y1);
@@ -88,7 +105,8 @@ public:
     const CRect d;  // the device rectangle
     const CPoint p; // the labelled point
     int w = 0;      // text width
-    int h2 = 0;     // half the text height
+    int h = 0;      // text height
+    int h2 = 0;     // half of it
 
 private:
     CDC* m_out;
@@ -220,7 +238,6 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
         return;
     const LabelScope label(dc, out, lf, at, text);
     const int w = label.w, h2 = label.h2, px = label.p.x, py = label.p.y;
-    const CRect& d = label.d;
 
     bool upper;
     if (placement == 1) {
@@ -230,24 +247,7 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
     } else if (at.y <= world.bottom + (world.top - world.bottom) * 0.5) {
         upper = true;
     } else {
-        const int room = w + tickNear + 25;
-        switch (label.rotation) {
-        case Rotate0:
-            upper = py - room > d.top + 10;
-            break;
-        case Rotate90:
-            upper = px - room > d.left + 10;
-            break;
-        case Rotate180:
-            upper = py + room < d.bottom - 10;
-            break;
-        case Rotate270:
-            upper = px + room < d.right - 10;
-            break;
-        default:
-            upper = false;
-            break;
-        }
+        upper = label.Fits(true, tickNear);
     }
 
     if (WithinY(world, at.y)) {
@@ -296,6 +296,14 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
     if (placement == 0)
         label.KeepInside(x, y);
     label.Write(x, y, text);
+}
+
+Grob::TickLabel Grob::MeasureTickLabel(MDC* dc, LOGFONTA& lf, FPoint at, const CString& text, int tickNear) {
+    CDC* out = dc->GetDC();
+    if (!out)
+        return {};
+    const LabelScope label(dc, out, lf, at, text);
+    return {label.p, label.h, label.Fits(false, tickNear)};
 }
 
 void Grob::DrawLabelWithArrow(MDC* dc, LOGFONTA& lf, FPoint at, FPoint target, const CString& text,

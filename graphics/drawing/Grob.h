@@ -39,6 +39,14 @@ public:
     // units. placement: 0 automatic, 1 upper side, other lower side. Sets the font's escapement.
     void DrawLabelWithTick(MDC* dc, LOGFONTA& font, FPoint at, const CString& text, int placement,
                            int tickNear, int tickFar);
+    // What DrawLabelWithTick writes at `at`: the device point, the text's height (its breadth
+    // across the plot's x axis), and whether it keeps its margin on the lower side.
+    struct TickLabel {
+        CPoint point;
+        int height = 0;
+        bool lowerFits = false;
+    };
+    TickLabel MeasureTickLabel(MDC* dc, LOGFONTA& font, FPoint at, const CString& text, int tickNear);
     // A label beside `at`, with an arrow pointing at `target` when withArrow is nonzero.
     void DrawLabelWithArrow(MDC* dc, LOGFONTA& font, FPoint at, FPoint target, const CString& text,
                             int withArrow);

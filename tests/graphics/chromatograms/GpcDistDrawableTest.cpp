@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using zvr::test::EmfRec;
 using zvr::test::HostStrings;
 using zvr::test::MetafileCapture;
@@ -78,7 +80,7 @@ TEST(GpcDistDrawableTest, EachSlotHasItsOwnYRangeAndAllShareTheXRange) {
     EXPECT_EQ(main->m_extent.top, 100.0); // the definition's y limits on slot 0
     EXPECT_EQ(main->m_extent.bottom, 0.0);
     EXPECT_NEAR(alt->m_extent.top, 0.3 + 0.05 * 0.3, 1e-9); // slot 1 to its own data
-    EXPECT_DOUBLE_EQ(main->m_extent.left, 4.0);              // one x range: 4 to 7
+    EXPECT_DOUBLE_EQ(main->m_extent.left, 4.0);             // one x range: 4 to 7
     EXPECT_DOUBLE_EQ(alt->m_extent.left, 4.0);
     EXPECT_DOUBLE_EQ(main->m_extent.right, 7.0);
     EXPECT_DOUBLE_EQ(plot.m_altFullView.top, alt->m_extent.top);
@@ -121,6 +123,44 @@ TEST(GpcDistDrawableTest, AMarkerIsPlacedAtItsLogarithmAndNamedWithItsValue) {
         curve.Draw(&dc, &def, 0);
     }
     EXPECT_TRUE(OfType(again.Finish(), EMR_EXTTEXTOUTW).empty());
+}
+
+// Tick labels of markers closer than a line of text stand side by side, and a marker at the foot
+// of the curve, whose label would run past the axis below, is labelled above its point; every
+// label stays inside the plot.
+TEST(GpcDistDrawableTest, MarkerLabelsDoNotOverprintAndStayInsideThePlot) {
+    HostStrings strings{{{30671, "Mn"}, {30669, "Mw"}, {30670, "Mv"}, {30674, "Mz+1"}}};
+    GpcPeak peak(4.0, 1.0);
+    peak.m_markers[0] = std::pow(10.0, 5.0);
+    peak.m_markers[1] = std::pow(10.0, 5.004);
+    peak.m_markers[2] = std::pow(10.0, 5.008);
+    peak.m_markers[5] = std::pow(10.0, 4.02); // the curve is at 0.038 there, 962 units down
+    GrDistCurve curve(0, 0);
+    curve.SetPeakGPC(&peak);
+    DefGPCDistPlot def;
+    def.m_showMarkerTicks = 1;
+    curve.m_altPen = 1;
+    MetafileCapture capture;
+    const CRect plot(0, 0, 2000, 1000);
+    {
+        MDC dc(&capture.dc(), plot, FRect(4, 1, 6, 0), Rotate0, MDC::OriginLeft);
+        curve.m_view = FRect(4, 1, 6, 0);
+        curve.Draw(&dc, &def, 0);
+    }
+    std::vector<RECT> boxes;
+    for (const EmfRec& t : OfType(capture.Finish(), EMR_EXTTEXTOUTW))
+        boxes.push_back(RECT{t.I32(8), t.I32(12), t.I32(16), t.I32(20)});
+    ASSERT_EQ(boxes.size(), 4u);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_GE(boxes[i].left, plot.left + 10) << i;
+        EXPECT_LE(boxes[i].right, plot.right - 10) << i;
+        EXPECT_GE(boxes[i].top, plot.top + 10) << i;
+        EXPECT_LE(boxes[i].bottom, plot.bottom - 10) << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(boxes[i].left > boxes[j].right || boxes[j].left > boxes[i].right)
+                << j << " and " << i;
+    }
+    EXPECT_LE(boxes[3].bottom, 962 - 25); // Mz+1 above its point
 }
 
 } // namespace

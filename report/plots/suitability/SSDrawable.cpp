@@ -1,6 +1,7 @@
 #include "report/plots/suitability/SSDrawable.h"
 
 #include "graphics/drawing/MDC.h"
+#include "graphics/labels/LabelSpread.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/mfc/drawing/CDC.h"
@@ -10,10 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
-constexpr int kBarLabelGap = 100; // logical units between a bar's top and its label
+constexpr int kBarLabelGap = 100;  // logical units between a bar's top and its label
+constexpr int kLimitLabelGap = 10; // logical units between limit labels moved apart
 
 CString Titled(const FieldDef* field) {
     if (!field)
@@ -90,8 +93,10 @@ int BarGrob::IsOkDataType(const DefSSSumPlot* def) {
     case FieldDef::Long:
     case FieldDef::Float:
     case FieldDef::Double:
-    case FieldDef::Boolean: return 1;
-    default: return 0;
+    case FieldDef::Boolean:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -301,14 +306,24 @@ void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double 
     const int h = cdc->GetTextExtent(text).cy;
     CPoint at = p;
     switch (def->m_rotation) {
-    case 1: at = CPoint(p.x - kBarLabelGap, p.y + h / 2); break;
-    case 2: at = CPoint(p.x + h / 2, p.y + kBarLabelGap); break;
-    case 3: at = CPoint(p.x + kBarLabelGap, p.y - h / 2); break;
-    default: at = CPoint(p.x - h / 2, p.y - kBarLabelGap); break;
+    case 1:
+        at = CPoint(p.x - kBarLabelGap, p.y + h / 2);
+        break;
+    case 2:
+        at = CPoint(p.x + h / 2, p.y + kBarLabelGap);
+        break;
+    case 3:
+        at = CPoint(p.x + kBarLabelGap, p.y - h / 2);
+        break;
+    default:
+        at = CPoint(p.x - h / 2, p.y - kBarLabelGap);
+        break;
     }
     cdc->TextOut(at.x, at.y, text);
 }
 
+// Each label ends at the right end of its line and stands on it; labels of lines closer than a
+// line of text are moved apart across the lines, inside the plot.
 void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
     if (!m_limit)
         return;
@@ -324,10 +339,29 @@ void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
         {DefSSSumPlot::ThirdLine, m_limit->thirdLimit, tools.pens[3]},
         {DefSSSumPlot::FifthLine, m_limit->fifthLimit, tools.pens[1]},
     };
+    // Across the lines is y for rotations 0 and 2, x for 1 and 3; the text stands on the side
+    // toward smaller coordinates for rotations 0 and 1.
+    const int rotation = def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
+    const bool acrossY = rotation % 2 == 0, before = rotation < 2;
+    cdc->SelectObject(&tools.limitFont);
+    std::vector<const Line*> drawn;
+    std::vector<LabelSpan> spans;
     for (const Line& line : lines) {
         if (!def->m_limitLines[line.which] || line.value == PlotLimit::Unset)
             continue;
         const CPoint p = dc->WPtoLP(FPoint(m_extent.right, line.value));
+        const int across = acrossY ? p.y : p.x,
+                  breadth = cdc->GetTextExtent(def->m_limitLabels[line.which]).cy;
+        spans.push_back({before ? across - breadth : across, breadth});
+        drawn.push_back(&line);
+    }
+    const CRect area = dc->GetBoundingLP();
+    const std::vector<int> starts = acrossY ? SpreadLabels(spans, area.top, area.bottom, kLimitLabelGap)
+                                            : SpreadLabels(spans, area.left, area.right, kLimitLabelGap);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const Line& line = *drawn[i];
+        CPoint p = dc->WPtoLP(FPoint(m_extent.right, line.value));
+        (acrossY ? p.y : p.x) = before ? starts[i] + spans[i].length : starts[i];
         cdc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
         cdc->SetTextColor(def->m_limitLabelColor);
         cdc->SelectObject(&tools.limitFont);
@@ -354,7 +388,8 @@ void BarGrob::DrawFit(MDC* dc, DefSSSumPlot* def, Tools& tools) {
     if (def->m_fitKind == DefSSSumPlot::MeanLine && m_limit->mean != PlotLimit::Unset) {
         dc->MoveTo(m_extent.left, m_limit->mean);
         dc->LineTo(m_extent.right, m_limit->mean);
-    } else if (def->m_fitKind == DefSSSumPlot::FitLine && m_limit->slope != PlotLimit::Unset && m_limit->intercept != PlotLimit::Unset) {
+    } else if (def->m_fitKind == DefSSSumPlot::FitLine && m_limit->slope != PlotLimit::Unset &&
+               m_limit->intercept != PlotLimit::Unset) {
         dc->MoveTo(m_extent.left, m_extent.left * m_limit->slope + m_limit->intercept);
         dc->LineTo(m_extent.right, m_extent.right * m_limit->slope + m_limit->intercept);
     }

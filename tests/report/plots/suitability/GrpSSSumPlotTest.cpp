@@ -81,6 +81,7 @@ struct Drawn {
     };
     std::vector<Box> bars, markers, lines;
     std::vector<std::pair<std::string, COLORREF>> texts;
+    std::vector<CRect> textBoxes; // bounds, in device units
 };
 
 Drawn DrawGroup(GroupRows& g, PlotLimit* limit, FRect world) {
@@ -132,6 +133,7 @@ Drawn DrawGroup(GroupRows& g, PlotLimit* limit, FRect world) {
             break;
         case EMR_EXTTEXTOUTW:
             d.texts.emplace_back(texts.at(t++), text);
+            d.textBoxes.push_back(box());
             break;
         default:
             break;
@@ -368,6 +370,36 @@ TEST(BarGrobTest, LimitLinesAndFitLinesSpanTheExtentWithTheirTexts) {
     const Drawn mean = DrawGroup(g, &limit, FRect(0.5, 10, 2.5, 0));
     ASSERT_EQ(mean.lines.size(), 1u);
     EXPECT_EQ(mean.lines[0].r, CRect(0, 1800, 6000, 1800));
+}
+
+// Labels of limit lines closer than a line of text are moved apart across the lines, and the
+// label of a line at the top of the plot stays inside it.
+TEST(BarGrobTest, LimitLabelsOfCloseLinesStandApartInsideThePlot) {
+    UseHostStrings();
+    GroupRows g({{5, 0, ""}, {6, 0, ""}});
+    const std::pair<int, const char*> labels[] = {{DefSSSumPlot::LowerLine, "Lower limit"},
+                                                  {DefSSSumPlot::UpperLine, "Upper limit"},
+                                                  {DefSSSumPlot::FifthLine, "Target"}};
+    for (const auto& [line, text] : labels) {
+        g.def.m_limitLines[line] = 1;
+        g.def.m_limitLabels[line] = text;
+    }
+    PlotLimit limit;
+    limit.lowerLimit = 5.0;
+    limit.fifthLimit = 5.01; // 4 units above the lower limit's line, less than a text high
+    limit.upperLimit = 10.0; // at the top of the plot
+    const Drawn d = DrawGroup(g, &limit, FRect(0.5, 10, 2.5, 0));
+    ASSERT_EQ(d.textBoxes.size(), 3u);
+    for (size_t i = 0; i < d.textBoxes.size(); ++i) {
+        EXPECT_GE(d.textBoxes[i].top, 0) << d.texts[i].first;
+        EXPECT_LE(d.textBoxes[i].right, 6000) << d.texts[i].first;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(d.textBoxes[i].top > d.textBoxes[j].bottom ||
+                        d.textBoxes[j].top > d.textBoxes[i].bottom)
+                << d.texts[j].first << " and " << d.texts[i].first;
+    }
+    // The labels keep the order of their lines.
+    EXPECT_LT(d.textBoxes[2].bottom, d.textBoxes[0].top);
 }
 
 TEST_F(SumPlotTest, PeakTableGivesAPlotPerPeakWithItsComponentsLimits) {

@@ -1,6 +1,7 @@
 #include "graphics/spectra/SIDrawable.h"
 
 #include "graphics/chromatograms/GrChrom.h"
+#include "graphics/labels/LabelSpread.h"
 #include "graphics/spectra/GrStick.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
 #include "graphics/spectra/SIInfo.h"
@@ -21,6 +22,8 @@ constexpr UINT kSIWavelengthTitle = 5037, kSIMassTitle = 5038, kSIPeakNumber = 5
 constexpr int kScaleFont = 2, kSICaptionFont = 3, kTimeFont = 4;
 constexpr int kCellPen = 2, kFramePen = 0, kFrameWidening = 30;
 constexpr int kSIMajorTick = 60, kSILabelOffset = 60, kLongLabelGap = 20, kTimeInset = 25;
+// Logical units between two captions on one line.
+constexpr int kCaptionGap = 40;
 // The feature word by rotation: vertical mode, horizontal mode.
 constexpr long kFeatures[4][2] = {{0x4002, 0x4008}, {0x4080, 0x4002}, {0x4020, 0x4080}, {0x4008, 0x4020}};
 
@@ -69,13 +72,10 @@ void SIDrawable::SetInfo(SIInfo* info) {
     }
 }
 
-void SIDrawable::DivideViewport() {
-    if (!m_info) {
-        return;
-    }
+int SIDrawable::ShownPeaks() {
     int count = 0;
     m_firstPeak = -1;
-    for (int i = 0; i < m_info->m_peaks.GetSize(); ++i) {
+    for (int i = 0; m_info && i < m_info->m_peaks.GetSize(); ++i) {
         const double rt = m_info->m_peaks.GetAt(i)->m_peak->m_retTime;
         if (rt >= m_indexRange.left && rt <= m_indexRange.right) {
             if (m_firstPeak < 0)
@@ -83,6 +83,14 @@ void SIDrawable::DivideViewport() {
             ++count;
         }
     }
+    return count;
+}
+
+void SIDrawable::DivideViewport() {
+    if (!m_info) {
+        return;
+    }
+    const int count = ShownPeaks();
     m_cells.clear();
     if (count < 1)
         return;
@@ -90,7 +98,10 @@ void SIDrawable::DivideViewport() {
     const bool across = m_rotation == Rotate0 || m_rotation == Rotate180;
     const int extent = across ? a.right - a.left : a.bottom - a.top;
     int carry = 0;
-    int at = m_rotation == Rotate0 ? a.left : m_rotation == Rotate90 ? a.bottom : m_rotation == Rotate180 ? a.right : a.top;
+    int at = m_rotation == Rotate0     ? a.left
+             : m_rotation == Rotate90  ? a.bottom
+             : m_rotation == Rotate180 ? a.right
+                                       : a.top;
     for (int k = 0; k < count; ++k) {
         const int size = (extent + carry) / count;
         carry = (extent + carry) % count;
@@ -150,7 +161,8 @@ CDC* SIDrawable::Draw(CDC* dc) {
         SetDrawHoriz(d->m_horizontal);
     }
     if (m_info && m_info->m_result) {
-        m_leftTitle.LoadString(m_info->m_result->m_type == Result::TypePDA ? kSIWavelengthTitle : kSIMassTitle);
+        m_leftTitle.LoadString(m_info->m_result->m_type == Result::TypePDA ? kSIWavelengthTitle
+                                                                           : kSIMassTitle);
         m_topTitle = m_leftTitle;
     } else {
         m_leftTitle.Empty();
@@ -167,9 +179,10 @@ CDC* SIDrawable::Draw(CDC* dc) {
             break;
         }
     }
-    // Room for the captions on their side.
+    // Room for the captions on their side: two lines of them when one line cannot hold them all.
     const CRect bounds = m_boundingRect;
-    const int h = TextHeight(dc, m_def, kSICaptionFont, "X");
+    MakeCaptions(dc);
+    const int h = TextHeight(dc, m_def, kSICaptionFont, "X") * m_captionLines;
     switch (m_rotation) {
     case Rotate0:
         m_boundingRect.top += h;
@@ -203,6 +216,7 @@ CDC* SIDrawable::Draw(CDC* dc) {
         const PlotScale scale = m_scale;
         for (int c = 0; c < static_cast<int>(m_cells.size()); ++c)
             DrawCell(dc, c, labelSwitch);
+        DrawCaptions(dc);
         const int selected = m_selectedPeak - m_firstPeak;
         if (selected >= 0 && selected < static_cast<int>(m_cells.size())) {
             LOGPEN lp = m_def->Pen(kFramePen);
@@ -250,7 +264,6 @@ void SIDrawable::DrawCell(CDC* dc, int c, int labelSwitch) {
     SetClippingRegion(dc, cell);
     DrawCellSpectra(dc, c, m_view, labelSwitch);
     dc->SelectClipRgn(nullptr);
-    DrawCaption(dc, m_firstPeak + c);
     dc->SelectObject(oldPen);
 }
 
@@ -335,14 +348,67 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
     }
 }
 
-void SIDrawable::DrawCaption(CDC* dc, int p) {
-    CString caption;
+// The captions of the peaks shown, with their widths; the lines they take.
+void SIDrawable::MakeCaptions(CDC* dc) {
+    m_captions.clear();
+    const int count = ShownPeaks();
     DefSpecIndex* d = IndexDef(m_def);
-    if (d)
-        GrChrom::MakePeakName(caption, &d->m_chromDef, m_info->m_peaks.GetAt(p)->m_peak);
-    if (caption.IsEmpty())
-        caption.Format(kSIPeakNumber, p + 1);
-    const int hc = TextHeight(dc, m_def, kSICaptionFont, caption);
+    CFont font;
+    m_def->CreateFont(dc, font, kSICaptionFont);
+    CFont* old = dc->SelectObject(&font);
+    int total = 0;
+    for (int p = m_firstPeak; p >= 0 && p < m_firstPeak + count; ++p) {
+        Caption caption;
+        if (d)
+            GrChrom::MakePeakName(caption.text, &d->m_chromDef, m_info->m_peaks.GetAt(p)->m_peak);
+        if (caption.text.IsEmpty())
+            caption.text.Format(kSIPeakNumber, p + 1);
+        caption.width = dc->GetTextExtent(caption.text).cx;
+        total += caption.width + kCaptionGap;
+        m_captions.push_back(caption);
+    }
+    dc->SelectObject(old);
+    const bool across = m_rotation == Rotate0 || m_rotation == Rotate180;
+    m_captionLines = total > (across ? m_boundingRect.Width() : m_boundingRect.Height()) ? 2 : 1;
+}
+
+// Each caption centred on its cell, on the line of its cell's parity when there are two, moved
+// along its line where it would overlap a neighbour or pass the plot's ends.
+void SIDrawable::DrawCaptions(CDC* dc) {
+    const bool across = m_rotation == Rotate0 || m_rotation == Rotate180;
+    const size_t count = std::min(m_cells.size(), m_captions.size());
+    std::vector<int> centres(count);
+    for (int line = 0; line < m_captionLines; ++line) {
+        std::vector<size_t> cells;
+        std::vector<LabelSpan> spans;
+        for (size_t c = static_cast<size_t>(line); c < count; c += static_cast<size_t>(m_captionLines)) {
+            const CRect& cell = m_cells[c];
+            const int centre = across ? cell.left + cell.Width() / 2 : cell.top + cell.Height() / 2;
+            cells.push_back(c);
+            spans.push_back({centre - m_captions[c].width / 2, m_captions[c].width});
+        }
+        const std::vector<int> starts =
+            across ? SpreadLabels(spans, m_boundingRect.left, m_boundingRect.right, kCaptionGap)
+                   : SpreadLabels(spans, m_boundingRect.top, m_boundingRect.bottom, kCaptionGap);
+        for (size_t k = 0; k < cells.size(); ++k)
+            centres[cells[k]] = starts[k] + spans[k].length / 2;
+    }
+    for (size_t c = 0; c < count; ++c) {
+        CRect cell = m_cells[c];
+        if (across)
+            cell.OffsetRect(centres[c] - (cell.left + cell.Width() / 2), 0);
+        else
+            cell.OffsetRect(0, centres[c] - (cell.top + cell.Height() / 2));
+        m_plotArea = cell;
+        // The first line lies farthest out.
+        const int lines = m_captionLines - static_cast<int>(c) % m_captionLines;
+        DrawCaption(dc, m_captions[c].text, lines);
+    }
+}
+
+// The caption on the caption side, `lines` caption heights out from the cells' scale.
+void SIDrawable::DrawCaption(CDC* dc, const CString& caption, int lines) {
+    const int hc = TextHeight(dc, m_def, kSICaptionFont, caption) * lines;
     switch (m_rotation) {
     case Rotate0: {
         const CRect kept = m_topScaleRect;

@@ -32,8 +32,8 @@ public:
 
     CDC* Draw(CDC* dc, DrawDef* def) override;
     CDC* Draw(CDC* dc) override;
-    void DrawMajorVerticalTick(CDC* dc, const PlotScale& scale, ScaleType type, int withLabel, const FRect& view,
-                               double value, CString label) override;
+    void DrawMajorVerticalTick(CDC* dc, const PlotScale& scale, ScaleType type, int withLabel,
+                               const FRect& view, double value, CString label) override;
     void DrawMajorHorizontalTick(CDC* dc, const PlotScale& scale, ScaleType type, int withLabel,
                                  const FRect& view, double value, CString label) override;
 
@@ -47,9 +47,20 @@ public:
     int m_selectedPeak = -1;
 
 private:
+    struct Caption {
+        CString text;
+        int width = 0;
+    };
+    std::vector<Caption> m_captions; // of the peaks shown, in cell order
+    int m_captionLines = 1;
+
     void DrawCell(CDC* dc, int cell, int labelSwitch);
     void DrawCellSpectra(CDC* dc, int cell, const FRect& view, int labelSwitch);
-    void DrawCaption(CDC* dc, int peak);
+    // The peaks in the time window: their count, the first at m_firstPeak.
+    int ShownPeaks();
+    void MakeCaptions(CDC* dc);
+    void DrawCaptions(CDC* dc);
+    void DrawCaption(CDC* dc, const CString& caption, int lines);
     void DrawMajor(CDC* dc, int decimals, ScaleType type, int withLabel, const FRect& view, double value,
                    const CString& label, bool horizontal, bool longFirst, double reference);
 };

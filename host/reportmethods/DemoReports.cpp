@@ -174,6 +174,7 @@ GrpChrom* Chromatograms(const char* title, int overlay, int x, int y, CSize size
     def->m_title = title;
     TracePens(*def);
     def->m_overlay = overlay;
+    def->m_annotateHighlightedOnly = overlay; // an overlay labels the first run's peaks alone
     def->m_legendSide = 0;
     def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
     return Place(new GrpChrom(def), x, y);

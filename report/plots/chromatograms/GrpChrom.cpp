@@ -2,9 +2,9 @@
 
 #include "graphics/chromatograms/ChromDrawable.h"
 #include "graphics/chromatograms/GrChrom.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
@@ -230,6 +230,12 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
         if (i == 0 || !chromDef->m_overlay) {
             plot.SetChrom2D(chrom);
             plot.m_leftTitle = chrom->m_label;
+        }
+        // A report has no user to pick a chromatogram: where only the highlighted one of an
+        // overlay is annotated, the first run stands for it, so that its peaks alone are labelled.
+        if (i == 0 && chromDef->m_overlay && chromDef->m_annotateHighlightedOnly) {
+            grob->m_altPen = 1;
+            grob->m_altPenNumber = pen;
         }
     };
     if (!chromDef->m_overlay) {

@@ -1,16 +1,16 @@
 #include "tests/report/support/DbRows.h"
 #include "tests/report/support/ReportTestSupport.h"
 
-#include "platform/datamodel/signals/Chrom2D.h"
-#include "platform/framework/ui/MsgBoard.h"
-#include "platform/framework/database/SqlConnection.h"
-#include "platform/datamodel/storage/SqlHelper.h"
-#include "tests/platform/datamodel/support/DemoFixture.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/chromatograms/GrpChrom.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -122,9 +122,9 @@ TEST_F(ChromGroupTest, APlotTallerThanThePageIsSplitInBands) {
     }
 }
 
-TEST_F(ChromGroupTest, OnlyTheFirstOverlaidChromatogramForcesItsFractionMarksWhenAsked) {
+TEST_F(ChromGroupTest, OnlyTheFirstOverlaidChromatogramForcesItsFractionMarksOrIsAnnotatedWhenAsked) {
     GiveChroms(2);
-    auto marks = [this](int overlay, int firstOnly) {
+    auto marks = [this](int overlay, int firstOnly, int highlightedOnly = 0) {
         std::unique_ptr<GrpChrom> group(ChromGroup(overlay, CSize(7500, 4000)));
         auto* def = static_cast<DefChrom*>(group->Def());
         def->m_fractions = 1;
@@ -132,10 +132,13 @@ TEST_F(ChromGroupTest, OnlyTheFirstOverlaidChromatogramForcesItsFractionMarksWhe
         def->m_fractionEnd = 1000.0;
         def->m_fractionInterval = 60.0;
         def->m_firstOnlyTicks = firstOnly;
+        def->m_annotateHighlightedOnly = highlightedOnly;
         return DrawOnScreen(*group).size();
     };
     // Overlaid, the second chromatogram's numbered marks go when only the first may force them.
     EXPECT_GT(marks(1, 0), marks(1, 1));
+    // Annotating only the highlighted chromatogram, an overlay annotates its first run alone.
+    EXPECT_EQ(marks(1, 0, 1), marks(1, 1));
     // One plot per chromatogram: each plot's chromatogram forces its marks.
     EXPECT_EQ(marks(0, 0), marks(0, 1));
 }
@@ -172,5 +175,6 @@ TEST(ChromGroupGpc, AViscometryResultBringsItsPartnerRightAfterIt) {
     EXPECT_EQ(draw(), (std::pair{1, 1}));
     const auto messages = MsgBoard::Messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(std::string((LPCTSTR)messages[0].text), "Result " + std::to_string(gpc[0]) + " has no partner result");
+    EXPECT_EQ(std::string((LPCTSTR)messages[0].text),
+              "Result " + std::to_string(gpc[0]) + " has no partner result");
 }

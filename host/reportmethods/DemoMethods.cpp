@@ -5,6 +5,7 @@
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
+#include "platform/datamodel/storage/DbQuery.h"
 
 namespace zvr::host {
 
@@ -26,8 +27,8 @@ bool StoreExportMethod(int projectId) {
                   {30631, FieldDef::Double, "area", "Area"},
                   {30818, FieldDef::Double, "amount", "Amount"}};
     for (const auto& f : fields)
-        method.m_exported.Add(new FieldDef(f.id, f.type, f.type == FieldDef::Text ? 64 : 0, "peak", f.column,
-                                           f.caption));
+        method.m_exported.Add(
+            new FieldDef(f.id, f.type, f.type == FieldDef::Text ? 64 : 0, "peak", f.column, f.caption));
     method.m_textLines.Add("Writes the named peaks of each result after processing.");
     method.m_textLines.Add("One line per peak; the heading line names the fields.");
     return method.Store(projectId) != 0;
@@ -39,32 +40,47 @@ Inst* Instrument(const char* name, int type, const char* model, const char* seri
     return inst;
 }
 
-void Add(MethodRecords& list, const char* cls, std::initializer_list<std::initializer_list<const char*>> lines) {
+void Add(MethodRecords& list, const char* cls,
+         std::initializer_list<std::initializer_list<const char*>> lines) {
     for (const auto& values : lines)
         list.Add(new MethodRecord(cls, values));
 }
 
 // Stores the method over the demo's row of that name, so that the runs acquired with it
 // list it; as a new row when there is none.
-bool StoreInstrumentMethod(InstMeth& method, int projectId) {
-    method.m_id = static_cast<UINT>(MethodStore::FindByName(method.m_name, Method::Instrument));
+// Stores `method` in the row of its name and type that the database builder stored empty, in
+// that row's project; in a new row of `projectId` when the builder made none.
+bool StoreInBuilderRow(Method& method, int projectId) {
+    method.m_id = static_cast<UINT>(MethodStore::FindByName(method.m_name, method.m_type));
+    if (method.m_id != 0)
+        projectId =
+            DbQuery::LookUp("SELECT project_id FROM method WHERE id = :id", static_cast<int>(method.m_id));
     return method.Store(projectId) != 0;
 }
 
-bool StoreGradientMethod(int projectId) {
-    InstMeth method("Gradient 5-95% B");
+// The gradient method of the demo's runs; the full demo's second project has one of its own.
+bool StoreGradientMethod(const char* name, int projectId) {
+    InstMeth method(name);
     method.m_runTime = 30.0;
     Inst* pump = Instrument("Quaternary pump", 7, "QP-400", "QP4-10233");
     Add(pump->m_events, "MdlDEventLine",
-        {{"0.00", "Sparge", "Helium", "25 mL/min"}, {"0.00", "Temperature", "Column", "35 C"},
-         {"0.50", "Relay 1", "On", "1"}, {"1.50", "Relay 1", "Off", "0"}});
+        {{"0.00", "Sparge", "Helium", "25 mL/min"},
+         {"0.00", "Temperature", "Column", "35 C"},
+         {"0.50", "Relay 1", "On", "1"},
+         {"1.50", "Relay 1", "Off", "0"}});
     Add(pump->m_gradient, "MdlDGradLine",
-        {{"0.00", "1.00", "95", "5", "6"}, {"2.00", "1.00", "95", "5", "6"}, {"20.00", "1.00", "5", "95", "6"},
-         {"25.00", "1.20", "5", "90", "6"}, {"26.00", "1.00", "95", "5", "1"}, {"30.00", "1.00", "95", "5", "6"}});
+        {{"0.00", "1.00", "95", "5", "6"},
+         {"2.00", "1.00", "95", "5", "6"},
+         {"20.00", "1.00", "5", "95", "6"},
+         {"25.00", "1.20", "5", "90", "6"},
+         {"26.00", "1.00", "95", "5", "1"},
+         {"30.00", "1.00", "95", "5", "6"}});
     Inst* uv = Instrument("UV detector", 10, "UV-2", "UV2-5521");
     Add(uv->m_events, "MdlEProgChange",
-        {{"0.00", "Wavelength", "254", "Positive"}, {"12.00", "Wavelength", "280", "Positive"},
-         {"18.00", "Chart Polarity", "", "Negative"}, {"22.00", "Auto Zero", "", ""}});
+        {{"0.00", "Wavelength", "254", "Positive"},
+         {"12.00", "Wavelength", "280", "Positive"},
+         {"18.00", "Chart Polarity", "", "Negative"},
+         {"22.00", "Auto Zero", "", ""}});
     Inst* sampler = Instrument("Autosampler", 31, "AS-7", "AS7-0091");
     sampler->m_parts.Add(new MethodRecord("HPInjector", {"10", "3", "6"}));
     sampler->m_parts.Add(new MethodRecord("HPInjector", {"5", "2", "4"}));
@@ -72,7 +88,7 @@ bool StoreGradientMethod(int projectId) {
         method.m_insts.Add(inst);
     method.m_textLines.Add("Column: C18, 150 x 4.6 mm, 5 um, at 35 C.");
     method.m_textLines.Add("Mobile phase A: water with 0.1% formic acid; B: acetonitrile.");
-    return StoreInstrumentMethod(method, projectId);
+    return StoreInBuilderRow(method, projectId);
 }
 
 bool StoreIsocraticMethod(int projectId) {
@@ -80,21 +96,26 @@ bool StoreIsocraticMethod(int projectId) {
     method.m_runTime = 15.0;
     Inst* pump = Instrument("Isocratic pump", 23, "IP-100", "IP1-7781");
     Add(pump->m_events, "MdlBEventLine",
-        {{"0.00", "Switch 1", "Pulse", "2"}, {"0.10", "Switch 2", "Closed", "0"}, {"14.00", "Alarm", "Open", ""},
+        {{"0.00", "Switch 1", "Pulse", "2"},
+         {"0.10", "Switch 2", "Closed", "0"},
+         {"14.00", "Alarm", "Open", ""},
          {"14.50", "Lamp", "Off", ""}});
-    Add(pump->m_gradient, "MdlDGradLine", {{"0.00", "1.00", "60", "40", "6"}, {"15.00", "1.00", "60", "40", "6"}});
+    Add(pump->m_gradient, "MdlDGradLine",
+        {{"0.00", "1.00", "60", "40", "6"}, {"15.00", "1.00", "60", "40", "6"}});
     Inst* pda = Instrument("Diode-array detector", 29, "PDA-9", "PDA9-3310");
     pda->m_channels.Add(new MethodRecord("MdlAMethodChannel", {"A", "254", "1.0"}));
     pda->m_channels.Add(new MethodRecord("MdlAMethodChannel", {"B", "280", "1.0"}));
     Add(pda->m_events2, "MdlAThresEvent", {{"A", "0.010", "Mark"}, {"B", "0.020", "Mark"}});
     Add(pda->m_events, "MdlATimedEvent",
-        {{"0.00", "Wavelength", "254", "A"}, {"5.00", "Chart Mark", "", ""}, {"9.00", "Filter", "2.0", "A"},
+        {{"0.00", "Wavelength", "254", "A"},
+         {"5.00", "Chart Mark", "", ""},
+         {"9.00", "Filter", "2.0", "A"},
          {"12.00", "Auto Zero", "", ""}});
     Inst* oven = Instrument("Column oven", 3, "CO-30", "CO3-2201");
     for (Inst* inst : {pump, pda, oven})
         method.m_insts.Add(inst);
     method.m_textLines.Add("Mobile phase: water and methanol, 60 to 40.");
-    return StoreInstrumentMethod(method, projectId);
+    return StoreInBuilderRow(method, projectId);
 }
 
 bool StoreGcMethod(int projectId) {
@@ -111,17 +132,18 @@ bool StoreGcMethod(int projectId) {
     gc->m_channels.Add(new MethodRecord("HP6890Channel", {"2", "Back TCD", "20"}, 0));
     Inst* ms = Instrument("Mass-selective detector", 19, "MSD-5", "MSD5-0071");
     ms->m_mode = 4;
-    Add(ms->m_ions, "MdlHIonMonLine", {{"1", "2.00", "78, 77, 51", "100"}, {"2", "9.50", "91, 92, 65", "100"}});
+    Add(ms->m_ions, "MdlHIonMonLine",
+        {{"1", "2.00", "78, 77, 51", "100"}, {"2", "9.50", "91, 92, 65", "100"}});
     method.m_insts.Add(gc);
     method.m_insts.Add(ms);
-    return StoreInstrumentMethod(method, projectId);
+    return StoreInBuilderRow(method, projectId);
 }
 
 bool StoreTextMethod(int projectId) {
     InstMethAscii method("Legacy system text method");
     method.m_text = "PUMP FLOW=1.00 PRESSURE.MAX=400\r\nDETECTOR WAVELENGTH=254 RANGE=0.1\r\n"
                     "SAMPLER VOLUME=10 DRAW.SPEED=200\r\nRUN TIME=20";
-    return StoreInstrumentMethod(method, projectId);
+    return StoreInBuilderRow(method, projectId);
 }
 
 bool StoreMethodSet(int projectId) {
@@ -173,13 +195,15 @@ bool StoreProcessingMethods(int projectId) {
     assay.m_suitParams = MethodRecord("SuitParam", {"0.80", "1.20", "5"});
     assay.m_intParams = MethodRecord("IntParam", {"6.0", "50", "1000", "100"});
     Add(assay.m_events, "IntEvent",
-        {{"0.00", "Inhibit integration", "On"}, {"0.80", "Inhibit integration", "Off"},
+        {{"0.00", "Inhibit integration", "On"},
+         {"0.80", "Inhibit integration", "Off"},
          {"12.00", "Valley to valley", "On"}});
     const struct {
         const char* name;
         const char* rt;
         const char* factor;
-    } components[] = {{"Theobromine", "1.55", "0.98"}, {"Caffeine", "2.05", "1.02"}, {"Butyrophenone", "3.40", "1.10"}};
+    } components[] = {
+        {"Theobromine", "1.55", "0.98"}, {"Caffeine", "2.05", "1.02"}, {"Butyrophenone", "3.40", "1.10"}};
     for (const auto& c : components) {
         BaseComponent component = Component(c.name, {"", c.rt, "5", c.factor, "mg/L"});
         component.m_limits.Add(Limit(30631, 1000.0, 250000.0));
@@ -195,7 +219,7 @@ bool StoreProcessingMethods(int projectId) {
     Add(assay.m_patMatchRegions, "PatMatchRegion", {{"1.00", "4.00", "1"}});
     assay.m_noiseDrift = MethodRecord("NoiseAndDriftParam", {"25.0", "28.0", "0.0", "30.0"});
     assay.m_textLines.Add("Amounts from a single-point external standard.");
-    bool stored = assay.Store(projectId) != 0;
+    bool stored = StoreInBuilderRow(assay, projectId);
 
     ProcMethGPC gpc("Polystyrene molecular weights");
     const char* const widths[ProcMethGPC::SetCount] = {"30", "30", "45", "45"};
@@ -229,23 +253,27 @@ SampleSetLine* Line(const char* vial, const char* function, const char* sample, 
     return line;
 }
 
-// The sample set method of the demo's runs: its row is stored empty by the database builder.
-bool StoreStandardSampleSetMethod(int projectId) {
-    SampleSetMethod method("Standard sample set");
-    method.m_id = static_cast<UINT>(MethodStore::FindByName(method.m_name, Method::SampleSetMethod));
+// The sample set method of the demo's runs; the full demo's second project has one of its own.
+bool StoreSampleSetMethod(const char* name, int projectId) {
+    SampleSetMethod method(name);
     method.m_lines.Add(Line("1", "Equilibrate", "", 0, FieldDef::MissingDouble, 10.0));
     method.m_lines.Add(Line("1", "Inject standards", "Standard", 2, 10.0, 15.0));
     method.m_lines.Add(Line("2-8", "Inject samples", "Sample", 1, 10.0, 15.0));
     method.m_lines.Add(Line("1", "Inject standards", "Check standard", 1, 10.0, 15.0));
     method.m_lines.Add(Line("", "Quantitate", "", 0, FieldDef::MissingDouble, FieldDef::MissingDouble));
     method.m_textLines.Add("Bracketed standards; samples in order of receipt.");
-    return method.m_id != 0 && method.Store(projectId) != 0;
+    return StoreInBuilderRow(method, projectId);
 }
 
 bool AddDemoListedMethods(int projectId) {
     bool stored = StoreExportMethod(projectId);
-    stored = StoreStandardSampleSetMethod(projectId) && stored;
-    stored = StoreGradientMethod(projectId) && stored;
+    stored = StoreSampleSetMethod("Standard sample set", projectId) && stored;
+    stored = StoreGradientMethod("Gradient 5-95% B", projectId) && stored;
+    // The builder's rows of the full demo's second project.
+    if (MethodStore::FindByName("Restricted sample set", Method::SampleSetMethod) != 0)
+        stored = StoreSampleSetMethod("Restricted sample set", projectId) && stored;
+    if (MethodStore::FindByName("Gradient 10-90% B", Method::Instrument) != 0)
+        stored = StoreGradientMethod("Gradient 10-90% B", projectId) && stored;
     stored = StoreIsocraticMethod(projectId) && stored;
     stored = StoreGcMethod(projectId) && stored;
     stored = StoreMethodSet(projectId) && stored;

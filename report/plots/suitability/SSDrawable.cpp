@@ -344,16 +344,23 @@ void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
     const int rotation = def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
     const bool acrossY = rotation % 2 == 0, before = rotation < 2;
     cdc->SelectObject(&tools.limitFont);
+    // Only the labels of lines inside the view are moved: another one stays by its line.
+    const FRect view = dc->GetBoundingWP();
     std::vector<const Line*> drawn;
+    std::vector<int> spanOf;
     std::vector<LabelSpan> spans;
     for (const Line& line : lines) {
         if (!def->m_limitLines[line.which] || line.value == PlotLimit::Unset)
             continue;
+        drawn.push_back(&line);
+        spanOf.push_back(-1);
+        if (line.value < view.bottom || line.value > view.top)
+            continue;
         const CPoint p = dc->WPtoLP(FPoint(m_extent.right, line.value));
         const int across = acrossY ? p.y : p.x,
                   breadth = cdc->GetTextExtent(def->m_limitLabels[line.which]).cy;
+        spanOf.back() = static_cast<int>(spans.size());
         spans.push_back({before ? across - breadth : across, breadth});
-        drawn.push_back(&line);
     }
     const CRect area = dc->GetBoundingLP();
     const std::vector<int> starts = acrossY ? SpreadLabels(spans, area.top, area.bottom, kLimitLabelGap)
@@ -361,7 +368,8 @@ void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
     for (size_t i = 0; i < drawn.size(); ++i) {
         const Line& line = *drawn[i];
         CPoint p = dc->WPtoLP(FPoint(m_extent.right, line.value));
-        (acrossY ? p.y : p.x) = before ? starts[i] + spans[i].length : starts[i];
+        if (const int k = spanOf[i]; k >= 0)
+            (acrossY ? p.y : p.x) = before ? starts[k] + spans[k].length : starts[k];
         cdc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
         cdc->SetTextColor(def->m_limitLabelColor);
         cdc->SelectObject(&tools.limitFont);

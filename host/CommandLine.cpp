@@ -235,8 +235,12 @@ const char* CommandLine::Usage() {
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
            "with the gradient of its instrument method, as a report page holds it.\n"
            "\n"
-           "  --db PATH       the database (its system schema is PATH.zelvar beside it)\n"
+           "  --db PATH       the database: a file (its system schema is PATH.zelvar beside it),\n"
+           "                  or a PostgreSQL server's database as a connection string,\n"
+           "                  postgresql://[USER@]HOST[:PORT]/NAME[?host=SOCKET-FOLDER]; the\n"
+           "                  password comes from the string, PGPASSWORD or ~/.pgpass\n"
            "  --make-demo     first create the demo database at PATH when it does not exist\n"
+           "                  (on a server: when the database has no schema yet)\n"
            "  --seed N        the demo database's seed (default 1)\n"
            "  --list          list the results and chromatograms of the database\n"
            "  --result ID     draw result ID: its chromatogram and integrated peaks\n"
@@ -261,7 +265,9 @@ const char* CommandLine::Usage() {
            "                  Ctrl-C cancels; exit status 3 when the report is incomplete\n"
            "  --help          this text\n"
            "\n"
-           "Exit status: 0 done, 1 failure (database, id, writing), 2 usage error.";
+           "Exit status: 0 done, 1 failure (database, id, writing), 2 usage error, 3 report\n"
+           "incomplete (cancelled, errors in its log, or the database server lost: then\n"
+           "nothing is written).";
 }
 
 } // namespace zvr::host

@@ -6,6 +6,7 @@
 #include "platform/datamodel/MethodStore.h"
 #include "platform/datamodel/SqlHelper.h"
 #include "platform/framework/ProjectBase.h"
+#include "platform/framework/SqlConnection.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
@@ -138,6 +139,16 @@ std::string PagePath(const std::string& output, int page, int pages) {
     return output.substr(0, dot) + "-" + std::to_string(page) + output.substr(dot);
 }
 
+// Whether the database server went away while the report was made: what was read of it is not
+// the whole report.
+bool DatabaseLost(std::string& error) {
+    const SqlConnection* db = SqlConnection::Current();
+    if (!db || !db->Lost())
+        return false;
+    error = "the connection to the database server was lost: the report is incomplete and was not written";
+    return true;
+}
+
 } // namespace
 
 ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, const std::vector<unsigned>& ids,
@@ -146,6 +157,8 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     std::unique_ptr<RptMethod> method(
         id ? dynamic_cast<RptMethod*>(MethodStore::Fetch(id, RUNTIME_CLASS(RptMethod))) : nullptr);
     if (!method) {
+        if (DatabaseLost(error))
+            return Incomplete;
         error = "there is no report method \"" + methodName + "\"";
         return Failed;
     }
@@ -170,6 +183,8 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         result = gen.GenerateReport(method.get());
     }
     std::signal(SIGINT, previous);
+    if (DatabaseLost(error))
+        return Incomplete;
     if (result == RgRepGen::Empty || result == RgRepGen::NoIds || gen.NumPages() == 0) {
         error = result == RgRepGen::NoIds ? "none of the ids can be reported" : "the report method is empty";
         return Failed;
@@ -179,6 +194,8 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     const CStringArray& errors = gen.LastErrorLog();
     for (int i = 0; i < errors.GetSize(); ++i)
         std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)errors[i]);
+    if (DatabaseLost(error))
+        return Incomplete;
     bool written = true;
     switch (format) {
     case OutputFormat::Pdf: written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0; break;

@@ -17,6 +17,7 @@
 #include "platform/framework/SqlConnection.h"
 #include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/text/FontEngine.h"
+#include "schema/SchemaInstaller.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -100,12 +101,29 @@ std::future<bool> LoadResources(HostResources& resources, const char* argv0, std
     }
 }
 
-bool MakeDemo(const CommandLine& command, std::string& error) {
-    if (std::filesystem::exists(command.database)) {
-        std::printf("using the existing database %s\n", command.database.c_str());
+// The database's name as messages give it: a connection string's password is masked.
+std::string Shown(const CommandLine& command) {
+    return std::string(SqlConnection::MaskedName(command.database.c_str()));
+}
+
+bool OnServer(const CommandLine& command) {
+    return SqlConnection::NamesServer(command.database.c_str());
+}
+
+// Whether the database is there to be opened: a file with its system schema beside it, or a
+// server database with the schema (`db` is then open on it).
+bool HasDatabase(const CommandLine& command, SqlConnection& db) {
+    if (OnServer(command))
+        return db.IsOpen() && zvr::schema::InstalledVersion(db) > 0;
+    return std::filesystem::exists(command.database);
+}
+
+bool MakeDemo(const CommandLine& command, SqlConnection& db, std::string& error) {
+    if (HasDatabase(command, db)) {
+        std::printf("using the existing database %s\n", Shown(command).c_str());
         return true;
     }
-    std::printf("making the demo database %s (seed %llu)\n", command.database.c_str(),
+    std::printf("making the demo database %s (seed %llu)\n", Shown(command).c_str(),
                 static_cast<unsigned long long>(command.seed));
     zvr::demo::DemoOptions options;
     options.seed = command.seed;
@@ -135,7 +153,7 @@ int DrawMap(const CommandLine& command) {
     const bool loaded =
         command.resultId ? job.LoadResult(command.resultId, error) : job.LoadChrom(command.chromId, error);
     if (!loaded)
-        return Fail(error + " in " + command.database);
+        return Fail(error + " in " + Shown(command));
     std::printf("drawing %s, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.width / 1000.0,
                 command.height / 1000.0);
     return WritePage(command, job);
@@ -149,7 +167,7 @@ int DrawPlot(const CommandLine& command) {
     std::unique_ptr<PlotJob> job = kind->make();
     std::string error;
     if (!job->Load(command.objectId, error))
-        return Fail(error + " in " + command.database);
+        return Fail(error + " in " + Shown(command));
     std::printf("drawing the %s plot of %s, rotation %d, %.3f x %.3f in\n", kind->name, (LPCTSTR)job->Describe(),
                 command.rotation, command.width / 1000.0, command.height / 1000.0);
     // The page writer draws with (dc, page).
@@ -171,7 +189,7 @@ int Draw(const CommandLine& command) {
     const bool loaded =
         command.resultId ? job.LoadResult(command.resultId, error) : job.LoadChrom(command.chromId, error);
     if (!loaded)
-        return Fail(error + " in " + command.database);
+        return Fail(error + " in " + Shown(command));
     job.SetRotation(command.rotation);
     std::printf("drawing %s, rotation %d, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.rotation,
                 command.width / 1000.0, command.height / 1000.0);
@@ -182,8 +200,8 @@ int Report(const CommandLine& command) {
     std::string error;
     const ReportJob::Status status =
         ReportJob().Run(command.report, command.idClass, command.ids, command.output, command.format, error);
-    if (status == ReportJob::Failed)
-        return Fail(error);
+    if (!error.empty())
+        Fail(error);
     return status;
 }
 
@@ -222,33 +240,38 @@ int Run(const CommandLine& command, const char* argv0) {
     LibraryMessages messages;
     SqlConnection db;
     std::optional<int> opened;
-    if (!command.makeDemo && std::filesystem::is_regular_file(command.database) &&
-        std::filesystem::is_regular_file(zelvar))
+    const bool server = OnServer(command);
+    if (server || (!command.makeDemo && std::filesystem::is_regular_file(command.database) &&
+                   std::filesystem::is_regular_file(zelvar)))
         opened = db.Open(command.database.c_str());
     if (!resourcesLoaded.get())
         return Fail(resourcesError);
     messages.Show();
+    if (server && *opened != 0)
+        return Fail("cannot open the database " + Shown(command));
 
     std::string error;
-    const bool madeDemo = command.makeDemo && !std::filesystem::exists(command.database);
-    if (command.makeDemo && !MakeDemo(command, error))
+    const bool madeDemo = command.makeDemo && !HasDatabase(command, db);
+    if (command.makeDemo && !MakeDemo(command, db, error))
         return Fail("cannot make the demo database: " + error);
-    if (!std::filesystem::is_regular_file(command.database))
+    if (server && !HasDatabase(command, db))
+        return Fail("there is no schema in the database " + Shown(command));
+    if (!server && !std::filesystem::is_regular_file(command.database))
         return Fail("there is no database " + command.database);
-    if (!std::filesystem::is_regular_file(zelvar))
+    if (!server && !std::filesystem::is_regular_file(zelvar))
         return Fail("there is no system schema " + zelvar + " beside the database");
 
     if (!opened)
         opened = db.Open(command.database.c_str());
     if (*opened != 0)
-        return Fail("cannot open the database " + command.database);
+        return Fail("cannot open the database " + Shown(command));
     SqlConnection::SetCurrent(&db);
     int status = 0;
     // A new demo database gets the report methods of the demo project (the first).
     if (madeDemo && !AddDemoReportMethods(1))
         status = Fail("cannot store the demo report methods");
     if (command.list && !PrintDatabaseList(stdout))
-        status = Fail("cannot read the database " + command.database);
+        status = Fail("cannot read the database " + Shown(command));
     if (status == 0 && (command.resultId || command.chromId || command.objectId))
         status = Draw(command);
     if (status == 0 && !command.report.empty())

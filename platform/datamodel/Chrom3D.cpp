@@ -3,6 +3,7 @@
 #include "platform/datamodel/BlobValues.h"
 #include "platform/datamodel/DbQuery.h"
 #include "platform/framework/SqlBlob.h"
+#include "platform/framework/SqlDialect.h"
 
 #include <climits>
 #include <cstdint>
@@ -19,7 +20,9 @@ bool Chrom3D::Fetch(UINT id) {
     std::vector<BYTE> xData, zData;
     CString storage;
     // The grid is read apart, where it lies, and kept as the floats it is stored as.
-    DbQuery query("SELECT x_count, z_count, x_data, z_data, typeof(grid) FROM chrom3d WHERE chrom_id = :id");
+    const std::string sql =
+        "SELECT x_count, z_count, x_data, z_data, " + SqlDialect::Storage("grid") + " FROM chrom3d WHERE chrom_id = :id";
+    DbQuery query(sql.c_str());
     query.In(":id", id).Out(xCount).Out(zCount).Out(xData).Out(zData).Out(storage);
     if (!query.First() || xCount <= 0 || zCount <= 0 || static_cast<int64_t>(xCount) * zCount > INT_MAX ||
         (storage != "blob" && storage != "text"))

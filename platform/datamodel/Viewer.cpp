@@ -3,6 +3,7 @@
 #include "platform/datamodel/DbQuery.h"
 #include "platform/framework/FieldSum.h"
 #include "platform/framework/MsgBoard.h"
+#include "platform/framework/SqlDialect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -178,7 +179,7 @@ void Store(const Output& out, void* row) {
     }
 }
 
-// The ids as a JSON array, bound as one parameter and opened with json_each.
+// The ids as a JSON array, bound as one parameter and opened as a table of the dialect.
 CString JsonIds(const Ids& ids) {
     std::string json = "[";
     for (int i = 0; i < ids.GetSize(); ++i) {
@@ -238,13 +239,8 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
             field->IsKindOf(RUNTIME_CLASS(FieldOrder)) && static_cast<const FieldOrder*>(field)->m_descending;
         order += column + (descending ? " DESC, " : ", ");
     }
-    const std::string keys = withDates ? "(SELECT json_extract(value, '$[0]') AS id, json_extract(value, "
-                                         "'$[1]') AS dated, min(key) AS pos "
-                                         "FROM json_each(:ids) GROUP BY 1, 2) AS wanted ON wanted.id = " +
-                                             base + ".id AND wanted.dated = " + base + ".dated"
-                                       : "(SELECT value AS id, min(key) AS pos FROM json_each(:ids) GROUP BY "
-                                         "1) AS wanted ON wanted.id = " +
-                                             base + ".id";
+    const std::string keys = "(" + SqlDialect::IdList(":ids", withDates) + ") AS wanted ON wanted.id = " + base +
+                             ".id" + (withDates ? " AND wanted.dated = " + base + ".dated" : "");
     const std::string sql = "SELECT " + (select.empty() ? std::string("1") : select) + " FROM " +
                             Qualified(base) + " AS " + base + " JOIN " + keys + plan.Joins() + " ORDER BY " +
                             order + "wanted.pos";

@@ -2,6 +2,7 @@
 // and the schema installer beneath it.
 #include "host/demo/DemoDatabase.h"
 #include "host/demo/DemoSignal.h"
+#include "platform/framework/SqlCursor.h"
 #include "schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
@@ -208,17 +209,22 @@ TEST(DemoSignalTest, ExponentiallyModifiedGaussianHasUnitArea) {
 }
 
 TEST(SchemaInstallerTest, InstallsOnceAndNeedsZelvar) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    SqlConnection db;
+    ASSERT_EQ(db.Open(":memory:"), 0);
+    SqlCursor detach(&db);
+    ASSERT_EQ(detach.Statement("DETACH DATABASE zelvar"), 0);
+    ASSERT_EQ(detach.Execute(), 0);
     EXPECT_EQ(zvr::schema::Install(db), "the database zelvar is not attached");
     EXPECT_EQ(zvr::schema::InstalledVersion(db), 0);
-    ASSERT_EQ(sqlite3_exec(db, "ATTACH DATABASE ':memory:' AS zelvar", nullptr, nullptr, nullptr), SQLITE_OK);
+    SqlCursor attach(&db);
+    ASSERT_EQ(attach.Statement("ATTACH DATABASE ':memory:' AS zelvar"), 0);
+    ASSERT_EQ(attach.Execute(), 0);
     EXPECT_EQ(zvr::schema::Install(db), "");
     const int version = zvr::schema::InstalledVersion(db);
     EXPECT_EQ(version, zvr::schema::Files().back().version);
     EXPECT_EQ(zvr::schema::Install(db), ""); // nothing left to do
     EXPECT_EQ(zvr::schema::InstalledVersion(db), version);
-    sqlite3_close(db);
+    db.Close();
     EXPECT_EQ(zvr::schema::ZelvarPathFor("/data/lab.db"), "/data/lab.db.zelvar");
     EXPECT_EQ(zvr::schema::ZelvarPathFor(":memory:"), ":memory:");
 }

@@ -1,7 +1,7 @@
 #include "foundation/MBitmap.h"
 
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/objects/CException.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/User.h"
 

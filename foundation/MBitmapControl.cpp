@@ -1,7 +1,7 @@
 #include "foundation/MBitmapControl.h"
 
-#include "platform/mfc/AfxResource.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/app/AfxResource.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/MBitmap.h"
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/windows/CWnd.h"
 
 class MBitmapControl : public CWnd {
     DECLARE_DYNCREATE(MBitmapControl)

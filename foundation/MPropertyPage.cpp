@@ -1,7 +1,7 @@
 #include "foundation/MPropertyPage.h"
 
-#include "platform/framework/Environment.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/framework/ui/Environment.h"
+#include "platform/mfc/app/CWinApp.h"
 
 #include <cstring>
 

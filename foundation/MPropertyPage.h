@@ -3,7 +3,7 @@
 // help files.
 #pragma once
 
-#include "platform/mfc/CPropertySheet.h"
+#include "platform/mfc/dialogs/CPropertySheet.h"
 
 class MPropertyPage : public CPropertyPage {
     DECLARE_DYNCREATE(MPropertyPage)

@@ -3,7 +3,7 @@
 #include "foundation/ClipboardFormats.h"
 #include "foundation/MBitmapControl.h"
 #include "platform/win32/kernel/Atom.h"
-#include "table/TableControl.h"
+#include "table/windows/TableControl.h"
 
 #include <link.h>
 

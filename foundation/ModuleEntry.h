@@ -2,8 +2,8 @@
 // the load status through which the host learns what failed.
 #pragma once
 
-#include "platform/mfc/AfxExtension.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/app/AfxExtension.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // ready whatever the order in which the library's files are initialised.
 #pragma once
 
-#include "platform/framework/OraDate.h"
-#include "platform/mfc/COleDateTime.h"
-#include "platform/mfc/CString.h"
+#include "platform/framework/types/OraDate.h"
+#include "platform/mfc/objects/COleDateTime.h"
+#include "platform/mfc/objects/CString.h"
 
 // The empty date of the system: 30 December 1899, midnight.
 inline const COleDateTime NullOleDate{1899, 12, 30, 0, 0, 0};

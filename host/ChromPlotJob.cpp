@@ -1,11 +1,11 @@
 #include "host/ChromPlotJob.h"
 
-#include "graphics/ChromDrawable.h"
-#include "graphics/GrChrom.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/GradientCurves.h"
-#include "platform/datamodel/Result.h"
-#include "platform/mfc/CDC.h"
+#include "graphics/chromatograms/ChromDrawable.h"
+#include "graphics/chromatograms/GrChrom.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/methods/GradientCurves.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/mfc/drawing/CDC.h"
 
 namespace zvr::host {
 

@@ -3,8 +3,8 @@
 // report page holds it, with the gradient of the instrument method that acquired it.
 #pragma once
 
-#include "platform/datamodel/DefChrom.h"
-#include "platform/mfc/CString.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "host/DatabaseList.h"
 
-#include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/storage/DbQuery.h"
 
 namespace zvr::host {
 

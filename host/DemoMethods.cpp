@@ -1,10 +1,10 @@
 #include "host/DemoMethods.h"
 
-#include "platform/datamodel/InstConfig.h"
-#include "platform/datamodel/MethSet.h"
-#include "platform/datamodel/Method.h"
-#include "platform/datamodel/MethodStore.h"
-#include "platform/datamodel/ProcMethLC.h"
+#include "platform/datamodel/methods/InstConfig.h"
+#include "platform/datamodel/methods/MethSet.h"
+#include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/methods/ProcMethLC.h"
 
 namespace zvr::host {
 

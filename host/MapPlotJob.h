@@ -5,9 +5,9 @@
 // bands beside it.
 #pragma once
 
-#include "platform/datamodel/Def3D.h"
-#include "platform/datamodel/DefContour.h"
-#include "platform/mfc/CString.h"
+#include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/datamodel/definitions/plots/DefContour.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // connection and drawn as a report page holds them.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/objects/CString.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "schema/SchemaInstaller.h"
 
-#include "platform/framework/SqlConnection.h"
-#include "platform/framework/SqlCursor.h"
-#include "platform/framework/SqlDialect.h"
+#include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/database/SqlDialect.h"
 
 namespace zvr::schema {
 

@@ -5,7 +5,7 @@
 // A splitter cannot be empty: while no pane is there, a DummySplitterView drawing nothing fills it.
 #pragma once
 
-#include "platform/mfc/CSplitterWnd.h"
+#include "platform/mfc/windows/CSplitterWnd.h"
 
 #include <vector>
 

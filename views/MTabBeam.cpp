@@ -1,9 +1,9 @@
 #include "views/MTabBeam.h"
 
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CDocument.h"
-#include "platform/mfc/CFrameWnd.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/windows/CDocument.h"
+#include "platform/mfc/windows/CFrameWnd.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Atom.h"
 #include "platform/win32/kernel/Kernel.h"

@@ -9,9 +9,9 @@
 // (twice the margin on top); hidden tabs take no room.
 #pragma once
 
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CWnd.h"
-#include "platform/framework/MObArray.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/windows/CWnd.h"
+#include "platform/framework/types/MObArray.h"
 
 class MTab : public CObject {
     DECLARE_DYNCREATE(MTab)

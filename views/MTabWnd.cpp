@@ -1,12 +1,12 @@
 #include "views/MTabWnd.h"
 
-#include "platform/mfc/AfxResource.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFrameWnd.h"
-#include "platform/mfc/CPaintDC.h"
-#include "platform/mfc/CWinApp.h"
-#include "platform/mfc/CtrlWnd.h"
+#include "platform/mfc/app/AfxResource.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/windows/CFrameWnd.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/app/CWinApp.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 //                   ^ splitter bar, 6 wide, at the splitter position
 #pragma once
 
-#include "platform/mfc/CView.h"
+#include "platform/mfc/windows/CView.h"
 #include "views/MTabBeam.h"
 
 class MTabWnd : public CWnd {

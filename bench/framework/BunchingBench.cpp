@@ -1,6 +1,6 @@
 // Reducing a 10,000,000-point chromatogram to 2,000 points for drawing, against a plain
 // min/max scan over the same doubles. The reduction must stay within 3 times the scan.
-#include "platform/framework/Itr2DBunching.h"
+#include "platform/framework/curves/Itr2DBunching.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // Laying out and drawing a chromatogram plot of 10,000,000 points with 50 peaks, to a
 // 2,000 by 1,200 raster and to a metafile, against the one pass that reduces the curve for
 // drawing. The reduction must dominate; the metafile holds the reduced curve, not every point.
-#include "graphics/ChromDrawable.h"
-#include "graphics/GrChrom.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DefChrom.h"
-#include "platform/datamodel/Peaks.h"
-#include "platform/framework/Itr2DBunching.h"
-#include "platform/framework/MDrawable.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "graphics/chromatograms/ChromDrawable.h"
+#include "graphics/chromatograms/GrChrom.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/results/Peaks.h"
+#include "platform/framework/curves/Itr2DBunching.h"
+#include "platform/framework/ui/MDrawable.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,19 +2,19 @@
 // spectra each, an overlay of 20 spectra of 1,000 points, and the GPC distribution plot of 50
 // peaks over a growing number of slices (its cost must grow linearly in the slices). Each is
 // drawn to a 2,000 by 1,200 raster and to a metafile.
-#include "graphics/GpcDistDrawable.h"
-#include "graphics/GrPdaSpectrum.h"
-#include "graphics/SIDrawable.h"
-#include "graphics/SIInfo.h"
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/datamodel/DefGPCDistPlot.h"
-#include "platform/datamodel/DefSpecIndex.h"
-#include "platform/datamodel/DefSpectraPlot.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Peaks.h"
-#include "platform/datamodel/Result.h"
-#include "platform/datamodel/Spectrum.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "graphics/chromatograms/GpcDistDrawable.h"
+#include "graphics/spectra/GrPdaSpectrum.h"
+#include "graphics/spectra/SIDrawable.h"
+#include "graphics/spectra/SIInfo.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
+#include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Peaks.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Spectrum.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // page. Wall time of the process and its peak memory, for 1, 10 and 30 million points to PNG, PDF
 // and EMF. The 30 million points make a 120 MB stored channel: run by hand, never in CI.
 #include "host/demo/DemoDatabase.h"
-#include "platform/framework/SqlConnection.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/database/SqlCursor.h"
 
 #include <benchmark/benchmark.h>
 

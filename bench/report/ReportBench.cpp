@@ -2,17 +2,17 @@
 // 100,000 points and a "Page N of M" footer, generated into page metafiles and exported as
 // PDF and as text. Each stage is timed per page; the plot drawn alone into a metafile is the
 // content's own cost, so the engine's cost is what generation takes beyond it.
-#include "graphics/ChromDrawable.h"
-#include "graphics/GrChrom.h"
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/DefChrom.h"
-#include "platform/datamodel/DefInfo.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "graphics/chromatograms/ChromDrawable.h"
+#include "graphics/chromatograms/GrChrom.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/definitions/DefInfo.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
-#include "report/GrpInfo.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
-#include "report/plots/GrpChrom.h"
+#include "report/items/GrpInfo.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
+#include "report/plots/chromatograms/GrpChrom.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "bench/table/PeakTable.h"
 
-#include "platform/mfc/CObArray.h"
+#include "platform/mfc/collections/CObArray.h"
 
 namespace {
 

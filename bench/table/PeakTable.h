@@ -2,8 +2,8 @@
 // made-up peak of its own number, compound name, retention time and area.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
-#include "table/TableDrawable.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "table/drawing/TableDrawable.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // page metafile per page and onto a raster page. The rows are measured once per job, so the
 // cost grows with the rows drawn; the complexity fit over 12,500 to 50,000 rows shows it.
 #include "bench/table/PeakTable.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CMetaFileDC.h"
-#include "platform/mfc/CPrintInfo.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
+#include "platform/mfc/drawing/CPrintInfo.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <benchmark/benchmark.h>

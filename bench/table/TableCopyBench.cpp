@@ -2,8 +2,8 @@
 // text, a WK1 worksheet and an RTF table, each rendered into a shared memory file as the table's data
 // source renders it. The complexity fit shows each format linear in the rows copied.
 #include "bench/table/PeakTable.h"
-#include "platform/mfc/CFile.h"
-#include "table/TableExport.h"
+#include "platform/mfc/objects/CFile.h"
+#include "table/export/TableExport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // Scrolling through a table window of up to 1,000,000 rows a page at a time, each step
 // painted: the paint works only on the rows that meet the update region, so the time per
 // step follows the rows shown and stays flat as the rows held grow a hundredfold.
-#include "platform/framework/FieldDefs.h"
-#include "platform/mfc/CObArray.h"
-#include "platform/mfc/CPaintDC.h"
-#include "platform/mfc/CWnd.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/user/UserHooks.h"
-#include "table/TableDrawable.h"
-#include "table/TableInteractor.h"
+#include "table/drawing/TableDrawable.h"
+#include "table/interaction/TableInteractor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "host/demo/DemoWriter.h"
 
-#include "platform/framework/MsgBoard.h"
-#include "platform/framework/SqlCursor.h"
-#include "platform/framework/SqlDialect.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/database/SqlDialect.h"
 #include "schema/SchemaInstaller.h"
 
 #include <bit>

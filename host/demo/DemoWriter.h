@@ -2,7 +2,7 @@
 // a server alike.
 #pragma once
 
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/database/SqlConnection.h"
 
 #include <cstdint>
 #include <initializer_list>

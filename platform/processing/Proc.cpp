@@ -1,8 +1,8 @@
 #include "platform/processing/Proc.h"
 
-#include "platform/datamodel/Dist.h"
-#include "platform/datamodel/Peak.h"
-#include "platform/datamodel/Result.h"
+#include "platform/datamodel/results/Dist.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "platform/processing/SysSuitTool.h"
 
-#include "platform/datamodel/Chrom2D.h"
-#include "platform/datamodel/Peak.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/results/Peak.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // between the tangents' crossings of the peak's baseline at its apex.
 #pragma once
 
-#include "platform/framework/Itr2D.h"
+#include "platform/framework/curves/Itr2D.h"
 
 #include <memory>
 

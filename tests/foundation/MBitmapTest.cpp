@@ -1,5 +1,5 @@
 #include "foundation/MBitmap.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/objects/CException.h"
 #include "platform/win32/kernel/Resource.h"
 #include "tests/foundation/support/TestBitmaps.h"
 

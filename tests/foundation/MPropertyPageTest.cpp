@@ -1,6 +1,6 @@
 #include "foundation/MPropertyPage.h"
-#include "platform/framework/Environment.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/framework/ui/Environment.h"
+#include "platform/mfc/app/CWinApp.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
 

@@ -1,6 +1,6 @@
 // Loads any bytes as the stored archive of one of the method table's classes (the first byte picks
 // which). Whatever loads must store and load again to the same bytes, and be deleted without a leak.
-#include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/StoredClasses.h"
 

@@ -1,6 +1,6 @@
 // Reads any bytes as a .bmp file; whatever is accepted must paint, trim, write and read back the same.
 #include "foundation/MBitmap.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,13 +1,13 @@
 // Loads any bytes as a stored 2-D plot definition and draws a plot of two labelled curves with it on
 // a report page, into a small raster and into a metafile. Whatever the definition holds (limits, pens,
 // marker sizes, fonts, rotation, stacking), the plot draws promptly and without a sanitizer report.
-#include "graphics/GrCurve.h"
-#include "graphics/PlotDrawable2D.h"
-#include "platform/datamodel/DrawDef2D.h"
-#include "platform/datamodel/MethodStore.h"
-#include "platform/framework/Itr2D.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "graphics/chromatograms/GrCurve.h"
+#include "graphics/drawing/PlotDrawable2D.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/datamodel/methods/MethodStore.h"
+#include "platform/framework/curves/Itr2D.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // Writes the fuzz targets' seed inputs with the system's own code: `fuzz_seeds <corpus folder>` fills
 // <corpus folder>/<target>/ with a few small, valid inputs for each target.
-#include "platform/datamodel/MethodStore.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "tests/fuzz/StoredClasses.h"

@@ -4,9 +4,9 @@
 
 #include "host/PageWriter.h"
 #include "host/demo/DemoDatabase.h"
+#include "platform/framework/database/SqlConnection.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
-#include "platform/framework/SqlConnection.h"
-#include "platform/mfc/CDC.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/kernel/Resource.h"
 

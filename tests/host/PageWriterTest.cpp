@@ -1,7 +1,7 @@
 // PNG pages of the page writer: the bitmap is made and painted while the page is recorded.
 #include "host/PageWriter.h"
 
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/GdiObject.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Reports from several processes on one server database while another process writes results and methods.
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
 #include "tests/host/support/ServerDemo.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
-#include "tests/platform/framework/support/TestServer.h"
+#include "tests/platform/datamodel/support/TestServer.h"
 
 #include <gtest/gtest.h>
 

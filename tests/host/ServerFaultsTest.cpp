@@ -1,9 +1,9 @@
 // A server that is down, refuses the login or goes away during a report: a clear error, no output, no changes.
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
 #include "tests/host/support/ServerDemo.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
-#include "tests/platform/framework/support/TestServer.h"
+#include "tests/platform/datamodel/support/TestServer.h"
 
 #include <gtest/gtest.h>
 

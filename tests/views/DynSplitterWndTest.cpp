@@ -1,7 +1,7 @@
 // Dynamic splitter: panes added and removed in row and column mode with the placeholder view when
 // there is none, their ratios from ideal and from current sizes, proportional resizing, a bar dragged
 // by the mouse, and the failures that must leave everything as it was.
-#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/user/UserHooks.h"
 #include "views/DynSplitterWnd.h"
 

@@ -2,10 +2,10 @@
 // reaches the current tab's window through the shared bar, the wheel and tab switches; the splitter
 // dragged by the mouse within its limits and kept in proportion on resizing; the host's veto; hidden
 // tabs; tabs added and removed with their windows; a tab view in a frame; a picture of it all.
-#include "platform/mfc/AfxResource.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CDocument.h"
-#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/app/AfxResource.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/windows/CDocument.h"
+#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/user/UserHooks.h"
 #include "views/DynSplitterWnd.h"
 #include "views/MTabWnd.h"

@@ -1,8 +1,8 @@
 // Bitmap files and drawing surfaces for the foundation tests.
 #pragma once
 
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/win32/gdi/Gdi.h"
 
 #include <cstdint>

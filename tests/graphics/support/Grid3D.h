@@ -2,8 +2,8 @@
 // and a chromatogram holding a given grid.
 #pragma once
 
-#include "platform/datamodel/Chrom3D.h"
-#include "platform/framework/Itr3D.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/framework/curves/Itr3D.h"
 
 #include <utility>
 #include <vector>

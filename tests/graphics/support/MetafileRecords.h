@@ -2,7 +2,7 @@
 // and host strings registered for a test.
 #pragma once
 
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 // the test reads back.
 #pragma once
 
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/drawing/CDC.h"
 
 #include <cstdint>
 

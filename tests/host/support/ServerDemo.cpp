@@ -1,7 +1,7 @@
 #include "tests/host/support/ServerDemo.h"
 
 #include "host/DemoReports.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and the schema installer beneath it.
 #include "host/demo/DemoDatabase.h"
 #include "host/demo/DemoSignal.h"
-#include "platform/framework/SqlCursor.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 

@@ -1,6 +1,6 @@
 #include "DbRows.h"
 
-#include "platform/datamodel/DbQuery.h"
+#include "platform/datamodel/storage/DbQuery.h"
 
 #include <gtest/gtest.h>
 

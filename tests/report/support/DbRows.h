@@ -2,7 +2,7 @@
 // statement that must succeed, and the values of an id array.
 #pragma once
 
-#include "platform/framework/Ids.h"
+#include "platform/framework/types/Ids.h"
 
 #include <string>
 #include <vector>

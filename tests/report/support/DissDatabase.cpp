@@ -1,7 +1,8 @@
 #include "DissDatabase.h"
 
-#include "platform/datamodel/DbQuery.h"
-#include "platform/datamodel/Method.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/methods/Method.h"
+#include "schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <cstring>

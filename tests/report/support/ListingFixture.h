@@ -5,8 +5,8 @@
 #include "ReportDatabase.h"
 #include "ReportTestSupport.h"
 
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // (2.1, 110, 12). Result 2's area is faulted as a whole, its Caffeine amount on the peak.
 #pragma once
 
-#include "platform/framework/SqlConnection.h"
+#include "platform/framework/database/SqlConnection.h"
 
 namespace zvr::test {
 

@@ -2,18 +2,18 @@
 
 #include "DbRows.h"
 
-#include "platform/datamodel/DefInfo.h"
-#include "platform/datamodel/DefPage.h"
-#include "platform/datamodel/DefShape.h"
-#include "platform/datamodel/DefText.h"
-#include "platform/mfc/CMetaFileDC.h"
+#include "platform/datamodel/definitions/DefInfo.h"
+#include "platform/datamodel/definitions/DefPage.h"
+#include "platform/datamodel/definitions/DefShape.h"
+#include "platform/datamodel/definitions/DefText.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/kernel/Resource.h"
-#include "report/GrpInfo.h"
-#include "report/GrpLine.h"
-#include "report/GrpObjList.h"
-#include "report/GrpText.h"
-#include "report/RgRepGen.h"
-#include "report/RptMethod.h"
+#include "report/items/GrpInfo.h"
+#include "report/items/GrpLine.h"
+#include "report/listings/GrpObjList.h"
+#include "report/items/GrpText.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // made from their definitions, and the records and texts of page metafiles.
 #pragma once
 
-#include "platform/mfc/CRect.h"
+#include "platform/mfc/objects/CRect.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <string>

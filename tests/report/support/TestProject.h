@@ -1,7 +1,7 @@
 // A project for the report tests: its name, id and the data options it holds, by number.
 #pragma once
 
-#include "platform/framework/ProjectBase.h"
+#include "platform/framework/database/ProjectBase.h"
 
 #include <initializer_list>
 

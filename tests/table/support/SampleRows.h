@@ -2,9 +2,9 @@
 // describe them, a drawable filled with such rows, and measuring and reading back drawings.
 #pragma once
 
-#include "platform/framework/FieldDefs.h"
-#include "platform/mfc/CDC.h"
-#include "table/TableDrawable.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "table/drawing/TableDrawable.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "tests/table/support/TableWindow.h"
 
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 
 namespace zvr::test {

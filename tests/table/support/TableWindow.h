@@ -3,9 +3,9 @@
 // interactor as the table control and view do.
 #pragma once
 
-#include "platform/mfc/CWnd.h"
-#include "table/TableDrawable.h"
-#include "table/TableInteractor.h"
+#include "platform/mfc/windows/CWnd.h"
+#include "table/drawing/TableDrawable.h"
+#include "table/interaction/TableInteractor.h"
 #include "tests/table/support/SampleRows.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "host/demo/DemoDatabase.h"
 #include "schema/SchemaInstaller.h"
-#include "tests/platform/framework/support/TestServer.h"
+#include "tests/platform/datamodel/support/TestServer.h"
 
 #include <cstdlib>
 #include <filesystem>

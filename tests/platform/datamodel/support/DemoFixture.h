@@ -2,8 +2,8 @@
 // database with the schema installed.
 #pragma once
 
+#include "platform/framework/database/SqlConnection.h"
 #include "host/demo/DemoDatabase.h"
-#include "platform/framework/SqlConnection.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "support/PlotTestSupport.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
 
-#include "../support/ReportTestSupport.h"
-#include "platform/mfc/CMetaFileDC.h"
-#include "report/RgRepGen.h"
-#include "report/RptGrp.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptGrp.h"
 
 #include <algorithm>
 

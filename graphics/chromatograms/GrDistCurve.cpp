@@ -1,0 +1,136 @@
+#include "graphics/chromatograms/GrDistCurve.h"
+
+#include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
+#include "platform/datamodel/results/Dist.h"
+#include "platform/datamodel/results/Peak.h"
+
+#include <cmath>
+
+IMPLEMENT_DYNAMIC(GrDistCurve, GrCurve)
+
+namespace {
+
+constexpr int kMarkerFont = 4;
+constexpr int kMarkerKinds = 6;
+// The strings naming the tick markers, then the line markers, in the peak's marker order.
+constexpr UINT kTickNames[kMarkerKinds] = {30671, 30669, 30670, 30672, 30673, 30674};
+constexpr UINT kLineNames[kMarkerKinds] = {30681, 30682, 30810, 30811, 30812, 30813};
+constexpr int kTickPlacement = 150;
+// Escapement of the line labels by rotation: along the line.
+constexpr LONG kLineEscapement[4] = {900, 1800, 2700, 0};
+
+FieldDef FieldOf(int id) {
+    if (id < 0)
+        return FieldDef();
+    const FieldDef* field = Dist::m_fields.GetCurrent(1)->GetDef(static_cast<UINT>(id));
+    return field ? *field : FieldDef();
+}
+
+CString MarkerLabel(double value, UINT id) {
+    CString name, number;
+    name.LoadString(id);
+    number.Format("=%.0f", value);
+    return name + number;
+}
+
+} // namespace
+
+GrDistCurve::GrDistCurve(int xId, int yId)
+    : m_xField(FieldOf(xId == 0 ? static_cast<int>(LogMwField) : xId)),
+      m_yField(FieldOf(yId == 0 ? static_cast<int>(DwdlogMField) : yId)) {
+    m_markers = yId == 0 ? 1 : 0;
+}
+
+GrDistCurve::GrDistCurve(const GrDistCurve& other) : GrCurve(other), m_peak(other.m_peak) {}
+
+GrDistCurve& GrDistCurve::operator=(const GrDistCurve& other) {
+    if (this == &other)
+        return *this;
+    GrCurve::operator=(other);
+    m_peak = other.m_peak;
+    return *this;
+}
+
+// The iterator is always this object's: made by SetPeakGPC, or the copy's own.
+GrDistCurve::~GrDistCurve() {
+    delete m_curve;
+    m_curve = nullptr;
+}
+
+void GrDistCurve::SetPeakGPC(PeakGPC* peak) {
+    m_peak = peak;
+    delete m_curve;
+    m_curve = nullptr;
+    Init(peak ? peak->m_dists.Read2D(m_xField, m_yField, true, Unset, Unset) : nullptr, 1, 0);
+}
+
+void GrDistCurve::Draw(MDC* dc, DrawDef2D* def, int index) {
+    GrCurve::Draw(dc, def, index);
+    if (!m_altPen || !m_markers || !def || !def->IsKindOf(RUNTIME_CLASS(DefGPCDistPlot)))
+        return;
+    auto* dist = static_cast<DefGPCDistPlot*>(def);
+    if (dist->m_showMarkerTicks || dist->m_showMarkerLines)
+        DrawMwMarkers(dc, dist);
+}
+
+int GrDistCurve::Picked(MDC* dc, DrawDef2D* def, PickRegion region) {
+    m_picked = 0;
+    m_picked = GrCurve::Picked(dc, def, region);
+    return m_picked;
+}
+
+void GrDistCurve::DrawMwMarkers(MDC* dc, DefGPCDistPlot* def) {
+    if (!m_curve || m_curve->Count() < 2 || !m_peak)
+        return;
+    CPen pen;
+    pen.CreatePenIndirect(&def->Pen(MarkerPen));
+    CPen* previousPen = dc->SelectObject(&pen);
+    LOGFONT font{};
+    def->GetLogFont(dc, font, kMarkerFont);
+    const COLORREF previousColor = dc->SetTextColor(def->m_labelTextColor);
+    const int previousMode = dc->SetBkMode(TRANSPARENT);
+    const int logX = m_xField.GetId() == LogMwField;
+    if (def->m_showMarkerTicks)
+        for (int k = 0; k < kMarkerKinds; ++k)
+            DrawMarkerTick(dc, font, m_peak->m_markers[k], kTickNames[k], logX);
+    if (def->m_showMarkerLines)
+        for (int k = 0; k < kMarkerKinds; ++k)
+            DrawMarkerLine(dc, font, m_peak->m_markers[kMarkerKinds + k], kLineNames[k], logX);
+    dc->SetBkMode(previousMode);
+    dc->SetTextColor(previousColor);
+    dc->SelectObject(previousPen);
+}
+
+// A value of 0 or below has no logarithm: it cannot be placed and is left out.
+bool GrDistCurve::MarkerX(double value, int logX, double& x) const {
+    if (value == Unset)
+        return false;
+    x = logX ? std::log10(value) : value;
+    return std::isfinite(x) && x >= m_view.left && x <= m_view.right;
+}
+
+void GrDistCurve::DrawMarkerTick(MDC* dc, LOGFONT& font, double value, unsigned int stringId, int logX) {
+    double x = 0.0;
+    if (!MarkerX(value, logX, x))
+        return;
+    DrawLabelWithTick(dc, font, FPoint(x, m_curve->Y(x)), MarkerLabel(value, stringId), kTickPlacement, 0, 0);
+}
+
+void GrDistCurve::DrawMarkerLine(MDC* dc, LOGFONT& font, double value, unsigned int stringId, int logX) {
+    double x = 0.0;
+    if (!MarkerX(value, logX, x))
+        return;
+    const int rotation = dc->GetRotation();
+    font.lfEscapement = kLineEscapement[rotation >= 0 && rotation < 4 ? rotation : 0];
+    CFont turned;
+    turned.CreateFontIndirect(&font);
+    CFont* previousFont = dc->SelectObject(&turned);
+    const CPoint bottom = dc->WPtoLP(FPoint(x, m_view.bottom)), top = dc->WPtoLP(FPoint(x, m_view.top));
+    CDC* out = dc->GetDC();
+    out->MoveTo(bottom.x, bottom.y);
+    out->LineTo(top.x, top.y);
+    const UINT previousAlign = dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    dc->TextOut(top.x, top.y, MarkerLabel(value, stringId));
+    dc->SetTextAlign(previousAlign);
+    dc->SelectObject(previousFont);
+}

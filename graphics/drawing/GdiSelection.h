@@ -1,0 +1,111 @@
+// GdiSelection: pens, brushes and fonts made for one drawing step and selected into a device
+// context for the lifetime of the helper, which puts the previous object back.
+#pragma once
+
+#include "platform/datamodel/definitions/DrawDef.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+
+#include <memory>
+#include <vector>
+
+// A pen made from a LOGPEN.
+class SelectedPen {
+public:
+    SelectedPen(CDC* dc, const LOGPEN& lp) : m_dc(dc) {
+        m_pen.CreatePenIndirect(&lp);
+        m_old = dc->SelectObject(&m_pen);
+    }
+    // A solid pen of width 1.
+    SelectedPen(CDC* dc, COLORREF color) : SelectedPen(dc, LOGPEN{PS_SOLID, {1, 0}, color}) {}
+    ~SelectedPen() { m_dc->SelectObject(m_old); }
+    SelectedPen(const SelectedPen&) = delete;
+    SelectedPen& operator=(const SelectedPen&) = delete;
+    void Select() { m_dc->SelectObject(&m_pen); }
+
+private:
+    CDC* m_dc;
+    CPen m_pen;
+    CPen* m_old = nullptr;
+};
+
+// Pens kept for reuse, one a slot: a drawing that switches among a few pens many times makes each
+// once. A slot asked for a different pen makes it anew. A copy starts empty.
+class PenCache {
+public:
+    PenCache() = default;
+    PenCache(const PenCache&) {}
+    PenCache& operator=(const PenCache&) { return *this; }
+
+    CPen* Get(size_t slot, const LOGPEN& lp) {
+        if (slot >= m_slots.size())
+            m_slots.resize(slot + 1);
+        Slot& s = m_slots[slot];
+        if (!s.pen || s.made.lopnStyle != lp.lopnStyle || s.made.lopnWidth.x != lp.lopnWidth.x ||
+            s.made.lopnWidth.y != lp.lopnWidth.y || s.made.lopnColor != lp.lopnColor) {
+            s.pen = std::make_unique<CPen>();
+            s.pen->CreatePenIndirect(&lp);
+            s.made = lp;
+        }
+        return s.pen.get();
+    }
+
+private:
+    struct Slot {
+        LOGPEN made{};
+        std::unique_ptr<CPen> pen;
+    };
+    std::vector<Slot> m_slots;
+};
+
+// A pen that exists already, selected for the lifetime of the helper.
+class ScopedPen {
+public:
+    ScopedPen(CDC* dc, CPen* pen) : m_dc(dc), m_old(dc->SelectObject(pen)) {}
+    ~ScopedPen() { m_dc->SelectObject(m_old); }
+    ScopedPen(const ScopedPen&) = delete;
+    ScopedPen& operator=(const ScopedPen&) = delete;
+
+private:
+    CDC* m_dc;
+    CPen* m_old;
+};
+
+// A solid brush.
+class SelectedBrush {
+public:
+    SelectedBrush(CDC* dc, COLORREF color) : m_dc(dc) {
+        m_brush.CreateSolidBrush(color);
+        m_old = dc->SelectObject(&m_brush);
+    }
+    ~SelectedBrush() { m_dc->SelectObject(m_old); }
+    SelectedBrush(const SelectedBrush&) = delete;
+    SelectedBrush& operator=(const SelectedBrush&) = delete;
+
+private:
+    CDC* m_dc;
+    CBrush m_brush;
+    CBrush* m_old = nullptr;
+};
+
+// A font of a definition, or one made from a LOGFONT.
+class SelectedFont {
+public:
+    SelectedFont(CDC* dc, const DrawDef* def, int number) : m_dc(dc) {
+        def->CreateFont(dc, m_font, number);
+        m_old = dc->SelectObject(&m_font);
+    }
+    SelectedFont(CDC* dc, const LOGFONT& lf) : m_dc(dc) {
+        m_font.CreateFontIndirect(&lf);
+        m_old = dc->SelectObject(&m_font);
+    }
+    ~SelectedFont() { m_dc->SelectObject(m_old); }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+    void Reselect() { m_dc->SelectObject(&m_font); }
+
+private:
+    CDC* m_dc;
+    CFont m_font;
+    CFont* m_old = nullptr;
+};

@@ -1,0 +1,95 @@
+#include "graphics/spectra/GrSpectrumIndex.h"
+
+#include "graphics/chromatograms/GrChrom.h"
+#include "graphics/spectra/SIInfo.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/signals/Spectrum.h"
+
+#include <algorithm>
+#include <memory>
+
+IMPLEMENT_DYNAMIC(GrSpectrumIndex, Grob)
+
+namespace {
+
+constexpr UINT kPeakNumber = 5039;
+constexpr int kRise = 50; // a mark starts this far above the curve
+constexpr int kLabelFont = 4, kLabelTick = 75;
+
+} // namespace
+
+void GrSpectrumIndex::Draw(MDC* dc, DrawDef2D* def, int) {
+    if (!m_info || !def || !def->IsKindOf(RUNTIME_CLASS(DefSpecIndex)))
+        return;
+    auto* d = static_cast<DefSpecIndex*>(def);
+    const CRect r = dc->GetBoundingLP();
+    CDC* out = dc->GetDC();
+    out->SelectClipRgn(nullptr);
+    out->IntersectClipRect(r.left, r.top, r.right, r.bottom);
+    const std::unique_ptr<Itr2D> chrom(m_info->m_chrom ? m_info->m_chrom->Read() : new Itr2D);
+    for (int i = 0; i < m_info->m_peaks.GetSize(); ++i) {
+        const SIPeak& row = *m_info->m_peaks.GetAt(i);
+        for (int slot = 0; slot < SIPeak::SlotCount; ++slot)
+            if (slot != SIPeak::LibraryHitSlot && row.m_spectra[slot])
+                DrawMark(dc, def, *chrom, row.m_spectra[slot]->m_kind, row.m_spectra[slot]->m_time);
+        CString name;
+        GrChrom::MakePeakName(name, &d->m_chromDef, row.m_peak);
+        if (name.IsEmpty())
+            DrawPeakNumber(dc, &d->m_chromDef, *chrom, row.m_peak, i + 1);
+    }
+    out->SelectClipRgn(nullptr);
+}
+
+void GrSpectrumIndex::DrawMark(MDC* dc, DrawDef2D* def, const Itr2D& chrom, int kind, double t) {
+    const FRect world = dc->GetBoundingWP();
+    if (t < world.left || t > world.right)
+        return;
+    LOGPEN lp = def->Pen(kind);
+    lp.lopnStyle = PS_DOT;
+    CPen pen;
+    pen.CreatePenIndirect(&lp);
+    const CRect r = dc->GetBoundingLP();
+    CPoint start = dc->WPtoLP(FPoint(t, chrom.Y(t)));
+    const CPoint end = dc->WPtoLP(FPoint(t, world.bottom));
+    switch (dc->GetRotation()) {
+    case Rotate0:
+        start.y = std::clamp(start.y - kRise, r.top, r.bottom);
+        break;
+    case Rotate180:
+        start.y = std::clamp(start.y + kRise, r.top, r.bottom);
+        break;
+    case Rotate90:
+        start.x = std::clamp(start.x - kRise, r.left, r.right);
+        break;
+    case Rotate270:
+        start.x = std::clamp(start.x + kRise, r.left, r.right);
+        break;
+    default:
+        start.x = std::clamp(start.x, r.left, r.right);
+        break;
+    }
+    CDC* out = dc->GetDC();
+    CPen* oldPen = out->SelectObject(&pen);
+    const int oldMode = out->SetBkMode(TRANSPARENT);
+    out->MoveTo(start.x, start.y);
+    out->LineTo(end.x, end.y);
+    out->SetBkMode(oldMode);
+    out->SelectObject(oldPen);
+}
+
+void GrSpectrumIndex::DrawPeakNumber(MDC* dc, DrawDef2D* chromDef, const Itr2D& chrom, Peak* peak, int number) {
+    auto* cd = static_cast<DefChrom*>(chromDef);
+    CString text;
+    text.Format(kPeakNumber, number);
+    CPen pen(PS_SOLID, 1, cd->m_peakLabelColor);
+    CPen* oldPen = dc->SelectObject(&pen);
+    LOGFONT font{};
+    cd->GetLogFont(dc, font, kLabelFont);
+    const COLORREF oldColor = dc->SetTextColor(cd->m_peakLabelColor);
+    const int tick = cd->m_labelTick ? kLabelTick : 0;
+    DrawLabelWithTick(dc, font, FPoint(peak->m_retTime, chrom.Y(peak->m_retTime)), text, tick, tick, 0);
+    dc->SetTextColor(oldColor);
+    dc->SelectObject(oldPen);
+}

@@ -1,0 +1,83 @@
+#include "graphics/spectra/GrStick.h"
+
+#include "platform/framework/curves/Itr2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+IMPLEMENT_DYNAMIC(GrStick, GrCurve)
+
+GrStick::~GrStick() {
+    ClearMaxes();
+}
+
+CPen* GrStick::GetSpectPen(MDC* dc, DrawDef2D* def) {
+    return MakeLinePen(dc, def);
+}
+
+int GrStick::Picked(MDC*, DrawDef2D*, PickRegion) {
+    return 0;
+}
+
+void GrStick::Draw(MDC* dc, DrawDef2D* def, int) {
+    if (!m_curve) {
+        Grob::Draw(dc, def, 0);
+        return;
+    }
+    CPen* pen = GetSpectPen(dc, def);
+    CPen* previous = pen ? dc->SelectObject(pen) : nullptr;
+    dc->Line(FPoint(m_view.left, 0.0), FPoint(m_view.right, 0.0));
+    const Itr2D& c = *m_curve;
+    for (int i = 0; i < c.Count(); ++i) {
+        const double x = c.XAt(i);
+        dc->Line(FPoint(x, 0.0), FPoint(x, c.YAt(i)));
+    }
+    DrawLabels(dc, def);
+    if (pen)
+        dc->SelectObject(previous);
+    if (pen != m_pen)
+        delete pen;
+    Grob::Draw(dc, def, 0);
+}
+
+void GrStick::SetLabels(int on, int fontIndex, double percent, int allMaxima, LabelData what, const CString& text,
+                        const Data1DBuffer* values) {
+    m_labelsOn = on;
+    ClearMaxes();
+    if (!on || !m_curve || m_curve->Count() < 2)
+        return;
+    m_labelFont = fontIndex;
+    const Itr2D& c = *m_curve;
+    Itr2D::MinMaxInfo info = Itr2D::SeededInfo();
+    c.GetMinMaxInfo(&info);
+    if (!allMaxima) {
+        AddStickLabel(info.maxIndex, what, text, values);
+        return;
+    }
+    const double threshold = std::max(std::fabs(info.maxY * percent * 0.01), MinThreshold);
+    const int n = c.Count();
+    const double* y = c.YData().Data();
+    for (int i = 0; i < n; ++i) {
+        const double magnitude = std::fabs(y[i]);
+        if (magnitude < threshold)
+            continue;
+        const int from = std::max(i - WindowBefore, 0), to = std::min(i + WindowAfter + 1, n);
+        bool greatest = true;
+        for (int j = from; j < to && greatest; ++j)
+            greatest = !(std::fabs(y[j]) > magnitude);
+        if (greatest)
+            AddStickLabel(i, what, text, values);
+    }
+}
+
+void GrStick::AddStickLabel(int i, LabelData what, const CString& text, const Data1DBuffer* values) {
+    const double x = m_curve->XAt(i), y = m_curve->YAt(i);
+    if (what != LabelValue) {
+        AddLabel(x, y, what, text);
+        return;
+    }
+    CString value;
+    if (values && i < values->Count())
+        value.Format("%.1f", values->Value(i));
+    AddLabel(x, y, LabelText, value);
+}

@@ -1,0 +1,120 @@
+#include "graphics/spectra/GrTmdSpectrum.h"
+
+#include "graphics/spectra/SpectrumLabel.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/signals/Spectrum.h"
+#include "platform/structure/StructureLib.h"
+
+IMPLEMENT_DYNAMIC(GrTmdSpectrum, GrStick)
+
+GrTmdSpectrum::GrTmdSpectrum(const GrTmdSpectrum& other) : GrStick(other) {
+    CopyCommon(other);
+}
+
+GrTmdSpectrum& GrTmdSpectrum::operator=(const GrTmdSpectrum& other) {
+    if (this == &other)
+        return *this;
+    FreeCache();
+    GrStick::operator=(other);
+    CopyCommon(other);
+    return *this;
+}
+
+GrTmdSpectrum::~GrTmdSpectrum() {
+    FreeCache();
+}
+
+void GrTmdSpectrum::CopyCommon(const GrTmdSpectrum& other) {
+    m_spectrum = other.m_spectrum;
+    m_intLabel = other.m_intLabel;
+    m_secondLabel = other.m_secondLabel;
+}
+
+void GrTmdSpectrum::FreeCache() {
+    if (!m_cache)
+        return;
+    PAL_FreeMem(m_cache->memory);
+    delete m_cache;
+    m_cache = nullptr;
+}
+
+void GrTmdSpectrum::SetSpectrum(Spectrum* s, int n, int m) {
+    m_intLabel = n;
+    m_secondLabel = m;
+    m_spectrum = s;
+    Init(s ? s->Data() : nullptr, 1, 0);
+}
+
+void GrTmdSpectrum::SetSpectrumLabel(DrawDef2D* def) {
+    CString fifth;
+    if (m_secondLabel != SpectrumLabel::NoInteger)
+        fifth.Format("%d", m_secondLabel);
+    SpectrumLabel(*this, m_spectrum, true, m_intLabel, fifth).Apply(def);
+}
+
+void GrTmdSpectrum::Draw(MDC* dc, DrawDef2D* def, int index) {
+    GrStick::Draw(dc, def, index);
+    DrawStructure(dc, def, false);
+}
+
+bool GrTmdSpectrum::ShowsStructure(DrawDef2D* def) const {
+    if (!def)
+        return true;
+    if (def->IsKindOf(RUNTIME_CLASS(DefSpectraPlot)))
+        return static_cast<DefSpectraPlot*>(def)->m_showStructure != 0;
+    if (def->IsKindOf(RUNTIME_CLASS(DefMatchPlot)))
+        return static_cast<DefMatchPlot*>(def)->m_showStructure != 0;
+    if (def->IsKindOf(RUNTIME_CLASS(DefTriplePlot)))
+        return static_cast<DefTriplePlot*>(def)->m_showStructure != 0;
+    if (def->IsKindOf(RUNTIME_CLASS(DefSpecIndex)))
+        return static_cast<DefSpecIndex*>(def)->m_showStructure != 0;
+    return true;
+}
+
+void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
+    if (!m_spectrum || !m_spectrum->IsKindOf(RUNTIME_CLASS(MSSpectrumWiley)) || !ShowsStructure(def))
+        return;
+    CRect target = dc->GetBoundingLP();
+    ::LPtoDP(dc->m_hAttribDC, reinterpret_cast<LPPOINT>(&target), 2);
+    if (!whole) {
+        target.right = static_cast<int>(target.left + (target.right - target.left) * 0.5);
+        target.bottom = static_cast<int>(target.top + (target.bottom - target.top) * 0.5);
+    }
+    const int saved = dc->SaveDC();
+    dc->SetMapMode(MM_ANISOTROPIC);
+    CPen* pen = GetSpectPen(dc, def);
+    LOGPEN lp{};
+    COLORREF color = RGB(0, 0, 0);
+    if (pen && pen->GetObject(sizeof(lp), &lp))
+        color = lp.lopnColor;
+    CPen* previousPen = pen ? dc->SelectObject(pen) : nullptr;
+    const COLORREF previousColor = dc->SetTextColor(color);
+
+    if (!m_cache) {
+        m_cache = new StructureCache;
+        PAL_DuplicateMem(static_cast<MSSpectrumWiley*>(m_spectrum)->m_structure, &m_cache->memory);
+        BYTE failed = 0;
+        PLT_ExpandStructure(&m_cache->memory, &failed, &m_cache->atoms, &m_cache->bonds);
+    }
+    PltDrawBlock block;
+    block.dc = dc->m_hDC;
+    block.structure = m_cache->memory;
+    block.atoms = m_cache->atoms;
+    block.bonds = m_cache->bonds;
+    PLT_FindStructSize(&block);
+    const RECT& b = block.bounds;
+    const CPoint origin(b.left - target.left, b.top - target.top);
+    dc->SetWindowOrg(origin);
+    dc->SetViewportOrg(origin);
+    dc->SetWindowExt(CSize(b.right - b.left, b.bottom - b.top));
+    dc->SetViewportExt(CSize(b.right - b.left, b.bottom - b.top));
+    PLT_DrawStructure(&block, target, 0);
+
+    if (pen)
+        dc->SelectObject(previousPen);
+    dc->SetTextColor(previousColor);
+    dc->RestoreDC(saved);
+    if (pen != m_pen)
+        delete pen;
+}

@@ -1,0 +1,45 @@
+// GrTmdSpectrum: a mass spectrum drawn as sticks. A hit of the mass-spectral library with a
+// stored chemical structure also draws that structure in a corner of the plot area.
+#pragma once
+
+#include "graphics/spectra/GrStick.h"
+
+class Spectrum;
+
+class GrTmdSpectrum : public GrStick {
+    DECLARE_DYNAMIC(GrTmdSpectrum)
+public:
+    GrTmdSpectrum() = default;
+    // A copy shares the spectrum but builds its own structure cache when it draws.
+    GrTmdSpectrum(const GrTmdSpectrum& other);
+    GrTmdSpectrum& operator=(const GrTmdSpectrum& other);
+    ~GrTmdSpectrum() override;
+
+    // The spectrum is borrowed and must outlive the object; `n` and `m` are the first and
+    // second integer label values (unset: -2147483648).
+    void SetSpectrum(Spectrum* s, int n, int m);
+    Spectrum* GetSpectrum() const { return m_spectrum; }
+    void SetSpectrumLabel(DrawDef2D* def);
+
+    void Draw(MDC* dc, DrawDef2D* def, int index) override;
+    // The structure in the upper-left quarter of the plot area, or in all of it.
+    virtual void DrawStructure(MDC* dc, DrawDef2D* def, bool whole);
+
+    bool HasStructureCache() const { return m_cache != nullptr; }
+
+private:
+    // The structure as the structure library expanded it, built at the first drawing.
+    struct StructureCache {
+        short atoms = -1;
+        short bonds = -1;
+        HGLOBAL memory = nullptr;
+    };
+    void CopyCommon(const GrTmdSpectrum& other);
+    void FreeCache();
+    bool ShowsStructure(DrawDef2D* def) const;
+
+    Spectrum* m_spectrum = nullptr;
+    int m_intLabel = -2147483648;
+    int m_secondLabel = -2147483648;
+    StructureCache* m_cache = nullptr;
+};

@@ -1,3 +1,0 @@
-#include "platform/datamodel/DefPage.h"
-
-IMPLEMENT_SERIAL(DefPage, DrawDef, 1)

@@ -1,3 +1,0 @@
-#include "platform/datamodel/DefPatBadTimeTable.h"
-
-IMPLEMENT_SERIAL(DefPatBadTimeTable, DefTable, VERSIONABLE_SCHEMA | 2)

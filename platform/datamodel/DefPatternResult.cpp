@@ -1,9 +1,0 @@
-#include "platform/datamodel/DefPatternResult.h"
-
-IMPLEMENT_SERIAL(DefPatternResult, DrawDef, 1)
-
-void DefPatternResult::Serialize(CArchive& ar) {
-    DrawDef::Serialize(ar);
-    m_legendFields.Serialize(ar);
-    m_orderBy.Serialize(ar);
-}

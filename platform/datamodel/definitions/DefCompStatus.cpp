@@ -1,0 +1,14 @@
+#include "platform/datamodel/definitions/DefCompStatus.h"
+
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefCompStatus, DefTable, VERSIONABLE_SCHEMA | 2)
+
+void DefCompStatus::Serialize(CArchive& ar) {
+    DefTable::Serialize(ar);
+    int status = m_showStatus, sim = m_showSIMCalibration, cal = m_showCalibration;
+    zvr::archive::Io(ar, status, sim, cal);
+    m_showStatus = status;
+    m_showSIMCalibration = sim;
+    m_showCalibration = cal;
+}

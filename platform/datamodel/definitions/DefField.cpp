@@ -1,0 +1,45 @@
+#include "platform/datamodel/definitions/DefField.h"
+
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefField, DrawDef, 1)
+
+DefField::DefField(const DefField& other)
+    : DrawDef(other), m_field(other.m_field ? other.m_field->Clone() : nullptr), m_label(other.m_label),
+      m_suffix(other.m_suffix), m_useSuffix(other.m_useSuffix), m_trailing(other.m_trailing),
+      m_useTrailing(other.m_useTrailing), m_function(other.m_function), m_labelPos(other.m_labelPos),
+      m_align(other.m_align), m_value(other.m_value), m_orderBy(other.m_orderBy) {}
+
+DefField& DefField::operator=(const DefField& other) {
+    if (this != &other) {
+        DefField copy(other);
+        DrawDef::operator=(copy);
+        m_field = std::move(copy.m_field);
+        m_label = copy.m_label;
+        m_suffix = copy.m_suffix;
+        m_useSuffix = copy.m_useSuffix;
+        m_trailing = copy.m_trailing;
+        m_useTrailing = copy.m_useTrailing;
+        m_function = copy.m_function;
+        m_labelPos = copy.m_labelPos;
+        m_align = copy.m_align;
+        m_value = copy.m_value;
+        m_orderBy = copy.m_orderBy;
+    }
+    return *this;
+}
+
+void DefField::Serialize(CArchive& ar) {
+    DrawDef::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<const CObject*>(m_field.get());
+    } else {
+        std::unique_ptr<CObject> field(ar.ReadOwnedObject(RUNTIME_CLASS(FieldDef)));
+        m_field.reset(static_cast<FieldDef*>(field.release()));
+    }
+    zvr::archive::Io(ar, m_label, m_suffix, m_useSuffix, m_trailing, m_useTrailing, m_function, m_labelPos, m_align,
+                     m_value);
+    zvr::archive::Check(ar, m_labelPos, 0, 4);
+    zvr::archive::Check(ar, m_align, 0, 2);
+    m_orderBy.Serialize(ar);
+}

@@ -1,0 +1,10 @@
+#include "platform/datamodel/definitions/DefInfo.h"
+
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefInfo, DrawDef, 1)
+
+void DefInfo::Serialize(CArchive& ar) {
+    DrawDef::Serialize(ar);
+    zvr::archive::Io(ar, m_labelPos, m_kind, m_align, m_label);
+}

@@ -1,0 +1,103 @@
+// The definitions of the listing groups that print stored methods: which sections each
+// listing shows. The report-method listing (DefRptMth) adds the method's text lines when
+// asked; the export-method listing (DefExportMth) has three sections; the instrument-method
+// listing (DefInstMth), the method-set listing (DefMthSet) and the processing-method listing
+// (DefProcMth) and the sample-set-method listing (DefSampleSetMth) are table definitions,
+// whose look serves their small tables.
+//
+// Archives (schema 1), after the base part: the switches in the order they are declared.
+#pragma once
+
+#include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/datamodel/definitions/DrawDef.h"
+
+class DefRptMth : public DrawDef {
+    DECLARE_SERIAL(DefRptMth)
+public:
+    DefRptMth() : DefRptMth(nullptr) {}
+    explicit DefRptMth(LPCTSTR name) : DrawDef(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_textLines = 1;
+};
+
+class DefExportMth : public DrawDef {
+    DECLARE_SERIAL(DefExportMth)
+public:
+    DefExportMth() : DefExportMth(nullptr) {}
+    explicit DefExportMth(LPCTSTR name) : DrawDef(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_settings = 1;
+    int m_fieldNames = 1;
+    int m_textLines = 1;
+};
+
+class DefInstMth : public DefTable {
+    DECLARE_SERIAL(DefInstMth)
+public:
+    DefInstMth() : DefInstMth(nullptr) {}
+    explicit DefInstMth(LPCTSTR name) : DefTable(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_channels = 1;
+    int m_setup = 1; // the instruments' own fields, and the text of a text method
+    int m_events = 1;
+    int m_gradient = 1;
+    int m_textLines = 1;
+};
+
+class DefMthSet : public DefTable {
+    DECLARE_SERIAL(DefMthSet)
+public:
+    DefMthSet() : DefMthSet(nullptr) {}
+    explicit DefMthSet(LPCTSTR name) : DefTable(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_general = 1;
+    int m_gpcSets = 1;
+    int m_lines = 1;
+    int m_derived = 1;
+    int m_textLines = 1;
+};
+
+class DefProcMth : public DefTable {
+    DECLARE_SERIAL(DefProcMth)
+public:
+    DefProcMth() : DefProcMth(nullptr) {}
+    explicit DefProcMth(LPCTSTR name) : DefTable(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_general = 1;
+    int m_events = 1;
+    int m_components = 1;
+    int m_groups = 1;
+    int m_suitLimits = 1;
+    int m_defaults = 1;
+    int m_textLines = 1;
+    int m_patMatch = 1;
+    int m_noiseDrift = 1;
+};
+
+class DefSampleSetMth : public DefTable {
+    DECLARE_SERIAL(DefSampleSetMth)
+public:
+    DefSampleSetMth() : DefSampleSetMth(nullptr) {}
+    explicit DefSampleSetMth(LPCTSTR name) : DefTable(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    int m_general = 1;
+    int m_lines = 1;
+    int m_amounts = 1;
+    int m_mws = 1;
+    int m_moments = 1;
+    int m_kalphas = 1;
+    int m_textLines = 1;
+    int m_dissolution = 1;
+};

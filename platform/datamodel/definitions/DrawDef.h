@@ -1,0 +1,66 @@
+// DrawDef: the base of every report-object definition. A definition has a name, a
+// changed flag that editing sets, a size, and eight fonts by number, each with its text
+// colour. Definitions are stored as archives in the method table (MethodStore).
+#pragma once
+
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
+#include "platform/win32/gdi/Gdi.h"
+
+class CDC;
+class CFont;
+class FieldDefs;
+
+class DrawDef : public CObject {
+    DECLARE_SERIAL(DrawDef)
+public:
+    enum { FontCount = 8 };
+    // Method-table type of stored definitions.
+    enum { StoredType = 20 };
+
+    DrawDef();
+    explicit DrawDef(LPCTSTR name);
+    DrawDef(const DrawDef&) = default;
+    DrawDef& operator=(const DrawDef&) = default;
+    ~DrawDef() override = default;
+
+    void Serialize(CArchive& ar) override;
+
+    // Font `font` for the device context: its height becomes the character height in the
+    // DC's logical units. Without a DC (or one without a handle) the stored font, its
+    // height in points. A number outside 0..7 gives font 0.
+    void GetLogFont(CDC* dc, LOGFONT& lf, int font) const;
+    // Creates font `font` for the device context; nonzero on success.
+    BOOL CreateFont(CDC* dc, CFont& out, int font) const;
+    BOOL CreateFontA(CDC* dc, CFont& out, int font) const { return CreateFont(dc, out, font); }
+    // Sets font `font` from a LOGFONT whose height is in points.
+    void SetLogFont(const LOGFONT& lf, int font);
+    COLORREF GetFontColor(int font) const;
+    void SetFontColor(int font, COLORREF color);
+
+    // The fields through which the definition's settings are edited; null for a
+    // definition without such a list.
+    virtual const FieldDefs* VGetFieldDefs() const { return nullptr; }
+
+    // A new object of the same class holding the same settings (an archive round trip).
+    DrawDef* Clone() const;
+
+    // Storage in the method table; see MethodStore. Store gives the id, or 0 on failure.
+    int Store(int projectId = 0);
+    static DrawDef* Fetch(int id);
+    static BOOL Exists(LPCTSTR name);
+    static BOOL Remove(int id);
+
+    CString m_name;
+    int m_changed = 0;
+    SIZE m_size{0, 0};
+    int m_id = 0; // the method-table id once stored, else 0
+    LOGFONT m_fonts[FontCount];
+    COLORREF m_fontColors[FontCount];
+
+    // Set while a report is generated: fonts keep their stored size whatever the screen.
+    static int m_bIgnoreFontScaling;
+
+private:
+    static int Clamp(int font) { return font >= 0 && font < FontCount ? font : 0; }
+};

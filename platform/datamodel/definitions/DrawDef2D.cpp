@@ -1,0 +1,74 @@
+#include "platform/datamodel/definitions/DrawDef2D.h"
+
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DrawDef2D, DrawDef, 1)
+
+namespace {
+
+constexpr COLORREF kPenColors[DrawDef2D::PenCount] = {
+    RGB(0, 0, 192),     RGB(192, 0, 0),  RGB(0, 128, 0),   RGB(0, 0, 0),
+    RGB(128, 0, 128),   RGB(255, 0, 0),  RGB(0, 128, 128), RGB(255, 128, 0),
+    RGB(128, 128, 128), RGB(192, 0, 0),  RGB(0, 160, 255), RGB(160, 96, 0),
+    RGB(96, 0, 160),    RGB(64, 64, 64), RGB(0, 192, 96),  RGB(192, 0, 128)};
+
+// Pens 8 and 9 draw reference lines (zero, unity, limits).
+constexpr UINT PenStyle(int pen) {
+    return pen == 8 ? PS_DOT : pen == 9 ? PS_DASH : PS_SOLID;
+}
+
+} // namespace
+
+DrawDef2D::DrawDef2D() : DrawDef2D(nullptr) {}
+
+DrawDef2D::DrawDef2D(LPCTSTR name) : DrawDef(name) {
+    for (int i = 0; i < PenCount; ++i) {
+        m_pens[i] = LOGPEN{PenStyle(i), {0, 0}, kPenColors[i]};
+    }
+    for (int i = 0; i < MarkerCount; ++i) {
+        m_markerPens[i] = LOGPEN{PS_SOLID, {0, 0}, kPenColors[i]};
+        m_markerBrushes[i] = LOGBRUSH{BS_SOLID, kPenColors[i], 0};
+        m_markerSizes[i] = 7;
+    }
+}
+
+int DrawDef2D::GetPen() {
+    for (int i = 0; i < PenCount; ++i) {
+        if (!(m_pensOut & (1u << i))) {
+            m_pensOut |= 1u << i;
+            return i;
+        }
+    }
+    const int pen = m_nextShared;
+    m_nextShared = (m_nextShared + 1) % PenCount;
+    return pen;
+}
+
+void DrawDef2D::ReturnPen(int pen) {
+    if (pen >= 0 && pen < PenCount) {
+        m_pensOut &= ~(1u << pen);
+    }
+}
+
+void DrawDef2D::Serialize(CArchive& ar) {
+    DrawDef::Serialize(ar);
+    zvr::archive::Io(ar, m_limits, m_xTitle, m_yTitle, m_title, m_framePen, m_scalePen, m_gridPen);
+    zvr::archive::Io(ar, m_xIndividual, m_yIndividual, m_yNormalize, m_wholeRange, m_yScaling, m_xScale,
+                     m_yScale, m_showXTitle, m_showYTitle, m_rotation, m_multiCurve, m_zOffsetOn, m_zGrid,
+                     m_zAngle, m_zOffset);
+    zvr::archive::Io(ar, m_noBackFill, m_noAreaFill, m_frame, m_grid, m_printNoFill, m_line, m_points);
+    zvr::archive::Io(ar, m_backColor, m_areaColor, m_scaleTextColor, m_titleTextColor, m_labelTextColor);
+    zvr::archive::Io(ar, m_normFactor, m_normX, m_yScalingPct);
+    zvr::archive::Check(ar, m_rotation, 0, 3);
+    zvr::archive::Check(ar, m_multiCurve, 0, 2);
+    zvr::archive::SerializeTable(ar, m_pens);
+    zvr::archive::SerializeTable(ar, m_markerPens);
+    zvr::archive::SerializeTable(ar, m_markerBrushes);
+    zvr::archive::SerializeTable(ar, m_markerSizes);
+    zvr::archive::Io(ar, m_titleSide, m_titleAlign, m_transparentTitle, m_titleBackColor);
+    zvr::archive::Check(ar, m_titleSide, 0, 3);
+    zvr::archive::Io(ar, m_legendSide, m_transparentLegend, m_legendBackColor);
+    zvr::archive::Check(ar, m_legendSide, 0, 3);
+    m_legendFields.Serialize(ar);
+    m_orderBy.Serialize(ar);
+}

@@ -1,0 +1,17 @@
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefChrom, DrawDef2D, 1)
+
+void DefChrom::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::Io(ar, m_overlay, m_showGradA, m_showGradB, m_showGradC, m_showGradD, m_showFlow,
+                     m_noticeColor, m_annotateHighlightedOnly);
+    zvr::archive::Io(ar, m_baselines, m_markers, m_startMarker, m_endMarker, m_valleyMarker, m_markerSize,
+                     m_names, m_times, m_unnamedTags, m_pdaMsNames, m_msTimeChoice, m_labelPlacement,
+                     m_arrows, m_emptyTicks, m_type3Names, m_labelTick, m_peakLabelColor);
+    zvr::archive::Io(ar, m_fractions, m_fractionNumbers, m_fractionStart, m_fractionEnd, m_fractionInterval,
+                     m_firstOnlyTicks);
+    zvr::archive::Check(ar, m_labelPlacement, 0, 4);
+}

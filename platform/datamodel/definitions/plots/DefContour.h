@@ -1,0 +1,39 @@
+// DefContour: the contour plot definition. N levels divide the intensity axis by N + 2
+// ascending cut-offs; band i (cut[i] to cut[i + 1]) is drawn in level pen i mod 8.
+#pragma once
+
+#include "platform/datamodel/definitions/DrawDef2D.h"
+
+#include <vector>
+
+class DefContour : public DrawDef2D {
+    DECLARE_SERIAL(DefContour)
+public:
+    enum { LevelPenCount = 8, MaxLevels = 256 };
+
+    DefContour() : DefContour(nullptr) {}
+    explicit DefContour(LPCTSTR name);
+
+    void Serialize(CArchive& ar) override;
+
+    // The data's intensity range. With automatic levels the cut-offs spread evenly over
+    // it; fixed cut-offs are only widened at their ends to enclose it.
+    void SetLimits(double low, double high);
+    // Sets N and spreads the cut-offs evenly between the level limits (0 and 1 when unset).
+    void SetLevelCount(int count);
+
+    int m_levelCount = 8;
+    std::vector<double> m_cutoffs; // N + 2 values, ascending
+    LOGPEN m_levelPens[LevelPenCount];
+    int m_autoLevels = 1;
+    int m_legendStyle = 1; // 0 text lines, else colour bars
+    double m_lowLimit = Automatic, m_highLimit = Automatic;
+    // The level legend beside a reported map: shown, with its value scale, on which side
+    // (0 right, 1 top, 2 left, 3 bottom).
+    int m_levelLegend = 1;
+    int m_levelScale = 1;
+    int m_levelLegendSide = 0;
+
+private:
+    void SpreadCutoffs();
+};

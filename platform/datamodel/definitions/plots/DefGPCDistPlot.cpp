@@ -1,0 +1,26 @@
+#include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
+
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefGPCDistPlot, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefGPCGenDistPlot, DefGPCDistPlot, 1)
+IMPLEMENT_SERIAL(DefGPCLSConformPlot, DefGPCDistPlot, 1)
+IMPLEMENT_SERIAL(DefGPCLSRayPlot, DefGPCDistPlot, 1)
+IMPLEMENT_SERIAL(DefGPCVLawPlot, DefGPCDistPlot, 1)
+
+DefGPCDistPlot::DefGPCDistPlot(LPCTSTR name) : DrawDef2D(name) {
+    m_yFields[0] = "dW/dlogM"; // the caption of Dist::FieldDwdlogM, by which fields are named
+}
+
+void DefGPCDistPlot::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::SerializeTable(ar, m_yFields);
+    zvr::archive::Io(ar, m_distYScale, m_altAxis, m_xReversed, m_showMarkerLines, m_showMarkerTicks);
+    zvr::archive::Io(ar, m_overlay);
+    zvr::archive::SerializeTable(ar, m_legendTexts);
+}
+
+void DefGPCGenDistPlot::Serialize(CArchive& ar) {
+    DefGPCDistPlot::Serialize(ar);
+    zvr::archive::Io(ar, m_xField);
+}

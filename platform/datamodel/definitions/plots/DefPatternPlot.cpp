@@ -1,0 +1,22 @@
+#include "platform/datamodel/definitions/plots/DefPatternPlot.h"
+
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefPatternPlot, DrawDef2D, 1)
+
+DefPatternPlot::DefPatternPlot(LPCTSTR name) : DrawDef2D(name) {
+    m_multiCurve = 1;
+    for (int i = 0; i < StyleCount; ++i) {
+        m_stylePens[i] = m_markerPens[i];
+        m_styleBrushes[i] = m_markerBrushes[i];
+    }
+}
+
+void DefPatternPlot::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::Io(ar, m_showRSD, m_showNormalized, m_showOffset, m_secondReference, m_rsdMode,
+                     m_markNormalized, m_lowerLimitMarks, m_upperLimitMarks, m_listA, m_listB);
+    zvr::archive::SerializeTable(ar, m_stylePens);
+    zvr::archive::SerializeTable(ar, m_styleBrushes);
+    zvr::archive::SerializeTable(ar, m_styleSizes);
+}

@@ -1,0 +1,11 @@
+#include "platform/datamodel/definitions/tables/DefExtractTable.h"
+
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefExtractTable, DefTable, VERSIONABLE_SCHEMA | 2)
+
+void DefExtractTable::Serialize(CArchive& ar) {
+    DefTable::Serialize(ar);
+    zvr::archive::Io(ar, m_from, m_to);
+    m_extracts.Serialize(ar);
+}

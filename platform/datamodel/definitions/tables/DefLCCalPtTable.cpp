@@ -1,0 +1,17 @@
+#include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
+
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefLCCalPtTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefLCCalAvgTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefGPCCalTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefGPCDistTable, DefTable, VERSIONABLE_SCHEMA | 2)
+
+void DefGPCDistTable::Serialize(CArchive& ar) {
+    DefTable::Serialize(ar);
+    int mode = m_sliceMode, count = m_sliceCount;
+    zvr::archive::Io(ar, mode, count);
+    zvr::archive::Check(ar, count, 0, 100000);
+    m_sliceMode = mode;
+    m_sliceCount = count;
+}

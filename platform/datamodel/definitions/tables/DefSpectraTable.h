@@ -1,0 +1,26 @@
+// DefSpectraTable: the definition of a table of library spectrum points: the x range shown
+// (-50000.0 leaves a side open), the interval the curve is read at (0 or less: every
+// stored point), and how each spectrum is worked over first: a UV curve smoothed and
+// differentiated, the weak lines of a mass spectrum left out.
+//
+// Archive (schema 1), after the DefTable part: from, to, interval, UV smoothing width, UV
+// derivative, mass threshold.
+#pragma once
+
+#include "platform/datamodel/definitions/tables/DefTable.h"
+
+class DefSpectraTable : public DefTable {
+    DECLARE_SERIAL(DefSpectraTable)
+public:
+    DefSpectraTable() : DefSpectraTable(nullptr) {}
+    explicit DefSpectraTable(char const* name) : DefTable(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    double m_from = -50000.0;
+    double m_to = -50000.0;
+    double m_interval = 0.0;
+    double m_smoothing = 0.0; // UV: width of the moving average in nm; 0: none
+    int m_derivative = 0;     // UV: 0 to 2
+    double m_threshold = 0.0; // mass spectra: percent of the base peak; 0: every line
+};

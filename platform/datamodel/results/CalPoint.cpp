@@ -1,0 +1,67 @@
+#include "platform/datamodel/results/CalPoint.h"
+
+IMPLEMENT_DYNAMIC(CalPoint, CObject)
+IMPLEMENT_DYNCREATE(CalPointLC, CalPoint)
+IMPLEMENT_DYNCREATE(CalPointGPC, CalPoint)
+IMPLEMENT_DYNCREATE(CalAvg, CObject)
+
+namespace {
+
+void Number(FieldDefs& fields, int precision) {
+    FieldDef* field = fields.GetAt(fields.GetSize() - 1);
+    field->SetFormat(12, precision);
+}
+
+} // namespace
+
+const FieldDefs& CalPointLC::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs f;
+        const CalPointLC p;
+        f.AppendMember(FieldLevel, FieldDef::Long, "", "", "Level", &p, &p.m_level);
+        f.AppendMember(FieldAmount, FieldDef::Double, "", "", "Amount", &p, &p.m_x);
+        Number(f, 4);
+        f.AppendMember(FieldResponse, FieldDef::Double, "", "", "Response", &p, &p.m_y);
+        Number(f, 2);
+        f.AppendMember(FieldExcluded, FieldDef::Long, "", "", "Excluded", &p, &p.m_mark);
+        f.AppendMember(FieldResultId, FieldDef::Id, "", "", "Point result", &p, &p.m_resultId);
+        return f;
+    }();
+    return fields;
+}
+
+const FieldDefs& CalPointGPC::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs f;
+        const CalPointGPC p;
+        f.AppendMember(FieldRetVol, FieldDef::Double, "", "", "Retention", &p, &p.m_x);
+        Number(f, 3);
+        f.AppendMember(FieldLogMw, FieldDef::Double, "", "", "log MW", &p, &p.m_y);
+        Number(f, 4);
+        f.AppendMember(FieldExcluded, FieldDef::Long, "", "", "Excluded", &p, &p.m_mark);
+        f.AppendMember(FieldVLX, FieldDef::Double, "", "", "Viscosity-law x", &p, &p.m_vlX);
+        Number(f, 3);
+        f.AppendMember(FieldVLY, FieldDef::Double, "", "", "Hydrodynamic volume", &p, &p.m_vlY);
+        Number(f, 4);
+        f.AppendMember(FieldVLExcluded, FieldDef::Long, "", "", "Viscosity-law excluded", &p, &p.m_vlMark);
+        f.AppendMember(FieldResultId, FieldDef::Id, "", "", "Point result", &p, &p.m_resultId);
+        return f;
+    }();
+    return fields;
+}
+
+const FieldDefs& CalAvg::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs f;
+        const CalAvg a;
+        f.AppendMember(FieldLevel, FieldDef::Long, "", "", "Level", &a, &a.m_level);
+        f.AppendMember(FieldAmount, FieldDef::Double, "", "", "Amount", &a, &a.m_x);
+        Number(f, 4);
+        f.AppendMember(FieldResponse, FieldDef::Double, "", "", "Mean response", &a, &a.m_y);
+        Number(f, 2);
+        f.AppendMember(FieldDeviation, FieldDef::Double, "", "", "Deviation (%)", &a, &a.m_deviation);
+        Number(f, 2);
+        return f;
+    }();
+    return fields;
+}

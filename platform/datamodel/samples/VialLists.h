@@ -1,0 +1,71 @@
+// The lists a vial holds beside its fields: component amounts (VialAmount), molecular-weight
+// standards (Mw), Mark-Houwink constants (KAlpha), distribution moments (Moments, a list of
+// Moment with fields of its own) and cumulative percentages (CumPct). Each record class
+// gives the fields a report table shows of it.
+#pragma once
+
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/MObArray.h"
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CString.h"
+
+class VialAmount : public CObject {
+    DECLARE_DYNCREATE(VialAmount)
+public:
+    static const FieldDefs& GetFieldDefs();
+    CString m_name;
+    double m_amount = -50000.0;
+    CString m_unit;
+};
+
+class Mw : public CObject {
+    DECLARE_DYNCREATE(Mw)
+public:
+    static const FieldDefs& GetFieldDefs();
+    CString m_name;
+    double m_mw = -50000.0;
+};
+
+class KAlpha : public CObject {
+    DECLARE_DYNCREATE(KAlpha)
+public:
+    static const FieldDefs& GetFieldDefs();
+    CString m_name;
+    double m_k = -50000.0;
+    double m_alpha = -50000.0;
+};
+
+class Moment : public CObject {
+    DECLARE_DYNCREATE(Moment)
+public:
+    static const FieldDefs& GetFieldDefs();
+    CString m_name;
+    double m_value = -50000.0;
+};
+
+class CumPct : public CObject {
+    DECLARE_DYNCREATE(CumPct)
+public:
+    static const FieldDefs& GetFieldDefs();
+    double m_pct = -50000.0;
+    double m_logMw = -50000.0;
+};
+
+// An owning list of one record class, read from its table for one vial.
+class VialList : public MObArray {
+public:
+    explicit VialList(const CRuntimeClass* elementClass) : MObArray(1, elementClass) {}
+};
+
+class Moments : public VialList {
+public:
+    Moments() : VialList(RUNTIME_CLASS(Moment)) {}
+    // The fields of the set itself: the standard it is relative to and the polydispersity.
+    static const FieldDefs& GetFieldDefs();
+    CString m_standard;
+    double m_polydispersity = -50000.0;
+};
+
+// Reads the lists of vial `id`; each is emptied first.
+void FetchVialLists(UINT id, VialList& amounts, VialList& mws, VialList& kalphas, Moments& moments,
+                    VialList& cumPcts);

@@ -1,0 +1,42 @@
+// Chrom2D: one channel of a chromatogram, evenly sampled from its start time.
+#pragma once
+
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/framework/curves/Itr2D.h"
+
+class Chrom2D : public ChromDB {
+    DECLARE_DYNAMIC(Chrom2D)
+public:
+    Chrom2D() = default;
+
+    // Reads chromatogram `id`; false when there is none. A damaged curve reads as a curve
+    // whose failure flag is set.
+    bool Fetch(UINT id);
+
+    // A new curve of the whole channel, or of the points with x in [from, to]; the
+    // caller deletes it.
+    Itr2D* Read() const;
+    Itr2D* Read(double from, double to) const;
+
+    float m_startTime = 0.0f; // minutes
+    float m_endTime = 0.0f;
+
+protected:
+    // Sets the channel's points: x(i) = start + i / rate.
+    void SetCurve(double start, double rate, std::vector<double> y);
+    // As SetCurve, keeping stored samples as the floats they are.
+    void SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y);
+    // Reads the chromatogram row and its channel; false when there is none.
+    bool FetchRow(UINT id);
+
+    Itr2D m_curve;
+};
+
+// A made-up chromatogram for previews of layouts without data.
+class Chrom2DFake : public Chrom2D {
+    DECLARE_DYNAMIC(Chrom2DFake)
+public:
+    Chrom2DFake();
+    // One minute of four peaks, heights multiplied by `scale`.
+    void ACFill(float scale);
+};

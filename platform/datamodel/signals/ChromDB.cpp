@@ -1,0 +1,85 @@
+#include "platform/datamodel/signals/ChromDB.h"
+
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/fields/FieldCatalog.h"
+
+#include <memory>
+
+IMPLEMENT_DYNAMIC(ChromDB, CObject)
+
+ContextFriend ChromDB::m_fields([](FieldDefs& fields) {
+    FieldCatalog::Load(SqlConnection::Current(), "chromatogram", fields);
+});
+
+ChromDB* ChromDB::FetchPoly(UINT id) {
+    std::unique_ptr<Chrom2D> chrom;
+    switch (TypeFromId(id)) {
+    case TypePDA:
+        chrom = std::make_unique<Chrom3DPDA>();
+        break;
+    case TypeMS:
+        chrom = std::make_unique<Chrom3DMS>();
+        break;
+    case 0:
+        return nullptr;
+    default:
+        chrom = std::make_unique<Chrom2D>();
+        if (!chrom->Fetch(id)) {
+            return nullptr;
+        }
+        return chrom.release();
+    }
+    return static_cast<Chrom3D*>(chrom.get())->Fetch(id) ? chrom.release() : nullptr;
+}
+
+int ChromDB::TypeFromId(UINT id) {
+    return DbQuery::LookUp("SELECT type FROM chromatogram WHERE id = :id", id);
+}
+
+namespace {
+
+UINT Above(LPCTSTR column, UINT id) {
+    return DbQuery::LookUpAbove(column, "FROM chromatogram c JOIN injection i ON i.id = c.injection_id",
+                                "c.id", id);
+}
+
+} // namespace
+
+UINT ChromDB::GetInjId(UINT id) {
+    return DbQuery::LookUp("SELECT injection_id FROM chromatogram WHERE id = :id", id);
+}
+
+UINT ChromDB::GetVialId(UINT id) {
+    return Above("i.vial_id", id);
+}
+
+UINT ChromDB::GetSampleSetId(UINT id) {
+    return Above("s.id", id);
+}
+
+UINT ChromDB::GetInstMethId(UINT id) {
+    return Above("i.instmeth_id", id);
+}
+
+UINT ChromDB::GetSampleSetMethodId(UINT id) {
+    return Above("s.samplesetmeth_id", id);
+}
+
+UINT ChromDB::GetChromSysConfigId(UINT id) {
+    return Above("s.chromsysconfig_id", id);
+}
+
+void ChromDB::GetSampleSetOfChroms(UINT sampleSetId, Ids& chroms) {
+    int id = 0;
+    DbQuery query(
+        "SELECT c.id FROM chromatogram c JOIN injection i ON i.id = c.injection_id "
+        "JOIN vial v ON v.id = i.vial_id WHERE v.sampleset_id = :id ORDER BY v.vial_no, i.inj_no, c.id");
+    query.In(":id", sampleSetId).Out(id);
+    if (!query.Run()) {
+        return;
+    }
+    while (query.Next()) {
+        chroms.Add(static_cast<DWORD>(id));
+    }
+}

@@ -1,0 +1,289 @@
+#include "platform/datamodel/storage/Viewer.h"
+
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/framework/database/SqlDialect.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// How the tables join: the first table's column refers to the second table's id.
+struct Link {
+    const char* table;
+    const char* column;
+    const char* parent;
+};
+
+// Peak-level tables hang below the peak, so that a query mixing them yields one row per
+// peak rather than their cross product.
+constexpr Link kLinks[] = {{"chromatogram", "injection_id", "injection"},
+                           {"injection", "vial_id", "vial"},
+                           {"vial", "sampleset_id", "sampleset"},
+                           {"sampleset", "project_id", "project"},
+                           {"sampleset", "chromsysconfig_id", "chromsysconfig"},
+                           {"result", "chrom_id", "chromatogram"},
+                           {"result", "resultset_id", "resultset"},
+                           {"result", "calcurve_id", "calcurve"},
+                           {"peak", "result_id", "result"},
+                           {"peakgpc", "peak_id", "peak"},
+                           {"libmatch", "peak_id", "peak"},
+                           {"calpoint", "curve_id", "calcurve"},
+                           {"calavg", "curve_id", "calcurve"},
+                           {"chrom3d", "chrom_id", "chromatogram"},
+                           {"uvlibspectrum", "library_id", "library"},
+                           {"msulibspectrum", "library_id", "library"},
+                           {"gradient", "instmeth_id", "method"}};
+
+bool IsZelvar(const std::string& table) {
+    return table == "library" || table == "uvlibspectrum" || table == "msulibspectrum";
+}
+
+// A table name as the field gives it, folded to lower case without a "zelvar." prefix;
+// empty when it is not a plain name.
+std::string PlainName(const CString& text) {
+    std::string name(static_cast<LPCTSTR>(text));
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (name.rfind("zelvar.", 0) == 0) {
+        name.erase(0, 7);
+    }
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
+            return {};
+        }
+    }
+    return name;
+}
+
+std::string Qualified(const std::string& table) {
+    return IsZelvar(table) ? "zelvar." + table : table;
+}
+
+// The joins that reach every table from the base, found breadth first over the links.
+class JoinPlan {
+public:
+    explicit JoinPlan(const std::string& base) { m_reached[base] = ""; }
+
+    bool Reach(const std::string& table) {
+        if (m_reached.count(table)) {
+            return true;
+        }
+        std::map<std::string, std::pair<std::string, std::string>> from; // table: (previous, join)
+        std::deque<std::string> queue;
+        for (const auto& [t, join] : m_reached) {
+            queue.push_back(t);
+            from[t] = {"", ""};
+        }
+        while (!queue.empty()) {
+            const std::string at = queue.front();
+            queue.pop_front();
+            for (const Link& l : kLinks) {
+                std::string next, on;
+                if (l.parent == at && !from.count(l.table)) {
+                    next = l.table;
+                    on = next + "." + l.column + " = " + at + ".id";
+                } else if (l.table == at && !from.count(l.parent)) {
+                    next = l.parent;
+                    on = at + "." + l.column + " = " + next + ".id";
+                } else {
+                    continue;
+                }
+                from[next] = {at, " LEFT JOIN " + Qualified(next) + " AS " + next + " ON " + on};
+                if (next == table) {
+                    Add(table, from);
+                    return true;
+                }
+                queue.push_back(next);
+            }
+        }
+        return false;
+    }
+
+    std::string Joins() const {
+        std::string out;
+        for (const std::string& t : m_order) {
+            out += m_reached.at(t);
+        }
+        return out;
+    }
+
+private:
+    void Add(const std::string& table, std::map<std::string, std::pair<std::string, std::string>>& from) {
+        std::vector<std::string> path;
+        for (std::string t = table; !m_reached.count(t); t = from[t].first) {
+            path.push_back(t);
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            m_reached[*it] = from[*it].second;
+            m_order.push_back(*it);
+        }
+    }
+
+    std::map<std::string, std::string> m_reached; // table: its join
+    std::vector<std::string> m_order;
+};
+
+// The SQL expression of a field, or empty when it has no reachable column.
+std::string Column(const FieldDef* field, JoinPlan& plan) {
+    const std::string table = PlainName(field->GetTable());
+    const std::string column = PlainName(field->GetColumn());
+    if (table.empty() || column.empty() || !plan.Reach(table)) {
+        return {};
+    }
+    return table + "." + column;
+}
+
+// One output column and where its value goes.
+struct Output {
+    const FieldDef* field = nullptr;
+    int i = 0;
+    double d = 0.0;
+    CString s;
+    OraDate date;
+    std::vector<BYTE> bytes;
+    int isNull = 0;
+};
+
+bool IsIntegral(int type) {
+    return type == FieldDef::Id || type == FieldDef::Short || type == FieldDef::Long ||
+           type == FieldDef::Enumeration || type == FieldDef::Boolean;
+}
+
+void Store(const Output& out, void* row) {
+    const FieldDef& f = *out.field;
+    if (out.isNull) {
+        f.SetNull(row);
+    } else if (IsIntegral(f.Type())) {
+        f.Set(row, out.i);
+    } else if (f.Type() == FieldDef::Float || f.Type() == FieldDef::Double) {
+        f.Set(row, out.d);
+    } else if (f.Type() == FieldDef::DateTime || f.Type() == FieldDef::Date) {
+        f.Set(row, COleDateTime(out.date.GetYear(), out.date.GetMonth(), out.date.GetDay(),
+                                out.date.GetHour(), out.date.GetMinute(), out.date.GetSecond()));
+    } else if (f.Type() == FieldDef::Text) {
+        f.Set(row, out.s, 0);
+    } else if (f.Type() == FieldDef::Bytes) {
+        // A stored block longer than the field keeps its first bytes; a shorter one is zero-filled.
+        auto* place = static_cast<BYTE*>(f.GetDataPtr(row));
+        const size_t size = static_cast<size_t>(f.Size());
+        std::fill(place, place + size, BYTE{0});
+        std::copy_n(out.bytes.begin(), std::min(size, out.bytes.size()), place);
+    }
+}
+
+// The ids as a JSON array, bound as one parameter and opened as a table of the dialect.
+CString JsonIds(const Ids& ids) {
+    std::string json = "[";
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        if (i > 0) {
+            json += ',';
+        }
+        json += std::to_string(ids.GetAt(i));
+    }
+    json += ']';
+    return json.c_str();
+}
+
+CString JsonIds(const IdentDates& ids) {
+    std::string json = "[";
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        if (i > 0) {
+            json += ',';
+        }
+        json += '[';
+        json += std::to_string(ids.GetAt(i).id);
+        json += ",\"";
+        json += static_cast<LPCTSTR>(ids.GetAt(i).date.Format());
+        json += "\"]";
+    }
+    json += ']';
+    return json.c_str();
+}
+
+int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates, FieldDefPtrs& orderBy,
+        RowArray& rows) {
+    const std::string base = PlainName(SqlHelper::ClassTable(dbClass));
+    if (base.empty()) {
+        MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, "Row query: no table for the database class");
+        return 1;
+    }
+    const int size = SqlHelper::FigureOffsets(wanted);
+    JoinPlan plan(base);
+    std::deque<Output> outputs; // stable addresses for the cursor
+    std::string select;
+    for (int i = 0; i < wanted.GetSize(); ++i) {
+        const FieldDef* field = wanted.GetAt(i);
+        const std::string column = Column(field, plan);
+        if (column.empty()) {
+            continue;
+        }
+        select += (select.empty() ? "" : ", ") + column;
+        outputs.emplace_back().field = field;
+    }
+    std::string order;
+    for (int i = 0; i < orderBy.GetSize(); ++i) {
+        const FieldDef* field = orderBy.GetAt(i);
+        const std::string column = Column(field, plan);
+        if (column.empty()) {
+            continue;
+        }
+        const bool descending =
+            field->IsKindOf(RUNTIME_CLASS(FieldOrder)) && static_cast<const FieldOrder*>(field)->m_descending;
+        order += column + (descending ? " DESC, " : ", ");
+    }
+    const std::string keys = "(" + SqlDialect::IdList(":ids", withDates) + ") AS wanted ON wanted.id = " + base +
+                             ".id" + (withDates ? " AND wanted.dated = " + base + ".dated" : "");
+    const std::string sql = "SELECT " + (select.empty() ? std::string("1") : select) + " FROM " +
+                            Qualified(base) + " AS " + base + " JOIN " + keys + plan.Joins() + " ORDER BY " +
+                            order + "wanted.pos";
+    DbQuery query(sql.c_str());
+    query.In(":ids", idList);
+    for (Output& out : outputs) {
+        const int type = out.field->Type();
+        if (IsIntegral(type)) {
+            query.Out(out.i, &out.isNull);
+        } else if (type == FieldDef::Float || type == FieldDef::Double) {
+            query.Out(out.d, &out.isNull);
+        } else if (type == FieldDef::DateTime || type == FieldDef::Date) {
+            query.Out(out.date, &out.isNull);
+        } else if (type == FieldDef::Bytes) {
+            query.Out(out.bytes, &out.isNull);
+        } else {
+            query.Out(out.s, &out.isNull);
+        }
+    }
+    if (!query.Run()) {
+        return 1;
+    }
+    while (query.Next()) {
+        void* row = RowArray::NewRow(size);
+        for (int i = 0; i < wanted.GetSize(); ++i) {
+            wanted.GetAt(i)->SetNull(row); // fields the query cannot read stay missing
+        }
+        for (const Output& out : outputs) {
+            Store(out, row);
+        }
+        rows.Add(row);
+    }
+    return 0;
+}
+
+} // namespace
+
+int Viewer::Apply(FieldDefPtrs& wanted, int dbClass, const Ids& ids, FieldDefPtrs& orderBy, RowArray& rows,
+                  int) {
+    return Run(wanted, dbClass, JsonIds(ids), false, orderBy, rows);
+}
+
+int Viewer::Apply(FieldDefPtrs& wanted, int dbClass, const IdentDates& ids, FieldDefPtrs& orderBy,
+                  RowArray& rows, int) {
+    return Run(wanted, dbClass, JsonIds(ids), true, orderBy, rows);
+}

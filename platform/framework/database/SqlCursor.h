@@ -1,0 +1,109 @@
+// A cursor on a connection: one statement at a time. Input variables are bound by name
+// (":name") to the caller's variables, read when the statement executes, so a loop may
+// change them between executions. Output variables are bound by column position (from 1)
+// and filled by every Fetch. Every call answers 0 on success; Fetch answers SqlNoData
+// when no row is left. Failures reach the message board.
+#pragma once
+
+#include "platform/framework/types/OraDate.h"
+#include "platform/framework/database/SqlConnection.h"
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3_stmt;
+class SqlRow;
+namespace zvr::sql {
+class PgStatement;
+}
+
+class SqlCursor {
+public:
+    enum { SqlNoData = 100 };
+
+    // A cursor on `connection`, or on the current connection when it is null.
+    explicit SqlCursor(SqlConnection* connection = nullptr);
+    SqlCursor(const SqlCursor&) = delete;
+    SqlCursor& operator=(const SqlCursor&) = delete;
+    ~SqlCursor();
+
+    // Prepares a statement; drops the previous statement and its variables.
+    int Statement(LPCTSTR sql);
+
+    // Input variables; a nonzero *isNull binds NULL instead of the value.
+    int Invar(LPCTSTR name, const int* value, const int* isNull = nullptr);
+    int Invar(LPCTSTR name, const UINT* value, const int* isNull = nullptr);
+    int Invar(LPCTSTR name, const short* value, const int* isNull = nullptr);
+    int Invar(LPCTSTR name, const double* value, const int* isNull = nullptr);
+    int Invar(LPCTSTR name, const float* value, const int* isNull = nullptr);
+    int Invar(LPCTSTR name, const CString* value, const int* isNull = nullptr);
+    int Invar(LPCTSTR name, const OraDate* value, const int* isNull = nullptr);
+    int Invar(LPCTSTR name, const std::vector<BYTE>* value, const int* isNull = nullptr);
+
+    // Output variables; *isNull, when given, tells whether the column was NULL (the value
+    // is then 0, empty or the null date).
+    int Outvar(int position, int* value, int* isNull = nullptr);
+    int Outvar(int position, UINT* value, int* isNull = nullptr);
+    int Outvar(int position, short* value, int* isNull = nullptr);
+    int Outvar(int position, double* value, int* isNull = nullptr);
+    int Outvar(int position, float* value, int* isNull = nullptr);
+    int Outvar(int position, CString* value, int* isNull = nullptr);
+    // A text into a buffer of `size` bytes, cut to fit and always terminated.
+    int Outvar(int position, char* buffer, int size, int* isNull = nullptr);
+    int Outvar(int position, OraDate* value, int* isNull = nullptr);
+    int Outvar(int position, std::vector<BYTE>* value, int* isNull = nullptr);
+
+    // Runs the statement with the current values of the input variables. A statement
+    // without result columns runs to its end; a query is then read by Fetch.
+    int Execute();
+    // The next row into the output variables: 0, or SqlNoData when none is left.
+    int Fetch();
+    // Rows changed by the last statement without result columns.
+    int RowsProcessed() const { return m_changes; }
+
+    int Commit();
+    int Rollback();
+
+    SqlConnection* Connection() const { return m_connection; }
+
+private:
+    using InPtr = std::variant<const int*, const UINT*, const short*, const double*, const float*,
+                               const CString*, const OraDate*, const std::vector<BYTE>*>;
+    struct Input {
+        int index;
+        InPtr value;
+        const int* isNull;
+    };
+    struct TextBuffer {
+        char* data;
+        int size;
+    };
+    using OutPtr = std::variant<int*, UINT*, short*, double*, float*, CString*, TextBuffer, OraDate*,
+                                std::vector<BYTE>*>;
+    struct Output {
+        int column;
+        OutPtr value;
+        int* isNull;
+    };
+
+    int AddInput(LPCTSTR name, InPtr value, const int* isNull);
+    int AddOutput(int position, OutPtr value, int* isNull);
+    int BindInputs();
+    int ExecuteOnServer();
+    void StoreOutputs(const SqlRow& row);
+    int Fail(int status, LPCTSTR what, const std::string& detail = {});
+    void Drop();
+    bool Prepared() const { return m_stmt != nullptr || m_pg != nullptr; }
+
+    SqlConnection* m_connection;
+    sqlite3_stmt* m_stmt = nullptr;
+    std::unique_ptr<zvr::sql::PgStatement> m_pg;
+    CString m_sql;
+    std::vector<Input> m_inputs;
+    std::vector<Output> m_outputs;
+    bool m_executed = false;
+    bool m_done = false;
+    int m_changes = 0;
+};

@@ -1,0 +1,49 @@
+// Fields picked from the field tree: a legend field (FieldSum) that may carry a summary
+// function, and a sort key (FieldOrder) with its direction. Both keep the database class
+// they were picked from and whether they may be used.
+#pragma once
+
+#include "platform/framework/fields/FieldDef.h"
+#include "platform/framework/fields/FieldDefs.h"
+
+class FieldSum : public FieldDef {
+    DECLARE_SERIAL(FieldSum)
+public:
+    FieldSum() = default;
+    explicit FieldSum(const FieldDef* field, int dbClass = 0);
+    FieldSum(UINT id, int type, int size, LPCTSTR table, LPCTSTR column);
+    FieldDef* Clone() const override { return new FieldSum(*this); }
+
+    // The fields of the entry's own members: 29412 caption, 29413 label, 29414 unit,
+    // 29415 width, 29416 decimals (numbers only), 29417 table, 29418 function text,
+    // 29419 summary function, 29420 qualifier flag, 29421 qualifier text.
+    static const FieldDefs& GetFieldDefs();
+
+    void Serialize(CArchive& ar) override;
+
+    CString m_label;
+    CString m_functionText;
+    int m_function = 0; // 0: the plain value
+    int m_qualified = 0;
+    CString m_qualifier;
+    int m_dbClass = 0;
+    int m_usable = 1;
+
+protected:
+    static void AddOwnFields(FieldDefs& list, const FieldSum& proto, LPCTSTR table);
+};
+
+class FieldOrder : public FieldSum {
+    DECLARE_SERIAL(FieldOrder)
+public:
+    FieldOrder() = default;
+    explicit FieldOrder(const FieldDef* field, int dbClass = 0) : FieldSum(field, dbClass) {}
+    FieldDef* Clone() const override { return new FieldOrder(*this); }
+
+    // The FieldSum fields, then 29422 direction.
+    static const FieldDefs& GetFieldDefs();
+
+    void Serialize(CArchive& ar) override;
+
+    int m_descending = 0;
+};

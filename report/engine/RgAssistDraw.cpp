@@ -1,0 +1,628 @@
+// The shared drawing of the generation context: label and value fields, legends, section
+// and error headings, plot titles and object headings, field, string and error-log blocks.
+#include "report/engine/RgAssist.h"
+
+#include "platform/datamodel/methods/ChromSysConfig.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/datamodel/samples/InjectionDB.h"
+#include "platform/datamodel/methods/MethSet.h"
+#include "platform/datamodel/results/TMDCompStatus.h"
+#include "platform/datamodel/samples/SampleSetDB.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/storage/Viewer.h"
+#include "platform/datamodel/samples/VialDB.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "report/engine/RptMethod.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kFieldFormat = DT_NOPREFIX | DT_EXPANDTABS;          // 0x840
+constexpr UINT kWrapFormat = DT_EXPANDTABS | DT_WORDBREAK;           // 0x50
+constexpr UINT kMeasureWrapFormat = DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK; // 0x450
+
+CString Compose(const CString& label, const CString& value, int pos) {
+    switch (pos) {
+    case LabelValue: return label + " " + value;
+    case ValueLabel: return value + " " + label;
+    case LabelAbove: return label + "\n" + value;
+    case ValueAbove: return value + "\n" + label;
+    default: return value;
+    }
+}
+
+// Font, transparent background and text colour selected for a block; restored on leaving.
+class TextState {
+public:
+    TextState(CDC* dc, CFont* font, COLORREF color) : m_dc(dc) {
+        m_oldFont = dc->SelectObject(font);
+        m_oldMode = dc->SetBkMode(TRANSPARENT);
+        m_oldColor = dc->SetTextColor(color);
+    }
+    // Selects the same font and colours into the DC of a new page. The finished page has
+    // nothing left to restore; the context may record the new page through the same CDC,
+    // even under the same handle, so the caller tells of the new page, not the DC.
+    void MoveTo(CDC* dc, CFont* font, COLORREF color) {
+        m_dc = nullptr;
+        *this = TextState(dc, font, color);
+    }
+    void Restore() {
+        if (!m_dc)
+            return;
+        m_dc->SetTextColor(m_oldColor);
+        m_dc->SetBkMode(m_oldMode);
+        m_dc->SelectObject(m_oldFont);
+        m_dc = nullptr;
+    }
+    ~TextState() { Restore(); }
+    TextState(const TextState&) = delete;
+    TextState& operator=(TextState&& other) noexcept {
+        m_dc = other.m_dc;
+        m_oldFont = other.m_oldFont;
+        m_oldMode = other.m_oldMode;
+        m_oldColor = other.m_oldColor;
+        other.m_dc = nullptr;
+        return *this;
+    }
+
+private:
+    CDC* m_dc;
+    CFont* m_oldFont = nullptr;
+    int m_oldMode = 0;
+    COLORREF m_oldColor = 0;
+};
+
+std::vector<CString> SplitLines(const CString& text) {
+    std::vector<CString> lines;
+    int start = 0;
+    for (;;) {
+        const int at = text.Find("\r\n", start);
+        if (at < 0) {
+            lines.push_back(text.Mid(start));
+            return lines;
+        }
+        lines.push_back(text.Mid(start, at - start));
+        start = at + 2;
+    }
+}
+
+CString MethodField(const Method& method, UINT id) {
+    CString text;
+    if (const FieldDef* field = Method::GetFieldDefs().GetDef(id))
+        field->Get(&method, text);
+    return text;
+}
+
+// The texts of an object heading: main line, left and right line under it. False for an
+// object that has no heading.
+bool HeadingTexts(CObject* object, CString& main, CString& left, CString& right) {
+    if (auto* method = dynamic_cast<Method*>(object)) {
+        const LPCTSTR name = method->m_name;
+        if (dynamic_cast<ProcMeth*>(method)) {
+            main.Format(16468, name);
+            left.Format(16469, (LPCTSTR)MethodField(*method, 30057));
+        } else if (dynamic_cast<RptMethod*>(method)) {
+            main.Format(16572, name);
+            left.Format(16469, (LPCTSTR)MethodField(*method, 30058));
+        } else if (dynamic_cast<ExportMeth*>(method)) {
+            main.Format(16814, name);
+        } else if (dynamic_cast<InstMeth*>(method)) {
+            main.Format(16512, name);
+        } else if (dynamic_cast<MethSet*>(method)) {
+            main.Format(16514, name);
+        } else if (dynamic_cast<SampleSetMethod*>(method)) {
+            main.Format(16516, name);
+        }
+        right.Format(16471, (LPCTSTR)MethodField(*method, 30055));
+    } else if (auto* vial = dynamic_cast<VialDB*>(object)) {
+        main.Format(16539, (LPCTSTR)vial->m_vial, (LPCTSTR)vial->m_sampleName);
+    } else if (auto* sampleSet = dynamic_cast<SampleSetDB*>(object)) {
+        main.Format(16549, (LPCTSTR)sampleSet->m_name);
+    } else if (auto* config = dynamic_cast<ChromSysConfig*>(object)) {
+        main.Format(16604, (LPCTSTR)config->m_name);
+    } else if (auto* injection = dynamic_cast<InjectionDB*>(object)) {
+        main.Format(16605, (LPCTSTR)injection->Label());
+    } else if (auto* status = dynamic_cast<TMDCompStatus*>(object)) {
+        main.Format(16027, (LPCTSTR)status->m_name);
+        right.Format(16031, (LPCTSTR)status->m_state);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RgAssist::DrawData(CDC* dc, const CString& label, const CString& value, int pos, int align, CRect& rect) {
+    if (!OkToContinue())
+        return 0;
+    if (label.IsEmpty() && value.IsEmpty())
+        return 1;
+    const CString text = Compose(label, value, pos);
+    const UINT format = kFieldFormat | (align == AlignCenter ? DT_CENTER : align == AlignRight ? DT_RIGHT : DT_LEFT);
+    CRect draw = rect;
+    draw.right += 20;
+    dc->DrawText(text, &rect, format | DT_CALCRECT);
+    return dc->DrawText(text, &draw, format);
+}
+
+CDC* RgAssist::BreakIfBelow(CDC* dc, int bottom, int& y) {
+    if (m_allowPageBreak && dc->IsPrinting() && bottom > GetMaxY()) {
+        if (CDC* next = StartNewPage(dc->GetSafeHdc())) {
+            y = m_pen.y;
+            return next;
+        }
+        return nullptr;
+    }
+    return dc;
+}
+
+CDC* RgAssist::DrawSectionHeading(CDC* dc, const CString& text, CPoint& pt, DrawDef* def, int font) {
+    if (!OkToContinue() || text.IsEmpty() || !def)
+        return dc;
+    CFont f;
+    def->CreateFont(dc, f, font);
+    CString action;
+    action.Format(16491, (LPCTSTR)text);
+    SetGrpAction(action);
+    TextState state(dc, &f, def->GetFontColor(font));
+    const CSize extent = dc->GetTextExtent(text);
+    const int pages = NumPages();
+    CDC* next = BreakIfBelow(dc, pt.y + extent.cy, pt.y);
+    if (!next)
+        return nullptr;
+    dc = next;
+    if (NumPages() != pages)
+        state.MoveTo(dc, &f, def->GetFontColor(font));
+    CRect r(pt.x + 75, pt.y, pt.x + extent.cx + 150 + 75, pt.y + extent.cy);
+    dc->MoveTo(r.left, r.top);
+    dc->LineTo(r.right, r.top);
+    dc->TextOut(r.left + 75, r.top, text);
+    dc->MoveTo(r.left, r.bottom);
+    dc->LineTo(r.right, r.bottom);
+    pt.y = r.bottom;
+    return dc;
+}
+
+CDC* RgAssist::DrawErrorHeading(CDC* dc, CPoint& pt) {
+    if (!m_method)
+        return dc;
+    CString text;
+    text.LoadString(16832);
+    DrawDef def;
+    def.m_fonts[0] = m_method->m_fonts[0];
+    def.m_fontColors[0] = m_method->m_colors[0];
+    // The method's fonts are in page units already.
+    CFont f;
+    f.CreateFontIndirect(&m_method->m_fonts[0]);
+    if (!OkToContinue() || text.IsEmpty())
+        return dc;
+    CString action;
+    action.Format(16491, (LPCTSTR)text);
+    SetGrpAction(action);
+    TextState state(dc, &f, m_method->m_colors[0]);
+    const CSize extent = dc->GetTextExtent(text);
+    const int pages = NumPages();
+    CDC* next = BreakIfBelow(dc, pt.y + extent.cy, pt.y);
+    if (!next)
+        return nullptr;
+    dc = next;
+    if (NumPages() != pages)
+        state.MoveTo(dc, &f, m_method->m_colors[0]);
+    CRect r(pt.x + 75, pt.y, pt.x + extent.cx + 150 + 75, pt.y + extent.cy);
+    dc->MoveTo(r.left, r.top);
+    dc->LineTo(r.right, r.top);
+    dc->TextOut(r.left + 75, r.top, text);
+    dc->MoveTo(r.left, r.bottom);
+    dc->LineTo(r.right, r.bottom);
+    pt.y = r.bottom;
+    return dc;
+}
+
+void RgAssist::LayOutLines(CDC*& dc, const CStringArray& lines, CPoint& pen, CFont* font, COLORREF color) {
+    TextState state(dc, font, color);
+    CRect line(pen.x, pen.y, GetMaxX(), GetMaxY());
+    for (int i = 0; i < lines.GetSize() && dc; ++i) {
+        const CString& text = lines[i];
+        if (text.IsEmpty())
+            continue;
+        CRect measured = line;
+        dc->DrawText(text, &measured, kMeasureWrapFormat);
+        CDC* next = BreakIfBelow(dc, measured.bottom, pen.y);
+        if (!next) {
+            dc = nullptr;
+            break;
+        }
+        if (next != dc || measured.top != pen.y) {
+            dc = next;
+            state.MoveTo(dc, font, color);
+            line = CRect(pen.x, pen.y, GetMaxX(), GetMaxY());
+            measured = line;
+            dc->DrawText(text, &measured, kMeasureWrapFormat);
+        }
+        CRect draw = measured;
+        draw.right += 20;
+        dc->DrawText(text, &draw, kWrapFormat);
+        pen.y = measured.bottom;
+        line.top = pen.y;
+    }
+}
+
+CDC* RgAssist::DrawStrings(CDC* dc, const CString& heading, const CStringArray* lines, CPoint& pen, DrawDef* def,
+                           int headFont, int textFont) {
+    if (!lines || lines->GetSize() == 0 || !def || !OkToContinue())
+        return dc;
+    dc = DrawSectionHeading(dc, heading, pen, def, headFont);
+    if (!dc)
+        return dc;
+    CFont f;
+    def->CreateFont(dc, f, textFont);
+    LayOutLines(dc, *lines, pen, &f, def->GetFontColor(textFont));
+    return dc;
+}
+
+CDC* RgAssist::DrawErrorStrings(CDC* dc, CPoint& pen) {
+    if (m_errorLog.GetSize() == 0 || !m_method || !OkToContinue())
+        return dc;
+    dc = DrawErrorHeading(dc, pen);
+    if (!dc)
+        return dc;
+    CFont f;
+    f.CreateFontIndirect(&m_method->m_fonts[0]);
+    CStringArray lines;
+    lines.Copy(m_errorLog);
+    LayOutLines(dc, lines, pen, &f, m_method->m_colors[1]);
+    return dc;
+}
+
+CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fields, const void* object, CPoint& pen,
+                          DrawDef* def, int headFont, int textFont) {
+    if (!fields || !object || !def || !OkToContinue())
+        return dc;
+    dc = DrawSectionHeading(dc, heading, pen, def, headFont);
+    if (!dc)
+        return dc;
+    CFont f;
+    def->CreateFont(dc, f, textFont);
+    const COLORREF color = def->GetFontColor(textFont);
+    TextState state(dc, &f, color);
+    const int h = dc->GetTextExtent(CString("pQ")).cy;
+    const int right = pen.x + def->m_size.cx;
+    const int n = fields->GetSize();
+    std::vector<CString> names(static_cast<size_t>(n)), values(static_cast<size_t>(n));
+    int w1 = 0, w2 = 0;
+    for (int i = 0; i < n; ++i) {
+        const FieldDef* field = fields->GetAt(i);
+        field->GetName(names[i], 1);
+        w1 = std::max(w1, static_cast<int>(dc->GetTextExtent(names[i]).cx));
+        field->Get(object, values[i]);
+        values[i].TrimLeft();
+        if (!field->GetUnit().IsEmpty())
+            values[i] += "(" + field->GetUnit() + ")";
+    }
+    for (int i = 0; i < n; ++i)
+        if (!values[i].IsEmpty()) {
+            CRect m(w1 + 100, 0, right, 0);
+            dc->DrawText(values[i], &m, kMeasureWrapFormat);
+            w2 = std::max(w2, m.Width());
+        }
+    const int c = w1 + w2 + 400;
+    int perColumn = n;
+    if (n > 5) {
+        const int columns = std::max((right - pen.x) / std::max(c, 1), 1);
+        perColumn = std::max(n / columns, 5);
+    }
+    int x0 = pen.x, y0 = pen.y, y = pen.y, lowest = pen.y, row = 0;
+    CPen rule;
+    rule.CreatePen(PS_SOLID, 0, RGB(0xC0, 0xC0, 0xC0));
+    auto nextColumn = [&] {
+        x0 += c;
+        y = y0;
+        row = 0;
+    };
+    for (int i = 0; i < n && dc; ++i) {
+        if (row > perColumn) {
+            CPen* old = dc->SelectObject(&rule);
+            dc->MoveTo(x0 + c - 150, y0 + h / 2);
+            dc->LineTo(x0 + c - 150, lowest - h / 2);
+            dc->SelectObject(old);
+            nextColumn();
+        }
+        const int valueX = x0 + w1 + 100;
+        CRect m(valueX, y, right, GetMaxY());
+        if (!values[i].IsEmpty())
+            dc->DrawText(values[i], &m, kMeasureWrapFormat);
+        if (values[i].IsEmpty() || m.Height() == 0)
+            m.bottom = y + h;
+        if (m_allowPageBreak && dc->IsPrinting() && m.bottom > GetMaxY()) {
+            if (x0 + 2 * c < right) {
+                nextColumn();
+                --i;
+                continue;
+            }
+            dc = StartNewPage(dc->GetSafeHdc());
+            if (!dc)
+                break;
+            state.MoveTo(dc, &f, color);
+            y0 = y = lowest = pen.y = m_pen.y;
+            x0 = pen.x;
+            row = 0;
+            --i;
+            continue;
+        }
+        dc->TextOut(x0, y, names[i]);
+        CRect draw = m;
+        draw.right += 20;
+        dc->DrawText(values[i], &draw, kWrapFormat);
+        y = m.bottom;
+        lowest = std::max(lowest, y);
+        pen.y = std::max(static_cast<int>(pen.y), y);
+        ++row;
+    }
+    return dc;
+}
+
+CDC* RgAssist::DrawTitle(CDC* dc, CRect& rect, DrawDef2D* def) {
+    if (!def || !OkToContinue() || def->m_title.IsEmpty())
+        return dc;
+    const int saved = dc->SaveDC();
+    LOGFONT lf;
+    def->GetLogFont(dc, lf, 0);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc->SelectObject(&font);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(def->GetFontColor(0));
+    CRect measured = rect;
+    dc->DrawText(def->m_title, &measured, DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER);
+    const int h = measured.Height();
+    const int side = def->m_titleSide;
+    CRect strip = rect;
+    switch (side) {
+    case 0: strip.bottom = rect.top + h; rect.top += h; break;
+    case 1: strip.right = rect.left + h; rect.left += h; break;
+    case 2: strip.top = rect.bottom - h; rect.bottom -= h; break;
+    case 3: strip.left = rect.right - h; rect.right -= h; break;
+    default: break;
+    }
+    if (!def->m_transparentTitle)
+        dc->FillSolidRect(&strip, def->m_titleBackColor);
+    CRect clip = strip;
+    ::LPtoDP(dc->m_hAttribDC, reinterpret_cast<POINT*>(&clip), 2);
+    clip.NormalizeRect();
+    CRgn region;
+    region.CreateRectRgnIndirect(&clip);
+    dc->SelectClipRgn(&region);
+    const int align = def->m_titleAlign;
+    if (side == 0) {
+        CRect draw = strip;
+        draw.right += 20;
+        dc->DrawText(def->m_title, &draw, static_cast<UINT>(align) | DT_WORDBREAK | DT_EXPANDTABS);
+    } else if (side >= 1 && side <= 3) {
+        lf.lfEscapement = lf.lfOrientation = side == 1 ? 900 : side == 2 ? 1800 : 2700;
+        CFont turned;
+        turned.CreateFontIndirect(&lf);
+        dc->SelectObject(&turned);
+        int x = side == 1 ? strip.left : strip.right, y = strip.bottom;
+        for (const CString& line : SplitLines(def->m_title)) {
+            const CSize e = dc->GetTextExtent(line);
+            if (side == 1) {
+                y = align == 0 ? strip.bottom : align == 1 ? strip.bottom - ((strip.bottom - e.cx) - strip.top) / 2
+                                                             : strip.top + e.cx;
+                dc->TextOut(x, y, line);
+                x += e.cy;
+            } else if (side == 2) {
+                const int tx = align == 0 ? strip.right
+                                          : align == 1 ? strip.right - ((strip.right - e.cx) - strip.left) / 2
+                                                       : strip.left + e.cx;
+                dc->TextOut(tx, y, line);
+                y -= e.cy;
+            } else {
+                const int ty = align == 0 ? strip.top
+                                          : align == 1 ? strip.top + ((strip.bottom - e.cx) - strip.top) / 2
+                                                       : strip.bottom - e.cx;
+                dc->TextOut(x, ty, line);
+                x -= e.cy;
+            }
+        }
+    }
+    dc->RestoreDC(saved);
+    return dc;
+}
+
+CDC* RgAssist::DrawTitle(CDC* dc, CObject* object, CPoint& pen, DrawDef* def, int mainFont, int subFont) {
+    if (!OkToContinue() || !object || !def)
+        return dc;
+    CString main, left, right;
+    if (!HeadingTexts(object, main, left, right))
+        return dc;
+    CFont f1, f2;
+    def->CreateFont(dc, f1, mainFont);
+    def->CreateFont(dc, f2, subFont);
+    TextState state(dc, &f1, def->GetFontColor(mainFont));
+    const CSize s1 = dc->GetTextExtent(main);
+    dc->SelectObject(&f2);
+    const CSize s3 = dc->GetTextExtent(left), s2 = dc->GetTextExtent(right);
+    dc->SelectObject(&f1);
+    const int height = s1.cy + s2.cy + 250;
+    if (m_allowPageBreak && dc->IsPrinting() && pen.y + height > GetMaxY()) {
+        dc = StartNewPage(dc->GetSafeHdc());
+        if (!dc)
+            return dc;
+        pen.y = m_pen.y;
+        state.MoveTo(dc, &f1, def->GetFontColor(mainFont));
+    }
+    const int width = std::max(s1.cx, s2.cx + s3.cx + 100);
+    CRect block(pen.x + 250, pen.y + 100, pen.x + width + 500 + 250, pen.y + height);
+    CRect draw = block;
+    draw.right += 20;
+    dc->DrawText(main, &draw, DT_CENTER | DT_SINGLELINE);
+    block.top += s1.cy + 50;
+    block.DeflateRect(250, 0);
+    dc->SelectObject(&f2);
+    dc->SetTextColor(def->GetFontColor(subFont));
+    draw = block;
+    draw.right += 20;
+    if (!left.IsEmpty()) {
+        dc->DrawText(left, &draw, DT_SINGLELINE);
+        dc->DrawText(right, &draw, DT_SINGLELINE | DT_RIGHT);
+    } else {
+        dc->DrawText(right, &draw, DT_CENTER | DT_SINGLELINE);
+    }
+    pen.y += height;
+    return dc;
+}
+
+namespace {
+
+// The legend line of object `id` from the values of `wanted`: each field's caption, its
+// unit when it has one, and its value followed by a space. `found` is the number of rows the
+// query gave.
+LegendLine* LegendFromFields(unsigned id, int dbClass, FieldDefPtrs& wanted, int& found) {
+    auto* line = new LegendLine;
+    RowArray rows;
+    if (id != 0 && wanted.GetSize() > 0) {
+        SqlHelper::FigureOffsets(wanted);
+        Ids ids;
+        ids.Add(id);
+        FieldDefPtrs order(0);
+        Viewer::Apply(wanted, dbClass, ids, order, rows, 0);
+    }
+    found = rows.GetSize();
+    for (int i = 0; i < wanted.GetSize(); ++i) {
+        const FieldDef* field = wanted.GetAt(i);
+        CString value, label;
+        if (rows.GetSize() > 0) {
+            field->Get(rows.GetAt(0), value);
+            value += " ";
+        }
+        field->GetName(label, 1);
+        line->m_text += label;
+        if (!field->GetUnit().IsEmpty())
+            line->m_text += " " + field->GetUnit();
+        line->m_text += " " + value;
+    }
+    return line;
+}
+
+} // namespace
+
+LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, DrawDef2D* def) {
+    if (!def)
+        return new LegendLine;
+    FieldDefPtrs wanted(def->m_legendFields);
+    int found = 0;
+    LegendLine* line = LegendFromFields(id, dbClass, wanted, found);
+    if (id != 0 && wanted.GetSize() > 0 && found != 1)
+        General(MsgBoard::Debugging, 16624, found, (LPCTSTR)def->m_name, m_method ? (LPCTSTR)m_method->m_name : "");
+    line->m_text.TrimRight();
+    return line;
+}
+
+LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, FieldDefPtrs fields) {
+    int found = 0;
+    return LegendFromFields(id, dbClass, fields, found);
+}
+
+CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lines) {
+    if (!def || lines.GetSize() == 0 || !OkToContinue())
+        return dc;
+    const int saved = dc->SaveDC();
+    LOGFONT lf;
+    def->GetLogFont(dc, lf, 1);
+    const int side = def->m_legendSide;
+    lf.lfEscapement = lf.lfOrientation = side * 900;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc->SelectObject(&font);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(def->GetFontColor(1));
+    constexpr int sample = 500;
+    const bool across = side == 0 || side == 2;
+    const int extent = across ? rect.Height() : rect.Width();
+    // Entry depths, measured as they will be drawn.
+    std::vector<int> depths;
+    int depth = 0;
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        const LegendLine* line = lines[i];
+        int d = 0;
+        if (!line->m_text.IsEmpty()) {
+            if (side == 0) {
+                CRect m(rect.left + sample, 0, rect.right, 0);
+                dc->DrawText(line->m_text, &m, DT_WORDBREAK | DT_EXTERNALLEADING | DT_CALCRECT);
+                d = m.Height();
+            } else {
+                d = dc->GetTextExtent(line->m_text).cy;
+            }
+        }
+        depths.push_back(d);
+        depth += d;
+    }
+    depth = std::min(depth, std::max(extent - 750, 0));
+    CRect strip = rect;
+    switch (side) {
+    case 0: strip.top = rect.bottom - depth; rect.bottom -= depth; break;
+    case 1: strip.left = rect.right - depth; rect.right -= depth; break;
+    case 2: strip.bottom = rect.top + depth; rect.top += depth; break;
+    default: strip.right = rect.left + depth; rect.left += depth; break;
+    }
+    CRect clip = strip;
+    ::LPtoDP(dc->m_hAttribDC, reinterpret_cast<POINT*>(&clip), 2);
+    clip.NormalizeRect();
+    CRgn region;
+    region.CreateRectRgnIndirect(&clip);
+    dc->SelectClipRgn(&region);
+    if (!def->m_transparentLegend)
+        dc->FillSolidRect(&strip, def->m_legendBackColor);
+    int at = side == 0 ? strip.top : side == 1 ? strip.right : side == 2 ? strip.bottom : strip.left;
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        const LegendLine* line = lines[i];
+        if (line->m_text.IsEmpty())
+            continue;
+        const int d = depths[static_cast<size_t>(i)];
+        if (!dc->IsPrinting() && d > (side == 0 ? strip.bottom - at : side == 1 ? at - strip.left
+                                                  : side == 2 ? at - strip.top : strip.right - at))
+            break;
+        const CSize e = dc->GetTextExtent(line->m_text);
+        const int width = side == 0 ? std::min(static_cast<int>(e.cx), strip.Width() - sample) : e.cx;
+        const int along = (across ? strip.Width() : strip.Height());
+        const int start = std::max((along - width - sample) / 2, 0) + sample;
+        CPoint text, sampleFrom, sampleTo;
+        if (side == 0) {
+            CRect m(strip.left + start, at, strip.right, at + d);
+            CRect draw = m;
+            draw.right += 20;
+            dc->DrawText(line->m_text, &draw, DT_WORDBREAK | DT_EXTERNALLEADING);
+            sampleFrom = CPoint(strip.left + start - sample + 100, at + d / 2);
+            sampleTo = CPoint(strip.left + start - 100, at + d / 2);
+        } else if (side == 1) {
+            text = CPoint(at - d, strip.bottom - start);
+            dc->TextOut(text.x, text.y, line->m_text);
+            sampleFrom = CPoint(at - d / 2, strip.bottom - start + sample - 100);
+            sampleTo = CPoint(at - d / 2, strip.bottom - start + 100);
+        } else if (side == 2) {
+            text = CPoint(strip.right - start, at);
+            dc->TextOut(text.x, text.y, line->m_text);
+            sampleFrom = CPoint(strip.right - start + sample - 100, at - d / 2);
+            sampleTo = CPoint(strip.right - start + 100, at - d / 2);
+        } else {
+            text = CPoint(at + d, strip.top + start);
+            dc->TextOut(text.x, text.y, line->m_text);
+            sampleFrom = CPoint(at + d / 2, strip.top + start - sample + 100);
+            sampleTo = CPoint(at + d / 2, strip.top + start - 100);
+        }
+        if (line->m_pen >= 0) {
+            CPen pen;
+            pen.CreatePenIndirect(&def->Pen(line->m_pen));
+            CPen* old = dc->SelectObject(&pen);
+            dc->MoveTo(sampleFrom);
+            dc->LineTo(sampleTo);
+            dc->SelectObject(old);
+        }
+        at += side == 0 || side == 3 ? d : -d;
+    }
+    dc->RestoreDC(saved);
+    return dc;
+}

@@ -1,0 +1,212 @@
+// Report tables of the generation context: the paginator that cuts a table into blocks of
+// columns and chunks of rows across pages, the hiding of blank columns, and the two ways
+// groups hand their rows in.
+#include "report/engine/RgAssist.h"
+
+#include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/framework/fields/EnumDefs.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "report/tables/RptTableDrawInfo.h"
+#include "table/drawing/TableDrawable.h"
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+constexpr UINT kTitleExtra = DT_EXPANDTABS | DT_NOPREFIX; // 0x840
+constexpr int kChunkGap = 100;   // between two chunks of one table
+constexpr int kScreenSlack = 150; // on screen no chunk starts this close to the bottom
+constexpr UINT kSumFuncNames = 16719;
+
+// The title font and colour with a transparent background, on whichever page is current;
+// the DC in use at the end gets its own state back. A new page may come in the same CDC
+// object and even under a handle of a closed page, so each new page is entered explicitly.
+class TitleState {
+public:
+    TitleState(CDC* dc, DefTable& def) : m_def(def) { Enter(dc); }
+    void Enter(CDC* dc) {
+        m_dc = dc;
+        m_saved = dc->SaveDC();
+        m_font.DeleteObject();
+        m_def.CreateFont(dc, m_font, DefTable::FontTitle);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(m_def.GetFontColor(DefTable::FontTitle));
+        dc->SelectObject(&m_font);
+    }
+    ~TitleState() {
+        if (m_dc)
+            m_dc->RestoreDC(m_saved);
+    }
+    TitleState(const TitleState&) = delete;
+    TitleState& operator=(const TitleState&) = delete;
+
+private:
+    DefTable& m_def;
+    CDC* m_dc = nullptr;
+    int m_saved = 0;
+    CFont m_font;
+};
+
+bool IsBlank(const CString& text) {
+    return text.IsEmpty() || text == " ";
+}
+
+// The notice of a table without columns or rows, word-wrapped under the pen.
+CDC* DrawEmptyNotice(RgAssist& assist, CDC* dc, TitleState& state, DefTable& def, CPoint& topLeft,
+                     const CPoint& bottomRight) {
+    const ColDef* first = def.NumCols() > 0 ? def.GetColDefs().GetAt(0) : nullptr;
+    const bool noPlace = first && first->GetFieldDef() && first->GetFieldDef()->GetOffset() == FieldDef::NoStorage;
+    CString notice;
+    notice.Format(noPlace ? 16465 : 16466, (LPCTSTR)def.m_title);
+    const CSize extent = dc->GetTextExtent(notice);
+    if (dc->IsPrinting() && assist.AllowPageBreak() && topLeft.y + extent.cy > assist.GetMaxY()) {
+        dc = assist.StartNewPage(dc->GetSafeHdc());
+        if (!dc)
+            return nullptr;
+        state.Enter(dc);
+        topLeft.y = assist.m_pen.y;
+    }
+    CRect rect(topLeft.x, topLeft.y, bottomRight.x + 20, bottomRight.y);
+    // Only the height is taken from the measure, so the text wraps where it was measured.
+    CRect measured = rect;
+    dc->DrawText(notice, &measured, DT_WORDBREAK | DT_CALCRECT);
+    rect.bottom = measured.bottom;
+    dc->DrawText(notice, &rect, DT_WORDBREAK);
+    topLeft.y = rect.bottom;
+    return dc;
+}
+
+} // namespace
+
+int RgAssist::HideBlankCols(TableDrawable& td) {
+    DefTable* def = td.GetDefTable();
+    if (!def || def->m_keepBlankCols || td.NumRows() == 0 || td.NumCols() == 0)
+        return 0;
+    TableDrawInfo* info = td.GetDrawInfo();
+    int hidden = 0;
+    for (int c = 0; c < td.NumCols(); ++c) {
+        ColDef* column = td.GetCol(c);
+        if (column->m_hidden)
+            continue;
+        bool blank = true;
+        CString text;
+        for (int r = 0; r < td.NumRows() && blank; ++r) {
+            text.Empty();
+            info->GetCellText(td.GetRows().GetAt(r), column, text);
+            blank = IsBlank(text);
+        }
+        if (blank) {
+            column->m_hidden = 1;
+            hidden = 1;
+        }
+    }
+    if (hidden)
+        td.ColHeadSizeChanged(1);
+    return hidden;
+}
+
+CDC* RgAssist::DrawTable(CDC* dc, TableDrawable& td, CPoint& topLeft, CPoint& bottomRight) {
+    if ((!dc->IsPrinting() && topLeft.y > bottomRight.y) || !OkToContinue())
+        return dc;
+    DefTable& def = *td.GetDefTable();
+    TitleState state(dc, def);
+    const bool printing = dc->IsPrinting() != 0;
+    if (printing) {
+        if (m_exporting)
+            bottomRight.x = GetMaxX();
+        bottomRight.y = GetMaxY();
+    }
+    if (def.NumCols() == 0 || td.NumRows() == 0)
+        return DrawEmptyNotice(*this, dc, state, def, topLeft, bottomRight);
+
+    // Columns hidden here are shown again afterwards.
+    std::vector<int> wasHidden(static_cast<size_t>(def.NumCols()));
+    for (int c = 0; c < def.NumCols(); ++c)
+        wasHidden[static_cast<size_t>(c)] = def.GetColDefs().GetAt(c)->m_hidden;
+    const int hidBlanks = HideBlankCols(td);
+    const UINT titleFormat = def.m_titleFormat | kTitleExtra;
+    int col = 0, row = 0;
+    int chunkBottom = topLeft.y;
+    for (bool more = true; more;) {
+        if (!OkToContinue() || (!printing && chunkBottom + kScreenSlack > bottomRight.y))
+            break;
+        CRect title(topLeft.x, topLeft.y, bottomRight.x, topLeft.y);
+        if (!def.m_title.IsEmpty())
+            dc->DrawText(def.m_title, &title, titleFormat | DT_CALCRECT);
+        title.right = bottomRight.x;
+        const int needed = title.bottom + td.MinTableHeight(dc);
+        if (!printing && needed > bottomRight.y)
+            break;
+        if (printing && m_allowPageBreak && needed > GetMaxY()) {
+            dc = StartNewPage(dc->GetSafeHdc());
+            if (!dc)
+                return nullptr;
+            state.Enter(dc);
+            bottomRight.y = GetMaxY();
+            title.OffsetRect(0, m_pen.y - title.top);
+            topLeft.y = m_pen.y;
+        }
+        CString action;
+        CString label;
+        td.GetCol(col)->GetName(label, 1);
+        action.Format(16493, (LPCTSTR)label, row + 1);
+        SetGrpAction(action);
+
+        CRect rect(topLeft.x, title.bottom, bottomRight.x, bottomRight.y);
+        CRect cells(col, row, INT_MAX, INT_MAX);
+        td.Draw(dc, rect, cells, 0, m_exporting ? 255 : 200, m_exporting);
+        if (!def.m_title.IsEmpty()) {
+            CRect wide = title;
+            wide.right += 20;
+            dc->DrawText(def.m_title, &wide, titleFormat);
+        }
+        topLeft.y = chunkBottom = rect.bottom;
+        if (cells.bottom < td.NumRows() - 1) {
+            row = cells.bottom + 1;
+        } else if (cells.right < td.NumCols() - 1) {
+            col = cells.right + 1;
+            row = 0;
+        } else {
+            more = false;
+        }
+        if (more)
+            topLeft.y += kChunkGap;
+    }
+    if (hidBlanks) {
+        for (int c = 0; c < def.NumCols(); ++c)
+            def.GetColDefs().GetAt(c)->m_hidden = wasHidden[static_cast<size_t>(c)];
+        td.ColHeadSizeChanged(1);
+    }
+    return dc;
+}
+
+CDC* RgAssist::DrawTable(CDC* dc, const FieldDefs* cols, CObArray& rows, CPoint& topLeft, CPoint& bottomRight,
+                         DefTable& def) {
+    TableDrawable td;
+    td.SetDefTable(&def, 0);
+    if (cols)
+        td.SetCols(cols);
+    td.SetRows(&rows);
+    return DrawTable(dc, td, topLeft, bottomRight);
+}
+
+CDC* RgAssist::DrawTable(CDC* dc, CPtrArray& rows, FaultArray& faults, SumRows& sums, CPoint& topLeft,
+                         CPoint& bottomRight, DefTable& def) {
+    TableDrawable td;
+    RptTableDrawInfo info(&td, &sums, &faults, m_exporting);
+    td.SetDrawInfo(&info);
+    td.SetDefTable(&def, 0);
+    td.SetRows(&rows);
+    if (sums.GetSize() > 0) {
+        EnumDefs names;
+        names.LoadFromResource(kSumFuncNames);
+        const int first = td.NumRows() - sums.GetSize();
+        for (int i = 0; i < sums.GetSize() && first + i >= 0; ++i)
+            td.GetRows().GetAt(first + i)->m_label = names.GetText(sums.GetAt(i)->m_function);
+        td.RowHeadSizeChanged();
+    }
+    CDC* next = DrawTable(dc, td, topLeft, bottomRight);
+    td.SetDrawInfo(nullptr);
+    return next;
+}

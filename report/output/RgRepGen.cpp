@@ -1,0 +1,490 @@
+#include "report/output/RgRepGen.h"
+
+#include "platform/mfc/dialogs/CDialog.h"
+#include "platform/pdfwriter/IPdfMetafile.h"
+#include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/kernel/Module.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
+#include "platform/win32/metafile/EnhMetaFileBytes.h"
+#include "report/output/PageNumberComment.h"
+#include "report/output/PageNumberSplice.h"
+#include "report/engine/RptMethod.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+IMPLEMENT_DYNCREATE(RgRepGen, RgAssist)
+
+namespace {
+
+constexpr double kHundredthMmToThousandthInch = 0.39370078740157477;
+
+struct RenderData {
+    int page;
+    int count;
+    RgAssist* assist;
+};
+
+void DrawPageNumber(HDC hdc, const PageNumberComment& comment, const RenderData& render) {
+    CString text;
+    text.Format(16410, render.page, render.count);
+    CDC dc;
+    dc.Attach(hdc);
+    CRect rect = comment.rect;
+    render.assist->DrawData(&dc, comment.label, text, comment.labelPos, comment.align, rect);
+    dc.Detach();
+}
+
+// Plays every record; a page-number comment is drawn as "page N of M" in its rectangle.
+int PageRenderRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM data) {
+    if (record->iType == EMR_GDICOMMENT)
+        if (auto comment = PageNumberComment::FromRecord(record))
+            DrawPageNumber(hdc, *comment, *reinterpret_cast<const RenderData*>(data));
+    PlayEnhMetaFileRecord(hdc, table, record, static_cast<UINT>(handles));
+    return 1;
+}
+
+struct SpliceData {
+    RenderData render;
+    size_t comments; // page numbers still to come
+};
+
+// Plays the records that set the state a page number is drawn in, and draws each page number
+// between two marks; stops after the last.
+int SpliceRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM data) {
+    auto* splice = reinterpret_cast<SpliceData*>(data);
+    if (record->iType == EMR_GDICOMMENT) {
+        if (auto comment = PageNumberComment::FromRecord(record)) {
+            PageNumberSplice::WriteMark(hdc);
+            DrawPageNumber(hdc, *comment, splice->render);
+            PageNumberSplice::WriteMark(hdc);
+            return --splice->comments > 0 ? 1 : 0;
+        }
+        return 1;
+    }
+    if (!PageNumberSplice::OnlyDraws(record->iType))
+        PlayEnhMetaFileRecord(hdc, table, record, static_cast<UINT>(handles));
+    return 1;
+}
+
+struct TextData {
+    int lineHeight;
+    CString delimiter, lineEnd, quote;
+    CStringArray* lines;
+};
+
+// The text of a text record, as UTF-8; empty when the record does not hold it whole.
+CString RecordText(const ENHMETARECORD* record) {
+    if (record->nSize < sizeof(EMREXTTEXTOUTW))
+        return CString();
+    const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    const DWORD count = text->emrtext.nChars, offset = text->emrtext.offString;
+    const bool wide = record->iType == EMR_EXTTEXTOUTW;
+    const uint64_t bytes = static_cast<uint64_t>(count) * (wide ? 2 : 1);
+    if (offset > record->nSize || bytes > record->nSize - offset)
+        return CString();
+    const BYTE* p = reinterpret_cast<const BYTE*>(record) + offset;
+    if (!wide)
+        return CString(reinterpret_cast<const char*>(p), static_cast<int>(count));
+    std::string out;
+    for (DWORD i = 0; i < count; ++i) {
+        uint32_t c = p[2 * i] | (p[2 * i + 1] << 8);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
+            const uint32_t low = p[2 * i + 2] | (p[2 * i + 3] << 8);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return CString(out.c_str(), static_cast<int>(out.size()));
+}
+
+int TextExtractRecordProc(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+    if (record->iType != EMR_EXTTEXTOUTA && record->iType != EMR_EXTTEXTOUTW)
+        return 1;
+    const CString text = RecordText(record);
+    if (text.IsEmpty())
+        return 1;
+    const auto* extract = reinterpret_cast<const TextData*>(data);
+    const auto* out = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    const int row = std::max(out->rclBounds.top / extract->lineHeight, 0);
+    CStringArray& lines = *extract->lines;
+    if (lines.GetSize() <= row)
+        lines.SetSize(row + 1);
+    CString& line = lines[row];
+    if (!line.IsEmpty())
+        line += extract->delimiter;
+    line += extract->quote + text + extract->quote;
+    return 1;
+}
+
+} // namespace
+
+// ---- Generation
+
+int RgRepGen::GenerateReport(RptMethod* method) {
+    ClearMetafiles();
+    m_errorLog.RemoveAll();
+    m_lastErrorLog.RemoveAll();
+    if (!method || method->IsEmpty())
+        return Empty;
+    m_cancel = 0;
+    m_method = method;
+    const int height = method->GetPageSize().cy;
+    m_bodyLimit = m_firstBodyLimit = height;
+    m_headerHeight = m_firstHeaderHeight = 0;
+    m_generating = 1;
+    DrawDef::m_bIgnoreFontScaling = 1;
+    for (int list = 0; list < RptMethod::ListCount; ++list) {
+        RptGrps& groups = method->Groups(static_cast<RptMethod::List>(list));
+        for (int i = 0; i < groups.GetSize(); ++i)
+            groups.GetAt(i)->SetAssist(this);
+    }
+    const auto restore = [this] {
+        m_method = nullptr;
+        m_cancel = 0;
+        m_generating = 0;
+        DrawDef::m_bIgnoreFontScaling = 0;
+    };
+    CheckIds(m_ids, m_dbClass, 0);
+    CheckIds(m_identDates, m_dbClass, 0);
+    if (m_ids.GetSize() == 0 && m_identDates.GetSize() == 0 && !m_object && m_dbClass != 0) {
+        restore();
+        return NoIds;
+    }
+    InitForRpt();
+    InitHeadFoot();
+    if (CDC* dc = StartNewPage(nullptr)) {
+        dc = PrintGrps(dc, &method->Groups(RptMethod::Body));
+        if (dc && m_errorLog.GetSize() > 0)
+            dc = PrintErrorLog(dc);
+        if (HDC last = m_pageDC.Detach())
+            if (HENHMETAFILE page = CloseEnhMetaFile(last))
+                m_pages.push_back(page);
+        // A page that could not be made ends the report early; its log is kept for the caller.
+        if (!dc) {
+            m_lastErrorLog.Copy(m_errorLog);
+            m_errorLog.RemoveAll();
+        }
+    }
+    restore();
+    return 0;
+}
+
+void RgRepGen::InitForRpt() {
+    if (!m_progressWnd)
+        return;
+    int ticks = 0;
+    for (int list = 0; list < RptMethod::ListCount; ++list)
+        ticks += m_method->Groups(static_cast<RptMethod::List>(list)).TotalProgressTicks();
+    SetRptRange(ticks);
+    SetGrpName("");
+    CString action;
+    action.Format(16473, (LPCTSTR)m_method->m_name);
+    SetGrpAction(action);
+}
+
+HENHMETAFILE RgRepGen::RecordTemplate(RptGrps& groups) {
+    m_pen = CPoint(0, 0);
+    HDC hdc = CreatePage();
+    if (!hdc)
+        return nullptr;
+    CDC dc;
+    dc.Attach(hdc);
+    dc.m_bPrinting = TRUE;
+    PrintGrps(&dc, &groups);
+    dc.Detach();
+    return CloseEnhMetaFile(hdc);
+}
+
+void RgRepGen::InitHeadFoot() {
+    m_allowPageBreak = 0;
+    const CSize page = m_method->GetPageSize();
+    const int bottom = page.cy - m_method->Margins().bottom;
+    const auto record = [this](RptMethod::List headerList, HENHMETAFILE& header, int& height,
+                               RptMethod::List footerList, HENHMETAFILE& footer, int& limit, int fallback) {
+        RptGrps& headers = m_method->Groups(headerList);
+        if (headers.GetSize() > 0) {
+            header = RecordTemplate(headers);
+            height = m_pen.y;
+        }
+        RptGrps& footers = m_method->Groups(footerList);
+        m_pen = CPoint(0, 0);
+        if (footers.GetSize() > 0) {
+            limit = footers.GetBoundingRect().top;
+            footer = RecordTemplate(footers);
+        } else {
+            limit = fallback;
+        }
+    };
+    record(RptMethod::Header, m_header, m_headerHeight, RptMethod::Footer, m_footer, m_bodyLimit, bottom);
+    record(RptMethod::FirstHeader, m_firstHeader, m_firstHeaderHeight, RptMethod::FirstFooter, m_firstFooter,
+           m_firstBodyLimit, bottom);
+    m_pen = CPoint(0, 0);
+    m_allowPageBreak = 1;
+}
+
+// ---- Output
+
+int RgRepGen::RenderPage(CDC* dc, int page, CRect&) {
+    if (page < 1 || page > NumPages() || !dc)
+        return 0;
+    HENHMETAFILE emf = m_pages[static_cast<size_t>(page - 1)];
+    CRect frame;
+    CSize size;
+    if (!GetEMFBounds(emf, frame, size))
+        return 0;
+    const CRect play(static_cast<int>(frame.left * kHundredthMmToThousandthInch),
+                     static_cast<int>(frame.top * kHundredthMmToThousandthInch),
+                     static_cast<int>(frame.right * kHundredthMmToThousandthInch),
+                     static_cast<int>(frame.bottom * kHundredthMmToThousandthInch));
+    RenderData data{page, NumPages(), this};
+    EnumEnhMetaFile(dc->GetSafeHdc(), emf, PageRenderRecordProc, &data, &play);
+    return 1;
+}
+
+unsigned RgRepGen::GetEMFBounds(HENHMETAFILE emf, CRect& frame, CSize& size) {
+    frame.SetRectEmpty();
+    size = CSize(0, 0);
+    if (!emf)
+        return 0;
+    ENHMETAHEADER header{};
+    if (!GetEnhMetaFileHeader(emf, sizeof header, &header)) {
+        ReportSystemError();
+        return 0;
+    }
+    frame = CRect(header.rclFrame.left, header.rclFrame.top, header.rclFrame.right, header.rclFrame.bottom);
+    frame.NormalizeRect();
+    size = CSize(static_cast<int>(frame.Width() * kHundredthMmToThousandthInch),
+                 static_cast<int>(frame.Height() * kHundredthMmToThousandthInch));
+    return 1;
+}
+
+void RgRepGen::ReportSystemError() {
+    CString text;
+    text.Format("error %u", static_cast<unsigned>(GetLastError()));
+    General(MsgBoard::Error, 16880, (LPCTSTR)text);
+}
+
+HENHMETAFILE RgRepGen::ResolvePgNum(int page) {
+    if (page < 1 || page > NumPages())
+        return nullptr;
+    if (HENHMETAFILE spliced = SplicePgNum(page))
+        return spliced;
+    CRect frame;
+    CSize size;
+    if (!GetEMFBounds(m_pages[static_cast<size_t>(page - 1)], frame, size))
+        return nullptr;
+    HDC hdc = CreateEnhMetaFile(m_reference, nullptr, &frame, "Zelvar Export");
+    if (!hdc) {
+        ReportSystemError();
+        return nullptr;
+    }
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowExtEx(hdc, size.cx, size.cy, nullptr);
+    SetViewportExtEx(hdc, GetDeviceCaps(hdc, HORZRES), GetDeviceCaps(hdc, VERTRES), nullptr);
+    CDC dc;
+    dc.Attach(hdc);
+    dc.m_bPrinting = TRUE;
+    CRect rect(0, 0, size.cx, size.cy);
+    RenderPage(&dc, page, rect);
+    dc.Detach();
+    HENHMETAFILE resolved = CloseEnhMetaFile(hdc);
+    if (!resolved)
+        ReportSystemError();
+    return resolved;
+}
+
+HENHMETAFILE RgRepGen::SplicePgNum(int page) {
+    HENHMETAFILE emf = m_pages[static_cast<size_t>(page - 1)];
+    const auto bytes = EnhMetaFileBytes(emf);
+    if (!bytes || bytes->empty())
+        return nullptr;
+    const std::vector<size_t> comments = PageNumberSplice::Comments(*bytes);
+    if (comments.empty())
+        return CopyEnhMetaFile(emf, nullptr);
+    const RECT frame = EmfReadHeader(bytes->data()).rclFrame;
+    HDC hdc = CreatePage(frame);
+    if (!hdc)
+        return nullptr;
+    // The page's frame on the page's own units: its records play one to one.
+    const auto thousandths = [](LONG hundredthsMm) { return static_cast<LONG>(std::lround(hundredthsMm / 2.54)); };
+    const RECT play{thousandths(frame.left), thousandths(frame.top), thousandths(frame.right),
+                    thousandths(frame.bottom)};
+    SpliceData data{{page, NumPages(), this}, comments.size()};
+    EnumEnhMetaFile(hdc, emf, SpliceRecordProc, &data, &play);
+    HENHMETAFILE drawn = CloseEnhMetaFile(hdc);
+    const auto recorded = drawn ? EnhMetaFileBytes(drawn) : nullptr;
+    if (drawn)
+        DeleteEnhMetaFile(drawn);
+    const auto drawings = PageNumberSplice::Drawings(recorded ? std::span<const BYTE>(*recorded)
+                                                              : std::span<const BYTE>(), comments.size());
+    if (!drawings)
+        return nullptr;
+    return AdoptEnhMetaFileBits(PageNumberSplice::Splice(*bytes, comments, *drawings));
+}
+
+int RgRepGen::EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char* delimiter, const char* lineEnd,
+                        const char* quote) {
+    ENHMETAHEADER header{};
+    if (!emf || !GetEnhMetaFileHeader(emf, sizeof header, &header) || header.szlMillimeters.cy <= 0)
+        return 0;
+    const int dpi = static_cast<int>(header.szlDevice.cy * 25.4 / header.szlMillimeters.cy);
+    const int lineHeight = dpi * 12 / 72;
+    if (lineHeight <= 0)
+        return 0;
+    const int first = lines.GetSize();
+    CStringArray page;
+    TextData data{lineHeight, delimiter ? delimiter : "", lineEnd ? lineEnd : "", quote ? quote : "", &page};
+    EnumEnhMetaFile(nullptr, emf, TextExtractRecordProc, &data, nullptr);
+    for (int i = 0; i < page.GetSize(); ++i) {
+        if (!page[i].IsEmpty())
+            page[i] += data.lineEnd;
+        lines.Add(page[i]);
+    }
+    (void)first;
+    return 0;
+}
+
+HGLOBAL RgRepGen::SendToClipboard(HENHMETAFILE const& emf) {
+    if (!emf)
+        return nullptr;
+    CStringArray rows;
+    EmfToText(emf, rows, "\t", "\r\n", "\"");
+    size_t size = 1;
+    for (int i = 0; i < rows.GetSize(); ++i)
+        size += static_cast<size_t>(rows[i].GetLength());
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
+    if (!block)
+        return nullptr;
+    // One text: the rows one after the other, a single zero at the end.
+    char* p = static_cast<char*>(GlobalLock(block));
+    for (int i = 0; i < rows.GetSize(); ++i) {
+        std::memcpy(p, (LPCTSTR)rows[i], static_cast<size_t>(rows[i].GetLength()));
+        p += rows[i].GetLength();
+    }
+    GlobalUnlock(block);
+    return block;
+}
+
+int RgRepGen::SendToFile(const char* path, FileType type, const char* delimiter, const char* lineEnd,
+                         const char* quote) {
+    if (NumPages() == 0 || !path || !*path)
+        return -1;
+    switch (type) {
+    case Text: return SendToAscii(path, delimiter, lineEnd, quote);
+    case Pdf: return SendToPDF(path);
+    case Emf: return SendToEMF(path);
+    default: return -2;
+    }
+}
+
+int RgRepGen::SendToAscii(const char* path, const char* delimiter, const char* lineEnd, const char* quote) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return 1;
+    int result = 0;
+    for (int page = 1; page <= NumPages(); ++page) {
+        HENHMETAFILE resolved = ResolvePgNum(page);
+        if (!resolved) {
+            result = 1;
+            continue;
+        }
+        CStringArray rows;
+        EmfToText(resolved, rows, delimiter, lineEnd, quote);
+        for (int i = 0; i < rows.GetSize(); ++i)
+            if (std::fwrite((LPCTSTR)rows[i], 1, static_cast<size_t>(rows[i].GetLength()), file) !=
+                static_cast<size_t>(rows[i].GetLength()))
+                result = 1;
+        if (!DeleteEnhMetaFile(resolved))
+            ReportSystemError();
+    }
+    if (std::fclose(file) != 0)
+        result = 1;
+    return result;
+}
+
+int RgRepGen::SendToPDF(const char* path) {
+    if (NumPages() == 0)
+        return 1;
+    HMODULE library = LoadLibrary(m_pdfLibrary);
+    if (!library)
+        return 1;
+    auto create = reinterpret_cast<CreateIPdfMetafileProc>(GetProcAddress(library, "CreateIPdfMetafile"));
+    auto dispose = reinterpret_cast<DeleteIPdfMetafileProc>(GetProcAddress(library, "DeleteIPdfMetafile"));
+    IPdfMetafile* writer = create && dispose ? create() : nullptr;
+    if (!writer) {
+        FreeLibrary(library);
+        return 1;
+    }
+    bool failed = false;
+    for (int page = 1; page <= NumPages() && !failed; ++page) {
+        HENHMETAFILE resolved = ResolvePgNum(page);
+        // A page that cannot be added fails the export: a PDF without it would be incomplete.
+        if (!resolved || !writer->AddPage(resolved, page)) {
+            AfxMessageBox("Error occured while generating the PDF file.", MB_OK);
+            failed = true;
+        }
+        if (resolved && !DeleteEnhMetaFile(resolved)) {
+            ReportSystemError();
+            failed = true;
+        }
+    }
+    if (!failed && !writer->Save(path))
+        failed = true;
+    dispose(writer);
+    FreeLibrary(library);
+    return failed ? 1 : 0;
+}
+
+int RgRepGen::SendToEMF(const char* path) {
+    CRect frame;
+    CSize size;
+    if (!GetEMFBounds(m_pages.front(), frame, size))
+        return 1;
+    const int count = NumPages();
+    const RECT whole{frame.left, frame.top, frame.right, frame.top + frame.Height() * count};
+    HDC hdc = CreateEnhMetaFile(m_reference, path, &whole, "Zelvar Export");
+    if (!hdc) {
+        ReportSystemError();
+        return 1;
+    }
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowExtEx(hdc, size.cx, size.cy * count, nullptr);
+    SetViewportExtEx(hdc, GetDeviceCaps(hdc, HORZRES), GetDeviceCaps(hdc, VERTRES) * count, nullptr);
+    CDC dc;
+    dc.Attach(hdc);
+    dc.m_bPrinting = TRUE;
+    for (int page = 1; page <= count; ++page) {
+        // Each page one page height further down.
+        SetWindowOrgEx(hdc, 0, -(page - 1) * size.cy, nullptr);
+        CRect rect(0, 0, size.cx, size.cy);
+        RenderPage(&dc, page, rect);
+    }
+    SetWindowOrgEx(hdc, 0, 0, nullptr);
+    dc.Detach();
+    HENHMETAFILE emf = CloseEnhMetaFile(hdc);
+    if (!emf || !DeleteEnhMetaFile(emf)) {
+        ReportSystemError();
+        return 1;
+    }
+    return 0;
+}

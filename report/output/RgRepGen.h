@@ -1,0 +1,55 @@
+// RgRepGen: generates a report method into page metafiles, one per page, with the page
+// headers and footers, and gets the pages out: played into a device context with their page
+// numbers, as text, on the clipboard, as PDF through the PDF writer library, or as one
+// combined metafile.
+#pragma once
+
+#include "report/engine/RgAssist.h"
+
+class RgRepGen : public RgAssist {
+    DECLARE_DYNCREATE(RgRepGen)
+public:
+    enum FileType { Text = 1, Pdf = 2, Emf = 3 };
+    enum { Empty = -1, NoIds = -2 };
+    static constexpr const char* PdfLibrary = "ZvrPdf.dll";
+
+    RgRepGen() = default;
+
+    // 0 when pages were made, Empty for an empty method, NoIds when the id checks left none.
+    int GenerateReport(RptMethod* method);
+
+    // Plays page `page` (1-based) into the DC at its own frame, its page numbers drawn; 0 for
+    // a page out of range.
+    int RenderPage(CDC* dc, int page, CRect& rect);
+    // A new metafile of page `page` with its page numbers drawn; null when out of range. The
+    // caller deletes it.
+    HENHMETAFILE ResolvePgNum(int page);
+    // The frame (0.01 mm) and the size (thousandths of an inch); 0 on failure.
+    unsigned GetEMFBounds(HENHMETAFILE emf, CRect& frame, CSize& size);
+    // Appends the text of the metafile, one row per text line (12 points of the reference
+    // device); returns 0.
+    int EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char* delimiter, const char* lineEnd,
+                  const char* quote);
+    // The text of a page for the clipboard: tab-separated, quoted, rows ended by CR LF.
+    HGLOBAL SendToClipboard(HENHMETAFILE const& emf);
+    // -1 without pages or path, -2 for an unknown type; else 0 on success, 1 on failure.
+    int SendToFile(const char* path, FileType type, const char* delimiter = "\t", const char* lineEnd = "\r\n",
+                   const char* quote = "\"");
+
+protected:
+    // The PDF writer library, by name.
+    CString m_pdfLibrary{PdfLibrary};
+
+private:
+    void InitForRpt();
+    void InitHeadFoot();
+    // Records a header or footer list; the closed template, or null.
+    HENHMETAFILE RecordTemplate(RptGrps& groups);
+    // The page with its page numbers spliced into a copy of its records; null when they cannot be,
+    // and ResolvePgNum records the page again.
+    HENHMETAFILE SplicePgNum(int page);
+    int SendToAscii(const char* path, const char* delimiter, const char* lineEnd, const char* quote);
+    int SendToPDF(const char* path);
+    int SendToEMF(const char* path);
+    void ReportSystemError();
+};

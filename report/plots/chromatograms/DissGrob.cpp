@@ -1,0 +1,363 @@
+#include "report/plots/chromatograms/DissGrob.h"
+
+#include "graphics/drawing/MDC.h"
+#include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
+#include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/RowArray.h"
+#include "report/engine/RgAssist.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr UINT kBath = 28769, kVessel = 28770, kTime = 28771, kAmount = 30818, kPct = 30819, kResultId = 30566,
+               kName = 30623;
+constexpr double kMargin = 0.2;  // of the data's own size, on each automatic side
+constexpr int kLabelGap = 50;    // logical units from the labelled point
+constexpr int kPumpEvery = 20;   // rows between two looks at the message queue
+
+// The extent of a series with no data at all, for each automatic side.
+constexpr double kDefaultLeft = 0.0, kDefaultTop = 100.0, kDefaultRight = 60.0, kDefaultBottom = 0.0;
+
+// The top-left corner of a label whose anchor is `p`, beside it in the plot's rotation.
+CPoint LabelCorner(CPoint p, int height, int rotation) {
+    const int half = static_cast<int>(0.5 * height);
+    switch (rotation) {
+    case 0: return CPoint(p.x + half, p.y - kLabelGap);
+    case 1: return CPoint(p.x - kLabelGap, p.y - half);
+    case 2: return CPoint(p.x - half, p.y + kLabelGap);
+    case 3: return CPoint(p.x + kLabelGap, p.y + half);
+    default: return p;
+    }
+}
+
+void DrawLabel(CDC* dc, CPoint anchor, const CString& text, int rotation) {
+    const CSize extent = dc->GetTextExtent(text);
+    const CPoint corner = LabelCorner(anchor, extent.cy, rotation);
+    dc->TextOut(corner.x, corner.y, text);
+}
+
+bool Inside(const FRect& world, double x, double y) {
+    return world.left <= x && x <= world.right && world.bottom <= y && y <= world.top;
+}
+
+} // namespace
+
+// The values of one axis over the series' rows.
+struct DissGrob::Span {
+    double lo = Missing, hi = Missing;
+    bool found = false;
+};
+
+DissGrob::DissGrob(RowArray* rows, RgAssist* assist, FieldDefPtrs fields) : m_rows(rows), m_assist(assist) {
+    CloneFields(fields);
+}
+
+DissGrob::DissGrob(const DissGrob& other)
+    : Grob(other), m_rows(other.m_rows), m_assist(other.m_assist), m_vessel(other.m_vessel), m_bath(other.m_bath) {
+    CloneFields(other.m_fields);
+    for (int b = 0; b < 2; ++b) {
+        m_specTime[b] = other.m_specTime[b];
+        m_specPct[b] = other.m_specPct[b];
+        m_finalPoint[b] = other.m_finalPoint[b];
+        m_bathFound[b] = other.m_bathFound[b];
+        m_claimed[b] = other.m_claimed[b];
+    }
+}
+
+DissGrob& DissGrob::operator=(const DissGrob& other) {
+    if (this != &other) {
+        DissGrob copy(other);
+        Grob::operator=(copy);
+        m_rows = copy.m_rows;
+        m_assist = copy.m_assist;
+        m_vessel = copy.m_vessel;
+        m_bath = copy.m_bath;
+        CloneFields(copy.m_fields);
+        for (int b = 0; b < 2; ++b) {
+            m_specTime[b] = copy.m_specTime[b];
+            m_specPct[b] = copy.m_specPct[b];
+            m_finalPoint[b] = copy.m_finalPoint[b];
+            m_bathFound[b] = copy.m_bathFound[b];
+            m_claimed[b] = copy.m_claimed[b];
+        }
+    }
+    return *this;
+}
+
+void DissGrob::CloneFields(const FieldDefPtrs& fields) {
+    m_fields.DeleteAll();
+    for (int i = 0; i < fields.GetSize(); ++i)
+        m_fields.Add(fields.GetAt(i)->Clone());
+}
+
+const FieldDef* DissGrob::Field(UINT id) const {
+    int at = -1;
+    return m_fields.FindById(id, at) ? m_fields.GetAt(at) : nullptr;
+}
+
+double DissGrob::Value(UINT id, const void* row) const {
+    const FieldDef* field = Field(id);
+    double v = Missing;
+    if (field && row && !field->IsNull(row))
+        field->Get(row, v);
+    return v;
+}
+
+void DissGrob::Pump(int i) const {
+    if (m_assist && i % kPumpEvery == 0)
+        m_assist->PeekAndPump();
+}
+
+void DissGrob::LoadBathInfo() {
+    const FieldDef* resultId = Field(kResultId);
+    if (!m_rows || m_rows->GetSize() == 0 || !resultId)
+        return;
+    int id = 0;
+    resultId->Get(m_rows->GetAt(0), id);
+    if (id == 0)
+        return;
+    std::unique_ptr<Method> method(Method::FetchPoly(Result::GetSampleSetMethodId(static_cast<UINT>(id)), 0));
+    const auto* setMethod = dynamic_cast<const SampleSetMethod*>(method.get());
+    if (!setMethod)
+        return;
+    CString name;
+    if (const FieldDef* field = Field(kName))
+        field->Get(m_rows->GetAt(0), name);
+    if (name.IsEmpty())
+        return;
+    for (int b = 0; b < 2; ++b) {
+        const DissolutionBath& bath = setMethod->m_baths[b];
+        if (!bath.m_present)
+            continue;
+        for (const DissolutionComponent& row : bath.m_rows) {
+            if (row.m_name != name)
+                continue;
+            m_specTime[b] = row.m_specTime;
+            m_specPct[b] = row.m_specPct;
+            m_claimed[b] = row.m_claimed;
+            m_bathFound[b] = 1;
+            m_finalPoint[b] = bath.m_finalPoint;
+            break;
+        }
+    }
+}
+
+double DissGrob::SpecY(int b, int percent) const {
+    if (percent)
+        return m_specPct[b];
+    if (m_specPct[b] == Missing || m_claimed[b] == Missing)
+        return Missing;
+    return m_specPct[b] * m_claimed[b] * 0.01;
+}
+
+DissGrob::Span DissGrob::Range(bool x, int yPercent, int spec) const {
+    Span s;
+    const UINT id = x ? kTime : yPercent ? kPct : kAmount;
+    auto widen = [&](double v, bool data) {
+        if (data && !s.found) {
+            s.lo = s.hi = v;
+            s.found = true;
+            return;
+        }
+        if (v <= s.lo)
+            s.lo = v;
+        if (v >= s.hi)
+            s.hi = v;
+    };
+    for (int i = 0; i < m_rows->GetSize(); ++i) {
+        Pump(i);
+        const double v = Value(id, m_rows->GetAt(i));
+        if (v != Missing)
+            widen(v, true);
+    }
+    if (spec)
+        for (int b = 0; b < 2; ++b)
+            if (const double v = x ? m_specTime[b] : SpecY(b, yPercent); v != Missing)
+                widen(v, false);
+    return s;
+}
+
+namespace {
+
+// One axis of the extent: `lo` and `hi` are left and right, or bottom and top. Margins go
+// outwards whatever the sign of the data.
+void FillAxis(double& lo, double& hi, double givenLo, double givenHi, double min, double max, bool found) {
+    const double below = min - kMargin * std::fabs(min), above = max + kMargin * std::fabs(max);
+    if (givenHi == DissGrob::Missing && found) {
+        hi = above;
+        if (givenLo != DissGrob::Missing && givenLo > hi)
+            lo = below;
+    }
+    if (givenLo == DissGrob::Missing && found) {
+        lo = below;
+        if (givenHi != DissGrob::Missing && givenHi < lo)
+            hi = above;
+    }
+    if (hi == lo && lo != DissGrob::Missing) {
+        hi += 1.0;
+        lo -= 1.0;
+    }
+    if (hi == 0.0)
+        hi = 0.5;
+    if (lo == 0.0)
+        lo = -0.5;
+}
+
+} // namespace
+
+FRect DissGrob::GetMinMax(DrawDef2D* def, FRect limits) {
+    FRect r = limits;
+    const auto* dissDef = dynamic_cast<const DefDissolutionPlot*>(def);
+    if (!m_rows || m_rows->GetSize() == 0 || m_fields.GetSize() == 0 || !dissDef) {
+        if (r.left == Missing)
+            r.left = kDefaultLeft;
+        if (r.top == Missing)
+            r.top = kDefaultTop;
+        if (r.right == Missing)
+            r.right = kDefaultRight;
+        if (r.bottom == Missing)
+            r.bottom = kDefaultBottom;
+        m_extent = r;
+        return r;
+    }
+    if (r.left == Missing || r.right == Missing) {
+        const Span x = Range(true, dissDef->m_yMode, dissDef->m_spec);
+        FillAxis(r.left, r.right, limits.left, limits.right, x.lo, x.hi, x.found);
+    }
+    if (r.top == Missing || r.bottom == Missing) {
+        const Span y = Range(false, dissDef->m_yMode, dissDef->m_spec);
+        FillAxis(r.bottom, r.top, limits.bottom, limits.top, y.lo, y.hi, y.found);
+    }
+    if (r.top == Missing && r.bottom == Missing) {
+        r.bottom = 0.0;
+        r.top = 1.0;
+    }
+    m_extent = r;
+    return r;
+}
+
+void DissGrob::Draw(MDC* dc, DrawDef2D* def, int) {
+    auto* dissDef = dynamic_cast<DefDissolutionPlot*>(def);
+    CDC* cdc = dc ? dc->GetDC() : nullptr;
+    if (!dissDef || !cdc || !m_rows)
+        return;
+    const int rotation = dissDef->m_rotation;
+    LOGFONT specFont{}, finalFont{};
+    dissDef->GetLogFont(cdc, specFont, DefDissolutionPlot::FontSpecLabel);
+    dissDef->GetLogFont(cdc, finalFont, DefDissolutionPlot::FontFinalLabel);
+    for (LOGFONT* lf : {&specFont, &finalFont})
+        lf->lfEscapement = lf->lfOrientation = (rotation >= 0 && rotation <= 3 ? rotation : 0) * 900;
+    // Markers take the series colour from brushes of their own; the definition keeps its brushes.
+    const LOGPEN& seriesLook = dissDef->Pen(m_penNumber);
+    LOGBRUSH markerLook = dissDef->m_markerBrush, finalLook = dissDef->m_finalBrush;
+    markerLook.lbColor = finalLook.lbColor = seriesLook.lopnColor;
+    CPen seriesPen, specPen;
+    seriesPen.CreatePenIndirect(&seriesLook);
+    specPen.CreatePenIndirect(&dissDef->m_specPen);
+    CBrush markerBrush, specBrush, finalBrush;
+    markerBrush.CreateBrushIndirect(&markerLook);
+    specBrush.CreateBrushIndirect(&dissDef->m_specBrush);
+    finalBrush.CreateBrushIndirect(&finalLook);
+    CFont specText, finalText;
+    specText.CreateFontIndirect(&specFont);
+    finalText.CreateFontIndirect(&finalFont);
+
+    CPen* oldPen = cdc->SelectObject(&seriesPen);
+    CFont* oldFont = cdc->SelectObject(&finalText);
+    CBrush* oldBrush = cdc->SelectObject(&markerBrush);
+    const COLORREF oldColor = cdc->SetTextColor(dissDef->m_finalTextColor);
+    const UINT oldAlign = cdc->SetTextAlign(0);
+
+    const FRect world = dc->GetBoundingWP();
+    const int percent = dissDef->m_yMode;
+    const FieldDef* bathField = Field(kBath);
+    const FieldDef* vesselField = Field(kVessel);
+    auto bathOf = [&](int i) {
+        CString text;
+        if (bathField)
+            bathField->Get(m_rows->GetAt(i), text);
+        return text;
+    };
+    auto vesselOf = [&](int i) {
+        int v = 0;
+        if (vesselField)
+            vesselField->Get(m_rows->GetAt(i), v);
+        return v;
+    };
+    const int last = m_rows->GetSize() - 1;
+    // The series ends at its own last row: rows of other series between its rows neither
+    // break its line nor end it early.
+    int seriesEnd = -1;
+    for (int i = last; i >= 0 && seriesEnd < 0; --i)
+        if (bathOf(i) == m_bath && vesselOf(i) == m_vessel)
+            seriesEnd = i;
+    const int specBath = m_bath == "A" ? BathA : BathB;
+    bool finalState = false, first = true;
+    double prevX = Missing, prevY = Missing;
+    for (int i = 0; i <= last; ++i) {
+        const CString bath = bathOf(i);
+        if (dissDef->m_finalPoint && ((bath == "A" && m_finalPoint[BathA]) || (bath == "B" && m_finalPoint[BathB])))
+            finalState = true;
+        if (bath != m_bath || vesselOf(i) != m_vessel)
+            continue;
+        const bool ends = i == seriesEnd;
+        Pump(i);
+        cdc->SelectObject(&seriesPen);
+        const void* row = m_rows->GetAt(i);
+        const double x = Value(kTime, row), y = Value(percent ? kPct : kAmount, row);
+        const bool finalHere = finalState && ends;
+        if (x != Missing && y != Missing) {
+            if (Inside(world, x, y)) {
+                const CPoint c = dc->WPtoLP(FPoint(x, y));
+                if (finalHere) {
+                    cdc->SelectObject(&finalBrush);
+                    const int half = dissDef->m_finalMarkerSize / 2;
+                    cdc->RoundRect(c.x - half, c.y - half, c.x + half, c.y + half, 1, 1);
+                } else if (dissDef->m_markers) {
+                    cdc->SelectObject(&markerBrush);
+                    const int half = dissDef->m_markerSize / 2;
+                    cdc->Ellipse(c.x - half, c.y - half, c.x + half, c.y + half);
+                }
+            }
+            if (dissDef->m_lines && !first && prevX != Missing && prevY != Missing && prevX >= world.left &&
+                x <= world.right && !finalHere) {
+                dc->MoveTo(prevX, prevY);
+                dc->LineTo(x, y);
+            }
+        }
+        const bool labelled = dissDef->m_overlay == DefDissolutionPlot::OverlayOnce ? i == last : ends;
+        if (finalState && labelled && world.left <= x && x <= world.right) {
+            cdc->SelectObject(&finalText);
+            cdc->SetTextColor(dissDef->m_finalTextColor);
+            CString text;
+            text.LoadString(16151);
+            DrawLabel(cdc, dc->WPtoLP(FPoint(x, y)), text, rotation);
+        }
+        const double t = m_specTime[specBath], v = SpecY(specBath, percent);
+        if (dissDef->m_spec && labelled && t != Missing && v != Missing) {
+            cdc->SelectObject(&specBrush);
+            cdc->SelectObject(&specPen);
+            const CPoint c = dc->WPtoLP(FPoint(t, v));
+            if (Inside(world, t, v)) {
+                const int half = dissDef->m_specMarkerSize / 2;
+                cdc->Ellipse(c.x - half, c.y - half, c.x + half, c.y + half);
+            }
+            cdc->SelectObject(&specText);
+            cdc->SetTextColor(dissDef->m_specTextColor);
+            CString text;
+            text.Format(16138, t, v);
+            DrawLabel(cdc, c, text, rotation);
+        }
+        first = false;
+        prevX = x;
+        prevY = y;
+    }
+    cdc->SelectObject(oldPen);
+    cdc->SelectObject(oldFont);
+    cdc->SelectObject(oldBrush);
+    cdc->SetTextAlign(oldAlign);
+    cdc->SetTextColor(oldColor);
+}

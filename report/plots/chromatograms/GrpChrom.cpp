@@ -1,0 +1,295 @@
+#include "report/plots/chromatograms/GrpChrom.h"
+
+#include "graphics/chromatograms/ChromDrawable.h"
+#include "graphics/chromatograms/GrChrom.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptMethod.h"
+
+IMPLEMENT_SERIAL(GrpChrom, RptGrp, 1)
+
+namespace {
+
+constexpr int kFirstPen = 8;
+constexpr int kLastPen = 15;
+constexpr int kMinBand = 250;
+
+// A made-up chromatogram for the layout's preview.
+class PreviewChrom : public Chrom2DFake {
+public:
+    explicit PreviewChrom(float scale) { ACFill(scale); }
+};
+
+} // namespace
+
+GrpChrom::GrpChrom(DrawDef* def) : RptGrpOf(def) {
+    m_span.SetRectEmpty();
+}
+
+GrpChrom::GrpChrom(const GrpChrom& other) : RptGrpOf(other) {
+    m_span.SetRectEmpty();
+    ResetData();
+}
+
+GrpChrom::~GrpChrom() {
+    ResetData();
+}
+
+void GrpChrom::ResetData() {
+    if (m_ownsResults) {
+        // A partner follows its result and is deleted with it.
+        for (int i = 0; i < m_results.GetSize(); ++i)
+            if (auto* gpcv = dynamic_cast<ResultGPCV*>(m_results.GetAt(i));
+                gpcv && i + 1 < m_results.GetSize() && m_results.GetAt(i + 1) == gpcv->GetPartner())
+                m_results.RemoveAt(i + 1);
+        for (int i = 0; i < m_results.GetSize(); ++i)
+            delete m_results.GetAt(i);
+    }
+    if (m_ownsChroms) {
+        for (int i = 0; i < m_chroms.GetSize(); ++i)
+            delete m_chroms.GetAt(i);
+    }
+    m_results.RemoveAll();
+    m_chroms.RemoveAll();
+    m_legends.DeleteAll();
+    m_index = 0;
+    m_ownsResults = m_ownsChroms = m_preview = 0;
+    m_span.SetRectEmpty();
+}
+
+int GrpChrom::TotalProgressTicks() {
+    const bool overlay = dynamic_cast<DefChrom*>(m_def) && static_cast<DefChrom*>(m_def)->m_overlay;
+    if (m_assist && m_assist->m_object) {
+        const auto* objects = dynamic_cast<CObArray*>(m_assist->m_object);
+        return overlay ? 2 : (objects ? objects->GetSize() : 1) + 1;
+    }
+    const int n = m_assist ? m_assist->m_ids.GetSize() : 0;
+    if (n == 0)
+        return 1;
+    const int cls = m_assist->m_dbClass;
+    if (cls != DbChromatogram && cls != DbResult)
+        return n;
+    return overlay ? n + 1 : 2 * n;
+}
+
+void GrpChrom::Failed(UINT id, unsigned object) {
+    if (!m_assist)
+        return;
+    if (id == 16636)
+        m_assist->General(MsgBoard::Error, id);
+    else
+        m_assist->General(MsgBoard::Error, id, object);
+    LogWhere();
+}
+
+void GrpChrom::LoadData(int progress) {
+    if (m_chroms.GetSize() > 0 || !m_assist)
+        return;
+    auto* def = dynamic_cast<DrawDef2D*>(m_def);
+    if (auto* objects = dynamic_cast<CObArray*>(m_assist->m_object); objects && objects->GetSize() > 0) {
+        for (int i = 0; i < objects->GetSize(); ++i) {
+            CObject* object = objects->GetAt(i);
+            if (auto* chrom = dynamic_cast<Chrom2D*>(object)) {
+                m_chroms.Add(chrom);
+                m_legends.Add(m_assist->LoadLegendLine(0, 0, def));
+            } else if (auto* result = dynamic_cast<Result*>(object)) {
+                // An explicit result brings its chromatogram in the run's object list after it.
+                Chrom2D* chrom = i + 1 < objects->GetSize() ? dynamic_cast<Chrom2D*>(objects->GetAt(i + 1)) : nullptr;
+                if (!chrom) {
+                    Failed(16628, result->m_id);
+                    continue;
+                }
+                m_legends.Add(m_assist->LoadLegendLine(0, 0, def));
+                m_results.Add(result);
+                m_chroms.Add(chrom);
+                ++i;
+            }
+        }
+        if (progress)
+            m_assist->IncGrpBar(1);
+        return;
+    }
+    if (m_assist->m_ids.GetSize() == 0) {
+        for (float scale : {1.0f, 1.25f, 1.5f}) {
+            m_chroms.Add(new PreviewChrom(scale));
+            m_legends.Add(m_assist->LoadLegendLine(0, 0, def));
+        }
+        m_ownsResults = m_ownsChroms = m_preview = 1;
+        return;
+    }
+    LoadIds(progress);
+}
+
+void GrpChrom::LoadIds(int progress) {
+    auto* def = dynamic_cast<DrawDef2D*>(m_def);
+    Ids ordered;
+    OrderIds(m_assist->m_ids, m_assist->m_dbClass, ordered);
+    const int cls = m_assist->m_dbClass;
+    if (cls != DbChromatogram && cls != DbResult)
+        return;
+    m_ownsResults = m_ownsChroms = 1;
+    for (int i = 0; i < ordered.GetSize() && m_assist->OkToContinue(); ++i) {
+        const UINT id = ordered[i];
+        if (progress)
+            m_assist->IncGrpBar(1);
+        if (cls == DbChromatogram) {
+            ChromDB* fetched = ChromDB::FetchPoly(id);
+            if (!fetched) {
+                Failed(16634, id);
+            } else if (!fetched->IsKindOf(RUNTIME_CLASS(Chrom2D))) {
+                Failed(16636, id);
+                delete fetched;
+            } else {
+                m_legends.Add(m_assist->LoadLegendLine(id, DbChromatogram, def));
+                m_chroms.Add(fetched);
+            }
+            continue;
+        }
+        Result* result = Result::FetchPoly(id);
+        std::unique_ptr<ChromDB> chrom(result ? ChromDB::FetchPoly(result->m_chromId) : nullptr);
+        if (!result) {
+            Failed(16630, id);
+        } else if (!chrom || !chrom->IsKindOf(RUNTIME_CLASS(Chrom2D))) {
+            Failed(16632, id);
+            delete result;
+        } else {
+            m_legends.Add(m_assist->LoadLegendLine(id, DbResult, def));
+            m_chroms.Add(chrom.release());
+            m_results.Add(result);
+            if (auto* gpcv = dynamic_cast<ResultGPCV*>(result))
+                AddPartner(*gpcv, def);
+        }
+    }
+}
+
+void GrpChrom::AddPartner(ResultGPCV& result, DrawDef2D* def) {
+    Result* partner = result.GetPartner();
+    std::unique_ptr<ChromDB> chrom(partner ? ChromDB::FetchPoly(partner->m_chromId) : nullptr);
+    if (!partner || !chrom || !chrom->IsKindOf(RUNTIME_CLASS(Chrom2D))) {
+        m_assist->General(MsgBoard::Error, partner ? 16105u : 16109u, result.m_id);
+        m_assist->General(MsgBoard::Error, partner ? 16107u : 16111u, m_def ? (LPCTSTR)m_def->m_name : "",
+                          m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
+        return;
+    }
+    m_legends.Add(m_assist->LoadLegendLine(partner->m_id, DbResult, def));
+    m_chroms.Add(chrom.release());
+    m_results.Add(partner);
+}
+
+CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
+    if (WantsPlaceholder(dc))
+        return RptGrp::Draw(dc, def);
+    auto* chromDef = dynamic_cast<DefChrom*>(m_def);
+    if (!chromDef || !m_assist)
+        return RptGrp::Draw(dc, def);
+    ResetIfChanged();
+    if (m_chroms.GetSize() == 0)
+        LoadData(0);
+    CRect rect = GetBoundingRect();
+    const int bottom = rect.bottom;
+    ChromDrawable plot(chromDef);
+    plot.SubtractFeature(0x11200);
+    plot.SetDrawDef(chromDef, 0);
+    plot.m_clipRect = m_span;
+    LegendLines legends(0);
+    const bool haveResults = m_results.GetSize() == m_chroms.GetSize() && m_results.GetSize() > 0;
+    auto add = [&](int i, int pen) {
+        auto* chrom = static_cast<Chrom2D*>(m_chroms.GetAt(i));
+        auto* grob = new GrChrom;
+        grob->m_penNumber = pen;
+        grob->m_forceTickMarks = !chromDef->m_overlay || i == 0 || !chromDef->m_firstOnlyTicks;
+        grob->SetChrom(chrom);
+        if (haveResults)
+            grob->SetPeaks(&static_cast<Result*>(m_results.GetAt(i))->m_peaks);
+        plot.AddGrob(grob);
+        if (LegendLine* line = i < m_legends.GetSize() ? m_legends[i] : nullptr) {
+            line->m_pen = pen;
+            legends.Add(line);
+        }
+        if (i == 0 || !chromDef->m_overlay) {
+            plot.SetChrom2D(chrom);
+            plot.m_leftTitle = chrom->m_label;
+        }
+    };
+    if (!chromDef->m_overlay) {
+        if (m_index < m_chroms.GetSize())
+            add(m_index, kFirstPen);
+    } else {
+        for (int i = 0, pen = kFirstPen; i < m_chroms.GetSize(); ++i) {
+            add(i, pen);
+            pen = pen == kLastPen ? kFirstPen : pen + 1;
+        }
+    }
+    dc = m_assist->DrawTitle(dc, rect, chromDef);
+    dc = m_assist->DrawLegend(dc, rect, chromDef, legends);
+    plot.SetBoundingRect(rect, dc);
+    dc = plot.Draw(dc);
+    return EndDraw(dc, bottom);
+}
+
+CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
+    if (!m_assist || !m_assist->OkToContinue())
+        return dc;
+    auto* chromDef = dynamic_cast<DefChrom*>(m_def);
+    if (!chromDef)
+        return dc;
+    CString text;
+    text.LoadString(16623);
+    m_assist->SetGrpAction(text);
+    m_assist->IncGrpBar(1);
+    ResetIfChanged();
+    LoadData(1);
+    if (m_preview || !m_assist->OkToContinue())
+        return dc;
+    const CPoint saved = m_origin;
+    if (!chromDef->m_overlay) {
+        for (m_index = 0; m_index < m_chroms.GetSize() && dc && m_assist->OkToContinue(); ++m_index) {
+            text.Format(16627, m_index + 1, m_chroms.GetSize());
+            m_assist->SetGrpAction(text);
+            dc = SpanAndDraw(dc, chromDef, m_origin);
+            m_assist->IncGrpBar(1);
+        }
+        m_index = 0;
+    } else {
+        text.LoadString(16625);
+        m_assist->SetGrpAction(text);
+        dc = SpanAndDraw(dc, chromDef, m_origin);
+        m_assist->IncGrpBar(1);
+    }
+    m_origin = saved;
+    return dc;
+}
+
+CDC* GrpChrom::SpanAndDraw(CDC* dc, DefChrom* def, CPoint& origin) {
+    CRect r = GetBoundingRect();
+    if (r.bottom <= m_assist->GetMaxY() || r.Height() <= m_assist->UsableHeight() - kMinBand) {
+        CPoint start = origin;
+        return DrawAndMove(dc, def, start);
+    }
+    m_span = r;
+    while (dc && m_span.top < r.bottom) {
+        m_span.bottom = std::max(std::min(m_assist->GetMaxY(), static_cast<int>(r.bottom)),
+                                 static_cast<int>(m_span.top) + kMinBand);
+        dc->SelectClipRgn(nullptr);
+        dc->IntersectClipRect(&m_span);
+        dc = Draw(dc, def);
+        const int band = m_span.Height();
+        if (m_assist->AllowPageBreak() && r.bottom > m_assist->GetMaxY()) {
+            dc = m_assist->StartNewPage(dc->GetSafeHdc());
+            m_origin.y -= band;
+            r = GetBoundingRect();
+            m_span.top = m_assist->m_pen.y;
+        } else {
+            m_origin.y -= band;
+            r = GetBoundingRect();
+        }
+    }
+    if (dc)
+        dc->SelectClipRgn(nullptr);
+    m_span.SetRectEmpty();
+    return dc;
+}

@@ -1,0 +1,55 @@
+// GrpChrom: chromatograms on a report page, one plot per chromatogram or all of them overlaid,
+// each with its integrated peaks when it comes from a result. A plot taller than the page is
+// split over pages in bands.
+#pragma once
+
+#include "platform/framework/types/MObArray.h"
+#include "report/engine/RptGrpOf.h"
+#include "report/engine/RptRecords.h"
+
+class DefChrom;
+class DrawDef2D;
+class ResultGPCV;
+
+class GrpChrom : public RptGrpOf<GrpChrom> {
+    DECLARE_SERIAL(GrpChrom)
+public:
+    explicit GrpChrom(DrawDef* def = nullptr);
+    GrpChrom(const GrpChrom& other);
+    ~GrpChrom() override;
+    GrpChrom& operator=(const GrpChrom& other) {
+        RptGrp::operator=(other);
+        return *this;
+    }
+    using RptGrpOf::operator=;
+
+    void ResetData() override;
+    int TotalProgressTicks() override;
+    CDC* Print(CDC* dc, DrawDef* def) override;
+    CDC* Draw(CDC* dc, DrawDef* def) override;
+    using RptGrp::Draw;
+
+    int NumChroms() const { return m_chroms.GetSize(); }
+    const LegendLines& Legends() const { return m_legends; }
+    int IsPreview() const { return m_preview; }
+
+protected:
+    void LoadData(int progress);
+    CDC* SpanAndDraw(CDC* dc, DefChrom* def, CPoint& origin);
+
+private:
+    void LoadIds(int progress);
+    void Failed(UINT id, unsigned object);
+    // The partner of a viscometry result, right after it; a partner that cannot be shown is
+    // logged.
+    void AddPartner(ResultGPCV& result, DrawDef2D* def);
+
+    MObArray m_chroms{0};
+    MObArray m_results{0};
+    LegendLines m_legends;
+    CRect m_span;
+    int m_index = 0;
+    int m_ownsResults = 0;
+    int m_ownsChroms = 0;
+    int m_preview = 0;
+};

@@ -1,0 +1,305 @@
+#include "report/plots/spectra/GrpSpectraPlot.h"
+
+#include "graphics/spectra/GrPdaSpectrum.h"
+#include "graphics/spectra/GrTmdSpectrum.h"
+#include "graphics/spectra/SRDrawable.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/storage/Viewer.h"
+#include "platform/framework/database/ProjectBase.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "report/engine/RgAssist.h"
+#include "report/engine/RptMethod.h"
+
+#include <climits>
+
+IMPLEMENT_SERIAL(GrpSpectraPlot, RptGrp, 1)
+
+namespace {
+
+constexpr int kFirstPen = 6;
+constexpr int kPenCount = 8;
+constexpr UINT kKeyId = 1, kKeyDated = 2;
+
+bool IsMass(const Spectrum* s) {
+    return s && s->IsKindOf(RUNTIME_CLASS(MSSpectrum));
+}
+
+// The y and x axis titles of a spectrum's kind.
+void AxisTitles(const Spectrum* s, CString& left, CString& bottom) {
+    left.LoadString(IsMass(s) ? 16032 : 16434);
+    bottom.LoadString(IsMass(s) ? 16036 : 16851);
+}
+
+} // namespace
+
+GrpSpectraPlot::GrpSpectraPlot(DrawDef* def) : RptGrpOf(def) {}
+
+GrpSpectraPlot::GrpSpectraPlot(const GrpSpectraPlot& other) : RptGrpOf(other) {
+    m_display.SetOwnsElements(1);
+    ResetData();
+}
+
+GrpSpectraPlot::~GrpSpectraPlot() {
+    ResetData();
+}
+
+Spectrum* GrpSpectraPlot::GetSpectrum(int i) const {
+    return static_cast<Spectrum*>(m_spectra.GetAt(i));
+}
+
+void GrpSpectraPlot::ResetData() {
+    if (m_ownsSpectra)
+        for (int i = 0; i < m_spectra.GetSize(); ++i)
+            delete m_spectra.GetAt(i);
+    m_spectra.RemoveAll();
+    m_rows.DeleteAll();
+    m_query.DeleteAll();
+    if (m_display.OwnsElements())
+        m_display.DeleteAll();
+    else
+        m_display.RemoveAll();
+    m_ids.Clear();
+    m_count = -1;
+    m_index = 0;
+    m_dataClass = DbUVLibSpectrum;
+    m_ownsSpectra = 1;
+}
+
+int GrpSpectraPlot::TotalProgressTicks() {
+    const auto* def = dynamic_cast<DefSpectraPlot*>(m_def);
+    const int n = GetNumObjs();
+    return (m_spectra.GetSize() == 0 ? n + 2 : 2) + (def && !def->m_overlay ? n : 0);
+}
+
+int GrpSpectraPlot::GetNumObjs() {
+    if (!m_assist)
+        return 0;
+    m_assist->PeekAndPump();
+    if (m_count != -1)
+        return m_count;
+    switch (GetDataType()) {
+    case ExplicitObject: return m_count = 0;
+    case NoData: return m_count = 1;
+    case IdList: break;
+    }
+    const int cls = m_assist->m_dbClass;
+    m_ids.Clear();
+    if (cls == DbLibrary) {
+        Ids libraries;
+        OrderIds(m_assist->m_ids, DbLibrary, libraries);
+        if (const int last = m_ids.TakeLibraries(libraries))
+            m_dataClass = last;
+    } else if (cls == DbUVLibSpectrum || cls == DbMSLibSpectrum) {
+        IdentDates ordered;
+        OrderIds(m_assist->m_identDates, cls, ordered);
+        m_ids.Take(cls, ordered);
+        m_dataClass = cls;
+    }
+    return m_count = m_ids.GetSize();
+}
+
+// A library spectrum is fetched from the table of its own class: a UV and a mass spectrum may
+// share an id and date.
+void GrpSpectraPlot::LoadData(int progress) {
+    if (m_spectra.GetSize() > 0 || !m_assist)
+        return;
+    switch (GetDataType()) {
+    case ExplicitObject: {
+        if (auto* objects = dynamic_cast<CObArray*>(m_assist->m_object))
+            for (int i = 0; i < objects->GetSize(); ++i)
+                m_spectra.Add(objects->GetAt(i));
+        else if (dynamic_cast<Spectrum*>(m_assist->m_object))
+            m_spectra.Add(m_assist->m_object);
+        m_ownsSpectra = 0;
+        if (progress)
+            m_assist->IncGrpBar(1);
+        return;
+    }
+    case NoData:
+        ResetData();
+        m_count = 1;
+        return;
+    case IdList: break;
+    }
+    if (m_ids.GetSize() == 0)
+        GetNumObjs();
+    m_ownsSpectra = 1;
+    for (int i = 0; i < m_ids.GetSize() && m_assist->OkToContinue(); ++i) {
+        if (Spectrum* spectrum = m_ids.Fetch(i)) {
+            m_spectra.Add(spectrum);
+        } else {
+            LogFetchFailure(16854, m_ids.Idents()[i].id);
+        }
+        if (progress)
+            m_assist->IncGrpBar(1);
+    }
+    LoadSpectraInfo(m_dataClass, m_ids.Idents());
+}
+
+void GrpSpectraPlot::LoadSpectraInfo(int cls, const IdentDates& ids) {
+    auto* def = dynamic_cast<DefSpectraPlot*>(m_def);
+    if (ids.GetSize() == 0 || !def || def->m_legendFields.GetSize() == 0)
+        return;
+    CheckForRequiredCols(def, m_query, m_display, cls);
+    FieldDefPtrs order(0);
+    Viewer::Apply(m_query, cls, ids, order, m_rows, 0);
+}
+
+void GrpSpectraPlot::CheckForRequiredCols(DefSpectraPlot* def, FieldDefPtrs& query, FieldDefPtrs& display, int cls) {
+    m_assist->PeekAndPump();
+    auto copy = [](const FieldDefPtrs& from, FieldDefPtrs& to) {
+        for (int i = 0; i < from.GetSize(); ++i)
+            to.Add(to.OwnsElements() ? from.GetAt(i)->Clone() : from.GetAt(i));
+    };
+    copy(def->m_legendFields, query);
+    copy(query, display);
+    const char* table = cls == DbUVLibSpectrum ? "Zelvar.UVLibSpectrum" : "Zelvar.MSULibSpectrum";
+    auto* id = new FieldDef(0, FieldDef::Long, 10, table, "id");
+    id->SetRange(0, 2147483647.0);
+    id->SetId(kKeyId);
+    auto* dated = new FieldDef(0, FieldDef::DateTime, 10, table, "dated");
+    dated->SetRange(0, 2147483647.0);
+    dated->SetId(kKeyDated);
+    query.Add(id);
+    query.Add(dated);
+}
+
+void* GrpSpectraPlot::FindSpectraRow(const IdentDate& ident) {
+    int idCol = 0, datedCol = 0;
+    if (m_rows.GetSize() == 0 || !m_query.FindById(kKeyId, idCol) || !m_query.FindById(kKeyDated, datedCol))
+        return nullptr;
+    const COleDateTime wanted = ident.date.ToOleDateTime();
+    for (int i = 0; i < m_rows.GetSize(); ++i) {
+        void* row = m_rows.GetAt(i);
+        int id = 0;
+        COleDateTime dated;
+        m_query.GetAt(idCol)->Get(row, id);
+        m_query.GetAt(datedCol)->Get(row, dated);
+        if (static_cast<UINT>(id) == ident.id && dated.GetStatus() == wanted.GetStatus() && dated == wanted)
+            return row;
+    }
+    return nullptr;
+}
+
+LegendLine* GrpSpectraPlot::MakeLegendLine(DefSpectraPlot*, Spectrum* spectrum, int pen) {
+    auto* line = new LegendLine(spectrum->m_name, pen);
+    if (!line->m_text.IsEmpty())
+        line->m_text += " ";
+    const void* row = FindSpectraRow(IdentDate(spectrum->m_id, spectrum->m_dated));
+    if (!row)
+        return line;
+    for (int i = 0; i < m_display.GetSize(); ++i) {
+        const FieldDef* field = m_display.GetAt(i);
+        CString value, caption;
+        field->Get(row, value);
+        value += " ";
+        field->GetName(caption, 1);
+        line->m_text += caption;
+        line->m_text += field->GetUnit().IsEmpty() ? CString(" ") : " " + field->GetUnit() + " ";
+        line->m_text += value;
+    }
+    return line;
+}
+
+CDC* GrpSpectraPlot::Draw(CDC* dc, DrawDef* def) {
+    CDC* out = dc;
+    if (!BeginPlot(dc, def, 1, 5, &out))
+        return out;
+    auto* spectraDef = dynamic_cast<DefSpectraPlot*>(m_def);
+    if (!spectraDef)
+        return RptGrp::Draw(dc, def);
+    if (m_spectra.GetSize() == 0)
+        LoadData(0);
+    return DrawSpectra(dc, spectraDef);
+}
+
+CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
+    CRect rect = GetBoundingRect();
+    const int bottom = rect.bottom;
+    SRDrawable plot(def);
+    plot.SetDrawDef(def, 0);
+    plot.SubtractFeature(0x11200);
+    LegendLines legends(1);
+    auto add = [&](Spectrum* spectrum, int pen) {
+        GrCurve* grob;
+        if (IsMass(spectrum)) {
+            auto* sticks = new GrTmdSpectrum;
+            sticks->SetSpectrum(spectrum, INT_MIN, INT_MIN);
+            grob = sticks;
+        } else {
+            auto* curve = new GrPdaSpectrum;
+            curve->SetSpectrum(spectrum, INT_MIN, -50000.0);
+            grob = curve;
+        }
+        grob->m_penNumber = pen;
+        // On, font 4, labels at every maximum over 25 per cent, showing x.
+        grob->SetLabels(def->m_labels, 4, 25.0, 1, GrCurve::LabelX, CString(), nullptr);
+        plot.AddGrob(grob);
+        if (LegendLine* line = MakeLegendLine(def, spectrum, pen))
+            legends.Add(line);
+    };
+    if (!def->m_overlay) {
+        if (m_index < m_spectra.GetSize()) {
+            Spectrum* spectrum = GetSpectrum(m_index);
+            AxisTitles(spectrum, plot.m_leftTitle, plot.m_bottomTitle);
+            add(spectrum, kFirstPen);
+        }
+    } else {
+        for (int i = 0; i < m_spectra.GetSize(); ++i) {
+            Spectrum* spectrum = GetSpectrum(i);
+            CString left, bottomTitle;
+            AxisTitles(spectrum, left, bottomTitle);
+            if (i == 0) {
+                plot.m_leftTitle = left;
+                plot.m_bottomTitle = bottomTitle;
+            } else {
+                // Spectra of both kinds leave the axes untitled.
+                if (plot.m_leftTitle != left)
+                    plot.m_leftTitle.Empty();
+                if (plot.m_bottomTitle != bottomTitle)
+                    plot.m_bottomTitle.Empty();
+            }
+            add(spectrum, kFirstPen + i % kPenCount);
+        }
+    }
+    dc = m_assist->DrawTitle(dc, rect, def);
+    dc = m_assist->DrawLegend(dc, rect, def, legends);
+    plot.SetBoundingRect(rect, dc);
+    dc = plot.Draw(dc);
+    return EndDraw(dc, bottom);
+}
+
+CDC* GrpSpectraPlot::Print(CDC* dc, DrawDef* def) {
+    auto* spectraDef = dynamic_cast<DefSpectraPlot*>(m_def);
+    if (!m_assist || !spectraDef || !m_assist->OkToContinue())
+        return dc;
+    CString text;
+    text.LoadString(16623);
+    m_assist->SetGrpAction(text);
+    m_assist->IncGrpBar(1);
+    ResetIfChanged();
+    LoadData(1);
+    if (GetDataType() == NoData || !m_assist->OkToContinue())
+        return dc;
+    const CPoint saved = m_origin;
+    if (!spectraDef->m_overlay) {
+        for (m_index = 0; m_index < m_spectra.GetSize() && dc && m_assist->OkToContinue(); ++m_index) {
+            text.Format(16669, m_index + 1, m_spectra.GetSize());
+            m_assist->SetGrpAction(text);
+            CPoint start = saved;
+            dc = DrawAndMove(dc, def, start);
+            m_assist->IncGrpBar(1);
+        }
+        m_index = 0;
+    } else {
+        text.LoadString(16625);
+        m_assist->SetGrpAction(text);
+        dc = FitGrpOnPage(dc);
+        dc = Draw(dc, def);
+        m_assist->IncGrpBar(1);
+    }
+    m_origin = saved;
+    return dc;
+}

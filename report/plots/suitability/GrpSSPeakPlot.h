@@ -1,0 +1,53 @@
+// GrpSSPeakPlot: the system-suitability peak plots. For every peak of every reported result
+// that passes the peak filter, the result's chromatogram framed to that peak, with the peak's
+// leading and trailing tangents as the processing method's tangent setting gives them, and a
+// block of the peak's field values inside the plot.
+// PeakTangent: the two tangents of one peak, hung on the peak while its result is loaded.
+// TangentChromGrob: the chromatogram object that draws the tangents of its peaks.
+#pragma once
+
+#include "graphics/chromatograms/GrChrom.h"
+#include "report/plots/spectra/GrpPeakPlot.h"
+
+class DefSSPeakPlot;
+
+class PeakTangent : public CObject {
+    DECLARE_DYNAMIC(PeakTangent)
+public:
+    double leftSlope = -50000.0, leftIntercept = -50000.0;   // leading edge
+    double rightSlope = -50000.0, rightIntercept = -50000.0; // trailing edge
+};
+
+class TangentChromGrob : public GrChrom {
+public:
+    void Draw(MDC* dc, DrawDef2D* def, int select) override;
+};
+
+class GrpSSPeakPlot : public RptGrpOf<GrpSSPeakPlot, GrpPeakPlot> {
+    DECLARE_SERIAL(GrpSSPeakPlot)
+public:
+    explicit GrpSSPeakPlot(DrawDef* def = nullptr) : RptGrpOf(def) {}
+    ~GrpSSPeakPlot() override;
+
+    void ResetData() override;
+    int TotalProgressTicks() override { return 2 * GetNumObjs() + 1; }
+    CDC* Draw(CDC* dc, DrawDef* def) override;
+    using RptGrp::Draw;
+
+protected:
+    bool TakesResultType(int type) const override;
+    bool TakesChrom(const Chrom2D* chrom) const override;
+    const PeakFilterDef* Filter() const override;
+    const Ids& LegendIds(Ids& own) const override;
+    void ResultLoaded(DataType type) override;
+    CString PeakAction(int object, int objects, int peak, int peaks) const override;
+
+    // The plot's title: the definition's, then the peak's name on a line of its own.
+    void DeterminePlotTitle(DefSSPeakPlot* def);
+    CDC* DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, CRect& plotArea, int peak);
+
+private:
+    void LoadTangents();
+    void LoadPreview();
+    void DeleteTangents();
+};

@@ -1,0 +1,365 @@
+#include "report/plots/suitability/SSDrawable.h"
+
+#include "graphics/drawing/MDC.h"
+#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/storage/RowArray.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "report/engine/RgAssist.h"
+#include "report/plots/suitability/PlotLimit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double M = PlotLimit::Unset;
+constexpr int kLabelGap = 100; // logical units between a bar's top and its label
+
+CString Titled(const FieldDef* field) {
+    if (!field)
+        return CString();
+    CString title = field->GetCaption();
+    if (!field->GetUnit().IsEmpty())
+        title += " (" + field->GetUnit() + ")";
+    return title;
+}
+
+bool Inside(const FRect& view, double x, double y) {
+    return view.left <= x && x <= view.right && view.bottom <= y && y <= view.top;
+}
+
+// The smallest and largest of the values seen; margins of 5 % of each end's own size, so that
+// they point away from the data whatever its sign.
+struct Span {
+    bool found = false;
+    double lo = 0.0, hi = 0.0;
+    void Add(double v) {
+        if (v == M)
+            return;
+        lo = found ? std::min(lo, v) : v;
+        hi = found ? std::max(hi, v) : v;
+        found = true;
+    }
+    double Low() const { return lo - 0.05 * std::fabs(lo); }
+    double High() const { return hi + 0.05 * std::fabs(hi); }
+};
+
+// Fits an automatic side pair (low, high) of the extent to the span.
+void FitSides(double& low, double& high, const Span& s) {
+    const bool lowAuto = low == M, highAuto = high == M;
+    if (highAuto && s.found) {
+        high = s.High();
+        if (!lowAuto && low > high)
+            low = s.Low();
+    }
+    if (lowAuto && s.found) {
+        low = s.Low();
+        if (high != M && high < low)
+            high = s.High();
+    }
+    if (high == low && low != M) {
+        high += 1.0;
+        low -= 1.0;
+    }
+}
+
+} // namespace
+
+SSDrawable::SSDrawable(DefSSSumPlot* def) : WholeScaleDrawable(def), m_ssDef(def) {
+    m_leftTitle = m_rightTitle = def ? Titled(def->m_field.get()) : CString();
+    if (def && def->m_indexAxis)
+        m_bottomTitle.LoadString(16756);
+    else
+        m_bottomTitle = def ? Titled(def->m_xField.get()) : CString();
+    m_topTitle = m_bottomTitle;
+}
+
+// The pens, brushes and fonts of one drawing.
+struct BarGrob::Tools {
+    CPen pens[5]; // pen 1 joining lines .. pen 5 upper and lower limit lines
+    CPen barPen, faultBarPen;
+    CBrush barBrush, faultBarBrush;
+    CFont labelFont, faultLabelFont, limitFont, fitFont;
+};
+
+int BarGrob::IsOkDataType(const DefSSSumPlot* def) {
+    if (!def || !def->m_field)
+        return 0;
+    switch (def->m_field->Type()) {
+    case FieldDef::Short:
+    case FieldDef::Long:
+    case FieldDef::Float:
+    case FieldDef::Double:
+    case FieldDef::Boolean: return 1;
+    default: return 0;
+    }
+}
+
+double BarGrob::Position(const DefSSSumPlot* def, const void* row, int i) {
+    if (def->m_indexAxis)
+        return i + 1.0;
+    double x = M;
+    if (!def->m_xField || def->m_xField->Get(row, x) != 0 || def->m_xField->IsNull(row))
+        return M;
+    return x;
+}
+
+double BarGrob::Value(const DefSSSumPlot* def, const void* row) {
+    double y = M;
+    if (!def->m_field || def->m_field->Get(row, y) != 0 || def->m_field->IsNull(row))
+        return M;
+    return y;
+}
+
+bool BarGrob::IsOut(double y) const {
+    if (!m_limit)
+        return false;
+    return (m_limit->lowerLimit != M && y < m_limit->lowerLimit) ||
+           (m_limit->upperLimit != M && y > m_limit->upperLimit);
+}
+
+int BarGrob::IsFaultedData(DefSSSumPlot* def, double value) {
+    if (value == M || !IsOkDataType(def))
+        return 1;
+    return IsOut(value) ? 1 : 0;
+}
+
+void BarGrob::Pump(int i) const {
+    if (m_assist && i % 20 == 0)
+        m_assist->PeekAndPump();
+}
+
+int BarGrob::Rows() const {
+    return m_group ? m_group->GetSize() : 0;
+}
+
+FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
+    auto* def = dynamic_cast<DefSSSumPlot*>(def2D);
+    FRect r = given;
+    const int n = Rows();
+    if (n == 0 || !IsOkDataType(def)) {
+        if (r.left == M)
+            r.left = 0.0;
+        if (r.right == M)
+            r.right = 5.0;
+        if (r.top == M)
+            r.top = 1.0;
+        if (r.bottom == M)
+            r.bottom = 0.0;
+    } else {
+        if (def->m_indexAxis) {
+            const bool leftAuto = r.left == M;
+            if (leftAuto)
+                r.left = 0.5;
+            if (r.right == M)
+                r.right = n + 0.5;
+            if (r.left > r.right) {
+                if (leftAuto)
+                    r.right = n + 0.5;
+                else
+                    r.left = 0.5;
+            }
+        } else if (r.left == M || r.right == M) {
+            Span x;
+            for (int i = 0; i < n; ++i) {
+                Pump(i);
+                x.Add(Position(def, m_group->GetAt(i), i));
+            }
+            FitSides(r.left, r.right, x);
+        }
+        if (r.top == M || r.bottom == M) {
+            Span y;
+            for (int i = 0; i < n; ++i) {
+                Pump(i);
+                y.Add(Value(def, m_group->GetAt(i)));
+            }
+            if (m_limit) {
+                if (def->m_limitLines[DefSSSumPlot::LowerLine])
+                    y.Add(m_limit->lowerLimit);
+                if (def->m_limitLines[DefSSSumPlot::UpperLine])
+                    y.Add(m_limit->upperLimit);
+                if (def->m_limitLines[DefSSSumPlot::FifthLine])
+                    y.Add(m_limit->fifthLimit);
+            }
+            FitSides(r.bottom, r.top, y);
+        }
+    }
+    if (r.top == M && r.bottom == M) {
+        r.bottom = 0.0;
+        r.top = 1.0;
+    }
+    m_extent = m_view = r;
+    return r;
+}
+
+void BarGrob::Draw(MDC* dc, DrawDef2D* def2D, int) {
+    auto* def = dynamic_cast<DefSSSumPlot*>(def2D);
+    CDC* cdc = dc ? dc->GetDC() : nullptr;
+    if (!cdc || !IsOkDataType(def))
+        return;
+    // Bar labels run across the bars, limit and fit texts along the plot.
+    static constexpr int kAcross[4] = {900, 1800, 2700, 0}, kAlong[4] = {0, 900, 1800, 2700};
+    const int rotation = def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
+    Tools tools;
+    auto font = [&](CFont& out, int index, int angle) {
+        LOGFONT lf;
+        def->GetLogFont(cdc, lf, index);
+        lf.lfEscapement = lf.lfOrientation = angle;
+        out.CreateFontIndirect(&lf);
+    };
+    font(tools.labelFont, 1, kAcross[rotation]);
+    font(tools.faultLabelFont, 6, kAcross[rotation]);
+    font(tools.limitFont, 5, kAlong[rotation]);
+    font(tools.fitFont, 4, kAlong[rotation]);
+    for (int k = 0; k < 5; ++k)
+        tools.pens[k].CreatePenIndirect(&def->m_pens[k]);
+    tools.barPen.CreatePenIndirect(&def->m_barPen);
+    tools.faultBarPen.CreatePenIndirect(&def->m_faultBarPen);
+    tools.barBrush.CreateBrushIndirect(&def->m_barBrush);
+    tools.faultBarBrush.CreateBrushIndirect(&def->m_faultBarBrush);
+
+    CPen* oldPen = cdc->SelectObject(&tools.barPen);
+    CFont* oldFont = cdc->SelectObject(&tools.labelFont);
+    CBrush* oldBrush = cdc->SelectObject(&tools.barBrush);
+    const COLORREF oldColor = cdc->SetTextColor(def->m_labelColor);
+    const UINT oldAlign = cdc->SetTextAlign(TA_LEFT | TA_TOP);
+    for (int i = 0; i < Rows(); ++i) {
+        Pump(i);
+        DrawRow(dc, def, tools, i);
+    }
+    DrawLimitLines(dc, def, tools);
+    DrawFit(dc, def, tools);
+    cdc->SelectObject(oldPen);
+    cdc->SelectObject(oldFont);
+    cdc->SelectObject(oldBrush);
+    cdc->SetTextAlign(oldAlign);
+    cdc->SetTextColor(oldColor);
+}
+
+void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
+    CDC* cdc = dc->GetDC();
+    const FRect view = dc->GetBoundingWP();
+    const void* row = m_group->GetAt(i);
+    const double y = Value(def, row);
+    const double x = Position(def, row, i);
+    if (x != M && y != M) {
+        const bool out = IsOut(y);
+        if (def->m_bars || def->m_markers) {
+            cdc->SelectObject(out ? &tools.faultBarPen : &tools.barPen);
+            cdc->SelectObject(out ? &tools.faultBarBrush : &tools.barBrush);
+        }
+        if (def->m_bars) {
+            double left = i + 0.75, right = i + 1.25;
+            if (!def->m_indexAxis) {
+                const double half = (view.right - view.left) / (Rows() + 1) * 0.5;
+                left = x - half;
+                right = x + half;
+            }
+            if (right >= view.left && left <= view.right && view.bottom <= y && y <= view.top)
+                dc->Rectangle(left, y, right, view.bottom);
+        }
+        if (def->m_markers && Inside(view, x, y)) {
+            const int radius = (out ? def->m_faultMarkerSize : def->m_markerSize) / 2;
+            const CPoint p = dc->WPtoLP(FPoint(x, y));
+            cdc->Ellipse(p.x - radius, p.y - radius, p.x + radius, p.y + radius);
+        }
+        if (def->m_lines && i > 0) {
+            const void* previous = m_group->GetAt(i - 1);
+            const double px = Position(def, previous, i - 1), py = Value(def, previous);
+            if (px != M && py != M && px >= view.left && x <= view.right) {
+                cdc->SelectObject(&tools.pens[0]);
+                dc->MoveTo(px, py);
+                dc->LineTo(x, y);
+            }
+        }
+    }
+    if (def->m_labels)
+        DrawLabel(dc, def, tools, i, x, y);
+}
+
+void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double x, double y) {
+    const FRect view = dc->GetBoundingWP();
+    const double ly = y == M ? view.bottom : y;
+    if (!Inside(view, x, ly))
+        return;
+    CString text;
+    for (int k = 0; k < def->m_labelFields.GetSize(); ++k) {
+        const FieldDef* field = def->m_labelFields.GetAt(k);
+        if (k > 0)
+            text += " ";
+        if (!field->GetCaption().IsEmpty())
+            text += field->GetCaption() + " ";
+        CString value;
+        field->Get(m_group->GetAt(i), value);
+        text += value;
+    }
+    CDC* cdc = dc->GetDC();
+    const bool faulted = IsFaultedData(def, y) != 0;
+    cdc->SelectObject(faulted ? &tools.faultLabelFont : &tools.labelFont);
+    cdc->SetTextColor(faulted ? def->m_faultLabelColor : def->m_labelColor);
+    const CPoint p = dc->WPtoLP(FPoint(x, ly));
+    const int h = cdc->GetTextExtent(text).cy;
+    CPoint at = p;
+    switch (def->m_rotation) {
+    case 1: at = CPoint(p.x - kLabelGap, p.y + h / 2); break;
+    case 2: at = CPoint(p.x + h / 2, p.y + kLabelGap); break;
+    case 3: at = CPoint(p.x + kLabelGap, p.y - h / 2); break;
+    default: at = CPoint(p.x - h / 2, p.y - kLabelGap); break;
+    }
+    cdc->TextOut(at.x, at.y, text);
+}
+
+void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
+    if (!m_limit)
+        return;
+    CDC* cdc = dc->GetDC();
+    struct Line {
+        int which;
+        double value;
+        CPen& pen;
+    } lines[] = {
+        {DefSSSumPlot::LowerLine, m_limit->lowerLimit, tools.pens[4]},
+        {DefSSSumPlot::UpperLine, m_limit->upperLimit, tools.pens[4]},
+        {DefSSSumPlot::FourthLine, m_limit->fourthLimit, tools.pens[3]},
+        {DefSSSumPlot::ThirdLine, m_limit->thirdLimit, tools.pens[3]},
+        {DefSSSumPlot::FifthLine, m_limit->fifthLimit, tools.pens[1]},
+    };
+    for (const Line& line : lines) {
+        if (!def->m_limitLines[line.which] || line.value == M)
+            continue;
+        const CPoint p = dc->WPtoLP(FPoint(m_extent.right, line.value));
+        cdc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
+        cdc->SetTextColor(def->m_limitLabelColor);
+        cdc->SelectObject(&tools.limitFont);
+        cdc->SelectObject(&line.pen);
+        dc->MoveTo(m_extent.left, line.value);
+        dc->LineTo(m_extent.right, line.value);
+        cdc->TextOut(p.x, p.y, def->m_limitLabels[line.which]);
+    }
+}
+
+void BarGrob::DrawFit(MDC* dc, DefSSSumPlot* def, Tools& tools) {
+    if (!def->m_fit || !m_limit)
+        return;
+    CDC* cdc = dc->GetDC();
+    CString statistic;
+    if (m_limit->statistic != M)
+        statistic.Format(16757, m_limit->statistic);
+    const CPoint p1 = dc->WPtoLP(FPoint(m_extent.left, m_extent.top));
+    const CPoint p2 = dc->WPtoLP(FPoint(m_extent.right, m_extent.top));
+    cdc->SetTextAlign(TA_LEFT | TA_TOP);
+    cdc->SetTextColor(def->m_fitTextColor);
+    cdc->SelectObject(&tools.fitFont);
+    cdc->SelectObject(&tools.pens[2]);
+    if (def->m_fitKind == DefSSSumPlot::MeanLine && m_limit->mean != M) {
+        dc->MoveTo(m_extent.left, m_limit->mean);
+        dc->LineTo(m_extent.right, m_limit->mean);
+    } else if (def->m_fitKind == DefSSSumPlot::FitLine && m_limit->slope != M && m_limit->intercept != M) {
+        dc->MoveTo(m_extent.left, m_extent.left * m_limit->slope + m_limit->intercept);
+        dc->LineTo(m_extent.right, m_extent.right * m_limit->slope + m_limit->intercept);
+    }
+    cdc->TextOut(p1.x, p1.y, m_limit->fitText);
+    cdc->SetTextAlign(TA_RIGHT | TA_TOP);
+    cdc->TextOut(p2.x, p2.y, statistic);
+}

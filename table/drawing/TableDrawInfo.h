@@ -1,0 +1,57 @@
+// TableDrawInfo: the table drawable's strategy for everything that depends on what the rows
+// mean: a cell's text, a column's widest text, how a data cell is drawn, whether a cell is
+// faulted or highlighted, the top-left corner, and how a printed table is cut into pages.
+// The answers here are neutral; report tables and the interactive table derive their own.
+#pragma once
+
+#include "platform/mfc/objects/CObject.h"
+#include "platform/mfc/objects/CRect.h"
+#include "platform/mfc/objects/CString.h"
+
+class CDC;
+class CFontPenInfo;
+class CellDef;
+class ColDef;
+class RowDef;
+class TableDrawable;
+struct CPrintInfo;
+
+class TableDrawInfo : public CObject {
+    DECLARE_DYNAMIC(TableDrawInfo)
+public:
+    explicit TableDrawInfo(TableDrawable* drawable);
+    TableDrawInfo(const TableDrawInfo&) = delete;
+    TableDrawInfo& operator=(const TableDrawInfo&) = delete;
+    ~TableDrawInfo() override = default;
+
+    // Width of the widest cell text of the column, each text in the font its cell uses.
+    virtual int GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFontPenInfo& info);
+    // The column's formatting of the row's host object; FALSE: the cell has no text.
+    virtual BOOL GetCellText(const RowDef* row, const ColDef* column, CString& text);
+    virtual void DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect& cell, CRect& content);
+    virtual BOOL IsDataFaulted(RowDef* row, ColDef* column);
+    virtual BOOL IsDataHighlighted(const CellDef& cell);
+    virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
+    // Lays out the pages up to the one asked for and draws that one.
+    virtual void OnPrint(CDC* dc, CPrintInfo* info);
+    virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
+    virtual void DrawCorner(CDC* dc, const CRect& rect) const;
+
+    // The icon resource `id` found through the resource chain; null when there is none.
+    static HICON LoadIcon(int id);
+
+    TableDrawable* m_drawable;
+    int m_nextCol = 0;
+    int m_nextRow = 0;
+    CRect m_printRange; // first column (left), first row (top), last column, last row
+    UINT m_pagesDone = 0;
+
+protected:
+    void ResetPrinting();
+
+private:
+    // Lays out (and, when `draw`, draws) one page of the print range; FALSE once the last
+    // block of the range has been placed.
+    BOOL PrintPage(CDC* dc, const CRect& page, bool draw);
+    int PrintTitle(CDC* dc, const CRect& page, int y, bool draw);
+};

@@ -1,0 +1,116 @@
+// The spectrum objects: labels and titles from the spectra plot definitions, and the library
+// hit's structure, drawn from a cache that every copy builds for itself.
+#include "graphics/spectra/GrPdaSpectrum.h"
+#include "graphics/spectra/GrTmdSpectrum.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/signals/Spectrum.h"
+#include "tests/graphics/support/MetafileRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using zvr::test::MetafileCapture;
+using zvr::test::OfType;
+
+namespace {
+
+// Maxima at 101 (5) and 111 (8) of x = 100, 101, ...
+template <class S> void Fill(S& s) {
+    std::vector<double> x, y{1, 5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 8, 1};
+    for (size_t i = 0; i < y.size(); ++i)
+        x.push_back(100.0 + double(i));
+    s.m_data = Itr2D(std::move(x), std::move(y));
+    s.m_time = 3.25;
+    s.m_name = "Caffeine";
+}
+
+TEST(GrTmdSpectrumTest, LabelsFollowTheSpectraPlotDefinition) {
+    MSSpectrum ms;
+    Fill(ms);
+    GrTmdSpectrum sticks;
+    sticks.SetSpectrum(&ms, -2147483648, -2147483648);
+    DefSpectraPlot def;
+    def.m_labels = 1;
+    def.m_msLabelContent = 3; // the value, at every local maximum above the MS percent
+    def.m_msLabelPlacement = 2;
+    def.m_msLabelParam = 70.0;
+    sticks.SetSpectrumLabel(&def);
+    ASSERT_EQ(sticks.GetLabelCount(), 1); // 5 is below 70 % of 8
+    EXPECT_EQ(sticks.GetLabel(0).text, "8.00000");
+
+    def.m_msLabelContent = 5; // the second integer, unset: empty
+    def.m_msLabelPlacement = 0;
+    sticks.SetSpectrumLabel(&def);
+    EXPECT_EQ(sticks.GetLabelCount(), 0);
+    EXPECT_EQ(sticks.m_title, "");
+
+    def.m_msLabelContent = 4; // the name, as the title at the top right
+    sticks.SetSpectrumLabel(&def);
+    EXPECT_EQ(sticks.m_title, "Caffeine");
+    EXPECT_EQ(sticks.m_titleLocation, MDC::TopRight);
+    EXPECT_EQ(sticks.m_titleFont, 4);
+
+    // Only the exact class of the spectra plots labels; a kind of it that is not one does not.
+    DefMatchPlot other;
+    sticks.SetSpectrumLabel(&other);
+    EXPECT_EQ(sticks.m_title, "");
+}
+
+TEST(GrTmdSpectrumTest, UvContentsAndUnsetValues) {
+    UVSpectrum uv;
+    Fill(uv);
+    GrPdaSpectrum curve;
+    DefExtractPlot def;
+    def.m_uvLabelPlacement = 0;
+    struct Row {
+        int content;
+        int n;
+        double v;
+        const char* title;
+    } rows[] = {
+        {0, -2147483648, -50000.0, "3.250"},
+        {5, -2147483648, -50000.0, ""},
+        {5, -2147483648, 1.5, "1.500"},
+        {6, 42, -50000.0, "42"},
+        {7, 42, 1.5, ""}, // the value buffer is a mass spectrum's
+    };
+    for (const Row& r : rows) {
+        curve.SetSpectrum(&uv, r.n, r.v);
+        def.m_uvLabelContent = r.content;
+        curve.SetSpectrumLabel(&def);
+        EXPECT_EQ(std::string(curve.m_title), r.title) << r.content;
+    }
+}
+
+TEST(GrTmdSpectrumTest, AWileyHitDrawsItsStructureFromItsOwnCache) {
+    MSSpectrumWiley hit;
+    Fill(hit);
+    const std::string water = "O,0,0;H,1,0.5;H,-1,0.5|0-1:1;0-2:1";
+    hit.m_structure.assign(water.begin(), water.end());
+    auto* first = new GrTmdSpectrum;
+    first->SetSpectrum(&hit, -2147483648, -2147483648);
+    DefMatchPlot def;
+    def.m_showStructure = 0;
+    MetafileCapture capture;
+    {
+        MDC dc(&capture.dc(), CRect(0, 0, 4000, 2000), FRect(99, 10, 113, 0), Rotate0, MDC::OriginLeft);
+        first->DrawStructure(&dc, &def, false);
+        EXPECT_FALSE(first->HasStructureCache()); // switched off
+        def.m_showStructure = 1;
+        first->DrawStructure(&dc, &def, false);
+        EXPECT_TRUE(first->HasStructureCache());
+        GrTmdSpectrum copy(*first);
+        EXPECT_FALSE(copy.HasStructureCache());
+        delete first; // the copy's cache is its own
+        copy.DrawStructure(&dc, &def, true);
+        EXPECT_TRUE(copy.HasStructureCache());
+    }
+    const auto records = capture.Finish();
+    // Two bonds and the three hydrogen and oxygen symbols, twice.
+    EXPECT_EQ(OfType(records, EMR_LINETO).size(), 4u);
+    EXPECT_EQ(OfType(records, EMR_EXTTEXTOUTW).size(), 6u);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "tests/report/support/DbRows.h"
+#include "tests/report/support/ReportTestSupport.h"
+
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/framework/database/SqlConnection.h"
+#include "platform/datamodel/storage/SqlHelper.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
+#include "report/output/RgRepGen.h"
+#include "report/engine/RptMethod.h"
+#include "report/plots/chromatograms/GrpChrom.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace zvr::test;
+
+namespace {
+
+GrpChrom* ChromGroup(int overlay, CSize size, const char* title = "Chromatograms") {
+    auto* def = new DefChrom("chromatograms");
+    def->m_overlay = overlay;
+    def->m_title = title;
+    def->m_size = size;
+    auto* group = new GrpChrom(def);
+    group->Origin(CPoint(500, 0));
+    return group;
+}
+
+class ChromGroupTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseHostStrings(); }
+    // Explicit chromatograms handed in by the host.
+    void GiveChroms(int n) {
+        for (int i = 0; i < n; ++i) {
+            auto chrom = std::make_unique<Chrom2DFake>();
+            chrom->ACFill(1.0f + 0.1f * static_cast<float>(i));
+            objects.Add(chrom.get());
+            owned.push_back(std::move(chrom));
+        }
+        gen.m_object = &objects;
+    }
+    // Draws the group on a screen-like metafile DC; the texts drawn.
+    std::vector<std::string> DrawOnScreen(GrpChrom& group) {
+        group.SetAssist(&gen);
+        return zvr::test::DrawOnScreen(group);
+    }
+    RgRepGen gen;
+    CObArray objects;
+    std::vector<std::unique_ptr<Chrom2DFake>> owned;
+};
+
+} // namespace
+
+TEST_F(ChromGroupTest, OverlaidChromatogramsTakePensEightToFifteenInTurn) {
+    GiveChroms(9);
+    std::unique_ptr<GrpChrom> group(ChromGroup(1, CSize(7500, 4000)));
+    DrawOnScreen(*group);
+    ASSERT_EQ(group->NumChroms(), 9);
+    const int pens[] = {8, 9, 10, 11, 12, 13, 14, 15, 8};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(group->Legends()[i]->m_pen, pens[i]) << i;
+    EXPECT_EQ(group->TotalProgressTicks(), 2);
+    group->Def()->m_changed = 1;
+    DrawOnScreen(*group);
+    EXPECT_EQ(group->Def()->m_changed, 0);
+}
+
+TEST_F(ChromGroupTest, PreviewDrawsThreeMadeUpCurvesAndPrintsNothing) {
+    std::unique_ptr<GrpChrom> overlay(ChromGroup(1, CSize(7500, 4000)));
+    const auto texts = DrawOnScreen(*overlay);
+    EXPECT_EQ(overlay->NumChroms(), 3);
+    EXPECT_TRUE(overlay->IsPreview());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Chromatograms"), texts.end()); // the title
+
+    RptMethod method("m");
+    method.Groups(RptMethod::Body).Add(ChromGroup(1, CSize(7500, 4000)));
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    EXPECT_EQ(gen.NumPages(), 1);
+    EXPECT_TRUE(Texts(gen.Page(0)).empty());
+}
+
+TEST_F(ChromGroupTest, OnePlotPerChromatogramFlowsDownThePages) {
+    GiveChroms(3);
+    RptMethod method("m");
+    method.Groups(RptMethod::Body).Add(ChromGroup(0, CSize(7500, 4000), "Run"));
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    // Two plots of 4000 fit between 500 and 10500 (100 apart); the third goes to page 2.
+    ASSERT_EQ(gen.NumPages(), 2);
+    const auto first = Texts(gen.Page(0)), second = Texts(gen.Page(1));
+    EXPECT_EQ(std::count(first.begin(), first.end(), "Run"), 2);
+    EXPECT_EQ(std::count(second.begin(), second.end(), "Run"), 1);
+}
+
+TEST_F(ChromGroupTest, APlotTallerThanThePageIsSplitInBands) {
+    GiveChroms(1);
+    // The usable page is 10000 high (500 to 10500); a plot up to 9750 high moves whole to the
+    // next page, a taller one is split in bands from where it stands.
+    struct Case {
+        int height, pages;
+        bool titleOnFirst;
+    } cases[] = {{9750, 2, false}, {9751, 2, true}, {25000, 3, true}};
+    for (const Case& c : cases) {
+        RptMethod method("m");
+        GrpChrom* group = ChromGroup(1, CSize(7500, c.height), "Tall");
+        group->Origin(CPoint(500, 600));
+        method.Groups(RptMethod::Body).Add(group);
+        ASSERT_EQ(gen.GenerateReport(&method), 0);
+        EXPECT_EQ(gen.NumPages(), c.pages) << c.height;
+        const auto first = Texts(gen.Page(0));
+        EXPECT_EQ(!first.empty() && first.front() == "Tall", c.titleOnFirst) << c.height;
+    }
+}
+
+TEST_F(ChromGroupTest, OnlyTheFirstOverlaidChromatogramForcesItsFractionMarksWhenAsked) {
+    GiveChroms(2);
+    auto marks = [this](int overlay, int firstOnly) {
+        std::unique_ptr<GrpChrom> group(ChromGroup(overlay, CSize(7500, 4000)));
+        auto* def = static_cast<DefChrom*>(group->Def());
+        def->m_fractions = 1;
+        def->m_fractionStart = 0.0;
+        def->m_fractionEnd = 1000.0;
+        def->m_fractionInterval = 60.0;
+        def->m_firstOnlyTicks = firstOnly;
+        return DrawOnScreen(*group).size();
+    };
+    // Overlaid, the second chromatogram's numbered marks go when only the first may force them.
+    EXPECT_GT(marks(1, 0), marks(1, 1));
+    // One plot per chromatogram: each plot's chromatogram forces its marks.
+    EXPECT_EQ(marks(0, 0), marks(0, 1));
+}
+
+TEST(ChromGroupGpc, AViscometryResultBringsItsPartnerRightAfterIt) {
+    UseHostStrings();
+    SqlConnection db;
+    OpenDemo(db);
+    const std::vector<UINT> gpc = IdsOf("SELECT id FROM result WHERE type IN (2, 6) ORDER BY id LIMIT 2");
+    ASSERT_EQ(gpc.size(), 2u);
+    const auto link = [&db, &gpc](UINT partner) {
+        const std::string sql = "UPDATE result SET partner_id = " + std::to_string(partner) +
+                                " WHERE id = " + std::to_string(gpc[0]);
+        ASSERT_EQ(db.ExecuteScript(sql.c_str()), 0);
+    };
+    RgRepGen gen;
+    gen.m_dbClass = DbResult;
+    gen.m_ids.Add(gpc[0]);
+    const auto draw = [&gen] {
+        std::unique_ptr<GrpChrom> group(ChromGroup(1, CSize(7500, 4000)));
+        group->SetAssist(&gen);
+        CMetaFileDC dc;
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+        group->Draw(&dc, group->Def());
+        DeleteEnhMetaFile(dc.CloseEnhanced());
+        return std::pair{group->NumChroms(), group->Legends().GetSize()};
+    };
+
+    link(gpc[1]);
+    EXPECT_EQ(draw(), (std::pair{2, 2}));
+
+    MsgBoard::Clear();
+    link(999999);
+    EXPECT_EQ(draw(), (std::pair{1, 1}));
+    const auto messages = MsgBoard::Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(std::string((LPCTSTR)messages[0].text), "Result " + std::to_string(gpc[0]) + " has no partner result");
+}

@@ -1,0 +1,59 @@
+// The count of GPC peaks with a calculated distribution through the connection's own id list:
+// each count takes a fresh list number from the sequence, leaves no ids behind, and a step
+// that fails gives a negative status, rolls back only what the counter began and leaves the
+// host's transaction open.
+#include "tests/report/support/ReportDatabase.h"
+
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/database/SqlConnection.h"
+#include "report/tables/GpcDistCounter.h"
+
+#include <gtest/gtest.h>
+
+using namespace zvr::test;
+
+namespace {
+
+int Count(const char* sql) {
+    int n = -1;
+    DbQuery(sql).Out(n).First();
+    return n;
+}
+
+class Counter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenResultsDatabase(db);
+        // Result 1: two peaks with a distribution and one without; result 2: one with.
+        ASSERT_EQ(db.ExecuteScript("INSERT INTO peakgpc (res_id, distlistcalc) VALUES (1, 1), (1, 1), (1, 0), (2, 1);"
+                                   "COMMIT"),
+                  0);
+        ids.Add(1);
+        ids.Add(2);
+        ids.Add(1); // a result given twice counts once
+    }
+    SqlConnection db;
+    Ids ids;
+};
+
+} // namespace
+
+TEST_F(Counter, EachCountTakesAFreshListAndLeavesNoIdsBehind) {
+    EXPECT_EQ(GpcDistCounter().Count(ids), 3);
+    const int first = Count("SELECT value FROM zvr_sequence WHERE name = 'viewtempseq'");
+    EXPECT_EQ(GpcDistCounter().Count(ids), 3);
+    EXPECT_EQ(Count("SELECT value FROM zvr_sequence WHERE name = 'viewtempseq'"), first + 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM temp.viewtempids"), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM main.viewtempids"), 0);
+    EXPECT_FALSE(db.InTransaction());
+}
+
+TEST_F(Counter, AFailedStepGivesANegativeStatusAndLeavesTheHostsTransactionOpen) {
+    ASSERT_EQ(db.ExecuteScript("UPDATE result SET name = 'held' WHERE id = 2"), 0);
+    ASSERT_TRUE(db.InTransaction());
+    ASSERT_EQ(db.ExecuteScript("ALTER TABLE peakgpc RENAME TO peakgpc_gone"), 0);
+    EXPECT_LT(GpcDistCounter().Count(ids), 0);
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_EQ(Count("SELECT count(*) FROM temp.viewtempids"), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM result WHERE name = 'held'"), 1);
+}

@@ -1,0 +1,335 @@
+// In-place editing as a user does it: each editor opened by a click or a key, typed into,
+// accepted and refused by the host, with the refusal's message beside the cell; the keys
+// that move between cells; the fill commands Ctrl+D and Ctrl+R.
+#include "platform/framework/fields/EnumDefs.h"
+#include "platform/mfc/dialogs/CDialog.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/user/UserHooks.h"
+#include "tests/table/support/TableWindow.h"
+
+#include <gtest/gtest.h>
+
+using namespace zvr::test;
+using zvr::user::Script;
+
+namespace {
+
+class TableEdit : public ::testing::Test {
+protected:
+    TableEdit() : f(6, CRect(0, 0, 500, 220), true) { f.AllowEditing(); }
+    HWND T() { return f.table.GetSafeHwnd(); }
+    // Opens the editor on a cell and gives it the keyboard, as a click does.
+    void Edit(int row, int col) {
+        ASSERT_TRUE(f.It().StartCellEdit(CellDef(f.Row(row), f.Col(col), CellDef::Data, 0)));
+        f.It().Editor().SetFocus(FALSE);
+    }
+    CWnd* Editor() { return f.It().Editor().CurrentEditor(); }
+    void RefuseChanges(const char* message) {
+        f.host.rules[TN_OKTOCHANGECELL] = [message](TableNotifyInfo& info) {
+            *reinterpret_cast<CString*>(info.words[TableNotifyInfo::W14]) = message;
+            info.words[TableNotifyInfo::W20] = 0;
+        };
+    }
+    TableFixture f;
+};
+
+TEST_F(TableEdit, TypedTextIsStoredWhenTheUserMovesOn) {
+    Script().Click(T(), f.CellPoint(1, 1));
+    f.Pump();
+    ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryEdit);
+    CString shown;
+    Editor()->GetWindowText(shown);
+    EXPECT_EQ(shown, "Peak 2");
+    Script().Type("Solvent").Key(VK_RETURN);
+    f.Pump();
+    EXPECT_EQ(f.rows[1].name, "Solvent");
+    EXPECT_EQ(f.It().GetFocusCell().m_row, f.Row(2)) << "Enter moves down";
+    EXPECT_EQ(f.host.Count(TN_CELLCHANGEDUPDATE), 1);
+    EXPECT_GE(f.host.Count(TN_ONMODIFIED), 1);
+    Script().KeyDown(VK_SHIFT).Key(VK_RETURN).KeyUp(VK_SHIFT);
+    f.Pump();
+    EXPECT_EQ(f.It().GetFocusCell().m_row, f.Row(1)) << "Shift+Enter moves up";
+}
+
+TEST_F(TableEdit, ARefusedValueKeepsTheEditorOpenWithTheHostsMessageBesideIt) {
+    RefuseChanges("Names are fixed");
+    zvr::user::Beeps().clear();
+    Script().Click(T(), f.CellPoint(1, 1)).Type("Other").Key(VK_TAB);
+    f.Pump();
+    EXPECT_EQ(f.rows[1].name, "Peak 2");
+    EXPECT_EQ(f.It().EditorMode(), 1);
+    EXPECT_EQ(f.It().GetFocusCell().m_col, f.Col(1)) << "the focus stays on the refused cell";
+    CString kept;
+    Editor()->GetWindowText(kept);
+    EXPECT_EQ(kept, "Other");
+    EXPECT_FALSE(zvr::user::Beeps().empty());
+    ASSERT_NE(f.It().FailureTip(), nullptr);
+    CString tip;
+    f.It().FailureTip()->GetWindowText(tip);
+    EXPECT_EQ(tip, "Names are fixed");
+    Script().Key(VK_ESCAPE);
+    f.Pump();
+    EXPECT_EQ(f.It().EditorMode(), 0) << "Escape drops the edit";
+    EXPECT_EQ(f.It().FailureTip(), nullptr);
+}
+
+TEST_F(TableEdit, AHostMayRewriteTheText) {
+    f.host.rules[TN_OKTOCHANGECELL] = [](TableNotifyInfo& info) {
+        *reinterpret_cast<CString*>(info.words[TableNotifyInfo::W14]) = "Peak X";
+    };
+    Script().Click(T(), f.CellPoint(0, 1)).Type("x").Key(VK_RETURN);
+    f.Pump();
+    EXPECT_EQ(f.rows[0].name, "Peak X");
+}
+
+TEST_F(TableEdit, UnchangedTextCommitsNothingUnlessAsked) {
+    const CellDef cell(f.Row(0), f.Col(1), CellDef::Data, 0);
+    EXPECT_TRUE(f.It().SetValue(cell, "Peak 1", nullptr, FALSE, TRUE));
+    EXPECT_EQ(f.host.Count(TN_OKTOCHANGECELL), 0);
+    f.It().SetStyles(f.It().GetStyles() | TS_COMMITUNCHANGED);
+    EXPECT_TRUE(f.It().SetValue(cell, "Peak 1", nullptr, FALSE, TRUE));
+    EXPECT_EQ(f.host.Count(TN_OKTOCHANGECELL), 1);
+    EXPECT_EQ(f.host.Count(TN_CELLCHANGEDUPDATE), 0) << "only validated, not stored";
+    const CellDef number(f.Row(0), f.Col(0), CellDef::Data, 0);
+    CString error;
+    EXPECT_FALSE(f.It().SetValue(number, "abc", &error, FALSE, TRUE));
+    EXPECT_FALSE(error.IsEmpty()) << "the data model's reason";
+}
+
+TEST_F(TableEdit, ACheckBoxCellTogglesItsBoolean) {
+    Script().Click(T(), f.CellPoint(0, 5));
+    f.Pump();
+    ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryCheck);
+    EXPECT_EQ(Editor()->SendMessage(BM_GETCHECK), BST_UNCHECKED);
+    Editor()->SendMessage(BM_CLICK);
+    Script().Key(VK_DOWN);
+    f.Pump();
+    EXPECT_EQ(f.rows[0].integrated, 1);
+    EXPECT_EQ(f.It().GetFocusCell().m_row, f.Row(1));
+}
+
+TEST_F(TableEdit, AThreeStateCheckBoxTakesAnUnknownValue) {
+    FieldDefs fields = SampleFields();
+    fields.GetDef(FIntegrated)->SetThreeState(TRUE);
+    f.It().SetCols(&fields);
+    f.table.UpdateWindow();
+    fields.GetDef(FIntegrated)->SetNull(&f.rows[1]);
+    Script().Click(T(), f.CellPoint(1, 5));
+    f.Pump();
+    ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryCheck);
+    EXPECT_EQ(Editor()->SendMessage(BM_GETCHECK), BST_INDETERMINATE) << "an empty cell opens unknown";
+    CString value("x");
+    f.It().Editor().GetValue(value);
+    EXPECT_EQ(value, "");
+    Editor()->SendMessage(BM_CLICK);
+    Editor()->SendMessage(BM_CLICK);
+    EXPECT_EQ(Editor()->SendMessage(BM_GETCHECK), BST_CHECKED);
+    Script().Key(VK_DOWN);
+    f.Pump();
+    EXPECT_EQ(f.rows[1].integrated, 1);
+
+    Edit(1, 5);
+    Editor()->SendMessage(BM_CLICK); // back to unknown
+    Script().Key(VK_UP);
+    f.Pump();
+    EXPECT_TRUE(fields.GetDef(FIntegrated)->IsNull(&f.rows[1]));
+}
+
+TEST_F(TableEdit, AListDropsAsWideAsItsLongestChoice) {
+    f.Col(1)->m_editKind = ColDef::EditDropList;
+    const CString longest = "A choice much wider than the column it is offered in";
+    f.host.rules[TN_LOADENUMLIST] = [&longest](TableNotifyInfo& info) {
+        auto* list = reinterpret_cast<CStringArray*>(info.words[TableNotifyInfo::W14]);
+        list->Add("Short");
+        list->Add(longest);
+    };
+    Script().Click(T(), f.CellPoint(2, 1));
+    f.Pump();
+    ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryCombo);
+    ScreenDC dc;
+    const int expected = TextWidth(dc, *f.table.drawable.GetDefTable(), DefTable::FontData, longest) +
+                         GetSystemMetrics(SM_CXVSCROLL) + 6;
+    EXPECT_EQ(Editor()->SendMessage(CB_GETDROPPEDWIDTH), expected);
+}
+
+TEST_F(TableEdit, DraggingOutOfTheEditSweepsACellRange) {
+    f.It().SetAllowedStates(f.It().GetAllowedStates() | StateCellRange);
+    Script().Click(T(), f.CellPoint(1, 1));
+    f.Pump();
+    ASSERT_EQ(f.It().EditorMode(), 1);
+    Script()
+        .Press(Editor()->m_hWnd, {3, 3})
+        .MouseMove(T(), f.CellPoint(3, 2))
+        .MouseMove(T(), f.CellPoint(3, 2))
+        .Release(T(), f.CellPoint(3, 2));
+    f.Pump();
+    EXPECT_EQ(f.It().GetState(), StateCellRange);
+    EXPECT_EQ(f.It().CellRange(), CRect(1, 1, 2, 3));
+    EXPECT_EQ(f.It().EditorMode(), 0);
+}
+
+TEST_F(TableEdit, AChoiceOnlyListRefusesTextsOutsideIt) {
+    f.Col(1)->m_editKind = ColDef::EditDropCombo;
+    f.host.rules[TN_LOADENUMLIST] = [](TableNotifyInfo& info) {
+        auto* list = reinterpret_cast<CStringArray*>(info.words[TableNotifyInfo::W14]);
+        list->Add("Alpha");
+        list->Add("Beta");
+    };
+    Script().Click(T(), f.CellPoint(2, 1));
+    f.Pump();
+    ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryCombo);
+    EXPECT_EQ(Editor()->SendMessage(CB_GETCOUNT), 2);
+    Editor()->SendMessage(CB_SETCURSEL, 1);
+    Script().Key(VK_TAB);
+    f.Pump();
+    EXPECT_EQ(f.rows[2].name, "Beta");
+    CString error;
+    EXPECT_FALSE(f.It().SetValue(CellDef(f.Row(3), f.Col(1), CellDef::Data, 0), "Gamma", &error, FALSE, TRUE));
+    EXPECT_EQ(f.rows[3].name, "Peak 4");
+}
+
+TEST_F(TableEdit, AButtonCellCarriesItsCommand) {
+    f.Col(1)->m_editKind = 5000;
+    ASSERT_TRUE(f.It().StartCellEdit(CellDef(f.Row(0), f.Col(1), CellDef::Data, 0)));
+    ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryButton);
+    EXPECT_EQ(Editor()->GetDlgCtrlID(), 5000);
+    CString text;
+    Editor()->GetWindowText(text);
+    EXPECT_EQ(text, "Peak 1");
+}
+
+TEST_F(TableEdit, ACellTheHostLeavesUneditableGetsAFocusFrameInstead) {
+    f.Row(2)->m_flags = 0;
+    Script().Click(T(), f.CellPoint(2, 1));
+    f.Pump();
+    EXPECT_EQ(f.It().EditorMode(), 2);
+    EXPECT_EQ(f.It().Editor().CurrentEditor(), nullptr);
+    f.host.rules[TN_OKTOEDITCELL] = [](TableNotifyInfo& info) { info.words[TableNotifyInfo::W20] = 0; };
+    EXPECT_FALSE(f.It().IsEditable(CellDef(f.Row(1), f.Col(1), CellDef::Data, 0)));
+}
+
+TEST_F(TableEdit, TabWalksTheEditableCellsAndAppendsAtTheEnd) {
+    f.SupplyRows(1);
+    Edit(5, 4);
+    Script().Key(VK_TAB);
+    f.Pump();
+    EXPECT_EQ(f.It().GetFocusCell().m_col, f.Col(5));
+    Script().Key(VK_TAB);
+    f.Pump();
+    ASSERT_EQ(f.table.drawable.NumRows(), 7) << "Tab on the last cell appends a row the host supplies";
+    EXPECT_EQ(f.It().GetFocusCell().m_row, f.Row(6));
+    EXPECT_EQ(f.It().GetFocusCell().m_col, f.Col(0));
+    Script().KeyDown(VK_SHIFT).Key(VK_TAB).KeyUp(VK_SHIFT);
+    f.Pump();
+    EXPECT_EQ(f.It().GetFocusCell().m_row, f.Row(5)) << "Shift+Tab goes back over the row edge";
+}
+
+TEST_F(TableEdit, ATypedKeyOpensTheEditorWithThatKey) {
+    ASSERT_TRUE(f.It().StartCellEdit(CellDef(f.Row(0), f.Col(1), CellDef::Data, 0)));
+    f.It().HideEditor();
+    f.table.SetFocus();
+    Script().Type("q");
+    f.Pump();
+    ASSERT_EQ(f.It().EditorMode(), 1);
+    CString text;
+    Editor()->GetWindowText(text);
+    EXPECT_EQ(text, "q");
+}
+
+TEST_F(TableEdit, CtrlDFillsDownSkippingRefusedCellsCtrlRStopsAtTheFirst) {
+    RowDef* refused = f.Row(2);
+    f.host.rules[TN_OKTOCHANGECELL] = [refused](TableNotifyInfo& info) {
+        if (reinterpret_cast<RowDef*>(info.words[TableNotifyInfo::W10]) == refused) {
+            info.words[TableNotifyInfo::W20] = 0;
+        }
+    };
+    Edit(1, 3);
+    Script().KeyDown(VK_CONTROL).Key('D').KeyUp(VK_CONTROL);
+    f.Pump();
+    EXPECT_EQ(f.rows[0].area, MakeRows(6)[0].area) << "rows above are left alone";
+    EXPECT_EQ(f.rows[2].area, MakeRows(6)[2].area) << "the refused cell is skipped";
+    for (int r : {3, 4, 5}) {
+        EXPECT_EQ(f.rows[static_cast<size_t>(r)].area, f.rows[1].area) << "row " << r;
+    }
+    // Across: retention time, area and % area are all numbers, so the fill runs to the boolean.
+    Edit(4, 2);
+    Script().KeyDown(VK_CONTROL).Key('R').KeyUp(VK_CONTROL);
+    f.Pump();
+    EXPECT_DOUBLE_EQ(f.rows[4].area, 1.5);
+    EXPECT_DOUBLE_EQ(f.rows[4].pctArea, 1.5);
+    EXPECT_EQ(f.rows[4].integrated, MakeRows(6)[4].integrated) << "a boolean is not a number";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TableEdit, AResizeWhileARefusedEditIsOpenKeepsTheTypedText) {
+    RefuseChanges("");
+    Script().Click(T(), f.CellPoint(1, 1)).Type("Kept");
+    f.Pump();
+    zvr::user::Beeps().clear();
+    f.table.MoveWindow(0, 0, 450, 200);
+    ASSERT_EQ(f.It().EditorMode(), 1);
+    CString text;
+    f.It().Editor().GetValue(text);
+    EXPECT_EQ(text, "Kept");
+    EXPECT_FALSE(zvr::user::Beeps().empty());
+}
+
+// Keys in row mode move and extend the row selection instead of an editor.
+TEST(TableKeys, ArrowsSpaceAndCtrlAWorkOnRows) {
+    TableFixture f(6);
+    Script().Click(f.table.GetSafeHwnd(), f.CellPoint(2, 0));
+    Script().Key(VK_DOWN);
+    f.Pump();
+    EXPECT_EQ(f.Selected(), (std::vector<int>{3}));
+    Script().KeyDown(VK_SHIFT).Key(VK_DOWN).Key(VK_DOWN).KeyUp(VK_SHIFT);
+    f.Pump();
+    EXPECT_EQ(f.Selected(), (std::vector<int>{3, 4, 5}));
+    Script().Key(VK_DOWN);
+    f.Pump();
+    EXPECT_EQ(f.Selected(), (std::vector<int>{5})) << "the last row is never passed";
+    Script().KeyDown(VK_CONTROL).Key(VK_UP).Key(VK_UP).Key(VK_SPACE).KeyUp(VK_CONTROL);
+    f.Pump();
+    EXPECT_EQ(f.Selected(), (std::vector<int>{5, 3})) << "Ctrl moves only the focus; Ctrl+Space toggles";
+    Script().KeyDown(VK_CONTROL).Key('A').KeyUp(VK_CONTROL);
+    f.Pump();
+    EXPECT_EQ(f.Selected().size(), 6u);
+    EXPECT_EQ(f.host.Of(TN_ONROWSELECTCHANGE).back().w18, 256);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TableEdit, ADataExchangeFailsOnTheFirstCellTheHostRefuses) {
+    RowDef* bad = f.Row(2);
+    f.host.rules[TN_OKTOCHANGECELL] = [bad](TableNotifyInfo& info) {
+        if (reinterpret_cast<RowDef*>(info.words[TableNotifyInfo::W10]) == bad) {
+            *reinterpret_cast<CString*>(info.words[TableNotifyInfo::W14]) = "Check this row";
+            info.words[TableNotifyInfo::W20] = 0;
+        }
+    };
+    CDataExchange dx(&f.host, TRUE);
+    bool failed = false;
+    try {
+        f.It().Exchange(&dx, TRUE, TRUE);
+    } catch (CUserException* e) {
+        failed = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(f.It().GetFocusCell().m_row, bad);
+    EXPECT_EQ(f.It().GetFocusCell().m_col, f.Col(0));
+    EXPECT_EQ(f.It().EditorMode(), 1);
+    EXPECT_EQ(dx.m_idLastControl, static_cast<UINT>(TableEntry::EntryEdit));
+    ASSERT_NE(f.It().FailureTip(), nullptr);
+    CDataExchange quiet(&f.host, TRUE);
+    f.It().Exchange(&quiet, FALSE, FALSE);
+    EXPECT_EQ(f.It().EditorMode(), 0) << "without failing, the editor just closes";
+}
+
+} // namespace

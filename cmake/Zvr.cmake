@@ -28,6 +28,16 @@ function(zvr_warnings target)
     endif()
 endfunction()
 
+# With ZVR_UNITY a library's sources are compiled in batches, each batch one translation unit: the
+# platform's headers are then parsed once a batch instead of once a source, which is most of the time of
+# a build from scratch. Names private to a source file must therefore differ between files.
+set(ZVR_UNITY_BATCH_SIZE 16 CACHE STRING "Sources a batch with ZVR_UNITY; 0 puts a whole library in one")
+function(zvr_unity target)
+    if(ZVR_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZVR_UNITY_BATCH_SIZE})
+    endif()
+endfunction()
+
 # A library of one layer: zvr_layer(NAME SOURCES ... DEPS ...)
 function(zvr_layer name)
     cmake_parse_arguments(ARG "SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -39,6 +49,7 @@ function(zvr_layer name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     zvr_warnings(${name})
+    zvr_unity(${name})
 endfunction()
 
 # System libraries (Cairo, the font libraries, SQLite, zlib) as dependencies: linked into whatever links

@@ -1,5 +1,6 @@
 #include "foundation/MBitmapControl.h"
 
+#include "foundation/ControlClass.h"
 #include "platform/mfc/app/AfxResource.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
@@ -79,26 +80,16 @@ BOOL MBitmapControl::SetBitmap(CWnd* parent, UINT controlId, int id, eOptions op
 }
 
 BOOL MBitmapControl::Register() {
-    WNDCLASS wc{};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &MBitmapControl::ClassProcedure;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    wc.lpszClassName = kClassName;
-    return AfxRegisterClass(&wc);
+    return RegisterControlClass(kClassName, &MBitmapControl::ClassProcedure);
 }
 
 // Windows made by class name get their object on the first message; the window owns it from then on.
 LRESULT MBitmapControl::ClassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_NCCREATE || CWnd::FromHandlePermanent(hwnd))
-        return ::DefWindowProc(hwnd, message, wParam, lParam);
-    auto* control = new MBitmapControl;
-    if (!control->SubclassWindow(hwnd)) {
-        delete control;
-        return FALSE;
-    }
-    control->m_bAutoDelete = TRUE;
-    return ::DefWindowProc(hwnd, message, wParam, lParam);
+    return AttachControlObject(hwnd, message, wParam, lParam, []() -> CWnd* {
+        auto* control = new MBitmapControl;
+        control->m_bAutoDelete = TRUE;
+        return control;
+    });
 }
 
 void MBitmapControl::OnNcDestroy() {

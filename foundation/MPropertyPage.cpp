@@ -1,5 +1,7 @@
 #include "foundation/MPropertyPage.h"
 
+#include "foundation/SharedConstants.h"
+
 #include "platform/framework/ui/Environment.h"
 #include "platform/mfc/app/CWinApp.h"
 
@@ -10,11 +12,8 @@ namespace {
 // The table control's notice that the user changed its contents.
 constexpr UINT kTableModified = 28;
 constexpr DWORD kPageTopics = 0x20000;
-constexpr DWORD kControlTopics = 0x50000;
 
-// Help file names are host strings.
-constexpr UINT kMainHelpPrefix = 4741;
-constexpr UINT kMainHelpSuffix = 4742;
+// The second help file's name, a host string.
 constexpr UINT kSecondHelpFile = 4743;
 
 CString ClassNameOf(HWND hwnd) {

@@ -4,6 +4,8 @@
 #include "foundation/MBitmapControl.h"
 #include "platform/win32/kernel/Atom.h"
 #include "table/windows/TableControl.h"
+#include "views/plate/PlateControl.h"
+#include "views/plot/PlotControl.h"
 
 #include <link.h>
 
@@ -12,7 +14,7 @@ namespace {
 AFX_EXTENSION_MODULE g_extensionModule;
 std::vector<CString> g_failures;
 std::string g_status;
-UINT g_tabBeamDebugMessage = 0;
+UINT g_registeredTabBeamMessage = 0;
 
 void RegisterClipboardFormats(std::vector<CString>& failures) {
     ClipboardFormats::Register();
@@ -68,14 +70,18 @@ void ModuleEntry::Load(HINSTANCE hInstance) {
     MBitmapControl::m_bRegistered = MBitmapControl::Register();
     if (!MBitmapControl::m_bRegistered)
         Fail("window class \"MBitmapControl\"");
-    // "MPlotControl" and "MPlateControl" join here, before the table's, when their controls are built
-    // (each flag set from its Register(), a failure reported like the others).
+    PlotControl::_registered = PlotControl::Register();
+    if (!PlotControl::_registered)
+        Fail("window class \"MPlotControl\"");
+    PlateControl::_registered = PlateControl::Register();
+    if (!PlateControl::_registered)
+        Fail("window class \"MPlateControl\"");
     TableControl::_registered = TableControl::Register();
     if (!TableControl::_registered)
         Fail("window class \"MTableControl\"");
 
-    g_tabBeamDebugMessage = RegisterWindowMessage("TabBeamDebug");
-    if (!g_tabBeamDebugMessage)
+    g_registeredTabBeamMessage = RegisterWindowMessage("TabBeamDebug");
+    if (!g_registeredTabBeamMessage)
         Fail("window message \"TabBeamDebug\"");
 
     // The table drawable's padding sizes join here when the table is built: rows (100, 75), minimum rows
@@ -89,7 +95,7 @@ const std::vector<CString>& ModuleEntry::Failures() {
 }
 
 UINT ModuleEntry::TabBeamDebugMessage() {
-    return g_tabBeamDebugMessage;
+    return g_registeredTabBeamMessage;
 }
 
 void ModuleEntry::Fail(const CString& what) {

@@ -8,14 +8,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 namespace zvr::host {
 
 namespace {
 
-constexpr int kMinSize = 500;       // thousandths of an inch
-constexpr int kMaxSize = 40000;     // a large plotter page
-constexpr double kMaxPixels = 64e6; // keeps a PNG's bitmap within a few hundred megabytes
+constexpr int kMinSize = 500;   // thousandths of an inch
+constexpr int kMaxSize = 40000; // a large plotter page
 
 bool ParseUnsigned(const char* text, uint64_t max, uint64_t& value) {
     if (!std::isdigit(static_cast<unsigned char>(*text)))
@@ -51,7 +53,8 @@ bool ParseIds(const char* text, std::vector<unsigned>& ids) {
     size_t start = 0;
     while (start <= s.size()) {
         const size_t comma = s.find(',', start);
-        const std::string one = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string one =
+            s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         uint64_t id = 0;
         if (!ParseUnsigned(one.c_str(), UINT32_MAX, id) || id == 0)
             return false;
@@ -61,6 +64,38 @@ bool ParseIds(const char* text, std::vector<unsigned>& ids) {
         start = comma + 1;
     }
     return false;
+}
+
+// The ids of @FILE (@-: standard input), separated by commas, blanks or new lines; lists
+// longer than one argument can carry come this way.
+bool ReadIds(const std::string& file, std::vector<unsigned>& ids, std::string& error) {
+    std::ifstream opened;
+    if (file != "-")
+        opened.open(file);
+    std::istream& in = file == "-" ? std::cin : opened;
+    if (!in) {
+        error = "cannot read the ids in " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string id;
+    while (in >> std::ws && std::getline(in, id, ',')) {
+        std::istringstream words(id);
+        for (std::string word; words >> word;) {
+            uint64_t value = 0;
+            if (!ParseUnsigned(word.c_str(), UINT32_MAX, value) || value == 0) {
+                error = "bad id '" + word + "' in " + file;
+                return false;
+            }
+            ids.push_back(static_cast<unsigned>(value));
+        }
+    }
+    if (in.bad()) {
+        error = "cannot read the ids in " + file;
+        return false;
+    }
+    if (ids.empty())
+        error = "there are no ids in " + file;
+    return !ids.empty();
 }
 
 // The plots of a result's or a chromatogram's run: its chromatogram or one of its 3-D data.
@@ -148,7 +183,15 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
                       : option == "--methods"   ? 17
                                                 : 18;
             ids.clear();
-            ok = ParseIds(value, ids);
+            if (value[0] == '@') {
+                if (!ReadIds(value + 1, ids, error))
+                    return false;
+            } else {
+                ok = ParseIds(value, ids);
+            }
+        } else if (option == "--sheet") {
+            ok = ParseUnsigned(value, INT32_MAX, number) && number > 0;
+            sheet = static_cast<int>(number);
         } else if (option == "--size") {
             ok = ParseSize(value, width, height);
         } else {
@@ -195,7 +238,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
             return false;
         }
         const double pixels = double(width) * dpi / 1000.0 * (double(height) * dpi / 1000.0);
-        if (format == OutputFormat::Png && pixels > kMaxPixels) {
+        if (format == OutputFormat::Png && pixels > kMaxPngPixels) {
             error = "the PNG would be too large: lower --dpi or --size";
             return false;
         }
@@ -204,8 +247,11 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
 }
 
 bool CommandLine::CheckReport(std::string& error) {
+    if (sheet)
+        return CheckSheet(error);
     if (report.empty() || ids.empty() || output.empty()) {
-        error = "a report needs --report NAME, the ids (--results, --chroms, --sample-sets, --libraries or --methods) "
+        error = "a report needs --report NAME, the ids (--results, --chroms, --sample-sets, --libraries or "
+                "--methods) "
                 "and "
                 "--out FILE";
         return false;
@@ -222,6 +268,19 @@ bool CommandLine::CheckReport(std::string& error) {
     return true;
 }
 
+bool CommandLine::CheckSheet(std::string& error) {
+    if (report.empty() || !ids.empty() || resultId || chromId || objectId) {
+        error = "--sheet N goes with --report NAME and --out FILE.png alone";
+        return false;
+    }
+    format = FormatOfPath(output);
+    if (format != OutputFormat::Png) {
+        error = "a property sheet is written as PNGs: give --out FILE.png";
+        return false;
+    }
+    return true;
+}
+
 const char* CommandLine::Usage() {
     return "usage: zvr2-report --db PATH [--make-demo [--seed N]] [--list]\n"
            "                   [(--result ID | --chrom ID) --out FILE.png|pdf|emf\n"
@@ -231,6 +290,7 @@ const char* CommandLine::Usage() {
            "                   [--report NAME (--results | --chroms | --sample-sets | --libraries |\n"
            "                    --methods) ID,...\n"
            "                    --out FILE.pdf|emf|txt|png]\n"
+           "                   [--report NAME --sheet N --out FILE.png]\n"
            "\n"
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
            "with the gradient of its instrument method, as a report page holds it.\n"
@@ -260,14 +320,22 @@ const char* CommandLine::Usage() {
            "  --results IDS   results, --chroms IDS chromatograms or --sample-sets IDS the\n"
            "                  chromatograms of sample sets, --libraries IDS the spectra of\n"
            "                  spectral libraries, --methods IDS stored methods (comma-separated\n"
-           "                  ids); --out\n"
+           "                  ids, or @FILE: the ids in FILE, @- on standard input, separated\n"
+           "                  by commas, blanks or new lines); --out\n"
            "                  FILE writes PDF, one EMF, text, or one PNG per page (FILE-N.png);\n"
            "                  Ctrl-C cancels; exit status 3 when the report is incomplete\n"
+           "  --sheet N       with --report NAME: the property sheet of the method's group N\n"
+           "                  (counted from 1 through its body, page header, page footer,\n"
+           "                  first-page header and first-page footer), each page with the\n"
+           "                  group's live preview beside it, one PNG per page (FILE-N.png)\n"
            "  --help          this text\n"
            "\n"
-           "Exit status: 0 done, 1 failure (database, id, writing), 2 usage error, 3 report\n"
-           "incomplete (cancelled, errors in its log, or the database server lost: then\n"
-           "nothing is written).";
+           "Every file is written whole or not at all: what stood under its name stays until\n"
+           "the new file replaces it. An output that is the database is refused.\n"
+           "\n"
+           "Exit status: 0 done, 1 failure (database, id, writing, memory), 2 usage error,\n"
+           "3 done but incomplete (a report's error log, damaged data, cancelled), or stopped\n"
+           "because the database server was lost (then nothing is written).";
 }
 
 } // namespace zvr::host

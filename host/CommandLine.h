@@ -27,12 +27,16 @@ struct CommandLine {
     int width = 7500; // thousandths of an inch
     int height = 4500;
     int dpi = 150; // PNG only
+    // The most pixels a PNG page may have: keeps its bitmap within a few hundred megabytes.
+    static constexpr double kMaxPngPixels = 64e6;
     std::string output;
     OutputFormat format = OutputFormat::None;
     // A report method run on ids of one class (3 chromatograms, 4 results, 18 sample sets).
     std::string report;
     int idClass = 0;
     std::vector<unsigned> ids;
+    // With a report method and no ids: the property sheet of its group `sheet` (from 1), as PNGs.
+    int sheet = 0;
 
     // Parses the arguments; on a usage error returns false with the reason in `error`.
     bool Parse(int argc, const char* const* argv, std::string& error);
@@ -41,6 +45,7 @@ struct CommandLine {
 
 private:
     bool CheckReport(std::string& error);
+    bool CheckSheet(std::string& error);
 };
 
 // The format named by the file's extension (case-insensitive), None for any other.

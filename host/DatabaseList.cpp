@@ -21,20 +21,37 @@ bool PrintResults(std::FILE* out) {
     return true;
 }
 
+// Why a chromatogram's stored data cannot be read whole, from their sizes alone (the values are
+// not read), or an empty text.
+constexpr const char* kDamage =
+    "CASE WHEN typeof(c.y_data) NOT IN ('blob', 'text') THEN 'its curve is stored as ' || typeof(c.y_data) "
+    "WHEN c.points <= 0 THEN 'it states ' || c.points || ' points' "
+    "WHEN NOT coalesce(c.sample_rate > 0 AND c.sample_rate < 9e999, 0) "
+    "THEN 'it states a sample rate of ' || coalesce(c.sample_rate, 'none') "
+    "WHEN length(CAST(c.y_data AS BLOB)) <> c.points * 4 "
+    "THEN 'its stored samples are not the ' || c.points || ' it states' "
+    "WHEN d.chrom_id IS NOT NULL AND (d.x_count <= 0 OR d.z_count <= 0 OR length(d.x_data) <> d.x_count * 8 "
+    "OR length(d.z_data) <> d.z_count * 8 OR length(CAST(d.grid AS BLOB)) <> d.x_count * d.z_count * 4) "
+    "THEN 'its 3-D data are not the values they state' ELSE '' END";
+
 bool PrintChroms(std::FILE* out) {
-    DbQuery query("SELECT id, type, start_time, end_time, points, units, name FROM chromatogram ORDER BY id");
+    DbQuery query(CString("SELECT c.id, c.type, c.start_time, c.end_time, c.points, c.units, c.name, ") +
+                  kDamage + " FROM chromatogram c LEFT JOIN chrom3d d ON d.chrom_id = c.id ORDER BY c.id");
     UINT id = 0;
     int type = 0, points = 0;
     double start = 0.0, end = 0.0;
-    CString units, name;
-    query.Out(id).Out(type).Out(start).Out(end).Out(points).Out(units).Out(name);
+    CString units, name, damage;
+    query.Out(id).Out(type).Out(start).Out(end).Out(points).Out(units).Out(name).Out(damage);
     if (!query.Run())
         return false;
     std::fprintf(out, "Chromatograms\n%8s %5s %15s %8s %7s  %s\n", "id", "type", "minutes", "points", "units",
                  "name");
-    while (query.Next())
+    while (query.Next()) {
         std::fprintf(out, "%8u %5d %7.2f-%-7.2f %8d %7s  %s\n", id, type, start, end, points, (LPCTSTR)units,
                      (LPCTSTR)name);
+        if (!damage.IsEmpty())
+            std::fprintf(out, "%8s damaged: %s\n", "", (LPCTSTR)damage);
+    }
     return true;
 }
 

@@ -20,17 +20,27 @@ std::filesystem::path BinaryFolder(const char* argv0) {
 } // namespace
 
 HostResources::~HostResources() {
-    if (m_module)
-        ResourceFreeModule(m_module);
+    for (HINSTANCE module : m_modules)
+        ResourceFreeModule(module);
 }
 
 bool HostResources::Load(const char* argv0, std::string& error) {
-    const std::filesystem::path path = BinaryFolder(argv0) / kFileName;
+    for (const char* name : kFileNames)
+        if (!Load(argv0, error, name))
+            return false;
+    return true;
+}
+
+bool HostResources::Load(const char* argv0, std::string& error, const char* fileName) {
+    const std::filesystem::path path = BinaryFolder(argv0) / fileName;
     std::string reason;
-    m_module = ResourceLoadModule(path.c_str(), &reason);
-    if (!m_module)
+    HINSTANCE module = ResourceLoadModule(path.c_str(), &reason);
+    if (!module) {
         error = "cannot load the host resources " + path.string() + ": " + reason;
-    return m_module != nullptr;
+        return false;
+    }
+    m_modules.push_back(module);
+    return true;
 }
 
 } // namespace zvr::host

@@ -1,28 +1,32 @@
-// HostResources: the host's resource module (string table), loaded at start into the
-// resource chain from the text file installed beside the binary.
+// HostResources: the host's resource modules (strings, dialog templates and the rest), loaded
+// at start into the resource chain from the text files installed beside the binary: the
+// report's and the property sheets'.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
 
 #include <string>
+#include <vector>
 
 namespace zvr::host {
 
 class HostResources {
 public:
-    static constexpr const char* kFileName = "zvr2-report-resources.txt";
+    static constexpr const char* kFileNames[] = {"zvr2-report-resources.txt", "zvr2-sheet-resources.txt"};
 
     HostResources() = default;
     HostResources(const HostResources&) = delete;
     HostResources& operator=(const HostResources&) = delete;
     ~HostResources();
 
-    // Loads the file beside the running binary (or beside `argv0` when the binary's own
-    // path cannot be read); false with the reason in `error`.
+    // Loads the report's and the sheets' files, or the one named, beside the running binary (or
+    // beside `argv0` when the binary's own path cannot be read); false with the reason in `error`
+    // when one cannot be.
     bool Load(const char* argv0, std::string& error);
+    bool Load(const char* argv0, std::string& error, const char* fileName);
 
 private:
-    HINSTANCE m_module = nullptr;
+    std::vector<HINSTANCE> m_modules;
 };
 
 } // namespace zvr::host

@@ -160,4 +160,11 @@ bool PageWriter::WritePng(const std::string& path, const DrawPage& draw) const {
     return saved;
 }
 
+std::string PageWriter::PagePath(const std::string& output, int page, int pages) {
+    if (pages == 1)
+        return output;
+    const size_t dot = output.find_last_of('.');
+    return output.substr(0, dot) + "-" + std::to_string(page) + output.substr(dot);
+}
+
 } // namespace zvr::host

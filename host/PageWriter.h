@@ -28,6 +28,9 @@ public:
     // nothing kept, when there is no page or the bitmap cannot be made.
     static HBITMAP PlayOnWhite(HENHMETAFILE emf, int width, int height);
 
+    // The file of page `page` (from 1) of `pages`: FILE-page.ext, or `output` itself for a single page.
+    static std::string PagePath(const std::string& output, int page, int pages);
+
 private:
     // The page recorded as an enhanced metafile, into the file `path` or, when null, in memory,
     // against the device `reference` (null: the screen).

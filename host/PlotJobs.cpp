@@ -251,7 +251,7 @@ public:
         MatchDrawable plot;
         plot.SetDrawDef(&def, 0);
         // As the match-plot report group lays it out: the captions stay.
-        plot.SubtractFeature(0x11200);
+        plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
         plot.DisplayPeak(m_data.get(), m_result.get(), m_peak);
         plot.SetBoundingRect(bounds, dc);
         plot.Draw(dc);
@@ -310,7 +310,7 @@ public:
         def.m_xTitle.LoadString(kTimeTitle);
         PurityDrawable plot;
         plot.SetDrawDef(&def, 0);
-        plot.SubtractFeature(0x11200);
+        plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
         plot.DisplayPeak(m_data.get(), m_result.get(), m_peak, m_pass);
         plot.SetBoundingRect(bounds, dc);
         plot.Draw(dc);
@@ -392,7 +392,7 @@ public:
         // In the report group's order: the sweep first, the definition with the drawing.
         PatternDrawable plot;
         plot.SetSweep(&m_sweep);
-        plot.SubtractFeature(0x11200);
+        plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
         plot.SetDrawDef(&def, 0);
         plot.SetBoundingRect(bounds, dc);
         plot.Draw(dc, &def);

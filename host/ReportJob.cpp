@@ -1,24 +1,29 @@
 #include "host/ReportJob.h"
 
 #include "host/PageWriter.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
-#include "platform/mfc/windows/CWnd.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
+#include "report/engine/RptMethod.h"
 #include "report/output/RgProgressDlg.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace zvr::host {
 
@@ -55,7 +60,8 @@ public:
         if (HWND hwnd = m_parent.Detach())
             ::DestroyWindow(hwnd);
         s_current = nullptr;
-        std::fputc('\n', stderr);
+        if (m_terminal)
+            std::fputc('\n', stderr);
     }
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
@@ -80,12 +86,20 @@ private:
         return ::DefWindowProc(hwnd, message, wParam, lParam);
     }
 
+    // A terminal gets a status line redrawn at every step; a pipe or a log gets one line a report
+    // group, when the group starts, instead of thousands of redrawn lines.
     void ShowLine() {
         CString group, action;
         GetDlgItemText(IdGroupName, group);
         GetDlgItemText(IdGroupAction, action);
-        std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(IdReportBar).c_str(), Bar(IdGroupBar).c_str(),
-                     (LPCTSTR)group, (LPCTSTR)action);
+        if (m_terminal) {
+            std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(IdReportBar).c_str(),
+                         Bar(IdGroupBar).c_str(), (LPCTSTR)group, (LPCTSTR)action);
+        } else if (group != m_shownGroup) {
+            m_shownGroup = group;
+            if (!group.IsEmpty())
+                std::fprintf(stderr, "%s\n", (LPCTSTR)group);
+        }
     }
 
     std::string Bar(int id) const {
@@ -95,13 +109,15 @@ private:
         const long long pos = ::SendDlgItemMessage(m_hWnd, id, PBM_GETPOS, 0, 0) - range.iLow;
         const long long span = static_cast<long long>(range.iHigh) - range.iLow;
         const int filled = span > 0 ? static_cast<int>(std::clamp(pos * width / span, 0LL, 20LL)) : 0;
-        return "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(width - filled), '.') +
-               "]";
+        return "[" + std::string(static_cast<size_t>(filled), '#') +
+               std::string(static_cast<size_t>(width - filled), '.') + "]";
     }
 
     static inline TerminalProgress* s_current = nullptr;
     RgRepGen& m_gen;
     CWnd m_parent;
+    const bool m_terminal = isatty(STDERR_FILENO) != 0;
+    CString m_shownGroup;
 };
 
 class Project : public ProjectBase {
@@ -115,28 +131,65 @@ public:
     }
 };
 
-// The page played onto a white bitmap at `dpi` and written as a PNG.
-bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi) {
+// The user who runs the report: the login's name, or the account's when no login names it.
+std::string UserName() {
+    if (const char* user = std::getenv("USER"); user && *user)
+        return user;
+    const passwd* account = getpwuid(getuid());
+    return account && account->pw_name ? account->pw_name : "";
+}
+
+// The page played onto a white bitmap at `dpi`, the page's size rounded to whole pixels, and
+// written as a PNG that says that resolution, so that it prints at the page's size.
+bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi, std::string& error) {
     HENHMETAFILE emf = gen.ResolvePgNum(page);
     if (!emf)
         return false;
     CRect frame;
     CSize size;
     gen.GetEMFBounds(emf, frame, size);
-    const int width = std::max(size.cx * dpi / 1000, 1), height = std::max(size.cy * dpi / 1000, 1);
-    HBITMAP bitmap = PageWriter::PlayOnWhite(emf, width, height);
-    const bool saved = bitmap && zvr::win32::SaveBitmapAsPng(bitmap, path.c_str());
-    if (bitmap)
-        DeleteObject(bitmap);
+    const auto pixels = [dpi](long thousandths) {
+        return std::max(static_cast<int>(std::lround(thousandths * dpi / 1000.0)), 1);
+    };
+    const int width = pixels(size.cx), height = pixels(size.cy);
+    bool saved = false;
+    if (double(width) * height > CommandLine::kMaxPngPixels) {
+        error = "the PNG would be too large: lower --dpi";
+    } else {
+        HBITMAP bitmap = PageWriter::PlayOnWhite(emf, width, height);
+        saved = bitmap && zvr::win32::SaveBitmapAsPng(bitmap, path.c_str(), dpi);
+        if (bitmap)
+            DeleteObject(bitmap);
+    }
     DeleteEnhMetaFile(emf);
     return saved;
 }
 
-std::string PagePath(const std::string& output, int page, int pages) {
-    if (pages == 1)
-        return output;
-    const size_t dot = output.find_last_of('.');
-    return output.substr(0, dot) + "-" + std::to_string(page) + output.substr(dot);
+// One PNG per page: FILE.png for a single page, else FILE-1.png to FILE-N.png. The pages of an
+// earlier, longer report under these names are removed, so that the files that stand there
+// are this report's pages alone; `wrote` names the files written.
+bool WritePngPages(RgRepGen& gen, const std::string& output, int dpi, std::string& wrote,
+                   std::string& error) {
+    const int pages = gen.NumPages();
+    for (int page = 1; page <= pages; ++page) {
+        const std::string path = PageWriter::PagePath(output, page, pages);
+        if (!WritePng(gen, page, path, dpi, error)) {
+            if (error.empty())
+                error = "cannot write " + path;
+            return false;
+        }
+    }
+    // Page names of a report of more than one page, whatever this one's count.
+    const int several = 0;
+    for (int page = pages == 1 ? 1 : pages + 1;; ++page) {
+        const std::string stale = PageWriter::PagePath(output, page, several);
+        if (zvr::win32::OutputFile::IsProtected(stale) || ::unlink(stale.c_str()) != 0)
+            break;
+    }
+    wrote = pages == 1 ? output
+                       : PageWriter::PagePath(output, 1, pages) + " to " +
+                             PageWriter::PagePath(output, pages, pages);
+    return true;
 }
 
 // Whether the database server went away while the report was made: what was read of it is not
@@ -153,6 +206,8 @@ bool DatabaseLost(std::string& error) {
 
 ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, const std::vector<unsigned>& ids,
                                  const std::string& output, OutputFormat format, std::string& error) {
+    // The generator outlives the method: the method's groups use it when they are destroyed.
+    RgRepGen gen;
     const int id = MethodStore::FindByName(methodName.c_str(), Method::Report);
     std::unique_ptr<RptMethod> method(
         id ? dynamic_cast<RptMethod*>(MethodStore::Fetch(id, RUNTIME_CLASS(RptMethod))) : nullptr);
@@ -162,9 +217,8 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         error = "there is no report method \"" + methodName + "\"";
         return Failed;
     }
-    RgRepGen gen;
     Project project({1, 2, 3, 4, 5, 12, 13});
-    gen.SetUserNameTypeProj(std::getenv("USER") ? std::getenv("USER") : "", "Analyst", &project, "");
+    gen.SetUserNameTypeProj(UserName().c_str(), "Analyst", &project, "");
     gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
     for (unsigned one : ids) {
         if (dbClass == DbSampleSet) {
@@ -194,24 +248,31 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     const CStringArray& errors = gen.LastErrorLog();
     for (int i = 0; i < errors.GetSize(); ++i)
         std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)errors[i]);
-    if (DatabaseLost(error))
-        return Incomplete;
     bool written = true;
+    std::string wrote = output;
     switch (format) {
-    case OutputFormat::Pdf: written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0; break;
-    case OutputFormat::Emf: written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0; break;
-    case OutputFormat::Text: written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0; break;
-    case OutputFormat::Png:
-        for (int page = 1; page <= gen.NumPages() && written; ++page)
-            written = WritePng(gen, page, PagePath(output, page, gen.NumPages()), 150);
+    case OutputFormat::Pdf:
+        written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0;
         break;
-    case OutputFormat::None: written = false; break;
+    case OutputFormat::Emf:
+        written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0;
+        break;
+    case OutputFormat::Text:
+        written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0;
+        break;
+    case OutputFormat::Png:
+        written = WritePngPages(gen, output, m_dpi, wrote, error);
+        break;
+    case OutputFormat::None:
+        written = false;
+        break;
     }
     if (!written) {
-        error = "cannot write " + output;
+        if (error.empty())
+            error = "cannot write " + output;
         return Failed;
     }
-    std::printf("wrote %s\n", output.c_str());
+    std::printf("wrote %s\n", wrote.c_str());
     if (g_interrupted) {
         std::printf("the report is incomplete: cancelled\n");
         return Incomplete;

@@ -12,6 +12,9 @@ namespace zvr::host {
 
 class ReportJob {
 public:
+    // dpi: the resolution of PNG pages.
+    explicit ReportJob(int dpi = 150) : m_dpi(dpi) {}
+
     // Exit statuses: the report is complete, could not be made, or is incomplete (cancelled,
     // or its error log is not empty).
     enum Status { Complete = 0, Failed = 1, Incomplete = 3 };
@@ -19,6 +22,9 @@ public:
     // `dbClass`: 3 chromatograms, 4 results, 18 sample sets (reported by their chromatograms).
     Status Run(const std::string& methodName, int dbClass, const std::vector<unsigned>& ids,
                const std::string& output, OutputFormat format, std::string& error);
+
+private:
+    int m_dpi;
 };
 
 } // namespace zvr::host

@@ -3,28 +3,32 @@
 // chromatogram, or the 3-D, contour or raster contour plot of its 3-D data, to a PNG, PDF or EMF
 // page.
 #include "host/ChromPlotJob.h"
-#include "host/DemoReports.h"
 #include "host/CommandLine.h"
 #include "host/DatabaseList.h"
 #include "host/HostResources.h"
 #include "host/MapPlotJob.h"
 #include "host/PageWriter.h"
-#include "host/ReportJob.h"
 #include "host/PlotJobs.h"
-#include "host/demo/DemoDatabase.h"
+#include "host/ReportJob.h"
+#include "host/SheetJob.h"
+#include "host/reportmethods/DemoSetup.h"
 #include "platform/datamodel/definitions/DrawDef.h"
-#include "platform/framework/ui/MsgBoard.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/text/FontEngine.h"
 #include "schema/SchemaInstaller.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <future>
 #include <malloc.h>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,11 +36,13 @@
 #include <vector>
 
 using namespace zvr::host;
+using zvr::win32::OutputFile;
 
 namespace {
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
+constexpr int kIncomplete = 3;
 // Fonts of a plot definition.
 constexpr int kScaleFont = 2;
 constexpr int kAxisTitleFont = 3;
@@ -61,24 +67,23 @@ public:
     }
     LibraryMessages(const LibraryMessages&) = delete;
     LibraryMessages& operator=(const LibraryMessages&) = delete;
-    ~LibraryMessages() {
-        if (!m_shown)
-            MsgBoard::SetHook(nullptr);
-    }
+    ~LibraryMessages() { MsgBoard::SetHook(m_shown ? MsgBoard::Hook(ShowLibraryMessage) : nullptr); }
+
+    // The failures posted so far.
+    int Failures() const { return m_failures; }
 
     void Show() {
-        {
-            std::lock_guard lock(m_mutex);
-            for (const MsgBoard::Message& message : m_held)
-                ShowLibraryMessage(message);
-            m_held.clear();
-            m_shown = true;
-        }
-        MsgBoard::SetHook(ShowLibraryMessage);
+        std::lock_guard lock(m_mutex);
+        for (const MsgBoard::Message& message : m_held)
+            ShowLibraryMessage(message);
+        m_held.clear();
+        m_shown = true;
     }
 
 private:
     void Hold(const MsgBoard::Message& message) {
+        if (message.severity >= MsgBoard::Error)
+            ++m_failures;
         std::lock_guard lock(m_mutex);
         if (m_shown)
             ShowLibraryMessage(message);
@@ -89,6 +94,7 @@ private:
     std::mutex m_mutex;
     std::vector<MsgBoard::Message> m_held;
     bool m_shown = false;
+    std::atomic<int> m_failures = 0;
 };
 
 // Loads the host's resources on a thread of its own, or on the caller's when no thread can start.
@@ -110,16 +116,56 @@ bool OnServer(const CommandLine& command) {
     return SqlConnection::NamesServer(command.database.c_str());
 }
 
-// Whether the database is there to be opened: a file with its system schema beside it, or a
-// server database with the schema (`db` is then open on it).
-bool HasDatabase(const CommandLine& command, SqlConnection& db) {
-    if (OnServer(command))
-        return db.IsOpen() && zvr::schema::InstalledVersion(db) > 0;
-    return std::filesystem::exists(command.database);
+// Whether `path` names a regular file (through links); a path the file system refuses to look at
+// (no permission, a link loop, a name too long) sets `error`.
+bool IsRegularFile(const std::string& path, std::string& error) {
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(path, code);
+    if (code && code != std::errc::no_such_file_or_directory && code != std::errc::not_a_directory)
+        error = "cannot look at " + path + ": " + code.message();
+    return !code && std::filesystem::is_regular_file(status);
 }
 
-bool MakeDemo(const CommandLine& command, SqlConnection& db, std::string& error) {
-    if (HasDatabase(command, db)) {
+// Whether the database is there: a file (its system schema is looked at later), or a server
+// database with the schema installed (`db` is then open on it).
+bool HasDatabase(const CommandLine& command, SqlConnection& db, std::string& error) {
+    if (OnServer(command))
+        return db.IsOpen() && zvr::schema::InstalledVersion(db) > 0;
+    return IsRegularFile(command.database, error);
+}
+
+// Refuses, before anything is made, an output that is the database or its system schema (or
+// leads there by links), and one that cannot be written.
+bool CheckOutput(const CommandLine& command, const std::string& zelvar, std::string& error) {
+    if (!OnServer(command)) {
+        OutputFile::Protect(command.database);
+        OutputFile::Protect(zelvar);
+    }
+    if (command.output.empty())
+        return true;
+    if (OutputFile::IsProtected(command.output)) {
+        error = "refusing to write " + command.output + ": it is the database or its system schema";
+        return false;
+    }
+    const OutputFile probe(command.output);
+    if (!probe.IsOpen())
+        error = probe.Reason();
+    return probe.IsOpen();
+}
+
+// Whether the current database's system schema holds its tables: an empty or damaged one opens
+// as well, and would pass its missing libraries off as none.
+bool HasSystemTables() {
+    int libraries = 0;
+    return DbQuery("SELECT count(*) FROM zelvar.library").Out(libraries).First();
+}
+
+// Makes the demo database unless a database is there; false with the reason in `error`.
+bool MakeDemo(const CommandLine& command, SqlConnection& db, bool& made, std::string& error) {
+    made = !HasDatabase(command, db, error);
+    if (!error.empty())
+        return false;
+    if (!made) {
         std::printf("using the existing database %s\n", Shown(command).c_str());
         return true;
     }
@@ -127,8 +173,7 @@ bool MakeDemo(const CommandLine& command, SqlConnection& db, std::string& error)
                 static_cast<unsigned long long>(command.seed));
     zvr::demo::DemoOptions options;
     options.seed = command.seed;
-    error = zvr::demo::BuildDemoDatabase(command.database, options);
-    return error.empty();
+    return MakeDemoDatabase(command.database, options, error);
 }
 
 // Writes the page that `job` draws.
@@ -168,8 +213,8 @@ int DrawPlot(const CommandLine& command) {
     std::string error;
     if (!job->Load(command.objectId, error))
         return Fail(error + " in " + Shown(command));
-    std::printf("drawing the %s plot of %s, rotation %d, %.3f x %.3f in\n", kind->name, (LPCTSTR)job->Describe(),
-                command.rotation, command.width / 1000.0, command.height / 1000.0);
+    std::printf("drawing the %s plot of %s, rotation %d, %.3f x %.3f in\n", kind->name,
+                (LPCTSTR)job->Describe(), command.rotation, command.width / 1000.0, command.height / 1000.0);
     // The page writer draws with (dc, page).
     struct Turned {
         PlotJob& job;
@@ -199,10 +244,22 @@ int Draw(const CommandLine& command) {
 int Report(const CommandLine& command) {
     std::string error;
     const ReportJob::Status status =
-        ReportJob().Run(command.report, command.idClass, command.ids, command.output, command.format, error);
+        ReportJob(command.dpi)
+            .Run(command.report, command.idClass, command.ids, command.output, command.format, error);
     if (!error.empty())
-        Fail(error);
+        Fail(error); // a failure, or an incomplete report that was not written
     return status;
+}
+
+int Sheet(const CommandLine& command) {
+    SheetJob job;
+    std::string error;
+    if (!job.Load(command.report, command.sheet, error))
+        return Fail(error);
+    std::printf("drawing the property sheet of %s\n", (LPCTSTR)job.Describe());
+    if (!job.Write(command.output, error))
+        return Fail(error);
+    return 0;
 }
 
 // The command runs one job and ends. Memory the job frees is kept for its later allocations,
@@ -241,8 +298,9 @@ int Run(const CommandLine& command, const char* argv0) {
     SqlConnection db;
     std::optional<int> opened;
     const bool server = OnServer(command);
-    if (server || (!command.makeDemo && std::filesystem::is_regular_file(command.database) &&
-                   std::filesystem::is_regular_file(zelvar)))
+    std::string unseen;
+    if (server ||
+        (!command.makeDemo && IsRegularFile(command.database, unseen) && IsRegularFile(zelvar, unseen)))
         opened = db.Open(command.database.c_str());
     if (!resourcesLoaded.get())
         return Fail(resourcesError);
@@ -251,30 +309,44 @@ int Run(const CommandLine& command, const char* argv0) {
         return Fail("cannot open the database " + Shown(command));
 
     std::string error;
-    const bool madeDemo = command.makeDemo && !HasDatabase(command, db);
-    if (command.makeDemo && !MakeDemo(command, db, error))
+    bool madeDemo = false;
+    if (command.makeDemo && !MakeDemo(command, db, madeDemo, error))
         return Fail("cannot make the demo database: " + error);
-    if (server && !HasDatabase(command, db))
+    if (server && !HasDatabase(command, db, error))
         return Fail("there is no schema in the database " + Shown(command));
-    if (!server && !std::filesystem::is_regular_file(command.database))
-        return Fail("there is no database " + command.database);
-    if (!server && !std::filesystem::is_regular_file(zelvar))
-        return Fail("there is no system schema " + zelvar + " beside the database");
+    if (!server && !IsRegularFile(command.database, error))
+        return Fail(error.empty() ? "there is no database " + command.database : error);
+    if (!server && !IsRegularFile(zelvar, error))
+        return Fail(error.empty() ? "there is no system schema " + zelvar + " beside the database" : error);
+    if (!CheckOutput(command, zelvar, error))
+        return Fail(error);
 
     if (!opened)
         opened = db.Open(command.database.c_str());
     if (*opened != 0)
         return Fail("cannot open the database " + Shown(command));
     SqlConnection::SetCurrent(&db);
+    if (command.makeDemo && !madeDemo && !IsDemoDatabase())
+        return Fail("the database " + Shown(command) +
+                    " is not the demo database: it lacks its report methods");
+    if (!HasSystemTables())
+        return Fail((server ? "the schema zelvar in " + Shown(command) : "the system schema " + zelvar) +
+                    " holds no system tables: it is empty or damaged");
     int status = 0;
-    // A new demo database gets the report methods of the demo project (the first).
-    if (madeDemo && !AddDemoReportMethods(1))
-        status = Fail("cannot store the demo report methods");
     if (command.list && !PrintDatabaseList(stdout))
         status = Fail("cannot read the database " + Shown(command));
-    if (status == 0 && (command.resultId || command.chromId || command.objectId))
+    if (status == 0 && (command.resultId || command.chromId || command.objectId)) {
+        // Damaged data are said as they are read; the page drawn without them is incomplete.
+        const int failures = messages.Failures();
         status = Draw(command);
-    if (status == 0 && !command.report.empty())
+        if (status == 0 && messages.Failures() > failures) {
+            std::printf("the plot is incomplete: its data could not all be read\n");
+            status = kIncomplete;
+        }
+    }
+    if (status == 0 && command.sheet)
+        status = Sheet(command);
+    else if (status == 0 && !command.report.empty())
         status = Report(command);
     SqlConnection::SetCurrent(nullptr);
     return status;
@@ -295,5 +367,12 @@ int main(int argc, char** argv) {
         PrintPlotKinds(stdout);
         return 0;
     }
-    return Run(command, argv[0]);
+    OutputFile::RemovePartialOnSignal();
+    try {
+        return Run(command, argv[0]);
+    } catch (const std::bad_alloc&) {
+        return Fail("there is not enough memory for this request");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double M = Grob::Unset;
 
 } // namespace
 
@@ -32,9 +31,9 @@ void GpcDistDrawable::SetAxisScaling() {
         return;
     FRect limits = m_scalingRect;
     if (m_xScaling != ScaleCommon)
-        limits.left = limits.right = M;
+        limits.left = limits.right = Grob::Unset;
     if (m_yScaling != ScaleCommon)
-        limits.top = limits.bottom = M;
+        limits.top = limits.bottom = Grob::Unset;
     for (int i = 0; i < n; ++i)
         if (m_grobs[i]->m_visible)
             m_grobs[i]->GetMinMax(m_def, limits);
@@ -68,7 +67,7 @@ void GpcDistDrawable::SetAxisScaling() {
 
 void GpcDistDrawable::ScaleForCurve() {
     const FRect kept = m_scalingRect;
-    m_scalingRect.top = m_scalingRect.bottom = M;
+    m_scalingRect.top = m_scalingRect.bottom = Grob::Unset;
     SetAxisScaling();
     m_scalingRect = kept;
 }

@@ -13,7 +13,6 @@ IMPLEMENT_DYNAMIC(GrChrom, GrCurve)
 
 namespace {
 
-constexpr double M = Grob::Unset;
 // Host string shown in place of a chromatogram whose data cannot be read.
 constexpr UINT kUnreadable = 5036;
 
@@ -156,8 +155,8 @@ FRect GrChrom::PeakScaling(DrawDef2D* def, const FRect& limits, FRect r) {
     if (mode < 1 || mode > 4 || !m_peaks || m_peaks->GetSize() == 0 || !FullCurveUsable())
         return r;
     const Itr2D& c = *m_fullCurve;
-    const double lo = def->m_limits.left != M ? def->m_limits.left : -1.0;
-    const double hi = def->m_limits.right != M ? def->m_limits.right : 10000.0;
+    const double lo = def->m_limits.left != Grob::Unset ? def->m_limits.left : -1.0;
+    const double hi = def->m_limits.right != Grob::Unset ? def->m_limits.right : 10000.0;
     auto inWindow = [&](double t) { return t > lo && t < hi; };
 
     double bottom, top;
@@ -169,7 +168,7 @@ FRect GrChrom::PeakScaling(DrawDef2D* def, const FRect& limits, FRect r) {
             if (!Counts(p) || !(inWindow(p->m_startTime) || inWindow(p->m_endTime)))
                 continue;
             for (double t : {p->m_startTime, p->m_endTime}) {
-                if (t == M)
+                if (t == Grob::Unset)
                     continue;
                 low = std::min(low, c.Y(t));
                 high = std::max(high, c.Y(t));
@@ -221,9 +220,9 @@ FRect GrChrom::PeakScaling(DrawDef2D* def, const FRect& limits, FRect r) {
         bottom = base - 0.05 * d;
         top = level + 0.05 * d;
     }
-    if (limits.bottom == M)
+    if (limits.bottom == Grob::Unset)
         m_extent.bottom = bottom;
-    if (limits.top == M)
+    if (limits.top == Grob::Unset)
         m_extent.top = top;
     m_view = m_extent;
     return m_extent;
@@ -237,7 +236,7 @@ FRect GrChrom::ScaleToPeak(int wholeRun) {
     if (!p)
         return nothing;
     const bool usable = FullCurveUsable();
-    const bool span = p->m_startTime != M && p->m_endTime != M;
+    const bool span = p->m_startTime != Grob::Unset && p->m_endTime != Grob::Unset;
     const double startTime = m_chrom ? m_chrom->m_startTime : 0.0;
     const double endTime = m_chrom ? m_chrom->m_endTime : 0.0;
     FRect r;
@@ -442,7 +441,7 @@ void GrChrom::MakePeakName(CString& out, DrawDef2D* def, Peak* peak) {
         return;
     const DefChrom& settings = *static_cast<DefChrom*>(def);
     const double tag = peak->m_tag;
-    if (peak->IsKindOf(RUNTIME_CLASS(PeakGPC)) && tag != M) {
+    if (peak->IsKindOf(RUNTIME_CLASS(PeakGPC)) && tag != Grob::Unset) {
         out.Format("%.0f", tag);
         return;
     }
@@ -460,7 +459,7 @@ void GrChrom::MakePeakName(CString& out, DrawDef2D* def, Peak* peak) {
         return;
     if (!name.IsEmpty() && settings.m_names)
         out = name;
-    else if (tag != M)
+    else if (tag != Grob::Unset)
         out.Format("%.0f", tag);
 
     if (!settings.m_times)
@@ -590,7 +589,7 @@ void GrChrom::DrawTickMarks(MDC* dc, DrawDef2D* def) {
     const DefChrom& settings = *static_cast<DefChrom*>(def);
     const double interval = settings.m_fractionInterval;
     // Only a positive interval moves on: a negative one would never reach the end.
-    if (!settings.m_fractions || interval == M || !(interval > 0))
+    if (!settings.m_fractions || interval == Grob::Unset || !(interval > 0))
         return;
     const double step = interval * (1.0 / 60.0);
     const double first = settings.m_fractionStart, end = settings.m_fractionEnd;

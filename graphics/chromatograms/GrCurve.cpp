@@ -11,7 +11,6 @@ IMPLEMENT_DYNAMIC(GrCurve, Grob)
 
 namespace {
 
-constexpr double M = Grob::Unset;
 
 int MarkerIndex(int marker) {
     return marker >= 0 && marker < DrawDef2D::MarkerCount ? marker : 0;
@@ -102,7 +101,7 @@ void GrCurve::Init(Itr2D* curve, int recompute, int own) {
     if (recompute) {
         DrawDef2D def(0);
         def.m_wholeRange = 1;
-        GetMinMax(&def, FRect(M, M, M, M));
+        GetMinMax(&def, FRect(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset));
     }
 }
 
@@ -286,13 +285,13 @@ FRect GrCurve::GetMinMax(DrawDef2D* def, FRect limits) {
     m_extent = limits;
     const int n = m_curve ? m_curve->Count() : 0;
     if (n < 2) {
-        if (m_extent.left == M)
+        if (m_extent.left == Grob::Unset)
             m_extent.left = 0.0;
-        if (m_extent.top == M)
+        if (m_extent.top == Grob::Unset)
             m_extent.top = 1.0;
-        if (m_extent.right == M)
+        if (m_extent.right == Grob::Unset)
             m_extent.right = 1.0;
-        if (m_extent.bottom == M)
+        if (m_extent.bottom == Grob::Unset)
             m_extent.bottom = 0.0;
         Grob::GetMinMax(def, limits);
         m_view = m_extent;
@@ -300,12 +299,12 @@ FRect GrCurve::GetMinMax(DrawDef2D* def, FRect limits) {
     }
     const Itr2D& c = *m_curve;
     const double x0 = c.XAt(0), xn = c.XAt(n - 1);
-    if (m_extent.left == M)
+    if (m_extent.left == Grob::Unset)
         m_extent.left = x0;
-    if (m_extent.right == M)
+    if (m_extent.right == Grob::Unset)
         m_extent.right = xn;
 
-    if (m_extent.top == M || m_extent.bottom == M) {
+    if (m_extent.top == Grob::Unset || m_extent.bottom == Grob::Unset) {
         const bool whole = def && def->m_yIndividual && def->m_wholeRange;
         const double a = m_extent.left < x0 || m_extent.left > xn || whole ? x0 : m_extent.left;
         const double b = m_extent.right < x0 || m_extent.right > xn || whole ? xn : m_extent.right;
@@ -322,16 +321,16 @@ FRect GrCurve::GetMinMax(DrawDef2D* def, FRect limits) {
             hi += 0.01;
         }
         const double d = hi - lo;
-        if (m_extent.bottom == M)
+        if (m_extent.bottom == Grob::Unset)
             m_extent.bottom = lo - 0.05 * d;
-        if (m_extent.top == M)
+        if (m_extent.top == Grob::Unset)
             m_extent.top = hi + 0.05 * d;
     }
     Grob::GetMinMax(def, limits);
     m_view = m_extent;
 
-    m_refValue = M;
-    if (def && def->m_normX != M && def->m_normX > x0 && def->m_normX < xn)
+    m_refValue = Grob::Unset;
+    if (def && def->m_normX != Grob::Unset && def->m_normX > x0 && def->m_normX < xn)
         m_refValue = c.Y(def->m_normX);
     return m_extent;
 }

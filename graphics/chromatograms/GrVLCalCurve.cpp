@@ -11,9 +11,9 @@ IMPLEMENT_DYNCREATE(GrVLCalCurve, GrCurve)
 
 namespace {
 
-constexpr int kOverlay = 2;
-constexpr int kReadPoints = 100;
-constexpr int kPointsPen = 4, kSelectedPen = 5;
+constexpr int kVLOverlay = 2;
+constexpr int kVLReadPoints = 100;
+constexpr int kVLPointsPen = 4, kSelectedPen = 5;
 
 bool Visible(const DefGPCCalPlot* def, const CalPointGPC* p) {
     return p->m_vlMark == 0 ? def->m_showUnmarked != 0 : def->m_showMarked != 0;
@@ -31,7 +31,7 @@ void GrVLCalCurve::SetCalCurveGPC(CalCurveGPC* curve) {
     m_calCurve = curve;
     delete m_curve;
     m_curve = nullptr;
-    Init(curve ? curve->ReadVL(kReadPoints) : nullptr, 1, 0);
+    Init(curve ? curve->ReadVL(kVLReadPoints) : nullptr, 1, 0);
 }
 
 DefGPCCalPlot* GrVLCalCurve::Pair(DrawDef2D* def) const {
@@ -52,8 +52,8 @@ void GrVLCalCurve::Draw(MDC* dc, DrawDef2D* def, int index) {
 }
 
 void GrVLCalCurve::DrawCalPointsGPC(MDC* dc, CalCurveGPC* curve, DefGPCCalPlot* def) {
-    const bool overlay = def->m_multiCurve == kOverlay;
-    const std::unique_ptr<CPen> points(CalMarks::NewPen(def, overlay ? m_penNumber : kPointsPen));
+    const bool overlay = def->m_multiCurve == kVLOverlay;
+    const std::unique_ptr<CPen> points(CalMarks::NewPen(def, overlay ? m_penNumber : kVLPointsPen));
     const std::unique_ptr<CPen> selected(
         CalMarks::NewPen(def, overlay ? (m_altPen ? m_altPenNumber : m_penNumber) : kSelectedPen));
     bool selectedFound = false;

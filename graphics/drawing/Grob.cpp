@@ -9,7 +9,6 @@ IMPLEMENT_DYNAMIC(Grob, CObject)
 
 namespace {
 
-constexpr double M = Grob::Unset;
 
 // Label text stands across the plot's x axis, reading upwards in the plot.
 LONG LabelEscapement(RotationAngle rotation) {
@@ -108,12 +107,12 @@ bool WithinY(const FRect& world, double y) {
 
 // Widens a collapsed range [lo, hi] by one unit, toward the side the limits leave free.
 void Widen(double& lo, double& hi, double limitLo, double limitHi) {
-    if (lo == M || hi == M || lo < hi)
+    if (lo == Grob::Unset || hi == Grob::Unset || lo < hi)
         return;
-    if (limitLo == M && limitHi != M) {
+    if (limitLo == Grob::Unset && limitHi != Grob::Unset) {
         lo = limitHi - 1.0;
         hi = limitHi;
-    } else if (limitLo != M && limitHi == M) {
+    } else if (limitLo != Grob::Unset && limitHi == Grob::Unset) {
         lo = limitLo;
         hi = limitLo + 1.0;
     } else {

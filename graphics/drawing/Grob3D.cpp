@@ -12,7 +12,6 @@ IMPLEMENT_DYNAMIC(Grob3D, CObject)
 
 namespace {
 
-constexpr double M = Grob3D::Automatic;
 
 // The definition's own copy, of its own class.
 DefContour* CopyDefinition(const DefContour& def) {
@@ -26,7 +25,7 @@ DefContour* CopyDefinition(const DefContour& def) {
 void RepairRange(double& low, double& high, double givenLow, double givenHigh) {
     if (high > low)
         return;
-    if (givenLow != M && givenHigh == M)
+    if (givenLow != Grob3D::Automatic && givenHigh == Grob3D::Automatic)
         high = givenLow + 1.0;
     else
         low = high - 1.0;
@@ -82,7 +81,7 @@ void Grob3D::ReadData(const Chrom3D& chrom, DefContour* def, bool onlyUsable) {
     rangeKnown = false;
     if (onlyUsable && !Usable(data.get()))
         return;
-    GetMinMax(FRect3D(M, M, M, M, M, M));
+    GetMinMax(FRect3D(Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic));
     if (def)
         def->SetLimits(extent.bottom, extent.top);
 }
@@ -91,7 +90,7 @@ void Grob3D::DataRange(double& low, double& high) {
     if (!rangeKnown) {
         Itr3D::MinMaxInfo info = Itr3D::SeededInfo();
         if (data)
-            data->GetMinMaxInfo(&info);
+            data->GetMinMaxInfo(&info, true); // infinities have no place on a scale
         dataMin = info.minY;
         dataMax = info.maxY;
         rangeKnown = true;
@@ -106,20 +105,20 @@ FRect3D Grob3D::GetMinMax(FRect3D limits) {
         return extent;
     }
     FRect3D e = limits;
-    if (e.left == M)
+    if (e.left == Grob3D::Automatic)
         e.left = data->XAt(0);
-    if (e.right == M)
+    if (e.right == Grob3D::Automatic)
         e.right = data->XAt(data->XCount() - 1);
-    if (e.z0 == M)
+    if (e.z0 == Grob3D::Automatic)
         e.z0 = data->ZAt(0);
-    if (e.z1 == M)
+    if (e.z1 == Grob3D::Automatic)
         e.z1 = data->ZAt(data->ZCount() - 1);
-    if (e.top == M || e.bottom == M) {
+    if (e.top == Grob3D::Automatic || e.bottom == Grob3D::Automatic) {
         double low = 0.0, high = 0.0;
         DataRange(low, high);
-        if (e.top == M)
+        if (e.top == Grob3D::Automatic)
             e.top = high;
-        if (e.bottom == M)
+        if (e.bottom == Grob3D::Automatic)
             e.bottom = low;
     }
     RepairRange(e.left, e.right, limits.left, limits.right);

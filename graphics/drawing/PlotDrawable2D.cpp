@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double M = Grob::Unset;
 
 // The scale and label bits of each side, by the side that shows an axis under each rotation.
 constexpr long kXScaleBits[4] = {0xC0, 0x30, 0x0C, 0x03};
@@ -20,7 +19,7 @@ PlotDrawable2D::PlotDrawable2D(DrawDef2D* def) : PlotDrawable(def) {
     m_altFullView = m_altView = FRect(0.0, 0.0, -1.0, 0.0);
     SetFeatures(0x182);
     m_margins = CRect(0, 0, 0, 0);
-    AddFeature(0x1200);
+    AddFeature(LeftScrollBar | BottomScrollBar);
     AddFeature(ReadoutLine);
     m_bottomTitle.LoadString(5048);
     m_topTitle = m_bottomTitle;
@@ -81,22 +80,22 @@ void PlotDrawable2D::SetViewsFromLimits() {
     m_layoutNeeded = 1;
 
     const FRect& limits = m_scalingRect;
-    if (limits.left == M || limits.top == M || limits.right == M || limits.bottom == M ||
+    if (limits.left == Grob::Unset || limits.top == Grob::Unset || limits.right == Grob::Unset || limits.bottom == Grob::Unset ||
         limits.right - limits.left == 0.0 || limits.top - limits.bottom == 0.0) {
         FRect full(0.0, 1.0, 1.0, 0.0);
-        if (limits.left != M)
+        if (limits.left != Grob::Unset)
             full.left = limits.left;
-        if (limits.top != M)
+        if (limits.top != Grob::Unset)
             full.top = limits.top;
-        if (limits.right != M)
+        if (limits.right != Grob::Unset)
             full.right = limits.right;
-        if (limits.bottom != M)
+        if (limits.bottom != Grob::Unset)
             full.bottom = limits.bottom;
         // A degenerate range widens by one unit, on the side left automatic.
         auto widen = [](double& lo, double& hi, double limitLo, double limitHi) {
             if (hi > lo)
                 return;
-            if (limitLo != M && limitHi == M)
+            if (limitLo != Grob::Unset && limitHi == Grob::Unset)
                 hi = lo + 1.0;
             else
                 lo = hi - 1.0;
@@ -136,7 +135,8 @@ void PlotDrawable2D::ApplyDefinition() {
     // A rotation out of range maps as 0.
     m_rotation =
         def.m_rotation >= 0 && def.m_rotation <= 3 ? static_cast<RotationAngle>(def.m_rotation) : Rotate0;
-    SubtractFeature(0x03 | 0x30 | 0xC0 | 0x0C);
+    SubtractFeature(LeftScale | LeftScaleLabel | RightScale | RightScaleLabel | BottomScale | BottomScaleLabel |
+                    TopScale | TopScaleLabel);
     if (showX)
         AddFeature(kXScaleBits[m_rotation]);
     if (showY)
@@ -218,9 +218,9 @@ void PlotDrawable2D::SetScaling(ScalingType x, ScalingType y, double factor) {
 
     FRect limits = m_scalingRect;
     if (x != ScaleCommon)
-        limits.left = limits.right = M;
+        limits.left = limits.right = Grob::Unset;
     if (y != ScaleCommon)
-        limits.top = limits.bottom = M;
+        limits.top = limits.bottom = Grob::Unset;
     for (int i = 0; i < count; i++) {
         if (m_grobs[i]->m_visible)
             m_grobs[i]->GetMinMax(m_def, limits);
@@ -235,7 +235,7 @@ void PlotDrawable2D::SetScaling(ScalingType x, ScalingType y, double factor) {
         bool defined = true;
         for (int i = 0; i < count; i++) {
             const Grob* g = m_grobs[i];
-            if (g->m_refValue == M)
+            if (g->m_refValue == Grob::Unset)
                 continue;
             const double height = g->m_extent.top - g->m_extent.bottom;
             r = (g->m_extent.top - g->m_refValue) / height;
@@ -244,7 +244,7 @@ void PlotDrawable2D::SetScaling(ScalingType x, ScalingType y, double factor) {
         }
         for (int i = 0; defined && i < count; i++) {
             Grob* g = m_grobs[i];
-            if (g->m_refValue == M)
+            if (g->m_refValue == Grob::Unset)
                 continue;
             const double t = (g->m_refValue - g->m_extent.bottom * r) / (1.0 - r);
             if (t > g->m_extent.bottom) {

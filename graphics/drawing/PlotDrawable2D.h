@@ -44,6 +44,8 @@ public:
         BottomAltAxis = 0x1000000,
     };
     static constexpr long ScrollBarBits = 0x1E00;
+    // What only a plot on screen shows: a printed or exported plot leaves them out.
+    static constexpr long ScreenOnlyBits = LeftScrollBar | BottomScrollBar | ReadoutLine;
     static constexpr long AltAxisBits = 0x1E00000;
     // The alternate axis with its label bit, on the side opposite the y scale, by rotation.
     static constexpr long AltAxisSide[4] = {0x200020, 0x400008, 0x800002, 0x1000080};

@@ -10,14 +10,13 @@
 
 namespace {
 
-constexpr double M = Grob3D::Automatic;
 const FRect3D kDefaultBox(0.0, 1.0, 1.0, 0.0, 190.0, 800.0);
-constexpr int kMinorTick = 30;
-constexpr int kMajorTick = 60;
+constexpr int k3DMinorTick = 30;
+constexpr int k3DMajorTick = 60;
 constexpr int kHotSpotRadius = 40;
 constexpr int kMaxTicks = 10000; // a degenerate step never runs a tick loop away
 
-int Trunc(double v) {
+int Trunc3D(double v) {
     return static_cast<int>(std::trunc(v));
 }
 
@@ -25,8 +24,8 @@ int Trunc(double v) {
 struct BoxGeometry {
     int L, T, Rt, B, W, H, dx, dy;
     BoxGeometry(const CRect& r, double fx, double fy)
-        : L(r.left), T(r.top), Rt(r.right), B(r.bottom), W(r.Width()), H(r.Height()), dx(Trunc(W * fx)),
-          dy(Trunc(H * fy)) {}
+        : L(r.left), T(r.top), Rt(r.right), B(r.bottom), W(r.Width()), H(r.Height()), dx(Trunc3D(W * fx)),
+          dy(Trunc3D(H * fy)) {}
 };
 
 // The ticks of one axis: step, major step and label decimals, first minor and major tick, end.
@@ -115,7 +114,7 @@ PlotDrawable3D::~PlotDrawable3D() {
 FRect3D PlotDrawable3D::Limits() const {
     if (m_def && m_def->IsKindOf(RUNTIME_CLASS(Def3D)))
         return static_cast<const Def3D*>(m_def)->m_limits3D;
-    return FRect3D(M, M, M, M, M, M);
+    return FRect3D(Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic);
 }
 
 void PlotDrawable3D::SetGrob(Grob3D* g, int deleteOld) {
@@ -139,7 +138,7 @@ void PlotDrawable3D::SetDrawDef(DrawDef2D* def, int deleteOld) {
     const FRect3D limits = Limits();
     const double sides[6] = {limits.left, limits.top, limits.right, limits.bottom, limits.z0, limits.z1};
     const bool automatic =
-        std::any_of(std::begin(sides), std::end(sides), [](double v) { return float(v) == float(M); });
+        std::any_of(std::begin(sides), std::end(sides), [](double v) { return float(v) == float(Grob3D::Automatic); });
     fullBox = box = automatic ? kDefaultBox : limits;
     if (grob) {
         fullBox = box = grob->GetMinMax(limits);
@@ -166,9 +165,9 @@ void PlotDrawable3D::ArrangeElements(CDC* dc) {
         tH = TextHeight(dc);
     }
     const CRect provisional(bounds.left + 400, bounds.top + 100, bounds.right - 400, bounds.bottom - tH - 60);
-    const int faceW = Trunc(provisional.Width() * frontFx);
-    const int faceH = Trunc(provisional.Height() * frontFy);
-    const int depthH = Trunc(provisional.Height() * (1.0 - frontFy));
+    const int faceW = Trunc3D(provisional.Width() * frontFx);
+    const int faceH = Trunc3D(provisional.Height() * frontFy);
+    const int depthH = Trunc3D(provisional.Height() * (1.0 - frontFy));
     SelectedFont scaleFont(dc, m_def, 2);
     sH = TextHeight(dc);
     auto widest = [dc](double low, double high, int pixels, int spacing) {
@@ -325,11 +324,11 @@ void PlotDrawable3D::DrawAxis(MDC3D* m) {
     const int yEdge = left ? g.L : g.Rt;
     const int out = left ? -1 : 1;
     AxisTicks::Each(y.first, y.step, y.end, [&](double v, int) {
-        line(yEdge, m->WPYtoLPY(v), yEdge + out * kMinorTick, m->WPYtoLPY(v));
+        line(yEdge, m->WPYtoLPY(v), yEdge + out * k3DMinorTick, m->WPYtoLPY(v));
     });
     AxisTicks::Each(y.firstMajor, y.majorStep, y.end, [&](double v, int k) {
         const int py = m->WPYtoLPY(v);
-        line(yEdge, py, yEdge + out * kMajorTick, py);
+        line(yEdge, py, yEdge + out * k3DMajorTick, py);
         const CString label = PlotScale::Format(y.decimals, v, 0);
         const CSize size = m->GetTextExtent(label);
         m->TextOut(left ? g.L - size.cx - 80 : g.Rt + 80, py - size.cy / 2 - (k == 0 ? 60 : 0), label);
@@ -350,13 +349,13 @@ void PlotDrawable3D::DrawAxis(MDC3D* m) {
     m->SetZ(zMaxFront ? box.z1 : box.z0);
     AxisTicks::Each(x.first, x.step, x.end, [&](double v, int) {
         const int px = m->WPXtoLPX(v);
-        line(px, g.B, px, g.B + kMinorTick);
+        line(px, g.B, px, g.B + k3DMinorTick);
     });
     AxisTicks::Each(x.firstMajor, x.majorStep, x.end, [&](double v, int) {
         const int px = m->WPXtoLPX(v);
-        line(px, g.B, px, g.B + kMajorTick);
+        line(px, g.B, px, g.B + k3DMajorTick);
         const CString label = PlotScale::Format(x.decimals, v, 0);
-        m->TextOut(px - m->GetTextExtent(label).cx / 2, g.B + kMajorTick, label);
+        m->TextOut(px - m->GetTextExtent(label).cx / 2, g.B + k3DMajorTick, label);
     });
 
     if (!xTitle.IsEmpty()) {
@@ -367,17 +366,17 @@ void PlotDrawable3D::DrawAxis(MDC3D* m) {
     }
 
     // z along the box edge at the far x end of the floor
-    const AxisTicks z(box.z0, box.z1, Trunc(g.H * (1.0 - frontFy)), 60);
+    const AxisTicks z(box.z0, box.z1, Trunc3D(g.H * (1.0 - frontFy)), 60);
     const FPoint edge(left ? box.left : box.right, box.bottom);
     AxisTicks::Each(z.first, z.step, z.end, [&](double v, int) {
         m->SetZ(v);
         const CPoint p = m->WPtoLP(edge);
-        line(p.x, p.y, p.x + out * kMinorTick, p.y);
+        line(p.x, p.y, p.x + out * k3DMinorTick, p.y);
     });
     AxisTicks::Each(z.firstMajor, z.majorStep, z.end, [&](double v, int k) {
         m->SetZ(v);
         const CPoint p = m->WPtoLP(edge);
-        line(p.x, p.y, p.x + out * kMajorTick, p.y);
+        line(p.x, p.y, p.x + out * k3DMajorTick, p.y);
         const CString label = PlotScale::Format(z.decimals, v, 0);
         const CSize size = m->GetTextExtent(label);
         m->TextOut(left ? p.x - size.cx - 100 : p.x + 90, p.y - size.cy / 2 + (k == 0 && zMaxFront ? 60 : 0),

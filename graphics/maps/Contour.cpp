@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double M = Grob::Unset;
 
 // Grid points checked at once for lying inside the band of the point before them.
 constexpr int RunLength = 16;
@@ -104,7 +103,7 @@ void Contour::MeasureRange(const Itr3D* grid, DefContour* def, Itr3D::MinMaxInfo
         return;
     // A fresh record, so that a second data set is not measured against the first one's range.
     range = Itr3D::SeededInfo();
-    grid->GetMinMaxInfo(&range);
+    grid->GetMinMaxInfo(&range, true); // infinities have no place on a scale
     if (def)
         def->SetLimits(range.minY, range.maxY);
 }
@@ -124,13 +123,13 @@ FRect Contour::GridMinMax(Grob& object, const Itr3D* grid, DrawDef2D* def, FRect
     FRect& e = object.m_extent;
     if (Grob3D::Usable(grid)) {
         e = limits;
-        if (e.left == M)
+        if (e.left == Grob::Unset)
             e.left = grid->XAt(0);
-        if (e.right == M)
+        if (e.right == Grob::Unset)
             e.right = grid->XAt(grid->XCount() - 1);
-        if (e.top == M)
+        if (e.top == Grob::Unset)
             e.top = grid->ZAt(grid->ZCount() - 1);
-        if (e.bottom == M)
+        if (e.bottom == Grob::Unset)
             e.bottom = grid->ZAt(0);
     } else {
         e = FRect(0.0, 800.0, 1.0, 190.0);

@@ -27,7 +27,7 @@ void MSChrom3D::Draw(MDC3D* dc, DrawDef2D* def) {
     const int nx = resampled->XCount();
     const FRect3D& box = dc->box;
     Itr3D::MinMaxInfo range = Itr3D::SeededInfo();
-    resampled->GetMinMaxInfo(&range);
+    resampled->GetMinMaxInfo(&range, true);
     if (range.maxY < box.bottom)
         return;
     const double baseline = Clamp(0.0, box);

@@ -2,10 +2,11 @@
 
 #include "graphics/spectra/GrStick.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/framework/types/Missing.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr UINT kWavelengthTitle = 5037, kResponseTitle = 5049, kMassTitle = 5038
 constexpr UINT kNotIntegrated = 5040, kUnnamedPeak = 5053, kNotFound = 5096;
 constexpr UINT kUvHitCaption = 5054, kMsHitCaption = 5055; // + 2 per hit
 constexpr int kCaptionFont = 4, kPeakPen = 3, kFirstHitPen = 4;
-constexpr int kUnset = -2147483648;
 
 int LabelSwitch(DrawDef2D* def) {
     return def && def->IsKindOf(RUNTIME_CLASS(DefMatchPlot)) ? static_cast<DefMatchPlot*>(def)->m_labels : 0;
@@ -116,6 +116,7 @@ bool MatchDrawable::LoadHit(int k, CObject* hitObject, int resultType) {
         m_hitGrobs[k] = new GrCurve;
         if (s->Fetch(hit->m_ident) != 0)
             return false;
+        ScaleToPeak(*s);
         m_hitGrobs[k]->Init(s->Data(), 1, 0);
         return true;
     }
@@ -123,9 +124,11 @@ bool MatchDrawable::LoadHit(int k, CObject* hitObject, int resultType) {
     unsigned number = hit->m_library;
     MSSpectrum* s = MSSpectrum::MakeAndFetch(ident, number);
     m_hitSpectra[k] = s;
+    if (s)
+        ScaleToPeak(*s);
     if (s && s->IsKindOf(RUNTIME_CLASS(MSSpectrumWiley))) {
         auto* structure = new GrTmdSpectrum;
-        structure->SetSpectrum(s, kUnset, kUnset);
+        structure->SetSpectrum(s, kMissingLong, kMissingLong);
         m_hitGrobs[k] = structure;
         return true;
     }
@@ -134,6 +137,13 @@ bool MatchDrawable::LoadHit(int k, CObject* hitObject, int resultType) {
         return false;
     m_hitGrobs[k]->Init(s->Data(), 1, 0);
     return true;
+}
+
+// A library spectrum is stored normalised: scaled to the peak's spectrum, it lies over it and
+// the two compare point by point on the plot's one scale.
+void MatchDrawable::ScaleToPeak(Spectrum& hit) const {
+    if (m_peakSpectrum)
+        hit.ScaleTo(*m_peakSpectrum);
 }
 
 void MatchDrawable::DrawViewport(CDC* dc) {

@@ -31,6 +31,8 @@ private:
     void ClearGrobs();
     // The hit's library spectrum and its object; false when the spectrum cannot be fetched.
     bool LoadHit(int k, CObject* hit, int resultType);
+    // Scales a library spectrum to the peak's spectrum.
+    void ScaleToPeak(Spectrum& hit) const;
 
     CString m_peakCaption;
     CString m_hitCaptions[HitCount];

@@ -11,11 +11,10 @@
 
 namespace {
 
-constexpr double M = Grob::Unset;
-constexpr UINT kNotIntegrated = 5040, kPurityAxis = 5041, kPurityTitle = 5042, kShownPassMark = 5047;
+constexpr UINT kPurityNotIntegrated = 5040, kPurityAxis = 5041, kPurityTitle = 5042, kShownPassMark = 5047;
 // The subtitle of each purity mode; the modes 1 and 2 take the mode's parameter.
 constexpr UINT kModeTitles[4] = {5044, 5046, 5045, 5043};
-constexpr int kChromPen = 8, kPurityPen = 9, kThresholdPen = 10, kApexPen = 5, kMarkPen = 10;
+constexpr int kPurityChromPen = 8, kPurityPen = 9, kThresholdPen = 10, kApexPen = 5, kMarkPen = 10;
 constexpr int kTitleFont = 5;
 
 } // namespace
@@ -58,16 +57,16 @@ void PurityDrawable::DisplayPeak(Chrom2D* chrom, Result* result, int peakIndex, 
     if (!m_chromGrob) {
         m_chromGrob = new GrChrom;
         m_chromGrob->m_altPen = 1;
-        m_chromGrob->m_penNumber = m_chromGrob->m_altPenNumber = kChromPen;
+        m_chromGrob->m_penNumber = m_chromGrob->m_altPenNumber = kPurityChromPen;
     }
     Peak* peak = result->m_peaks.GetAt(peakIndex);
     FRect limits;
     if (!peak->IsIntegrated()) {
         m_chromGrob->SetChrom(nullptr);
         m_chromGrob->SetPeaks(nullptr);
-        limits = m_chromGrob->GetMinMax(m_def, FRect(M, M, M, M));
+        limits = m_chromGrob->GetMinMax(m_def, FRect(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset));
         CString text;
-        text.LoadString(kNotIntegrated);
+        text.LoadString(kPurityNotIntegrated);
         m_chromGrob->SetTitle(text, kTitleFont, 1, MDC::TopLeft);
     } else {
         m_chromGrob->SetChrom(chrom);

@@ -8,6 +8,7 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,12 +17,10 @@
 
 namespace {
 
-constexpr double M = Grob::Unset;
-constexpr UINT kWavelengthTitle = 5037, kMassTitle = 5038, kPeakNumber = 5039;
-constexpr int kScaleFont = 2, kCaptionFont = 3, kTimeFont = 4;
+constexpr UINT kSIWavelengthTitle = 5037, kSIMassTitle = 5038, kSIPeakNumber = 5039;
+constexpr int kScaleFont = 2, kSICaptionFont = 3, kTimeFont = 4;
 constexpr int kCellPen = 2, kFramePen = 0, kFrameWidening = 30;
-constexpr int kMajorTick = 60, kLabelOffset = 60, kLongLabelGap = 20, kTimeInset = 25;
-constexpr int kUnset = -2147483648;
+constexpr int kSIMajorTick = 60, kSILabelOffset = 60, kLongLabelGap = 20, kTimeInset = 25;
 // The feature word by rotation: vertical mode, horizontal mode.
 constexpr long kFeatures[4][2] = {{0x4002, 0x4008}, {0x4080, 0x4002}, {0x4020, 0x4080}, {0x4008, 0x4020}};
 
@@ -141,7 +140,7 @@ CDC* SIDrawable::Draw(CDC* dc) {
     m_def->CreateFont(dc, scaleFont, kScaleFont);
     CFont* oldFont = dc->SelectObject(&scaleFont);
 
-    FRect limits(M, M, M, M);
+    FRect limits(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset);
     m_def->m_wholeRange = 0;
     int labelSwitch = 0;
     if (DefSpecIndex* d = IndexDef(m_def)) {
@@ -151,7 +150,7 @@ CDC* SIDrawable::Draw(CDC* dc) {
         SetDrawHoriz(d->m_horizontal);
     }
     if (m_info && m_info->m_result) {
-        m_leftTitle.LoadString(m_info->m_result->m_type == Result::TypePDA ? kWavelengthTitle : kMassTitle);
+        m_leftTitle.LoadString(m_info->m_result->m_type == Result::TypePDA ? kSIWavelengthTitle : kSIMassTitle);
         m_topTitle = m_leftTitle;
     } else {
         m_leftTitle.Empty();
@@ -170,7 +169,7 @@ CDC* SIDrawable::Draw(CDC* dc) {
     }
     // Room for the captions on their side.
     const CRect bounds = m_boundingRect;
-    const int h = TextHeight(dc, m_def, kCaptionFont, "X");
+    const int h = TextHeight(dc, m_def, kSICaptionFont, "X");
     switch (m_rotation) {
     case Rotate0:
         m_boundingRect.top += h;
@@ -278,14 +277,14 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
             g->Init(s->Data(), 1, 0);
         } else if (s->IsKindOf(RUNTIME_CLASS(MSSpectrumWiley))) {
             auto* t = new GrTmdSpectrum;
-            t->SetSpectrum(s, kUnset, kUnset);
+            t->SetSpectrum(s, kMissingLong, kMissingLong);
             g.reset(t);
         } else {
             g = std::make_unique<GrStick>();
             g->Init(s->Data(), 1, 0);
         }
         // Common x, and the spectrum's own height.
-        const FRect e = g->GetMinMax(m_def, FRect(v.left, M, v.right, M));
+        const FRect e = g->GetMinMax(m_def, FRect(v.left, Grob::Unset, v.right, Grob::Unset));
         g->m_penNumber = s->m_kind;
         if (labelSwitch)
             g->SetLabels(1, fontNumber, 25.0, 1, GrCurve::LabelX, "", nullptr);
@@ -342,8 +341,8 @@ void SIDrawable::DrawCaption(CDC* dc, int p) {
     if (d)
         GrChrom::MakePeakName(caption, &d->m_chromDef, m_info->m_peaks.GetAt(p)->m_peak);
     if (caption.IsEmpty())
-        caption.Format(kPeakNumber, p + 1);
-    const int hc = TextHeight(dc, m_def, kCaptionFont, caption);
+        caption.Format(kSIPeakNumber, p + 1);
+    const int hc = TextHeight(dc, m_def, kSICaptionFont, caption);
     switch (m_rotation) {
     case Rotate0: {
         const CRect kept = m_topScaleRect;
@@ -397,7 +396,7 @@ void SIDrawable::DrawMajor(CDC* dc, int decimals, ScaleType type, int withLabel,
                            double reference) {
     if (m_noTicks)
         return;
-    const int length = alongCells && m_longFirstTick && value == reference ? LongTick : kMajorTick;
+    const int length = alongCells && m_longFirstTick && value == reference ? LongTick : kSIMajorTick;
     MDC map(nullptr, m_plotArea, view, m_rotation, m_originPosition);
     if (!map.IsMapped())
         return;
@@ -408,7 +407,7 @@ void SIDrawable::DrawMajor(CDC* dc, int decimals, ScaleType type, int withLabel,
     if (!withLabel)
         return;
     if (length != LongTick) {
-        DrawTickLabel(dc, text, extent, type, kLabelOffset, position);
+        DrawTickLabel(dc, text, extent, type, kSILabelOffset, position);
         return;
     }
     // Beyond the long tick: the scale bands are moved out for this label only.

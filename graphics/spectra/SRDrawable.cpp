@@ -7,7 +7,7 @@
 namespace {
 
 // The y scale with its labels on the device side the rotation gives it.
-constexpr long kYScaleBits[4] = {0x03, 0xC0, 0x30, 0x0C};
+constexpr long kSRYScaleBits[4] = {0x03, 0xC0, 0x30, 0x0C};
 constexpr double kNoLow = 1e30, kNoHigh = -1e30;
 
 } // namespace
@@ -82,13 +82,13 @@ void SRDrawable::NormalizeYAxis(int individual) {
     if (!individual) {
         SetScaling(ScaleCommon, ScaleCommon, m_normFactor);
         if (m_def->m_yScale) {
-            AddFeature(kYScaleBits[m_rotation]);
+            AddFeature(kSRYScaleBits[m_rotation]);
             if (m_refGrobs.GetSize() > 0)
                 AddFeature(AltAxisSide[m_rotation]);
         }
     } else {
         SetScaling(ScaleCommon, ScaleIndividual, m_normFactor);
-        SubtractFeature(kYScaleBits[m_rotation]);
+        SubtractFeature(kSRYScaleBits[m_rotation]);
         SubtractFeature(AltAxisSide[m_rotation]);
     }
     m_layoutNeeded = 1;

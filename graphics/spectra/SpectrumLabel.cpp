@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kLabelFont = 4;
+constexpr int kSpectrumLabelFont = 4;
 constexpr UINT kIdLabel = 5060; // the spectrum's database id
 constexpr double kUvParam = 25.0, kMsParam = 5.0;
 
@@ -89,11 +89,11 @@ void SpectrumLabel::Apply(DrawDef2D* def) {
     const CString text = Text(content, what, values);
     switch (placement) {
     case 0:
-        m_grob.SetTitle(text, kLabelFont, 1, MDC::TopRight);
+        m_grob.SetTitle(text, kSpectrumLabelFont, 1, MDC::TopRight);
         break;
     case 1:
     case 2:
-        m_grob.SetLabels(1, kLabelFont, param, placement == 2, what, text, values);
+        m_grob.SetLabels(1, kSpectrumLabelFont, param, placement == 2, what, text, values);
         break;
     default:
         break;

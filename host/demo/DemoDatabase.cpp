@@ -17,6 +17,16 @@ constexpr double kUnset = -50000.0;
 
 const char kLibraryDate[] = "2025-11-03 09:00:00";
 
+// The demo's peak shapes are sized for a detector in millivolts; a diode array reads absorbance,
+// where the same shapes give peaks of some tenths of an absorbance unit.
+constexpr double kAbsorbancePerMillivolt = 1e-3;
+
+// The unit of a channel by its chromatogram type: mass spectra count ions, diode arrays read
+// absorbance, the other detectors millivolts.
+const char* UnitsOf(int chromType) {
+    return chromType == 4 ? "counts" : chromType == 3 ? "AU" : "mV";
+}
+
 // A compound's UV absorbance at a wavelength: two or three bands fixed by the compound.
 double UvAbsorbance(int compound, double nm) {
     const int c = compound < 0 ? 7 : compound;
@@ -160,8 +170,8 @@ int64_t DemoBuilder::InstrumentMethod(int64_t project, const std::string& name, 
     for (size_t k = 0; k < steps.size(); ++k) {
         const Step& s = steps[k];
         m_w.Run("INSERT INTO gradient (instmeth_id, seq, time, flow, pct_a, pct_b, pct_c, pct_d, curve) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 6)",
-                   {id, I(k), s.time, s.flow, s.a, s.b, s.c, s.d});
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 6)",
+                {id, I(k), s.time, s.flow, s.a, s.b, s.c, s.d});
     }
     return id;
 }
@@ -223,8 +233,7 @@ DemoBuilder::Run DemoBuilder::Acquire(int64_t injection, const std::string& name
     Run run;
     run.shapes = shapes;
     run.signal = MakeChromatogram(shapes, base, 0.0, runTime, points, m_rng);
-    run.chromId =
-        Chromatogram(injection, name, chromType, run.signal, runTime, chromType == 4 ? "counts" : "mV");
+    run.chromId = Chromatogram(injection, name, chromType, run.signal, runTime, UnitsOf(chromType));
     run.resultId = Result(run.chromId, resultType, name + " result");
     run.peaks = Integrate(run.signal, shapes);
     return run;
@@ -255,11 +264,13 @@ std::string DemoStructure(const std::string& name) {
     std::string atoms, bonds;
     int n = 0;
     auto atom = [&](const char* element, double x, double y) {
-        atoms += (atoms.empty() ? "" : ";") + std::string(element) + "," + std::to_string(x) + "," + std::to_string(y);
+        atoms += (atoms.empty() ? "" : ";") + std::string(element) + "," + std::to_string(x) + "," +
+                 std::to_string(y);
         return n++;
     };
     auto bond = [&](int a, int b, int order) {
-        bonds += (bonds.empty() ? "" : ";") + std::to_string(a) + "-" + std::to_string(b) + ":" + std::to_string(order);
+        bonds += (bonds.empty() ? "" : ";") + std::to_string(a) + "-" + std::to_string(b) + ":" +
+                 std::to_string(order);
     };
     const bool pyrimidine = name == "Uracil" || name == "Caffeine";
     auto ring = [&](double cx, double cy) {
@@ -337,9 +348,9 @@ void DemoBuilder::Library() {
             uv.push_back(UvAbsorbance(c, w));
         }
         m_w.Run("INSERT INTO zelvar.uvlibspectrum (id, dated, library_id, name, points, x_data, y_data) "
-                   "VALUES (?, ?, 1, ?, ?, ?, ?)",
-                   {int64_t{c + 1}, kLibraryDate, CompoundName(c), I(nm.size()), Blob::Doubles(nm),
-                    Blob::Doubles(uv)});
+                "VALUES (?, ?, 1, ?, ?, ?, ?)",
+                {int64_t{c + 1}, kLibraryDate, CompoundName(c), I(nm.size()), Blob::Doubles(nm),
+                 Blob::Doubles(uv)});
         std::vector<double> mass, intensity;
         for (const MassLine& line : MassSpectrum(c, 500)) {
             mass.push_back(line.mass);
@@ -348,9 +359,9 @@ void DemoBuilder::Library() {
         m_w.Run(
             "INSERT INTO zelvar.msulibspectrum (id, dated, library_id, name, formula, mol_weight, structure, "
             "points, x_data, y_data) VALUES (?, ?, 2, ?, '', ?, ?, ?, ?, ?)",
-            {int64_t{c + 1}, kLibraryDate, CompoundName(c), mass.back() - 1.0, Blob{DemoStructure(CompoundName(c))},
-             I(mass.size()),
-             Blob::Doubles(mass), Blob::Doubles(intensity)});
+            {int64_t{c + 1}, kLibraryDate, CompoundName(c), mass.back() - 1.0,
+             Blob{DemoStructure(CompoundName(c))}, I(mass.size()), Blob::Doubles(mass),
+             Blob::Doubles(intensity)});
     }
 }
 
@@ -363,8 +374,8 @@ void DemoBuilder::LibraryHits(int64_t peakId, const std::string& name, int libTy
         const int spectrum = (compound + hit * 5) % kCompoundCount + 1;
         const double match = hit == 0 ? m_rng.Uniform(0.5, 3.0) : m_rng.Uniform(8.0, 40.0) * hit;
         m_w.Run("INSERT INTO libmatch (peak_id, hit, lib_type, spec_id, spec_dated, match, threshold) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                   {peakId, int64_t{hit}, int64_t{libType}, int64_t{spectrum}, kLibraryDate, match, 5.0});
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {peakId, int64_t{hit}, int64_t{libType}, int64_t{spectrum}, kLibraryDate, match, 5.0});
     }
 }
 
@@ -400,7 +411,7 @@ int64_t DemoBuilder::LcCurve(int64_t project, int64_t result, const std::string&
         }
         const double sd = xs.size() > 1 ? std::sqrt(var / static_cast<double>(xs.size() - 1)) : 0.0;
         m_w.Run("INSERT INTO calavg (curve_id, level, x, y, deviation) VALUES (?, ?, ?, ?, ?)",
-                   {id, int64_t{level}, mx, my, sd});
+                {id, int64_t{level}, mx, my, sd});
         xs.clear();
         ys.clear();
     };
@@ -412,9 +423,9 @@ int64_t DemoBuilder::LcCurve(int64_t project, int64_t result, const std::string&
         xs.push_back(points[k].amount);
         ys.push_back(points[k].response);
         m_w.Run("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, NULL, 0)",
-                   {id, I(k), points[k].result, int64_t{points[k].level}, points[k].amount,
-                    points[k].response, int64_t{k == 1 ? 1 : 0}});
+                "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, NULL, 0)",
+                {id, I(k), points[k].result, int64_t{points[k].level}, points[k].amount, points[k].response,
+                 int64_t{k == 1 ? 1 : 0}});
     }
     flushLevel();
     return id;
@@ -486,8 +497,8 @@ void DemoBuilder::AssaySet(int64_t project, int64_t instMeth, int64_t setMethod)
 void DemoBuilder::MissingPeak(const Run& run, const std::string& name, double time) {
     const double tag = static_cast<double>(run.peaks.size() + 1);
     m_w.Run("INSERT INTO peak (result_id, peak_no, name, ret_time, apex_time, peak_type, tag) "
-               "VALUES (?, ?, ?, ?, ?, 3, ?)",
-               {run.resultId, I(run.peaks.size() + 1), name, time, time, tag});
+            "VALUES (?, ?, ?, ?, ?, 3, ?)",
+            {run.resultId, I(run.peaks.size() + 1), name, time, time, tag});
 }
 
 void DemoBuilder::SuitabilitySet(int64_t project, int64_t instMeth, int64_t setMethod) {
@@ -518,24 +529,25 @@ void DemoBuilder::DissolutionSet(int64_t project, int64_t instMeth, int64_t setM
         int vessels;
         double minutes; // to release 63 %
     };
-    const std::vector<Bath> baths = m_small ? std::vector<Bath>{{"A", 1, 12.0}}
-                                            : std::vector<Bath>{{"A", 3, 12.0}, {"B", 2, 20.0}};
+    const std::vector<Bath> baths =
+        m_small ? std::vector<Bath>{{"A", 1, 12.0}} : std::vector<Bath>{{"A", 3, 12.0}, {"B", 2, 20.0}};
     int vialNo = 1;
     for (const Bath& bath : baths) {
         for (int vessel = 1; vessel <= bath.vessels; ++vessel) {
             const double rate = bath.minutes * m_rng.Uniform(0.9, 1.1);
             for (int t : minutes) {
                 const double released = 1.0 - std::exp(-t / rate);
-                const std::string name = std::string("Bath ") + bath.letter + " vessel " + std::to_string(vessel) +
-                                         " at " + std::to_string(t) + " min";
+                const std::string name = std::string("Bath ") + bath.letter + " vessel " +
+                                         std::to_string(vessel) + " at " + std::to_string(t) + " min";
                 const int64_t vial = Vial(set, vialNo++, name, 0, 0.0, std::to_string(t) + " min");
                 m_w.Run("UPDATE vial SET vessel = ?, vessel_no = ?, sampling_time = ? WHERE id = ?",
-                           {std::string(bath.letter), int64_t{vessel}, static_cast<double>(t), vial});
+                        {std::string(bath.letter), int64_t{vessel}, static_cast<double>(t), vial});
                 // One channel throughout, so that a profile joins the samplings of its vessel.
-                Run run = Acquire(Injection(vial, 1, instMeth, runTime), "UV 254 nm", 2, 1, Scaled(shapes, released),
-                                  runTime, base, Points());
+                Run run = Acquire(Injection(vial, 1, instMeth, runTime), "UV 254 nm", 2, 1,
+                                  Scaled(shapes, released), runTime, base, Points());
                 StorePeaks(run);
-                m_w.Run("UPDATE peak SET pct_amount = ? WHERE result_id = ?", {100.0 * released, run.resultId});
+                m_w.Run("UPDATE peak SET pct_amount = ? WHERE result_id = ?",
+                        {100.0 * released, run.resultId});
             }
         }
     }
@@ -555,11 +567,11 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
         const std::vector<PeakShape> shapes = RandomPeaks(m_rng.Int(5, 10), 0.0, runTime, m_rng);
         std::vector<PeakShape> at254 = shapes;
         for (PeakShape& p : at254) {
-            p.area *= UvAbsorbance(CompoundIndex(p.name), 254.0);
+            p.area *= UvAbsorbance(CompoundIndex(p.name), 254.0) * kAbsorbancePerMillivolt;
         }
         const int64_t vial = Vial(set, v, "Mixture " + std::to_string(v), 0, 0.0, "");
         Run run = Acquire(Injection(vial, 1, instMeth, runTime), "PDA 254 nm", 3, 3, at254, runTime,
-                          RandomBaseline(0.2), Points());
+                          RandomBaseline(0.2 * kAbsorbancePerMillivolt), Points());
         // The grid: each peak's elution profile times its spectrum, plus noise.
         std::vector<double> x(times);
         std::vector<float> grid(times * nm.size());
@@ -571,7 +583,7 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
                     a +=
                         p.area * Emg(x[i], p.mu, p.sigma, p.tau) * UvAbsorbance(CompoundIndex(p.name), nm[j]);
                 }
-                grid[i * nm.size() + j] = static_cast<float>(a);
+                grid[i * nm.size() + j] = static_cast<float>(a * kAbsorbancePerMillivolt);
             }
         }
         m_w.Run(
@@ -586,15 +598,15 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
             dark[j] = 1800.0 + 1.5 * (nm[j] - 200.0) + 20.0 * std::sin(1.7 * static_cast<double>(j) + v);
         }
         m_w.Run("INSERT INTO chrom3d_dark (chrom_id, points, x_data, y_data) VALUES (?, ?, ?, ?)",
-                   {run.chromId, I(nm.size()), Blob::Doubles(nm), Blob::Doubles(dark)});
+                {run.chromId, I(nm.size()), Blob::Doubles(nm), Blob::Doubles(dark)});
         StorePeaks(run);
         for (size_t k = 0; k < run.peaks.size(); ++k) {
             const IntegratedPeak& p = run.peaks[k];
             const PeakShape& s = shapes[k];
             const double width = (p.endTime - p.startTime) / 4.0;
             m_w.Run("UPDATE peak SET purity_mode = 1, purity_param = 0.5, pda_times = ? WHERE id = ?",
-                       {Blob::Doubles({p.apexTime, p.apexTime - width, p.apexTime + width, p.endTime}),
-                        run.peakIds[k]});
+                    {Blob::Doubles({p.apexTime, p.apexTime - width, p.apexTime + width, p.endTime}),
+                     run.peakIds[k]});
             for (int pass = 0; pass < 2; ++pass) {
                 std::vector<double> purity, threshold;
                 for (int i = 0; i < 40; ++i) {
@@ -603,11 +615,10 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
                     purity.insert(purity.end(), {t, 0.2 + 8.0 * edge * edge + 0.05 * m_rng.Uniform()});
                     threshold.insert(threshold.end(), {t, 1.0 + 3.0 * edge});
                 }
-                m_w.Run(
-                    "INSERT INTO peakpurity (peak_id, pass, time, purity, purity_curve, threshold_curve) "
-                    "VALUES (?, ?, ?, ?, ?, ?)",
-                    {run.peakIds[k], int64_t{pass}, p.apexTime + (pass - 0.5) * width, m_rng.Uniform(0.1, 2.0),
-                     Blob::Doubles(purity), Blob::Doubles(threshold)});
+                m_w.Run("INSERT INTO peakpurity (peak_id, pass, time, purity, purity_curve, threshold_curve) "
+                        "VALUES (?, ?, ?, ?, ?, ?)",
+                        {run.peakIds[k], int64_t{pass}, p.apexTime + (pass - 0.5) * width,
+                         m_rng.Uniform(0.1, 2.0), Blob::Doubles(purity), Blob::Doubles(threshold)});
             }
             const auto row =
                 static_cast<size_t>(std::clamp(std::round(s.mu / runTime * static_cast<double>(times - 1)),
@@ -615,10 +626,10 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
             std::vector<double> spectrum(grid.begin() + static_cast<long>(row * nm.size()),
                                          grid.begin() + static_cast<long>((row + 1) * nm.size()));
             m_w.Run("INSERT INTO spectrum (id, dated, chrom_id, result_id, peak_id, type, time, kind, "
-                       "points, x_data, "
-                       "y_data) VALUES (?, ?, ?, ?, ?, 3, ?, 0, ?, ?, ?)",
-                       {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k], x[row],
-                        I(nm.size()), Blob::Doubles(nm), Blob::Doubles(spectrum)});
+                    "points, x_data, "
+                    "y_data) VALUES (?, ?, ?, ?, ?, 3, ?, 0, ?, ?, ?)",
+                    {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k], x[row],
+                     I(nm.size()), Blob::Doubles(nm), Blob::Doubles(spectrum)});
             LibraryHits(run.peakIds[k], p.name, 1);
         }
     }
@@ -684,10 +695,10 @@ void DemoBuilder::MsSet(int64_t project, int64_t instMeth, int64_t setMethod) {
                 accurate.push_back(line.mass * 1.00068); // the mass defect of small organic ions
             }
             m_w.Run("INSERT INTO spectrum (id, dated, chrom_id, result_id, peak_id, type, time, kind, "
-                       "points, x_data, y_data, v_data) VALUES (?, ?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?)",
-                       {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k],
-                        run.peaks[k].apexTime, I(mass.size()), Blob::Doubles(mass), Blob::Doubles(intensity),
-                        Blob::Doubles(accurate)});
+                    "points, x_data, y_data, v_data) VALUES (?, ?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?)",
+                    {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k],
+                     run.peaks[k].apexTime, I(mass.size()), Blob::Doubles(mass), Blob::Doubles(intensity),
+                     Blob::Doubles(accurate)});
             LibraryHits(run.peakIds[k], run.peaks[k].name, 2);
         }
     }
@@ -769,9 +780,9 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
     for (size_t i = 0; i < ve.size(); ++i) {
         const double m = std::pow(10.0, logMw[i]);
         m_w.Run("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
-                   "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, 0)",
-                   {curve, I(i), stdRun.resultId, ve[i], logMw[i], int64_t{i == kMarked ? 1 : 0}, ve[i],
-                    k * std::pow(m, 1.0 + alpha)});
+                "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, 0)",
+                {curve, I(i), stdRun.resultId, ve[i], logMw[i], int64_t{i == kMarked ? 1 : 0}, ve[i],
+                 k * std::pow(m, 1.0 + alpha)});
     }
     // Broad polymer samples and their distributions.
     const int samples = m_small ? 1 : 3;
@@ -816,9 +827,9 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
                 i + 1 < sliceH.size() ? sliceLog[i] - sliceLog[i + 1] : sliceLog[i - 1] - sliceLog[i];
             cumulative += sliceH[i];
             m_w.Run("INSERT INTO dist (peakgpc_id, slice, ret_vol, log_mw, height, dwdlogm, cum_pct) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       {gpc, I(i), sliceVe[i], sliceLog[i], sliceH[i] / sh,
-                        sliceH[i] / sh / std::max(dLog, 1e-6), 100.0 * (1.0 - cumulative / sh)});
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {gpc, I(i), sliceVe[i], sliceLog[i], sliceH[i] / sh,
+                     sliceH[i] / sh / std::max(dLog, 1e-6), 100.0 * (1.0 - cumulative / sh)});
         }
     }
 }
@@ -845,8 +856,8 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
     }
     const double factor = referenceSum > 0.0 ? sampleSum / referenceSum : 1.0;
     auto rsd = [&](double x, double scale) {
-        return scale * (0.8 + 4.0 * 0.05 * referenceMax / (std::max(at(reference.signal, x), 0.0) +
-                                                              0.05 * referenceMax));
+        return scale * (0.8 + 4.0 * 0.05 * referenceMax /
+                                  (std::max(at(reference.signal, x), 0.0) + 0.05 * referenceMax));
     };
     std::vector<std::vector<double>> curves(9);
     auto add = [&](size_t kind, double x, double y) { curves[kind].insert(curves[kind].end(), {x, y}); };
@@ -890,28 +901,28 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
             regionOpen = false;
         } else if (regionOpen && regions.back().kind == kind) {
             regions.back().end = t[i];
-            regions.back().extreme = kind == 0 ? std::min(regions.back().extreme, norm)
-                                               : std::max(regions.back().extreme, norm);
+            regions.back().extreme =
+                kind == 0 ? std::min(regions.back().extreme, norm) : std::max(regions.back().extreme, norm);
         } else {
             regions.push_back({t[i], t[i], kind, norm});
             regionOpen = true;
         }
     }
-    const int64_t id =
-        m_w.Insert("INSERT INTO sweep (result_id, name, status, norm_mode, norm_value1, norm_value2, "
-                   "norm_value3, rsd_value, rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, "
-                   "upper_limit, ref_chrom_id, label) VALUES (?, 'Pattern 1', 0, 1, ?, 0.0, 0.0, ?, ?, ?, 1, 1, ?, ?, "
-                   "?, 'Last standard of the set')",
-                   {sample.resultId, factor, rsd(0.0, 1.0), rsd(0.0, 0.8), kOffsetLimit, kLower, kUpper,
-                    reference.chromId});
+    const int64_t id = m_w.Insert(
+        "INSERT INTO sweep (result_id, name, status, norm_mode, norm_value1, norm_value2, "
+        "norm_value3, rsd_value, rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, "
+        "upper_limit, ref_chrom_id, label) VALUES (?, 'Pattern 1', 0, 1, ?, 0.0, 0.0, ?, ?, ?, 1, 1, ?, ?, "
+        "?, 'Last standard of the set')",
+        {sample.resultId, factor, rsd(0.0, 1.0), rsd(0.0, 0.8), kOffsetLimit, kLower, kUpper,
+         reference.chromId});
     for (size_t k = 0; k < regions.size(); ++k) {
         m_w.Run("INSERT INTO sweepregion (sweep_id, seq, start_time, end_time, limit_kind, extreme) "
-                   "VALUES (?, ?, ?, ?, ?, ?)",
-                   {id, I(k), regions[k].start, regions[k].end, int64_t{regions[k].kind}, regions[k].extreme});
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                {id, I(k), regions[k].start, regions[k].end, int64_t{regions[k].kind}, regions[k].extreme});
     }
     for (size_t kind = 0; kind < curves.size(); ++kind) {
         m_w.Run("INSERT INTO sweepcurve (sweep_id, kind, points) VALUES (?, ?, ?)",
-                   {id, I(kind), Blob::Doubles(curves[kind])});
+                {id, I(kind), Blob::Doubles(curves[kind])});
     }
     std::vector<double> ax, ay, ay1, bx;
     for (const IntegratedPeak& p : reference.peaks) {
@@ -920,7 +931,8 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
         ay1.push_back(rsd(p.apexTime, 0.8));
     }
     for (const IntegratedPeak& p : sample.peaks) {
-        const bool inPattern = std::any_of(ax.begin(), ax.end(), [&](double x) { return std::abs(x - p.apexTime) < 0.1; });
+        const bool inPattern =
+            std::any_of(ax.begin(), ax.end(), [&](double x) { return std::abs(x - p.apexTime) < 0.1; });
         if (!inPattern) {
             bx.push_back(p.apexTime);
         }
@@ -933,11 +945,13 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
         both.insert(both.end(), x.begin(), x.end());
         return both;
     };
-    const std::vector<std::pair<size_t, std::vector<double>>> lists{
-        {ax.size(), a}, {bx.size(), bx}, {lowerX.size(), positions(lowerX)}, {upperX.size(), positions(upperX)}};
+    const std::vector<std::pair<size_t, std::vector<double>>> lists{{ax.size(), a},
+                                                                    {bx.size(), bx},
+                                                                    {lowerX.size(), positions(lowerX)},
+                                                                    {upperX.size(), positions(upperX)}};
     for (size_t list = 0; list < lists.size(); ++list) {
         m_w.Run("INSERT INTO sweeplist (sweep_id, list, count, data) VALUES (?, ?, ?, ?)",
-                   {id, I(list), I(lists[list].first), Blob::Doubles(lists[list].second)});
+                {id, I(list), I(lists[list].first), Blob::Doubles(lists[list].second)});
     }
 }
 
@@ -950,15 +964,17 @@ void DemoBuilder::MarkFaults() {
     Blob resultFaults{std::string(12, '\0')};
     resultFaults.bytes[0] = 1;
     m_w.Run("UPDATE peak SET faults = ? WHERE name <> '' AND pct_area < 2.0", {peakFaults});
-    m_w.Run("UPDATE result SET faultsBF = ? WHERE chrom_id IN (SELECT id FROM chromatogram WHERE acq_param = 1)",
-            {resultFaults});
+    m_w.Run(
+        "UPDATE result SET faultsBF = ? WHERE chrom_id IN (SELECT id FROM chromatogram WHERE acq_param = 1)",
+        {resultFaults});
 }
 
 void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
     // Every run logs its start and end; a run whose flow changed says so, one that took
     // longer than planned is warned about.
     m_w.Exec("INSERT INTO injection_log (injection_id, seq, line) SELECT id, 1, 'Injection ' || inj_no || "
-             "' started: ' || " + m_w.Fixed("volume", 1) + " || ' uL' FROM injection");
+             "' started: ' || " +
+             m_w.Fixed("volume", 1) + " || ' uL' FROM injection");
     m_w.Exec("INSERT INTO injection_log (injection_id, seq, line) SELECT DISTINCT c.injection_id, 2, "
              "'Warning: flow changed during the run, retention times are in doubt' FROM chromatogram c "
              "WHERE c.acq_param = 1");
@@ -968,8 +984,8 @@ void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
     m_w.Exec("UPDATE chromsysconfig SET description = 'Quaternary LC with diode array and mass detector', "
              "created = '2026-01-12' WHERE id = 1");
     m_w.Run("INSERT INTO chromsysconfig (id, name, description, created) VALUES (2, 'GPC system 2', "
-               "'Isocratic size exclusion with refractive index detector', '2026-02-03')",
-               {});
+            "'Isocratic size exclusion with refractive index detector', '2026-02-03')",
+            {});
     m_w.Exec("UPDATE sampleset SET chromsysconfig_id = 2 WHERE name = 'GPC'");
     const char* insts[][6] = {
         {"1", "Pump", "Quaternary pump", "QP-400", "QP4-10231", "2.14"},
@@ -983,21 +999,27 @@ void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
     int64_t seq = 0;
     for (const auto& inst : insts)
         m_w.Run("INSERT INTO chromsysinst (chromsysconfig_id, seq, type, name, model, serial_no, firmware, "
-                   "address) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   {std::string(inst[0]), ++seq, std::string(inst[1]), std::string(inst[2]), std::string(inst[3]),
-                    std::string(inst[4]), std::string(inst[5]), "bus " + std::to_string(seq)});
+                "address) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                {std::string(inst[0]), ++seq, std::string(inst[1]), std::string(inst[2]),
+                 std::string(inst[3]), std::string(inst[4]), std::string(inst[5]),
+                 "bus " + std::to_string(seq)});
     // Amounts of the weighed vials with their internal standard; the GPC vials' standards,
     // constants, moments and cumulative percentages from their processed distributions.
-    m_w.Exec("INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 1, sample_name, amount, 'mg' "
-             "FROM vial WHERE amount > 0");
-    m_w.Exec("INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 2, 'Internal standard', 0.5, "
-             "'mg' FROM vial WHERE amount > 0");
-    const char* gpcVials = "SELECT v.id FROM vial v JOIN sampleset s ON s.id = v.sampleset_id WHERE s.name = 'GPC'";
-    m_w.Exec(std::string("INSERT INTO vialmw (vial_id, seq, name, mw) SELECT v.id, p.peak_no, p.name, "
-                         "CAST(substr(p.name, 4) AS DOUBLE PRECISION) FROM peak p JOIN result r ON r.id = p.result_id "
-                         "JOIN chromatogram c ON c.id = r.chrom_id JOIN injection i ON i.id = c.injection_id "
-                         "JOIN vial v ON v.id = i.vial_id WHERE p.name LIKE 'PS %' AND v.id IN (") +
-             gpcVials + ")");
+    m_w.Exec(
+        "INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 1, sample_name, amount, 'mg' "
+        "FROM vial WHERE amount > 0");
+    m_w.Exec(
+        "INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 2, 'Internal standard', 0.5, "
+        "'mg' FROM vial WHERE amount > 0");
+    const char* gpcVials =
+        "SELECT v.id FROM vial v JOIN sampleset s ON s.id = v.sampleset_id WHERE s.name = 'GPC'";
+    m_w.Exec(
+        std::string(
+            "INSERT INTO vialmw (vial_id, seq, name, mw) SELECT v.id, p.peak_no, p.name, "
+            "CAST(substr(p.name, 4) AS DOUBLE PRECISION) FROM peak p JOIN result r ON r.id = p.result_id "
+            "JOIN chromatogram c ON c.id = r.chrom_id JOIN injection i ON i.id = c.injection_id "
+            "JOIN vial v ON v.id = i.vial_id WHERE p.name LIKE 'PS %' AND v.id IN (") +
+        gpcVials + ")");
     m_w.Exec(std::string("INSERT INTO vialkalpha (vial_id, seq, name, k, alpha) SELECT id, 1, 'Polystyrene', "
                          "0.000141, 0.70 FROM vial WHERE id IN (") +
              gpcVials + ")");
@@ -1005,30 +1027,34 @@ void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
         "SELECT g.* FROM peakgpc g JOIN result r ON r.id = g.res_id JOIN chromatogram c ON c.id = r.chrom_id "
         "JOIN injection i ON i.id = c.injection_id WHERE i.vial_id = v.id ORDER BY g.id LIMIT 1";
     m_w.Exec("INSERT INTO vialmoments (vial_id, standard, polydispersity) SELECT v.id, 'Polystyrene', "
-             "(SELECT polydisp FROM (" + firstGpcPeak + ") AS f) FROM vial v WHERE v.id IN (" + gpcVials +
-             ") AND EXISTS (" + firstGpcPeak + ")");
+             "(SELECT polydisp FROM (" +
+             firstGpcPeak + ") AS f) FROM vial v WHERE v.id IN (" + gpcVials + ") AND EXISTS (" +
+             firstGpcPeak + ")");
     const char* moments[][2] = {{"mn", "Mn"}, {"mw", "Mw"}, {"mz", "Mz"}, {"mp", "Mp"}};
     for (int k = 0; k < 4; ++k)
-        m_w.Exec("INSERT INTO vialmoment (vial_id, seq, name, value) SELECT vial_id, " + std::to_string(k + 1) +
-                 ", '" + moments[k][1] + "', (SELECT " + moments[k][0] + " FROM (" + firstGpcPeak +
-                 ") AS f) FROM vialmoments m JOIN vial v ON v.id = m.vial_id");
+        m_w.Exec("INSERT INTO vialmoment (vial_id, seq, name, value) SELECT vial_id, " +
+                 std::to_string(k + 1) + ", '" + moments[k][1] + "', (SELECT " + moments[k][0] + " FROM (" +
+                 firstGpcPeak + ") AS f) FROM vialmoments m JOIN vial v ON v.id = m.vial_id");
     m_w.Exec("INSERT INTO vialcumpct (vial_id, seq, pct, log_mw) SELECT m.vial_id, d.slice, d.cum_pct, "
              "d.log_mw FROM vialmoments m JOIN vial v ON v.id = m.vial_id JOIN dist d ON "
-             "d.peakgpc_id = (SELECT id FROM (" + firstGpcPeak + ") AS f) WHERE d.slice % 10 = 0");
+             "d.peakgpc_id = (SELECT id FROM (" +
+             firstGpcPeak + ") AS f) WHERE d.slice % 10 = 0");
     m_w.Exec("INSERT INTO vialtext (vial_id, seq, line) SELECT id, 1, 'Prepared ' || (1 + vial_no % 3) || "
              "' h before injection' FROM vial");
-    m_w.Exec("INSERT INTO vialtext (vial_id, seq, line) SELECT id, 2, 'Filtered through 0.45 um PTFE' FROM vial "
-             "WHERE sample_type <> 1");
-    const char* fields[][6] = {{"batch", "Batch", "9", "12", "0", "Manufacturing batch of the sample"},
-                               {"analyst", "Analyst", "9", "8", "0", "Initials of the analyst who prepared it"},
-                               {"ph", "pH", "4", "5", "2", "pH of the sample solution"},
-                               {"weighed", "Weighed", "7", "16", "0", "When the sample was weighed"}};
+    m_w.Exec(
+        "INSERT INTO vialtext (vial_id, seq, line) SELECT id, 2, 'Filtered through 0.45 um PTFE' FROM vial "
+        "WHERE sample_type <> 1");
+    const char* fields[][6] = {
+        {"batch", "Batch", "9", "12", "0", "Manufacturing batch of the sample"},
+        {"analyst", "Analyst", "9", "8", "0", "Initials of the analyst who prepared it"},
+        {"ph", "pH", "4", "5", "2", "pH of the sample solution"},
+        {"weighed", "Weighed", "7", "16", "0", "When the sample was weighed"}};
     seq = 0;
     for (const auto& f : fields)
         m_w.Run("INSERT INTO customfield (project_id, db_class, seq, name, type, width, precision, caption, "
-                   "unit, description) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {project, ++seq, std::string(f[0]), I(std::stoul(f[2])), I(std::stoul(f[3])),
-                    I(std::stoul(f[4])), std::string(f[1]), std::string(), std::string(f[5])});
+                "unit, description) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {project, ++seq, std::string(f[0]), I(std::stoul(f[2])), I(std::stoul(f[3])),
+                 I(std::stoul(f[4])), std::string(f[1]), std::string(), std::string(f[5])});
 }
 
 void DemoBuilder::Build() {

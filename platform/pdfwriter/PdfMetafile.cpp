@@ -11,6 +11,7 @@
 #include "platform/pdfwriter/PdfJoin.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <condition_variable>
@@ -180,12 +181,8 @@ public:
                 m_played = part->Finish() && m_played;
             m_finished = true;
         }
-        const std::string temporary = std::string(path) + ".part";
-        if (!m_played || !WriteFile(temporary.c_str()) || std::rename(temporary.c_str(), path) != 0) {
-            std::remove(temporary.c_str());
-            return 0;
-        }
-        return 1;
+        zvr::win32::OutputFile file(path);
+        return m_played && WriteTo(file) && file.Commit() ? 1 : 0;
     }
 
 private:
@@ -213,24 +210,18 @@ private:
         return m_parts[index].get();
     }
 
-    bool WriteFile(const char* file) const {
-        std::FILE* out = std::fopen(file, "wb");
-        if (!out)
+    bool WriteTo(zvr::win32::OutputFile& file) const {
+        if (!file.IsOpen())
             return false;
-        bool written;
-        if (m_parts.size() == 1) {
-            const std::string& document = m_parts[0]->Document();
-            written = std::fwrite(document.data(), 1, document.size(), out) == document.size();
-        } else {
-            std::vector<std::string_view> documents;
-            for (const auto& part : m_parts)
-                documents.emplace_back(part->Document());
-            std::vector<int> partOfPage;
-            for (int i = 0; i < m_pages; ++i)
-                partOfPage.push_back((i / kPagesPerRun) % kParts);
-            written = zvr::pdf::PdfJoin(std::move(documents)).Write(partOfPage, out);
-        }
-        return std::fclose(out) == 0 && written;
+        if (m_parts.size() == 1)
+            return file.Write(m_parts[0]->Document());
+        std::vector<std::string_view> documents;
+        for (const auto& part : m_parts)
+            documents.emplace_back(part->Document());
+        std::vector<int> partOfPage;
+        for (int i = 0; i < m_pages; ++i)
+            partOfPage.push_back((i / kPagesPerRun) % kParts);
+        return zvr::pdf::PdfJoin(std::move(documents)).Write(partOfPage, file.Stream());
     }
 
     std::vector<std::unique_ptr<PdfPart>> m_parts;

@@ -1,25 +1,27 @@
 #include "report/engine/RgAssist.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/definitions/DefPage.h"
-#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/methods/MethSet.h"
-#include "platform/datamodel/results/ResultSet.h"
-#include "platform/datamodel/signals/Library.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/results/ResultSet.h"
+#include "platform/datamodel/samples/InjectionDB.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/signals/Library.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
-#include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
-#include "report/output/PageNumberComment.h"
 #include "report/engine/RptGrp.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/PageNumberComment.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(RgAssist, CObject)
 
@@ -28,7 +30,8 @@ namespace {
 // Re-emits a page-number comment of a template into the page, so that the page resolves its
 // own number; plays every other record. A damaged comment is skipped.
 int PageTemplateRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM) {
-    if (record->iType == EMR_GDICOMMENT && record->nSize >= 20 && record->dParm[1] == PageNumberComment::Identifier) {
+    if (record->iType == EMR_GDICOMMENT && record->nSize >= 20 &&
+        record->dParm[1] == PageNumberComment::Identifier) {
         const std::vector<BYTE> bytes = PageNumberComment::BytesOf(record);
         if (!bytes.empty())
             GdiComment(hdc, static_cast<UINT>(bytes.size()), bytes.data());
@@ -42,19 +45,31 @@ int PageTemplateRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* rec
 const char* ReselectStatement(int dbClass) {
     switch (dbClass) {
     case DbVial:
-    case 9: return "select id from vial where id = :idIn";
-    case DbChromatogram: return "select id from chromatogram where id = :idIn";
-    case DbResult: return "select id from result where id = :idIn";
+    case 9:
+        return "select id from vial where id = :idIn";
+    case DbChromatogram:
+        return "select id from chromatogram where id = :idIn";
+    case DbResult:
+        return "select id from result where id = :idIn";
     case DbCalCurve:
-    case 8: return "select id from calcurve where id = :idIn";
-    case DbPeakGPC: return "select id from peakgpc where id = :idIn";
-    case DbMethod: return "select id from method where id = :idIn";
-    case DbSampleSet: return "select id from sampleset where id = :idIn";
-    case 19: return "select id from viewfilter where id = :idIn";
-    case DbInjection: return "select id from injection where id = :idIn";
-    case DbResultSet: return "select id from resultset where id = :idIn";
-    case DbLibrary: return "select id from zelvar.library where id = :idIn";
-    default: return nullptr;
+    case 8:
+        return "select id from calcurve where id = :idIn";
+    case DbPeakGPC:
+        return "select id from peakgpc where id = :idIn";
+    case DbMethod:
+        return "select id from method where id = :idIn";
+    case DbSampleSet:
+        return "select id from sampleset where id = :idIn";
+    case 19:
+        return "select id from viewfilter where id = :idIn";
+    case DbInjection:
+        return "select id from injection where id = :idIn";
+    case DbResultSet:
+        return "select id from resultset where id = :idIn";
+    case DbLibrary:
+        return "select id from zelvar.library where id = :idIn";
+    default:
+        return nullptr;
     }
 }
 
@@ -68,39 +83,40 @@ int NeededOption(int dbClass, UINT id) {
     case DbChromatogram:
         switch (ChromDB::TypeFromId(id)) {
         case 1: return kRefused;
-        case 3: return 1;
+        case 3: return ProjectBase::PhotodiodeArray;
         case 4:
-        case 5: return 5;
+        case 5: return ProjectBase::MassSpectra;
         default: return none;
         }
     case DbResult:
         switch (Result::GetResultType(id)) {
         case 0: return kRemoveQuietly;
-        case 2: return 3;
-        case 3: return 1;
-        case 4: return 5;
+        case 2: return ProjectBase::SizeExclusion;
+        case 3: return ProjectBase::PhotodiodeArray;
+        case 4: return ProjectBase::MassSpectra;
         case 6:
-        case 7: return 4;
+        case 7: return ProjectBase::MultiDetectorSizeExclusion;
         case 9:
-        case 10: return 11;
+        case 10: return ProjectBase::LightScattering;
         default: return none;
         }
     case DbLibrary:
         switch (Library::GetType(id)) {
         case 0: return kRefused;
-        case 1: return 1;
-        case 2: return 5;
+        case 1: return ProjectBase::PhotodiodeArray;
+        case 2: return ProjectBase::MassSpectra;
         default: return none;
         }
-    default: return none;
+    default:
+        return none;
     }
 }
 
 bool Found(const char* statement, UINT id) {
     SqlCursor cursor;
     UINT out = 0;
-    return cursor.Statement(statement) == 0 && cursor.Invar(":idIn", &id) == 0 && cursor.Outvar(1, &out) == 0 &&
-           cursor.Execute() == 0 && cursor.Fetch() == 0;
+    return cursor.Statement(statement) == 0 && cursor.Invar(":idIn", &id) == 0 &&
+           cursor.Outvar(1, &out) == 0 && cursor.Execute() == 0 && cursor.Fetch() == 0;
 }
 
 } // namespace
@@ -113,7 +129,8 @@ RgAssist::~RgAssist() {
         DeleteDC(m_reference);
 }
 
-void RgAssist::SetUserNameTypeProj(const char* user, const char* type, ProjectBase* project, const char* extra) {
+void RgAssist::SetUserNameTypeProj(const char* user, const char* type, ProjectBase* project,
+                                   const char* extra) {
     m_userName = user ? user : "";
     m_userType = type ? type : "";
     m_project = project;
@@ -143,6 +160,17 @@ void RgAssist::SetGrpName(const char* name) {
 void RgAssist::SetGrpAction(const char* text) {
     Send(WM_RG_SETGRPACTION, reinterpret_cast<LPARAM>(text));
     PeekAndPump();
+}
+
+void RgAssist::SetGrpAction(UINT stringId) {
+    CString text;
+    text.LoadString(stringId);
+    SetGrpAction(text);
+}
+
+void RgAssist::Step(UINT action) {
+    SetGrpAction(action);
+    IncGrpBar(1);
 }
 
 void RgAssist::SetGrpRange(int ticks) {
@@ -231,7 +259,8 @@ void RgAssist::CheckIds(Ids& ids, int dbClass, int interactive) {
                 const int option = NeededOption(dbClass, id);
                 if (option == kRemoveQuietly) {
                     keep = false;
-                } else if (option == kRefused || (option < (1 << 20) && !(m_project && m_project->HasOption(option)))) {
+                } else if (option == kRefused ||
+                           (option < (1 << 20) && !(m_project && m_project->HasOption(option)))) {
                     refused = true;
                     keep = false;
                 }
@@ -268,7 +297,7 @@ void RgAssist::CheckIds(IdentDates& ids, int dbClass, int interactive) {
     const char* statement = dbClass == DbUVLibSpectrum
                                 ? "select id, dated from zelvar.uvlibspectrum where id = :idIn and dated = :dateIn"
                                 : "select id, dated from zelvar.msulibspectrum where id = :idIn and dated = :dateIn";
-    const int option = dbClass == DbUVLibSpectrum ? 1 : 5;
+    const int option = dbClass == DbUVLibSpectrum ? ProjectBase::PhotodiodeArray : ProjectBase::MassSpectra;
     bool missing = false, refused = false;
     for (int i = 0; i < ids.GetSize(); ++i) {
         PeekAndPump();
@@ -346,9 +375,15 @@ int RgAssist::GetMethods(const Ids& ids, int dbClass, CString& methodSetName, CS
     const UINT first = ids[0];
     UINT injection = 0;
     switch (dbClass) {
-    case DbChromatogram: injection = ChromDB::GetInjId(first); break;
-    case DbResult: injection = Result::GetInjId(first); break;
-    case DbInjection: injection = first; break;
+    case DbChromatogram:
+        injection = ChromDB::GetInjId(first);
+        break;
+    case DbResult:
+        injection = Result::GetInjId(first);
+        break;
+    case DbInjection:
+        injection = first;
+        break;
     case DbSampleSet: {
         Ids chroms;
         ChromDB::GetSampleSetOfChroms(first, chroms);
@@ -359,7 +394,8 @@ int RgAssist::GetMethods(const Ids& ids, int dbClass, CString& methodSetName, CS
         ResultSet::GetResultSetOfResults(first, results);
         return GetMethods(results, DbResult, methodSetName, setText);
     }
-    default: return 0;
+    default:
+        return 0;
     }
     // An injection that cannot be read has no method set to give.
     InjectionDB record;
@@ -456,7 +492,10 @@ CDC* RgAssist::PrintGrps(CDC* dc, RptGrps* groups) {
 
 CDC* RgAssist::PrintErrorLog(CDC* dc) {
     if (dc && dc->IsPrinting()) {
-        CPoint pt(m_pen.x + 100, m_pen.y + 200);
+        // The pen's x is the page's edge after the last group: the log starts inside the left margin.
+        const int left =
+            std::max(static_cast<int>(m_pen.x), m_method ? static_cast<int>(m_method->Margins().left) : 0);
+        CPoint pt(left + 100, m_pen.y + 200);
         dc = DrawErrorStrings(dc, pt);
         m_pen.y = pt.y;
     }

@@ -73,6 +73,9 @@ public:
     // Progress: each sends its message to the progress window (when there is one) and pumps.
     void SetGrpName(const char* name);
     void SetGrpAction(const char* text);
+    void SetGrpAction(UINT stringId); // the text of string resource `stringId`
+    // One step of a group's work: its action shown, the group's bar moved on by one tick.
+    void Step(UINT action);
     void SetGrpRange(int ticks);
     void SetRptRange(int ticks);
     void IncGrpBar(int step);

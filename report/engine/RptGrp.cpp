@@ -394,10 +394,7 @@ int RptGrp::OutsideGrp(CDC* dc, const CPoint& pen, const CRect& rect) const {
 
 void RptGrp::RemoveBogusRows(const PeakReject& rej, FieldDefPtrs& fields, RowArray& rows, FieldDefPtrs* blank) {
     if (m_assist) {
-        CString action;
-        action.LoadString(16718);
-        m_assist->SetGrpAction(action);
-        m_assist->IncGrpBar(1);
+        m_assist->Step(16718);
     }
     auto usable = [&](UINT id) -> FieldDef* {
         int index = -1;

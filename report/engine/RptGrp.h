@@ -6,6 +6,7 @@
 
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/datamodel/results/PeakReject.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/types/IdentDates.h"
 #include "platform/framework/types/Ids.h"
 #include "platform/framework/ui/MDrawable.h"
@@ -82,6 +83,8 @@ public:
     // The number of GPC peaks with a calculated distribution among the run's ids; a nonzero
     // database status (negative) in its place when a step fails.
     int NumGPCDists();
+    // Data loaded for a definition that has been edited since are dropped.
+    void ResetIfChanged();
 
 protected:
     DataType GetDataType();
@@ -99,8 +102,6 @@ protected:
     // GPC peaks, each once, with those peaks in their order in `peaks`; false without a
     // context or ids, or for a run on anything else.
     bool GPCResultsOfRun(Ids& results, Ids& peaks);
-    // Data loaded for a definition that has been edited since are dropped.
-    void ResetIfChanged();
     // The start of a plot's drawing: false, with the DC to return in *out, when the project has
     // neither `option` nor `orOption` (0: only the first is asked) or a layout placeholder
     // stands in; else data of an edited definition are dropped.

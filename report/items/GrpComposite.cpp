@@ -5,6 +5,7 @@
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/drawing/CGdiObject.h"
@@ -20,7 +21,6 @@ IMPLEMENT_SERIAL(GrpComposite, RptGrp, 1)
 
 namespace {
 
-constexpr int kUnset = -2147483647 - 1;
 constexpr int kRepeatGap = 250;
 
 // An integer column of the query, as the id and position columns are read.
@@ -42,7 +42,7 @@ int ReadInt(const FieldDef* field, const void* row) {
 // already, so the listed ones are compared and never cast.
 void ReleaseListedDefs(DefComposite& def, const std::function<bool(const CObject*)>& kept) {
     for (int i = 0; i < def.m_defs.GetSize(); ++i) {
-        CObject* listed = def.m_defs.GetAt(i);
+        CObject* listed = def.m_defs.MObArray::GetAt(i); // not cast: it may be freed
         if (def.m_defs.OwnsElements() && !kept(listed))
             delete listed;
     }
@@ -308,9 +308,7 @@ CDC* GrpComposite::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
     const CPoint saved = m_origin;
-    CString action;
-    action.LoadString(16619);
-    m_assist->SetGrpAction(action);
+    m_assist->SetGrpAction(16619);
     dc = Draw(dc, def);
     m_assist->IncGrpBar(1);
     m_origin = saved;
@@ -334,10 +332,7 @@ CDC* GrpComposite::Draw(CDC* dc, DrawDef* def) {
     if (!m_assist || WantsPlaceholder(dc))
         return RptGrp::Draw(dc, def);
     DefComposite* composite = Composite();
-    if (composite && composite->m_changed) {
-        ResetData();
-        composite->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_idSets.GetSize() == 0)
         LoadData(def);
     const bool printing = dc->IsPrinting() != 0;
@@ -356,7 +351,7 @@ CDC* GrpComposite::Draw(CDC* dc, DrawDef* def) {
     const bool last = IsLastInMethod();
     const Ids savedIds(m_assist->m_ids);
     const PeakIds savedFilter(m_assist->m_peakFilter);
-    m_assist->m_pageMark = kUnset;
+    m_assist->m_pageMark = kMissingLong;
     const int n = printing ? m_idSets.GetSize() : std::min(m_idSets.GetSize(), 1);
     for (int s = 0; s < n && go; ++s) {
         if (s > 0)
@@ -379,15 +374,15 @@ CDC* GrpComposite::Draw(CDC* dc, DrawDef* def) {
                 if (!endBreak && dc)
                     dc = child->Print(dc, child->Def());
                 int& mark = m_assist->m_pageMark;
-                mark = mark == kUnset ? m_assist->m_pen.y : std::max(mark, m_assist->m_pen.y);
+                mark = mark == kMissingLong ? m_assist->m_pen.y : std::max(mark, m_assist->m_pen.y);
                 go = dc ? m_assist->OkToContinue() : 0;
             } else if (child->GetBoundingRect().top < r.bottom) {
                 dc = child->Draw(dc, child->Def());
             }
         }
-        if (printing && m_assist->m_pageMark != kUnset)
+        if (printing && m_assist->m_pageMark != kMissingLong)
             m_assist->m_pen.y = m_assist->m_pageMark;
-        m_assist->m_pageMark = kUnset;
+        m_assist->m_pageMark = kMissingLong;
     }
     m_assist->m_pen.x = pen.x;
     m_assist->m_ids = savedIds;

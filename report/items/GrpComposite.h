@@ -38,6 +38,10 @@ public:
 
     // Appends a child group; it keeps its definition, which the composite definition lists.
     void AddChild(RptGrp* child);
+    // After children were appended to Children() directly: the composite definition lists,
+    // borrowing, the children's definitions, and frees (when it owns them) those it listed
+    // that no child holds.
+    void ShareChildDefs();
     RptGrps& Children() { return m_grps; }
     int NumIdSets() const { return m_idSets.GetSize(); }
     const Ids& IdSet(int i) const { return *static_cast<const Ids*>(m_idSets.GetAt(i)); }
@@ -50,8 +54,6 @@ protected:
 
 private:
     DefComposite* Composite() const;
-    // Makes the composite definition's list borrow, in order, the definitions of the children.
-    void ShareChildDefs();
     // The rows of the order-by fields with `extra` fields appended; false (logged) when none.
     bool QueryRows(DefComposite& def, FieldDefPtrs& query, RowArray& rows, FieldDefPtrs&& extra);
     void StartSet();

@@ -1,5 +1,6 @@
 #include "report/items/GrpField.h"
 
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/datamodel/definitions/DefField.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
@@ -14,7 +15,6 @@ IMPLEMENT_SERIAL(GrpField, RptGrp, 1)
 
 namespace {
 
-constexpr UINT kResultFaults = 10, kPeakFaults = 11;
 
 void Step(RgAssist* assist, UINT action) {
     CString text;
@@ -83,9 +83,9 @@ void GrpField::CheckForRequiredCols(DefField* def, FieldDefPtrs& query, FieldDef
     // Each fault column as wide as its block: the result's bits, the peak's id list.
     FieldSum* column = nullptr;
     if (table.CompareNoCase("Result") == 0)
-        column = new FieldSum(kResultFaults, FieldDef::Bytes, Result::FaultBytes, "Result", "faultsBF");
+        column = new FieldSum(FieldIds::ResultFaults, FieldDef::Bytes, Result::FaultBytes, "Result", "faultsBF");
     else if (table.Left(4).CompareNoCase("Peak") == 0)
-        column = new FieldSum(kPeakFaults, FieldDef::Bytes, Peak::FaultBytes, "Peak", "faults");
+        column = new FieldSum(FieldIds::PeakFaults, FieldDef::Bytes, Peak::FaultBytes, "Peak", "faults");
     if (column) {
         query.Add(column);
         faults.Add(column);
@@ -114,11 +114,11 @@ void GrpField::ComputeFaults(DefField* def, FieldDefPtrs& faults) {
         return;
     const UINT id = def->m_field->GetId();
     int at = -1;
-    if (faults.FindById(kResultFaults, at) && ListsField(faults.GetAt(at), m_rows, id, Result::CheckFaults)) {
+    if (faults.FindById(FieldIds::ResultFaults, at) && ListsField(faults.GetAt(at), m_rows, id, Result::CheckFaults)) {
         m_faulted = 1;
         return;
     }
-    if (faults.FindById(kPeakFaults, at) && ListsField(faults.GetAt(at), m_rows, id, Peak::CheckFaults))
+    if (faults.FindById(FieldIds::PeakFaults, at) && ListsField(faults.GetAt(at), m_rows, id, Peak::CheckFaults))
         m_faulted = 1;
 }
 
@@ -161,10 +161,7 @@ CDC* GrpField::Draw(CDC* dc, DrawDef* def) {
     auto* field = dynamic_cast<DefField*>(m_def);
     if (WantsPlaceholder(dc) || !field || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (field->m_changed) {
-        ResetData();
-        field->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_rows.GetSize() == 0)
         LoadData(field);
     CRect rect = GetBoundingRect();
@@ -192,10 +189,7 @@ CDC* GrpField::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue())
         return dc;
     auto* field = dynamic_cast<DefField*>(m_def);
-    if (field && field->m_changed) {
-        ResetData();
-        field->m_changed = 0;
-    }
+    ResetIfChanged();
     Step(m_assist, 16623);
     LoadData(field);
     Step(m_assist, 16619);

@@ -38,10 +38,7 @@ CDC* Finish(RptGrp& group, CDC* dc) {
 
 CDC* GrpText::StandardPrint(RptGrp& group, CDC* dc, DrawDef* def) {
     if (RgAssist* assist = group.Assist()) {
-        CString text;
-        text.LoadString(16619);
-        assist->SetGrpAction(text);
-        assist->IncGrpBar(1);
+        assist->Step(16619);
     }
     return group.RptGrp::Print(dc, def);
 }
@@ -111,10 +108,7 @@ void GrpPage::Serialize(CArchive& ar) {
 CDC* GrpPage::Print(CDC* dc, DrawDef*) {
     if (!m_assist)
         return dc;
-    CString text;
-    text.LoadString(16619);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16619);
     if (!m_assist->AllowPageBreak())
         return dc;
     CDC* next = m_assist->StartNewPage(dc->GetSafeHdc());

@@ -97,15 +97,12 @@ void GrpCompStatus::LoadData(int index) {
 
 CDC* GrpCompStatus::Draw(CDC* dc, DrawDef* def) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || !project->HasOption(5))
-        return FailedOption(dc, def, 5);
+    if (!project || !project->HasOption(ProjectBase::MassSpectra))
+        return FailedOption(dc, def, ProjectBase::MassSpectra);
     auto* stored = dynamic_cast<DefCompStatus*>(m_def);
     if (WantsPlaceholder(dc) || !stored)
         return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    ResetIfChanged();
     if (GetNumObjs() > 0 && !m_record)
         LoadData(0);
     if (!m_record)

@@ -82,7 +82,7 @@ CDC* GrpMthSet::DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDef*) {
         pen.y += 100;
         dc = DrawDerivedChannels(dc, pen, rect);
     }
-    if (dc && def->m_gpcSets && HasOption(4) && !OutsideGrp(dc, pen, rect)) {
+    if (dc && def->m_gpcSets && HasOption(ProjectBase::MultiDetectorSizeExclusion) && !OutsideGrp(dc, pen, rect)) {
         pen.y += 100;
         text.LoadString(16509);
         dc = DrawRecords(dc, text, &GpcChannelSet::GetFieldDefs(), set->m_gpcSets, pen, rect);
@@ -103,7 +103,7 @@ CDC* GrpMthSet::DrawDerivedChannels(CDC* dc, CPoint& pen, const CRect& rect) {
         if (derived && derived->m_kind >= Chan2DDerived::Plain && derived->m_kind <= Chan2DDerived::Mass)
             kinds[derived->m_kind].Add(derived.release());
     }
-    const bool spectral = HasOption(1), mass = HasOption(5);
+    const bool spectral = HasOption(ProjectBase::PhotodiodeArray), mass = HasOption(ProjectBase::MassSpectra);
     const struct {
         int kind;
         bool listed;

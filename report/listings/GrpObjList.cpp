@@ -179,10 +179,7 @@ CDC* GrpObjList::Print(CDC* dc, DrawDef* def) {
 CDC* GrpObjList::Draw(CDC* dc, DrawDef* def) {
     if (!m_assist || WantsPlaceholder(dc))
         return RptGrp::Draw(dc, def);
-    if (m_def && m_def->m_changed) {
-        ResetData();
-        m_def->m_changed = 0;
-    }
+    ResetIfChanged();
     const bool printing = dc->IsPrinting() != 0;
     if (GetNumObjs() == 0)
         return printing ? dc : RptGrp::Draw(dc, def);

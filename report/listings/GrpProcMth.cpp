@@ -124,7 +124,7 @@ CDC* GrpProcMth::DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDef*) {
     if (def->m_general && !OutsideGrp(dc, pen, rect)) {
         pen.y += 100;
         dc = m_assist->DrawFields(dc, HostText(16412), method->GetReportableFields(), method, pen, m_def, 6, 7);
-        if (HasOption(2))
+        if (HasOption(ProjectBase::Suitability))
             dc = Fields(dc, at, HostText(16422), method->m_suitParams);
     }
     // A GPC method is a kind of LC method here, but lists its own sections only.
@@ -133,16 +133,16 @@ CDC* GrpProcMth::DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDef*) {
     if (lc && !gpc)
         dc = DrawLC(dc, at, *def, *lc);
     auto* pda = dynamic_cast<ProcMethPDA*>(method);
-    if (pda && HasOption(1) && def->m_general && pda->m_names.GetSize() > 0)
+    if (pda && HasOption(ProjectBase::PhotodiodeArray) && def->m_general && pda->m_names.GetSize() > 0)
         dc = Strings(dc, at, HostText(16444), pda->m_names);
     auto* ms = dynamic_cast<ProcMethMS*>(method);
-    if (ms && HasOption(5) && def->m_general && ms->m_names.GetSize() > 0)
+    if (ms && HasOption(ProjectBase::MassSpectra) && def->m_general && ms->m_names.GetSize() > 0)
         dc = Strings(dc, at, HostText(16445), ms->m_names);
-    if (gpc && (HasOption(3) || HasOption(4)))
+    if (gpc && (HasOption(ProjectBase::SizeExclusion) || HasOption(ProjectBase::MultiDetectorSizeExclusion)))
         dc = DrawGPC(dc, at, *def, *gpc);
     if (dc && def->m_textLines)
         dc = DrawTextLines(dc, pen, rect, method->m_textLines, 6, 7);
-    if (def->m_patMatch && HasOption(13)) {
+    if (def->m_patMatch && HasOption(ProjectBase::PatternMatch)) {
         dc = Fields(dc, at, HostText(16152), method->m_patMatchParams);
         dc = Table(dc, at, HostText(16802), method->m_patMatchRegions, "PatMatchRegion");
     }
@@ -157,7 +157,7 @@ CDC* GrpProcMth::DrawLC(CDC* dc, Place& at, const DefProcMth& def, ProcMethLC& m
     if (def.m_events)
         dc = Table(dc, at, HostText(16425), method.m_events, "IntEvent");
     dc = DrawComponents(dc, at, 16427, "Component", method.m_components, def.m_components,
-                        def.m_suitLimits && HasOption(2), def.m_defaults);
+                        def.m_suitLimits && HasOption(ProjectBase::Suitability), def.m_defaults);
     if (def.m_groups) {
         dc = Table(dc, at, HostText(16435), method.m_nameGroups, "NameGroup");
         for (int i = 0; i < method.m_nameGroups.GetSize() && dc; ++i) {
@@ -172,7 +172,7 @@ CDC* GrpProcMth::DrawLC(CDC* dc, Place& at, const DefProcMth& def, ProcMethLC& m
 CDC* GrpProcMth::DrawGPC(CDC* dc, Place& at, const DefProcMth& def, ProcMethGPC& method) {
     // Titles of the parameter sets and event tables; the last two sets need option 4.
     const UINT titles[ProcMethGPC::SetCount][2] = {{16447, 16426}, {16449, 16424}, {16359, 16431}, {16360, 16429}};
-    const int sets = HasOption(4) ? 4 : 2;
+    const int sets = HasOption(ProjectBase::MultiDetectorSizeExclusion) ? 4 : 2;
     for (int s = 0; s < sets; ++s) {
         if (def.m_general)
             dc = Fields(dc, at, HostText(titles[s][0]), method.m_params[s]);
@@ -180,7 +180,7 @@ CDC* GrpProcMth::DrawGPC(CDC* dc, Place& at, const DefProcMth& def, ProcMethGPC&
             dc = Table(dc, at, HostText(titles[s][1]), method.m_setEvents[s], "IntEvent");
     }
     return DrawComponents(dc, at, 16576, "BroadComponent", method.m_components, def.m_components,
-                          def.m_suitLimits && HasOption(2), 0);
+                          def.m_suitLimits && HasOption(ProjectBase::Suitability), 0);
 }
 
 CDC* GrpProcMth::DrawComponents(CDC* dc, Place& at, UINT title, LPCTSTR recordClass, BaseComponents& components,

@@ -17,7 +17,6 @@ IMPLEMENT_SERIAL(GrpSampleSetMth, RptGrp, 1)
 namespace {
 
 // Project options: GPC data (3, 4) and dissolution data (12).
-constexpr int kGpcOption = 3, kGpcOption2 = 4, kDissolutionOption = 12;
 // The most vessels a bath holds.
 constexpr int kMaxVessels = 8;
 
@@ -105,7 +104,7 @@ CDC* GrpSampleSetMth::DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDe
         dc = DrawVials(dc, pen, rect);
     if (dc && def->m_textLines)
         dc = DrawTextLines(dc, pen, rect, method->m_textLines, 6, 7);
-    if (dc && def->m_dissolution && HasOption(kDissolutionOption))
+    if (dc && def->m_dissolution && HasOption(ProjectBase::DissolutionData))
         for (int bath = SampleSetMethod::BathA; bath < SampleSetMethod::BathCount && dc; ++bath)
             dc = DrawBath(dc, pen, rect, *method, bath);
     return dc;
@@ -133,7 +132,7 @@ CDC* GrpSampleSetMth::DrawVial(CDC* dc, CPoint& pen, const CRect& rect, VialDB& 
     title.Format(16537, (LPCTSTR)vial.m_vial, (LPCTSTR)vial.m_sampleName);
     if (def.m_amounts)
         dc = DrawSection(dc, pen, rect, Text(16520, title), &VialAmount::GetFieldDefs(), vial.m_amounts);
-    if (!HasOption(kGpcOption) && !HasOption(kGpcOption2))
+    if (!HasOption(ProjectBase::SizeExclusion) && !HasOption(ProjectBase::MultiDetectorSizeExclusion))
         return dc;
     if (dc && def.m_mws)
         dc = DrawSection(dc, pen, rect, Text(16521, title), &Mw::GetFieldDefs(), vial.m_mws);

@@ -66,7 +66,7 @@ CDC* GrpVial::DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDef* def) 
         vialDef = &plain;
     DefTable table(*vialDef);
     const ProjectBase* project = m_assist->m_project;
-    const bool gpc = project && (project->HasOption(3) || project->HasOption(4));
+    const bool gpc = project && (project->HasOption(ProjectBase::SizeExclusion) || project->HasOption(ProjectBase::MultiDetectorSizeExclusion));
     CPoint far(rect.right, rect.bottom);
     auto wants = [&](int section) { return dc && vialDef->m_sections[section] && !OutsideGrp(dc, pen, rect); };
     CString label;

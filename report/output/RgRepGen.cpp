@@ -4,16 +4,22 @@
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/Module.h"
+#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/metafile/EmfRecord.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/metafile/EnhMetaFileBytes.h"
+#include "report/engine/RptMethod.h"
 #include "report/output/PageNumberComment.h"
 #include "report/output/PageNumberSplice.h"
-#include "report/engine/RptMethod.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(RgRepGen, RgAssist)
 
@@ -69,11 +75,26 @@ int SpliceRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, i
     return 1;
 }
 
+// A text of the page where it starts: an empty one is a table cell with nothing in it, kept so
+// that the cells after it stay in their columns.
+struct TextPiece {
+    int top;
+    CString text;
+};
+
 struct TextData {
     int lineHeight;
     CString delimiter, lineEnd, quote;
     CStringArray* lines;
+    std::vector<TextPiece> pieces;
 };
+
+// A clipped text without characters or fill: how a table marks an empty cell.
+bool IsEmptyCell(const ENHMETARECORD* record) {
+    const auto* out = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    return out->emrtext.nChars == 0 && (out->emrtext.fOptions & ETO_CLIPPED) &&
+           !(out->emrtext.fOptions & ETO_OPAQUE);
+}
 
 // The text of a text record, as UTF-8; empty when the record does not hold it whole.
 CString RecordText(const ENHMETARECORD* record) {
@@ -88,53 +109,86 @@ CString RecordText(const ENHMETARECORD* record) {
     const BYTE* p = reinterpret_cast<const BYTE*>(record) + offset;
     if (!wide)
         return CString(reinterpret_cast<const char*>(p), static_cast<int>(count));
-    std::string out;
-    for (DWORD i = 0; i < count; ++i) {
-        uint32_t c = p[2 * i] | (p[2 * i + 1] << 8);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
-            const uint32_t low = p[2 * i + 2] | (p[2 * i + 3] << 8);
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    const std::string out = EmfUtf8(p, count);
     return CString(out.c_str(), static_cast<int>(out.size()));
 }
 
 int TextExtractRecordProc(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
     if (record->iType != EMR_EXTTEXTOUTA && record->iType != EMR_EXTTEXTOUTW)
         return 1;
-    const CString text = RecordText(record);
-    if (text.IsEmpty())
+    if (record->nSize < sizeof(EMREXTTEXTOUTW))
         return 1;
-    const auto* extract = reinterpret_cast<const TextData*>(data);
+    const CString text = RecordText(record);
+    if (text.IsEmpty() && !IsEmptyCell(record))
+        return 1;
+    auto* extract = reinterpret_cast<TextData*>(data);
     const auto* out = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-    const int row = std::max(out->rclBounds.top / extract->lineHeight, 0);
-    CStringArray& lines = *extract->lines;
-    if (lines.GetSize() <= row)
-        lines.SetSize(row + 1);
-    CString& line = lines[row];
-    if (!line.IsEmpty())
-        line += extract->delimiter;
-    line += extract->quote + text + extract->quote;
+    extract->pieces.push_back({std::max(out->rclBounds.top, LONG{0}), text});
     return 1;
 }
+
+// Joins the page's texts into lines: a text whose top lies within half a line of the first text
+// of a line belongs to it, so that texts of one row in different fonts stay on one line. Texts
+// of a line follow in record order; a line's index is its first top in lines, after the line
+// before it.
+void JoinLines(TextData& data) {
+    std::vector<size_t> order(data.pieces.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return data.pieces[a].top < data.pieces[b].top; });
+    CStringArray& lines = *data.lines;
+    for (size_t first = 0; first < order.size();) {
+        const int top = data.pieces[order[first]].top;
+        size_t end = first + 1;
+        while (end < order.size() && data.pieces[order[end]].top - top < data.lineHeight / 2)
+            ++end;
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(first),
+                  order.begin() + static_cast<std::ptrdiff_t>(end));
+        const int row = std::max(top / data.lineHeight, lines.GetSize());
+        lines.SetSize(row + 1);
+        CString& line = lines[row];
+        for (size_t i = first; i < end; ++i) {
+            if (i > first)
+                line += data.delimiter;
+            line += data.quote + data.pieces[order[i]].text + data.quote;
+        }
+        first = end;
+    }
+}
+
+// The failures the data layer posts while a report is generated (a database that cannot be
+// read, or written for the report's working rows): they change what the report shows, so they
+// go to its error log rather than past it. Other messages go on as before.
+class DataFailures {
+public:
+    DataFailures()
+        : m_previous(MsgBoard::SetHook([this](const MsgBoard::Message& message) { Take(message); })) {}
+    ~DataFailures() { MsgBoard::SetHook(std::move(m_previous)); }
+    DataFailures(const DataFailures&) = delete;
+    DataFailures& operator=(const DataFailures&) = delete;
+
+    void MoveInto(CStringArray& log) {
+        std::lock_guard lock(m_mutex);
+        for (const CString& text : m_texts)
+            log.Add(text);
+        m_texts.clear();
+    }
+
+private:
+    void Take(const MsgBoard::Message& message) {
+        if (message.severity >= MsgBoard::Error) {
+            std::lock_guard lock(m_mutex);
+            m_texts.push_back(message.text);
+        } else if (m_previous) {
+            m_previous(message);
+        }
+    }
+
+    MsgBoard::Hook m_previous;
+    std::mutex m_mutex;
+    std::vector<CString> m_texts;
+};
 
 } // namespace
 
@@ -170,10 +224,12 @@ int RgRepGen::GenerateReport(RptMethod* method) {
         restore();
         return NoIds;
     }
+    DataFailures failures;
     InitForRpt();
     InitHeadFoot();
     if (CDC* dc = StartNewPage(nullptr)) {
         dc = PrintGrps(dc, &method->Groups(RptMethod::Body));
+        failures.MoveInto(m_errorLog);
         if (dc && m_errorLog.GetSize() > 0)
             dc = PrintErrorLog(dc);
         if (HDC last = m_pageDC.Detach())
@@ -326,7 +382,9 @@ HENHMETAFILE RgRepGen::SplicePgNum(int page) {
     if (!hdc)
         return nullptr;
     // The page's frame on the page's own units: its records play one to one.
-    const auto thousandths = [](LONG hundredthsMm) { return static_cast<LONG>(std::lround(hundredthsMm / 2.54)); };
+    const auto thousandths = [](LONG hundredthsMm) {
+        return static_cast<LONG>(std::lround(hundredthsMm / 2.54));
+    };
     const RECT play{thousandths(frame.left), thousandths(frame.top), thousandths(frame.right),
                     thousandths(frame.bottom)};
     SpliceData data{{page, NumPages(), this}, comments.size()};
@@ -335,15 +393,15 @@ HENHMETAFILE RgRepGen::SplicePgNum(int page) {
     const auto recorded = drawn ? EnhMetaFileBytes(drawn) : nullptr;
     if (drawn)
         DeleteEnhMetaFile(drawn);
-    const auto drawings = PageNumberSplice::Drawings(recorded ? std::span<const BYTE>(*recorded)
-                                                              : std::span<const BYTE>(), comments.size());
+    const auto drawings = PageNumberSplice::Drawings(
+        recorded ? std::span<const BYTE>(*recorded) : std::span<const BYTE>(), comments.size());
     if (!drawings)
         return nullptr;
     return AdoptEnhMetaFileBits(PageNumberSplice::Splice(*bytes, comments, *drawings));
 }
 
-int RgRepGen::EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char* delimiter, const char* lineEnd,
-                        const char* quote) {
+int RgRepGen::EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char* delimiter,
+                        const char* lineEnd, const char* quote) {
     ENHMETAHEADER header{};
     if (!emf || !GetEnhMetaFileHeader(emf, sizeof header, &header) || header.szlMillimeters.cy <= 0)
         return 0;
@@ -351,16 +409,16 @@ int RgRepGen::EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char
     const int lineHeight = dpi * 12 / 72;
     if (lineHeight <= 0)
         return 0;
-    const int first = lines.GetSize();
     CStringArray page;
-    TextData data{lineHeight, delimiter ? delimiter : "", lineEnd ? lineEnd : "", quote ? quote : "", &page};
+    TextData data{lineHeight, delimiter ? delimiter : "", lineEnd ? lineEnd : "", quote ? quote : "", &page,
+                  {}};
     EnumEnhMetaFile(nullptr, emf, TextExtractRecordProc, &data, nullptr);
+    JoinLines(data);
     for (int i = 0; i < page.GetSize(); ++i) {
         if (!page[i].IsEmpty())
             page[i] += data.lineEnd;
         lines.Add(page[i]);
     }
-    (void)first;
     return 0;
 }
 
@@ -390,16 +448,20 @@ int RgRepGen::SendToFile(const char* path, FileType type, const char* delimiter,
     if (NumPages() == 0 || !path || !*path)
         return -1;
     switch (type) {
-    case Text: return SendToAscii(path, delimiter, lineEnd, quote);
-    case Pdf: return SendToPDF(path);
-    case Emf: return SendToEMF(path);
-    default: return -2;
+    case Text:
+        return SendToAscii(path, delimiter, lineEnd, quote);
+    case Pdf:
+        return SendToPDF(path);
+    case Emf:
+        return SendToEMF(path);
+    default:
+        return -2;
     }
 }
 
 int RgRepGen::SendToAscii(const char* path, const char* delimiter, const char* lineEnd, const char* quote) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file)
+    zvr::win32::OutputFile file(path);
+    if (!file.IsOpen())
         return 1;
     int result = 0;
     for (int page = 1; page <= NumPages(); ++page) {
@@ -411,13 +473,13 @@ int RgRepGen::SendToAscii(const char* path, const char* delimiter, const char* l
         CStringArray rows;
         EmfToText(resolved, rows, delimiter, lineEnd, quote);
         for (int i = 0; i < rows.GetSize(); ++i)
-            if (std::fwrite((LPCTSTR)rows[i], 1, static_cast<size_t>(rows[i].GetLength()), file) !=
-                static_cast<size_t>(rows[i].GetLength()))
+            if (!file.Write((LPCTSTR)rows[i], static_cast<size_t>(rows[i].GetLength())))
                 result = 1;
         if (!DeleteEnhMetaFile(resolved))
             ReportSystemError();
     }
-    if (std::fclose(file) != 0)
+    // A page that could not be resolved leaves no file: the text would lack it.
+    if (result != 0 || !file.Commit())
         result = 1;
     return result;
 }

@@ -11,8 +11,8 @@ IMPLEMENT_SERIAL(GrpExtractTable, RptGrp, 1)
 namespace {
 
 constexpr UINT kTableTitle = 16038;   // extracted at (time, chromatogram id)
-constexpr UINT kActionLoad = 16847;   // loading the extracted spectra
-constexpr UINT kActionDraw = 16849;   // drawing table (k, n)
+constexpr UINT kTableActionLoad = 16847;   // loading the extracted spectra
+constexpr UINT kTableActionDraw = 16849;   // drawing table (k, n)
 
 } // namespace
 
@@ -62,11 +62,11 @@ CDC* GrpExtractTable::Print(CDC* dc, DrawDef* def) {
         return dc;
     ResetIfChanged();
     CString text;
-    text.LoadString(kActionLoad);
+    text.LoadString(kTableActionLoad);
     m_assist->SetGrpAction(text);
     GetNumObjs();
     m_assist->IncGrpBar(1);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
         return dc;
-    return PrintTables(dc, def, kActionDraw);
+    return PrintTables(dc, def, kTableActionDraw);
 }

@@ -33,7 +33,7 @@ SpectrumPoints* GrpPointsTable::Table(int i) const {
 
 CDC* GrpPointsTable::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 1, 5, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PhotodiodeArray, ProjectBase::MassSpectra, &out))
         return out;
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (!stored)

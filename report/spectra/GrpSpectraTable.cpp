@@ -86,14 +86,8 @@ CDC* GrpSpectraTable::Print(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefSpectraTable*>(m_def);
     if (!m_assist || !stored || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
-    CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    m_assist->Step(16623);
+    ResetIfChanged();
     LoadData(stored, 1);
     return PrintTables(dc, def, 16669);
 }

@@ -10,7 +10,9 @@ namespace {
 // The connection's own id table; it hides a shared one of the same name.
 constexpr const char* kCreateList =
     "create temp table if not exists viewtempids (vid integer not null, id integer not null)";
-constexpr const char* kNextList = "select viewtempseq.nextval from dual";
+// The list's number comes from the connection's own table too: a report never writes to the
+// database it reports on, which may be read-only or locked by another writer.
+constexpr const char* kNextList = "select coalesce(max(vid), 0) + 1 from viewtempids";
 constexpr const char* kInsert = "insert into viewtempids (vid,id) values (:vid,:id)";
 constexpr const char* kCount = "select count(peakgpc.res_id) from peakgpc where peakgpc.distlistcalc = 1 and "
                                "peakgpc.res_id in (select id from viewtempids where vid = :vid)";

@@ -1,5 +1,6 @@
 #include "report/tables/GrpCalPtTable.h"
 
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
@@ -23,19 +24,12 @@ IMPLEMENT_SERIAL(GrpGPCCalTable, RptGrp, 1)
 
 namespace {
 
-constexpr UINT kResultId = 30566, kPeakName = 30623;
-constexpr int kGroupGap = 125;
 
 FieldDef* Lookup(const FieldDefPtrs& list, UINT id) {
     int at = -1;
     return list.FindById(id, at) ? list.GetAt(at) : nullptr;
 }
 
-void Action(RgAssist* assist, UINT id) {
-    CString text;
-    text.LoadString(id);
-    assist->SetGrpAction(text);
-}
 
 void Action(RgAssist* assist, UINT id, int i, int n) {
     CString text;
@@ -250,18 +244,18 @@ void GrpCalPtTable::CheckForRequiredCols(FieldDefPtrs& query, FieldDefPtrs& adde
         added.Add(col);
     };
     if (FieldDefs* results = Result::m_fields.GetCurrent())
-        require(results->GetDef(kResultId));
+        require(results->GetDef(FieldIds::ResultId));
     if (MatchesPeakName())
         if (FieldDefs* peaks = Peak::m_fields.GetCurrent())
-            require(peaks->GetDef(kPeakName));
+            require(peaks->GetDef(FieldIds::PeakName));
     const auto* def = dynamic_cast<const DefTable*>(m_def);
     for (int k = 0; def && k < def->m_orderBy.GetSize(); ++k)
         require(def->m_orderBy.GetAt(k));
 }
 
 void* GrpCalPtTable::FindRow(RowArray& queryRows, FieldDefPtrs& query, unsigned resultId, const CString& name) {
-    const FieldDef* idField = Lookup(query, kResultId);
-    const FieldDef* nameField = MatchesPeakName() ? Lookup(query, kPeakName) : nullptr;
+    const FieldDef* idField = Lookup(query, FieldIds::ResultId);
+    const FieldDef* nameField = MatchesPeakName() ? Lookup(query, FieldIds::PeakName) : nullptr;
     if (!idField || (MatchesPeakName() && !nameField))
         return nullptr;
     CString text;
@@ -380,10 +374,7 @@ CDC* GrpCalPtTable::Draw(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_rowArrays.GetSize() == 0 && GetNumObjs() > 0)
         FindFirstPeak();
     const CRect bounds = GetBoundingRect();
@@ -391,17 +382,7 @@ CDC* GrpCalPtTable::Draw(CDC* dc, DrawDef* def) {
     if (m_table) {
         m_table->m_title = stored->m_title;
         BuildTitle(m_table.get());
-        CPtrArray rows;
-        for (int g = 0; g < m_rowArrays.GetSize() && dc; ++g) {
-            const RowArray* group = m_rowArrays.GetAt(g);
-            rows.RemoveAll();
-            for (int r = 0; r < group->GetSize(); ++r)
-                rows.Add(group->GetAt(r));
-            FaultArray none(0);
-            if (g > 0)
-                topLeft.y += kGroupGap;
-            dc = m_assist->DrawTable(dc, rows, none, m_sumRows, topLeft, bottomRight, *m_table);
-        }
+        dc = GrpTable::DrawRowGroups(*m_assist, dc, m_rowArrays, nullptr, m_sumRows, topLeft, bottomRight, *m_table);
     }
     return EndDraw(dc, bounds.bottom, topLeft.y);
 }
@@ -409,12 +390,8 @@ CDC* GrpCalPtTable::Draw(CDC* dc, DrawDef* def) {
 CDC* GrpCalPtTable::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
-    if (m_def && m_def->m_changed) {
-        ResetData();
-        m_def->m_changed = 0;
-    }
-    Action(m_assist, 16502);
-    m_assist->IncGrpBar(1);
+    ResetIfChanged();
+    m_assist->Step(16502);
     const CPoint origin = m_origin;
     const int n = GetNumObjs();
     for (int i = 1; i <= n && dc && m_assist->OkToContinue(); ++i) {
@@ -487,7 +464,7 @@ const FieldDefs& GrpGPCCalTable::PointFields() const {
 
 CDC* GrpGPCCalTable::GateOption(CDC* dc, DrawDef* def) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(3) && !project->HasOption(4)))
-        return FailedOption(dc, def, 3);
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion)))
+        return FailedOption(dc, def, ProjectBase::SizeExclusion);
     return nullptr;
 }

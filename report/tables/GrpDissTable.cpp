@@ -1,16 +1,17 @@
 #include "report/tables/GrpDissTable.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/samples/VialDB.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CArchive.h"
-#include "report/tables/GrpTable.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
+#include "report/tables/GrpTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,9 +23,8 @@ IMPLEMENT_SERIAL(GrpDissTable, RptGrp, 1)
 
 namespace {
 
-constexpr int kResultClass = 4;
+constexpr int kDissResultClass = 4;
 constexpr UINT kFirstTime = 0x5000, kLastTime = 0x5FFF, kLastTimeWide = 0x6000;
-constexpr double kMissing = -50000.0;
 constexpr long kContentWidth = -1; // no stored width: a column is as wide as its content
 
 bool IsTime(UINT id) {
@@ -146,9 +146,9 @@ void GrpDissTable::LoadData(DefDissTable* def) {
     if (!m_assist || m_assist->m_ids.GetSize() == 0) {
         m_preview = 1;
         GrpTable::MakeSampleRows(work, rows, m_assist);
-    } else if (m_assist->m_dbClass == kResultClass) {
+    } else if (m_assist->m_dbClass == kDissResultClass) {
         CheckForRequiredCols(work, query, added, sortBy);
-        Viewer::Apply(query, kResultClass, m_assist->m_ids, sortBy, rows, 0);
+        Viewer::Apply(query, kDissResultClass, m_assist->m_ids, sortBy, rows, 0);
         RemoveBogusDissRows(query, rows);
         if (rows.GetSize() == 0)
             return;
@@ -289,8 +289,8 @@ void GrpDissTable::ComputeDissSummaries(DefDissTable* def, FieldDefPtrs& query, 
             const DissCol* col = cols.GetAt(j);
             if (!col->m_column)
                 continue;
-            const auto found =
-                firstRow.find(std::make_tuple(from->m_id, col->m_time, std::string(static_cast<LPCTSTR>(from->m_name))));
+            const auto found = firstRow.find(
+                std::make_tuple(from->m_id, col->m_time, std::string(static_cast<LPCTSTR>(from->m_name))));
             if (found == firstRow.end())
                 col->m_column->SetNull(record);
             else
@@ -353,7 +353,8 @@ void GrpDissTable::MergeVessels(const DissCols& cols, const DissRows& pivot, con
         if (i > 0 && (m_rowNames[i] != m_rowNames[i - 1] || m_rowChroms[i] != m_rowChroms[i - 1]))
             firstOfVessel.clear();
         const void* fetched = pivot.GetAt(i)->m_row;
-        const auto key = std::make_pair(std::string(static_cast<LPCTSTR>(Text(vessel, fetched))), Int(vesselNo, fetched));
+        const auto key =
+            std::make_pair(std::string(static_cast<LPCTSTR>(Text(vessel, fetched))), Int(vesselNo, fetched));
         const auto [first, isFirst] = firstOfVessel.emplace(key, i);
         if (isFirst)
             continue;
@@ -431,7 +432,8 @@ CString GrpDissTable::GroupTitle(const DefDissTable& def, int group) const {
     // where a peak spans channels there are fewer groups than runs, and the group's index
     // would name another run.
     CString name, chrom;
-    const int start = group < static_cast<int>(m_groupStarts.size()) ? m_groupStarts[static_cast<size_t>(group)] : -1;
+    const int start =
+        group < static_cast<int>(m_groupStarts.size()) ? m_groupStarts[static_cast<size_t>(group)] : -1;
     if (start >= 0 && start < m_rowNames.GetSize()) {
         name = m_rowNames[start];
         chrom = m_rowChroms[start];
@@ -439,7 +441,11 @@ CString GrpDissTable::GroupTitle(const DefDissTable& def, int group) const {
         name = m_runNames[group];
         chrom = m_runChroms[group];
     }
-    heading.Format(16144, kind, name, chrom);
+    // Without rows there is no peak or channel to name: the kind of value alone.
+    if (name.IsEmpty() && chrom.IsEmpty())
+        heading = kind;
+    else
+        heading.Format(16144, (LPCTSTR)kind, (LPCTSTR)name, (LPCTSTR)chrom);
     return title + heading;
 }
 
@@ -447,10 +453,7 @@ CDC* GrpDissTable::Draw(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefDissTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    ResetIfChanged();
     LoadData(stored);
     DefDissTable* table = GetTable();
     const CRect bounds = GetBoundingRect();

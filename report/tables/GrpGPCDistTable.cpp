@@ -150,15 +150,12 @@ void GrpGPCDistTable::UpdateOffsets(DefTable& def) {
 
 CDC* GrpGPCDistTable::Draw(CDC* dc, DrawDef* def) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(3) && !project->HasOption(4)))
-        return FailedOption(dc, def, 3);
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion)))
+        return FailedOption(dc, def, ProjectBase::SizeExclusion);
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored)
         return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_infos.GetSize() == 0 && GetNumObjs() > 0)
         FindFirstPeak();
     const CRect bounds = GetBoundingRect();
@@ -179,13 +176,8 @@ CDC* GrpGPCDistTable::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue())
         return dc;
     CString text;
-    text.LoadString(16828);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
-    if (m_def && m_def->m_changed) {
-        ResetData();
-        m_def->m_changed = 0;
-    }
+    m_assist->Step(16828);
+    ResetIfChanged();
     const CPoint origin = m_origin;
     // Loaded before the loop, so that the filter sees every peak by its own index.
     if (m_infos.GetSize() == 0)

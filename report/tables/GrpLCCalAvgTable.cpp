@@ -80,10 +80,7 @@ CDC* GrpLCCalAvgTable::Draw(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    ResetIfChanged();
     if (!m_curve && GetNumObjs() > 0)
         FindFirstPeak();
     const CRect bounds = GetBoundingRect();
@@ -102,14 +99,9 @@ CDC* GrpLCCalAvgTable::Draw(CDC* dc, DrawDef* def) {
 CDC* GrpLCCalAvgTable::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
-    if (m_def && m_def->m_changed) {
-        ResetData();
-        m_def->m_changed = 0;
-    }
+    ResetIfChanged();
     CString text;
-    text.LoadString(16502);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16502);
     const CPoint origin = m_origin;
     const int n = GetNumObjs();
     for (int i = 1; i <= n && dc && m_assist->OkToContinue(); ++i) {

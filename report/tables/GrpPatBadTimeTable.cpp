@@ -11,8 +11,7 @@ IMPLEMENT_SERIAL(GrpPatBadTimeTable, RptGrp, 1)
 
 namespace {
 
-constexpr RptGrp::Options kPatternMatching = 13;
-constexpr UINT kPrinting = 16503, kLoading = 16503, kDrawing = 17118, kResultFailed = 16691,
+constexpr UINT kBadTimePrinting = 16503, kBadTimeLoading = 16503, kBadTimeDrawing = 17118, kBadTimeResultFailed = 16691,
                kSampleLine = 16103;
 
 } // namespace
@@ -24,7 +23,7 @@ int GrpPatBadTimeTable::GetNumObjs() {
 
 void GrpPatBadTimeTable::LoadData(int index) {
     GetNumObjs();
-    LoadResult(index, kResultFailed);
+    LoadResult(index, kBadTimeResultFailed);
 }
 
 void GrpPatBadTimeTable::PatchOffsets(PatMatchRegionResults& regions, DefPatBadTimeTable* def) {
@@ -34,7 +33,7 @@ void GrpPatBadTimeTable::PatchOffsets(PatMatchRegionResults& regions, DefPatBadT
 
 CDC* GrpPatBadTimeTable::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, kPatternMatching, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PatternMatch, 0, &out))
         return out;
     auto* stored = dynamic_cast<DefPatBadTimeTable*>(m_def);
     if (!stored || !m_assist)
@@ -73,18 +72,18 @@ CDC* GrpPatBadTimeTable::Print(CDC* dc, DrawDef* def) {
         return dc;
     ResetIfChanged();
     CString text;
-    text.LoadString(kPrinting);
+    text.LoadString(kBadTimePrinting);
     m_assist->SetGrpAction(text);
     m_assist->IncGrpBar(1);
     const CPoint origin = m_origin;
     const int n = GetNumObjs();
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {
-        text.Format(kLoading, i + 1, n);
+        text.Format(kBadTimeLoading, i + 1, n);
         m_assist->SetGrpAction(text);
         LoadData(i);
         m_assist->IncGrpBar(1);
         if (m_result) {
-            text.Format(kDrawing, i + 1, n);
+            text.Format(kBadTimeDrawing, i + 1, n);
             m_assist->SetGrpAction(text);
             dc = Draw(dc, def);
         }

@@ -13,7 +13,7 @@ IMPLEMENT_SERIAL(GrpPatternResult, RptGrp, 1)
 
 namespace {
 
-constexpr UINT kLoading = 16503, kDrawing = 16503, kResultFailed = 16699, kHeading = 16571;
+constexpr UINT kPatternLoading = 16503, kPatternDrawing = 16503, kPatternResultFailed = 16699, kHeading = 16571;
 constexpr int kHeadFont = 1, kTextFont = 2;
 constexpr int kGapBelow = 100; // between the group's frame and what follows it on screen
 
@@ -25,7 +25,7 @@ int GrpPatternResult::GetNumObjs() {
 
 void GrpPatternResult::LoadData(int index) {
     GetNumObjs();
-    LoadResult(index, kResultFailed);
+    LoadResult(index, kPatternResultFailed);
 }
 
 void GrpPatternResult::LabelReference() {
@@ -73,11 +73,11 @@ CDC* GrpPatternResult::Print(CDC* dc, DrawDef* def) {
     const int n = GetNumObjs();
     CString text;
     for (int i = 0; i < n && dc; ++i) {
-        text.Format(kLoading, i + 1, n);
+        text.Format(kPatternLoading, i + 1, n);
         m_assist->SetGrpAction(text);
         LoadData(i);
         m_assist->IncGrpBar(1);
-        text.Format(kDrawing, i + 1, n);
+        text.Format(kPatternDrawing, i + 1, n);
         m_assist->SetGrpAction(text);
         dc = Draw(dc, def);
         m_assist->IncGrpBar(1);

@@ -2,6 +2,7 @@
 // is in GrpTableCompSum.cpp.
 #include "report/tables/GrpTable.h"
 
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
@@ -22,9 +23,6 @@ IMPLEMENT_SERIAL(GrpTable, RptGrp, 1)
 
 namespace {
 
-constexpr UINT kResultFaults = 10, kPeakFaults = 11;
-constexpr UINT kPeakName = 30623, kPeakArea = 30631, kPeakHeight = 30637, kPeakType = 30639;
-constexpr int kGroupGap = 125;
 
 const SumDefs* ColumnSums(const ColDef* column) {
     const auto* col = dynamic_cast<const FieldCol*>(column->GetFieldDef());
@@ -73,20 +71,10 @@ int SumType(int type, int function) {
 
 // A fault column made in place: the result's fault bits or the peak's fault list.
 FieldCol* FaultColumn(UINT id) {
-    const bool result = id == kResultFaults;
+    const bool result = id == FieldIds::ResultFaults;
     FieldDef field(id, FieldDef::Bytes, result ? int(Result::FaultBytes) : int(Peak::FaultBytes), result ? "Result" : "Peak",
                    result ? "faultsBF" : "faults");
     return new FieldCol(&field);
-}
-
-bool Has(const FieldDefPtrs& list, UINT id) {
-    int at = -1;
-    return list.FindById(id, at) != 0;
-}
-
-void Add(FieldDefPtrs& query, FieldDefPtrs& added, FieldDef* field) {
-    query.Add(field);
-    added.Add(field);
 }
 
 // A peak field of the current connection as a new column; null when there is none.
@@ -97,6 +85,16 @@ FieldCol* PeakColumn(UINT id) {
 }
 
 } // namespace
+
+bool GrpTable::HasField(const FieldDefPtrs& list, UINT id) {
+    int at = -1;
+    return list.FindById(id, at) != 0;
+}
+
+void GrpTable::AddField(FieldDefPtrs& query, FieldDefPtrs& added, FieldDef* field) {
+    query.Add(field);
+    added.Add(field);
+}
 
 GrpTable::GrpTable(DrawDef* def) : RptGrpOf(def, nullptr) {}
 
@@ -186,12 +184,12 @@ void GrpTable::MakeSampleRows(DefTable* def, RowArray& rows, RgAssist* assist) {
 void GrpTable::CheckForRequiredCols(DefTable* def, FieldDefPtrs& query, FieldDefPtrs& added) {
     CheckForCompSumCols(def, query, added);
     const PeakReject& reject = def->m_peakReject;
-    if (reject.minimum1 != FieldDef::MissingDouble && !Has(query, kPeakArea))
-        if (FieldCol* col = PeakColumn(kPeakArea))
-            Add(query, added, col);
-    if (reject.minimum2 != FieldDef::MissingDouble && !Has(query, kPeakHeight))
-        if (FieldCol* col = PeakColumn(kPeakHeight))
-            Add(query, added, col);
+    if (reject.minimum1 != FieldDef::MissingDouble && !HasField(query, FieldIds::PeakArea))
+        if (FieldCol* col = PeakColumn(FieldIds::PeakArea))
+            AddField(query, added, col);
+    if (reject.minimum2 != FieldDef::MissingDouble && !HasField(query, FieldIds::PeakHeight))
+        if (FieldCol* col = PeakColumn(FieldIds::PeakHeight))
+            AddField(query, added, col);
     bool resultCols = false, peakCols = false;
     for (int i = 0; i < query.GetSize(); ++i) {
         const CString& table = query.GetAt(i)->GetTable();
@@ -199,17 +197,17 @@ void GrpTable::CheckForRequiredCols(DefTable* def, FieldDefPtrs& query, FieldDef
         peakCols = peakCols || table.Left(4).CompareNoCase("Peak") == 0;
     }
     const bool allTypes = std::all_of(std::begin(reject.accept), std::end(reject.accept), [](int a) { return a != 0; });
-    if (peakCols && !allTypes && !Has(query, kPeakType))
-        if (FieldCol* col = PeakColumn(kPeakType))
-            Add(query, added, col);
-    if (resultCols && !Has(query, kResultFaults))
-        Add(query, added, FaultColumn(kResultFaults));
-    if (peakCols && !Has(query, kPeakFaults))
-        Add(query, added, FaultColumn(kPeakFaults));
+    if (peakCols && !allTypes && !HasField(query, FieldIds::PeakType))
+        if (FieldCol* col = PeakColumn(FieldIds::PeakType))
+            AddField(query, added, col);
+    if (resultCols && !HasField(query, FieldIds::ResultFaults))
+        AddField(query, added, FaultColumn(FieldIds::ResultFaults));
+    if (peakCols && !HasField(query, FieldIds::PeakFaults))
+        AddField(query, added, FaultColumn(FieldIds::PeakFaults));
 }
 
 void GrpTable::RemoveBogusPeaks(FieldDefPtrs& columns, RowArray& rows) {
-    const FieldDef* name = FindField(columns, kPeakName);
+    const FieldDef* name = FindField(columns, FieldIds::PeakName);
     if (!name || !m_assist)
         return;
     CString text;
@@ -426,8 +424,8 @@ void GrpTable::CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int 
 // ---- Faults
 
 void GrpTable::ComputeFaults(DefTable* def, FieldDefPtrs& columns, RgTblAssist* tbl) {
-    const FieldDef* result = FindField(columns, kResultFaults);
-    const FieldDef* peak = FindField(columns, kPeakFaults);
+    const FieldDef* result = FindField(columns, FieldIds::ResultFaults);
+    const FieldDef* peak = FindField(columns, FieldIds::PeakFaults);
     const int sums = tbl->m_sumRows->GetSize();
     int nextCompFault = 0;
     tbl->m_faultArrays->DeleteAll();
@@ -486,12 +484,8 @@ void GrpTable::ComputeFaults(DefTable* def, FieldDefPtrs& columns, RgTblAssist* 
 // ---- Drawing
 
 void GrpTable::Step(RgAssist* assist, UINT action) {
-    if (!assist)
-        return;
-    CString text;
-    text.LoadString(action);
-    assist->SetGrpAction(text);
-    assist->IncGrpBar(1);
+    if (assist)
+        assist->Step(action);
 }
 
 FieldDef* GrpTable::FindField(const FieldDefPtrs& list, UINT id) {
@@ -511,7 +505,7 @@ CDC* GrpTable::DrawRowGroups(RgAssist& assist, CDC* dc, const RowArrays& groups,
         FaultArray none(0);
         FaultArray& groupFaults = faults && g < faults->GetSize() ? *faults->GetAt(g) : none;
         if (g > 0)
-            topLeft.y += kGroupGap;
+            topLeft.y += GroupGap;
         if (beforeGroup)
             beforeGroup(g);
         dc = assist.DrawTable(dc, rows, groupFaults, sums, topLeft, bottomRight, table);
@@ -523,10 +517,7 @@ CDC* GrpTable::Draw(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored || !m_assist)
         return RptGrp::Draw(dc, def);
-    if (stored->m_changed) {
-        ResetData();
-        stored->m_changed = 0;
-    }
+    ResetIfChanged();
     if (m_rowArrays.GetSize() == 0)
         LoadData(stored);
     DefTable* table = GetTable();
@@ -555,16 +546,11 @@ CDC* GrpTable::PrintTable(RptGrp& group, CDC* dc, DrawDef* def, DrawDef* stored,
     Step(assist, 16623);
     if (!stored)
         return group.RptGrp::Print(dc, def);
-    if (stored->m_changed) {
-        group.ResetData();
-        stored->m_changed = 0;
-    }
+    group.ResetIfChanged();
     if (load())
         return dc;
     const CPoint origin = group.Origin();
-    CString action;
-    action.LoadString(16708);
-    assist->SetGrpAction(action);
+    assist->SetGrpAction(16708);
     dc = group.Draw(dc, def);
     assist->IncGrpBar(1);
     group.Origin(origin);

@@ -84,6 +84,8 @@ public:
 class GrpTable : public RptGrpOf<GrpTable, RptGrp, true> {
     DECLARE_SERIAL(GrpTable)
 public:
+    static constexpr int GroupGap = 125; // logical units between two row groups of a table
+
     explicit GrpTable(DrawDef* def = nullptr);
     GrpTable(const GrpTable& other);
     ~GrpTable() override;
@@ -163,6 +165,10 @@ protected:
     void ComputeCompSumaries(DefTable* def, FieldDefPtrs& query, RowArray& rows);
     void RemoveBogusPeaks(FieldDefPtrs& columns, RowArray& rows);
     RgTblAssist Bundle() { return RgTblAssist(m_assist, &m_sumRows, &m_rowArrays, &m_faultArrays, &m_csFaults); }
+    // The query's fields: whether one with the id is there, and a field added both to the query and to
+    // the fields the group added itself (and drops again).
+    static bool HasField(const FieldDefPtrs& list, UINT id);
+    static void AddField(FieldDefPtrs& query, FieldDefPtrs& added, FieldDef* field);
 
 private:
     SumRows m_sumRows;

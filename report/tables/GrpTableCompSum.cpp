@@ -2,6 +2,7 @@
 // with one column per component (peak name), each cell holding the component's value.
 #include "report/tables/GrpTable.h"
 
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr UINT kFirstComp = 0x5000, kLastComp = 0x5FFF;
-constexpr UINT kResultFaults = 10, kPeakFaults = 11;
-constexpr UINT kPeakName = 30623, kRetTime = 30624, kResultId = 30566;
 
 bool IsComp(UINT id) {
     return id >= kFirstComp && id <= kLastComp;
@@ -27,16 +26,6 @@ bool IsComp(UINT id) {
 
 FieldDef* Lookup(const FieldDefs& list, UINT id) {
     return list.GetDef(id);
-}
-
-bool Has(const FieldDefPtrs& list, UINT id) {
-    int at = -1;
-    return list.FindById(id, at) != 0;
-}
-
-void Add(FieldDefPtrs& query, FieldDefPtrs& added, FieldDef* field) {
-    query.Add(field);
-    added.Add(field);
 }
 
 unsigned ReadId(const FieldDef* field, const void* row) {
@@ -116,7 +105,7 @@ void GrpTable::RemovePeakFields(DefTable* def, FieldDefPtrs& peakFields) {
     bool removed = false;
     ColDefs& cols = def->GetColDefs();
     for (int c = cols.GetSize() - 1; c >= 0; --c) {
-        if (Has(peakFields, cols.GetAt(c)->GetFieldId())) {
+        if (HasField(peakFields, cols.GetAt(c)->GetFieldId())) {
             cols.DeleteAt(c);
             removed = true;
         }
@@ -142,17 +131,17 @@ void GrpTable::CheckForCompSumCols(DefTable* def, FieldDefPtrs& query, FieldDefP
     }
     if (!on)
         return;
-    if (!Has(query, def->m_compSumField->GetId()))
-        Add(query, added, def->m_compSumField->Clone());
-    for (UINT id : {kPeakName, kRetTime}) {
+    if (!HasField(query, def->m_compSumField->GetId()))
+        AddField(query, added, def->m_compSumField->Clone());
+    for (UINT id : {FieldIds::PeakName, FieldIds::PeakRetTime}) {
         const FieldDef* field = peakFields ? peakFields->GetDef(id) : nullptr;
-        if (field && !Has(query, id))
-            Add(query, added, new FieldCol(field));
+        if (field && !HasField(query, id))
+            AddField(query, added, new FieldCol(field));
     }
     FieldDefs* resultFields = Result::m_fields.GetCurrent();
-    const FieldDef* resultId = resultFields ? resultFields->GetDef(kResultId) : nullptr;
-    if (resultId && !Has(query, kResultId))
-        Add(query, added, new FieldCol(resultId));
+    const FieldDef* resultId = resultFields ? resultFields->GetDef(FieldIds::ResultId) : nullptr;
+    if (resultId && !HasField(query, FieldIds::ResultId))
+        AddField(query, added, new FieldCol(resultId));
 }
 
 int GrpTable::FindCompSumCol(const DefTable& def, char const* name, int& index) {
@@ -204,9 +193,7 @@ void* GrpTable::FindRow(FieldDef const* idField, FieldDef const* nameField, unsi
 void GrpTable::ComputeCompSumaries(DefTable* def, FieldDefPtrs& query, RowArray& rows) {
     if (m_assist) {
         CString text;
-        text.LoadString(16710);
-        m_assist->SetGrpAction(text);
-        m_assist->IncGrpBar(1);
+        m_assist->Step(16710);
     }
     if (!def->m_compSummary || !def->m_compSumField)
         return;
@@ -214,11 +201,11 @@ void GrpTable::ComputeCompSumaries(DefTable* def, FieldDefPtrs& query, RowArray&
     FieldDefs source;
     for (int i = 0; i < query.GetSize(); ++i)
         source.Append(query.GetAt(i)->Clone());
-    const FieldDef* name = Lookup(source, kPeakName);
-    const FieldDef* resultId = Lookup(source, kResultId);
-    const FieldDef* retTime = Lookup(source, kRetTime);
-    const FieldDef* resultFaults = Lookup(source, kResultFaults);
-    const FieldDef* peakFaults = Lookup(source, kPeakFaults);
+    const FieldDef* name = Lookup(source, FieldIds::PeakName);
+    const FieldDef* resultId = Lookup(source, FieldIds::ResultId);
+    const FieldDef* retTime = Lookup(source, FieldIds::PeakRetTime);
+    const FieldDef* resultFaults = Lookup(source, FieldIds::ResultFaults);
+    const FieldDef* peakFaults = Lookup(source, FieldIds::PeakFaults);
     if (!name || !resultId || !retTime || !resultFaults || !peakFaults) {
         if (m_assist)
             m_assist->General(MsgBoard::Error, 16712, (LPCTSTR)def->m_name,

@@ -1,6 +1,13 @@
 #include "table/drawing/CellDef.h"
 
-IMPLEMENT_SERIAL(CellDef, CObject, VERSIONABLE_SCHEMA | 1)
+#include "platform/mfc/objects/CException.h"
+
+IMPLEMENT_SERIAL(CellDef, CObject, VERSIONABLE_SCHEMA | 2)
+
+namespace {
+// Schema 1 stored nothing of the cell; schema 2 stores its class record.
+constexpr UINT kBareCellSchema = 1, kCellSchema = 2;
+} // namespace
 
 CellDef::CellDef(RowDef* row, ColDef* column, ePosition position, int border)
     : m_position(position), m_border(border), m_row(row), m_col(column) {}
@@ -29,5 +36,15 @@ void CellDef::SetCorner() {
 
 void CellDef::Serialize(CArchive& ar) {
     // A place means nothing outside its table: only the class record travels.
-    CObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.SerializeClass(RUNTIME_CLASS(CellDef));
+        return;
+    }
+    UINT schema = ar.GetObjectSchema();
+    if (schema == static_cast<UINT>(-1))
+        schema = kCellSchema;
+    if (schema != kCellSchema && schema != kBareCellSchema)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    if (schema == kCellSchema)
+        ar.SerializeClass(RUNTIME_CLASS(CellDef));
 }

@@ -2,11 +2,12 @@
 
 #include "platform/mfc/objects/CException.h"
 
-IMPLEMENT_SERIAL(RowDef, CObject, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(RowDef, CObject, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_DYNAMIC(RowDefs, MObArray)
 
 namespace {
-constexpr UINT kRowSchema = 1;
+// Schema 1 stored the three numbers alone; schema 2 puts the row's class record before them.
+constexpr UINT kBareRowSchema = 1, kRowSchema = 2;
 } // namespace
 
 RowDef::RowDef(void* data, int flags, int image) : m_data(data), m_flags(flags), m_image(image) {}
@@ -42,12 +43,18 @@ void RowDef::CopyClass(const RowDef& other) {
 
 void RowDef::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
+        ar.SerializeClass(RUNTIME_CLASS(RowDef));
         ar << static_cast<LONG>(m_flags) << static_cast<LONG>(m_image) << static_cast<LONG>(m_index);
         return;
     }
-    const UINT schema = ar.GetObjectSchema();
-    if (schema != kRowSchema && schema != static_cast<UINT>(-1)) {
+    UINT schema = ar.GetObjectSchema();
+    if (schema == static_cast<UINT>(-1)) // read on its own, not as an object: the current layout
+        schema = kRowSchema;
+    if (schema != kRowSchema && schema != kBareRowSchema) {
         AfxThrowArchiveException(CArchiveException::badSchema);
+    }
+    if (schema == kRowSchema) {
+        ar.SerializeClass(RUNTIME_CLASS(RowDef));
     }
     LONG flags = 0, image = 0, index = 0;
     ar >> flags >> image >> index;

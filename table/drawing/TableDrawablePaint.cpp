@@ -43,8 +43,9 @@ CSize TwoPixels(CDC* dc) {
 
 // The columns of a pass from the left: the frozen ones where they are, the others moved
 // left by the scroll offset. `visit(i, column, left, size)` answers false to stop.
-template <class Visit> static void WalkColumns(TableDrawable& table, const CTableRedraw& record, CDC* dc,
-                                               bool clipScrolled, Visit visit) {
+template <class Visit>
+static void WalkColumns(TableDrawable& table, const CTableRedraw& record, CDC* dc, bool clipScrolled,
+                        Visit visit) {
     const DefTable* def = table.GetDefTable();
     int x = record.m_corner.right;
     const int frozenRight = record.m_table.left + record.m_frozenX;
@@ -52,7 +53,8 @@ template <class Visit> static void WalkColumns(TableDrawable& table, const CTabl
         if (i == def->m_frozenCols) {
             x -= record.m_scrollX;
             if (clipScrolled && record.m_flags == 0 && frozenRight > record.m_clip.left) {
-                dc->IntersectClipRect(frozenRight, record.m_clip.top, record.m_clip.right, record.m_clip.bottom);
+                dc->IntersectClipRect(frozenRight, record.m_clip.top, record.m_clip.right,
+                                      record.m_clip.bottom);
             }
         }
         ColDef* column = table.GetCol(i);
@@ -76,11 +78,12 @@ template <class Visit> static void WalkColumns(TableDrawable& table, const CTabl
 void TableDrawable::Draw(CDC* dc, CTableRedraw& record) {
     dc->SetBkMode(TRANSPARENT);
     const CRect& t = record.m_table;
-    const CRect rowHeads(t.left, record.m_corner.bottom, t.left + record.m_rowHeadWidth, t.top + record.m_drawnHeight);
+    const CRect rowHeads(t.left, record.m_corner.bottom, t.left + record.m_rowHeadWidth,
+                         t.top + record.m_drawnHeight);
     const CRect colHeads(record.m_corner.right, t.top, record.m_corner.right + record.m_totalColWidth,
                          t.top + record.m_headHeight);
-    const CRect data(t.left + record.m_rowHeadWidth, t.top + record.m_headHeight, t.left + record.m_drawnWidth,
-                     t.top + record.m_drawnHeight);
+    const CRect data(t.left + record.m_rowHeadWidth, t.top + record.m_headHeight,
+                     t.left + record.m_drawnWidth, t.top + record.m_drawnHeight);
     const CRect whole(t.left, t.top, t.left + record.m_drawnWidth, t.top + record.m_drawnHeight);
     if (Meets(record.m_corner, record.m_clip)) {
         m_drawInfo->DrawCorner(dc, record.m_corner);
@@ -103,7 +106,8 @@ void TableDrawable::DrawRowHeadings(CDC* dc, const CTableRedraw& record) {
     DcState state(dc);
     const CRect& t = record.m_table;
     const int frame = m_def->GetPenWidth(dc, DefTable::PenFrame);
-    const CRect band(t.left, record.m_corner.bottom, t.left + record.m_rowHeadWidth, t.top + record.m_drawnHeight);
+    const CRect band(t.left, record.m_corner.bottom, t.left + record.m_rowHeadWidth,
+                     t.top + record.m_drawnHeight);
     dc->FillSolidRect(&band, m_def->HeadingColor());
     CFont font;
     m_def->CreateFont(dc, font, DefTable::FontData);
@@ -117,7 +121,8 @@ void TableDrawable::DrawRowHeadings(CDC* dc, const CTableRedraw& record) {
         RowDef* row = m_rows[r];
         if (images) {
             const CSize size = m_imageList->ImageSize();
-            const CPoint at(cell.left + (cell.Width() - size.cx) / 2, cell.top + (cell.Height() - size.cy) / 2);
+            const CPoint at(cell.left + (cell.Width() - size.cx) / 2,
+                            cell.top + (cell.Height() - size.cy) / 2);
             m_imageList->Draw(dc, row->m_image, at, ILD_TRANSPARENT);
         } else {
             CString label = row->m_label;
@@ -192,7 +197,7 @@ void TableDrawable::DrawData(CDC* dc, const CTableRedraw& record) {
 
 void TableDrawable::DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect&, CRect& content) {
     CString text;
-    if (!m_drawInfo->GetCellText(row, column, text) || text.IsEmpty()) {
+    if (!m_drawInfo->GetCellText(row, column, text)) {
         return;
     }
     UINT align = TA_LEFT | TA_TOP;
@@ -208,6 +213,8 @@ void TableDrawable::DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect&,
     CRect clip = content;
     clip.InflateRect(two.cx, two.cy);
     const UINT old = dc->SetTextAlign(align);
+    // An empty cell still leaves its clipped, empty text, so that a page's text keeps the cells
+    // after it in their columns.
     dc->ExtTextOut(x, content.top, ETO_CLIPPED, &clip, text, nullptr);
     dc->SetTextAlign(old);
 }

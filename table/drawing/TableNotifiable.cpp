@@ -5,7 +5,7 @@
 #include "platform/mfc/collections/CObArray.h"
 #include "table/drawing/CellDef.h"
 #include "table/drawing/RowDef.h"
-#include "table/windows/TableView.h"
+#include "table/drawing/TableHost.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void* DataOf(const RowDef* row) {
 
 } // namespace
 
-TableNotifiable::TableNotifiable(CWnd* window) : m_pView(DYNAMIC_DOWNCAST(TableView, window)) {
+TableNotifiable::TableNotifiable(CWnd* window) : m_pView(dynamic_cast<TableHost*>(window)) {
     if (!m_pView) {
         m_pControl = window;
     }

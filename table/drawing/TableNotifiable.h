@@ -19,7 +19,7 @@ class CStringArray;
 class CellDef;
 class ColDef;
 class RowDef;
-class TableView;
+class TableHost;
 struct FORMATETC;
 
 // The WM_NOTIFY record: the header, then nine words whose meaning depends on the code.
@@ -147,7 +147,7 @@ public:
     // Sends to the control's parent even while that parent exchanges its dialog data.
     LRESULT SendNotifyNoLockout(NMHDR& hdr) const;
 
-    TableView* m_pView = nullptr; // a view host, whose hooks are called
+    TableHost* m_pView = nullptr; // a host that answers through its hooks
     CWnd* m_pControl = nullptr;   // a control host, whose parent is told
 
 private:

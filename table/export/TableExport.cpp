@@ -13,6 +13,12 @@ namespace {
 enum RtfColor { TextColors = 0, TableBackground = 5, HeadingBackground = 6, PenColors = 7 };
 
 constexpr int DefaultWidth = 1000; // a column that has neither a stored nor a measured width
+// A worksheet counts a column's width in characters of its standard font, about a tenth of an inch.
+constexpr int ThousandthsPerCharacter = 100;
+
+int Characters(int thousandths) {
+    return (thousandths + ThousandthsPerCharacter / 2) / ThousandthsPerCharacter;
+}
 
 // The 96-per-inch screen that the interactive table measures on.
 struct ScreenDC : CDC {
@@ -38,7 +44,8 @@ bool TableExport::ClippedRange(CRect& range) const {
         return false;
     }
     range.SetRect(std::max<int>(0, m_range.left), std::max<int>(0, m_range.top),
-                  std::min<int>(m_range.right, m_table.NumCols() - 1), std::min<int>(m_range.bottom, m_table.NumRows() - 1));
+                  std::min<int>(m_range.right, m_table.NumCols() - 1),
+                  std::min<int>(m_range.bottom, m_table.NumRows() - 1));
     return range.left <= range.right && range.top <= range.bottom;
 }
 
@@ -139,6 +146,8 @@ int TableExport::CopySelRowsToWk1File(CFile* file) {
         return 0;
     }
     const std::vector<ColDef*> columns = VisibleColumns(0, m_table.NumCols() - 1);
+    wk1.WriteColumnWidth(0, Characters(RowHeadingWidth()));
+    WriteColumnWidths(wk1, columns, 1);
     for (size_t c = 0; c < columns.size(); ++c) {
         CString name;
         columns[c]->GetName(name, 1);
@@ -164,6 +173,7 @@ int TableExport::CopySelCellsToWk1File(CFile* file) {
         return 0;
     }
     const std::vector<ColDef*> columns = VisibleColumns(range.left, range.right);
+    WriteColumnWidths(wk1, columns, 0);
     const int count = range.bottom - range.top + 1;
     const int written = std::min(count, CWK1File::MaxIndex + 1);
     for (int i = 0; i < written; ++i) {
@@ -174,6 +184,11 @@ int TableExport::CopySelCellsToWk1File(CFile* file) {
     }
     wk1.End();
     return count - written;
+}
+
+void TableExport::WriteColumnWidths(CWK1File& wk1, const std::vector<ColDef*>& columns, int first) {
+    for (size_t c = 0; c < columns.size(); ++c)
+        wk1.WriteColumnWidth(first + static_cast<int>(c), Characters(ColumnWidth(columns[c])));
 }
 
 void TableExport::CopyOneCellToWk1File(CWK1File& wk1, RowDef* row, ColDef* column, int wkRow, int wkColumn) {
@@ -223,8 +238,10 @@ int TableExport::ColumnWidth(ColDef* column) {
 int TableExport::RowHeadingWidth() {
     if (m_rowHeadWidth < 0) {
         ScreenDC dc;
-        const int measured = m_table.RowHeadWidth() >= 0 ? m_table.RowHeadWidth() : m_table.CalcRowSize(&dc).cx;
-        m_rowHeadWidth = measured > 0 ? DefTable::LogicalToThousandths(&dc, CSize(measured, 0)).cx : DefaultWidth;
+        const int measured =
+            m_table.RowHeadWidth() >= 0 ? m_table.RowHeadWidth() : m_table.CalcRowSize(&dc).cx;
+        m_rowHeadWidth =
+            measured > 0 ? DefTable::LogicalToThousandths(&dc, CSize(measured, 0)).cx : DefaultWidth;
     }
     return m_rowHeadWidth;
 }
@@ -305,8 +322,8 @@ void TableExport::CopyColHeadsToRtfFile(CRtfFile& rtf, int headingBackground) {
     rtf.WriteRow();
 }
 
-void TableExport::CopyRowToRtfFile(CRtfFile& rtf, RowDef* row, int withRowHeading, int firstColumn, int lastColumn,
-                                   int place) {
+void TableExport::CopyRowToRtfFile(CRtfFile& rtf, RowDef* row, int withRowHeading, int firstColumn,
+                                   int lastColumn, int place) {
     DefTable& def = *m_table.GetDefTable();
     LOGPEN pens[DefTable::PenCount] = {def.PenAt(0), def.PenAt(1), def.PenAt(2)};
     const bool first = place == FirstRow || place == OnlyRow;
@@ -320,7 +337,8 @@ void TableExport::CopyRowToRtfFile(CRtfFile& rtf, RowDef* row, int withRowHeadin
     }
     const std::vector<ColDef*> columns = VisibleColumns(firstColumn, lastColumn);
     for (size_t c = 0; c < columns.size(); ++c) {
-        CRtfCell& cell = rtf.AddCell(CellText(row, columns[c]), ColumnWidth(columns[c]), DefTable::FontData, 2);
+        CRtfCell& cell =
+            rtf.AddCell(CellText(row, columns[c]), ColumnWidth(columns[c]), DefTable::FontData, 2);
         cell.m_alignment = columns[c]->m_alignment;
         cell.m_background = TableBackgroundIndex();
         const LOGPEN* left = c == 0 ? &pens[1] : &pens[2];

@@ -54,6 +54,8 @@ private:
     void WriteText(CFile* file, const CString& text);
     // Widths of the RTF cells, thousandths of an inch.
     int ColumnWidth(ColDef* column);
+    // The widths of `columns`, as the table shows them, from worksheet column `first` on.
+    void WriteColumnWidths(CWK1File& wk1, const std::vector<ColDef*>& columns, int first);
     int RowHeadingWidth();
     int HeadingBackgroundIndex() const;
     int TableBackgroundIndex() const;

@@ -17,6 +17,7 @@ enum RecordType : WORD {
     SYNC = 5,
     RANGE = 6,
     WINDOW1 = 7,
+    COLW1 = 8,
     NAME = 11,
     INTEGER = 13,
     NUMBER = 14,
@@ -186,6 +187,14 @@ void CWK1File::WriteName(char const* name, int row1, int column1, int row2, int 
     Body body;
     body.Bytes(padded, sizeof padded).Word(column1).Word(row1).Word(column2).Word(row2);
     WriteRecord(NAME, body.Size(), body.Data());
+}
+
+void CWK1File::WriteColumnWidth(int column, int characters) {
+    if (column < 0 || column > MaxIndex)
+        return;
+    Body body;
+    body.Word(column).Byte(static_cast<BYTE>(std::clamp(characters, 1, MaxColumnWidth)));
+    WriteRecord(COLW1, body.Size(), body.Data());
 }
 
 BOOL CWK1File::WriteInteger(int row, int column, short value, BYTE format) {

@@ -11,6 +11,8 @@
 //      7  WINDOW1      31    cursor, format 0xF1, widths, screen sizes, borders
 //    100  HIDVEC1      32    zeros
 //     49  CURSORW12     1    1
+//      8  COLW1         3    column, width in characters          } one per column, before
+//                                                                  } the first cell
 //     36  PROTEC        1    0          } the sheet settings, written once before the
 //     38  HEADER        4    "|&A"      } first cell
 //     37  FOOTER        8    "|Page #"  }
@@ -37,6 +39,7 @@ class CWK1File {
 public:
     static constexpr int MaxIndex = 32767; // largest row or column the format can address
     static constexpr BYTE FormatGeneral = 0xF1;
+    static constexpr int MaxColumnWidth = 240; // characters
     enum Alignment { Left = 0, Centre = 1, Right = 2 };
 
     CWK1File() { Reset(); }
@@ -52,6 +55,9 @@ public:
 
     void WriteRecord(WORD type, WORD length, const void* body);
     void WriteName(char const* name, int row1, int column1, int row2, int column2);
+    // The width of a column in characters (1 to MaxColumnWidth); written after Begin(), before
+    // the cells.
+    void WriteColumnWidth(int column, int characters);
     BOOL WriteInteger(int row, int column, short value, BYTE format = FormatGeneral);
     BOOL WriteNumber(int row, int column, double value, BYTE format);
     // An INTEGER record when the value fits in 16 bits, else a NUMBER record.

@@ -1,9 +1,12 @@
 #include "table/interaction/TableActorDrawInfo.h"
 
+#include "platform/framework/types/MStringArray.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "table/drawing/CheckBoxCell.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/interaction/TableInteractor.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(TableActorDrawInfo, TableDrawInfo)
 
@@ -22,6 +25,22 @@ BOOL TableActorDrawInfo::IsDataHighlighted(const CellDef& cell) {
     return m_interactor->IsDataHighlighted(cell);
 }
 
+int TableActorDrawInfo::GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFontPenInfo& info) {
+    const FieldDef* field = column->GetFieldDef();
+    if (field && field->Type() == FieldDef::Boolean)
+        return CheckBoxCell::BoxSize().cx;
+    const int base = TableDrawInfo::GetMaxColumnDataWidth(dc, column, info);
+    if (column->m_editKind != ColDef::EditDropList && column->m_editKind != ColDef::EditDropCombo)
+        return base;
+    MStringArray list;
+    m_interactor->GetEnumList(column, nullptr, list);
+    CFont* previous = info.SelectFont(dc, DefTable::FontData);
+    const int widest = list.MaxWidthPixels(dc);
+    dc->SelectObject(previous);
+    return std::max(base, widest);
+}
+
 void TableActorDrawInfo::DrawCheckBox(CDC* dc, RowDef* row, ColDef* column, const CRect& cell) {
-    CheckBoxCell::Draw(dc, column->GetFieldDef(), row->m_data, cell, m_interactor->Window().IsWindowEnabled());
+    CheckBoxCell::Draw(dc, column->GetFieldDef(), row->m_data, cell,
+                       m_interactor->Window().IsWindowEnabled());
 }

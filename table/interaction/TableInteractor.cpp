@@ -2,16 +2,16 @@
 #include "table/interaction/TableInteractor.h"
 
 #include "platform/datamodel/storage/Pref.h"
-#include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "platform/win32/kernel/Atom.h"
 #include "table/drawing/TableDrawable.h"
 
 UINT TableInteractor::m_uInfoMessage = RegisterWindowMessage("TableInfo");
 
 TableInteractor::TableInteractor(CWnd& window, TableDrawable& drawable, TableInteractor* model)
-    : m_drawable(drawable), m_window(window), m_editor(this), m_notify(std::make_unique<TableNotifiable>(&window)),
-      m_drawInfo(&drawable, this) {
+    : m_drawable(drawable), m_window(window), m_editor(this),
+      m_notify(std::make_unique<TableNotifiable>(&window)), m_drawInfo(&drawable, this) {
     m_selRows.SetSize(0, 32);
     m_drawable.SetDrawInfo(&m_drawInfo);
     if (model) {
@@ -151,7 +151,9 @@ void TableInteractor::SerializePrefs(CArchive* ar) {
 LRESULT TableInteractor::OnChangeTblProps(WPARAM, LPARAM) {
     ResetSizes(TRUE);
     ResetPosFocus();
+    // The definition's columns may have been replaced by copies: no cell may point at the old ones.
     m_anchor.Reset();
+    m_pressedCell.Reset();
     m_editor.OnChangeProperties();
     m_notify->OnChangeProperties();
     if (m_window.GetSafeHwnd()) {

@@ -17,10 +17,11 @@
 #include "platform/mfc/transfer/AfxOle.h"
 #include "table/drawing/CellDef.h"
 #include "table/drawing/RowDef.h"
-#include "table/interaction/TableActorDrawInfo.h"
-#include "table/windows/TableDataSource.h"
-#include "table/interaction/TableEntry.h"
+#include "table/drawing/TableHost.h"
 #include "table/drawing/TableNotifiable.h"
+#include "table/interaction/TableActorDrawInfo.h"
+#include "table/interaction/TableEntry.h"
+#include "table/windows/TableDataSource.h"
 
 #include <memory>
 #include <unordered_set>
@@ -37,46 +38,34 @@ class FieldDefs;
 class TableDrawable;
 class CTableRedraw;
 
-enum eTableStates : int {
-    StateNone = 0,
-    StateColSelect = 1,
-    StateRowSelect = 2,
-    StateEditing = 4,
-    StateCellRange = 8,
-    StateRowSizing = 16,
-    StateColSizing = 32,
-    StateColMove = 64,
-    StateRowDrag = 128,
-};
-
 // The style word: which features a table offers.
 enum TableStyles : unsigned {
-    TS_MULTIROWS = 0x8,          // several rows may be selected at once
-    TS_COPYRIGHT = 0x10,         // Ctrl+R fills to the right
-    TS_COPYDOWN = 0x20,          // Ctrl+D fills downwards
-    TS_EXPANDCOLS = 0x40,        // visible columns widened to the window width
-    TS_ERRORMSGBAR = 0x80,       // a refused edit's message goes to the frame's message bar
-    TS_ERRORTIP = 0x100,         // ... or to a tip beside the cell
-    TS_APPENDROWS = 0x200,       // an empty row below the last is reachable; popup offers append
-    TS_INSERTROWS = 0x400,       // rows may be inserted
-    TS_DELETEROWS = 0x800,       // rows may be deleted and cut
-    TS_FULLHEIGHT = 0x1000,      // the table area reaches the bottom of the window
-    TS_COMMITUNCHANGED = 0x2000, // an edit is committed even when its text did not change
-    TS_NOLOCKOUT = 0x4000,       // the cell-change notice passes a dialog's notification lock-out
-    TS_DROPTARGET = 0x8000,      // rows and columns can be dragged in
-    TS_IMMEDIATE = 0x10000,      // list, check-box and button changes are stored at once
-    TS_NOPASTE = 0x20000,        // nothing may be pasted
-    TS_HIGHLIGHTAUTO = 0x40000,  // the auto row's cells are drawn highlighted
-    TS_DELETECOLS = 0x80000,     // the Delete key deletes the selected columns
-    TS_ROWCONTENTS = 0x100000,   // rows travel as "Row Contents" records
-    TS_FOREIGNROWS = 0x200000,   // ... also from another table, process or computer
+    TS_MULTIROWS = 0x8,            // several rows may be selected at once
+    TS_COPYRIGHT = 0x10,           // Ctrl+R fills to the right
+    TS_COPYDOWN = 0x20,            // Ctrl+D fills downwards
+    TS_EXPANDCOLS = 0x40,          // visible columns widened to the window width
+    TS_ERRORMSGBAR = 0x80,         // a refused edit's message goes to the frame's message bar
+    TS_ERRORTIP = 0x100,           // ... or to a tip beside the cell
+    TS_APPENDROWS = 0x200,         // an empty row below the last is reachable; popup offers append
+    TS_INSERTROWS = 0x400,         // rows may be inserted
+    TS_DELETEROWS = 0x800,         // rows may be deleted and cut
+    TS_FULLHEIGHT = 0x1000,        // the table area reaches the bottom of the window
+    TS_COMMITUNCHANGED = 0x2000,   // an edit is committed even when its text did not change
+    TS_NOLOCKOUT = 0x4000,         // the cell-change notice passes a dialog's notification lock-out
+    TS_DROPTARGET = 0x8000,        // rows and columns can be dragged in
+    TS_IMMEDIATE = 0x10000,        // list, check-box and button changes are stored at once
+    TS_NOPASTE = 0x20000,          // nothing may be pasted
+    TS_HIGHLIGHTAUTO = 0x40000,    // the auto row's cells are drawn highlighted
+    TS_DELETECOLS = 0x80000,       // the Delete key deletes the selected columns
+    TS_ROWCONTENTS = 0x100000,     // rows travel as "Row Contents" records
+    TS_FOREIGNROWS = 0x200000,     // ... also from another table, process or computer
     TS_REFUSEIMMEDIATE = 0x400000, // a failed immediate store refuses the editor's change
-    TS_COLPROPS = 0x800000,      // the popup offers column properties
+    TS_COLPROPS = 0x800000,        // the popup offers column properties
     TS_DEFAULT = 0x801138,
 };
 
-constexpr unsigned TableAllowedStatesDefault = StateColSelect | StateRowSelect | StateRowSizing |
-                                               StateColSizing | StateColMove;
+constexpr unsigned TableAllowedStatesDefault =
+    StateColSelect | StateRowSelect | StateRowSizing | StateColSizing | StateColMove;
 
 // A cell's look: 0 normal, 1 faulted, 2 highlighted, 3 no data.
 enum eTableTextStyles : int { TextNormal = 0, TextFaulted = 1, TextHighlighted = 2, TextNoData = 3 };
@@ -110,6 +99,11 @@ public:
     // The definition's properties changed: sizes, focus and anchor forgotten, editors and host told,
     // the window redrawn with its frame. Also a message handler; 0.
     LRESULT OnChangeTblProps(WPARAM, LPARAM);
+    // The table's properties sheet on a copy of the definition, modal; its result (IDOK, IDCANCEL). A table
+    // that cannot leave its state (an edit that cannot be committed) beeps and opens none.
+    int ShowProperties();
+    // The live definition takes `def`'s settings, and the table is laid out again.
+    void UpdateProperties(DefTable* def);
     BOOL SetImageList(CImageList* list, BOOL redraw);
     void ResetSizes(BOOL stored);
     void ForceScrollRecalc();
@@ -299,6 +293,14 @@ public:
     // ---- Keyboard, navigation and fill
     int KeyDown(UINT key, UINT repeat, UINT flags);
     int KeyUp(UINT key, UINT repeat, UINT flags);
+    // One press of a key, after an open edit has been committed or dropped; each key has its handler.
+    void OneKeyDown(CDC& dc, UINT key, UINT flags, BOOL shift, BOOL ctrl, int& handled);
+    void OnReturnKey(CDC* dc, BOOL shift);
+    void OnSpaceKey(CDC* dc, BOOL shift, BOOL ctrl);
+    void OnSideArrow(CDC* dc, UINT key);
+    void OnUpArrow(CDC* dc, BOOL shift, BOOL ctrl);
+    void OnInsertKey(CDC* dc, UINT key, UINT flags, BOOL shift, BOOL ctrl, int& handled);
+    void OnDeleteKey(BOOL shift);
     void ProcessTabKey(CDC& dc, BOOL shift, BOOL ctrl);
     void OnDownArrow(CDC* dc, BOOL shift, BOOL ctrl);
     void DefaultKey(UINT key, UINT flags, int& handled);

@@ -75,137 +75,165 @@ int TableInteractor::KeyDown(UINT key, UINT repeat, UINT flags) {
         }
     }
     int handled = 1;
-    for (UINT i = 0; i < std::max(repeat, 1U); ++i) {
-        switch (key) {
-        case VK_TAB:
-            ProcessTabKey(dc, shift, ctrl);
-            break;
-        case VK_RETURN:
-            if (!InRowMode()) {
-                HideEditor();
-                CellDef next = m_focus;
-                if (FindNextCell(shift ? VK_UP : VK_DOWN, next)) {
-                    MoveTo(&dc, next);
-                } else if (ShowEditor(0, 0)) {
-                    m_editor.SetFocus(FALSE);
-                }
-            }
-            break;
-        case VK_SHIFT:
-        case VK_CONTROL:
-        case VK_ESCAPE:
-            break;
-        case VK_SPACE:
-            if (InRowMode() && m_focus.m_position == CellDef::RowHeading) {
-                RowDef* row = m_focus.m_row;
-                if (shift) {
-                    SelectRowRange(&dc, m_anchor.m_row ? m_anchor.m_row : row, row, FALSE, RowSelShiftSpace);
-                } else if (ctrl) {
-                    if (IsRowSelected(row, nullptr)) {
-                        DeselectRow(&dc, row, FALSE, RowSelCtrlSpace);
-                    } else {
-                        SelectRow(&dc, row, FALSE, FALSE, RowSelCtrlSpace);
-                    }
-                } else {
-                    SelectRow(&dc, row, TRUE, TRUE, RowSelSpace);
-                }
-            }
-            break;
-        case VK_PRIOR:
-            m_window.SendMessage(WM_VSCROLL, SB_PAGEUP);
-            break;
-        case VK_NEXT:
-            m_window.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
-            break;
-        case VK_END:
-            m_window.SendMessage(WM_VSCROLL, SB_BOTTOM);
-            break;
-        case VK_HOME:
-            m_window.SendMessage(WM_VSCROLL, SB_TOP);
-            break;
-        case VK_LEFT:
-        case VK_RIGHT: {
-            HideEditor();
-            if (InRowMode()) {
-                m_window.SendMessage(WM_HSCROLL, key == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT);
-                break;
-            }
-            CellDef next = m_focus;
-            if (FindNextCell(key, next)) {
-                MoveTo(&dc, next);
-            }
-            break;
-        }
-        case VK_UP:
-            HideEditor();
-            if (InRowMode() && m_focus.m_position == CellDef::RowHeading) {
-                RowDef* above = NeighbourRow(-1);
-                if (shift) {
-                    SelectRowRange(&dc, m_anchor.m_row ? m_anchor.m_row : m_focus.m_row, above, FALSE, RowSelShiftUp);
-                } else if (ctrl) {
-                    SetPosFocus(above);
-                    MakeRowVisible(&dc, above);
-                } else {
-                    SelectRow(&dc, above, TRUE, TRUE, RowSelUp);
-                }
-            } else {
-                CellDef next = m_focus;
-                if (FindNextCell(VK_UP, next)) {
-                    MoveTo(&dc, next);
-                }
-            }
-            break;
-        case VK_DOWN:
-            OnDownArrow(&dc, shift, ctrl);
-            break;
-        case VK_INSERT:
-            if (shift) {
-                if (CanPasteFromClipboard()) {
-                    PasteFromClipboard();
-                }
-            } else if (ctrl) {
-                if (CanCopyToClipboard()) {
-                    CopyToClipboard(0);
-                }
-            } else if (m_selRows.GetSize() > 0) {
-                if (RowDef* row = DoInsertRow(-1, TRUE)) {
-                    MakeRowVisible(&dc, row);
-                }
-            } else {
-                DefaultKey(key, flags, handled);
-            }
-            break;
-        case VK_DELETE:
-            if (shift) {
-                if (CanCutToClipboard()) {
-                    CutToClipboard();
-                }
-            } else if (InRowMode()) {
-                if (!DeleteSelRows(TRUE)) {
-                    MessageBeep(0);
-                }
-            } else if (m_state == StateColSelect && (m_styles & TS_DELETECOLS)) {
-                DeleteSelectedCols();
-            }
-            break;
-        case 'A':
-        case 'C':
-        case 'D':
-        case 'R':
-        case 'V':
-        case 'X':
-            if (!ctrl) {
-                DefaultKey(key, flags, handled);
-            } else {
-                ControlKey(&dc, key);
-            }
-            break;
-        default:
+    for (UINT i = 0; i < std::max(repeat, 1U); ++i)
+        OneKeyDown(dc, key, flags, shift, ctrl, handled);
+    return handled;
+}
+
+void TableInteractor::OneKeyDown(CDC& dc, UINT key, UINT flags, BOOL shift, BOOL ctrl, int& handled) {
+    switch (key) {
+    case VK_TAB:
+        ProcessTabKey(dc, shift, ctrl);
+        break;
+    case VK_RETURN:
+        OnReturnKey(&dc, shift);
+        break;
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_ESCAPE:
+        break;
+    case VK_SPACE:
+        OnSpaceKey(&dc, shift, ctrl);
+        break;
+    case VK_PRIOR:
+        m_window.SendMessage(WM_VSCROLL, SB_PAGEUP);
+        break;
+    case VK_NEXT:
+        m_window.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+        break;
+    case VK_END:
+        m_window.SendMessage(WM_VSCROLL, SB_BOTTOM);
+        break;
+    case VK_HOME:
+        m_window.SendMessage(WM_VSCROLL, SB_TOP);
+        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+        OnSideArrow(&dc, key);
+        break;
+    case VK_UP:
+        OnUpArrow(&dc, shift, ctrl);
+        break;
+    case VK_DOWN:
+        OnDownArrow(&dc, shift, ctrl);
+        break;
+    case VK_INSERT:
+        OnInsertKey(&dc, key, flags, shift, ctrl, handled);
+        break;
+    case VK_DELETE:
+        OnDeleteKey(shift);
+        break;
+    case 'A':
+    case 'C':
+    case 'D':
+    case 'R':
+    case 'V':
+    case 'X':
+        if (!ctrl) {
             DefaultKey(key, flags, handled);
-            break;
+        } else {
+            ControlKey(&dc, key);
+        }
+        break;
+    default:
+        DefaultKey(key, flags, handled);
+        break;
+    }
+}
+
+void TableInteractor::OnReturnKey(CDC* dc, BOOL shift) {
+    if (InRowMode()) {
+        return;
+    }
+    HideEditor();
+    CellDef next = m_focus;
+    if (FindNextCell(shift ? VK_UP : VK_DOWN, next)) {
+        MoveTo(dc, next);
+    } else if (ShowEditor(0, 0)) {
+        m_editor.SetFocus(FALSE);
+    }
+}
+
+void TableInteractor::OnSpaceKey(CDC* dc, BOOL shift, BOOL ctrl) {
+    if (!InRowMode() || m_focus.m_position != CellDef::RowHeading) {
+        return;
+    }
+    RowDef* row = m_focus.m_row;
+    if (shift) {
+        SelectRowRange(dc, m_anchor.m_row ? m_anchor.m_row : row, row, FALSE, RowSelShiftSpace);
+    } else if (ctrl) {
+        if (IsRowSelected(row, nullptr)) {
+            DeselectRow(dc, row, FALSE, RowSelCtrlSpace);
+        } else {
+            SelectRow(dc, row, FALSE, FALSE, RowSelCtrlSpace);
+        }
+    } else {
+        SelectRow(dc, row, TRUE, TRUE, RowSelSpace);
+    }
+}
+
+void TableInteractor::OnSideArrow(CDC* dc, UINT key) {
+    HideEditor();
+    if (InRowMode()) {
+        m_window.SendMessage(WM_HSCROLL, key == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT);
+        return;
+    }
+    CellDef next = m_focus;
+    if (FindNextCell(key, next)) {
+        MoveTo(dc, next);
+    }
+}
+
+void TableInteractor::OnUpArrow(CDC* dc, BOOL shift, BOOL ctrl) {
+    HideEditor();
+    if (InRowMode() && m_focus.m_position == CellDef::RowHeading) {
+        RowDef* above = NeighbourRow(-1);
+        if (shift) {
+            SelectRowRange(dc, m_anchor.m_row ? m_anchor.m_row : m_focus.m_row, above, FALSE, RowSelShiftUp);
+        } else if (ctrl) {
+            SetPosFocus(above);
+            MakeRowVisible(dc, above);
+        } else {
+            SelectRow(dc, above, TRUE, TRUE, RowSelUp);
+        }
+    } else {
+        CellDef next = m_focus;
+        if (FindNextCell(VK_UP, next)) {
+            MoveTo(dc, next);
         }
     }
-    return handled;
+}
+
+void TableInteractor::OnInsertKey(CDC* dc, UINT key, UINT flags, BOOL shift, BOOL ctrl, int& handled) {
+    if (shift) {
+        if (CanPasteFromClipboard()) {
+            PasteFromClipboard();
+        }
+    } else if (ctrl) {
+        if (CanCopyToClipboard()) {
+            CopyToClipboard(0);
+        }
+    } else if (m_selRows.GetSize() > 0) {
+        if (RowDef* row = DoInsertRow(-1, TRUE)) {
+            MakeRowVisible(dc, row);
+        }
+    } else {
+        DefaultKey(key, flags, handled);
+    }
+}
+
+void TableInteractor::OnDeleteKey(BOOL shift) {
+    if (shift) {
+        if (CanCutToClipboard()) {
+            CutToClipboard();
+        }
+    } else if (InRowMode()) {
+        if (!DeleteSelRows(TRUE)) {
+            MessageBeep(0);
+        }
+    } else if (m_state == StateColSelect && (m_styles & TS_DELETECOLS)) {
+        DeleteSelectedCols();
+    }
 }
 
 void TableInteractor::ControlKey(CDC* dc, UINT key) {
@@ -326,7 +354,8 @@ void TableInteractor::OnDownArrow(CDC* dc, BOOL shift, BOOL ctrl) {
     if (InRowMode() && m_focus.m_position == CellDef::RowHeading) {
         RowDef* below = NeighbourRow(1);
         if (shift) {
-            SelectRowRange(dc, m_anchor.m_row ? m_anchor.m_row : m_focus.m_row, below, FALSE, RowSelShiftDown);
+            SelectRowRange(dc, m_anchor.m_row ? m_anchor.m_row : m_focus.m_row, below, FALSE,
+                           RowSelShiftDown);
         } else if (ctrl) {
             SetPosFocus(below);
             MakeRowVisible(dc, below);

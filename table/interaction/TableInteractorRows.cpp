@@ -2,8 +2,8 @@
 #include "platform/framework/ui/MPopupMenu.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/drawing/CPaintDC.h"
-#include "table/interaction/ColProps.h"
 #include "table/drawing/TableDrawable.h"
+#include "table/interaction/ColProps.h"
 #include "table/interaction/TableInteractor.h"
 
 #include <algorithm>
@@ -15,6 +15,7 @@ namespace {
 constexpr UINT kPopupMenu = 4117;
 constexpr UINT kHideCols = 4700;
 constexpr UINT kShowAllCols = 4701;
+constexpr UINT kTableProps = 4702;
 constexpr UINT kAppendRow = 4706;
 constexpr UINT kInsertRow = 4710;
 constexpr UINT kDeleteRows = 4711;
@@ -101,7 +102,8 @@ void TableInteractor::InsertRow(int index, RowDef* row) {
             const int relative = RowIndex(row) - FirstVisibleRow();
             int page = 0;
             ScrollMax(SB_VERT, &page);
-            InvalidateRows(&dc, relative, RowIndex(row) == NumRows() - 1 ? relative : std::max(page, relative), TRUE);
+            InvalidateRows(&dc, relative,
+                           RowIndex(row) == NumRows() - 1 ? relative : std::max(page, relative), TRUE);
         } else {
             ResetSizes(FALSE);
         }
@@ -216,7 +218,8 @@ BOOL TableInteractor::MoveRow(RowDef* row, RowDef* after) {
     rows.InsertAt(to, row);
     if (m_window.GetSafeHwnd()) {
         CClientDC dc(&m_window);
-        InvalidateRows(&dc, std::min(from, to) - FirstVisibleRow(), std::max(from, to) - FirstVisibleRow(), TRUE);
+        InvalidateRows(&dc, std::min(from, to) - FirstVisibleRow(), std::max(from, to) - FirstVisibleRow(),
+                       TRUE);
     }
     m_notify->OnRowMoved(row);
     return TRUE;
@@ -649,6 +652,10 @@ void TableInteractor::ExecutePopupMenu(CPoint& point) {
             ResetSizes(FALSE);
             m_window.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         }
+        break;
+    case kTableProps:
+        if (CommitForCommand())
+            ShowProperties();
         break;
     case kAppendRow:
         DoAppendRow(TRUE);

@@ -1,10 +1,11 @@
 #include "table/windows/TableControl.h"
 
+#include "foundation/ControlClass.h"
 #include "platform/framework/types/MObArray.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/drawing/CGdiObject.h"
-#include "platform/mfc/windows/CMenu.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/drawing/TableDrawable.h"
 
@@ -78,31 +79,18 @@ END_MESSAGE_MAP()
 
 TableControl::TableControl(int bAutoDelete) : TableWindow(new TableDrawable), m_bAutoDelete(bAutoDelete) {}
 
-BOOL TableControl::Create(const RECT& rect, CWnd* pParent, UINT nID, DWORD dwStyle, CCreateContext* pContext) {
+BOOL TableControl::Create(const RECT& rect, CWnd* pParent, UINT nID, DWORD dwStyle,
+                          CCreateContext* pContext) {
     return CWnd::Create(nullptr, "", dwStyle, rect, pParent, nID, pContext);
 }
 
 BOOL TableControl::Register() {
-    WNDCLASS wc{};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &TableControl::ClassProcedure;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    wc.lpszClassName = m_szClassName;
-    return AfxRegisterClass(&wc);
+    return RegisterControlClass(m_szClassName, &TableControl::ClassProcedure);
 }
 
 // A window made by class name gets its object on its first message; the window owns it from then on.
 LRESULT TableControl::ClassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_NCCREATE || CWnd::FromHandlePermanent(hwnd)) {
-        return ::DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    auto* control = new TableControl(1);
-    if (!control->SubclassWindow(hwnd)) {
-        delete control;
-        return FALSE;
-    }
-    return ::DefWindowProc(hwnd, message, wParam, lParam);
+    return AttachControlObject(hwnd, message, wParam, lParam, []() -> CWnd* { return new TableControl(1); });
 }
 
 BOOL TableControl::ReclassTable(TableControl* pOld, BOOL bDeleteOld) {
@@ -311,7 +299,8 @@ BOOL TableControl::OnSizeChanged() {
             return SetWindowPos(nullptr, 0, 0, width, grownHeight, flags);
         }
         if (tableHeight < client.Height()) {
-            return SetWindowPos(nullptr, 0, 0, width, std::min(tableHeight + frameHeight, grownHeight), flags);
+            return SetWindowPos(nullptr, 0, 0, width, std::min(tableHeight + frameHeight, grownHeight),
+                                flags);
         }
     }
     if (width != window.Width()) {

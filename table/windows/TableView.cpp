@@ -27,7 +27,7 @@ constexpr UINT kTabHidden = 0x722;
 // Styles every table view gets: its children clipped, and the two low class-specific bits.
 constexpr DWORD kViewStyles = 0x02003000;
 
-constexpr int kNoSortFlags = MK_RBUTTON | MK_SHIFT | MK_CONTROL;
+constexpr int kViewNoSortFlags = MK_RBUTTON | MK_SHIFT | MK_CONTROL;
 
 } // namespace
 
@@ -224,7 +224,7 @@ void TableView::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL TableView::SortColumn(ColDef* column, int nFlags, MObArray& rows) {
-    if (nFlags & kNoSortFlags) {
+    if (nFlags & kViewNoSortFlags) {
         return 0;
     }
     m_sortParams.AddSort(column->GetFieldDef());

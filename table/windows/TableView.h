@@ -10,6 +10,7 @@
 
 #include "platform/framework/fields/SortParams.h"
 #include "platform/mfc/windows/CView.h"
+#include "table/drawing/TableHost.h"
 #include "table/windows/TableWindow.h"
 
 class CFile;
@@ -21,7 +22,7 @@ class TableEntryShow;
 
 extern template class TableWindow<CView>;
 
-class TableView : public TableWindow<CView> {
+class TableView : public TableWindow<CView>, public TableHost {
     DECLARE_DYNCREATE(TableView)
 public:
     TableView();
@@ -32,46 +33,46 @@ public:
     void SetDefTable(DefTable* def, BOOL bOwn);
 
     // ---- Host hooks (the table's questions and reports), with what a view answers by default
-    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
-    virtual void OnColSelectChange(ColDef* column);
-    virtual BOOL ColHeadClicked(ColDef* column, int flags);
-    virtual BOOL OkToDeleteRow(RowDef* row, int n);
-    virtual BOOL OkToDeleteCol(ColDef* column);
-    virtual BOOL OkToEditCell(const FieldDef* field, void* data);
-    virtual BOOL OkToSelectRow(RowDef* row, int select);
-    virtual void RowSelected(RowDef* row);
-    virtual void RowDeselected(RowDef* row);
-    virtual BOOL IsDataHighlighted(const CellDef& cell);
-    virtual BOOL IsDataFaulted(const CellDef& cell);
-    virtual BOOL OnAutoRowChanged(const RowDef* row);
-    virtual void LoadOwnerCombo(const FieldDef* field, UINT ownerList, void* data, EnumDefs& list);
-    virtual void LoadOwnerCombo(const FieldDef* field, UINT ownerList, void* data, CStringArray& list);
-    virtual void BeginLeftDrag();
-    virtual void BeginRightDrag();
-    virtual BOOL CellEdited(const FieldDef* field, void* data, CString& text);
-    virtual void CellChangedUpdate(const FieldDef* field, void* data);
-    virtual void EditorClosed();
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+    void OnColSelectChange(ColDef* column) override;
+    BOOL ColHeadClicked(ColDef* column, int flags) override;
+    BOOL OkToDeleteRow(RowDef* row, int n) override;
+    BOOL OkToDeleteCol(ColDef* column) override;
+    BOOL OkToEditCell(const FieldDef* field, void* data) override;
+    BOOL OkToSelectRow(RowDef* row, int select) override;
+    void RowSelected(RowDef* row) override;
+    void RowDeselected(RowDef* row) override;
+    BOOL IsDataHighlighted(const CellDef& cell) override;
+    BOOL IsDataFaulted(const CellDef& cell) override;
+    BOOL OnAutoRowChanged(const RowDef* row) override;
+    void LoadOwnerCombo(const FieldDef* field, UINT ownerList, void* data, EnumDefs& list) override;
+    void LoadOwnerCombo(const FieldDef* field, UINT ownerList, void* data, CStringArray& list) override;
+    void BeginLeftDrag() override;
+    void BeginRightDrag() override;
+    BOOL CellEdited(const FieldDef* field, void* data, CString& text) override;
+    void CellChangedUpdate(const FieldDef* field, void* data) override;
+    void EditorClosed() override;
     // Not called by the table.
     virtual BOOL OkToOpenEditor(TableEntryShow& show);
-    virtual void OkToAppendRow(RowDef* row);
-    virtual void OkToInsertRow(int index, RowDef* row);
-    virtual BOOL OkToMoveRow(RowDef* row, int index);
-    virtual int ExecutePopupMenu(CPoint point, CMenu& menu);
-    virtual void DoubleClick(const FieldDef* field, void* data);
-    virtual void OnPropertiesChanged();
-    virtual void OnTableSized();
-    virtual void OnTableStateChanged(eTableStates state);
-    virtual void OnModified();
-    virtual void OnColMoved(ColDef* column);
-    virtual void OnRowMoved(RowDef* row);
-    virtual void RegisterDataFormats(COleDataSource* source);
-    virtual DROPEFFECT WillAccept(CWnd* window, COleDataObject* data, CPoint point);
-    virtual BOOL RenderData(FORMATETC* format, CFile* file);
+    void OkToAppendRow(RowDef* row) override;
+    void OkToInsertRow(int index, RowDef* row) override;
+    BOOL OkToMoveRow(RowDef* row, int index) override;
+    int ExecutePopupMenu(CPoint point, CMenu& menu) override;
+    void DoubleClick(const FieldDef* field, void* data) override;
+    void OnPropertiesChanged() override;
+    void OnTableSized() override;
+    void OnTableStateChanged(eTableStates state) override;
+    void OnModified() override;
+    void OnColMoved(ColDef* column) override;
+    void OnRowMoved(RowDef* row) override;
+    void RegisterDataFormats(COleDataSource* source) override;
+    DROPEFFECT WillAccept(CWnd* window, COleDataObject* data, CPoint point) override;
+    BOOL RenderData(FORMATETC* format, CFile* file) override;
     // The row's host object writes itself into the archive.
-    virtual BOOL CanCopyRow(RowDef* row, CArchive* ar);
+    BOOL CanCopyRow(RowDef* row, CArchive* ar) override;
     // A new row is inserted first when none is given; the host object must be of the copied class.
-    virtual BOOL CanPasteRow(RowDef* row, CArchive* ar, const char* className, int index);
-    virtual CObject* CreateNewRowDataObject();
+    BOOL CanPasteRow(RowDef* row, CArchive* ar, const char* className, int index) override;
+    CObject* CreateNewRowDataObject() override;
 
     // ---- Passed to the interactor
     BOOL SetOwnerCombo(int column);
@@ -83,7 +84,7 @@ public:
     // button in the flags.
     BOOL SortColumn(ColDef* column, int nFlags, MObArray& rows);
     // The rows and pixels shown, answered only while the view is a tab window's hidden page.
-    BOOL GetScrollRanges(Range& rows, Range& cols);
+    BOOL GetScrollRanges(Range& rows, Range& cols) override;
     // The tab window's shared bar where the view has none of its own.
     CScrollBar* GetScrollBarCtrl(int nBar) const override;
     // Both scroll states as they are now, kept while the tab is hidden.

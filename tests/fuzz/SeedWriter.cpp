@@ -1,8 +1,10 @@
 // Writes the fuzz targets' seed inputs with the system's own code: `fuzz_seeds <corpus folder>` fills
 // <corpus folder>/<target>/ with a few small, valid inputs for each target.
 #include "platform/datamodel/methods/MethodStore.h"
+#include "platform/mfc/objects/CFile.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
+#include "sheets/fields/RptGrpList.h"
 #include "tests/fuzz/StoredClasses.h"
 
 #include <cstdio>
@@ -155,7 +157,8 @@ void WriteArchive(size_t index, const CObject& object, const std::string& what) 
     CString error;
     CObject* loaded = MethodStore::FromArchive(archive, zvr::fuzz::StoredClasses()[index], error);
     if (!loaded || MethodStore::ToArchive(*loaded) != archive) {
-        std::fprintf(stderr, "fuzz_seeds: %s does not load back: %s\n", what.c_str(), static_cast<LPCTSTR>(error));
+        std::fprintf(stderr, "fuzz_seeds: %s does not load back: %s\n", what.c_str(),
+                     static_cast<LPCTSTR>(error));
         std::exit(1);
     }
     delete loaded;
@@ -356,6 +359,34 @@ void ResourceFiles() {
 
 } // namespace
 
+// ---- Report-group lists: one list of each kind, and a column list holding a stranger
+
+void RptGrpLists() {
+    const FieldDef area(30631, FieldDef::Double, 0, "Peak", "area", "Area");
+    FieldCol column(&area, 57);
+    column.m_sums.Add(new SumDef(3));
+    SumDef sum(2);
+    FieldOrder order(&area, 57);
+    FieldSum legend(&area, 57);
+    CObject* lists[RptGrpList::KindCount][2] = {
+        {&column, &legend}, {&sum, nullptr}, {&order, nullptr}, {&legend, nullptr}};
+    const char* names[] = {"columns-and-legend", "summary", "order", "legend"};
+    for (int kind = 0; kind < RptGrpList::KindCount; ++kind) {
+        CObArray items;
+        for (CObject* item : lists[kind])
+            if (item)
+                items.Add(item);
+        CMemFile file;
+        RptGrpList::Write(file, items);
+        const DWORD length = file.GetLength();
+        BYTE* block = file.Detach();
+        std::vector<BYTE> seed = {static_cast<BYTE>(kind)};
+        seed.insert(seed.end(), block, block + length);
+        std::free(block);
+        Write("fuzz_rpt_grp_list", std::to_string(kind) + "-" + names[kind] + ".ar", seed);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -368,5 +399,6 @@ int main(int argc, char** argv) {
     PlotDefinitions();
     DatabaseRows();
     ResourceFiles();
+    RptGrpLists();
     return 0;
 }

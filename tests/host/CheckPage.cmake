@@ -1,7 +1,8 @@
 # Runs zvr2-report on the small demo database and checks the page file it writes:
 #   cmake -DREPORT=... -DDB=... -DOUT=... -DARGS=--result,1 -P CheckPage.cmake
 # The file must start as its format does: PNG signature (and its resolution after the header),
-# PDF header, or an EMF header record with " EMF" at offset 40.
+# PDF header, or an EMF header record with " EMF" at offset 40. Optional, for a PNG: PIXELS, its
+# width and height (WxH), and DPI, the resolution its pHYs chunk must state.
 file(REMOVE ${OUT})
 string(REPLACE "," ";" ARGS "${ARGS}")
 execute_process(COMMAND ${REPORT} --db ${DB} ${ARGS} --out ${OUT} RESULT_VARIABLE rc)
@@ -15,6 +16,23 @@ if(ext STREQUAL ".png")
     file(READ ${OUT} resolution OFFSET 33 LIMIT 8 HEX)
     if(NOT resolution STREQUAL "0000000970485973") # a pHYs chunk right after IHDR
         message(FATAL_ERROR "${OUT} states no resolution: ${resolution}")
+    endif()
+    if(DEFINED PIXELS)
+        file(READ ${OUT} width OFFSET 16 LIMIT 4 HEX)
+        file(READ ${OUT} height OFFSET 20 LIMIT 4 HEX)
+        math(EXPR width "0x${width}")
+        math(EXPR height "0x${height}")
+        if(NOT "${width}x${height}" STREQUAL PIXELS)
+            message(FATAL_ERROR "${OUT} is ${width}x${height} pixels, not ${PIXELS}")
+        endif()
+    endif()
+    if(DEFINED DPI)
+        file(READ ${OUT} perMetre OFFSET 41 LIMIT 4 HEX)
+        math(EXPR perMetre "0x${perMetre}")
+        math(EXPR wanted "(${DPI} * 10000 + 127) / 254") # dots per metre, rounded
+        if(NOT perMetre EQUAL wanted)
+            message(FATAL_ERROR "${OUT} states ${perMetre} dots a metre, not ${wanted} (${DPI} dpi)")
+        endif()
     endif()
 elseif(ext STREQUAL ".pdf")
     file(READ ${OUT} head LIMIT 5 HEX)

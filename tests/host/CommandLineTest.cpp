@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 using zvr::host::CommandLine;
@@ -91,6 +95,41 @@ TEST(CommandLineTest, UsageErrors) {
         EXPECT_FALSE(Parse(command, row.args, error)) << row.error;
         EXPECT_NE(error.find(row.error), std::string::npos) << error;
     }
+}
+
+// Ids from a file, for lists longer than one argument can carry: separated by commas, blanks or
+// new lines; a bad or missing list is a usage error that names the file.
+TEST(CommandLineTest, IdsFromAFile) {
+    const std::string path = ::testing::TempDir() + "zvr-ids-" + std::to_string(getpid()) + ".txt";
+    const std::string arg = "@" + path;
+    const struct {
+        const char* text;
+        std::vector<unsigned> ids;
+        const char* error;
+    } rows[] = {{"1,2\n3 4\t5,\n", {1, 2, 3, 4, 5}, ""},
+                {"7", {7}, ""},
+                {"1,x,3", {}, "bad id 'x' in "},
+                {"1,0", {}, "bad id '0' in "},
+                {" \n", {}, "there are no ids in "}};
+    for (const auto& row : rows) {
+        std::ofstream(path) << row.text;
+        CommandLine command;
+        std::string error;
+        const bool ok =
+            Parse(command, {"--db", "d", "--report", "R", "--chroms", arg.c_str(), "--out", "a.txt"}, error);
+        EXPECT_EQ(ok, row.ids.size() > 0) << row.text;
+        if (ok) {
+            EXPECT_EQ(command.ids, row.ids) << row.text;
+        } else {
+            EXPECT_EQ(error, row.error + path) << row.text;
+        }
+    }
+    std::remove(path.c_str());
+    CommandLine command;
+    std::string error;
+    EXPECT_FALSE(
+        Parse(command, {"--db", "d", "--report", "R", "--results", arg.c_str(), "--out", "a.txt"}, error));
+    EXPECT_NE(error.find("cannot read the ids in " + path), std::string::npos) << error;
 }
 
 TEST(CommandLineTest, FormatsByExtension) {

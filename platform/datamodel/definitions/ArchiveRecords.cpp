@@ -113,3 +113,15 @@ void SerializeStrings(CArchive& ar, CStringArray& texts, DWORD limit) {
 }
 
 } // namespace zvr::archive
+
+UINT zvr::archive::StoredSchema(CArchive& ar, const CObject& object) {
+    const UINT own = object.GetRuntimeClass()->m_wSchema & ~VERSIONABLE_SCHEMA;
+    if (ar.IsStoring())
+        return own;
+    const UINT stored = ar.GetObjectSchema();
+    if (stored == static_cast<UINT>(-1))
+        return own; // read directly, not as an object: the form this class writes
+    if (stored > own)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    return stored;
+}

@@ -4,8 +4,8 @@
 
 #include "platform/framework/types/FRect.h"
 #include "platform/framework/types/FRect3D.h"
-#include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "platform/win32/gdi/Gdi.h"
 
 #include <vector>
@@ -36,6 +36,11 @@ void SerializeStrings(CArchive& ar, CStringArray& texts, DWORD limit);
 
 // Refuses the archive: a value out of its range.
 [[noreturn]] void Refuse();
+
+// The schema an object of a versionable class is read in (its most derived class's, read once per
+// object), or the class's own when storing or when read directly rather than as an object. A schema
+// newer than the class's own is refused (CArchiveException badSchema).
+UINT StoredSchema(CArchive& ar, const CObject& object);
 
 // Stores or loads each value in turn, by the archive's direction.
 template <typename... T> void Io(CArchive& ar, T&... values) {

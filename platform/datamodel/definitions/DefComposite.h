@@ -23,6 +23,6 @@ public:
     DrawDef* GetDef(int i) const { return static_cast<DrawDef*>(m_defs.GetAt(i)); }
 
     FieldDefPtrs m_orderBy{1}; // owned keys; the last one cuts the ids into sets
-    MObArray m_defs{1, RUNTIME_CLASS(DrawDef)};
+    DrawDefs m_defs{1};
     CArray<CPoint, CPoint> m_positions; // each child's origin within the block
 };

@@ -19,10 +19,17 @@ class DefField : public DrawDef {
 public:
     DefField() : DefField(nullptr) {}
     explicit DefField(LPCTSTR name) : DrawDef(name) {}
+    // A definition of the field, named and labelled by its caption.
+    explicit DefField(const FieldDef& field);
     DefField(const DefField& other);
     DefField& operator=(const DefField& other);
 
     void Serialize(CArchive& ar) override;
+
+    // The fields through which the definition's own settings are edited: 29512 suffix, 29520 summary
+    // function, 29514 label position, 29523 trailing text, 29519 own value.
+    static const FieldDefs& GetFieldDefs();
+    const FieldDefs* VGetFieldDefs() const override { return &GetFieldDefs(); }
 
     std::unique_ptr<FieldDef> m_field;
     CString m_label;

@@ -8,6 +8,9 @@ IMPLEMENT_SERIAL(DefInstMth, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefMthSet, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefProcMth, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefSampleSetMth, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefSysInfo, DrawDef, 1)
+IMPLEMENT_SERIAL(DefSampleSet, DrawDef, 1)
+IMPLEMENT_SERIAL(DefErrorLog, DrawDef, 1)
 
 void DefRptMth::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);
@@ -37,5 +40,6 @@ void DefProcMth::Serialize(CArchive& ar) {
 
 void DefSampleSetMth::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);
-    zvr::archive::Io(ar, m_general, m_lines, m_amounts, m_mws, m_moments, m_kalphas, m_textLines, m_dissolution);
+    zvr::archive::Io(ar, m_general, m_lines, m_amounts, m_mws, m_moments, m_kalphas, m_textLines,
+                     m_dissolution);
 }

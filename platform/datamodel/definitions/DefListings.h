@@ -3,13 +3,15 @@
 // asked; the export-method listing (DefExportMth) has three sections; the instrument-method
 // listing (DefInstMth), the method-set listing (DefMthSet) and the processing-method listing
 // (DefProcMth) and the sample-set-method listing (DefSampleSetMth) are table definitions,
-// whose look serves their small tables.
+// whose look serves their small tables. The system-information (DefSysInfo), sample-set
+// (DefSampleSet) and acquisition-log (DefErrorLog) listings have no settings of their own
+// beyond the base part.
 //
 // Archives (schema 1), after the base part: the switches in the order they are declared.
 #pragma once
 
-#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/definitions/DrawDef.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 
 class DefRptMth : public DrawDef {
     DECLARE_SERIAL(DefRptMth)
@@ -100,4 +102,25 @@ public:
     int m_kalphas = 1;
     int m_textLines = 1;
     int m_dissolution = 1;
+};
+
+class DefSysInfo : public DrawDef {
+    DECLARE_SERIAL(DefSysInfo)
+public:
+    DefSysInfo() : DefSysInfo(nullptr) {}
+    explicit DefSysInfo(LPCTSTR name) : DrawDef(name) {}
+};
+
+class DefSampleSet : public DrawDef {
+    DECLARE_SERIAL(DefSampleSet)
+public:
+    DefSampleSet() : DefSampleSet(nullptr) {}
+    explicit DefSampleSet(LPCTSTR name) : DrawDef(name) {}
+};
+
+class DefErrorLog : public DrawDef {
+    DECLARE_SERIAL(DefErrorLog)
+public:
+    DefErrorLog() : DefErrorLog(nullptr) {}
+    explicit DefErrorLog(LPCTSTR name) : DrawDef(name) {}
 };

@@ -110,15 +110,20 @@ DrawDef* DrawDef::Clone() const {
 }
 
 int DrawDef::Store(int projectId) {
+    return Save(projectId) == 0 ? m_id : 0;
+}
+
+int DrawDef::Save(int projectId) {
     const int changed = m_changed;
     m_changed = 0;
-    const int id = MethodStore::Store(*this, m_name, StoredType, projectId, m_id);
+    int status = 0;
+    const int id = MethodStore::Store(*this, m_name, StoredType, projectId, m_id, &status);
     if (id == 0) {
         m_changed = changed;
-        return 0;
+        return status;
     }
     m_id = id;
-    return id;
+    return 0;
 }
 
 DrawDef* DrawDef::Fetch(int id) {
@@ -135,4 +140,17 @@ BOOL DrawDef::Exists(LPCTSTR name) {
 
 BOOL DrawDef::Remove(int id) {
     return MethodStore::Remove(id);
+}
+
+int DrawDef::Remove(LPCTSTR name) {
+    return MethodStore::RemoveByName(name, StoredType);
+}
+
+BOOL DrawDef::FetchAll(DrawDefs& defs) {
+    int status = 0;
+    const std::vector<MethodStore::Entry> entries = MethodStore::List(StoredType, &status);
+    for (const MethodStore::Entry& entry : entries)
+        if (DrawDef* def = Fetch(entry.id))
+            defs.Add(def);
+    return status == 0;
 }

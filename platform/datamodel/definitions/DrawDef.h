@@ -1,14 +1,17 @@
 // DrawDef: the base of every report-object definition. A definition has a name, a
 // changed flag that editing sets, a size, and eight fonts by number, each with its text
-// colour. Definitions are stored as archives in the method table (MethodStore).
+// colour. Definitions are stored as archives in the method table (MethodStore); the saved
+// ones are named report groups. DrawDefs: a list of definitions.
 #pragma once
 
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 #include "platform/win32/gdi/Gdi.h"
 
 class CDC;
 class CFont;
+class DrawDefs;
 class FieldDefs;
 
 class DrawDef : public CObject {
@@ -47,9 +50,17 @@ public:
 
     // Storage in the method table; see MethodStore. Store gives the id, or 0 on failure.
     int Store(int projectId = 0);
+    // Stores as Store does; 0 on success, else the database's status (nonzero).
+    int Save(int projectId = 0);
     static DrawDef* Fetch(int id);
     static BOOL Exists(LPCTSTR name);
     static BOOL Remove(int id);
+    // Removes every saved definition of that name; 0 on success (also when there is none),
+    // else the database's status.
+    static int Remove(LPCTSTR name);
+    // Appends every saved definition to `defs`, by name; one whose archive cannot be read is
+    // left out (the message board says so). FALSE when the saved ones cannot be listed.
+    static BOOL FetchAll(DrawDefs& defs);
 
     CString m_name;
     int m_changed = 0;
@@ -63,4 +74,11 @@ public:
 
 private:
     static int Clamp(int font) { return font >= 0 && font < FontCount ? font : 0; }
+};
+
+class DrawDefs : public MObArray {
+public:
+    explicit DrawDefs(int ownsElements = 1) : MObArray(ownsElements, RUNTIME_CLASS(DrawDef)) {}
+
+    DrawDef* GetAt(int i) const { return static_cast<DrawDef*>(MObArray::GetAt(i)); }
 };

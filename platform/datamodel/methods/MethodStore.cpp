@@ -1,7 +1,7 @@
 #include "platform/datamodel/methods/MethodStore.h"
 
-#include "platform/framework/ui/MsgBoard.h"
 #include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"
@@ -61,7 +61,7 @@ CObject* MethodStore::FromArchive(const std::vector<BYTE>& bytes, const CRuntime
     return object;
 }
 
-int MethodStore::Store(const CObject& object, LPCTSTR name, int type, int projectId, int id) {
+int MethodStore::Store(const CObject& object, LPCTSTR name, int type, int projectId, int id, int* statusOut) {
     const std::vector<BYTE> archive = ToArchive(object);
     CString text = name;
     OraDate dated = Now();
@@ -70,9 +70,9 @@ int MethodStore::Store(const CObject& object, LPCTSTR name, int type, int projec
     SqlCursor cursor;
     int status =
         cursor.Statement(inserting ? "INSERT INTO method (name, type, removed, project_id, dated, archive) "
-                                   "VALUES (:name, :type, 0, :project, :dated, :archive) RETURNING id"
-                                 : "UPDATE method SET name = :name, type = :type, project_id = :project, "
-                                   "dated = :dated, archive = :archive WHERE id = :id");
+                                     "VALUES (:name, :type, 0, :project, :dated, :archive) RETURNING id"
+                                   : "UPDATE method SET name = :name, type = :type, project_id = :project, "
+                                     "dated = :dated, archive = :archive WHERE id = :id");
     status = status ? status : cursor.Invar(":name", &text);
     status = status ? status : cursor.Invar(":type", &type);
     status = status ? status : cursor.Invar(":project", &projectId, &noProject);
@@ -90,11 +90,12 @@ int MethodStore::Store(const CObject& object, LPCTSTR name, int type, int projec
     }
     if (status == 0 && !inserting && cursor.RowsProcessed() != 1) {
         Complain("Method %d does not exist; nothing was stored%s", id, "");
-        cursor.Rollback();
-        return 0;
+        status = SqlCursor::SqlNoData;
     }
     if (status != 0 || cursor.Commit() != 0) {
         cursor.Rollback();
+        if (statusOut)
+            *statusOut = status;
         return 0;
     }
     return id;
@@ -141,22 +142,40 @@ int MethodStore::FindByName(LPCTSTR name, int type) {
     return id;
 }
 
-std::vector<MethodStore::Entry> MethodStore::List(int type) {
+std::vector<MethodStore::Entry> MethodStore::List(int type, int* statusOut) {
     std::vector<Entry> entries;
     Entry entry;
     int isNull = 0;
     SqlCursor cursor;
-    if (cursor.Statement("SELECT id, name, type, removed, project_id, dated FROM method "
-                         "WHERE type = :type AND removed = 0 ORDER BY name, id") ||
-        cursor.Invar(":type", &type) || cursor.Outvar(1, &entry.id) || cursor.Outvar(2, &entry.name) ||
-        cursor.Outvar(3, &entry.type) || cursor.Outvar(4, &entry.removed) ||
-        cursor.Outvar(5, &entry.projectId, &isNull) || cursor.Outvar(6, &entry.dated) || cursor.Execute()) {
-        return entries;
-    }
-    while (cursor.Fetch() == 0) {
+    int status = cursor.Statement("SELECT id, name, type, removed, project_id, dated FROM method "
+                                  "WHERE type = :type AND removed = 0 ORDER BY name, id");
+    status = status ? status : cursor.Invar(":type", &type);
+    status = status ? status : cursor.Outvar(1, &entry.id);
+    status = status ? status : cursor.Outvar(2, &entry.name);
+    status = status ? status : cursor.Outvar(3, &entry.type);
+    status = status ? status : cursor.Outvar(4, &entry.removed);
+    status = status ? status : cursor.Outvar(5, &entry.projectId, &isNull);
+    status = status ? status : cursor.Outvar(6, &entry.dated);
+    status = status ? status : cursor.Execute();
+    while (status == 0 && (status = cursor.Fetch()) == 0)
         entries.push_back(entry);
-    }
+    if (statusOut)
+        *statusOut = status == SqlCursor::SqlNoData ? 0 : status;
     return entries;
+}
+
+int MethodStore::RemoveByName(LPCTSTR name, int type) {
+    CString text = name;
+    SqlCursor cursor;
+    int status =
+        cursor.Statement("UPDATE method SET removed = 1 WHERE name = :name AND type = :type AND removed = 0");
+    status = status ? status : cursor.Invar(":name", &text);
+    status = status ? status : cursor.Invar(":type", &type);
+    status = status ? status : cursor.Execute();
+    status = status ? status : cursor.Commit();
+    if (status != 0)
+        cursor.Rollback();
+    return status;
 }
 
 bool MethodStore::Remove(int id) {

@@ -52,7 +52,7 @@ Peak* NewPeak(int resultType) {
 constexpr char kToInjection[] = "FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
                                 "JOIN injection i ON i.id = c.injection_id";
 
-UINT Above(LPCTSTR column, UINT id) {
+UINT ResultAbove(LPCTSTR column, UINT id) {
     return DbQuery::LookUpAbove(column, kToInjection, "r.id", id);
 }
 
@@ -316,7 +316,7 @@ UINT Result::GetChromId(UINT id) {
 }
 
 UINT Result::GetSampleSetMethodId(UINT id) {
-    return Above("coalesce(r.samplesetmeth_id, s.samplesetmeth_id)", id);
+    return ResultAbove("coalesce(r.samplesetmeth_id, s.samplesetmeth_id)", id);
 }
 
 UINT Result::GetProcId(UINT id) {
@@ -324,21 +324,21 @@ UINT Result::GetProcId(UINT id) {
 }
 
 UINT Result::GetInjId(UINT id) {
-    return Above("i.id", id);
+    return ResultAbove("i.id", id);
 }
 
 UINT Result::GetVialId(UINT id) {
-    return Above("i.vial_id", id);
+    return ResultAbove("i.vial_id", id);
 }
 
 UINT Result::GetInstMethId(UINT id) {
-    return Above("i.instmeth_id", id);
+    return ResultAbove("i.instmeth_id", id);
 }
 
 UINT Result::GetSampleSetId(UINT id) {
-    return Above("s.id", id);
+    return ResultAbove("s.id", id);
 }
 
 UINT Result::GetChromSysConfigId(UINT id) {
-    return Above("s.chromsysconfig_id", id);
+    return ResultAbove("s.chromsysconfig_id", id);
 }

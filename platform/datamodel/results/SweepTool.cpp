@@ -21,7 +21,7 @@ bool Columns(const std::vector<double>& data, int count,
     return true;
 }
 
-void Format(FieldDefs& fields, int precision) {
+void SetPrecision(FieldDefs& fields, int precision) {
     fields.GetAt(fields.GetSize() - 1)->SetFormat(10, precision);
 }
 
@@ -34,15 +34,15 @@ const FieldDefs& SweepTool::GetFieldDefs() {
         f.AppendMember(31920, FieldDef::String, "", "", "Pattern", &s, &s.m_name);
         f.AppendMember(31921, FieldDef::String, "", "", "Reference", &s, &s.m_label);
         f.AppendMember(31922, FieldDef::Double, "", "", "Normalisation factor", &s, &s.m_normValues[0]);
-        Format(f, 4);
+        SetPrecision(f, 4);
         f.AppendMember(31923, FieldDef::Double, "", "", "RSD", &s, &s.m_rsdValue);
-        Format(f, 3);
+        SetPrecision(f, 3);
         f.AppendMember(31924, FieldDef::Double, "", "", "Lower limit", &s, &s.m_lowerLimit);
-        Format(f, 3);
+        SetPrecision(f, 3);
         f.AppendMember(31925, FieldDef::Double, "", "", "Upper limit", &s, &s.m_upperLimit);
-        Format(f, 3);
+        SetPrecision(f, 3);
         f.AppendMember(31926, FieldDef::Double, "", "", "Offset limit", &s, &s.m_offsetLimit);
-        Format(f, 3);
+        SetPrecision(f, 3);
         return f;
     }();
     return fields;

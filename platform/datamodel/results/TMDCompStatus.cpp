@@ -10,7 +10,7 @@ IMPLEMENT_DYNCREATE(TMDCompStatus, CObject)
 
 namespace {
 
-void Format(FieldDefs& fields, int precision, LPCTSTR unit = "") {
+void FormatStatusField(FieldDefs& fields, int precision, LPCTSTR unit = "") {
     FieldDef* field = fields.GetAt(fields.GetSize() - 1);
     field->SetFormat(10, precision);
     field->SetUnit(unit);
@@ -31,7 +31,7 @@ template <class T> FieldDefs DoubleFields(std::initializer_list<DoubleField<T>> 
     const T sample;
     for (const DoubleField<T>& m : members) {
         f.AppendMember(m.id, FieldDef::Double, "", "", m.caption, &sample, &(sample.*m.member));
-        Format(f, m.precision, m.unit);
+        FormatStatusField(f, m.precision, m.unit);
     }
     return f;
 }
@@ -73,13 +73,13 @@ const FieldDefs& TMDCompStatus::GetFieldDefs() {
         f.AppendMember(31891, FieldDef::String, "", "", "State", &s, &s.m_state);
         f.AppendMember(31892, FieldDef::String, "", "", "Ionisation mode", &s, &s.m_ionMode);
         f.AppendMember(31893, FieldDef::Double, "", "", "Source temperature", &s, &s.m_sourceTemp);
-        Format(f, 0, "C");
+        FormatStatusField(f, 0, "C");
         f.AppendMember(31894, FieldDef::Double, "", "", "Desolvation temperature", &s, &s.m_desolvationTemp);
-        Format(f, 0, "C");
+        FormatStatusField(f, 0, "C");
         f.AppendMember(31895, FieldDef::Double, "", "", "Capillary voltage", &s, &s.m_capillaryVoltage);
-        Format(f, 2, "kV");
+        FormatStatusField(f, 2, "kV");
         f.AppendMember(31896, FieldDef::Double, "", "", "Cone voltage", &s, &s.m_coneVoltage);
-        Format(f, 0, "V");
+        FormatStatusField(f, 0, "V");
         return f;
     }();
     return fields;

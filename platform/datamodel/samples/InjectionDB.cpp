@@ -55,20 +55,20 @@ UINT InjectionDB::GetVialId(UINT id) {
 
 namespace {
 
-UINT Above(LPCTSTR column, UINT id) {
+UINT InjectionAbove(LPCTSTR column, UINT id) {
     return DbQuery::LookUpAbove(column, "FROM injection i", "i.id", id);
 }
 
 } // namespace
 
 UINT InjectionDB::GetSampleSetId(UINT id) {
-    return Above("s.id", id);
+    return InjectionAbove("s.id", id);
 }
 
 UINT InjectionDB::GetSampleSetMethodId(UINT id) {
-    return Above("s.samplesetmeth_id", id);
+    return InjectionAbove("s.samplesetmeth_id", id);
 }
 
 UINT InjectionDB::GetChromSysConfigId(UINT id) {
-    return Above("s.chromsysconfig_id", id);
+    return InjectionAbove("s.chromsysconfig_id", id);
 }

@@ -10,7 +10,7 @@ IMPLEMENT_DYNCREATE(CumPct, CObject)
 
 namespace {
 
-FieldDef* Number(FieldDefs& list, int precision) {
+FieldDef* VialNumber(FieldDefs& list, int precision) {
     FieldDef* field = list.GetAt(list.GetSize() - 1);
     field->SetFormat(12, precision);
     return field;
@@ -48,7 +48,7 @@ const FieldDefs& VialAmount::GetFieldDefs() {
         const VialAmount p;
         list.AppendMember(31720, FieldDef::String, "VialAmount", "name", "Component", &p, &p.m_name);
         list.AppendMember(31721, FieldDef::Double, "VialAmount", "amount", "Amount", &p, &p.m_amount);
-        Number(list, 4);
+        VialNumber(list, 4);
         list.AppendMember(31722, FieldDef::String, "VialAmount", "unit", "Unit", &p, &p.m_unit);
         return list;
     }();
@@ -61,7 +61,7 @@ const FieldDefs& Mw::GetFieldDefs() {
         const Mw p;
         list.AppendMember(31725, FieldDef::String, "VialMw", "name", "Standard", &p, &p.m_name);
         list.AppendMember(31726, FieldDef::Double, "VialMw", "mw", "Molecular weight", &p, &p.m_mw);
-        Number(list, 0);
+        VialNumber(list, 0);
         return list;
     }();
     return fields;
@@ -73,9 +73,9 @@ const FieldDefs& KAlpha::GetFieldDefs() {
         const KAlpha p;
         list.AppendMember(31730, FieldDef::String, "VialKAlpha", "name", "Polymer", &p, &p.m_name);
         list.AppendMember(31731, FieldDef::Double, "VialKAlpha", "k", "K", &p, &p.m_k);
-        Number(list, 6);
+        VialNumber(list, 6);
         list.AppendMember(31732, FieldDef::Double, "VialKAlpha", "alpha", "Alpha", &p, &p.m_alpha);
-        Number(list, 4);
+        VialNumber(list, 4);
         return list;
     }();
     return fields;
@@ -87,7 +87,7 @@ const FieldDefs& Moment::GetFieldDefs() {
         const Moment p;
         list.AppendMember(31735, FieldDef::String, "VialMoment", "name", "Moment", &p, &p.m_name);
         list.AppendMember(31736, FieldDef::Double, "VialMoment", "value", "Value", &p, &p.m_value);
-        Number(list, 0);
+        VialNumber(list, 0);
         return list;
     }();
     return fields;
@@ -98,9 +98,9 @@ const FieldDefs& CumPct::GetFieldDefs() {
         FieldDefs list;
         const CumPct p;
         list.AppendMember(31740, FieldDef::Double, "VialCumPct", "pct", "Cumulative %", &p, &p.m_pct);
-        Number(list, 1);
+        VialNumber(list, 1);
         list.AppendMember(31741, FieldDef::Double, "VialCumPct", "log_mw", "log M", &p, &p.m_logMw);
-        Number(list, 3);
+        VialNumber(list, 3);
         return list;
     }();
     return fields;
@@ -113,7 +113,7 @@ const FieldDefs& Moments::GetFieldDefs() {
         list.AppendMember(31745, FieldDef::String, "VialMoments", "standard", "Relative to", &p, &p.m_standard);
         list.AppendMember(31746, FieldDef::Double, "VialMoments", "polydispersity", "Polydispersity", &p,
                           &p.m_polydispersity);
-        Number(list, 3);
+        VialNumber(list, 3);
         return list;
     }();
     return fields;

@@ -2,13 +2,32 @@
 
 #include "platform/datamodel/signals/BlobValues.h"
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/curves/Itr2DBunching.h"
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlDialect.h"
+#include "platform/framework/ui/MsgBoard.h"
 
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(Chrom2D, ChromDB)
 IMPLEMENT_DYNAMIC(Chrom2DFake, Chrom2D)
+
+const char* Chrom2D::UndrawableValues(const zvr::win32::LargeVector<float>& values) {
+    bool anyNumber = false;
+    for (const float v : values) {
+        if (std::isinf(v))
+            return "infinite values";
+        anyNumber = anyNumber || !std::isnan(v);
+    }
+    return anyNumber ? nullptr : "no values that are numbers";
+}
+
+void Chrom2D::ReportDamaged(const char* what, const CString& why) {
+    m_damaged = true;
+    CString text;
+    text.Format("chromatogram %u \"%s\": its %s is damaged: %s", m_id, (LPCTSTR)m_name, what, (LPCTSTR)why);
+    MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
+}
 
 bool Chrom2D::FetchRow(UINT id) {
     double start = 0.0, end = 0.0, rate = 0.0;
@@ -16,9 +35,10 @@ bool Chrom2D::FetchRow(UINT id) {
     int acq = 0;
     CString storage;
     // The samples are read apart, where they lie; the row gives only how they are stored.
-    const std::string sql = "SELECT id, injection_id, name, type, channel, start_time, end_time, sample_rate, "
-                            "points, units, acq_param, " +
-                            SqlDialect::Storage("y_data") + " FROM chromatogram WHERE id = :id";
+    const std::string sql =
+        "SELECT id, injection_id, name, type, channel, start_time, end_time, sample_rate, "
+        "points, units, acq_param, " +
+        SqlDialect::Storage("y_data") + " FROM chromatogram WHERE id = :id";
     DbQuery query(sql.c_str());
     query.In(":id", id)
         .Out(m_id)
@@ -36,12 +56,25 @@ bool Chrom2D::FetchRow(UINT id) {
     m_endTime = static_cast<float>(end);
     m_acqParam = static_cast<BYTE>(acq != 0);
     zvr::win32::LargeVector<float> y;
-    const bool stored = storage == "blob" || storage == "text";
-    if (!stored || points < 0 || rate <= 0.0 ||
-        !zvr::blob::Floats(SqlBlob("chromatogram", "y_data", id), y, points)) {
+    CString damage;
+    if (storage != "blob" && storage != "text")
+        damage.Format("it is stored as %s, not as numbers", (LPCTSTR)storage);
+    else if (points < 0)
+        damage.Format("it states %d points", points);
+    else if (!(rate > 0.0) || !std::isfinite(rate))
+        damage.Format("it states a sample rate of %g", rate);
+    else if (!zvr::blob::Floats(SqlBlob("chromatogram", "y_data", id), y, points))
+        damage.Format("its stored samples are not the %d it states", points);
+    if (!damage.IsEmpty()) {
+        ReportDamaged("curve", damage);
         m_curve = *std::unique_ptr<Itr2D>(Itr2D::MakeFailed());
         return true;
     }
+    // Samples that cannot be drawn are read as they are stored, and reported.
+    if (y.empty())
+        ReportDamaged("curve", "it holds no samples");
+    else if (const char* undrawable = UndrawableValues(y))
+        ReportDamaged("curve", CString("it has ") + undrawable);
     SetStoredCurve(start, rate, std::move(y));
     return true;
 }
@@ -58,6 +91,23 @@ void Chrom2D::SetCurve(double start, double rate, std::vector<double> y) {
 void Chrom2D::SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y) {
     const int n = static_cast<int>(y.size());
     m_curve = Itr2D::OfFloats(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
+}
+
+void Chrom2D::FreeCurve() {
+    if (m_damaged || m_id == 0) // read again, a damaged curve would be reported again
+        return;
+    m_curve = Itr2D();
+    m_curveFreed = true;
+}
+
+void Chrom2D::ReadCurve() {
+    if (m_curveFreed && FetchRow(m_id))
+        m_curveFreed = false;
+}
+
+void Chrom2D::ReduceCurve(int points) {
+    if (m_curve.Count() > points)
+        m_curve = Itr2DBunching(&m_curve, m_curve.XAt(0), m_curve.XAt(m_curve.Count() - 1), points);
 }
 
 Itr2D* Chrom2D::Read() const {

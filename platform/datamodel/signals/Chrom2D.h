@@ -10,13 +10,21 @@ public:
     Chrom2D() = default;
 
     // Reads chromatogram `id`; false when there is none. A damaged curve reads as a curve
-    // whose failure flag is set.
+    // whose failure flag is set, and is reported to the message board.
     bool Fetch(UINT id);
 
     // A new curve of the whole channel, or of the points with x in [from, to]; the
     // caller deletes it.
     Itr2D* Read() const;
     Itr2D* Read(double from, double to) const;
+
+    // A report of many runs holds each run's curve only as long as it needs it: FreeCurve lets a
+    // read curve go (one reported damaged stays as it was read), ReadCurve reads it again when it was let
+    // go, and ReduceCurve keeps at most `points` of it, each bin's first, least, greatest and
+    // last point, so that no peak vanishes.
+    void FreeCurve();
+    void ReadCurve();
+    void ReduceCurve(int points);
 
     float m_startTime = 0.0f; // minutes
     float m_endTime = 0.0f;
@@ -26,10 +34,19 @@ protected:
     void SetCurve(double start, double rate, std::vector<double> y);
     // As SetCurve, keeping stored samples as the floats they are.
     void SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y);
-    // Reads the chromatogram row and its channel; false when there is none.
+    // Reads the chromatogram row and its channel; false when there is none. A damaged channel
+    // is reported.
     bool FetchRow(UINT id);
+    // Reports to the message board, as a failure of the data, that `what` of this
+    // chromatogram is damaged and why.
+    void ReportDamaged(const char* what, const CString& why);
+    // Why stored samples cannot be drawn, or null when they can: every value NaN (nothing to
+    // draw), or an infinite one (no scale holds it).
+    static const char* UndrawableValues(const zvr::win32::LargeVector<float>& values);
 
     Itr2D m_curve;
+    bool m_curveFreed = false;
+    bool m_damaged = false; // reported damaged when read
 };
 
 // A made-up chromatogram for previews of layouts without data.

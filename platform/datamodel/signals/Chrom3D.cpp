@@ -24,15 +24,28 @@ bool Chrom3D::Fetch(UINT id) {
         "SELECT x_count, z_count, x_data, z_data, " + SqlDialect::Storage("grid") + " FROM chrom3d WHERE chrom_id = :id";
     DbQuery query(sql.c_str());
     query.In(":id", id).Out(xCount).Out(zCount).Out(xData).Out(zData).Out(storage);
-    if (!query.First() || xCount <= 0 || zCount <= 0 || static_cast<int64_t>(xCount) * zCount > INT_MAX ||
-        (storage != "blob" && storage != "text"))
+    if (!query.First())
         return true;
     std::vector<double> x, z;
     zvr::win32::LargeVector<float> values;
-    if (zvr::blob::Doubles(xData, x, xCount) && zvr::blob::Doubles(zData, z, zCount) &&
-        zvr::blob::Floats(SqlBlob("chrom3d", "grid", id), values, static_cast<long>(xCount) * zCount)) {
-        m_grid = Itr3D::OfFloats(new Data1DBuffer(std::move(x)), new Data1DBuffer(std::move(z)), std::move(values));
+    CString damage;
+    if (xCount <= 0 || zCount <= 0 || static_cast<int64_t>(xCount) * zCount > INT_MAX)
+        damage.Format("it states %d by %d values", xCount, zCount);
+    else if (storage != "blob" && storage != "text")
+        damage.Format("it is stored as %s, not as numbers", (LPCTSTR)storage);
+    else if (!zvr::blob::Doubles(xData, x, xCount) || !zvr::blob::Doubles(zData, z, zCount))
+        damage = "its axes are not the lengths it states";
+    else if (!zvr::blob::Floats(SqlBlob("chrom3d", "grid", id), values, static_cast<long>(xCount) * zCount))
+        damage.Format("its stored values are not the %d by %d it states", xCount, zCount);
+    if (!damage.IsEmpty()) {
+        ReportDamaged("3-D data", damage);
+        return true;
     }
+    // Values that cannot be drawn are reported; the plots leave them out and draw the rest.
+    if (const char* undrawable = UndrawableValues(values))
+        ReportDamaged("3-D data", CString("it has ") + undrawable);
+    m_grid =
+        Itr3D::OfFloats(new Data1DBuffer(std::move(x)), new Data1DBuffer(std::move(z)), std::move(values));
     return true;
 }
 
@@ -60,7 +73,8 @@ Itr2D* Chrom3DPDA::ReadDarkSpectrum() const {
     DbQuery query("SELECT points, x_data, y_data FROM chrom3d_dark WHERE chrom_id = :id");
     query.In(":id", m_id).Out(points).Out(xData).Out(yData);
     std::vector<double> x, y;
-    if (!query.First() || points <= 0 || !zvr::blob::Doubles(xData, x, points) || !zvr::blob::Doubles(yData, y, points))
+    if (!query.First() || points <= 0 || !zvr::blob::Doubles(xData, x, points) ||
+        !zvr::blob::Doubles(yData, y, points))
         return nullptr;
     return new Itr2D(std::move(x), std::move(y));
 }

@@ -39,7 +39,7 @@ int ChromDB::TypeFromId(UINT id) {
 
 namespace {
 
-UINT Above(LPCTSTR column, UINT id) {
+UINT ChromAbove(LPCTSTR column, UINT id) {
     return DbQuery::LookUpAbove(column, "FROM chromatogram c JOIN injection i ON i.id = c.injection_id",
                                 "c.id", id);
 }
@@ -51,23 +51,23 @@ UINT ChromDB::GetInjId(UINT id) {
 }
 
 UINT ChromDB::GetVialId(UINT id) {
-    return Above("i.vial_id", id);
+    return ChromAbove("i.vial_id", id);
 }
 
 UINT ChromDB::GetSampleSetId(UINT id) {
-    return Above("s.id", id);
+    return ChromAbove("s.id", id);
 }
 
 UINT ChromDB::GetInstMethId(UINT id) {
-    return Above("i.instmeth_id", id);
+    return ChromAbove("i.instmeth_id", id);
 }
 
 UINT ChromDB::GetSampleSetMethodId(UINT id) {
-    return Above("s.samplesetmeth_id", id);
+    return ChromAbove("s.samplesetmeth_id", id);
 }
 
 UINT ChromDB::GetChromSysConfigId(UINT id) {
-    return Above("s.chromsysconfig_id", id);
+    return ChromAbove("s.chromsysconfig_id", id);
 }
 
 void ChromDB::GetSampleSetOfChroms(UINT sampleSetId, Ids& chroms) {

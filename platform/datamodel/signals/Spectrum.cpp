@@ -1,9 +1,9 @@
 #include "platform/datamodel/signals/Spectrum.h"
 
+#include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/BlobValues.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/results/Result.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +152,27 @@ bool Spectrum::FetchExtracted(const IdentDate& ident) {
     m_id = ident.id;
     m_dated = ident.date;
     return true;
+}
+
+double Spectrum::LargestY() const {
+    if (m_data.Count() == 0)
+        return 0.0;
+    Itr2D::MinMaxInfo info = Itr2D::SeededInfo();
+    m_data.GetMinMaxInfo(&info);
+    return info.maxY;
+}
+
+void Spectrum::ScaleTo(const Spectrum& reference) {
+    const double largest = LargestY();
+    if (largest == 0.0)
+        return;
+    const double factor = reference.LargestY() / largest;
+    std::vector<double> x(static_cast<size_t>(m_data.Count())), y(x.size());
+    for (int i = 0; i < m_data.Count(); ++i) {
+        x[static_cast<size_t>(i)] = m_data.XAt(i);
+        y[static_cast<size_t>(i)] = m_data.YAt(i) * factor;
+    }
+    m_data = Itr2D(std::move(x), std::move(y));
 }
 
 Spectrum* Spectrum::Make(Chrom3D* data, Result* result, double time, int peakIndex, double param,

@@ -4,8 +4,8 @@
 // spectrum with a stored chemical structure.
 #pragma once
 
-#include "platform/framework/types/IdentDates.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/IdentDates.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 
@@ -40,6 +40,12 @@ public:
     // The spectrum's curve, owned by the spectrum.
     Itr2D* Data() { return &m_data; }
     const Itr2D* Data() const { return &m_data; }
+    // The curve's largest y; 0 for an empty curve.
+    double LargestY() const;
+    // Scales the curve so that its largest y is that of `reference`, so that a library
+    // spectrum compares with a measured one point by point; a curve whose largest y is 0
+    // stays as it is.
+    void ScaleTo(const Spectrum& reference);
 
     UINT m_id = 0; // 0 for a spectrum made from data
     OraDate m_dated;

@@ -209,6 +209,11 @@ template <typename T> void FindExtremes(const T* y, int begin, int end, int& min
     maxAt = maxAt < 0 ? begin : maxAt;
 }
 
+} // namespace
+
+// Named, not anonymous: the buffer's index of block extremes holds them.
+namespace data1d_detail {
+
 // The first least and greatest value of a part of a buffer, with their buffer indexes. The
 // values are kept beside the indexes (a float widens to a double exactly), so that gathering
 // the parts of a long range does not reach into the buffer once for each of them.
@@ -218,6 +223,12 @@ struct PartExtremes {
     int minAt;
     int maxAt;
 };
+
+} // namespace data1d_detail
+
+using data1d_detail::PartExtremes;
+
+namespace {
 
 template <typename T> PartExtremes ScanPart(const T* y, int begin, int end) {
     PartExtremes part;

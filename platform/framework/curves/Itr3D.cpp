@@ -89,7 +89,8 @@ void Itr3D::ReadChunkOfZ(double* buffer, int xIndex, int firstZ, int count) cons
     const bool row = xIndex >= 0 && xIndex < m_nx;
     const int from = row ? std::clamp(firstZ, 0, m_nz) : 0;
     const int to =
-        row ? static_cast<int>(std::clamp(static_cast<int64_t>(firstZ) + count, int64_t{from}, int64_t{m_nz})) : 0;
+        row ? static_cast<int>(std::clamp(static_cast<int64_t>(firstZ) + count, int64_t{from}, int64_t{m_nz}))
+            : 0;
     std::fill(buffer, buffer + count, 0.0);
     if (from < to)
         m_values.Visit([&](const auto* values) {
@@ -132,37 +133,39 @@ void Itr3D::ReadSpacedZ(float* buffer, int xIndex, int firstZ, int step, int cou
 
 namespace {
 // Values the extremes pass compares side by side.
-constexpr int Lanes = 8;
+constexpr int kExtremesLanes = 8;
 
 // Values a thread takes at least when a grid's extremes are looked for: fewer are compared sooner
 // than handed to a thread.
 constexpr int kValuesPerThread = 1 << 18;
 
-// The least and greatest of `count` values, passing over NaN; +inf and -inf when there are none.
-template <typename T> void RowExtremes(const T* v, int count, T& least, T& greatest) {
-    T low[Lanes], high[Lanes];
-    std::fill(low, low + Lanes, std::numeric_limits<T>::infinity());
-    std::fill(high, high + Lanes, -std::numeric_limits<T>::infinity());
+// The least and greatest of `count` values, passing over NaN (and, when `finite`, the
+// infinities); +inf and -inf when there are none.
+template <bool finite, typename T> void RowExtremes(const T* v, int count, T& least, T& greatest) {
+    constexpr T inf = std::numeric_limits<T>::infinity();
+    T low[kExtremesLanes], high[kExtremesLanes];
+    std::fill(low, low + kExtremesLanes, inf);
+    std::fill(high, high + kExtremesLanes, -inf);
     int j = 0;
-    for (; j + Lanes <= count; j += Lanes)
-        for (int k = 0; k < Lanes; ++k) {
-            low[k] = v[j + k] < low[k] ? v[j + k] : low[k];
-            high[k] = v[j + k] > high[k] ? v[j + k] : high[k];
+    for (; j + kExtremesLanes <= count; j += kExtremesLanes)
+        for (int k = 0; k < kExtremesLanes; ++k) {
+            low[k] = v[j + k] < low[k] && (!finite || v[j + k] > -inf) ? v[j + k] : low[k];
+            high[k] = v[j + k] > high[k] && (!finite || v[j + k] < inf) ? v[j + k] : high[k];
         }
     for (; j < count; ++j) {
-        low[0] = v[j] < low[0] ? v[j] : low[0];
-        high[0] = v[j] > high[0] ? v[j] : high[0];
+        low[0] = v[j] < low[0] && (!finite || v[j] > -inf) ? v[j] : low[0];
+        high[0] = v[j] > high[0] && (!finite || v[j] < inf) ? v[j] : high[0];
     }
     least = low[0];
     greatest = high[0];
-    for (int k = 1; k < Lanes; ++k) {
+    for (int k = 1; k < kExtremesLanes; ++k) {
         least = low[k] < least ? low[k] : least;
         greatest = high[k] > greatest ? high[k] : greatest;
     }
 }
 } // namespace
 
-void Itr3D::GetMinMaxInfo(MinMaxInfo* info) const {
+void Itr3D::GetMinMaxInfo(MinMaxInfo* info, bool finiteOnly) const {
     if (!info)
         return;
     // Each row's extremes first, rows shared out between threads; then, in row order, a row that
@@ -175,7 +178,10 @@ void Itr3D::GetMinMaxInfo(MinMaxInfo* info) const {
         zvr::win32::SplitRange(m_nx, rowsPerThread, [&](int begin, int end) {
             for (int i = begin; i < end; ++i) {
                 auto& [least, greatest] = extremes[static_cast<size_t>(i)];
-                RowExtremes(values + At(i, 0), m_nz, least, greatest);
+                if (finiteOnly)
+                    RowExtremes<true>(values + At(i, 0), m_nz, least, greatest);
+                else
+                    RowExtremes<false>(values + At(i, 0), m_nz, least, greatest);
             }
         });
         for (int i = 0; i < m_nx; ++i) {

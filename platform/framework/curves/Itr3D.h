@@ -45,7 +45,9 @@ public:
     // Copies `count` values of row xIndex as floats: those at firstZ, firstZ + step, and on; a
     // value outside the grid is 0.
     void ReadSpacedZ(float* buffer, int xIndex, int firstZ, int step, int count) const;
-    void GetMinMaxInfo(MinMaxInfo* info) const;
+    // Improves `info` with the least and greatest values and their first places, passing over
+    // NaN and, with `finiteOnly` (a scale's range), the infinities.
+    void GetMinMaxInfo(MinMaxInfo* info, bool finiteOnly = false) const;
 
 protected:
     void Assign(Data1D* xAxis, Data1D* zAxis, Data1DBuffer values, int stride, size_t offset);

@@ -10,6 +10,17 @@
 class ProjectBase {
 public:
     using Options = int;
+    // The options code asks for, by the numbers the project_option table stores.
+    enum Option : Options {
+        PhotodiodeArray = 1,
+        Suitability = 2,
+        SizeExclusion = 3,
+        MultiDetectorSizeExclusion = 4,
+        MassSpectra = 5,
+        LightScattering = 11,
+        DissolutionData = 12,
+        PatternMatch = 13
+    };
 
     virtual ~ProjectBase() = default;
 

@@ -9,6 +9,10 @@
 
 class ProjectContext : public SqlConnection, public ProjectBase {
 public:
+    // The current connection as a project context; null when there is none or it is a
+    // plain connection (no project: no options and no privileges).
+    static ProjectContext* Current() { return dynamic_cast<ProjectContext*>(SqlConnection::Current()); }
+
     // Makes the project of that name current: its id and its options from the tables
     // project and project_option. 0 on success; nonzero when it is missing or unreadable.
     int LoadProject(LPCTSTR name);

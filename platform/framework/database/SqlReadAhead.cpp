@@ -22,6 +22,11 @@ constexpr sqlite3_int64 kLongestStep = 256 * 1024; // bytes a step grows to, dou
 constexpr int kSteps = 6;                          // steps held at once: the one read from, and those ahead
 constexpr int kHelpers = 2;                        // threads reading steps ahead, a step at a time each
 
+} // namespace
+
+// Named, not anonymous: the file of this layer below holds steps.
+namespace readahead_detail {
+
 // A step of a run: the file's bytes [start, start + size), once read.
 struct Step {
     enum class State { Reading, Ready, Failed };
@@ -31,7 +36,9 @@ struct Step {
     State state = State::Reading;
 };
 
-} // namespace
+} // namespace readahead_detail
+
+using readahead_detail::Step;
 
 // A file of this layer. The default layer's file follows it in the same allocation. While
 // reading ahead is on, the run's steps follow one another in the file: SQLite takes its pages out

@@ -25,6 +25,28 @@ bool IsDigit(UINT ch) {
 
 } // namespace
 
+BOOL MEdit::SubclassEdit(UINT id, CWnd* parent, const FieldDef* field) {
+    SetFieldDef(field);
+    return parent && SubclassDlgItem(id, parent);
+}
+
+BOOL MEdit::IsNameValid(LPCTSTR name, DWORD) {
+    const size_t length = name ? std::strlen(name) : 0;
+    if (length == 0 || length > kMaxName)
+        return FALSE;
+    for (size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(name[i]) < 0x20 || name[i] == 0x7F)
+            return FALSE;
+    return TRUE;
+}
+
+BOOL RemoveSpaces(CString& text, int) {
+    const int before = text.GetLength();
+    text.TrimLeft();
+    text.TrimRight();
+    return text.GetLength() != before;
+}
+
 void MEdit::SetFieldDef(const FieldDef* field) {
     m_field.reset(field ? field->Clone() : nullptr);
 }

@@ -8,7 +8,7 @@ namespace {
 constexpr int kMargin = 7;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr int kGap = 6;
+constexpr int kSheetButtonGap = 6;
 
 bool IsSheetNotification(UINT code) {
     return code <= PSN_FIRST && code > PSN_FIRST - 100;
@@ -33,6 +33,8 @@ CPropertyPage::~CPropertyPage() = default;
 
 CString CPropertyPage::GetCaption() const {
     CString caption;
+    if ((m_psp.dwFlags & PSP_USETITLE) && m_psp.pszTitle)
+        return m_psp.pszTitle;
     if (m_nIDCaption && caption.LoadString(m_nIDCaption))
         return caption;
     if (const ResDialogTemplate* tmpl = FindTemplate())
@@ -292,17 +294,22 @@ void CPropertySheet::Layout() {
     RECT tab{kMargin, kMargin, kMargin + pages.right, kMargin + pages.bottom};
     m_pageRect = tab;
     if (!IsWizard()) {
-        HWND hTab = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_TABSTOP | WS_VISIBLE, 0, 0, 0, 0,
-                                     m_hWnd, (HMENU)AFX_IDC_TAB_CONTROL, nullptr, nullptr);
+        // Stacked tabs: as many rows as the pages' width needs, so that every tab shows. The rows are
+        // known once the control has its width and its tabs.
+        HWND hTab = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_TABSTOP | WS_VISIBLE | TCS_MULTILINE,
+                                     0, 0, 0, 0, m_hWnd, (HMENU)AFX_IDC_TAB_CONTROL, nullptr, nullptr);
         m_tabCtrl.SubclassWindow(hTab);
         m_tabCtrl.SetFont(font, FALSE);
+        RECT frame = tab;
+        m_tabCtrl.AdjustRect(TRUE, &frame);
+        m_tabCtrl.MoveWindow(0, 0, frame.right - frame.left, frame.bottom - frame.top, FALSE);
+        for (size_t i = 0; i < m_pages.size(); ++i)
+            m_tabCtrl.InsertItem((int)i, m_pages[i]->GetCaption());
         m_tabCtrl.AdjustRect(TRUE, &tab);
         OffsetRect(&tab, kMargin - tab.left, kMargin - tab.top);
         m_tabCtrl.MoveWindow(&tab, FALSE);
         m_pageRect = tab;
         m_tabCtrl.AdjustRect(FALSE, &m_pageRect);
-        for (size_t i = 0; i < m_pages.size(); ++i)
-            m_tabCtrl.InsertItem((int)i, m_pages[i]->GetCaption());
     }
     struct ButtonSpec {
         int id;
@@ -322,9 +329,9 @@ void CPropertySheet::Layout() {
                    {IDHELP, "&Help", (m_dwFlags & PSH_HASHELP) != 0}};
     std::erase_if(buttons, [](const ButtonSpec& b) { return !b.shown; });
     int width =
-        std::max<int>(tab.right + kMargin, (int)buttons.size() * (kButtonWidth + kGap) - kGap + 2 * kMargin);
+        std::max<int>(tab.right + kMargin, (int)buttons.size() * (kButtonWidth + kSheetButtonGap) - kSheetButtonGap + 2 * kMargin);
     int top = tab.bottom + kMargin;
-    int x = width - kMargin - (int)buttons.size() * (kButtonWidth + kGap) + kGap;
+    int x = width - kMargin - (int)buttons.size() * (kButtonWidth + kSheetButtonGap) + kSheetButtonGap;
     for (const ButtonSpec& b : buttons) {
         HWND h =
             ::CreateWindowEx(0, "Button", b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x, top,
@@ -336,7 +343,7 @@ void CPropertySheet::Layout() {
                                  kButtonWidth, kButtonHeight, m_hWnd, (HMENU)ID_WIZFINISH, nullptr, nullptr);
             ::SendMessage(finish, WM_SETFONT, (WPARAM)font, FALSE);
         }
-        x += kButtonWidth + kGap;
+        x += kButtonWidth + kSheetButtonGap;
     }
     if (HWND apply = Button(ID_APPLY_NOW))
         ::EnableWindow(apply, FALSE);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #define AFX_IDC_TAB_CONTROL 0x3020
+#define PSP_USETITLE 0x00000008
 
 class CPropertyPage : public CDialog {
     DECLARE_DYNAMIC(CPropertyPage)
@@ -40,6 +41,12 @@ public:
     CString GetCaption() const;
 
     UINT m_nIDCaption = 0;
+    // The parts of the page's description that are used: with PSP_USETITLE in dwFlags, pszTitle is the
+    // tab's text.
+    struct {
+        DWORD dwFlags = 0;
+        LPCTSTR pszTitle = nullptr;
+    } m_psp;
 
 protected:
     CPropertyPage();

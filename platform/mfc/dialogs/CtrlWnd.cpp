@@ -10,7 +10,31 @@ IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
+
+// WM_DRAWITEM that the parent leaves to the control goes to its DrawItem; everything else is reflected
+// as for any window.
+template <class Control>
+BOOL NotifyOwnerDrawn(Control& control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message != WM_DRAWITEM)
+        return control.CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    control.DrawItem((LPDRAWITEMSTRUCT)lParam);
+    if (pResult)
+        *pResult = TRUE;
+    return TRUE;
+}
+
+// What an owner-drawn control does not draw stays as the control filled it.
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    return NotifyOwnerDrawn(*this, message, wParam, lParam, pResult);
+}
+
+void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    return NotifyOwnerDrawn(*this, message, wParam, lParam, pResult);
+}
 
 BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create("Button", lpszCaption, dwStyle, rect, pParentWnd, nID);
@@ -93,6 +117,15 @@ void CProgressCtrl::GetRange(int& nLower, int& nUpper) const {
     SendMessage(PBM_GETRANGE, TRUE, (LPARAM)&range);
     nLower = range.iLow;
     nUpper = range.iHigh;
+}
+
+BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(UPDOWN_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {
+    return CWnd::FromHandle(
+        (HWND)SendMessage(UDM_SETBUDDY, (WPARAM)(pWndBuddy ? pWndBuddy->m_hWnd : nullptr)));
 }
 
 BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {

@@ -30,7 +30,7 @@ struct HandleMaps {
     std::unordered_map<HGDIOBJ, std::vector<std::unique_ptr<CGdiObject>>> temporary;
 };
 
-HandleMaps& Maps() {
+HandleMaps& GdiMaps() {
     static HandleMaps* maps = new HandleMaps; // wrappers may go after static destruction
     return *maps;
 }
@@ -39,7 +39,7 @@ template <class T> T* Wrap(HGDIOBJ handle) {
     if (!handle) {
         return nullptr;
     }
-    HandleMaps& maps = Maps();
+    HandleMaps& maps = GdiMaps();
     std::lock_guard lock(maps.mutex);
     if (auto it = maps.permanent.find(handle); it != maps.permanent.end()) {
         if (auto* object = dynamic_cast<T*>(it->second)) {
@@ -71,7 +71,7 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject) {
         return FALSE;
     }
     m_hObject = hObject;
-    HandleMaps& maps = Maps();
+    HandleMaps& maps = GdiMaps();
     std::lock_guard lock(maps.mutex);
     maps.permanent[hObject] = this;
     return TRUE;
@@ -80,7 +80,7 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject) {
 HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ handle = m_hObject;
     if (handle) {
-        HandleMaps& maps = Maps();
+        HandleMaps& maps = GdiMaps();
         std::lock_guard lock(maps.mutex);
         if (auto it = maps.permanent.find(handle); it != maps.permanent.end() && it->second == this) {
             maps.permanent.erase(it);
@@ -103,7 +103,7 @@ BOOL CGdiObject::AttachCreated(HGDIOBJ handle) {
 BOOL CGdiObject::DeleteObject() {
     // Temporary wrappers hold their handle without owning it.
     {
-        HandleMaps& maps = Maps();
+        HandleMaps& maps = GdiMaps();
         std::lock_guard lock(maps.mutex);
         auto it = maps.permanent.find(m_hObject);
         if (!m_hObject || it == maps.permanent.end() || it->second != this) {
@@ -130,7 +130,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
 }
 
 void CGdiObject::DeleteTempMap() {
-    HandleMaps& maps = Maps();
+    HandleMaps& maps = GdiMaps();
     decltype(maps.temporary) doomed;
     {
         std::lock_guard lock(maps.mutex);

@@ -13,7 +13,7 @@ constexpr double kMaxDay = 2958465.0;
 constexpr long long kSecondsPerDay = 86400;
 
 // Days since 1 January 1970 of a day of the proleptic Gregorian calendar.
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+constexpr long long DaysFromCivil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
     long long era = (y >= 0 ? y : y - 399) / 400;
     unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -34,7 +34,8 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
     y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
 }
 
-const long long kNullDay = DaysFromCivil(1899, 12, 30);
+// A constant, so that dates made while other files are initialised (the null dates) find it set.
+constexpr long long kNullDay = DaysFromCivil(1899, 12, 30);
 
 bool IsLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;

@@ -18,6 +18,9 @@ using DROPEFFECT = DWORD;
 #define TYMED_HGLOBAL 1
 #define TYMED_FILE 2
 #define TYMED_ISTREAM 4
+#define TYMED_GDI 16
+#define TYMED_MFPICT 32
+#define TYMED_ENHMF 64
 
 struct FORMATETC {
     CLIPFORMAT cfFormat = 0;
@@ -28,9 +31,15 @@ struct FORMATETC {
 };
 using LPFORMATETC = FORMATETC*;
 
+// tymed says which handle is set: a global block (also a metafile picture, which holds an old-style
+// metafile) or an enhanced metafile.
 struct STGMEDIUM {
     DWORD tymed = TYMED_NULL;
-    HGLOBAL hGlobal = nullptr;
+    union {
+        HGLOBAL hGlobal = nullptr;
+        HGLOBAL hMetaFilePict;
+        HENHMETAFILE hEnhMetaFile;
+    };
     void* pUnkForRelease = nullptr;
 };
 using LPSTGMEDIUM = STGMEDIUM*;
@@ -44,5 +53,5 @@ struct DROPFILES {
 };
 static_assert(sizeof(DROPFILES) == 20);
 
-// Frees what a medium holds.
+// Frees what a medium holds: the block, the enhanced metafile, or the picture with its metafile.
 void ReleaseStgMedium(LPSTGMEDIUM medium);

@@ -29,16 +29,16 @@ BOOL COleDataObject::IsDataAvailable(CLIPFORMAT format, LPFORMATETC) {
     return m_clipboard && ::IsClipboardFormatAvailable(format);
 }
 
-HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT format, LPFORMATETC) {
-    if (m_source) {
-        return m_source->GetGlobalData(format);
-    }
-    if (!m_clipboard || !::OpenClipboard(nullptr)) {
+HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT format, LPFORMATETC formatEtc) {
+    STGMEDIUM medium;
+    if (!GetData(format, &medium, formatEtc)) {
         return nullptr;
     }
-    HGLOBAL copy = ZvrCopyGlobal(static_cast<HGLOBAL>(::GetClipboardData(format)));
-    ::CloseClipboard();
-    return copy;
+    if (medium.tymed != TYMED_HGLOBAL) {
+        ReleaseStgMedium(&medium);
+        return nullptr;
+    }
+    return medium.hGlobal;
 }
 
 CFile* COleDataObject::GetFileData(CLIPFORMAT format, LPFORMATETC formatEtc) {
@@ -51,17 +51,20 @@ CFile* COleDataObject::GetFileData(CLIPFORMAT format, LPFORMATETC formatEtc) {
     return file;
 }
 
-BOOL COleDataObject::GetData(CLIPFORMAT format, LPSTGMEDIUM medium, LPFORMATETC formatEtc) {
-    HGLOBAL block = GetGlobalData(format, formatEtc);
-    if (!block || !medium) {
-        if (block) {
-            ::GlobalFree(block);
-        }
+BOOL COleDataObject::GetData(CLIPFORMAT format, LPSTGMEDIUM medium, LPFORMATETC) {
+    if (!medium) {
         return FALSE;
     }
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = block;
-    return TRUE;
+    if (m_source) {
+        return m_source->GetData(format, medium);
+    }
+    if (!m_clipboard || !::OpenClipboard(nullptr)) {
+        return FALSE;
+    }
+    HANDLE data = ::GetClipboardData(format);
+    const BOOL copied = data && ZvrCopyClipboardData(format, data, medium);
+    ::CloseClipboard();
+    return copied;
 }
 
 void COleDataObject::BeginEnumFormats() {

@@ -1,5 +1,5 @@
 // COleDataObject: the receiving side of data transfer. It reads either a data source (in a drag) or
-// the clipboard. Data handed out is the caller's: a copy of the block, or a file over one.
+// the clipboard. Data handed out is the caller's: a copy of the block or of the metafile, or a file over one.
 #pragma once
 
 #include "platform/mfc/transfer/AfxOle.h"
@@ -30,6 +30,6 @@ public:
 private:
     COleDataSource* m_source = nullptr;
     BOOL m_clipboard = FALSE;
-    size_t m_next = 0;    // enumeration of a source's formats
+    size_t m_next = 0;     // enumeration of a source's formats
     UINT m_lastFormat = 0; // enumeration of the clipboard's formats
 };

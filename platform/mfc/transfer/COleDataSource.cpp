@@ -4,6 +4,7 @@
 #include "platform/mfc/transfer/COleDataObject.h"
 #include "platform/mfc/transfer/COleDropTarget.h"
 #include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,13 +35,87 @@ HGLOBAL ZvrCopyGlobal(HGLOBAL block) {
     return copy;
 }
 
+namespace {
+
+void FreePicture(HGLOBAL block) {
+    if (const auto* picture = static_cast<const METAFILEPICT*>(::GlobalLock(block))) {
+        ::DeleteMetaFile(picture->hMF);
+        ::GlobalUnlock(block);
+    }
+    ::GlobalFree(block);
+}
+
+// A copy of a metafile picture with a copy of its metafile; null when either cannot be had.
+HGLOBAL CopyPicture(HGLOBAL block) {
+    HGLOBAL copy = ZvrCopyGlobal(block);
+    auto* picture = copy && ::GlobalSize(copy) >= sizeof(METAFILEPICT)
+                        ? static_cast<METAFILEPICT*>(::GlobalLock(copy))
+                        : nullptr;
+    if (!picture) {
+        ::GlobalFree(copy);
+        return nullptr;
+    }
+    picture->hMF = ::CopyMetaFile(picture->hMF, nullptr);
+    const bool copied = picture->hMF != nullptr;
+    ::GlobalUnlock(copy);
+    if (!copied) {
+        ::GlobalFree(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+} // namespace
+
 void ReleaseStgMedium(LPSTGMEDIUM medium) {
-    if (medium && medium->tymed == TYMED_HGLOBAL && medium->hGlobal) {
+    if (!medium) {
+        return;
+    }
+    switch (medium->tymed) {
+    case TYMED_HGLOBAL:
         ::GlobalFree(medium->hGlobal);
+        break;
+    case TYMED_ENHMF:
+        ::DeleteEnhMetaFile(medium->hEnhMetaFile);
+        break;
+    case TYMED_MFPICT:
+        FreePicture(medium->hMetaFilePict);
+        break;
     }
-    if (medium) {
-        *medium = STGMEDIUM{};
+    *medium = STGMEDIUM{};
+}
+
+BOOL ZvrCopyClipboardData(CLIPFORMAT format, HANDLE data, LPSTGMEDIUM medium) {
+    STGMEDIUM copy;
+    switch (format) {
+    case CF_ENHMETAFILE:
+        copy.tymed = TYMED_ENHMF;
+        copy.hEnhMetaFile = ::CopyEnhMetaFile(static_cast<HENHMETAFILE>(data), nullptr);
+        break;
+    case CF_METAFILEPICT:
+        copy.tymed = TYMED_MFPICT;
+        copy.hMetaFilePict = CopyPicture(static_cast<HGLOBAL>(data));
+        break;
+    default:
+        copy.tymed = TYMED_HGLOBAL;
+        copy.hGlobal = ZvrCopyGlobal(static_cast<HGLOBAL>(data));
     }
+    if (!copy.hGlobal) {
+        return FALSE;
+    }
+    *medium = copy;
+    return TRUE;
+}
+
+HANDLE ZvrHandleOf(const STGMEDIUM& medium) {
+    switch (medium.tymed) {
+    case TYMED_HGLOBAL:
+    case TYMED_MFPICT:
+        return medium.hGlobal;
+    case TYMED_ENHMF:
+        return medium.hEnhMetaFile;
+    }
+    return nullptr;
 }
 
 COleDropSource::Answer COleDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState) {
@@ -85,10 +160,9 @@ protected:
 
 private:
     void Render(CLIPFORMAT format) {
-        if (HGLOBAL block = m_source->GetGlobalData(format)) {
-            if (!::SetClipboardData(format, block)) {
-                ::GlobalFree(block);
-            }
+        STGMEDIUM medium;
+        if (m_source->GetData(format, &medium) && !::SetClipboardData(format, ZvrHandleOf(medium))) {
+            ReleaseStgMedium(&medium);
         }
     }
 
@@ -169,7 +243,8 @@ bool IsButtonRelease(UINT message) {
 }
 
 DWORD KeysOf(const MSG& msg) {
-    DWORD keys = static_cast<DWORD>(msg.wParam) & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
+    DWORD keys =
+        static_cast<DWORD>(msg.wParam) & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
     if (msg.message == WM_LBUTTONUP) {
         keys &= ~MK_LBUTTON;
     } else if (msg.message == WM_RBUTTONUP) {
@@ -239,19 +314,8 @@ BOOL COleDataSource::HasFormat(CLIPFORMAT format) const {
 }
 
 HGLOBAL COleDataSource::GetGlobalData(CLIPFORMAT format) {
-    for (const Cached& cached : m_cached) {
-        if (cached.format == format) {
-            return ZvrCopyGlobal(cached.block);
-        }
-    }
-    auto it = std::find_if(m_formats.begin(), m_formats.end(),
-                           [format](const FORMATETC& f) { return f.cfFormat == format; });
-    if (it == m_formats.end()) {
-        return nullptr;
-    }
-    FORMATETC asked = *it;
     STGMEDIUM medium;
-    if (!OnRenderData(&asked, &medium)) {
+    if (!GetData(format, &medium)) {
         return nullptr;
     }
     if (medium.tymed != TYMED_HGLOBAL) {
@@ -259,6 +323,30 @@ HGLOBAL COleDataSource::GetGlobalData(CLIPFORMAT format) {
         return nullptr;
     }
     return medium.hGlobal;
+}
+
+BOOL COleDataSource::GetData(CLIPFORMAT format, LPSTGMEDIUM medium) {
+    for (const Cached& cached : m_cached) {
+        if (cached.format == format) {
+            return ZvrCopyClipboardData(format, cached.block, medium);
+        }
+    }
+    auto it = std::find_if(m_formats.begin(), m_formats.end(),
+                           [format](const FORMATETC& f) { return f.cfFormat == format; });
+    if (it == m_formats.end()) {
+        return FALSE;
+    }
+    FORMATETC asked = *it;
+    STGMEDIUM rendered;
+    if (!OnRenderData(&asked, &rendered)) {
+        return FALSE;
+    }
+    if (!ZvrHandleOf(rendered)) {
+        ReleaseStgMedium(&rendered);
+        return FALSE;
+    }
+    *medium = rendered;
+    return TRUE;
 }
 
 BOOL COleDataSource::OnRenderData(LPFORMATETC formatEtc, LPSTGMEDIUM medium) {
@@ -303,7 +391,8 @@ void COleDataSource::SetClipboard() {
     for (const FORMATETC& format : m_formats) {
         auto cached = std::find_if(m_cached.begin(), m_cached.end(),
                                    [&format](const Cached& c) { return c.format == format.cfFormat; });
-        ::SetClipboardData(format.cfFormat, cached == m_cached.end() ? nullptr : ZvrCopyGlobal(cached->block));
+        ::SetClipboardData(format.cfFormat,
+                           cached == m_cached.end() ? nullptr : ZvrCopyGlobal(cached->block));
     }
     ::CloseClipboard();
 }
@@ -324,19 +413,19 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD allowedEffects, LPCRECT, COleDropSou
     DragSession session(this, allowedEffects);
     for (;;) {
         MSG msg;
-        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            session.Leave(); // nothing more will come: the drag ends without a drop
-            return DROPEFFECT_NONE;
-        }
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        // Waits for the person's next move on a display; with scripted input, a script run out ends the
+        // drag without a drop, as a real quit does (which the outer loop sees too).
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            if (msg.lParam == 0)
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
             session.Leave();
             return DROPEFFECT_NONE;
         }
         if (msg.message == WM_MOUSEMOVE || IsButtonRelease(msg.message)) {
             const DWORD keys = KeysOf(msg);
-            const COleDropSource::Answer answer =
-                IsButtonRelease(msg.message) ? source->QueryContinueDrag(FALSE, keys) : COleDropSource::Continue;
+            const COleDropSource::Answer answer = IsButtonRelease(msg.message)
+                                                      ? source->QueryContinueDrag(FALSE, keys)
+                                                      : COleDropSource::Continue;
             if (answer == COleDropSource::Drop) {
                 return session.Drop(ScreenPointOf(msg), keys);
             }

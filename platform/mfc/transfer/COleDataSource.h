@@ -52,8 +52,10 @@ public:
     // What a data object asks: the formats in the order they were offered, and one format's data.
     BOOL HasFormat(CLIPFORMAT format) const;
     const std::vector<FORMATETC>& GetFormats() const { return m_formats; }
-    // A block of the format's data that the caller owns; null when it cannot be had.
+    // A block of the format's data that the caller owns; null when it cannot be had or is no block.
     HGLOBAL GetGlobalData(CLIPFORMAT format);
+    // The format's data in the medium it was rendered in, the caller's to release (ReleaseStgMedium).
+    BOOL GetData(CLIPFORMAT format, LPSTGMEDIUM medium);
 
 protected:
     virtual BOOL OnRenderData(LPFORMATETC formatEtc, LPSTGMEDIUM medium);
@@ -73,3 +75,8 @@ private:
 
 // A copy of a global block; null for null or on failure.
 HGLOBAL ZvrCopyGlobal(HGLOBAL block);
+// A copy of data as the clipboard holds it in a format, in the medium of that format: an enhanced
+// metafile, a metafile picture with its own metafile, or a global block. FALSE when it cannot be had.
+BOOL ZvrCopyClipboardData(CLIPFORMAT format, HANDLE data, LPSTGMEDIUM medium);
+// The handle a medium holds.
+HANDLE ZvrHandleOf(const STGMEDIUM& medium);

@@ -1,8 +1,9 @@
 #include "platform/mfc/windows/CView.h"
 
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/CPrintJob.h"
 #include "platform/mfc/windows/CDocument.h"
 #include "platform/mfc/windows/CFrameWnd.h"
-#include "platform/mfc/drawing/CPaintDC.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -82,4 +83,33 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
     if (bActivate && pActivateView == this && m_hWnd && ::GetFocus() != m_hWnd && !IsChild(GetFocus())) {
         SetFocus();
     }
+}
+
+BOOL CView::OnPreparePrinting(CPrintInfo*) {
+    return TRUE;
+}
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) {
+    OnDraw(pDC);
+}
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+BOOL CView::PrintToFile(LPCTSTR path) {
+    // The view's own print operations drive the loop.
+    class ViewPages : public CPrintJob::Pages {
+    public:
+        explicit ViewPages(CView& view) : m_view(view) {}
+        BOOL OnPreparePrinting(CPrintInfo* info) override { return m_view.OnPreparePrinting(info); }
+        void OnBeginPrinting(CDC* dc, CPrintInfo* info) override { m_view.OnBeginPrinting(dc, info); }
+        void OnPrepareDC(CDC* dc, CPrintInfo* info) override { m_view.OnPrepareDC(dc, info); }
+        void OnPrint(CDC* dc, CPrintInfo* info) override { m_view.OnPrint(dc, info); }
+        void OnEndPrinting(CDC* dc, CPrintInfo* info) override { m_view.OnEndPrinting(dc, info); }
+
+    private:
+        CView& m_view;
+    } pages(*this);
+    return CPrintJob::Run(pages, path);
 }

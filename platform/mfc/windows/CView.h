@@ -16,6 +16,10 @@ class CView;
 #define AFX_IDW_PANE_FIRST 0xE900
 // Sent to a frame's descendants when the frame has created its views.
 #define WM_INITIALUPDATE 0x0364
+// Asks a window for the help id of a client point (lParam); 0 for none.
+#define WM_HELPHITTEST 0x0366
+// Opens the help file's contents.
+#define ID_HELP_FINDER 0xE143
 
 struct CCreateContext {
     CRuntimeClass* m_pNewViewClass = nullptr;
@@ -39,6 +43,14 @@ public:
     virtual void OnDraw(CDC* pDC) = 0;
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) {}
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+
+    // Printing: the print loop (CPrintJob) calls these in order; a page prints as the view draws.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Prints the view into the PDF file; TRUE when the file was written.
+    BOOL PrintToFile(LPCTSTR path);
 
 protected:
     CView() = default;

@@ -1,8 +1,8 @@
 // Message maps, command routing and CWnd.
 #include "platform/mfc/windows/CWnd.h"
+#include "platform/mfc/app/CWinApp.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/windows/CMenu.h"
-#include "platform/mfc/app/CWinApp.h"
 #include "platform/mfc/windows/HandleMap.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/UserHooks.h"
@@ -350,10 +350,21 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
             return e.pnRegistered && *e.pnRegistered && *e.pnRegistered == message;
         return e.nMessage == message;
     };
-    if (!Dispatch(this, GetMessageMap(), match, call))
-        return FALSE;
+    if (!Dispatch(this, GetMessageMap(), match, call)) {
+        if (message != WM_DRAWITEM)
+            return FALSE;
+        OnDrawItem((int)wParam, (LPDRAWITEMSTRUCT)lParam);
+        call.result = TRUE;
+    }
     *pResult = call.result;
     return TRUE;
+}
+
+void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    if (lpDrawItemStruct && ReflectLastMsg(lpDrawItemStruct->hwndItem, WM_DRAWITEM, (WPARAM)nIDCtl,
+                                           (LPARAM)lpDrawItemStruct, nullptr))
+        return;
+    Default();
 }
 
 BOOL CWnd::ReflectLastMsg(HWND hWndChild, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -168,6 +168,9 @@ protected:                                                                      
 #define ON_WM_VSCROLL() ZVR_SCROLL(WM_VSCROLL, OnVScroll)
 #define ON_WM_CONTEXTMENU()                                                                                  \
     ZVR_WM(WM_CONTEXTMENU, self->OnContextMenu(CWnd::FromHandle((HWND)c.wParam), ZVR_POINT(c));)
+// The parent draws an owner-drawn control; unhandled, the request goes back to the control (DrawItem).
+#define ON_WM_DRAWITEM()                                                                                     \
+    ZVR_WM(WM_DRAWITEM, self->OnDrawItem((int)c.wParam, (LPDRAWITEMSTRUCT)c.lParam); c.result = TRUE;)
 #define ON_WM_HELPINFO() ZVR_WM(WM_HELP, c.result = self->OnHelpInfo((HELPINFO*)c.lParam);)
 #define ON_WM_WINDOWPOSCHANGED() ZVR_WM(WM_WINDOWPOSCHANGED, self->OnWindowPosChanged((WINDOWPOS*)c.lParam);)
 #define ON_WM_WINDOWPOSCHANGING()                                                                            \
@@ -492,6 +495,8 @@ protected:
     void OnCancelMode();
     void OnParentNotify(UINT message, LPARAM lParam);
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    // Hands the drawing to the control's own object (CButton::DrawItem and the like), else to the default.
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
 
     WNDPROC m_pfnSuper = nullptr; // the procedure the window had before this object took it over
     int m_nFlags = 0;

@@ -11,6 +11,7 @@
 #include "platform/win32/gdi/PngEncoder.h"
 #include "platform/win32/gdi/PngResolution.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/OutputFile.h"
 
 #include <algorithm>
 #include <cairo-pdf.h>
@@ -177,9 +178,12 @@ public:
         : m_kind(kind), m_target(target ? cairo_surface_reference(target) : nullptr),
           m_targetBitmap(reinterpret_cast<HGDIOBJ>(targetBitmap)) {}
 
-    // A PDF document of pages of the given size in points.
-    CairoBackend(cairo_surface_t* pdf, double widthPoints, double heightPoints)
-        : m_kind(DeviceKind::Pdf), m_target(pdf), m_pageWidth(widthPoints), m_pageHeight(heightPoints) {}
+    // A PDF document of pages of the given size in points, streamed into `file` when there is one:
+    // the file is kept only when the document ends whole.
+    CairoBackend(cairo_surface_t* pdf, double widthPoints, double heightPoints,
+                 std::unique_ptr<OutputFile> file)
+        : m_kind(DeviceKind::Pdf), m_target(pdf), m_pageWidth(widthPoints), m_pageHeight(heightPoints),
+          m_file(std::move(file)) {}
 
     ~CairoBackend() override {
         ShowPending();
@@ -233,8 +237,12 @@ public:
         if (m_kind == DeviceKind::Pdf && !m_finished) {
             cairo_surface_finish(m_target);
             m_finished = true;
+            const bool whole = cairo_surface_status(m_target) == CAIRO_STATUS_SUCCESS;
+            if (m_file && !(whole && m_file->Commit()))
+                m_failed = true;
+            m_file.reset();
         }
-        return cairo_surface_status(m_target) == CAIRO_STATUS_SUCCESS ? 1 : -1;
+        return cairo_surface_status(m_target) == CAIRO_STATUS_SUCCESS && !m_failed ? 1 : -1;
     }
 
     // ---- Drawing
@@ -383,11 +391,11 @@ public:
             return;
         }
         // Operations that ignore the pattern (blackness, whiteness, inversion) need no picture of it.
-        cairo_surface_t* pattern = UsesPattern(RopTable(rop)) ? NewLike() : nullptr;
+        cairo_surface_t* pattern = UsesPattern(RopTable(rop)) ? NewOver(r) : nullptr;
         if (pattern) {
             Draw(dc, pattern, fill);
         }
-        Combine(dc, r, pattern, nullptr, RopTable(rop));
+        Combine(dc, r, pattern, nullptr, RopTable(rop), POINT{r.left, r.top});
         if (pattern) {
             cairo_surface_destroy(pattern);
         }
@@ -509,7 +517,7 @@ public:
                 cairo_fill(cr);
             }
         });
-        Combine(dc, area, pattern, sourceCopy, RopTable(rop));
+        Combine(dc, area, pattern, sourceCopy, RopTable(rop), POINT{0, 0});
         cairo_surface_destroy(pattern);
         cairo_surface_destroy(sourceCopy);
     }
@@ -558,6 +566,15 @@ private:
     }
     static std::uint32_t* PixelAt(unsigned char* data, int stride, int x, int y) {
         return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + x;
+    }
+
+    // A raster surface over one device rectangle only, drawn on in device units: a pattern combined with
+    // the target there (see Combine). A band of a few pixels then costs a few pixels, not the target's size.
+    static cairo_surface_t* NewOver(const RECT& r) {
+        cairo_surface_t* s =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.right - r.left, r.bottom - r.top);
+        cairo_surface_set_device_offset(s, -r.left, -r.top);
+        return s;
     }
 
     // A raster surface the size of the target, for patterns and sources of raster operations.
@@ -742,9 +759,11 @@ private:
         cairo_surface_destroy(colors);
     }
 
-    // Combines pattern and source surfaces with the target inside a device rectangle and the clip.
+    // Combines pattern and source surfaces with the target inside a device rectangle and the clip. The
+    // surfaces' pixel (0, 0) lies at `origin` of the target: (0, 0) for surfaces like the target, the
+    // rectangle's corner for surfaces made over it (NewOver).
     void Combine(DeviceContext& dc, const RECT& area, cairo_surface_t* pattern, cairo_surface_t* source,
-                 BYTE table) {
+                 BYTE table, POINT origin) {
         cairo_surface_t* t = Surface();
         const Region inside = Region::Combine(dc.VisibleRegion(), Region(area), RGN_AND);
         cairo_surface_flush(t);
@@ -762,8 +781,9 @@ private:
                 }
                 for (LONG x = r.left; x < r.right; ++x) {
                     std::uint32_t* d = PixelAt(t, x, y);
-                    *d = Rop3(table, pattern ? *PixelAt(pattern, x, y) : 0,
-                              source ? *PixelAt(source, x, y) : 0, *d);
+                    const int px = x - origin.x, py = y - origin.y;
+                    *d = Rop3(table, pattern ? *PixelAt(pattern, px, py) : 0,
+                              source ? *PixelAt(source, px, py) : 0, *d);
                 }
             }
         }
@@ -1078,7 +1098,8 @@ private:
                         single ? (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
                                : visible.Contains(static_cast<int>(x), static_cast<int>(y));
                     if (inside) {
-                        std::uint32_t* pixel = PixelAt(data, stride, static_cast<int>(x), static_cast<int>(y));
+                        std::uint32_t* pixel =
+                            PixelAt(data, stride, static_cast<int>(x), static_cast<int>(y));
                         *pixel = on ? color(*pixel) : gap(*pixel);
                     }
                 }
@@ -1100,6 +1121,8 @@ private:
     double m_pageWidth = 0;
     double m_pageHeight = 0;
     bool m_finished = false;
+    std::unique_ptr<OutputFile> m_file;      // the document's file until it ends
+    bool m_failed = false;                   // the file could not be written whole
     std::unique_ptr<GlyphRun> m_pendingText; // PDF text waiting to be shown
     // PDF lines of one colour, width and clip waiting to be stroked: their device points, polyline
     // after polyline, and the number of points of each.
@@ -1111,7 +1134,6 @@ private:
         std::vector<size_t> lengths;
     };
     std::unique_ptr<PendingStroke> m_pendingStroke;
-
 };
 
 HDC AddDc(std::unique_ptr<CairoBackend> backend, bool printing) {
@@ -1136,17 +1158,23 @@ HDC CreateScreenDC(HBITMAP target) {
 
 namespace {
 
-HDC AddPdfDc(cairo_surface_t* pdf, double widthPoints, double heightPoints) {
+HDC AddPdfDc(cairo_surface_t* pdf, double widthPoints, double heightPoints,
+             std::unique_ptr<OutputFile> file = nullptr) {
     if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(pdf);
         return nullptr;
     }
-    return AddDc(std::make_unique<CairoBackend>(pdf, widthPoints, heightPoints), true);
+    return AddDc(std::make_unique<CairoBackend>(pdf, widthPoints, heightPoints, std::move(file)), true);
 }
 
 cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t WriteTo(void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<OutputFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                  : CAIRO_STATUS_WRITE_ERROR;
 }
 
 } // namespace
@@ -1155,7 +1183,13 @@ HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints) {
     if (!path || widthPoints <= 0 || heightPoints <= 0) {
         return nullptr;
     }
-    return AddPdfDc(cairo_pdf_surface_create(path, widthPoints, heightPoints), widthPoints, heightPoints);
+    auto file = std::make_unique<OutputFile>(path);
+    if (!file->IsOpen()) {
+        return nullptr;
+    }
+    OutputFile* stream = file.get();
+    return AddPdfDc(cairo_pdf_surface_create_for_stream(WriteTo, stream, widthPoints, heightPoints),
+                    widthPoints, heightPoints, std::move(file));
 }
 
 HDC CreatePdfInfoDC(double widthPoints, double heightPoints) {
@@ -1170,8 +1204,8 @@ HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints)
     if (widthPoints <= 0 || heightPoints <= 0) {
         return nullptr;
     }
-    return AddPdfDc(cairo_pdf_surface_create_for_stream(AppendTo, &out, widthPoints, heightPoints), widthPoints,
-                    heightPoints);
+    return AddPdfDc(cairo_pdf_surface_create_for_stream(AppendTo, &out, widthPoints, heightPoints),
+                    widthPoints, heightPoints);
 }
 
 BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi) {
@@ -1184,12 +1218,7 @@ BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi) {
         return FALSE;
     }
     AddPngResolution(png, dpi);
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        return FALSE;
-    }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && written;
+    return OutputFile::WriteWhole(path, png) ? TRUE : FALSE;
 }
 
 } // namespace zvr::win32

@@ -12,12 +12,6 @@ namespace {
 constexpr std::uint64_t kMaxPixels = 1ull << 28;
 constexpr LONG kMaxSide = 1 << 18;
 
-DWORD Le32(const BYTE* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
-}
-WORD Le16(const BYTE* p) {
-    return static_cast<WORD>(p[0] | p[1] << 8);
-}
 
 std::uint32_t Rgb(BYTE r, BYTE g, BYTE b) {
     return static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
@@ -56,7 +50,7 @@ bool ReadColorTable(DibFormat& f, const BYTE* table, size_t count, size_t entryS
     for (size_t i = 0; i < count; ++i) {
         const BYTE* e = table + i * entrySize;
         if (usage == DIB_PAL_COLORS) {
-            const WORD index = Le16(e);
+            const WORD index = ReadLe16(e);
             if (palette && index < palette->size()) {
                 const PALETTEENTRY& pe = (*palette)[index];
                 f.colors.push_back(Rgb(pe.peRed, pe.peGreen, pe.peBlue));
@@ -102,31 +96,31 @@ std::optional<DibFormat> Parse(const void* info, size_t available, UINT usage,
         return std::nullopt;
     }
     DibFormat f;
-    f.headerSize = Le32(p);
+    f.headerSize = ReadLe32(p);
     WORD planes = 0;
     DWORD clrUsed = 0;
     size_t entrySize = 4;
     if (f.headerSize == 12) {
-        f.width = Le16(p + 4);
-        f.height = Le16(p + 6);
-        planes = Le16(p + 8);
-        f.bitCount = Le16(p + 10);
+        f.width = ReadLe16(p + 4);
+        f.height = ReadLe16(p + 6);
+        planes = ReadLe16(p + 8);
+        f.bitCount = ReadLe16(p + 10);
         entrySize = 3;
     } else if (f.headerSize == 40 || f.headerSize == 108 || f.headerSize == 124) {
         if (available < f.headerSize) {
             return std::nullopt;
         }
-        f.width = static_cast<LONG>(Le32(p + 4));
-        const auto height = static_cast<LONG>(Le32(p + 8));
+        f.width = static_cast<LONG>(ReadLe32(p + 4));
+        const auto height = static_cast<LONG>(ReadLe32(p + 8));
         if (height == INT32_MIN) {
             return std::nullopt;
         }
         f.topDown = height < 0;
         f.height = f.topDown ? -height : height;
-        planes = Le16(p + 12);
-        f.bitCount = Le16(p + 14);
-        f.compression = Le32(p + 16);
-        clrUsed = Le32(p + 32);
+        planes = ReadLe16(p + 12);
+        f.bitCount = ReadLe16(p + 14);
+        f.compression = ReadLe32(p + 16);
+        clrUsed = ReadLe32(p + 32);
     } else {
         return std::nullopt;
     }
@@ -172,7 +166,7 @@ std::optional<DibFormat> Parse(const void* info, size_t available, UINT usage,
             return std::nullopt;
         }
         for (int i = 0; i < 3; ++i) {
-            f.masks[i] = Le32(m + 4 * i);
+            f.masks[i] = ReadLe32(m + 4 * i);
         }
     }
     f.colorTableBytes = maskBytes + colorCount * entrySize;
@@ -230,7 +224,7 @@ void DecodeDibRow(const DibFormat& f, const BYTE* row, std::uint32_t* out) {
             out[x] = indexed(row[x]);
             break;
         case 16: {
-            const DWORD v = Le16(row + 2 * x);
+            const DWORD v = ReadLe16(row + 2 * x);
             out[x] = Rgb(Channel(v, f.masks[0]), Channel(v, f.masks[1]), Channel(v, f.masks[2]));
             break;
         }
@@ -238,7 +232,7 @@ void DecodeDibRow(const DibFormat& f, const BYTE* row, std::uint32_t* out) {
             out[x] = Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
             break;
         default: {
-            const DWORD v = Le32(row + 4 * x);
+            const DWORD v = ReadLe32(row + 4 * x);
             out[x] = Rgb(Channel(v, f.masks[0]), Channel(v, f.masks[1]), Channel(v, f.masks[2]));
             break;
         }

@@ -48,6 +48,14 @@ BYTE* DibRow(const DibFormat& format, BYTE* bits, LONG y);
 void DecodeDibRow(const DibFormat& format, const BYTE* row, std::uint32_t* out);
 void EncodeDibRow(const DibFormat& format, const std::uint32_t* in, BYTE* row);
 
+// Little-endian numbers as the file formats of pictures store them.
+inline DWORD ReadLe32(const BYTE* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
+}
+inline WORD ReadLe16(const BYTE* p) {
+    return static_cast<WORD>(p[0] | p[1] << 8);
+}
+
 // The colour table GetDIBits gives formats of 8 bits or fewer.
 std::vector<RGBQUAD> DefaultColorTable(WORD bitCount);
 

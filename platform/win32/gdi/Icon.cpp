@@ -15,12 +15,6 @@ constexpr size_t kInfoHeaderSize = 40;
 constexpr LONG kMaxIconSide = 256;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
-DWORD Le32(const BYTE* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
-}
-WORD Le16(const BYTE* p) {
-    return static_cast<WORD>(p[0] | p[1] << 8);
-}
 
 HandleTable<IconImage>& Icons() {
     static HandleTable<IconImage> table(kIconTag);
@@ -31,10 +25,10 @@ HandleTable<IconImage>& Icons() {
 // outside the file.
 std::optional<std::span<const BYTE>> ChoosePicture(std::span<const BYTE> file) {
     const BYTE* p = file.data();
-    if (file.size() < kDirectorySize || Le16(p) != 0 || Le16(p + 2) != 1) {
+    if (file.size() < kDirectorySize || ReadLe16(p) != 0 || ReadLe16(p + 2) != 1) {
         return std::nullopt;
     }
-    const size_t count = Le16(p + 4);
+    const size_t count = ReadLe16(p + 4);
     if (count == 0 || file.size() < kDirectorySize + count * kEntrySize) {
         return std::nullopt;
     }
@@ -47,8 +41,8 @@ std::optional<std::span<const BYTE>> ChoosePicture(std::span<const BYTE> file) {
         }
     }
     const BYTE* entry = p + kDirectorySize + chosen * kEntrySize;
-    const size_t size = Le32(entry + 8);
-    const size_t offset = Le32(entry + 12);
+    const size_t size = ReadLe32(entry + 8);
+    const size_t offset = ReadLe32(entry + 12);
     if (offset > file.size() || size > file.size() - offset) {
         return std::nullopt;
     }
@@ -73,10 +67,10 @@ bool AlphaUsed(const DibFormat& f, const BYTE* bits) {
 // A picture is a DIB whose header counts the colour rows and the AND mask's rows together, followed by
 // the colour bits and the mask (one bit a pixel, rows padded to 4 bytes, bottom row first).
 std::optional<IconImage> DecodePicture(std::span<const BYTE> bytes) {
-    if (bytes.size() < kInfoHeaderSize || Le32(bytes.data()) != kInfoHeaderSize) {
+    if (bytes.size() < kInfoHeaderSize || ReadLe32(bytes.data()) != kInfoHeaderSize) {
         return std::nullopt; // also a PNG picture, which we do not read
     }
-    const auto both = static_cast<LONG>(Le32(bytes.data() + 8));
+    const auto both = static_cast<LONG>(ReadLe32(bytes.data() + 8));
     if (both <= 0 || both % 2 != 0) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "platform/win32/gdi/PngEncoder.h"
 
+#include "platform/win32/gdi/PngResolution.h"
+
 #include "platform/win32/kernel/SplitRange.h"
 
 #include <cairo.h>
@@ -34,13 +36,7 @@ constexpr int kMemLevel = 6;
 constexpr size_t kWindowRoom = 2 * (size_t{1} << kWindowBits) - 263;
 constexpr size_t kMostColours = 256;
 constexpr size_t kLeastThreadPixels = 1 << 17; // fewer are packed sooner than a thread starts
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-
-void PutBigEndian(std::string& out, std::uint32_t v) {
-    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                           static_cast<char>(v)};
-    out.append(bytes, 4);
-}
+constexpr std::uint32_t kPngWhite = 0xFFFFFF;
 
 void PutChunk(std::string& out, const char* type, const unsigned char* data, size_t size) {
     PutBigEndian(out, static_cast<std::uint32_t>(size));
@@ -54,7 +50,7 @@ void PutChunk(std::string& out, const char* type, const unsigned char* data, siz
 }
 
 // The colours of a picture, numbered in order of first appearance, up to 256 of them.
-class Palette {
+class PngPalette {
 public:
     // Adds the colour when it is new; false when the palette is full.
     bool Add(std::uint32_t colour) { return colour == m_last || Insert(colour); }
@@ -178,7 +174,7 @@ void ForEachBand(const Picture& picture, const std::vector<Band>& bands,
 
 // Adds the colours of a band's rows to `colours`, in order of first appearance; false when they
 // are more than 256.
-bool CollectColours(const Picture& picture, const Band& band, Palette& colours) {
+bool CollectColours(const Picture& picture, const Band& band, PngPalette& colours) {
     const auto width = static_cast<size_t>(picture.width);
     std::uint32_t last = picture.Row(band.first)[0] & 0xFFFFFF; // pictures have a pixel
     colours.Add(last);
@@ -198,7 +194,7 @@ bool CollectColours(const Picture& picture, const Band& band, Palette& colours) 
 // first band; joined run by run they come in the order of first appearance in the whole picture.
 // A picture of more colours is known as soon as one run holds more than 256.
 std::vector<std::uint32_t> ColoursOf(const Picture& picture, const std::vector<Band>& bands) {
-    std::vector<Palette> found(bands.size());
+    std::vector<PngPalette> found(bands.size());
     std::atomic<bool> full{false};
     ForEachBand(picture, bands, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end && !full.load(std::memory_order_relaxed); ++i) {
@@ -207,8 +203,8 @@ std::vector<std::uint32_t> ColoursOf(const Picture& picture, const std::vector<B
             }
         }
     });
-    Palette palette;
-    for (const Palette& band : found) {
+    PngPalette palette;
+    for (const PngPalette& band : found) {
         for (std::uint32_t colour : band.Colours()) {
             if (full || !palette.Add(colour)) {
                 return {};
@@ -219,7 +215,7 @@ std::vector<std::uint32_t> ColoursOf(const Picture& picture, const std::vector<B
 }
 
 // The palette indexes of a row of `width` pixels; a run of one colour is looked up once.
-void IndexRow(const std::uint32_t* pixels, int width, const Palette& palette, unsigned char* indexes) {
+void IndexRow(const std::uint32_t* pixels, int width, const PngPalette& palette, unsigned char* indexes) {
     const auto count = static_cast<size_t>(width);
     for (size_t x = 0; x < count;) {
         const std::uint32_t colour = pixels[x] & 0xFFFFFF;
@@ -356,7 +352,7 @@ void PutHeader(std::string& png, const Picture& picture, const std::vector<std::
     }
     PutChunk(png, "PLTE", entries.data(), entries.size());
     for (size_t i = 0; i < colours.size(); ++i) {
-        if (colours[i] == kWhite) { // a picture without white has no background entry to name
+        if (colours[i] == kPngWhite) { // a picture without white has no background entry to name
             const auto index = static_cast<unsigned char>(i);
             PutChunk(png, "bKGD", &index, 1);
         }
@@ -443,8 +439,8 @@ private:
     const Picture& m_picture;
     const bool m_indexed;
     const size_t m_rowBytes;
-    Palette m_palette;
-    // Palette indexes of the last row indexed and of the row above it.
+    PngPalette m_palette;
+    // PngPalette indexes of the last row indexed and of the row above it.
     std::vector<unsigned char> m_row, m_above;
     int m_indexedRow = -1;
     std::vector<unsigned char> m_line, m_out;

@@ -29,12 +29,12 @@ std::uint32_t Crc32(const unsigned char* data, size_t size) {
     return c ^ 0xFFFFFFFFu;
 }
 
+} // namespace
+
 void PutBigEndian(std::string& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<char>(v >> shift & 0xFF));
 }
-
-} // namespace
 
 void AddPngResolution(std::string& png, int dpi) {
     if (dpi < 1 || png.size() < kIhdrEnd || png.compare(kSignatureSize + 4, 4, "IHDR") != 0)

@@ -1,9 +1,13 @@
 // The resolution a PNG file states: its pHYs chunk, in pixels per metre.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zvr::win32 {
+
+// Appends `v` as PNG numbers are stored: four bytes, most significant first.
+void PutBigEndian(std::string& out, std::uint32_t v);
 
 // Puts a pHYs chunk for dpi pixels per inch, both ways, right after the IHDR chunk of a complete PNG
 // file in memory. A file without a valid IHDR, or a dpi below one, is left as it is.

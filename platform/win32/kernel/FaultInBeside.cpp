@@ -1,5 +1,6 @@
 #include "platform/win32/kernel/FaultInBeside.h"
 
+#include "platform/win32/kernel/LargePages.h"
 #include "platform/win32/kernel/SplitRange.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace zvr::win32 {
 namespace {
 
 constexpr uintptr_t kPage = 4096;                   // the unit the system faults in
-constexpr uintptr_t kHugePage = uintptr_t{2} << 20; // and the transparent huge page
 // Threads that fault pages in together: the system zeroes a page at about the speed the filling
 // copies one, so one thread alone is overtaken.
 constexpr int kThreads = 4;

@@ -8,7 +8,6 @@ namespace zvr::win32 {
 
 namespace {
 
-constexpr uintptr_t kHugePage = uintptr_t{2} << 20; // bytes of one transparent huge page
 constexpr size_t kLargeFrom = size_t{1} << 20;      // smaller buffers stay on the heap
 
 // Under the address sanitizer every buffer stays on the heap, where its bounds are checked.

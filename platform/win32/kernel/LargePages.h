@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace zvr::win32 {
+
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20; // bytes of one transparent huge page
 
 // Asks for huge pages over the whole 2 MB pages inside [data, data + bytes), before they are
 // first touched. Only a hint: the memory works the same whether or not the system follows it.

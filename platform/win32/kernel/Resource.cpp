@@ -273,6 +273,14 @@ ResDialogTemplate ParseDialog(const LineParser& head, TextReader& reader) {
             item.cy = Short(*line, 8);
             item.text = line->Text(9);
             dialog.items.push_back(std::move(item));
+        } else if (key == "ITEMS") {
+            line->Expect(3, 1000);
+            UINT id = Id(*line, 1);
+            if (std::none_of(dialog.items.begin(), dialog.items.end(),
+                             [id](const ResDialogItem& item) { return item.id == id; }))
+                line->Fail("ITEMS for a control not declared above: " + std::to_string(id));
+            for (size_t i = 2; i < line->Count(); ++i)
+                dialog.strings[id].push_back(line->Text(i));
         } else {
             line->Fail("unknown dialog entry " + key);
         }

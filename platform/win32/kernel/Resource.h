@@ -25,6 +25,7 @@
 //     CAPTION "<text>"
 //     FONT <point size> "<face name>"
 //     CONTROL <id> "<class>" <style> <exstyle> <x> <y> <cx> <cy> "<text>"
+//     ITEMS <id> "<text>" ...                      lines added to combo or list box <id>, declared above
 //   END
 //
 // Relative paths are taken from the folder of the resource file. Menu flags are the
@@ -83,6 +84,8 @@ struct ResDialogTemplate {
     std::string fontName; // empty: the system font
     WORD fontSize = 0;    // points
     std::vector<ResDialogItem> items;
+    std::map<UINT, std::vector<std::string>>
+        strings; // by control id: the lines a combo or list box starts with
 };
 
 struct ResMenuItem {

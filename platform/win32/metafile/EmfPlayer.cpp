@@ -2,9 +2,9 @@
 
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Dib.h"
+#include "platform/win32/gdi/Region.h"
 #include "platform/win32/text/FontEngine.h"
 #include "platform/win32/text/GdiText.h"
-#include "platform/win32/gdi/Region.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,12 +216,13 @@ HGDIOBJ EmfPlayer::realise(Slot& slot) {
     }
     case EMR_EXTCREATEPEN: {
         // The extended pen's bitmap and style entries are dropped; style, width and colour remain. A
-        // dashed or dotted pen no wider than a pixel of a 96 dpi screen is a thin styled pen.
+        // dashed or dotted pen no wider than a pixel of a 96 dpi screen is a thin pen, and so is a
+        // solid one of that pixel's width, which is how a hairline is written.
         LONG width = emfGetLong(b + 20);
         UINT style = emfGet32(b + 16) & PS_STYLE_MASK;
         bool styled = style >= PS_DASH && style <= PS_DASHDOTDOT;
-        double inches = std::abs(width * m_map.vex / m_map.wex) * m_mmX / (m_device.cx * 25.4);
-        bool thin = width <= 1 || (styled && inches * 96 < 1.5);
+        double pixels = std::abs(width * m_map.vex / m_map.wex) * m_mmX / (m_device.cx * 25.4) * 96;
+        bool thin = width <= 1 || pixels < (styled ? 1.5 : style == PS_SOLID ? 1.1 : 0.0);
         LOGPEN pen{style, {thin ? 0 : round(width * scale), 0}, emfGet32(b + 28)};
         made = gdi(CreatePenIndirect(&pen));
         break;
@@ -353,7 +354,9 @@ void EmfPlayer::text(const BYTE* r, DWORD type) {
     constexpr DWORD kGlyphIndex = 0x0010, kPdy = 0x2000;
     if (options & kGlyphIndex)
         chars = 0;
-    if (chars == 0 && !(options & ETO_OPAQUE))
+    // An empty text draws nothing but a fill; a clipped one (a table's empty cell) is played on
+    // all the same, so that a metafile recorded from the playing keeps it.
+    if (chars == 0 && !(options & (ETO_OPAQUE | ETO_CLIPPED)))
         return;
     std::u32string codes;
     std::vector<double> advances;

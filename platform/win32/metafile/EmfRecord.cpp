@@ -206,12 +206,14 @@ bool recordFits(const BYTE* r, DWORD type, DWORD size) {
 // The header's fixed part ends where its description or pixel format starts: an original
 // 88-byte header is followed at once by its description, whatever the record's size.
 DWORD fixedHeaderSize(const BYTE* data) {
-    DWORD size = emfGet32(data + 4);
-    DWORD chars = emfGet32(data + 60), offDesc = emfGet32(data + 64);
+    DWORD size = emfGet32(data + EmfHeaderAt::Size);
+    DWORD chars = emfGet32(data + EmfHeaderAt::DescriptionChars),
+          offDesc = emfGet32(data + EmfHeaderAt::DescriptionOffset);
     if (chars != 0 && offDesc >= EMF_HEADER_MIN_SIZE)
         size = std::min(size, offDesc);
     if (size >= 100) {
-        DWORD cbPixel = emfGet32(data + 88), offPixel = emfGet32(data + 92);
+        DWORD cbPixel = emfGet32(data + EmfHeaderAt::PixelFormatSize),
+              offPixel = emfGet32(data + EmfHeaderAt::PixelFormatOffset);
         if (cbPixel != 0 && offPixel >= EMF_HEADER_MIN_SIZE)
             size = std::min(size, offPixel);
     }
@@ -220,16 +222,18 @@ DWORD fixedHeaderSize(const BYTE* data) {
 
 bool headerFits(const BYTE* data, size_t size) {
     if (size < EMF_HEADER_MIN_SIZE || emfGet32(data) != EMR_HEADER ||
-        emfGet32(data + 40) != ENHMETA_SIGNATURE)
+        emfGet32(data + EmfHeaderAt::Signature) != ENHMETA_SIGNATURE)
         return false;
-    DWORD headerSize = emfGet32(data + 4), bytes = emfGet32(data + 48);
+    DWORD headerSize = emfGet32(data + EmfHeaderAt::Size), bytes = emfGet32(data + EmfHeaderAt::Bytes);
     if (headerSize < EMF_HEADER_MIN_SIZE || headerSize % 4 != 0 || bytes > size || headerSize > bytes)
         return false;
-    std::uint64_t chars = emfGet32(data + 60), offDesc = emfGet32(data + 64);
+    std::uint64_t chars = emfGet32(data + EmfHeaderAt::DescriptionChars),
+                  offDesc = emfGet32(data + EmfHeaderAt::DescriptionOffset);
     if (chars != 0 && (offDesc < EMF_HEADER_MIN_SIZE || !fits(headerSize, offDesc, chars * 2)))
         return false;
     if (fixedHeaderSize(data) >= 100) {
-        std::uint64_t cbPixel = emfGet32(data + 88), offPixel = emfGet32(data + 92);
+        std::uint64_t cbPixel = emfGet32(data + EmfHeaderAt::PixelFormatSize),
+                      offPixel = emfGet32(data + EmfHeaderAt::PixelFormatOffset);
         if (cbPixel != 0 && (offPixel < EMF_HEADER_MIN_SIZE || !fits(headerSize, offPixel, cbPixel)))
             return false;
     }
@@ -263,29 +267,31 @@ bool EmfValidate(const BYTE* data, size_t size) {
 
 ENHMETAHEADER EmfReadHeader(const BYTE* d) {
     ENHMETAHEADER h{};
-    h.iType = emfGet32(d);
-    h.nSize = emfGet32(d + 4);
-    h.rclBounds = emfGetRect(d + 8);
-    h.rclFrame = emfGetRect(d + 24);
-    h.dSignature = emfGet32(d + 40);
-    h.nVersion = emfGet32(d + 44);
-    h.nBytes = emfGet32(d + 48);
-    h.nRecords = emfGet32(d + 52);
-    h.nHandles = emfGet16(d + 56);
-    h.sReserved = emfGet16(d + 58);
-    h.nDescription = emfGet32(d + 60);
-    h.offDescription = emfGet32(d + 64);
-    h.nPalEntries = emfGet32(d + 68);
-    h.szlDevice = {emfGetLong(d + 72), emfGetLong(d + 76)};
-    h.szlMillimeters = {emfGetLong(d + 80), emfGetLong(d + 84)};
+    h.iType = emfGet32(d + EmfHeaderAt::Type);
+    h.nSize = emfGet32(d + EmfHeaderAt::Size);
+    h.rclBounds = emfGetRect(d + EmfHeaderAt::Bounds);
+    h.rclFrame = emfGetRect(d + EmfHeaderAt::Frame);
+    h.dSignature = emfGet32(d + EmfHeaderAt::Signature);
+    h.nVersion = emfGet32(d + EmfHeaderAt::Version);
+    h.nBytes = emfGet32(d + EmfHeaderAt::Bytes);
+    h.nRecords = emfGet32(d + EmfHeaderAt::Records);
+    h.nHandles = emfGet16(d + EmfHeaderAt::Handles);
+    h.sReserved = emfGet16(d + EmfHeaderAt::Reserved);
+    h.nDescription = emfGet32(d + EmfHeaderAt::DescriptionChars);
+    h.offDescription = emfGet32(d + EmfHeaderAt::DescriptionOffset);
+    h.nPalEntries = emfGet32(d + EmfHeaderAt::PaletteEntries);
+    h.szlDevice = {emfGetLong(d + EmfHeaderAt::DevicePixels), emfGetLong(d + EmfHeaderAt::DevicePixels + 4)};
+    h.szlMillimeters = {emfGetLong(d + EmfHeaderAt::DeviceMillimetres),
+                        emfGetLong(d + EmfHeaderAt::DeviceMillimetres + 4)};
     const DWORD fixed = fixedHeaderSize(d);
     if (fixed >= 100) {
-        h.cbPixelFormat = emfGet32(d + 88);
-        h.offPixelFormat = emfGet32(d + 92);
-        h.bOpenGL = emfGet32(d + 96);
+        h.cbPixelFormat = emfGet32(d + EmfHeaderAt::PixelFormatSize);
+        h.offPixelFormat = emfGet32(d + EmfHeaderAt::PixelFormatOffset);
+        h.bOpenGL = emfGet32(d + EmfHeaderAt::OpenGL);
     }
     if (fixed >= 108)
-        h.szlMicrometers = {emfGetLong(d + 100), emfGetLong(d + 104)};
+        h.szlMicrometers = {emfGetLong(d + EmfHeaderAt::Micrometres),
+                            emfGetLong(d + EmfHeaderAt::Micrometres + 4)};
     return h;
 }
 

@@ -101,6 +101,15 @@ constexpr DWORD EMF_EXTTEXTOUT_SIZE = 76; // record up to the end of its EMRTEXT
 constexpr DWORD EMF_LOGFONTW_SIZE = 92;   // LOGFONTW
 constexpr DWORD EMF_LOGFONTPANOSE_SIZE = 320;
 
+// Where the fields of the header record stand, in bytes from the record's start; a size's or a
+// point's second coordinate follows its first at 4 bytes.
+namespace EmfHeaderAt {
+constexpr DWORD Type = 0, Size = 4, Bounds = 8, Frame = 24, Signature = 40, Version = 44, Bytes = 48;
+constexpr DWORD Records = 52, Handles = 56, Reserved = 58, DescriptionChars = 60, DescriptionOffset = 64;
+constexpr DWORD PaletteEntries = 68, DevicePixels = 72, DeviceMillimetres = 80;
+constexpr DWORD PixelFormatSize = 88, PixelFormatOffset = 92, OpenGL = 96, Micrometres = 100;
+} // namespace EmfHeaderAt
+
 // The header as GetEnhMetaFileHeader hands it out (filled field by field from the bytes).
 struct ENHMETAHEADER {
     DWORD iType;

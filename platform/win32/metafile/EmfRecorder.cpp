@@ -1,9 +1,9 @@
 #include "platform/win32/metafile/EmfRecorder.h"
 
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/text/FontEngine.h"
 #include "platform/win32/gdi/GdiObject.h"
 #include "platform/win32/gdi/Region.h"
+#include "platform/win32/text/FontEngine.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -23,13 +23,16 @@ bool fitsShort(LONG v) {
     return v >= std::numeric_limits<SHORT>::min() && v <= std::numeric_limits<SHORT>::max();
 }
 
+// A hairline (a solid pen of width 0) or a dashed or dotted pen no wider than a pixel.
 bool isThinStyled(const LOGPEN& pen) {
+    if (pen.lopnStyle == PS_SOLID)
+        return pen.lopnWidth.x == 0;
     return pen.lopnStyle >= PS_DASH && pen.lopnStyle <= PS_DASHDOTDOT && pen.lopnWidth.x <= 1;
 }
 
-// A thin dashed or dotted pen as a geometric pen as wide as a pixel of the 96 dpi screen its pattern
-// is made for: readers that size the pattern by the pen's width then draw it about as a printer
-// does, and players take it back as the thin pen.
+// A thin pen as a geometric pen as wide as a pixel of the 96 dpi screen it is made for: readers
+// that size a dash pattern by the pen's width then draw it about as a printer does, readers that
+// draw a width of 0 as nothing still show a hairline, and players take it back as the thin pen.
 void thinStyledPen(EmfWriter& w, const DeviceContext& dc, const LOGPEN& pen) {
     const double devicePixels = std::max(dc.Caps(LOGPIXELSX), 1) / 96.0;
     const double pixel = std::min(devicePixels / std::max(std::abs(dc.ScaleX()), 1e-9), 1e9);
@@ -143,8 +146,8 @@ EmfRecorder::EmfRecorder(const DeviceCapsTable& reference, const RECT* frame, st
     for (char16_t c : description)
         m_out.u16(c);
     closeRecord(start);
-    m_out.put32(60, static_cast<DWORD>(description.size()));
-    m_out.put32(64, description.empty() ? 0 : kHeaderSize);
+    m_out.put32(EmfHeaderAt::DescriptionChars, static_cast<DWORD>(description.size()));
+    m_out.put32(EmfHeaderAt::DescriptionOffset, description.empty() ? 0 : kHeaderSize);
 }
 
 // The size of a reference pixel in 0.01 mm, from the device's resolution (its size in whole
@@ -185,7 +188,8 @@ void EmfRecorder::sizeRecord(DWORD type, SIZE s) {
 }
 
 void EmfRecorder::rectRecord(DWORD type, const RECT& r) {
-    BYTE* at = emfPut32(emfPut32(fixedRecord(type, 16), static_cast<DWORD>(r.left)), static_cast<DWORD>(r.top));
+    BYTE* at =
+        emfPut32(emfPut32(fixedRecord(type, 16), static_cast<DWORD>(r.left)), static_cast<DWORD>(r.top));
     emfPut32(emfPut32(at, static_cast<DWORD>(r.right)), static_cast<DWORD>(r.bottom));
 }
 
@@ -533,8 +537,14 @@ RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width,
         box.right -= 1;
         box.bottom -= 1;
     }
-    if (!hasText) // an opaque rectangle alone, as solid fills are drawn
-        return (call.options & ETO_OPAQUE) ? box : RECT{0, 0, -1, -1};
+    // Without text: an opaque rectangle alone, as solid fills are drawn; a clipped text draws
+    // nothing, so its bounds are empty, but they stand at its box, so that a reader of a page's
+    // texts finds a table's empty cell in its place.
+    if (!hasText) {
+        if (call.options & ETO_OPAQUE)
+            return box;
+        return hasBox ? RECT{box.left, box.top, box.left - 1, box.bottom} : RECT{0, 0, -1, -1};
+    }
     const auto [fontAscent, fontHeight] = fontHeights(dc);
     double sx = std::abs(dc.ScaleX()), sy = std::abs(dc.ScaleY());
     POINT origin = dc.LPtoDP(call.origin);
@@ -690,8 +700,7 @@ void EmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, con
 
 // EMR_BITBLT (or EMR_STRETCHBLT when the sizes differ). A source is carried as a 32-bit DIB of
 // the source rectangle, so the record's source offset is (0, 0) with an identity transform.
-void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const ArenaBytes* dib,
-                             SIZE srcSize) {
+void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const ArenaBytes* dib, SIZE srcSize) {
     RECT bounds = shapeBounds(dc, {dest.left, dest.top}, {dest.right, dest.bottom}, true);
     addBounds(bounds);
     syncMapping(dc);
@@ -774,6 +783,18 @@ void EmfRecorder::StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* 
 
 // ---- Ending
 
+// A picture recorded on a given frame is placed on it: its bounds reach back to the frame's
+// top-left corner, as readers that place a picture by its bounds' corner would otherwise drop
+// the margins of a page.
+RECT EmfRecorder::placedBounds(double pixelX, double pixelY) const {
+    RECT bounds = m_bounds;
+    if (m_hasFrame) {
+        bounds.left = std::min(bounds.left, LONG(std::lround(m_frame.left / pixelX)));
+        bounds.top = std::min(bounds.top, LONG(std::lround(m_frame.top / pixelY)));
+    }
+    return bounds;
+}
+
 ArenaBytes EmfRecorder::Finish() {
     size_t start = m_out.begin(EMR_EOF);
     m_out.u32(0);  // no palette entries
@@ -798,18 +819,21 @@ ArenaBytes EmfRecorder::Finish() {
     auto putRect = [&](size_t at, const RECT& r) {
         put(at, r.left), put(at + 4, r.top), put(at + 8, r.right), put(at + 12, r.bottom);
     };
-    putRect(8, m_hasBounds ? m_bounds : RECT{0, 0, -1, -1});
-    putRect(24, frame);
-    put(40, ENHMETA_SIGNATURE);
-    put(44, 0x10000);
-    put(48, static_cast<DWORD>(b.size()));
-    put(52, m_records);
-    put(56, static_cast<DWORD>(std::min<size_t>(m_objects.size() + 1, 0xFFFF))); // nHandles, sReserved 0
-    put(68, 0);
-    put(72, devX), put(76, devY), put(80, mmX), put(84, mmY);
-    put(88, 0), put(92, 0), put(96, 0);
-    put(100, static_cast<DWORD>(std::lround(devX * pixelX * 10))); // the exact size, in micrometres
-    put(104, static_cast<DWORD>(std::lround(devY * pixelY * 10)));
+    putRect(EmfHeaderAt::Bounds, m_hasBounds ? placedBounds(pixelX, pixelY) : RECT{0, 0, -1, -1});
+    putRect(EmfHeaderAt::Frame, frame);
+    put(EmfHeaderAt::Signature, ENHMETA_SIGNATURE);
+    put(EmfHeaderAt::Version, 0x10000);
+    put(EmfHeaderAt::Bytes, static_cast<DWORD>(b.size()));
+    put(EmfHeaderAt::Records, m_records);
+    put(EmfHeaderAt::Handles,
+        static_cast<DWORD>(std::min<size_t>(m_objects.size() + 1, 0xFFFF))); // nHandles, sReserved 0
+    put(EmfHeaderAt::PaletteEntries, 0);
+    put(EmfHeaderAt::DevicePixels, devX), put(EmfHeaderAt::DevicePixels + 4, devY),
+        put(EmfHeaderAt::DeviceMillimetres, mmX), put(EmfHeaderAt::DeviceMillimetres + 4, mmY);
+    put(EmfHeaderAt::PixelFormatSize, 0), put(EmfHeaderAt::PixelFormatOffset, 0), put(EmfHeaderAt::OpenGL, 0);
+    put(EmfHeaderAt::Micrometres,
+        static_cast<DWORD>(std::lround(devX * pixelX * 10))); // the exact size, in micrometres
+    put(EmfHeaderAt::Micrometres + 4, static_cast<DWORD>(std::lround(devY * pixelY * 10)));
     // A small picture does not keep the room made for a page. A page in an arena block gives back
     // all its spare room: on huge pages every byte of the block is memory in use.
     if (b.capacity() > 2 * b.size() || b.capacity() <= ByteArena::kOwnMapping)

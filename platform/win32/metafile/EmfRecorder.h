@@ -108,6 +108,8 @@ private:
     // table's texts come one after the other in the same font.
     std::pair<LONG, LONG> fontHeights(DeviceContext& dc);
     void addBounds(const RECT& r);
+    // The header's bounds: the drawing's, reaching back to the top-left corner of a given frame.
+    RECT placedBounds(double pixelX, double pixelY) const;
     double hundredthsPerPixel(bool horizontal) const;
 
     DeviceCapsTable m_caps;
@@ -118,13 +120,14 @@ private:
     RECT m_bounds{0, 0, -1, -1};
     bool m_hasBounds = false;
     std::unordered_map<std::string, DWORD> m_objects; // creation record body -> table index
-    using PenKey = std::array<LONG, 4>;                // style, width, colour of a plain pen
+    using PenKey = std::array<LONG, 4>;               // style, width, colour of a plain pen
     std::map<PenKey, DWORD> m_plainPens;              // the same index, found without the body
-    using FontKey = std::array<LONG, 16>;              // every field of a font's description
+    using FontKey = std::array<LONG, 16>;             // every field of a font's description
     std::map<FontKey, DWORD> m_fonts;                 // the same for fonts
     int m_saveDepth = 0;
-    Mapping m_mapping;                  // as the reader holds it
-    std::optional<std::array<LONG, 8>> m_syncedFrom; // the DC's origins and extents m_mapping was last checked against
+    Mapping m_mapping; // as the reader holds it
+    std::optional<std::array<LONG, 8>>
+        m_syncedFrom;                     // the DC's origins and extents m_mapping was last checked against
     std::vector<Mapping> m_savedMappings; // one per SaveDC the reader holds
     struct FontHeights {
         LOGFONT font{};

@@ -2,9 +2,10 @@
 #include "platform/win32/metafile/EnhMetaFileBytes.h"
 
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/metafile/EmfPlayer.h"
 #include "platform/win32/metafile/EmfRecorder.h"
-#include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 using namespace zvr::win32;
@@ -28,7 +30,8 @@ struct MetaFile {
 
 std::mutex g_mutex;
 std::unordered_map<HENHMETAFILE, std::unique_ptr<MetaFile>> g_metafiles;
-std::unordered_map<HDC, std::string> g_recordings; // open metafile DCs and their files
+// Open metafile DCs and the files they are written to (null: in memory).
+std::unordered_map<HDC, std::unique_ptr<OutputFile>> g_recordings;
 
 HENHMETAFILE share(std::shared_ptr<const ArenaBytes> bytes) {
     auto file = std::make_unique<MetaFile>();
@@ -56,11 +59,8 @@ std::optional<ArenaBytes> checked(const BYTE* data, size_t size) {
     return ArenaBytes(data, emfGet32(data + 48));
 }
 
-bool writeFile(const std::string& path, const ArenaBytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+std::string_view view(const ArenaBytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 std::optional<std::vector<BYTE>> readFile(const char* path) {
@@ -96,33 +96,31 @@ HDC CreateEnhMetaFileBounded(HDC hdcRef, LPCSTR fileName, const RECT* frame, LPC
     DeviceContext* reference = hdcRef ? DeviceContext::FromHandle(hdcRef) : nullptr;
     if (hdcRef && !reference)
         return nullptr;
-    if (fileName) {
-        // Refuse at once a file that cannot be written, as GDI does.
-        std::FILE* probe = std::fopen(fileName, "wb");
-        if (!probe)
-            return nullptr;
-        std::fclose(probe);
-    }
+    // A file that cannot be written is refused at once, as GDI does; what stands under its name
+    // is kept until the whole metafile replaces it.
+    std::unique_ptr<OutputFile> file = fileName ? std::make_unique<OutputFile>(fileName) : nullptr;
+    if (file && !file->IsOpen())
+        return nullptr;
     DeviceCapsTable caps{};
     for (int i = 0; i < static_cast<int>(caps.size()); ++i)
         caps[i] = reference ? reference->Caps(i) : ScreenDeviceCaps(i);
     auto recorder = std::make_unique<EmfRecorder>(caps, frame, description(desc, size));
     HDC hdc = DeviceContext::Add(std::make_unique<DeviceContext>(std::move(recorder)));
     std::lock_guard lock(g_mutex);
-    g_recordings[hdc] = fileName ? fileName : "";
+    g_recordings[hdc] = std::move(file);
     return hdc;
 }
 
 // The recorder is taken from the DC itself, so a handle whose metafile DC was deleted without
 // being closed (and perhaps reused since) is refused.
 HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
-    std::string path;
+    std::unique_ptr<OutputFile> file;
     {
         std::lock_guard lock(g_mutex);
         auto it = g_recordings.find(hdc);
         if (it == g_recordings.end())
             return nullptr;
-        path = it->second;
+        file = std::move(it->second);
         g_recordings.erase(it);
     }
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
@@ -131,7 +129,7 @@ HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
         return nullptr;
     ArenaBytes bytes = recorder->Finish();
     DeviceContext::Delete(hdc);
-    if (!path.empty() && !writeFile(path, bytes))
+    if (file && !(file->Write(view(bytes)) && file->Commit()))
         return nullptr;
     return adopt(std::move(bytes));
 }
@@ -148,7 +146,7 @@ HENHMETAFILE GetEnhMetaFile(LPCSTR fileName) {
 
 HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE emf, LPCSTR fileName) {
     auto bytes = bytesOf(emf);
-    if (!bytes || (fileName && !writeFile(fileName, *bytes)))
+    if (!bytes || (fileName && !OutputFile::WriteWhole(fileName, view(*bytes))))
         return nullptr;
     // The bytes never change once recorded, so the copy shares them.
     return share(std::move(bytes));

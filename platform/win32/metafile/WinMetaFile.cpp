@@ -1,13 +1,13 @@
 // Old-style metafiles: made from enhanced metafiles for receivers that want the old format.
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/metafile/WmfRecorder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -16,21 +16,21 @@ using namespace zvr::win32;
 
 namespace {
 
-std::mutex g_mutex;
-std::unordered_map<HMETAFILE, std::unique_ptr<std::vector<BYTE>>> g_metafiles;
+std::mutex g_wmfMutex;
+std::unordered_map<HMETAFILE, std::unique_ptr<std::vector<BYTE>>> g_wmfMetafiles;
 
 HMETAFILE adopt(std::vector<BYTE> bytes) {
     auto owned = std::make_unique<std::vector<BYTE>>(std::move(bytes));
     HMETAFILE handle = reinterpret_cast<HMETAFILE>(owned.get());
-    std::lock_guard lock(g_mutex);
-    g_metafiles.emplace(handle, std::move(owned));
+    std::lock_guard lock(g_wmfMutex);
+    g_wmfMetafiles.emplace(handle, std::move(owned));
     return handle;
 }
 
 const std::vector<BYTE>* bytesOf(HMETAFILE mf) {
-    std::lock_guard lock(g_mutex);
-    auto it = g_metafiles.find(mf);
-    return it == g_metafiles.end() ? nullptr : it->second.get();
+    std::lock_guard lock(g_wmfMutex);
+    auto it = g_wmfMetafiles.find(mf);
+    return it == g_wmfMetafiles.end() ? nullptr : it->second.get();
 }
 
 // The header's size in words, and every record inside it up to the closing EOF record.
@@ -106,17 +106,13 @@ HMETAFILE CopyMetaFile(HMETAFILE mf, LPCSTR fileName) {
     if (!bytes)
         return nullptr;
     std::vector<BYTE> copy = *bytes;
-    if (fileName) {
-        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(copy.data()), static_cast<std::streamsize>(copy.size()));
-        out.close();
-        if (!out)
-            return nullptr;
-    }
+    if (fileName && !zvr::win32::OutputFile::WriteWhole(
+                        fileName, {reinterpret_cast<const char*>(copy.data()), copy.size()}))
+        return nullptr;
     return adopt(std::move(copy));
 }
 
 BOOL DeleteMetaFile(HMETAFILE mf) {
-    std::lock_guard lock(g_mutex);
-    return g_metafiles.erase(mf) ? TRUE : FALSE;
+    std::lock_guard lock(g_wmfMutex);
+    return g_wmfMetafiles.erase(mf) ? TRUE : FALSE;
 }

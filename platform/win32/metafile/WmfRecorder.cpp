@@ -41,7 +41,7 @@ constexpr WORD META_PATBLT = 0x061D;
 constexpr WORD META_EXTTEXTOUT = 0x0A32;
 constexpr WORD META_STRETCHDIB = 0x0F43;
 
-constexpr size_t kHeaderSize = 18;
+constexpr size_t kWmfHeaderSize = 18;
 
 WORD clamp16(LONG v) {
     return static_cast<WORD>(std::clamp<LONG>(v, -32768, 32767));
@@ -50,7 +50,7 @@ WORD clamp16(LONG v) {
 } // namespace
 
 WmfRecorder::WmfRecorder(const DeviceCapsTable& reference, SIZE window) : m_caps(reference) {
-    for (size_t i = 0; i < kHeaderSize / 2; ++i)
+    for (size_t i = 0; i < kWmfHeaderSize / 2; ++i)
         m_out.u16(0); // completed by Finish
     simple(META_SETWINDOWORG, {0, 0});
     simple(META_SETWINDOWEXT, {window.cy, window.cx});

@@ -11,6 +11,7 @@
 #include <future>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -209,6 +210,36 @@ FcPattern* MatchFamily(const std::string& family, const LOGFONT& lf) {
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     return match;
+}
+
+// The faces every layout is measured with, Arial, Times New Roman and Courier New among them: the
+// metric-compatible Liberation faces of Debian's fonts-liberation, opened from that package's folder.
+// Other versions of the same families (fonts-liberation2, which office suites and plotting libraries
+// bring) have other widths, so fontconfig's choice among them would change every layout with what else
+// the machine has installed.
+constexpr const char* kLiberationFolder = "/usr/share/fonts/truetype/liberation/";
+
+// The file of a face of the three Liberation families, or an empty string for any other family.
+// fontconfig's weights decide bold as its matching does: the nearer of regular (80) and bold (200).
+std::string LiberationFile(const std::string& family, const LOGFONT& lf) {
+    static constexpr std::pair<const char*, const char*> kFiles[] = {
+        {"Liberation Sans", "LiberationSans"}, {"Liberation Serif", "LiberationSerif"},
+        {"Liberation Mono", "LiberationMono"}};
+    auto it = std::find_if(std::begin(kFiles), std::end(kFiles), [&](const auto& f) { return family == f.first; });
+    if (it == std::end(kFiles))
+        return {};
+    int weight = lf.lfWeight > 0 ? std::clamp<int>(lf.lfWeight, 1, 1000) : FW_NORMAL;
+    bool bold = FcWeightFromOpenType(weight) > (FC_WEIGHT_REGULAR + FC_WEIGHT_BOLD) / 2;
+    const char* style = bold ? (lf.lfItalic ? "BoldItalic" : "Bold") : (lf.lfItalic ? "Italic" : "Regular");
+    return std::string(kLiberationFolder) + it->second + '-' + style + ".ttf";
+}
+
+// A match that names the file alone, for a face opened from a known place.
+FcPattern* FilePattern(const std::string& file) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, 0);
+    return pattern;
 }
 
 std::shared_ptr<const FontFace> LoadMatch(FcPattern* match) {
@@ -462,7 +493,8 @@ std::shared_ptr<const FontFace> FontEngine::Load(const LOGFONT& lf) {
     m_ahead->Wait();
     for (const std::string& family :
          {FamilyFor(lf), std::string("Liberation Sans"), std::string("sans-serif")}) {
-        FcPattern* match = MatchFamily(family, lf);
+        std::string file = LiberationFile(family, lf);
+        FcPattern* match = !file.empty() && access(file.c_str(), R_OK) == 0 ? FilePattern(file) : MatchFamily(family, lf);
         if (!match)
             continue;
         auto face = LoadMatch(match);

@@ -18,7 +18,7 @@ namespace {
 // asking for more keeps its layout, with its glyphs drawn at this size.
 constexpr double kLargestGlyph = 1 << 14;
 
-void SetColor(cairo_t* cr, COLORREF color) {
+void SetTextColour(cairo_t* cr, COLORREF color) {
     cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
 }
 
@@ -165,7 +165,7 @@ void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& ca
         cairo_clip(cr);
     }
     if (laid->opaque) {
-        SetColor(cr, dc.Current().bkColor);
+        SetTextColour(cr, dc.Current().bkColor);
         frame.Band(cr, 0, width, -laid->ascent, laid->descent);
         cairo_fill(cr);
     }

@@ -1,7 +1,7 @@
 // Dialogs: creation from templates held as data, the dialog class's default procedure, keyboard navigation,
 // the default push button and modal loops.
-#include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
@@ -154,6 +154,20 @@ LRESULT DefaultDialogHandling(HWND hwnd, DialogState& s, UINT msg, WPARAM wParam
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// The template's starting lines of a combo or list box, added as the dialog's initialisation data is.
+void AddStrings(HWND control, const std::vector<std::string>& strings) {
+    if (strings.empty())
+        return;
+    char cls[32] = "";
+    GetClassName(control, cls, sizeof cls);
+    UINT add = CompareNoCase(cls, "ComboBox") == 0  ? CB_ADDSTRING
+               : CompareNoCase(cls, "ListBox") == 0 ? LB_ADDSTRING
+                                                    : 0;
+    for (const std::string& text : strings)
+        if (add)
+            SendMessage(control, add, 0, (LPARAM)text.c_str());
+}
+
 } // namespace
 
 LRESULT DialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -273,6 +287,8 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const ResDialogTemplate* tmpl
             return nullptr;
         }
         SendMessage(control, WM_SETFONT, (WPARAM)font, FALSE);
+        if (auto strings = tmpl->strings.find(item.id); strings != tmpl->strings.end())
+            AddStrings(control, strings->second);
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
             (DialogCode(control, nullptr) & DLGC_DEFPUSHBUTTON))
             if (auto* ds = Control<DialogState>(dialog))

@@ -120,6 +120,17 @@ int KeyForChar(char c, bool& shift) {
     return 0;
 }
 
+POINT ScreenPointIn(HWND hwnd, POINT client) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    if (client.x < 0 && client.y < 0)
+        client = {r.right / 2, r.bottom / 2};
+    ClientToScreen(hwnd, &client);
+    return client;
+}
+
+} // namespace
+
 char CharForKey(int vk, bool shift, bool control) {
     static const char* shiftedDigits = ")!@#$%^&*(";
     if (vk >= 'A' && vk <= 'Z')
@@ -162,17 +173,6 @@ char CharForKey(int vk, bool shift, bool control) {
     }
     return 0;
 }
-
-POINT ScreenPointIn(HWND hwnd, POINT client) {
-    RECT r{};
-    GetClientRect(hwnd, &r);
-    if (client.x < 0 && client.y < 0)
-        client = {r.right / 2, r.bottom / 2};
-    ClientToScreen(hwnd, &client);
-    return client;
-}
-
-} // namespace
 
 void UpdateKeyStateFrom(const MSG& m) {
     BYTE* keys = t_input.keys;

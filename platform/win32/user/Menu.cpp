@@ -1,4 +1,5 @@
 // Menus as data, and TrackPopupMenu answered by the script of the test or host.
+#include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ HMENU NewMenu() {
 }
 
 // The item by command (searching submenus) or by position.
-MenuItem* Item(HMENU menu, UINT item, UINT flags, Menu** owner = nullptr, size_t* index = nullptr) {
+MenuItem* FindItem(HMENU menu, UINT item, UINT flags, Menu** owner = nullptr, size_t* index = nullptr) {
     Menu* m = FindMenu(menu);
     if (!m)
         return nullptr;
@@ -48,7 +49,7 @@ MenuItem* Item(HMENU menu, UINT item, UINT flags, Menu** owner = nullptr, size_t
     for (size_t i = 0; i < m->items.size(); ++i) {
         MenuItem& it = m->items[i];
         if (it.popup) {
-            if (MenuItem* inner = Item(it.popup, item, flags, owner, index))
+            if (MenuItem* inner = FindItem(it.popup, item, flags, owner, index))
                 return inner;
         } else if (it.id == item && !(it.flags & MF_SEPARATOR)) {
             if (owner)
@@ -139,14 +140,14 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCST
     if (!owner)
         return FALSE;
     size_t index = owner->items.size();
-    if (position != 0xFFFFFFFF && !Item(menu, position, flags, &owner, &index))
+    if (position != 0xFFFFFFFF && !FindItem(menu, position, flags, &owner, &index))
         index = owner->items.size();
     owner->items.insert(owner->items.begin() + (std::ptrdiff_t)index, Make(flags, idOrPopup, text));
     return TRUE;
 }
 
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
-    MenuItem* item = Item(menu, position, flags);
+    MenuItem* item = FindItem(menu, position, flags);
     if (!item)
         return FALSE;
     *item = Make(flags, idOrPopup, text);
@@ -156,14 +157,14 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCST
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
     Menu* owner = nullptr;
     size_t index = 0;
-    if (!Item(menu, position, flags, &owner, &index))
+    if (!FindItem(menu, position, flags, &owner, &index))
         return FALSE;
     owner->items.erase(owner->items.begin() + (std::ptrdiff_t)index);
     return TRUE;
 }
 
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
-    MenuItem* item = Item(menu, position, flags);
+    MenuItem* item = FindItem(menu, position, flags);
     if (!item)
         return FALSE;
     HMENU popup = item->popup;
@@ -179,19 +180,19 @@ int GetMenuItemCount(HMENU menu) {
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-    MenuItem* item = Item(menu, (UINT)position, MF_BYPOSITION);
+    MenuItem* item = FindItem(menu, (UINT)position, MF_BYPOSITION);
     if (!item)
         return 0xFFFFFFFF;
     return item->popup ? 0xFFFFFFFF : item->id;
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-    MenuItem* item = Item(menu, (UINT)position, MF_BYPOSITION);
+    MenuItem* item = FindItem(menu, (UINT)position, MF_BYPOSITION);
     return item ? item->popup : nullptr;
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
-    MenuItem* it = Item(menu, item, flags);
+    MenuItem* it = FindItem(menu, item, flags);
     if (!it)
         return 0xFFFFFFFF;
     if (it->popup)
@@ -200,7 +201,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
 }
 
 int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags) {
-    MenuItem* it = Item(menu, item, flags);
+    MenuItem* it = FindItem(menu, item, flags);
     if (!it)
         return 0;
     if (!buffer)
@@ -209,7 +210,7 @@ int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags)
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
-    MenuItem* it = Item(menu, item, check);
+    MenuItem* it = FindItem(menu, item, check);
     if (!it)
         return 0xFFFFFFFF;
     DWORD old = it->flags & MF_CHECKED;
@@ -218,7 +219,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
-    MenuItem* it = Item(menu, item, enable);
+    MenuItem* it = FindItem(menu, item, enable);
     if (!it)
         return -1;
     BOOL old = it->flags & (MF_GRAYED | MF_DISABLED);
@@ -231,9 +232,11 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND hwnd, const 
         return FALSE;
     if (hwnd && !(flags & TPM_NONOTIFY))
         SendMessage(hwnd, WM_INITMENUPOPUP, (WPARAM)menu, 0);
-    UINT answer = NextMenuAnswer({menu, flags, {x, y}, hwnd});
+    // A person chooses on the display; tests script the answer.
+    UINT answer =
+        Display() ? RunMenuWindow(menu, flags, {x, y}, hwnd) : NextMenuAnswer({menu, flags, {x, y}, hwnd});
     // Only an item that exists and is enabled can be chosen.
-    MenuItem* item = answer ? Item(menu, answer, MF_BYCOMMAND) : nullptr;
+    MenuItem* item = answer ? FindItem(menu, answer, MF_BYCOMMAND) : nullptr;
     if (!item || (item->flags & (MF_GRAYED | MF_DISABLED)))
         answer = 0;
     if (flags & TPM_RETURNCMD)

@@ -1,5 +1,6 @@
 // Sent and posted messages, the per-thread queue, the pump's retrieval and dispatch, and the default window
 // procedure.
+#include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
@@ -98,6 +99,8 @@ static BOOL PostTo(Queue& q, const MSG& m) {
         q.posted.push_back(m);
     }
     q.wake.notify_all();
+    if (DisplayBackEnd* display = Display())
+        display->Wake();
     return TRUE;
 }
 
@@ -123,6 +126,8 @@ void PostQuitMessage(int exitCode) {
         q.quitCode = exitCode;
     }
     q.wake.notify_all();
+    if (DisplayBackEnd* display = Display())
+        display->Wake();
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT flags) {
@@ -137,7 +142,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT flags) {
             break;
         if (wantTimer && NextTimerMessage(hwnd, &m, remove))
             break;
-        if (!Script().RunNext())
+        if (!Script().RunNext() && !(Display() && Display()->Pump()))
             return FALSE;
     }
     if (remove) {
@@ -156,7 +161,10 @@ BOOL WaitMessage() {
     if (!q.posted.empty() || q.quit)
         return TRUE;
     DWORD wait = MillisecondsToNextTimer();
-    if (wait == 0xFFFFFFFF)
+    if (DisplayBackEnd* display = Display()) {
+        lock.unlock();
+        display->Wait(wait);
+    } else if (wait == 0xFFFFFFFF)
         q.wake.wait(lock);
     else
         q.wake.wait_for(lock, std::chrono::milliseconds(wait));
@@ -168,7 +176,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
     for (;;) {
         if (PeekMessage(&m, hwnd, lo, hi, PM_REMOVE))
             break;
-        if (!RealClock()) {
+        if (!RealClock() && !Display()) {
             // Nothing can ever arrive: answer as a quit, marked so that modal loops do not pass it on.
             m = MSG{nullptr, WM_QUIT, 0, 1, Now(), {0, 0}};
             break;

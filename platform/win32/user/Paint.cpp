@@ -6,6 +6,7 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Rect.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
@@ -391,8 +392,18 @@ HDC GetWindowDC(HWND hwnd) {
     return DCOn(g_frame, hwnd, {w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
 }
 
-int ReleaseDC(HWND, HDC dc) {
-    return DeleteDC(dc) ? 1 : 0;
+// What was drawn goes to the display, if one shows the windows.
+static void Drawn(HWND hwnd, const RECT& area) {
+    if (DisplayBackEnd* display = Display())
+        display->Drawn(hwnd, area);
+}
+
+int ReleaseDC(HWND hwnd, HDC dc) {
+    if (!DeleteDC(dc))
+        return 0;
+    if (Window* w = Find(hwnd))
+        Drawn(hwnd, {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
+    return 1;
 }
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
@@ -420,8 +431,13 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-    if (ps && ps->hdc)
-        ReleaseDC(hwnd, ps->hdc);
+    if (!ps || !ps->hdc || !DeleteDC(ps->hdc))
+        return TRUE;
+    if (Window* w = Find(hwnd)) {
+        RECT area = ps->rcPaint;
+        OffsetRect(&area, w->client.left, w->client.top);
+        Drawn(hwnd, area);
+    }
     return TRUE;
 }
 
@@ -489,7 +505,11 @@ BOOL LockWindowUpdate(HWND) {
     return TRUE;
 }
 
-bool zvr::user::SaveWindowPng(HWND hwnd, const std::string& path) {
+void zvr::user::ComposeWindow(HWND hwnd, HDC dest, const RECT& area) {
+    Compose(hwnd, dest, 0, 0, area);
+}
+
+bool zvr::user::SaveWindowPng(HWND hwnd, const std::string& path, const std::vector<HWND>& over) {
     Window* w = Find(hwnd);
     if (!w)
         return false;
@@ -505,6 +525,19 @@ bool zvr::user::SaveWindowPng(HWND hwnd, const std::string& path) {
     RECT all{0, 0, width, height};
     FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
     Compose(hwnd, dc, 0, 0, all);
+    const RECT origin = ScreenRect(*Find(hwnd));
+    for (HWND popup : over) {
+        Window* p = Find(popup);
+        if (!p || !(p->style & WS_VISIBLE))
+            continue;
+        RedrawWindow(popup, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        if ((p = Find(popup)) == nullptr)
+            continue;
+        const RECT at = ScreenRect(*p);
+        Compose(popup, dc, at.left - origin.left, at.top - origin.top, all);
+    }
+    if ((w = Find(hwnd)) == nullptr)
+        return false;
     w->style = (w->style & ~WS_VISIBLE) | (style & WS_VISIBLE);
     DeleteDC(dc);
     bool ok = zvr::win32::SaveBitmapAsPng(picture, path.c_str());

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,31 @@ struct MessageBoxRecord {
 void SetMessageBoxHook(std::function<int(const MessageBoxRecord&)> hook);
 std::vector<MessageBoxRecord>& MessageBoxes();
 
+// The colour and file dialogs are answered by their hooks: a colour or a path, nothing for Cancel. Without
+// a hook they are cancelled (on a display a person answers). Every dialog is recorded with its answer.
+struct ColorDialogRecord {
+    HWND owner;
+    COLORREF initial; // the colour the dialog opened on (black without CC_RGBINIT)
+    DWORD flags;
+    std::optional<COLORREF> answer;
+};
+void SetColorDialogHook(std::function<std::optional<COLORREF>(const ColorDialogRecord&)> hook);
+std::vector<ColorDialogRecord>& ColorDialogs();
+
+struct FileDialogRecord {
+    HWND owner;
+    bool save; // a save dialog, else an open dialog
+    std::string title;
+    std::vector<std::string> filter; // description and pattern, in turn
+    std::string initialDir;
+    std::string initialName;
+    std::string defaultExt;
+    DWORD flags;
+    std::optional<std::string> answer; // the full path returned
+};
+void SetFileDialogHook(std::function<std::optional<std::string>(const FileDialogRecord&)> hook);
+std::vector<FileDialogRecord>& FileDialogs();
+
 // TrackPopupMenu answers with the next scripted command; 0 (dismissed) when none is left.
 void ScriptMenuCommand(UINT command);
 struct MenuRecord {
@@ -95,8 +121,9 @@ struct HelpRecord {
 std::vector<HelpRecord>& HelpRequests();
 std::vector<UINT>& Beeps();
 
-// Renders a window with its children (and its frame) and writes it as a PNG file.
-bool SaveWindowPng(HWND hwnd, const std::string& path);
+// Renders a window with its children (and its frame) and writes it as a PNG file; the visible windows of
+// `over` (popups such as tooltips) are drawn over it where they stand on the screen.
+bool SaveWindowPng(HWND hwnd, const std::string& path, const std::vector<HWND>& over = {});
 
 // Forgets every window, class registration of this process's own classes, record, hook and queued message:
 // a clean slate between tests.

@@ -1,5 +1,6 @@
 // Answers and records for what a headless system cannot ask a user: message boxes, popup menus, help and
 // beeps; and the reset between tests.
+#include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/WindowSystem.h"
 
 namespace zvr::user {
@@ -18,22 +19,6 @@ struct Records {
 Records& R() {
     static Records records;
     return records;
-}
-
-int DefaultAnswer(UINT type) {
-    static const int first[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY};
-    static const int second[] = {IDOK, IDCANCEL, IDRETRY, IDNO, IDNO, IDCANCEL};
-    static const int third[] = {IDOK, IDCANCEL, IDIGNORE, IDCANCEL, IDNO, IDCANCEL};
-    UINT kind = type & MB_TYPEMASK;
-    if (kind > 5)
-        kind = 0;
-    switch (type & MB_DEFMASK) {
-    case MB_DEFBUTTON2:
-        return second[kind];
-    case MB_DEFBUTTON3:
-        return third[kind];
-    }
-    return first[kind];
 }
 
 } // namespace
@@ -87,6 +72,7 @@ void ResetForTest() {
     ResetQueue();
     ResetClipboard();
     ResetMenus();
+    ResetCommonDialogs();
     UseRealClock(false);
     R() = Records{};
 }
@@ -97,7 +83,10 @@ using namespace zvr::user;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     MessageBoxRecord record{owner, text ? text : "", caption ? caption : "Error", type, 0};
-    record.answer = R().messageBoxHook ? R().messageBoxHook(record) : DefaultAnswer(type);
+    // A person answers on the display; tests answer through the hook, or with the default button.
+    record.answer = R().messageBoxHook ? R().messageBoxHook(record)
+                    : Display()        ? RunMessageBoxWindow(owner, record.text, record.caption, type)
+                                       : MessageBoxDefault(type);
     R().messageBoxes.push_back(record);
     return record.answer;
 }

@@ -519,6 +519,8 @@ HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {
             continue;
         if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED))
             continue;
+        if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT))
+            continue;
         if (pt.x >= c->rect.left && pt.x < c->rect.right && pt.y >= c->rect.top && pt.y < c->rect.bottom)
             return h;
     }

@@ -13,12 +13,20 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 namespace zvr::user {
+
+// The layout of the dialogs the window system makes itself (message boxes, colour and file dialogs), in
+// dialog units.
+constexpr int kDialogMargin = 7;
+constexpr int kDialogButtonWidth = 50;
+constexpr int kDialogButtonHeight = 14;
+constexpr int kDialogButtonGap = 4;
 
 // The model behind a standard control, owned by its window.
 struct ControlState {
@@ -46,7 +54,6 @@ struct ScrollBarState {
     int max = 0;
     UINT page = 0;
     int pos = 0;
-    int trackPos = 0;
     bool disabled = false;
 };
 
@@ -190,6 +197,9 @@ LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT TreeViewProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ToolTipProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 // Pieces shared by the pump and the rest.
@@ -208,6 +218,22 @@ void ForgetStores(HWND hwnd);
 bool RealClock();
 UINT NextMenuAnswer(const MenuRecord& shown);
 void ResetMenus();
+void ResetCommonDialogs();
+
+// Menus and message boxes as windows, when a display shows the windows: the command chosen (0 when the
+// menu was dismissed) and the button pressed.
+UINT RunMenuWindow(HMENU menu, UINT flags, POINT at, HWND owner);
+int RunMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, UINT type);
+// The colour and file dialogs as windows: the colour chosen or the path typed, nothing for Cancel.
+std::optional<COLORREF> RunColorDialogWindow(HWND owner, COLORREF initial);
+std::optional<std::string> RunFileDialogWindow(HWND owner, const std::string& title,
+                                               const std::string& initial);
+// A message box's buttons by its type, and the answer of its default button.
+std::vector<int> MessageBoxButtons(UINT type);
+int MessageBoxDefault(UINT type);
+
+// The character a key types with the shift and control keys as given; 0 for none.
+char CharForKey(int vk, bool shift, bool control);
 
 // Text copied into a caller's buffer of maxCount characters, always terminated; returns the count copied.
 int CopyText(const std::string& text, LPSTR buffer, int maxCount);

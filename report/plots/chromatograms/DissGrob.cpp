@@ -5,6 +5,7 @@
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/RowArray.h"
+#include "platform/framework/fields/FieldIds.h"
 #include "report/engine/RgAssist.h"
 
 #include <cmath>
@@ -12,11 +13,9 @@
 
 namespace {
 
-constexpr UINT kBath = 28769, kVessel = 28770, kTime = 28771, kAmount = 30818, kPct = 30819, kResultId = 30566,
-               kName = 30623;
-constexpr double kMargin = 0.2;  // of the data's own size, on each automatic side
-constexpr int kLabelGap = 50;    // logical units from the labelled point
-constexpr int kPumpEvery = 20;   // rows between two looks at the message queue
+constexpr double kDissMargin = 0.2; // of the data's own size, on each automatic side
+constexpr int kLabelGap = 50;       // logical units from the labelled point
+constexpr int kPumpEvery = 20;      // rows between two looks at the message queue
 
 // The extent of a series with no data at all, for each automatic side.
 constexpr double kDefaultLeft = 0.0, kDefaultTop = 100.0, kDefaultRight = 60.0, kDefaultBottom = 0.0;
@@ -25,11 +24,16 @@ constexpr double kDefaultLeft = 0.0, kDefaultTop = 100.0, kDefaultRight = 60.0, 
 CPoint LabelCorner(CPoint p, int height, int rotation) {
     const int half = static_cast<int>(0.5 * height);
     switch (rotation) {
-    case 0: return CPoint(p.x + half, p.y - kLabelGap);
-    case 1: return CPoint(p.x - kLabelGap, p.y - half);
-    case 2: return CPoint(p.x - half, p.y + kLabelGap);
-    case 3: return CPoint(p.x + kLabelGap, p.y + half);
-    default: return p;
+    case 0:
+        return CPoint(p.x + half, p.y - kLabelGap);
+    case 1:
+        return CPoint(p.x - kLabelGap, p.y - half);
+    case 2:
+        return CPoint(p.x - half, p.y + kLabelGap);
+    case 3:
+        return CPoint(p.x + kLabelGap, p.y + half);
+    default:
+        return p;
     }
 }
 
@@ -56,7 +60,8 @@ DissGrob::DissGrob(RowArray* rows, RgAssist* assist, FieldDefPtrs fields) : m_ro
 }
 
 DissGrob::DissGrob(const DissGrob& other)
-    : Grob(other), m_rows(other.m_rows), m_assist(other.m_assist), m_vessel(other.m_vessel), m_bath(other.m_bath) {
+    : Grob(other), m_rows(other.m_rows), m_assist(other.m_assist), m_vessel(other.m_vessel),
+      m_bath(other.m_bath) {
     CloneFields(other.m_fields);
     for (int b = 0; b < 2; ++b) {
         m_specTime[b] = other.m_specTime[b];
@@ -112,7 +117,7 @@ void DissGrob::Pump(int i) const {
 }
 
 void DissGrob::LoadBathInfo() {
-    const FieldDef* resultId = Field(kResultId);
+    const FieldDef* resultId = Field(FieldIds::ResultId);
     if (!m_rows || m_rows->GetSize() == 0 || !resultId)
         return;
     int id = 0;
@@ -124,7 +129,7 @@ void DissGrob::LoadBathInfo() {
     if (!setMethod)
         return;
     CString name;
-    if (const FieldDef* field = Field(kName))
+    if (const FieldDef* field = Field(FieldIds::PeakName))
         field->Get(m_rows->GetAt(0), name);
     if (name.IsEmpty())
         return;
@@ -155,7 +160,7 @@ double DissGrob::SpecY(int b, int percent) const {
 
 DissGrob::Span DissGrob::Range(bool x, int yPercent, int spec) const {
     Span s;
-    const UINT id = x ? kTime : yPercent ? kPct : kAmount;
+    const UINT id = x ? FieldIds::DissTime : yPercent ? FieldIds::PeakPctDissolved : FieldIds::PeakAmount;
     auto widen = [&](double v, bool data) {
         if (data && !s.found) {
             s.lo = s.hi = v;
@@ -185,7 +190,7 @@ namespace {
 // One axis of the extent: `lo` and `hi` are left and right, or bottom and top. Margins go
 // outwards whatever the sign of the data.
 void FillAxis(double& lo, double& hi, double givenLo, double givenHi, double min, double max, bool found) {
-    const double below = min - kMargin * std::fabs(min), above = max + kMargin * std::fabs(max);
+    const double below = min - kDissMargin * std::fabs(min), above = max + kDissMargin * std::fabs(max);
     if (givenHi == DissGrob::Missing && found) {
         hi = above;
         if (givenLo != DissGrob::Missing && givenLo > hi)
@@ -239,7 +244,7 @@ FRect DissGrob::GetMinMax(DrawDef2D* def, FRect limits) {
     return r;
 }
 
-void DissGrob::Draw(MDC* dc, DrawDef2D* def, int) {
+void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
     auto* dissDef = dynamic_cast<DefDissolutionPlot*>(def);
     CDC* cdc = dc ? dc->GetDC() : nullptr;
     if (!dissDef || !cdc || !m_rows)
@@ -273,8 +278,8 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int) {
 
     const FRect world = dc->GetBoundingWP();
     const int percent = dissDef->m_yMode;
-    const FieldDef* bathField = Field(kBath);
-    const FieldDef* vesselField = Field(kVessel);
+    const FieldDef* bathField = Field(FieldIds::DissBath);
+    const FieldDef* vesselField = Field(FieldIds::DissVessel);
     auto bathOf = [&](int i) {
         CString text;
         if (bathField)
@@ -299,7 +304,8 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int) {
     double prevX = Missing, prevY = Missing;
     for (int i = 0; i <= last; ++i) {
         const CString bath = bathOf(i);
-        if (dissDef->m_finalPoint && ((bath == "A" && m_finalPoint[BathA]) || (bath == "B" && m_finalPoint[BathB])))
+        if (dissDef->m_finalPoint &&
+            ((bath == "A" && m_finalPoint[BathA]) || (bath == "B" && m_finalPoint[BathB])))
             finalState = true;
         if (bath != m_bath || vesselOf(i) != m_vessel)
             continue;
@@ -307,7 +313,8 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int) {
         Pump(i);
         cdc->SelectObject(&seriesPen);
         const void* row = m_rows->GetAt(i);
-        const double x = Value(kTime, row), y = Value(percent ? kPct : kAmount, row);
+        const double x = Value(FieldIds::DissTime, row),
+                     y = Value(percent ? FieldIds::PeakPctDissolved : FieldIds::PeakAmount, row);
         const bool finalHere = finalState && ends;
         if (x != Missing && y != Missing) {
             if (Inside(world, x, y)) {
@@ -328,7 +335,10 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int) {
                 dc->LineTo(x, y);
             }
         }
-        const bool labelled = dissDef->m_overlay == DefDissolutionPlot::OverlayOnce ? i == last : ends;
+        // The vessels of a plot end at about the same point: the first series alone labels it,
+        // where each labelling its own end would write the label over itself.
+        const bool labelled =
+            dissDef->m_overlay == DefDissolutionPlot::OverlayOnce ? i == last : ends && index == 0;
         if (finalState && labelled && world.left <= x && x <= world.right) {
             cdc->SelectObject(&finalText);
             cdc->SetTextColor(dissDef->m_finalTextColor);

@@ -174,7 +174,7 @@ CDC* GrpCalPlot::Draw(CDC* dc, DrawDef* def) {
     const int bottom = rect.bottom;
     PlotDrawable2D plot(nullptr);
     plot.SetDrawDef(calDef, 0);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     LegendLines legends(0);
     auto add = [&](int i, int pen) {
         Grob* grob = MakeGrob(GetCurve(i), plot, i == 0 || !calDef->m_overlay);
@@ -211,9 +211,7 @@ CDC* GrpCalPlot::Print(CDC* dc, DrawDef* def) {
         return dc;
     ResetIfChanged();
     CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     const CPoint saved = m_origin;
     LoadData(1);
     if (!m_assist->OkToContinue()) {
@@ -221,8 +219,7 @@ CDC* GrpCalPlot::Print(CDC* dc, DrawDef* def) {
         return dc;
     }
     if (calDef->m_overlay) {
-        text.LoadString(16625);
-        m_assist->SetGrpAction(text);
+        m_assist->SetGrpAction(16625);
         CPoint start = saved;
         dc = DrawAndMove(dc, def, start);
         m_assist->IncGrpBar(1);
@@ -260,8 +257,8 @@ bool GrpGPCCalPlot::IsViscosity() const {
 
 bool GrpGPCCalPlot::PassesGate(CDC* dc, DrawDef* def, CDC** out) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(3) && !project->HasOption(4))) {
-        *out = FailedOption(dc, def, 3);
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion))) {
+        *out = FailedOption(dc, def, ProjectBase::SizeExclusion);
         return false;
     }
     return GrpCalPlot::PassesGate(dc, def, out);

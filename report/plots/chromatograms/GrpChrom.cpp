@@ -14,9 +14,12 @@ IMPLEMENT_SERIAL(GrpChrom, RptGrp, 1)
 
 namespace {
 
-constexpr int kFirstPen = 8;
-constexpr int kLastPen = 15;
+constexpr int kChromFirstPen = 8;
+constexpr int kChromLastPen = 15;
 constexpr int kMinBand = 250;
+// The points of each run's curve an overlay holds: far more than a page can show, each bin's
+// extremes kept.
+constexpr int kOverlayPoints = 8000;
 
 // A made-up chromatogram for the layout's preview.
 class PreviewChrom : public Chrom2DFake {
@@ -98,7 +101,8 @@ void GrpChrom::LoadData(int progress) {
                 m_legends.Add(m_assist->LoadLegendLine(0, 0, def));
             } else if (auto* result = dynamic_cast<Result*>(object)) {
                 // An explicit result brings its chromatogram in the run's object list after it.
-                Chrom2D* chrom = i + 1 < objects->GetSize() ? dynamic_cast<Chrom2D*>(objects->GetAt(i + 1)) : nullptr;
+                Chrom2D* chrom =
+                    i + 1 < objects->GetSize() ? dynamic_cast<Chrom2D*>(objects->GetAt(i + 1)) : nullptr;
                 if (!chrom) {
                     Failed(16628, result->m_id);
                     continue;
@@ -132,6 +136,18 @@ void GrpChrom::LoadIds(int progress) {
     if (cls != DbChromatogram && cls != DbResult)
         return;
     m_ownsResults = m_ownsChroms = 1;
+    // Memory stays what a page needs: a printed run's curve is read again for its page, and an
+    // overlay holds reduced curves.
+    const auto* chromDef = dynamic_cast<DefChrom*>(m_def);
+    const bool overlay = chromDef && chromDef->m_overlay;
+    const auto keep = [&](ChromDB* chrom) {
+        auto* curve = static_cast<Chrom2D*>(chrom);
+        if (overlay)
+            curve->ReduceCurve(kOverlayPoints);
+        else if (progress)
+            curve->FreeCurve();
+        return chrom;
+    };
     for (int i = 0; i < ordered.GetSize() && m_assist->OkToContinue(); ++i) {
         const UINT id = ordered[i];
         if (progress)
@@ -145,7 +161,7 @@ void GrpChrom::LoadIds(int progress) {
                 delete fetched;
             } else {
                 m_legends.Add(m_assist->LoadLegendLine(id, DbChromatogram, def));
-                m_chroms.Add(fetched);
+                m_chroms.Add(keep(fetched));
             }
             continue;
         }
@@ -158,7 +174,7 @@ void GrpChrom::LoadIds(int progress) {
             delete result;
         } else {
             m_legends.Add(m_assist->LoadLegendLine(id, DbResult, def));
-            m_chroms.Add(chrom.release());
+            m_chroms.Add(keep(chrom.release()));
             m_results.Add(result);
             if (auto* gpcv = dynamic_cast<ResultGPCV*>(result))
                 AddPartner(*gpcv, def);
@@ -192,13 +208,14 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
     CRect rect = GetBoundingRect();
     const int bottom = rect.bottom;
     ChromDrawable plot(chromDef);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(chromDef, 0);
     plot.m_clipRect = m_span;
     LegendLines legends(0);
     const bool haveResults = m_results.GetSize() == m_chroms.GetSize() && m_results.GetSize() > 0;
     auto add = [&](int i, int pen) {
         auto* chrom = static_cast<Chrom2D*>(m_chroms.GetAt(i));
+        chrom->ReadCurve();
         auto* grob = new GrChrom;
         grob->m_penNumber = pen;
         grob->m_forceTickMarks = !chromDef->m_overlay || i == 0 || !chromDef->m_firstOnlyTicks;
@@ -217,11 +234,11 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
     };
     if (!chromDef->m_overlay) {
         if (m_index < m_chroms.GetSize())
-            add(m_index, kFirstPen);
+            add(m_index, kChromFirstPen);
     } else {
-        for (int i = 0, pen = kFirstPen; i < m_chroms.GetSize(); ++i) {
+        for (int i = 0, pen = kChromFirstPen; i < m_chroms.GetSize(); ++i) {
             add(i, pen);
-            pen = pen == kLastPen ? kFirstPen : pen + 1;
+            pen = pen == kChromLastPen ? kChromFirstPen : pen + 1;
         }
     }
     dc = m_assist->DrawTitle(dc, rect, chromDef);
@@ -238,9 +255,7 @@ CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
     if (!chromDef)
         return dc;
     CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     ResetIfChanged();
     LoadData(1);
     if (m_preview || !m_assist->OkToContinue())
@@ -251,12 +266,13 @@ CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
             text.Format(16627, m_index + 1, m_chroms.GetSize());
             m_assist->SetGrpAction(text);
             dc = SpanAndDraw(dc, chromDef, m_origin);
+            if (m_ownsChroms)
+                static_cast<Chrom2D*>(m_chroms.GetAt(m_index))->FreeCurve();
             m_assist->IncGrpBar(1);
         }
         m_index = 0;
     } else {
-        text.LoadString(16625);
-        m_assist->SetGrpAction(text);
+        m_assist->SetGrpAction(16625);
         dc = SpanAndDraw(dc, chromDef, m_origin);
         m_assist->IncGrpBar(1);
     }

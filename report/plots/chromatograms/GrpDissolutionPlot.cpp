@@ -35,11 +35,6 @@ bool Holds(const LegendLines& lines, const LegendLine* line) {
     return false;
 }
 
-void Action(RgAssist* assist, UINT id) {
-    CString text;
-    text.LoadString(id);
-    assist->SetGrpAction(text);
-}
 
 } // namespace
 
@@ -329,7 +324,7 @@ void GrpDissolutionPlot::AddSeries(DefDissolutionPlot* def, DissDrawable& plot, 
 
 CDC* GrpDissolutionPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, DissDataOption, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::DissolutionData, 0, &out))
         return out;
     auto* dissDef = dynamic_cast<DefDissolutionPlot*>(m_def);
     if (!dissDef)
@@ -340,7 +335,7 @@ CDC* GrpDissolutionPlot::Draw(CDC* dc, DrawDef* def) {
     CRect rect = kept;
     const CString title = dissDef->m_title;
     DissDrawable plot(dissDef);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(dissDef, 0);
     m_legends.DeleteAll();
     LegendLines shown(0);
@@ -368,12 +363,8 @@ CDC* GrpDissolutionPlot::Print(CDC* dc, DrawDef* def) {
     auto* dissDef = dynamic_cast<DefDissolutionPlot*>(m_def);
     if (!m_assist || !dissDef || !m_assist->OkToContinue())
         return dc;
-    Action(m_assist, 16623);
-    m_assist->IncGrpBar(1);
-    if (dissDef->m_changed) {
-        ResetData();
-        dissDef->m_changed = 0;
-    }
+    m_assist->Step(16623);
+    ResetIfChanged();
     if (m_groups.GetSize() == 0)
         LoadData(dissDef);
     if (m_preview || m_groups.GetSize() == 0)

@@ -29,7 +29,6 @@ public:
     // Series colours: overlaid series take pens 3 to 11, then 4 to 11 again (after a pen
     // above 10 the count starts over at 3 and is raised before the next series).
     enum { FirstSeriesPen = 3, WrapAbovePen = 10 };
-    static constexpr int DissDataOption = 12;
 
     explicit GrpDissolutionPlot(DrawDef* def = nullptr);
     GrpDissolutionPlot(const GrpDissolutionPlot& other);

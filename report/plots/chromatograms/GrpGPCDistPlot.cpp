@@ -259,8 +259,8 @@ void GrpGPCDistPlot::SetOverlayPens(DefGPCDistPlot* def) {
 
 bool GrpGPCDistPlot::PassesGate(CDC* dc, DrawDef* def, CDC** out) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(3) && !project->HasOption(4))) {
-        *out = FailedOption(dc, def, 3);
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion))) {
+        *out = FailedOption(dc, def, ProjectBase::SizeExclusion);
         return false;
     }
     return true;
@@ -273,10 +273,7 @@ CDC* GrpGPCDistPlot::Draw(CDC* dc, DrawDef* def) {
     DefGPCDistPlot* dist = DistDef(m_def);
     if (WantsPlaceholder(dc) || !dist)
         return RptGrp::Draw(dc, def);
-    if (dist->m_changed) {
-        ResetData();
-        dist->m_changed = 0;
-    }
+    ResetIfChanged();
     GetNumObjs();
     if (m_peaks->GetSize() == 0)
         FindFirstPeak();
@@ -284,7 +281,7 @@ CDC* GrpGPCDistPlot::Draw(CDC* dc, DrawDef* def) {
     const int bottom = rect.bottom;
     GpcDistDrawable plot(nullptr);
     plot.SetDrawDef(dist, 0);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetBoundingRect(rect, dc);
     const bool overlay = dist->m_overlay != 0;
     LegendLines legends(overlay ? 0 : 1);
@@ -320,18 +317,14 @@ CDC* GrpGPCDistPlot::Print(CDC* dc, DrawDef* def) {
     text.LoadString(law ? 16873 : 16870);
     m_assist->SetGrpAction(text);
     m_assist->IncGrpBar(1);
-    if (dist->m_changed) {
-        ResetData();
-        dist->m_changed = 0;
-    }
+    ResetIfChanged();
     if (GetNumObjs())
         LoadData(1);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
         return dc;
     const CPoint saved = m_origin;
     if (dist->m_overlay) {
-        text.LoadString(16625);
-        m_assist->SetGrpAction(text);
+        m_assist->SetGrpAction(16625);
         CPoint start = saved;
         dc = DrawAndMove(dc, def, start);
         m_assist->IncGrpBar(1);
@@ -373,8 +366,8 @@ void GrpGPCVLawPlot::Serialize(CArchive& ar) {
 
 bool GrpGPCVLawPlot::PassesGate(CDC* dc, DrawDef* def, CDC** out) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || !project->HasOption(4)) {
-        *out = FailedOption(dc, def, 4);
+    if (!project || !project->HasOption(ProjectBase::MultiDetectorSizeExclusion)) {
+        *out = FailedOption(dc, def, ProjectBase::MultiDetectorSizeExclusion);
         return false;
     }
     return true;

@@ -109,7 +109,7 @@ void GrpPatternPlot::LoadLegends(Result* result, DrawDef* def) {
 
 CDC* GrpPatternPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 13, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PatternMatch, 0, &out))
         return out;
     auto* patternDef = dynamic_cast<DefPatternPlot*>(m_def);
     if (!patternDef)
@@ -122,7 +122,7 @@ CDC* GrpPatternPlot::Draw(CDC* dc, DrawDef* def) {
     const int bottom = rect.bottom;
     PatternDrawable plot(patternDef);
     plot.SetSweep(m_sweep.get());
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     LegendLines legends(1);
     for (int i = 0; i < m_legends.GetSize(); ++i)
         legends.Add(m_legends.GetAt(i)->Clone());

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kMinorTick = 30; // logical units
+constexpr int kWholeMinorTick = 30; // logical units
 
 CString Label(double v) {
     CString text;
@@ -46,7 +46,7 @@ void WholeScaleDrawable::DrawWholeScale(CDC* dc, ScaleType type, int withLabels,
         const double majorStep = horizontal ? scale.majorStepH : scale.majorStepV;
         const double stopped = zvr::plots::ForEachTick(first, step, end, [&](double v) {
             if (zvr::plots::IsWhole(v))
-                DrawTick(dc, type, kMinorTick, DevicePosition(map, v, horizontal));
+                DrawTick(dc, type, kWholeMinorTick, DevicePosition(map, v, horizontal));
         });
         auto major = [&](double v) {
             if (horizontal)

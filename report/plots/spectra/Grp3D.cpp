@@ -146,7 +146,7 @@ CDC* Grp3DBase::Print(CDC* dc, DrawDef* def) {
 
 CDC* Grp3DBase::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 1, 5, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PhotodiodeArray, ProjectBase::MassSpectra, &out))
         return out;
     auto* contourDef = dynamic_cast<DefContour*>(m_def);
     if (!contourDef)
@@ -171,11 +171,11 @@ CDC* Grp3DBase::DrawLevelLegend(CDC* dc, DefContour* def, const CRect& rect, lon
     PlotDrawable2D plot(def);
     plot.SetDrawDef(def, 0);
     plot.SubtractFeature(removed);
-    plot.AddFeature(0x20000);
+    plot.AddFeature(PlotDrawable2D::HideXTitles);
     plot.SetBoundingRect(rect, dc);
     if (!def->m_levelScale) {
         plot.SubtractFeature(withoutScale);
-        plot.AddFeature(0x40000);
+        plot.AddFeature(PlotDrawable2D::HideYTitles);
     }
     if (m_data)
         plot.m_leftTitle = m_data->m_label;

@@ -13,15 +13,15 @@ IMPLEMENT_SERIAL(GrpContour, RptGrp, 1)
 
 namespace {
 
-constexpr int kLegendWidth = 1100;
-constexpr int kLegendGap = 130;
+constexpr int kContourLegendWidth = 1100;
+constexpr int kContourLegendGap = 130;
 
 } // namespace
 
 CDC* GrpContour::DrawPlot(CDC* dc, DefContour* def, CRect& whole) {
     CRect rect = whole;
     PlotDrawable2D plot(def);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(def, 0);
     if (auto* ms = dynamic_cast<Chrom3DMS*>(m_data)) {
         auto* map = new MSContour;
@@ -41,19 +41,19 @@ CDC* GrpContour::DrawPlot(CDC* dc, DefContour* def, CRect& whole) {
     if (def->m_levelLegend) {
         switch (def->m_levelLegendSide) {
         case 0:
-            legendRect.left = rect.right = std::max(rect.left, rect.right - kLegendWidth) - kLegendGap;
+            legendRect.left = rect.right = std::max(rect.left, rect.right - kContourLegendWidth) - kContourLegendGap;
             facing = 0xC0;
             break;
         case 1:
-            legendRect.bottom = rect.top = std::min(rect.bottom, rect.top + kLegendWidth) + kLegendGap;
+            legendRect.bottom = rect.top = std::min(rect.bottom, rect.top + kContourLegendWidth) + kContourLegendGap;
             facing = 0x30;
             break;
         case 2:
-            legendRect.right = rect.left = std::min(rect.right, rect.left + kLegendWidth) + kLegendGap;
+            legendRect.right = rect.left = std::min(rect.right, rect.left + kContourLegendWidth) + kContourLegendGap;
             facing = 0x0C;
             break;
         case 3:
-            legendRect.top = rect.bottom = std::max(rect.top, rect.bottom - kLegendWidth) - kLegendGap;
+            legendRect.top = rect.bottom = std::max(rect.top, rect.bottom - kContourLegendWidth) - kContourLegendGap;
             facing = 0x03;
             break;
         default: break;

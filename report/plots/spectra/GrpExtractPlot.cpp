@@ -161,7 +161,7 @@ void GrpExtractPlot::AddDarkSpectrum(Chrom3D& chrom, const CString& legend) {
 
 CDC* GrpExtractPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 1, 5, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PhotodiodeArray, ProjectBase::MassSpectra, &out))
         return out;
     auto* plotDef = dynamic_cast<DefExtractPlot*>(m_def);
     if (!plotDef)
@@ -173,7 +173,7 @@ CDC* GrpExtractPlot::Draw(CDC* dc, DrawDef* def) {
     const int bottom = rect.bottom;
     SRDrawable plot(plotDef);
     plot.SetDrawDef(plotDef, 0);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     LegendLines legends(0);
     auto add = [&](ExtractInfo* record, int colour) {
         record->m_legend.m_pen = colour;

@@ -39,7 +39,7 @@ CDC* GrpMatchPlot::Draw(CDC* dc, DrawDef* def) {
     const int bottom = rect.bottom;
     MatchDrawable plot(matchDef);
     plot.SetDrawDef(matchDef, 0);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     if (m_chrom && m_result)
         plot.DisplayPeak(static_cast<Chrom3D*>(m_chrom), m_result, m_peak);
     dc = m_assist->DrawTitle(dc, rect, matchDef);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kKeyResult = 1, kKeyPosition = 2;
+constexpr UINT kPeakKeyResult = 1, kPeakKeyPosition = 2;
 
 } // namespace
 
@@ -142,14 +142,14 @@ void GrpPeakPlot::CheckForRequiredCols(DrawDef2D* def, FieldDefPtrs& query, Fiel
         field->SetId(id);
         query.Add(field);
     };
-    key(kKeyResult, "result_id");
-    key(kKeyPosition, "peak_no");
+    key(kPeakKeyResult, "result_id");
+    key(kPeakKeyPosition, "peak_no");
 }
 
 void* GrpPeakPlot::FindPeakRow(int k) {
     const Peak* peak = GetPeak(k);
     int resultCol = 0, positionCol = 0;
-    if (!peak || !m_query.FindById(kKeyResult, resultCol) || !m_query.FindById(kKeyPosition, positionCol))
+    if (!peak || !m_query.FindById(kPeakKeyResult, resultCol) || !m_query.FindById(kPeakKeyPosition, positionCol))
         return nullptr;
     for (int i = 0; i < m_rows.GetSize(); ++i) {
         void* row = m_rows.GetAt(i);
@@ -231,16 +231,12 @@ bool GrpPeakPlot::BeginDraw(CDC* dc, DrawDef* def, CDC** out, Options option, Op
 CDC* GrpPeakPlot::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_def || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
-    CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     ResetIfChanged();
     const CPoint saved = m_origin;
     const int n = GetNumObjs();
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {
-        text.LoadString(16621);
-        m_assist->SetGrpAction(text);
+        m_assist->SetGrpAction(16621);
         LoadData(i);
         m_assist->IncGrpBar(1);
         m_assist->IncGrpBar(1);

@@ -45,7 +45,8 @@ protected:
     Peak* GetPeak(int k) const;
     // The common start of Draw: whether to draw the plot; else the DC to return is in *out.
     // The project needs `option` or `orOption`.
-    bool BeginDraw(CDC* dc, DrawDef* def, CDC** out, Options option = 1, Options orOption = 5);
+    bool BeginDraw(CDC* dc, DrawDef* def, CDC** out, Options option = ProjectBase::PhotodiodeArray,
+                   Options orOption = ProjectBase::MassSpectra);
     const FieldDefPtrs& DisplayFields() const { return m_display; }
 
     // What tells the groups apart.

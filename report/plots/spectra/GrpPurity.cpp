@@ -70,7 +70,7 @@ CDC* GrpPurity::DrawLegend(CDC* dc, DefPurity* def, CRect& rect, Peak* peak) {
 CDC* GrpPurity::DrawPass(CDC* dc, DefPurity* def, int pass, CRect& rect, PeakPDA* peak) {
     PurityDrawable plot(def);
     plot.SetDrawDef(def, 0);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     if (m_chrom && m_result)
         plot.DisplayPeak(m_chrom, m_result, m_peak, pass);
     if (peak && pass < static_cast<int>(peak->m_passes.size())) {

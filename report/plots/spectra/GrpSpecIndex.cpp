@@ -10,6 +10,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
+#include "platform/framework/types/Missing.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 
@@ -21,13 +22,12 @@ IMPLEMENT_SERIAL(GrpSpecIndex, RptGrp, 1)
 
 namespace {
 
-constexpr double kUnset = DrawDef2D::Automatic;
-constexpr int kChromPen = 8;
-constexpr UINT kLoading = 16681, kDrawing = 16684;
+constexpr int kIndexChromPen = 8;
+constexpr UINT kIndexLoading = 16681, kIndexDrawing = 16684;
 constexpr UINT kNoData = 16663, kNoChrom = 16675, kNotIndexed = 16691;
 
 // Runs with 3-D data: photodiode-array and mass-spectral chromatograms and results.
-bool Is3D(int type) {
+bool IsRun3D(int type) {
     return type == ChromDB::TypePDA || type == ChromDB::TypeMS;
 }
 
@@ -66,7 +66,7 @@ void GrpSpecIndex::ReleaseRun() {
     m_data = nullptr;
     m_result = nullptr;
     m_legends.DeleteAll();
-    m_windowStart = m_windowEnd = kUnset;
+    m_windowStart = m_windowEnd = kMissing;
 }
 
 int GrpSpecIndex::GetNumObjs() {
@@ -98,7 +98,7 @@ void GrpSpecIndex::ListRuns(const Ids& ordered, int dbClass) {
         if (!seen.insert(id).second)
             continue;
         if (dbClass == DbChromatogram) {
-            if (Is3D(ChromDB::TypeFromId(id)))
+            if (IsRun3D(ChromDB::TypeFromId(id)))
                 m_chromIds.Add(id);
             else
                 m_refused.emplace_back(kNoData, id);
@@ -106,7 +106,7 @@ void GrpSpecIndex::ListRuns(const Ids& ordered, int dbClass) {
             const UINT chrom = Result::GetChromId(id);
             if (!IsIndexedResult(Result::GetResultType(id))) {
                 m_refused.emplace_back(kNotIndexed, id);
-            } else if (!Is3D(ChromDB::TypeFromId(chrom))) {
+            } else if (!IsRun3D(ChromDB::TypeFromId(chrom))) {
                 m_refused.emplace_back(kNoChrom, id);
             } else {
                 m_chromIds.Add(chrom);
@@ -168,7 +168,7 @@ void GrpSpecIndex::LoadRun(int index) {
 }
 
 void GrpSpecIndex::CalcPeakTimes(Result* result, int first, int count) {
-    m_windowStart = m_windowEnd = kUnset;
+    m_windowStart = m_windowEnd = kMissing;
     if (!result || first < 0 || first >= result->m_peaks.GetSize())
         return;
     const int last = std::min(first + std::max(count, 1) - 1, result->m_peaks.GetSize() - 1);
@@ -190,12 +190,12 @@ void GrpSpecIndex::SplitRect(const CRect& rect, int side, CRect& index, CRect& c
 
 // The x range shown (left, right); y stays automatic.
 FRect GrpSpecIndex::Window(DefSpecIndex* def) {
-    FRect window{kUnset, kUnset, kUnset, kUnset};
+    FRect window{kMissing, kMissing, kMissing, kMissing};
     if (def->m_windowMode == 1) {
         window.left = def->m_windowStart;
         window.right = def->m_windowEnd;
     } else if (def->m_windowMode == 2) {
-        if (m_windowStart == kUnset && m_windowEnd == kUnset)
+        if (m_windowStart == kMissing && m_windowEnd == kMissing)
             CalcPeakTimes(m_result, 0, def->m_peaksPerPlot);
         window.left = m_windowStart;
         window.right = m_windowEnd;
@@ -205,7 +205,7 @@ FRect GrpSpecIndex::Window(DefSpecIndex* def) {
 
 CDC* GrpSpecIndex::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 1, 5, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PhotodiodeArray, ProjectBase::MassSpectra, &out))
         return out;
     auto* indexDef = dynamic_cast<DefSpecIndex*>(m_def);
     if (!indexDef)
@@ -237,19 +237,19 @@ CDC* GrpSpecIndex::Draw(CDC* dc, DrawDef* def) {
     SIDrawable index;
     index.SetDrawDef(indexDef, 0);
     index.SetInfo(&info);
-    index.m_indexRange.left = window.left != kUnset ? window.left : info.m_firstTime;
-    index.m_indexRange.right = window.right != kUnset ? window.right : info.m_lastTime;
+    index.m_indexRange.left = window.left != kMissing ? window.left : info.m_firstTime;
+    index.m_indexRange.right = window.right != kMissing ? window.right : info.m_lastTime;
     index.SetBoundingRect(indexRect, dc);
     dc = index.Draw(dc);
 
     ChromDrawable chromPlot(&working.m_chromDef);
     chromPlot.SetDrawDef(&working.m_chromDef, 0);
-    chromPlot.SubtractFeature(0x11200);
+    chromPlot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     auto* marks = new GrSpectrumIndex;
     marks->SetSIInfo(&info);
     if (m_data) {
         auto trace = std::make_unique<GrChrom>();
-        trace->m_penNumber = kChromPen;
+        trace->m_penNumber = kIndexChromPen;
         trace->m_forceTickMarks = 1;
         trace->SetChrom(m_data);
         if (m_result)
@@ -283,11 +283,11 @@ CDC* GrpSpecIndex::Print(CDC* dc, DrawDef* def) {
         LogFetchFailure(message, id);
     CString text;
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {
-        text.Format(kLoading, i + 1, n);
+        text.Format(kIndexLoading, i + 1, n);
         m_assist->SetGrpAction(text);
         LoadData(i);
         m_assist->IncGrpBar(1);
-        text.Format(kDrawing, i + 1, n);
+        text.Format(kIndexDrawing, i + 1, n);
         m_assist->SetGrpAction(text);
         if (m_data)
             dc = PrintRun(dc, def, indexDef, saved);

@@ -18,7 +18,7 @@ IMPLEMENT_SERIAL(GrpSpectraPlot, RptGrp, 1)
 
 namespace {
 
-constexpr int kFirstPen = 6;
+constexpr int kSpectraFirstPen = 6;
 constexpr int kPenCount = 8;
 constexpr UINT kKeyId = 1, kKeyDated = 2;
 
@@ -205,7 +205,7 @@ LegendLine* GrpSpectraPlot::MakeLegendLine(DefSpectraPlot*, Spectrum* spectrum, 
 
 CDC* GrpSpectraPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 1, 5, &out))
+    if (!BeginPlot(dc, def, ProjectBase::PhotodiodeArray, ProjectBase::MassSpectra, &out))
         return out;
     auto* spectraDef = dynamic_cast<DefSpectraPlot*>(m_def);
     if (!spectraDef)
@@ -220,7 +220,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
     const int bottom = rect.bottom;
     SRDrawable plot(def);
     plot.SetDrawDef(def, 0);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     LegendLines legends(1);
     auto add = [&](Spectrum* spectrum, int pen) {
         GrCurve* grob;
@@ -244,7 +244,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
         if (m_index < m_spectra.GetSize()) {
             Spectrum* spectrum = GetSpectrum(m_index);
             AxisTitles(spectrum, plot.m_leftTitle, plot.m_bottomTitle);
-            add(spectrum, kFirstPen);
+            add(spectrum, kSpectraFirstPen);
         }
     } else {
         for (int i = 0; i < m_spectra.GetSize(); ++i) {
@@ -261,7 +261,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
                 if (plot.m_bottomTitle != bottomTitle)
                     plot.m_bottomTitle.Empty();
             }
-            add(spectrum, kFirstPen + i % kPenCount);
+            add(spectrum, kSpectraFirstPen + i % kPenCount);
         }
     }
     dc = m_assist->DrawTitle(dc, rect, def);
@@ -276,9 +276,7 @@ CDC* GrpSpectraPlot::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !spectraDef || !m_assist->OkToContinue())
         return dc;
     CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     ResetIfChanged();
     LoadData(1);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
@@ -294,8 +292,7 @@ CDC* GrpSpectraPlot::Print(CDC* dc, DrawDef* def) {
         }
         m_index = 0;
     } else {
-        text.LoadString(16625);
-        m_assist->SetGrpAction(text);
+        m_assist->SetGrpAction(16625);
         dc = FitGrpOnPage(dc);
         dc = Draw(dc, def);
         m_assist->IncGrpBar(1);

@@ -1,15 +1,16 @@
 #include "report/plots/spectra/GrpTriplePlot.h"
 
 #include "graphics/chromatograms/GrCurve.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 #include "graphics/spectra/GrStick.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
-#include "graphics/drawing/PlotDrawable2D.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/LibMatch.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/framework/types/Missing.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptRecords.h"
 
@@ -23,9 +24,8 @@ IMPLEMENT_SERIAL(GrpTriplePlot, RptGrp, 1)
 
 namespace {
 
-constexpr double kUnset = DrawDef2D::Automatic;
 constexpr int kHits = 3;
-constexpr int kPeakPen = 3, kFirstHitPen = 4;
+constexpr int kTriplePeakPen = 3, kTripleFirstHitPen = 4;
 constexpr UINT kMassY = 16032, kMassX = 16036, kUvY = 16434, kUvX = 16851;
 constexpr UINT kHitsTitle = 16124, kDifferenceTitle = 16125;
 
@@ -46,22 +46,6 @@ std::unique_ptr<Spectrum> FetchHit(const LibMatch& hit, bool uv) {
     unsigned number = hit.m_library;
     std::unique_ptr<Spectrum> spectrum(MSSpectrum::MakeAndFetch(ident, number));
     return spectrum && spectrum->Data()->Count() > 0 ? std::move(spectrum) : nullptr;
-}
-
-double Largest(const Itr2D& curve) {
-    Itr2D::MinMaxInfo info = Itr2D::SeededInfo();
-    curve.GetMinMaxInfo(&info);
-    return curve.Count() > 0 ? info.maxY : 0.0;
-}
-
-// The curve with every y multiplied by `factor`.
-Itr2D Scaled(const Itr2D& curve, double factor) {
-    std::vector<double> x(curve.Count()), y(curve.Count());
-    for (int i = 0; i < curve.Count(); ++i) {
-        x[i] = curve.XAt(i);
-        y[i] = curve.YAt(i) * factor;
-    }
-    return Itr2D(std::move(x), std::move(y));
 }
 
 // The peak's spectrum less the hit's: a curve at the peak's points; sticks at every mass of
@@ -94,11 +78,8 @@ void AddHit(PeakSpectra& spectra, int k, const LibMatch& hit, bool uv) {
     if (!spectrum)
         return;
     if (spectra.peak) {
-        const Itr2D& peak = *spectra.peak->Data();
-        const double largest = Largest(*spectrum->Data());
-        const double factor = largest != 0.0 ? Largest(peak) / largest : 1.0;
-        spectrum->m_data = Scaled(*spectrum->Data(), factor);
-        spectra.differences[k] = Difference(peak, *spectrum->Data(), !uv);
+        spectrum->ScaleTo(*spectra.peak);
+        spectra.differences[k] = Difference(*spectra.peak->Data(), *spectrum->Data(), !uv);
     }
     spectra.hitTexts[k].Format("%s (%d) %.4g", (LPCTSTR)hit.m_name, hit.m_hit + 1, hit.m_match);
     spectra.hits[k] = std::move(spectrum);
@@ -126,8 +107,8 @@ void Widen(FRect& limits, const Itr2D& curve) {
         return;
     Itr2D::MinMaxInfo info = Itr2D::SeededInfo();
     curve.GetMinMaxInfo(&info);
-    auto lower = [](double& v, double x) { v = v == kUnset ? x : std::min(v, x); };
-    auto upper = [](double& v, double x) { v = v == kUnset ? x : std::max(v, x); };
+    auto lower = [](double& v, double x) { v = v == kMissing ? x : std::min(v, x); };
+    auto upper = [](double& v, double x) { v = v == kMissing ? x : std::max(v, x); };
     lower(limits.left, std::min(curve.XAt(0), curve.XAt(curve.Count() - 1)));
     upper(limits.right, std::max(curve.XAt(0), curve.XAt(curve.Count() - 1)));
     upper(limits.top, info.maxY);
@@ -213,7 +194,7 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
         LegendLines lines(1);
         for (int k = 0; k < kHits; ++k)
             if (working.m_hitSwitches[k] && spectra.hits[k])
-                lines.Add(new LegendLine(spectra.hitTexts[k], kFirstHitPen + k));
+                lines.Add(new LegendLine(spectra.hitTexts[k], kTripleFirstHitPen + k));
         const CString peakText = RowText(m_peak);
         if (!peakText.IsEmpty())
             lines.Add(new LegendLine(peakText, -1));
@@ -223,13 +204,13 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
     PlotDrawable2D plots[3] = {PlotDrawable2D(&working), PlotDrawable2D(&working), PlotDrawable2D(&working)};
     const auto rects = ThirdRects(rect, working.m_arrangement);
     for (auto& plot : plots) {
-        plot.SubtractFeature(0x11200);
+        plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
         plot.m_leftTitle.LoadString(mass ? kMassY : kUvY);
         plot.m_bottomTitle.LoadString(mass ? kMassX : kUvX);
     }
-    FRect limits{kUnset, kUnset, kUnset, kUnset};
+    FRect limits{kMissing, kMissing, kMissing, kMissing};
     if (spectra.peak && spectra.peak->Data()->Count() > 0) {
-        GrCurve* grob = CurveOf(spectra.peak->Data(), mass, working.m_labels, kPeakPen);
+        GrCurve* grob = CurveOf(spectra.peak->Data(), mass, working.m_labels, kTriplePeakPen);
         grob->SetTitle(m_result->m_peaks.GetAt(m_peak)->m_name, 4, 1, MDC::TopRight);
         plots[0].AddGrob(grob, 1);
         Widen(limits, *spectra.peak->Data());
@@ -245,23 +226,24 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
             auto* structure = new GrTmdSpectrum;
             structure->SetSpectrum(hit, INT_MIN, INT_MIN);
             structure->SetLabels(working.m_labels, 4, 25.0, 1, GrCurve::LabelX, "", nullptr);
-            structure->m_penNumber = kFirstHitPen + k;
+            structure->m_penNumber = kTripleFirstHitPen + k;
             grob = structure;
         } else {
-            grob = CurveOf(hit->Data(), mass, working.m_labels, kFirstHitPen + k);
+            grob = CurveOf(hit->Data(), mass, working.m_labels, kTripleFirstHitPen + k);
         }
         plots[1].AddGrob(grob, 1);
         firstHit = firstHit ? firstHit : grob;
         Widen(limits, *hit->Data());
         if (spectra.differences[k] && spectra.differences[k]->Count() > 0) {
-            GrCurve* difference = CurveOf(spectra.differences[k].get(), mass, working.m_labels, kFirstHitPen + k);
+            GrCurve* difference =
+                CurveOf(spectra.differences[k].get(), mass, working.m_labels, kTripleFirstHitPen + k);
             plots[2].AddGrob(difference, 1);
             firstDifference = firstDifference ? firstDifference : difference;
         }
     }
-    if (limits.top != kUnset)
+    if (limits.top != kMissing)
         limits.top += std::fabs(limits.top) * 0.05;
-    if (limits.bottom != kUnset)
+    if (limits.bottom != kMissing)
         limits.bottom -= std::fabs(limits.bottom) * 0.05;
     if (firstHit)
         SetTitle(firstHit, kHitsTitle);
@@ -275,13 +257,13 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
         dc = plots[i].Draw(dc);
     }
     DefTriplePlot third(working);
-    if (working.m_diffRange == 0 && limits.top != kUnset && limits.bottom != kUnset) {
+    if (working.m_diffRange == 0 && limits.top != kMissing && limits.bottom != kMissing) {
         third.m_limits.top = std::max(std::fabs(limits.top), std::fabs(limits.bottom));
         third.m_limits.bottom = -third.m_limits.top;
     } else {
-        third.m_limits.top = third.m_limits.bottom = kUnset;
+        third.m_limits.top = third.m_limits.bottom = kMissing;
     }
-    if (third.m_limits.top != kUnset && third.m_limits.left != kUnset) {
+    if (third.m_limits.top != kMissing && third.m_limits.left != kMissing) {
         // The zero line across the difference plot.
         auto* zero = new GrCurve;
         zero->Init(new Itr2D({third.m_limits.left, third.m_limits.right}, {0.0, 0.0}), 1, 1);

@@ -1,6 +1,6 @@
 #include "report/plots/suitability/GrpSSOverallRSD.h"
 
-#include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "report/engine/RgAssist.h"
 
 #include <algorithm>
@@ -50,7 +50,7 @@ void GrpSSOverallRSD::LoadData(DefSSRSDPlot* def) {
 
 CDC* GrpSSOverallRSD::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 2, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::Suitability, 0, &out))
         return out;
     auto* rsdDef = dynamic_cast<DefSSRSDPlot*>(m_def);
     if (rsdDef && m_series.GetSize() == 0)

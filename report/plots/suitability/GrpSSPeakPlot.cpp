@@ -3,7 +3,7 @@
 #include "graphics/drawing/MDC.h"
 #include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/datamodel/signals/Chrom2D.h"
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/results/Result.h"
@@ -23,7 +23,6 @@ IMPLEMENT_SERIAL(GrpSSPeakPlot, RptGrp, 1)
 
 namespace {
 
-constexpr double M = -50000.0;
 constexpr int kNameGap = 100;  // from the plot's edge to the block, logical units
 constexpr int kValueGap = 50;  // between the names and the values
 
@@ -45,7 +44,7 @@ void TangentChromGrob::Draw(MDC* dc, DrawDef2D* def, int select) {
     pen.CreatePenIndirect(&ssDef->m_tangentPen);
     CPen* old = cdc->SelectObject(&pen);
     const FRect world = dc->GetBoundingWP();
-    auto visible = [&](double x) { return x != M && world.left <= x && x <= world.right; };
+    auto visible = [&](double x) { return x != Peak::Unset && world.left <= x && x <= world.right; };
     // A tangent is drawn whenever it was found, whatever its slope or intercept.
     auto line = [&](double x0, double x1, double slope, double intercept) {
         dc->MoveTo(x0, x0 * slope + intercept);
@@ -56,9 +55,9 @@ void TangentChromGrob::Draw(MDC* dc, DrawDef2D* def, int select) {
         const auto* t = peak ? dynamic_cast<const PeakTangent*>(peak->m_attached) : nullptr;
         if (!t)
             continue;
-        if (t->leftSlope != M && t->leftIntercept != M && visible(peak->m_startTime))
+        if (t->leftSlope != Peak::Unset && t->leftIntercept != Peak::Unset && visible(peak->m_startTime))
             line(peak->m_startTime, peak->m_retTime, t->leftSlope, t->leftIntercept);
-        if (t->rightSlope != M && t->rightIntercept != M && visible(peak->m_endTime))
+        if (t->rightSlope != Peak::Unset && t->rightIntercept != Peak::Unset && visible(peak->m_endTime))
             line(peak->m_retTime, peak->m_endTime, t->rightSlope, t->rightIntercept);
     }
     cdc->SelectObject(old);
@@ -246,7 +245,7 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
     DefSSPeakPlot shown(*peakDef);
     DeterminePlotTitle(&shown);
     PlotDrawable2D plot(&shown);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     if (m_chrom && m_result && IsPeakOk(m_peak)) {
         auto grob = std::make_unique<TangentChromGrob>();
         grob->m_penNumber = 8;
@@ -260,7 +259,7 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
             shown.m_limits = frame;
             plot.AddGrob(grob.release(), 1);
         } else {
-            shown.m_limits = FRect(M, M, M, M);
+            shown.m_limits = FRect(Peak::Unset, Peak::Unset, Peak::Unset, Peak::Unset);
         }
     }
     plot.SetDrawDef(&shown, 0);

@@ -1,7 +1,7 @@
 #include "report/plots/suitability/GrpSSRSDPlot.h"
 
 #include "platform/datamodel/signals/ChromDB.h"
-#include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
@@ -115,10 +115,7 @@ void GrpSSRSDPlot::FindGroupByRows(DefSSRSDPlot*, FieldDefPtrs& query, RowArray&
 }
 
 void GrpSSRSDPlot::FindRSDs(DefSSRSDPlot* def, FieldDefPtrs& query, RowArrays& groups) {
-    CString action;
-    action.LoadString(16763);
-    m_assist->SetGrpAction(action);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16763);
     m_series.DeleteAll();
     for (int g = 0; g < groups.GetSize(); ++g) {
         m_assist->PeekAndPump();
@@ -195,7 +192,7 @@ void GrpSSRSDPlot::FindFirstPeak() {
 
 CDC* GrpSSRSDPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 2, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::Suitability, 0, &out))
         return out;
     auto* rsdDef = dynamic_cast<DefSSRSDPlot*>(m_def);
     if (!rsdDef)
@@ -210,7 +207,7 @@ CDC* GrpSSRSDPlot::Draw(CDC* dc, DrawDef* def) {
     if (series)
         rsdDef->m_title = series->title;
     RSDDrawable plot(rsdDef, series);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(rsdDef, 0);
     plot.AddGrob(new RSDGrob(series, m_assist), 1);
     dc = m_assist->DrawTitle(dc, rect, rsdDef);
@@ -224,10 +221,7 @@ CDC* GrpSSRSDPlot::Print(CDC* dc, DrawDef* def) {
     auto* rsdDef = dynamic_cast<DefSSRSDPlot*>(m_def);
     if (!m_assist || !rsdDef || !m_assist->OkToContinue())
         return dc;
-    CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     ResetIfChanged();
     LoadData(rsdDef);
     if (m_preview)

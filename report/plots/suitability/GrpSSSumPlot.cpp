@@ -1,6 +1,6 @@
 #include "report/plots/suitability/GrpSSSumPlot.h"
 
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
@@ -17,11 +17,7 @@
 
 IMPLEMENT_SERIAL(GrpSSSumPlot, RptGrp, 1)
 
-namespace {
-
-constexpr double M = PlotLimit::Unset;
-
-} // namespace
+namespace {} // namespace
 
 GrpSSSumPlot::GrpSSSumPlot(DrawDef* def) : RptGrpOf(def) {}
 
@@ -158,10 +154,7 @@ CString GrpSSSumPlot::FirstText(int g, UINT id) const {
 }
 
 void GrpSSSumPlot::FindLimits(DefSSSumPlot* def, FieldDefPtrs& query, RowArray&) {
-    CString action;
-    action.LoadString(16750);
-    m_assist->SetGrpAction(action);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16750);
     m_limits.DeleteAll();
     const bool named = SuitRows::FieldIndex(query, SuitRows::PeakNameField) >= 0;
     for (int g = 0; g < m_groups.GetSize(); ++g) {
@@ -195,10 +188,7 @@ void GrpSSSumPlot::CopyLimits(DefSSSumPlot* def, const CString& peakName, const 
 }
 
 ProcMeth* GrpSSSumPlot::FetchProcMth(DefSSSumPlot*, FieldDefPtrs& query, RowArray& group) {
-    CString action;
-    action.LoadString(16738);
-    m_assist->SetGrpAction(action);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16738);
     const int at = SuitRows::FieldIndex(query, SuitRows::ProcMethodField);
     if (at < 0 || group.GetSize() == 0)
         return nullptr;
@@ -243,7 +233,7 @@ void GrpSSSumPlot::FindFit(DefSSSumPlot* def, FieldDefPtrs&, RowArray* group, Pl
         const void* row = group->GetAt(i);
         const double y = BarGrob::Value(def, row);
         const double x = BarGrob::Position(def, row, i);
-        if (y == M || x == M)
+        if (y == PlotLimit::Unset || x == PlotLimit::Unset)
             continue;
         curve.AddPoint(x, y, 1.0);
         sum += y;
@@ -253,7 +243,8 @@ void GrpSSSumPlot::FindFit(DefSSSumPlot* def, FieldDefPtrs&, RowArray* group, Pl
     if (def->m_fitKind == DefSSSumPlot::MeanLine) {
         limit->fitText.Format(16066, limit->mean);
         limit->intercept = limit->mean;
-        limit->statistic = curve.Statistic();
+        // A curve that was never fitted has no goodness of fit to show.
+        limit->statistic = curve.IsFitted() ? curve.Statistic() : PlotLimit::Unset;
     } else if (def->m_fitKind == DefSSSumPlot::FitLine) {
         // A fit that fails leaves the line unset rather than drawing y = 0.
         if (curve.DoFit() != 0)
@@ -301,7 +292,7 @@ void GrpSSSumPlot::FindFirstPeak() {
 
 CDC* GrpSSSumPlot::Draw(CDC* dc, DrawDef* def) {
     CDC* out = dc;
-    if (!BeginPlot(dc, def, 2, 0, &out))
+    if (!BeginPlot(dc, def, ProjectBase::Suitability, 0, &out))
         return out;
     auto* sumDef = dynamic_cast<DefSSSumPlot*>(m_def);
     if (!sumDef)
@@ -318,7 +309,7 @@ CDC* GrpSSSumPlot::Draw(CDC* dc, DrawDef* def) {
     const CString title = sumDef->m_title;
     DeterminePlotTitle(sumDef);
     SSDrawable plot(sumDef);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(sumDef, 0);
     plot.AddGrob(new BarGrob(shown ? m_groups.GetAt(m_currentSeries) : nullptr,
                              shown ? m_limits.GetAt(m_currentSeries) : nullptr, m_assist),
@@ -334,10 +325,7 @@ CDC* GrpSSSumPlot::Print(CDC* dc, DrawDef* def) {
     auto* sumDef = dynamic_cast<DefSSSumPlot*>(m_def);
     if (!m_assist || !sumDef || !m_assist->OkToContinue())
         return dc;
-    CString text;
-    text.LoadString(16623);
-    m_assist->SetGrpAction(text);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16623);
     ResetIfChanged();
     LoadData(sumDef);
     if (m_preview)

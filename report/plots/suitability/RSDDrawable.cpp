@@ -2,7 +2,8 @@
 
 #include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/MDC.h"
-#include "platform/datamodel/definitions/plots/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
+#include "platform/framework/types/Missing.h"
 #include "report/engine/RgAssist.h"
 #include "report/plots/suitability/RSDPoint.h"
 #include "report/plots/chromatograms/WholeTicks.h"
@@ -13,7 +14,6 @@ using zvr::plots::IsWhole;
 
 namespace {
 
-constexpr double kMissing = -50000.0;
 constexpr int kCategoryTick = 30;
 
 } // namespace

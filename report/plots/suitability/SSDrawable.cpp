@@ -1,7 +1,7 @@
 #include "report/plots/suitability/SSDrawable.h"
 
 #include "graphics/drawing/MDC.h"
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr double M = PlotLimit::Unset;
-constexpr int kLabelGap = 100; // logical units between a bar's top and its label
+constexpr int kBarLabelGap = 100; // logical units between a bar's top and its label
 
 CString Titled(const FieldDef* field) {
     if (!field)
@@ -25,7 +24,7 @@ CString Titled(const FieldDef* field) {
     return title;
 }
 
-bool Inside(const FRect& view, double x, double y) {
+bool InsideView(const FRect& view, double x, double y) {
     return view.left <= x && x <= view.right && view.bottom <= y && y <= view.top;
 }
 
@@ -35,7 +34,7 @@ struct Span {
     bool found = false;
     double lo = 0.0, hi = 0.0;
     void Add(double v) {
-        if (v == M)
+        if (v == PlotLimit::Unset)
             return;
         lo = found ? std::min(lo, v) : v;
         hi = found ? std::max(hi, v) : v;
@@ -47,7 +46,7 @@ struct Span {
 
 // Fits an automatic side pair (low, high) of the extent to the span.
 void FitSides(double& low, double& high, const Span& s) {
-    const bool lowAuto = low == M, highAuto = high == M;
+    const bool lowAuto = low == PlotLimit::Unset, highAuto = high == PlotLimit::Unset;
     if (highAuto && s.found) {
         high = s.High();
         if (!lowAuto && low > high)
@@ -55,10 +54,10 @@ void FitSides(double& low, double& high, const Span& s) {
     }
     if (lowAuto && s.found) {
         low = s.Low();
-        if (high != M && high < low)
+        if (high != PlotLimit::Unset && high < low)
             high = s.High();
     }
-    if (high == low && low != M) {
+    if (high == low && low != PlotLimit::Unset) {
         high += 1.0;
         low -= 1.0;
     }
@@ -99,28 +98,28 @@ int BarGrob::IsOkDataType(const DefSSSumPlot* def) {
 double BarGrob::Position(const DefSSSumPlot* def, const void* row, int i) {
     if (def->m_indexAxis)
         return i + 1.0;
-    double x = M;
+    double x = PlotLimit::Unset;
     if (!def->m_xField || def->m_xField->Get(row, x) != 0 || def->m_xField->IsNull(row))
-        return M;
+        return PlotLimit::Unset;
     return x;
 }
 
 double BarGrob::Value(const DefSSSumPlot* def, const void* row) {
-    double y = M;
+    double y = PlotLimit::Unset;
     if (!def->m_field || def->m_field->Get(row, y) != 0 || def->m_field->IsNull(row))
-        return M;
+        return PlotLimit::Unset;
     return y;
 }
 
 bool BarGrob::IsOut(double y) const {
     if (!m_limit)
         return false;
-    return (m_limit->lowerLimit != M && y < m_limit->lowerLimit) ||
-           (m_limit->upperLimit != M && y > m_limit->upperLimit);
+    return (m_limit->lowerLimit != PlotLimit::Unset && y < m_limit->lowerLimit) ||
+           (m_limit->upperLimit != PlotLimit::Unset && y > m_limit->upperLimit);
 }
 
 int BarGrob::IsFaultedData(DefSSSumPlot* def, double value) {
-    if (value == M || !IsOkDataType(def))
+    if (value == PlotLimit::Unset || !IsOkDataType(def))
         return 1;
     return IsOut(value) ? 1 : 0;
 }
@@ -139,20 +138,20 @@ FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
     FRect r = given;
     const int n = Rows();
     if (n == 0 || !IsOkDataType(def)) {
-        if (r.left == M)
+        if (r.left == PlotLimit::Unset)
             r.left = 0.0;
-        if (r.right == M)
+        if (r.right == PlotLimit::Unset)
             r.right = 5.0;
-        if (r.top == M)
+        if (r.top == PlotLimit::Unset)
             r.top = 1.0;
-        if (r.bottom == M)
+        if (r.bottom == PlotLimit::Unset)
             r.bottom = 0.0;
     } else {
         if (def->m_indexAxis) {
-            const bool leftAuto = r.left == M;
+            const bool leftAuto = r.left == PlotLimit::Unset;
             if (leftAuto)
                 r.left = 0.5;
-            if (r.right == M)
+            if (r.right == PlotLimit::Unset)
                 r.right = n + 0.5;
             if (r.left > r.right) {
                 if (leftAuto)
@@ -160,7 +159,7 @@ FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
                 else
                     r.left = 0.5;
             }
-        } else if (r.left == M || r.right == M) {
+        } else if (r.left == PlotLimit::Unset || r.right == PlotLimit::Unset) {
             Span x;
             for (int i = 0; i < n; ++i) {
                 Pump(i);
@@ -168,7 +167,7 @@ FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
             }
             FitSides(r.left, r.right, x);
         }
-        if (r.top == M || r.bottom == M) {
+        if (r.top == PlotLimit::Unset || r.bottom == PlotLimit::Unset) {
             Span y;
             for (int i = 0; i < n; ++i) {
                 Pump(i);
@@ -185,7 +184,7 @@ FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
             FitSides(r.bottom, r.top, y);
         }
     }
-    if (r.top == M && r.bottom == M) {
+    if (r.top == PlotLimit::Unset && r.bottom == PlotLimit::Unset) {
         r.bottom = 0.0;
         r.top = 1.0;
     }
@@ -243,7 +242,7 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
     const void* row = m_group->GetAt(i);
     const double y = Value(def, row);
     const double x = Position(def, row, i);
-    if (x != M && y != M) {
+    if (x != PlotLimit::Unset && y != PlotLimit::Unset) {
         const bool out = IsOut(y);
         if (def->m_bars || def->m_markers) {
             cdc->SelectObject(out ? &tools.faultBarPen : &tools.barPen);
@@ -259,7 +258,7 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
             if (right >= view.left && left <= view.right && view.bottom <= y && y <= view.top)
                 dc->Rectangle(left, y, right, view.bottom);
         }
-        if (def->m_markers && Inside(view, x, y)) {
+        if (def->m_markers && InsideView(view, x, y)) {
             const int radius = (out ? def->m_faultMarkerSize : def->m_markerSize) / 2;
             const CPoint p = dc->WPtoLP(FPoint(x, y));
             cdc->Ellipse(p.x - radius, p.y - radius, p.x + radius, p.y + radius);
@@ -267,7 +266,7 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
         if (def->m_lines && i > 0) {
             const void* previous = m_group->GetAt(i - 1);
             const double px = Position(def, previous, i - 1), py = Value(def, previous);
-            if (px != M && py != M && px >= view.left && x <= view.right) {
+            if (px != PlotLimit::Unset && py != PlotLimit::Unset && px >= view.left && x <= view.right) {
                 cdc->SelectObject(&tools.pens[0]);
                 dc->MoveTo(px, py);
                 dc->LineTo(x, y);
@@ -280,8 +279,8 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
 
 void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double x, double y) {
     const FRect view = dc->GetBoundingWP();
-    const double ly = y == M ? view.bottom : y;
-    if (!Inside(view, x, ly))
+    const double ly = y == PlotLimit::Unset ? view.bottom : y;
+    if (!InsideView(view, x, ly))
         return;
     CString text;
     for (int k = 0; k < def->m_labelFields.GetSize(); ++k) {
@@ -302,10 +301,10 @@ void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double 
     const int h = cdc->GetTextExtent(text).cy;
     CPoint at = p;
     switch (def->m_rotation) {
-    case 1: at = CPoint(p.x - kLabelGap, p.y + h / 2); break;
-    case 2: at = CPoint(p.x + h / 2, p.y + kLabelGap); break;
-    case 3: at = CPoint(p.x + kLabelGap, p.y - h / 2); break;
-    default: at = CPoint(p.x - h / 2, p.y - kLabelGap); break;
+    case 1: at = CPoint(p.x - kBarLabelGap, p.y + h / 2); break;
+    case 2: at = CPoint(p.x + h / 2, p.y + kBarLabelGap); break;
+    case 3: at = CPoint(p.x + kBarLabelGap, p.y - h / 2); break;
+    default: at = CPoint(p.x - h / 2, p.y - kBarLabelGap); break;
     }
     cdc->TextOut(at.x, at.y, text);
 }
@@ -326,7 +325,7 @@ void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
         {DefSSSumPlot::FifthLine, m_limit->fifthLimit, tools.pens[1]},
     };
     for (const Line& line : lines) {
-        if (!def->m_limitLines[line.which] || line.value == M)
+        if (!def->m_limitLines[line.which] || line.value == PlotLimit::Unset)
             continue;
         const CPoint p = dc->WPtoLP(FPoint(m_extent.right, line.value));
         cdc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
@@ -344,7 +343,7 @@ void BarGrob::DrawFit(MDC* dc, DefSSSumPlot* def, Tools& tools) {
         return;
     CDC* cdc = dc->GetDC();
     CString statistic;
-    if (m_limit->statistic != M)
+    if (m_limit->statistic != PlotLimit::Unset)
         statistic.Format(16757, m_limit->statistic);
     const CPoint p1 = dc->WPtoLP(FPoint(m_extent.left, m_extent.top));
     const CPoint p2 = dc->WPtoLP(FPoint(m_extent.right, m_extent.top));
@@ -352,10 +351,10 @@ void BarGrob::DrawFit(MDC* dc, DefSSSumPlot* def, Tools& tools) {
     cdc->SetTextColor(def->m_fitTextColor);
     cdc->SelectObject(&tools.fitFont);
     cdc->SelectObject(&tools.pens[2]);
-    if (def->m_fitKind == DefSSSumPlot::MeanLine && m_limit->mean != M) {
+    if (def->m_fitKind == DefSSSumPlot::MeanLine && m_limit->mean != PlotLimit::Unset) {
         dc->MoveTo(m_extent.left, m_limit->mean);
         dc->LineTo(m_extent.right, m_limit->mean);
-    } else if (def->m_fitKind == DefSSSumPlot::FitLine && m_limit->slope != M && m_limit->intercept != M) {
+    } else if (def->m_fitKind == DefSSSumPlot::FitLine && m_limit->slope != PlotLimit::Unset && m_limit->intercept != PlotLimit::Unset) {
         dc->MoveTo(m_extent.left, m_extent.left * m_limit->slope + m_limit->intercept);
         dc->LineTo(m_extent.right, m_extent.right * m_limit->slope + m_limit->intercept);
     }

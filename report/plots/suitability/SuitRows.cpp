@@ -70,10 +70,7 @@ void SuitRows::SetPreviewValue(const FieldDef* field, void* row, int k) {
 }
 
 void SuitRows::FindGroupByRows(FieldDefPtrs& query, RowArray& rows, RowArrays& groups) const {
-    CString action;
-    action.LoadString(16748);
-    m_assist->SetGrpAction(action);
-    m_assist->IncGrpBar(1);
+    m_assist->Step(16748);
     FieldDef* field = nullptr;
     if (const int at = FieldIndex(query, ChannelField); m_chromLevel && at >= 0)
         field = query.GetAt(at);

@@ -239,9 +239,11 @@ TEST(GrCurveTest, AMarkerOutlineIsNoWiderThanTheMarker) {
             MDC dc(&capture.dc(), CRect(0, 0, 1000, 500), FRect(0, 10, 2, 0), Rotate0, MDC::OriginLeft);
             curve.Draw(&dc, &def, 0);
         }
-        const std::vector<EmfRec> pens = OfType(capture.Finish(), EMR_CREATEPEN);
+        const std::vector<EmfRec> pens = Pens(capture.Finish());
         ASSERT_FALSE(pens.empty());
-        EXPECT_EQ(pens.back().I32(16), c.recorded) << c.pen << " around " << c.size;
+        // A hairline goes out as a geometric pen one pixel wide.
+        EXPECT_EQ(pens.back().type, c.pen == 0 ? DWORD(EMR_EXTCREATEPEN) : DWORD(EMR_CREATEPEN));
+        EXPECT_EQ(pens.back().PenWidth(), c.pen == 0 ? 1 : c.recorded) << c.pen << " around " << c.size;
     }
 }
 

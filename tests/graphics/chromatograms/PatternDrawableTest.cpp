@@ -51,7 +51,7 @@ TEST(PatternDrawableTest, SubPlotsFollowTheShowSwitchesAndCrossesMarkOnlyThoseSh
     Sweep sweep;
     PatternDrawable plot;
     plot.SetSweep(&sweep);
-    plot.SubtractFeature(0x11200);
+    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     DefPatternPlot def;
     const struct {
         int rsd, norm, offset;

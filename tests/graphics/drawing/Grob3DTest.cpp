@@ -37,8 +37,8 @@ Def3D Levels(std::vector<double> cutoffs) {
 // The colours of the pens created, in order.
 std::vector<COLORREF> PenColours(const std::vector<EmfRec>& records) {
     std::vector<COLORREF> colours;
-    for (const EmfRec& r : OfType(records, EMR_CREATEPEN))
-        colours.push_back(static_cast<COLORREF>(r.I32(24)));
+    for (const EmfRec& r : Pens(records))
+        colours.push_back(r.PenColour());
     return colours;
 }
 

@@ -72,7 +72,7 @@ TEST(PlotDrawable2DTest, FeatureWordAndReporting) {
     plot.SetReporting(0);
     EXPECT_EQ(plot.m_features, 0x113C3);
 
-    plot.SubtractFeature(0x200);
+    plot.SubtractFeature(PlotDrawable2D::LeftScrollBar);
     EXPECT_EQ(plot.m_scrollBarMask, 0x1000);
     plot.SetFeatures(0);
     EXPECT_EQ(plot.m_scrollBarMask, 0x1000);

@@ -1,12 +1,12 @@
 // The spectrum index and its plot: the times at which a peak's spectra are taken (apex, the half-height
 // points of both edges, the offsets), which peaks are indexed, and copies that own their
 // spectra, and the plot's cells.
-#include "graphics/spectra/SIDrawable.h"
 #include "graphics/spectra/SIInfo.h"
-#include "platform/datamodel/signals/Chrom3D.h"
+#include "graphics/spectra/SIDrawable.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
@@ -160,9 +160,7 @@ TEST(SIDrawableTest, CellsShareThePlotAreaAndAnEdgeBelongsToTheNextCell) {
 // The selected peak's cell is framed with the definition's first pen, 30 units wider; a stored
 // width near the top of the range saturates instead of wrapping (recorded as a hairline).
 TEST(SIDrawableTest, TheSelectedCellsWidenedFrameSaturates) {
-    const struct {
-        LONG stored, framed;
-    } cases[] = {{5, 35}, {INT_MAX - 10, INT_MAX}, {INT_MAX, INT_MAX}};
+    const struct { LONG stored, framed; } cases[] = {{5, 35}, {INT_MAX - 10, INT_MAX}, {INT_MAX, INT_MAX}};
     for (const auto& c : cases) {
         Triangle data;
         Result result;
@@ -183,8 +181,8 @@ TEST(SIDrawableTest, TheSelectedCellsWidenedFrameSaturates) {
         plot.SetBoundingRect(CRect(0, 0, 4000, 3000), &capture.dc());
         plot.Draw(&capture.dc());
         std::vector<LONG> widths;
-        for (const EmfRec& pen : OfType(capture.Finish(), EMR_CREATEPEN))
-            widths.push_back(pen.I32(16));
+        for (const EmfRec& pen : Pens(capture.Finish()))
+            widths.push_back(pen.PenWidth());
         EXPECT_NE(std::find(widths.begin(), widths.end(), c.framed), widths.end())
             << c.stored << ": " << ::testing::PrintToString(widths);
     }

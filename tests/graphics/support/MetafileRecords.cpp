@@ -78,6 +78,14 @@ std::vector<EmfRec> OfType(const std::vector<EmfRec>& records, DWORD type) {
     return out;
 }
 
+std::vector<EmfRec> Pens(const std::vector<EmfRec>& records) {
+    std::vector<EmfRec> out;
+    for (const EmfRec& r : records)
+        if (r.type == EMR_CREATEPEN || r.type == EMR_EXTCREATEPEN)
+            out.push_back(r);
+    return out;
+}
+
 HostStrings::HostStrings(const std::vector<std::pair<UINT, std::string>>& strings)
     : m_module(ResourceCreateModule("graphics-test-strings")) {
     ResourceModule* module = ResourceGetModule(m_module);

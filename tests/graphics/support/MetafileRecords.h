@@ -24,6 +24,10 @@ struct EmfRec {
     // The reference point and the text of EMR_EXTTEXTOUTW (ASCII only).
     POINT TextAt() const { return POINT{I32(36), I32(40)}; }
     std::string Text() const;
+    // The colour and width of a created pen, of EMR_CREATEPEN or EMR_EXTCREATEPEN (the record
+    // of hairlines and thin styled pens).
+    COLORREF PenColour() const { return static_cast<COLORREF>(I32(type == EMR_EXTCREATEPEN ? 40 : 24)); }
+    LONG PenWidth() const { return I32(type == EMR_EXTCREATEPEN ? 32 : 16); }
 };
 
 // A memory metafile DC; Finish closes it and returns every record in order.
@@ -42,6 +46,8 @@ private:
 };
 
 std::vector<EmfRec> OfType(const std::vector<EmfRec>& records, DWORD type);
+// The records that create pens, of either kind, in order.
+std::vector<EmfRec> Pens(const std::vector<EmfRec>& records);
 
 // Host strings by number in a resource module on the chain while the object lives.
 class HostStrings {

@@ -1,6 +1,6 @@
 #include "tests/host/support/ServerDemo.h"
 
-#include "host/DemoReports.h"
+#include "host/reportmethods/DemoReports.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 

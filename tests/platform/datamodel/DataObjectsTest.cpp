@@ -1,16 +1,16 @@
 // Each kind of data object fetched from the small demo database.
-#include "platform/datamodel/results/CalCurveDb.h"
-#include "platform/datamodel/signals/Chrom3D.h"
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/methods/GradientCurves.h"
-#include "platform/datamodel/samples/InjectionDB.h"
-#include "platform/datamodel/signals/Library.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/samples/SampleSetDB.h"
-#include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/datamodel/samples/InjectionDB.h"
+#include "platform/datamodel/samples/SampleSetDB.h"
 #include "platform/datamodel/samples/VialDB.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/signals/Library.h"
+#include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,23 @@ TEST_F(DataObjectsTest, PhotodiodeArrayPeaksCarryPurityHitsAndSpectra) {
     UVSpectrum atApex(data, result.get(), p->m_apexTime);
     ASSERT_EQ(atApex.Data()->Count(), 41);
     EXPECT_DOUBLE_EQ(atApex.Data()->XAt(0), 200.0);
+    // The diode array reads absorbance: a peak's spectrum stays below a few absorbance units.
+    EXPECT_GT(atApex.LargestY(), 0.0);
+    EXPECT_LT(atApex.LargestY(), 5.0);
+    // A library spectrum scaled to it peaks where it does, its shape kept; one of zeros stays.
+    if (LibMatch* hit = result->m_peaks.GetAt(0)->GetLibHit(0)) {
+        UVSpectrum library;
+        ASSERT_EQ(library.Fetch(hit->m_ident), 0);
+        const double before = library.LargestY(), ratio = library.Data()->YAt(50) / before;
+        library.ScaleTo(atApex);
+        EXPECT_DOUBLE_EQ(library.LargestY(), atApex.LargestY());
+        EXPECT_NEAR(library.Data()->YAt(50) / library.LargestY(), ratio, 1e-12);
+        EXPECT_EQ(library.Data()->Count(), 101);
+    }
+    UVSpectrum flat;
+    flat.m_data = Itr2D({1.0, 2.0}, {0.0, 0.0});
+    flat.ScaleTo(atApex);
+    EXPECT_EQ(flat.Data()->YAt(1), 0.0);
     std::unique_ptr<Spectrum> made(Spectrum::Make(data, result.get(), p->m_apexTime, 0, 0.0, 5, 1, 0, 0, 0));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetRuntimeClass(), RUNTIME_CLASS(UVSpectrum));
@@ -541,8 +560,15 @@ TEST_F(DataObjectsTest, DamagedCurveReadsAsFailedNotPastItsEnd) {
 // `points` floats reads as a failed curve.
 TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
     const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
-    const float special[] = {0.0f, -0.0f, 1.5f, -3.25e-3f, FLT_MAX, -FLT_MAX, FLT_MIN,
-                             std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+    const float special[] = {0.0f,
+                             -0.0f,
+                             1.5f,
+                             -3.25e-3f,
+                             FLT_MAX,
+                             -FLT_MAX,
+                             FLT_MIN,
+                             std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::infinity(),
                              std::nanf("")};
     std::vector<BYTE> bytes;
     for (float v : special) {
@@ -558,8 +584,8 @@ TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
         const char* value; // SQL of the stored value; :blob is `blob`
         std::vector<BYTE> blob;
         int points;
-        int count;        // -1: a failed curve
-        bool fileOnly;    // a value only SQLite stores in a column of bytes
+        int count;     // -1: a failed curve
+        bool fileOnly; // a value only SQLite stores in a column of bytes
     };
     const Case cases[] = {{"floats", ":blob", bytes, 10, 10, false},
                           {"fewer points than stored", ":blob", bytes, 9, -1, false},
@@ -573,7 +599,8 @@ TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
         SCOPED_TRACE(c.what);
         if (c.fileOnly && db.GetEngine() != SqlConnection::Engine::SQLite)
             continue;
-        DbQuery store(CString("UPDATE chromatogram SET points = :points, y_data = ") + c.value + " WHERE id = :id");
+        DbQuery store(CString("UPDATE chromatogram SET points = :points, y_data = ") + c.value +
+                      " WHERE id = :id");
         store.In(":points", c.points).In(":id", id);
         if (std::strstr(c.value, ":blob"))
             store.In(":blob", c.blob);
@@ -592,3 +619,47 @@ TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
 }
 
 } // namespace
+
+// A report of many runs holds each curve only while it draws it: a freed curve is read again
+// whole, a reduced one keeps each bin's extremes, and a damaged one is reported once and kept.
+TEST_F(DataObjectsTest, CurvesAreFreedReadAgainAndReduced) {
+    const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
+    std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
+    ASSERT_NE(chrom, nullptr);
+    auto* c2 = static_cast<Chrom2D*>(chrom.get());
+    std::unique_ptr<Itr2D> whole(c2->Read());
+    ASSERT_EQ(whole->Count(), 5000);
+    Itr2D::MinMaxInfo wholeRange = Itr2D::SeededInfo();
+    whole->GetMinMaxInfo(&wholeRange);
+
+    c2->FreeCurve();
+    EXPECT_EQ(std::unique_ptr<Itr2D>(c2->Read())->Count(), 0);
+    c2->ReadCurve();
+    std::unique_ptr<Itr2D> again(c2->Read());
+    ASSERT_EQ(again->Count(), 5000);
+    EXPECT_EQ(again->YAt(1234), whole->YAt(1234));
+
+    c2->ReduceCurve(1000);
+    std::unique_ptr<Itr2D> reduced(c2->Read());
+    EXPECT_LE(reduced->Count(), 1000);
+    EXPECT_GT(reduced->Count(), 500);
+    Itr2D::MinMaxInfo reducedRange = Itr2D::SeededInfo();
+    reduced->GetMinMaxInfo(&reducedRange);
+    EXPECT_EQ(reducedRange.maxY, wholeRange.maxY);
+    EXPECT_EQ(reducedRange.minY, wholeRange.minY);
+
+    // Reported damaged: the message board hears of it once, and the curve stays as read.
+    DbQuery damage("UPDATE chromatogram SET y_data = x'0102030405' WHERE id = :id");
+    ASSERT_TRUE(damage.In(":id", id).Run());
+    MsgBoard::Clear();
+    std::unique_ptr<ChromDB> damaged(ChromDB::FetchPoly(id));
+    db.Rollback();
+    auto* d2 = static_cast<Chrom2D*>(damaged.get());
+    d2->FreeCurve();
+    d2->ReadCurve();
+    const std::vector<MsgBoard::Message> messages = MsgBoard::Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].severity, MsgBoard::Error);
+    EXPECT_NE(std::string(messages[0].text).find("its curve is damaged"), std::string::npos);
+    EXPECT_NE(std::unique_ptr<Itr2D>(d2->Read())->Failed(), 0);
+}

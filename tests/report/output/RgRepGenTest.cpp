@@ -5,14 +5,14 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/kernel/Kernel.h"
+#include "report/engine/RptMethod.h"
 #include "report/items/GrpText.h"
 #include "report/output/PageNumberComment.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -90,17 +90,17 @@ TEST_F(Report, GroupsFlowOverPagesUnderTheHeaderAndAboveTheFooter) {
     for (int page = 0; page < 3; ++page) {
         const std::vector<std::string> texts = Texts(gen.Page(page));
         EXPECT_EQ(texts.front(), "Report title") << page;
-        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("Body", 0) == 0; }),
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [](const std::string& t) { return t.rfind("Body", 0) == 0; }),
                   perPage[page]);
         EXPECT_TRUE(Contains(texts, "Body " + std::to_string(next))) << page;
         next += perPage[page];
         // The page-number field is a comment on every page, not text.
         const std::vector<PageRecord> records = Records(gen.Page(page));
-        EXPECT_EQ(std::count_if(records.begin(), records.end(),
-                                [](const PageRecord& r) {
-                                    return r.type == EMR_GDICOMMENT && r.I32(16) == 0x100;
-                                }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(records.begin(), records.end(),
+                          [](const PageRecord& r) { return r.type == EMR_GDICOMMENT && r.I32(16) == 0x100; }),
+            1);
     }
     // The page's frame is the method's page size.
     CRect frame;
@@ -186,7 +186,8 @@ TEST_F(Report, PageNumbersGoIntoACopyOfThePageBeforeTheirComment) {
             continue;
         }
         ++added;
-        EXPECT_TRUE(records[i].type == EMR_EXTTEXTOUTW || records[i].type == EMR_SETTEXTALIGN) << records[i].type;
+        EXPECT_TRUE(records[i].type == EMR_EXTTEXTOUTW || records[i].type == EMR_SETTEXTALIGN)
+            << records[i].type;
         ASSERT_LT(kept, page.size());
         EXPECT_EQ(page[kept].type, EMR_GDICOMMENT);
         EXPECT_EQ(page[kept].I32(12), static_cast<LONG>(PageNumberComment::Identifier));
@@ -198,7 +199,8 @@ TEST_F(Report, PageNumbersGoIntoACopyOfThePageBeforeTheirComment) {
 // Two numbers a page (header and footer), texts of two lengths ("Page 9 of N", "Page 10 of N"),
 // and a report without numbers, whose pages come back as they were recorded.
 TEST_F(Report, EachPageNumberGoesInBeforeItsOwnCommentAndPagesWithoutNumbersStayAsTheyAre) {
-    method.Groups(RptMethod::Header).Add(InfoGroup(DefInfo::PageNumber, "Sheet", CPoint(500, 100), CSize(7500, 250)));
+    method.Groups(RptMethod::Header)
+        .Add(InfoGroup(DefInfo::PageNumber, "Sheet", CPoint(500, 100), CSize(7500, 250)));
     FillMethod(method, 90);
     ASSERT_EQ(gen.GenerateReport(&method), 0);
     ASSERT_GE(gen.NumPages(), 10);
@@ -272,6 +274,53 @@ TEST_F(Report, TextLinesAreTwelvePointsOfTheReferenceDevice) {
     DeleteEnhMetaFile(emf);
 }
 
+// A row of a table is one line however its texts' tops differ within half a line (16 device
+// units a line on the screen), and keeps its empty cells (clipped texts without characters) in
+// their places; an opaque fill without text is no cell.
+TEST_F(Report, TextRowsAreWholeLinesWithTheirEmptyCells) {
+    struct Piece {
+        int x, y;
+        const char* text;
+        UINT options;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Piece> pieces;
+        std::vector<std::string> lines;
+    };
+    const UINT clipped = ETO_CLIPPED, opaque = ETO_OPAQUE;
+    const std::vector<Case> cases = {
+        {"tops a unit apart across a line boundary",
+         {{0, 15, "a", 0}, {100, 16, "b", 0}},
+         {"\"a\"\t\"b\"\r\n"}},
+        {"an empty cell between two",
+         {{0, 0, "1", clipped}, {100, 0, "", clipped}, {200, 0, "5.275", clipped}},
+         {"\"1\"\t\"\"\t\"5.275\"\r\n"}},
+        {"a fill is no cell", {{0, 0, "1", 0}, {100, 0, "", opaque}, {200, 0, "2", 0}}, {"\"1\"\t\"2\"\r\n"}},
+        {"half a line apart starts a line", {{0, 0, "a", 0}, {0, 8, "b", 0}}, {"\"a\"\r\n", "\"b\"\r\n"}},
+        {"a two-line heading beside a centred one",
+         {{0, 3, "Name", 0}, {100, 0, "Area", 0}, {100, 14, "(mV*sec)", 0}},
+         {"\"Name\"\t\"Area\"\r\n", "\"(mV*sec)\"\r\n"}},
+    };
+    for (const Case& c : cases) {
+        CMetaFileDC dc;
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+        for (const Piece& p : c.pieces) {
+            const CRect box(p.x, p.y, p.x + 90, p.y + 14);
+            dc.ExtTextOut(p.x, p.y, p.options, p.options ? &box : nullptr, CString(p.text), nullptr);
+        }
+        HENHMETAFILE emf = dc.CloseEnhanced();
+        CStringArray lines;
+        gen.EmfToText(emf, lines, "\t", "\r\n", "\"");
+        std::vector<std::string> shown;
+        for (int i = 0; i < lines.GetSize(); ++i)
+            if (!lines[i].IsEmpty())
+                shown.emplace_back((LPCTSTR)lines[i]);
+        EXPECT_EQ(shown, c.lines) << c.what;
+        DeleteEnhMetaFile(emf);
+    }
+}
+
 TEST_F(Report, TheErrorLogIsPrintedAfterTheBodyAndEmptied) {
     auto* logging = new LoggingGroup(TextDef("x", CSize(7500, 300)));
     logging->Origin(CPoint(500, 0));
@@ -280,6 +329,12 @@ TEST_F(Report, TheErrorLogIsPrintedAfterTheBodyAndEmptied) {
     const auto texts = Texts(gen.Page(gen.NumPages() - 1));
     EXPECT_TRUE(Contains(texts, "Messages of the report"));
     EXPECT_TRUE(Contains(texts, "Result 42 was not found"));
+    // Inside the page's left margin (500), 100 in from it, whatever x the last group left.
+    for (const PlacedText& placed : PlacedTexts(gen.Page(gen.NumPages() - 1))) {
+        if (placed.text == "Result 42 was not found") {
+            EXPECT_EQ(placed.x, method.Margins().left + 100);
+        }
+    }
     EXPECT_EQ(gen.ErrorLog().GetSize(), 0);
     ASSERT_EQ(gen.LastErrorLog().GetSize(), 1);
     EXPECT_EQ(gen.LastErrorLog()[0], "Result 42 was not found");
@@ -381,7 +436,8 @@ TEST_F(Report, PlaceholderAndOptionGate) {
             EXPECT_EQ(gen.m_pen.y, 100);
         } else {
             ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(texts[0], "Purity plot needs the photodiode-array option; project Lab does not have it");
+            EXPECT_EQ(texts[0],
+                      "Purity plot needs the photodiode-array option; project Lab does not have it");
         }
         DeleteEnhMetaFile(emf);
     }
@@ -414,7 +470,8 @@ TEST_F(Report, PlotTitlesShrinkTheirSide) {
         CRect r = whole;
         gen.DrawTitle(&dc, r, &def);
         HENHMETAFILE emf = dc.CloseEnhanced();
-        const int cut[] = {r.top - whole.top, r.left - whole.left, whole.bottom - r.bottom, whole.right - r.right};
+        const int cut[] = {r.top - whole.top, r.left - whole.left, whole.bottom - r.bottom,
+                           whole.right - r.right};
         if (side == 0)
             thickness = cut[0];
         EXPECT_GT(thickness, 0);
@@ -512,7 +569,8 @@ TEST(ReportPages, APageThatCannotBeMadeEndsTheReportWithAMessage) {
     EXPECT_TRUE(Contains(texts, "Body 1"));
     EXPECT_FALSE(Contains(texts, "never"));
     ASSERT_EQ(gen.LastErrorLog().GetSize(), 1);
-    EXPECT_EQ(std::string((LPCTSTR)gen.LastErrorLog()[0]), "Page 2 could not be made; the report ends on the page before");
+    EXPECT_EQ(std::string((LPCTSTR)gen.LastErrorLog()[0]),
+              "Page 2 could not be made; the report ends on the page before");
 }
 
 TEST(ReportPages, DamagedPageNumberCommentsAreSkipped) {

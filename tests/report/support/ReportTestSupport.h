@@ -30,6 +30,10 @@ struct PageRecord {
     DWORD type = 0;
     std::vector<BYTE> bytes;
     LONG I32(size_t at) const;
+    // Whether the record creates a pen (EMR_CREATEPEN, or EMR_EXTCREATEPEN for hairlines and
+    // thin styled pens), and that pen's colour.
+    bool CreatesPen() const { return type == EMR_CREATEPEN || type == EMR_EXTCREATEPEN; }
+    COLORREF PenColour() const { return static_cast<COLORREF>(I32(type == EMR_EXTCREATEPEN ? 40 : 24)); }
 };
 std::vector<PageRecord> Records(HENHMETAFILE emf);
 // The texts of the text records, in order.

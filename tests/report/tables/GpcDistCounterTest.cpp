@@ -1,14 +1,19 @@
 // The count of GPC peaks with a calculated distribution through the connection's own id list:
-// each count takes a fresh list number from the sequence, leaves no ids behind, and a step
-// that fails gives a negative status, rolls back only what the counter began and leaves the
-// host's transaction open.
+// it writes nothing to the database (a read-only one counts too), leaves no ids behind, and a
+// step that fails gives a negative status, rolls back only what the counter began and leaves
+// the host's transaction open.
 #include "tests/report/support/ReportDatabase.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "report/tables/GpcDistCounter.h"
+#include "schema/SchemaInstaller.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 using namespace zvr::test;
 
@@ -25,8 +30,9 @@ protected:
     void SetUp() override {
         OpenResultsDatabase(db);
         // Result 1: two peaks with a distribution and one without; result 2: one with.
-        ASSERT_EQ(db.ExecuteScript("INSERT INTO peakgpc (res_id, distlistcalc) VALUES (1, 1), (1, 1), (1, 0), (2, 1);"
-                                   "COMMIT"),
+        ASSERT_EQ(db.ExecuteScript(
+                      "INSERT INTO peakgpc (res_id, distlistcalc) VALUES (1, 1), (1, 1), (1, 0), (2, 1);"
+                      "COMMIT"),
                   0);
         ids.Add(1);
         ids.Add(2);
@@ -38,11 +44,10 @@ protected:
 
 } // namespace
 
-TEST_F(Counter, EachCountTakesAFreshListAndLeavesNoIdsBehind) {
+TEST_F(Counter, CountsWriteNothingToTheDatabaseAndLeaveNoIdsBehind) {
     EXPECT_EQ(GpcDistCounter().Count(ids), 3);
-    const int first = Count("SELECT value FROM zvr_sequence WHERE name = 'viewtempseq'");
     EXPECT_EQ(GpcDistCounter().Count(ids), 3);
-    EXPECT_EQ(Count("SELECT value FROM zvr_sequence WHERE name = 'viewtempseq'"), first + 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM zvr_sequence"), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM temp.viewtempids"), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM main.viewtempids"), 0);
     EXPECT_FALSE(db.InTransaction());
@@ -56,4 +61,32 @@ TEST_F(Counter, AFailedStepGivesANegativeStatusAndLeavesTheHostsTransactionOpen)
     EXPECT_TRUE(db.InTransaction());
     EXPECT_EQ(Count("SELECT count(*) FROM temp.viewtempids"), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM result WHERE name = 'held'"), 1);
+}
+
+// A report reads: the same count on the database opened read-only.
+TEST(CounterOnAReadOnlyDatabase, CountsAsOnAWritableOne) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("zvr-gpc-ro-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "data.db").string();
+    {
+        SqlConnection db;
+        ASSERT_EQ(db.Open(path.c_str()), 0);
+        ASSERT_EQ(zvr::schema::Install(db), "");
+        ASSERT_EQ(
+            db.ExecuteScript("INSERT INTO peakgpc (res_id, distlistcalc) VALUES (1, 1), (2, 1), (2, 0)"), 0);
+        ASSERT_EQ(db.Commit(), 0);
+    }
+    SqlConnection readOnly;
+    const std::string uri = "file:" + path + "?mode=ro", zelvar = "file:" + path + ".zelvar?mode=ro";
+    ASSERT_EQ(readOnly.Open(uri.c_str(), zelvar.c_str()), 0);
+    SqlConnection::SetCurrent(&readOnly);
+    Ids both;
+    both.Add(1);
+    both.Add(2);
+    EXPECT_EQ(GpcDistCounter().Count(both), 2);
+    SqlConnection::SetCurrent(nullptr);
+    readOnly.Close();
+    std::filesystem::remove_all(dir);
 }

@@ -4,15 +4,15 @@
 #include "tests/report/support/DissDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/tables/DefDissTable.h"
 #include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
+#include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/tables/GrpDissTable.h"
 #include "report/tables/GrpTable.h"
-#include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -124,7 +124,8 @@ TEST_F(DissTableTest, RowsPivotIntoOneRowPerVesselAndOneColumnPerTimeGroupedByPe
             EXPECT_EQ(vessel, w.vessel);
             const double values[] = {w.at5, w.at15, w.at30};
             for (int t = 0; t < 3; ++t) {
-                EXPECT_DOUBLE_EQ(Number(column(2 + t), rows->GetAt(r)), values[t]) << g << " " << r << " " << t;
+                EXPECT_DOUBLE_EQ(Number(column(2 + t), rows->GetAt(r)), values[t])
+                    << g << " " << r << " " << t;
                 if (values[t] != M) {
                     sum[t] += values[t];
                     ++count[t];
@@ -139,7 +140,8 @@ TEST_F(DissTableTest, RowsPivotIntoOneRowPerVesselAndOneColumnPerTimeGroupedByPe
     }
     // Each group is titled with its run.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Release"), 4);
-    for (const char* title : {"Percent dissolved of Caffeine, UV 254", "Percent dissolved of Theobromine, UV 254"})
+    for (const char* title :
+         {"Percent dissolved of Caffeine, UV 254", "Percent dissolved of Theobromine, UV 254"})
         EXPECT_EQ(std::count(texts.begin(), texts.end(), title), 2) << title;
 }
 
@@ -155,8 +157,20 @@ TEST_F(DissTableTest, AGroupIsTitledWithItsOwnPeakWhereAPeakSpansChannels) {
     const auto texts = DrawOnScreen(*group);
     ASSERT_EQ(group->RunNames().GetSize(), 3);
     ASSERT_EQ(group->GetRowArrays().GetSize(), 2);
-    for (const char* title : {"Percent dissolved of Caffeine, UV 280", "Percent dissolved of Theobromine, UV 254"})
+    for (const char* title :
+         {"Percent dissolved of Caffeine, UV 280", "Percent dissolved of Theobromine, UV 254"})
         EXPECT_EQ(std::count(texts.begin(), texts.end(), title), 1) << title;
+}
+
+TEST_F(DissTableTest, NoRowsNamesNoPeakOrChannel) {
+    // Chromatograms in place of results: nothing to pivot, and the notice names what is missing
+    // without an empty peak and channel.
+    gen.m_dbClass = 3;
+    auto group = Group(Def(kPctAmount));
+    const auto texts = DrawOnScreen(*group);
+    EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
+                             [](const std::string& t) { return t.find(" of ,") != std::string::npos; }));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Percent dissolved: no rows to report"), 1);
 }
 
 TEST_F(DissTableTest, RowsLackingTheDissolutionValueAreShownAsFetchedWithOneMessage) {
@@ -170,9 +184,10 @@ TEST_F(DissTableTest, RowsLackingTheDissolutionValueAreShownAsFetchedWithOneMess
     method.Groups(RptMethod::Body).Add(group);
     ASSERT_EQ(gen.GenerateReport(&method), 0);
     ASSERT_EQ(gen.LastErrorLog().GetSize(), 1);
-    EXPECT_EQ(std::string(gen.LastErrorLog()[0]),
-              "Dissolution table dissolution of report method Dissolution method: the rows lack the result id, "
-              "the sampling time or the dissolution value");
+    EXPECT_EQ(
+        std::string(gen.LastErrorLog()[0]),
+        "Dissolution table dissolution of report method Dissolution method: the rows lack the result id, "
+        "the sampling time or the dissolution value");
 
     auto shown = Group(new DefDissTable(*def));
     DrawOnScreen(*shown);

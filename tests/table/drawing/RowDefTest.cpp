@@ -1,13 +1,14 @@
 // RowDef, RowDefs and CellDef: defaults, copies, renumbering of owning and borrowing lists,
 // searches, place comparison and the row archive with its damaged forms.
+#include "table/drawing/RowDef.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"
 #include "table/drawing/CellDef.h"
-#include "table/drawing/RowDef.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,6 +27,26 @@ void Store(CMemFile& file, CObject* object) {
     ar << object;
     ar.Close();
     file.SeekToBegin();
+}
+
+// The bytes of a file.
+std::vector<BYTE> Bytes(CMemFile& file) {
+    std::vector<BYTE> bytes(file.GetLength());
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.SeekToBegin();
+    return bytes;
+}
+
+// The new-class record of `name` with `schema`: tag 0xFFFF, schema, name length, name.
+std::vector<BYTE> ClassRecord(const std::string& name, BYTE schema) {
+    std::vector<BYTE> bytes{0xFF, 0xFF, schema, 0, static_cast<BYTE>(name.size()), 0};
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    return bytes;
+}
+
+void Append(std::vector<BYTE>& bytes, std::initializer_list<BYTE> more) {
+    bytes.insert(bytes.end(), more);
 }
 
 // Loads one object; the cause of a refusal in *cause.
@@ -170,6 +191,49 @@ TEST(RowDefTest, ArchiveKeepsFlagsImageAndIndexOnly) {
     EXPECT_EQ(loaded->m_color, 0xFF000000u);
 }
 
+// A row and a cell write their class record again inside their own data (a class index, 0x8001
+// for the first class of the archive); archives of schema 1, which left it out, still load.
+TEST(RowDefTest, ArchivesCarryTheClassRecordAndSchemaOneStillLoads) {
+    int host = 0;
+    RowDef row(&host, 0x42, 7);
+    row.m_index = 12;
+    CMemFile file;
+    Store(file, &row);
+    std::vector<BYTE> row2 = ClassRecord("RowDef", 2);
+    Append(row2, {0x01, 0x80, 0x42, 0, 0, 0, 7, 0, 0, 0, 12, 0, 0, 0});
+    EXPECT_EQ(Bytes(file), row2);
+
+    CellDef cell;
+    CMemFile cellFile;
+    Store(cellFile, &cell);
+    std::vector<BYTE> cell2 = ClassRecord("CellDef", 2);
+    Append(cell2, {0x01, 0x80});
+    EXPECT_EQ(Bytes(cellFile), cell2);
+
+    std::vector<BYTE> row1 = ClassRecord("RowDef", 1);
+    Append(row1, {0x42, 0, 0, 0, 7, 0, 0, 0, 12, 0, 0, 0});
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+    };
+    for (const Case& c : {Case{"row, schema 2", row2}, Case{"row, schema 1", row1},
+                          Case{"cell, schema 2", cell2}, Case{"cell, schema 1", ClassRecord("CellDef", 1)}}) {
+        CMemFile stored;
+        stored.Write(c.bytes.data(), static_cast<UINT>(c.bytes.size()));
+        stored.SeekToBegin();
+        int cause = 0;
+        std::unique_ptr<CObject> back(Load(stored, &cause));
+        ASSERT_NE(back, nullptr) << c.what << " " << cause;
+        if (auto* loaded = dynamic_cast<RowDef*>(back.get())) {
+            EXPECT_EQ(loaded->m_flags, 0x42) << c.what;
+            EXPECT_EQ(loaded->m_image, 7) << c.what;
+            EXPECT_EQ(loaded->m_index, 12) << c.what;
+        } else {
+            EXPECT_NE(dynamic_cast<CellDef*>(back.get()), nullptr) << c.what;
+        }
+    }
+}
+
 TEST(RowDefTest, DamagedArchivesAreRefused) {
     RowDef row;
     CMemFile file;
@@ -184,7 +248,7 @@ TEST(RowDefTest, DamagedArchivesAreRefused) {
         int cause;
     };
     std::vector<BYTE> later = bytes;
-    later[2] = 2; // the class record's schema: a later schema than this program knows
+    later[2] = 3; // the class record's schema: a later schema than this program knows
     std::vector<BYTE> cut(bytes.begin(), bytes.end() - 5);
     for (const Case& c : {Case{"a later schema", later, CArchiveException::badSchema},
                           Case{"cut short", cut, CArchiveException::endOfFile}}) {

@@ -1,9 +1,9 @@
 // Table export: tab-separated text of selected rows and of a cell range, WK1 records (whole
 // small files byte for byte, value kinds, missing values, the 16-bit row limit) and the RTF
 // text of a small table with its fonts, colours, alignment and borders.
+#include "table/export/TableExport.h"
 #include "platform/mfc/objects/CFile.h"
 #include "table/export/RtfFile.h"
-#include "table/export/TableExport.h"
 #include "table/export/WK1File.h"
 #include "tests/table/support/SampleRows.h"
 
@@ -30,7 +30,8 @@ struct Wk1Record {
     int type;
     std::string body;
     int Word(size_t at) const {
-        return static_cast<short>(static_cast<unsigned char>(body[at]) | static_cast<unsigned char>(body[at + 1]) << 8);
+        return static_cast<short>(static_cast<unsigned char>(body[at]) |
+                                  static_cast<unsigned char>(body[at + 1]) << 8);
     }
     double Number() const {
         double d;
@@ -51,7 +52,7 @@ std::vector<Wk1Record> Records(const std::string& bytes) {
     return out;
 }
 
-enum : int { kRange = 6, kInteger = 13, kNumber = 14, kLabel = 15, kEof = 1 };
+enum : int { kRange = 6, kColumnWidth = 8, kInteger = 13, kNumber = 14, kLabel = 15, kEof = 1 };
 
 std::vector<Wk1Record> OfType(const std::vector<Wk1Record>& records, int type) {
     std::vector<Wk1Record> out;
@@ -153,6 +154,8 @@ TEST_F(TextExportTest, CellRangesHaveNoHeadingsAndNoLastLineEnd) {
 
 TEST(Wk1ExportTest, ACellRangeMakesThisExactFile) {
     ItemTable items({{123, 40000, 1.5, "x"}});
+    items.table.GetCol(0)->m_width = 1200; // 1.2 inches: 12 characters
+    items.table.GetCol(1)->m_width = 640;  // rounded to 6
     CMemFile file;
     EXPECT_EQ(TableExport(items.table, RowDefs(0), CRect(0, 0, 1, 0)).CopySelToWk1File(&file), 0);
     const auto hex = [](std::initializer_list<int> bytes) {
@@ -163,29 +166,31 @@ TEST(Wk1ExportTest, ACellRangeMakesThisExactFile) {
         return s;
     };
     std::string expected;
-    expected += hex({0, 0, 2, 0, 0x06, 0x04});                   // BOF
-    expected += hex({6, 0, 8, 0, 0, 0, 0, 0, 1, 0, 0, 0});       // RANGE: columns 0..1, row 0
-    expected += hex({47, 0, 1, 0, 50});                          // CALCCOUNT
-    expected += hex({2, 0, 1, 0, 0xFF});                         // CALCMODE
-    expected += hex({4, 0, 1, 0, 0});                            // SPLIT
-    expected += hex({5, 0, 1, 0, 0});                            // SYNC
+    expected += hex({0, 0, 2, 0, 0x06, 0x04});             // BOF
+    expected += hex({6, 0, 8, 0, 0, 0, 0, 0, 1, 0, 0, 0}); // RANGE: columns 0..1, row 0
+    expected += hex({47, 0, 1, 0, 50});                    // CALCCOUNT
+    expected += hex({2, 0, 1, 0, 0xFF});                   // CALCMODE
+    expected += hex({4, 0, 1, 0, 0});                      // SPLIT
+    expected += hex({5, 0, 1, 0, 0});                      // SYNC
     expected += hex({7, 0, 31, 0, 0, 0, 0, 0, 0xF1, 0, 8, 0, 8, 0, 20, 0}) + std::string(12, '\0') +
-                hex({4, 0, 4, 0, 72, 0, 0});                     // WINDOW1
-    expected += hex({100, 0, 32, 0}) + std::string(32, '\0');    // HIDVEC1
-    expected += hex({49, 0, 1, 0, 1});                           // CURSORW12
-    expected += hex({36, 0, 1, 0, 0});                           // PROTEC
-    expected += hex({38, 0, 4, 0, '|', '&', 'A', 0});            // HEADER
+                hex({4, 0, 4, 0, 72, 0, 0});                              // WINDOW1
+    expected += hex({100, 0, 32, 0}) + std::string(32, '\0');             // HIDVEC1
+    expected += hex({49, 0, 1, 0, 1});                                    // CURSORW12
+    expected += hex({8, 0, 3, 0, 0, 0, 12});                              // COLW1: column A, 12 characters
+    expected += hex({8, 0, 3, 0, 1, 0, 6});                               // COLW1: column B, 6
+    expected += hex({36, 0, 1, 0, 0});                                    // PROTEC
+    expected += hex({38, 0, 4, 0, '|', '&', 'A', 0});                     // HEADER
     expected += hex({37, 0, 8, 0, '|', 'P', 'a', 'g', 'e', ' ', '#', 0}); // FOOTER
-    expected += hex({42, 0, 16, 0}) + std::string(16, '\xFF');   // TITLES
-    expected += hex({13, 0, 7, 0, 0xF1, 0, 0, 0, 0, 123, 0});    // INTEGER 123 at A1
+    expected += hex({42, 0, 16, 0}) + std::string(16, '\xFF');            // TITLES
+    expected += hex({13, 0, 7, 0, 0xF1, 0, 0, 0, 0, 123, 0});             // INTEGER 123 at A1
     expected += hex({14, 0, 13, 0, 0xF1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0x88, 0xE3, 0x40}); // NUMBER 40000 at B1
-    expected += hex({1, 0, 0, 0});                               // EOF
+    expected += hex({1, 0, 0, 0});                                                      // EOF
     EXPECT_EQ(Contents(file), expected);
 }
 
 TEST(Wk1ExportTest, ValuesByFieldTypeAndMissingValuesWriteNoCell) {
-    ItemTable items({{-32768, FieldDef::MissingLong, FieldDef::MissingDouble, ""},
-                     {-5, -40000, 2.25, "a{b}"}});
+    ItemTable items(
+        {{-32768, FieldDef::MissingLong, FieldDef::MissingDouble, ""}, {-5, -40000, 2.25, "a{b}"}});
     CMemFile file;
     TableExport(items.table, RowDefs(0), CRect(0, 0, 3, 1)).CopySelCellsToWk1File(&file);
     const std::vector<Wk1Record> records = Records(Contents(file));
@@ -234,10 +239,17 @@ TEST(Wk1ExportTest, SelectedRowsGoBelowTheHeadingsWithTheirLabels) {
         labels.push_back(std::to_string(r.Word(1)) + "," + std::to_string(r.Word(3)) + " " +
                          r.body.substr(5, r.body.size() - 6));
     }
-    const std::vector<std::string> expected = {"1,0 ^Peak", "2,0 ^Retention time", "3,0 ^Area", "4,0 ^% Area",
-                                               "0,1 ^5",    "0,2 ^2",              "0,3 ^3"};
+    const std::vector<std::string> expected = {
+        "1,0 ^Peak", "2,0 ^Retention time", "3,0 ^Area", "4,0 ^% Area", "0,1 ^5", "0,2 ^2", "0,3 ^3"};
     EXPECT_EQ(labels, expected);
     EXPECT_EQ(records.back().type, kEof);
+    // A width for the labels' column and for each visible column, none of them empty.
+    const std::vector<Wk1Record> widths = OfType(records, kColumnWidth);
+    ASSERT_EQ(widths.size(), 5u);
+    for (size_t c = 0; c < widths.size(); ++c) {
+        EXPECT_EQ(widths[c].Word(0), static_cast<int>(c));
+        EXPECT_GE(static_cast<unsigned char>(widths[c].body[2]), 1);
+    }
 }
 
 TEST(Wk1ExportTest, RowsPastTheSheetsLastRowAreLeftOutAndCounted) {
@@ -344,20 +356,27 @@ TEST_F(RtfExportTest, ACellRangeIsOneTableWithBordersColoursAndAlignment) {
     // 10, 14 twips). Colour numbers are one more than the colour's index.
     const std::string thin = "\\brdrs\\brdrw14 ";
     const std::string thick = "\\brdrth\\brdrw72 ";
-    const std::string first = "\\trowd \\trgaph75 \\trleft-75 "
-                              "\\clcbpat6 \\clbrdrl" + thin + "\\brdrcf9 \\clbrdrt" + thin +
-                              "\\brdrcf9 \\clbrdrr" + thin + "\\brdrcf10 \\clbrdrb" + thin + "\\brdrcf10 \\cellx1548"
-                              "\\clcbpat6 \\clbrdrl" + thin + "\\brdrcf10 \\clbrdrt" + thin +
-                              "\\brdrcf9 \\clbrdrr" + thick + "\\brdrcf8 \\clbrdrb" + thin + "\\brdrcf10 \\cellx2484"
-                              " \\pard\\plain\\intbl "
-                              "\\pard\\intbl\\f2\\fs18 \\qr{\\cf3 1.50}\\cell "
-                              "\\pard\\intbl\\f2\\fs18 \\ql{\\cf3 a\\{b\\}\\\\c}\\cell "
-                              "\\pard\\intbl \\row";
+    const std::string first =
+        "\\trowd \\trgaph75 \\trleft-75 "
+        "\\clcbpat6 \\clbrdrl" +
+        thin + "\\brdrcf9 \\clbrdrt" + thin + "\\brdrcf9 \\clbrdrr" + thin + "\\brdrcf10 \\clbrdrb" + thin +
+        "\\brdrcf10 \\cellx1548"
+        "\\clcbpat6 \\clbrdrl" +
+        thin + "\\brdrcf10 \\clbrdrt" + thin + "\\brdrcf9 \\clbrdrr" + thick + "\\brdrcf8 \\clbrdrb" + thin +
+        "\\brdrcf10 \\cellx2484"
+        " \\pard\\plain\\intbl "
+        "\\pard\\intbl\\f2\\fs18 \\qr{\\cf3 1.50}\\cell "
+        "\\pard\\intbl\\f2\\fs18 \\ql{\\cf3 a\\{b\\}\\\\c}\\cell "
+        "\\pard\\intbl \\row";
     const std::string last = "\\trowd \\trgaph75 \\trleft-75 "
-                             "\\clcbpat6 \\clbrdrl" + thin + "\\brdrcf9 \\clbrdrt" + thin +
-                             "\\brdrcf10 \\clbrdrr" + thin + "\\brdrcf10 \\clbrdrb" + thick + "\\brdrcf8 \\cellx1548"
-                             "\\clcbpat6 \\clbrdrl" + thin + "\\brdrcf10 \\clbrdrt" + thin +
-                             "\\brdrcf10 \\clbrdrr" + thick + "\\brdrcf8 \\clbrdrb" + thick + "\\brdrcf8 \\cellx2484"
+                             "\\clcbpat6 \\clbrdrl" +
+                             thin + "\\brdrcf9 \\clbrdrt" + thin + "\\brdrcf10 \\clbrdrr" + thin +
+                             "\\brdrcf10 \\clbrdrb" + thick +
+                             "\\brdrcf8 \\cellx1548"
+                             "\\clcbpat6 \\clbrdrl" +
+                             thin + "\\brdrcf10 \\clbrdrt" + thin + "\\brdrcf10 \\clbrdrr" + thick +
+                             "\\brdrcf8 \\clbrdrb" + thick +
+                             "\\brdrcf8 \\cellx2484"
                              "\\intbl "
                              "\\pard\\intbl\\f2\\fs18 \\qr{\\cf3 22.25}\\cell "
                              "\\pard\\intbl\\f2\\fs18 \\ql{\\cf3 z}\\cell "
@@ -380,14 +399,17 @@ TEST_F(RtfExportTest, SelectedRowsComeWithAHeadingRowAndRowHeadings) {
     EXPECT_EQ(count("\\row"), 2u);
     EXPECT_EQ(count("\\cellx"), 6u); // corner or row heading, then the two visible columns
     // Headings: centred, font 1, text colour 2, heading background (colour 7).
-    EXPECT_NE(rtf.find("\\pard\\intbl\\f1\\fs20 \\qc{\\cf2 Value}\\cell \\pard\\intbl\\f1\\fs20 \\qc{\\cf2 Name}"),
-              std::string::npos);
+    EXPECT_NE(
+        rtf.find("\\pard\\intbl\\f1\\fs20 \\qc{\\cf2 Value}\\cell \\pard\\intbl\\f1\\fs20 \\qc{\\cf2 Name}"),
+        std::string::npos);
     EXPECT_EQ(count("\\clcbpat7"), 4u);
     // The row heading is the row's number, in the data font and the heading colour.
     EXPECT_NE(rtf.find("\\pard\\intbl\\f2\\fs18 \\ql{\\cf2 2}\\cell "), std::string::npos);
     // A single row is first and last: the separator above it, the frame below it.
-    EXPECT_NE(rtf.find("\\clbrdrt\\brdrs\\brdrw14 \\brdrcf9 \\clbrdrr\\brdrth\\brdrw72 \\brdrcf8 \\clbrdrb\\brdrth"),
-              std::string::npos);
+    EXPECT_NE(
+        rtf.find(
+            "\\clbrdrt\\brdrs\\brdrw14 \\brdrcf9 \\clbrdrr\\brdrth\\brdrw72 \\brdrcf8 \\clbrdrb\\brdrth"),
+        std::string::npos);
     EXPECT_EQ(rtf.substr(rtf.size() - 10), "\\pard\\par}");
 }
 

@@ -3,10 +3,11 @@
 // that move between cells; the fill commands Ctrl+D and Ctrl+R.
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/dialogs/CDialog.h"
-#include "platform/mfc/objects/CException.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/objects/CException.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/UserHooks.h"
+#include "table/drawing/CheckBoxCell.h"
 #include "tests/table/support/TableWindow.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,37 @@ TEST_F(TableEdit, AListDropsAsWideAsItsLongestChoice) {
     EXPECT_EQ(Editor()->SendMessage(CB_GETDROPPEDWIDTH), expected);
 }
 
+// In a window, a boolean column's data is one check box wide whatever its values (its texts
+// are 0 and 1, narrower than the box, or long when the host shows other values); a list
+// column's data is as wide as its widest entry when that is wider than its values.
+TEST_F(TableEdit, BooleanAndListColumnsMeasureWhatTheyShow) {
+    ScreenDC dc;
+    const DefTable& def = *f.table.drawable.GetDefTable();
+    CFontPenInfo info(&dc, &def, CSize(0, 0), CSize(0, 0), CSize(0, 0));
+    TableDrawInfo* drawInfo = f.table.drawable.GetDrawInfo();
+    const int box = CheckBoxCell::BoxSize().cx;
+    ASSERT_GT(box, 0);
+    EXPECT_EQ(drawInfo->GetMaxColumnDataWidth(&dc, f.Col(5), info), box);
+
+    const CString longest = "A choice much wider than the column it is offered in";
+    f.host.rules[TN_LOADENUMLIST] = [&longest](TableNotifyInfo& notify) {
+        auto* list = reinterpret_cast<CStringArray*>(notify.words[TableNotifyInfo::W14]);
+        list->Add("Short");
+        list->Add(longest);
+    };
+    const int values = drawInfo->GetMaxColumnDataWidth(&dc, f.Col(1), info);
+    const int entry = TextWidth(dc, def, DefTable::FontData, longest);
+    ASSERT_GT(entry, values);
+    for (int kind : {ColDef::EditDropList, ColDef::EditDropCombo}) {
+        f.Col(1)->m_editKind = kind;
+        EXPECT_EQ(drawInfo->GetMaxColumnDataWidth(&dc, f.Col(1), info), entry) << kind;
+    }
+    f.host.rules[TN_LOADENUMLIST] = [](TableNotifyInfo& notify) {
+        reinterpret_cast<CStringArray*>(notify.words[TableNotifyInfo::W14])->Add("x");
+    };
+    EXPECT_EQ(drawInfo->GetMaxColumnDataWidth(&dc, f.Col(1), info), values) << "the values are wider";
+}
+
 TEST_F(TableEdit, DraggingOutOfTheEditSweepsACellRange) {
     f.It().SetAllowedStates(f.It().GetAllowedStates() | StateCellRange);
     Script().Click(T(), f.CellPoint(1, 1));
@@ -186,7 +218,8 @@ TEST_F(TableEdit, AChoiceOnlyListRefusesTextsOutsideIt) {
     f.Pump();
     EXPECT_EQ(f.rows[2].name, "Beta");
     CString error;
-    EXPECT_FALSE(f.It().SetValue(CellDef(f.Row(3), f.Col(1), CellDef::Data, 0), "Gamma", &error, FALSE, TRUE));
+    EXPECT_FALSE(
+        f.It().SetValue(CellDef(f.Row(3), f.Col(1), CellDef::Data, 0), "Gamma", &error, FALSE, TRUE));
     EXPECT_EQ(f.rows[3].name, "Peak 4");
 }
 

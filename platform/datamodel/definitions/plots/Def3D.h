@@ -12,6 +12,10 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // The contour fields, then 29742 view angle and 29743 depth.
+    static const FieldDefs& GetFieldDefs();
+    const FieldDefs* VGetFieldDefs() const override { return &GetFieldDefs(); }
+
     // x minimum, y maximum, x maximum, y minimum, z from, z to; -50000.0 is automatic.
     FRect3D m_limits3D{Automatic, Automatic, Automatic, Automatic, Automatic, Automatic};
     double m_viewAngle = 30.0; // degrees, signed

@@ -6,6 +6,7 @@ IMPLEMENT_SERIAL(DefCalPlot, DrawDef2D, 1)
 IMPLEMENT_SERIAL(DefLCCalPlot, DefCalPlot, 1)
 IMPLEMENT_SERIAL(DefGPCCalPlot, DefCalPlot, 1)
 IMPLEMENT_SERIAL(DefGPCViscCalPlot, DefGPCCalPlot, 1)
+IMPLEMENT_SERIAL(DefPdaCalPlot, DefCalPlot, 1)
 
 void DefCalPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

@@ -1,4 +1,4 @@
-// Calibration plot definitions: which points are shown, for LC and GPC curves.
+// Calibration plot definitions: which points are shown, for LC, GPC and PDA curves.
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
@@ -43,4 +43,12 @@ class DefGPCViscCalPlot : public DefGPCCalPlot {
 public:
     DefGPCViscCalPlot() : DefGPCViscCalPlot(nullptr) {}
     explicit DefGPCViscCalPlot(LPCTSTR name) : DefGPCCalPlot(name) {}
+};
+
+// The calibration plot of a PDA library search, shown in the interactive views only.
+class DefPdaCalPlot : public DefCalPlot {
+    DECLARE_SERIAL(DefPdaCalPlot)
+public:
+    DefPdaCalPlot() : DefPdaCalPlot(nullptr) {}
+    explicit DefPdaCalPlot(LPCTSTR name) : DefCalPlot(name) {}
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/framework/fields/FieldDefs.h"
 
 #include <vector>
 
@@ -15,6 +16,17 @@ public:
     explicit DefContour(LPCTSTR name);
 
     void Serialize(CArchive& ar) override;
+
+    // The fields through which the levels are edited: 29752 number of levels, 29755 low cut-off,
+    // 29756 high cut-off.
+    static const FieldDefs& GetFieldDefs();
+    const FieldDefs* VGetFieldDefs() const override { return &GetFieldDefs(); }
+
+    // Spreads the cut-offs between the low and high cut-off, each taken from the data's range
+    // (DefaultLowCutoff, DefaultHighCutoff) while its automatic flag is set or it is unset.
+    void ComputeCutoffs();
+    double DefaultLowCutoff() const;
+    double DefaultHighCutoff() const;
 
     // The data's intensity range. With automatic levels the cut-offs spread evenly over
     // it; fixed cut-offs are only widened at their ends to enclose it.
@@ -33,7 +45,12 @@ public:
     int m_levelLegend = 1;
     int m_levelScale = 1;
     int m_levelLegendSide = 0;
+    // The user's cut-offs: each automatic (from the data) or fixed; Automatic when unset.
+    int m_autoLow = 1, m_autoHigh = 1;
+    double m_lowCutoff = Automatic, m_highCutoff = Automatic;
+    int m_levelSpacing = 0; // 0 even steps, 1 logarithmic steps (a positive range only)
 
 private:
     void SpreadCutoffs();
+    void Spread(double low, double high);
 };

@@ -6,6 +6,7 @@ IMPLEMENT_SERIAL(DefGPCDistPlot, DrawDef2D, 1)
 IMPLEMENT_SERIAL(DefGPCGenDistPlot, DefGPCDistPlot, 1)
 IMPLEMENT_SERIAL(DefGPCLSConformPlot, DefGPCDistPlot, 1)
 IMPLEMENT_SERIAL(DefGPCLSRayPlot, DefGPCDistPlot, 1)
+IMPLEMENT_SERIAL(DefGPCLSDebeyePlot, DefGPCDistPlot, 1)
 IMPLEMENT_SERIAL(DefGPCVLawPlot, DefGPCDistPlot, 1)
 
 DefGPCDistPlot::DefGPCDistPlot(LPCTSTR name) : DrawDef2D(name) {

@@ -1,7 +1,7 @@
 // DefGPCDistPlot: the molecular-weight distribution plot: up to eight y fields of the
 // distribution over one x field, one plot per peak or all peaks overlaid; DefGPCGenDistPlot
-// also names its x field. The light-scattering conformation and Rayleigh plots and the
-// viscosity-law plot are distribution plots of their own kinds.
+// also names its x field. The light-scattering conformation, Rayleigh and Debye plots and
+// the viscosity-law plot are distribution plots of their own kinds.
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
@@ -16,8 +16,8 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    CString m_yFields[YFieldCount]; // names of the distribution's fields; empty: no curve
-    int m_overlay = 0;                   // all peaks in one plot
+    CString m_yFields[YFieldCount];     // names of the distribution's fields; empty: no curve
+    int m_overlay = 0;                  // all peaks in one plot
     CString m_legendTexts[YFieldCount]; // the legend of a plot of one peak, a line per curve
     int m_distYScale = 1;
     int m_altAxis = 0;
@@ -49,6 +49,13 @@ class DefGPCLSRayPlot : public DefGPCDistPlot {
 public:
     DefGPCLSRayPlot() : DefGPCLSRayPlot(nullptr) {}
     explicit DefGPCLSRayPlot(LPCTSTR name) : DefGPCDistPlot(name) {}
+};
+
+class DefGPCLSDebeyePlot : public DefGPCDistPlot {
+    DECLARE_SERIAL(DefGPCLSDebeyePlot)
+public:
+    DefGPCLSDebeyePlot() : DefGPCLSDebeyePlot(nullptr) {}
+    explicit DefGPCLSDebeyePlot(LPCTSTR name) : DefGPCDistPlot(name) {}
 };
 
 class DefGPCVLawPlot : public DefGPCDistPlot {

@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 #include "platform/mfc/drawing/CDC.h"
-#include "platform/mfc/objects/CException.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/objects/CException.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <cstdlib>
@@ -18,8 +18,9 @@ constexpr int kFontWeights[] = {FW_BOLD, FW_BOLD, FW_NORMAL, FW_NORMAL, FW_BOLD}
 constexpr COLORREF kFontColors[] = {RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(192, 0, 0), RGB(0, 0, 160)};
 
 // Pens of a new table, widths in thousandths of an inch: a frame, separators and grid lines.
-constexpr LOGPEN kPens[DefTable::PenCount] = {
-    {PS_SOLID, {15, 0}, RGB(0, 0, 0)}, {PS_SOLID, {10, 0}, RGB(0, 0, 0)}, {PS_SOLID, {5, 0}, RGB(128, 128, 128)}};
+constexpr LOGPEN kPens[DefTable::PenCount] = {{PS_SOLID, {15, 0}, RGB(0, 0, 0)},
+                                              {PS_SOLID, {10, 0}, RGB(0, 0, 0)},
+                                              {PS_SOLID, {5, 0}, RGB(128, 128, 128)}};
 
 // Limits that keep a damaged archive from making absurd sizes.
 constexpr LONG kMaxThousandths = 1000000; // 1,000 inches
@@ -78,7 +79,9 @@ DefTable::DefTable(const DefTable& other)
       m_headColor(other.m_headColor), m_title(other.m_title), m_titleFormat(other.m_titleFormat),
       m_orderBy(other.m_orderBy), m_groupBy(other.m_groupBy), m_peakReject(other.m_peakReject),
       m_compSummary(other.m_compSummary), m_compSumField(CloneField(other.m_compSumField)),
-      m_extraCol(other.m_extraCol), m_extraColPresent(other.m_extraColPresent), m_keepBlankCols(other.m_keepBlankCols), m_look(other.m_look), m_cols(other.m_cols), m_rowHeight(other.m_rowHeight) {
+      m_extraCol(other.m_extraCol), m_extraColPresent(other.m_extraColPresent),
+      m_keepBlankCols(other.m_keepBlankCols), m_look(other.m_look), m_cols(other.m_cols),
+      m_rowHeight(other.m_rowHeight) {
     for (int i = 0; i < PenCount; ++i) {
         m_pens[i] = other.m_pens[i];
     }
@@ -115,15 +118,7 @@ DefTable& DefTable::operator=(const DefTable& other) {
 }
 
 UINT DefTable::StoredSchema(CArchive& ar) const {
-    const UINT own = GetRuntimeClass()->m_wSchema & ~VERSIONABLE_SCHEMA;
-    if (ar.IsStoring())
-        return own;
-    const UINT stored = ar.GetObjectSchema();
-    if (stored == static_cast<UINT>(-1))
-        return own; // read directly, not as an object: the form this class writes
-    if (stored > own)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    return stored;
+    return zvr::archive::StoredSchema(ar, *this);
 }
 
 void DefTable::Serialize(CArchive& ar) {
@@ -185,7 +180,8 @@ void DefTable::SerializeOwn(CArchive& ar, UINT schema) {
     using zvr::archive::Check;
     using zvr::archive::Io;
     m_cols.Serialize(ar);
-    LONG frozen = m_frozenCols, fromContent = m_widthFromContent, sysBk = m_sysBkColor, sysHead = m_sysHeadColor;
+    LONG frozen = m_frozenCols, fromContent = m_widthFromContent, sysBk = m_sysBkColor,
+         sysHead = m_sysHeadColor;
     DWORD bk = m_bkColor, head = m_headColor, format = m_titleFormat;
     LONG rowHeight = m_rowHeight, groupBy = static_cast<LONG>(m_groupBy), compSummary = m_compSummary;
     Io(ar, frozen, fromContent, sysBk, bk, sysHead, head, m_title, format);

@@ -1,4 +1,5 @@
-// The "Button" control: push buttons, check boxes (two- and three-state), radio buttons and group boxes.
+// The "Button" control: push buttons, check boxes (two- and three-state), radio buttons, group boxes and
+// owner-drawn buttons, which the parent paints on WM_DRAWITEM.
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/WindowSystem.h"
 
@@ -10,7 +11,7 @@ struct ButtonState : ControlState {
     bool pushed = false;
 };
 
-UINT Kind(HWND hwnd) {
+UINT ButtonKind(HWND hwnd) {
     return (UINT)GetWindowLong(hwnd, GWL_STYLE) & BS_TYPEMASK;
 }
 
@@ -35,14 +36,15 @@ void CheckInGroup(HWND hwnd) {
     for (HWND h = first; h; h = GetWindow(h, GW_HWNDNEXT)) {
         if (h != first && (GetWindowLong(h, GWL_STYLE) & WS_GROUP))
             break;
-        if (h != hwnd && GetParent(h) == dialog && Kind(h) == BS_AUTORADIOBUTTON && Control<ButtonState>(h))
+        if (h != hwnd && GetParent(h) == dialog && ButtonKind(h) == BS_AUTORADIOBUTTON &&
+            Control<ButtonState>(h))
             SendMessage(h, BM_SETCHECK, BST_UNCHECKED, 0);
     }
     SendMessage(hwnd, BM_SETCHECK, BST_CHECKED, 0);
 }
 
 void Click(HWND hwnd, ButtonState& s) {
-    switch (Kind(hwnd)) {
+    switch (ButtonKind(hwnd)) {
     case BS_AUTOCHECKBOX:
         SendMessage(hwnd, BM_SETCHECK, s.check ? BST_UNCHECKED : BST_CHECKED, 0);
         break;
@@ -78,14 +80,29 @@ void PaintCheckMark(HDC dc, RECT box, UINT check) {
     }
 }
 
+// The parent draws the whole button; the face is filled first so that a parent that draws nothing leaves
+// no stale pixels.
+void PaintOwnerDrawn(HWND hwnd, const ButtonState& s, HDC dc, const RECT& r) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    UINT state = (s.pushed ? ODS_SELECTED : 0) | (s.focus ? ODS_FOCUS : 0) |
+                 (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+    DRAWITEMSTRUCT item{ODT_BUTTON, (UINT)GetDlgCtrlID(hwnd), 0, ODA_DRAWENTIRE, state, hwnd, dc, r, 0};
+    SendMessage(GetParent(hwnd), WM_DRAWITEM, item.CtlID, (LPARAM)&item);
+}
+
 void Paint(HWND hwnd, ButtonState& s) {
     PAINTSTRUCT ps;
     HDC dc = BeginControlPaint(hwnd, s, ps);
     RECT r;
     GetClientRect(hwnd, &r);
+    if (ButtonKind(hwnd) == BS_OWNERDRAW) {
+        PaintOwnerDrawn(hwnd, s, dc, r);
+        EndPaint(hwnd, &ps);
+        return;
+    }
     char text[256];
     GetWindowText(hwnd, text, sizeof text);
-    UINT kind = Kind(hwnd);
+    UINT kind = ButtonKind(hwnd);
     DWORD style = (DWORD)GetWindowLong(hwnd, GWL_STYLE);
     if (kind == BS_GROUPBOX) {
         SIZE ext{0, 0};
@@ -175,7 +192,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* s = ControlFor<ButtonState, Paint>(hwnd, msg, wParam, lParam, result);
     if (!s)
         return result;
-    UINT kind = Kind(hwnd);
+    UINT kind = ButtonKind(hwnd);
     switch (msg) {
     case BM_GETCHECK:
         return IsCheckKind(kind) ? s->check : BST_UNCHECKED;

@@ -24,7 +24,7 @@ struct ComboState : ControlState {
     size_t limit = 0x7FFFFFFE;
 };
 
-DWORD Kind(HWND hwnd) {
+DWORD ComboKind(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE) & 3;
 }
 
@@ -195,20 +195,20 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         RECT r;
         GetClientRect(hwnd, &r);
         int height = s->itemHeight + 6;
-        if (Kind(hwnd) == CBS_DROPDOWN) {
+        if (ComboKind(hwnd) == CBS_DROPDOWN) {
             int button = GetSystemMetrics(SM_CXVSCROLL);
             s->edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 3, 3,
                                      std::max(0, (int)r.right - button - 6), height - 6, hwnd,
                                      (HMENU)(UINT_PTR)kEditId, nullptr, nullptr);
         }
-        if (Kind(hwnd) != CBS_SIMPLE)
+        if (ComboKind(hwnd) != CBS_SIMPLE)
             SetWindowPos(hwnd, nullptr, 0, 0, r.right, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_SETTEXT:
         if (s->edit)
             return SetWindowText(s->edit, (LPCSTR)lParam);
-        if (Kind(hwnd) == CBS_DROPDOWNLIST) {
+        if (ComboKind(hwnd) == CBS_DROPDOWNLIST) {
             int index = s->list.Find(-1, lParam ? (LPCSTR)lParam : "", true);
             SetCurrent(hwnd, *s, index);
             return index == CB_ERR ? CB_ERR : TRUE;

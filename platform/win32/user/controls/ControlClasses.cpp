@@ -1,5 +1,6 @@
 // The built-in window classes and what every standard control shares.
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/user/TreeView.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <strings.h>
@@ -34,6 +35,9 @@ void RegisterBuiltInClasses() {
     Register("ScrollBar", ScrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_VREDRAW | CS_HREDRAW, nullptr);
     Register(PROGRESS_CLASS, ProgressProc, CS_VREDRAW | CS_HREDRAW, face);
     Register(WC_TABCONTROL, TabControlProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, face);
+    Register(WC_TREEVIEW, TreeViewProc, CS_DBLCLKS, window);
+    Register(UPDOWN_CLASS, UpDownProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, face);
+    Register(TOOLTIPS_CLASS, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS, (HBRUSH)(COLOR_INFOBK + 1));
     Register("#32770", DialogClassProc, CS_DBLCLKS | CS_SAVEBITS, face, DLGWINDOWEXTRA);
 }
 

@@ -30,7 +30,7 @@ struct EditState : ControlState {
     bool canUndo = false;
 };
 
-DWORD Style(HWND hwnd) {
+DWORD EditStyle(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE);
 }
 
@@ -49,7 +49,7 @@ void Changed(HWND hwnd) {
 }
 
 std::string Filtered(HWND hwnd, std::string in) {
-    DWORD style = Style(hwnd);
+    DWORD style = EditStyle(hwnd);
     for (char& c : in) {
         if (style & ES_UPPERCASE)
             c = (char)std::toupper((unsigned char)c);
@@ -85,7 +85,7 @@ bool ReplaceSelection(HWND hwnd, EditState& s, std::string insert, bool keepUndo
 }
 
 void CopyToClipboard(HWND hwnd, const EditState& s) {
-    if (Hi(s) == Lo(s) || (Style(hwnd) & ES_PASSWORD) || !OpenClipboard(hwnd))
+    if (Hi(s) == Lo(s) || (EditStyle(hwnd) & ES_PASSWORD) || !OpenClipboard(hwnd))
         return;
     std::string piece = s.text.substr(Lo(s), Hi(s) - Lo(s));
     EmptyClipboard();
@@ -114,11 +114,11 @@ std::string ClipboardText(HWND hwnd) {
 }
 
 bool ReadOnly(HWND hwnd) {
-    return Style(hwnd) & ES_READONLY;
+    return EditStyle(hwnd) & ES_READONLY;
 }
 
 void OnChar(HWND hwnd, EditState& s, char c) {
-    DWORD style = Style(hwnd);
+    DWORD style = EditStyle(hwnd);
     if (c == 3) // Ctrl+C
         return CopyToClipboard(hwnd, s);
     if (c == 24) { // Ctrl+X
@@ -220,7 +220,7 @@ void Paint(HWND hwnd, EditState& s) {
     HDC dc = BeginControlPaint(hwnd, s, ps);
     RECT r;
     GetClientRect(hwnd, &r);
-    DWORD style = Style(hwnd);
+    DWORD style = EditStyle(hwnd);
     bool grey = (style & ES_READONLY) || !IsWindowEnabled(hwnd);
     FillRect(dc, &r, GetSysColorBrush(grey ? COLOR_BTNFACE : COLOR_WINDOW));
     std::string shown = s.text;
@@ -266,7 +266,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->modified = false;
         s->canUndo = false;
         DefWindowProc(hwnd, msg, wParam, lParam);
-        if (Style(hwnd) & ES_MULTILINE)
+        if (EditStyle(hwnd) & ES_MULTILINE)
             InvalidateRect(hwnd, nullptr, TRUE);
         else
             Changed(hwnd);
@@ -283,7 +283,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if ((Style(hwnd) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN))
+        if ((EditStyle(hwnd) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN))
             code |= DLGC_WANTALLKEYS;
         return code;
     }
@@ -329,7 +329,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->modified = wParam != 0;
         return 0;
     case EM_SETREADONLY: {
-        DWORD style = Style(hwnd);
+        DWORD style = EditStyle(hwnd);
         SetWindowLong(hwnd, GWL_STYLE, (LONG)(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;

@@ -1,5 +1,5 @@
 // The "ListBox" control (and "ComboLBox", the list a combo box drops): strings with data words, single and
-// multiple selection, LBN_ notifications.
+// multiple selection, LBN_ notifications; with LBS_OWNERDRAWFIXED the parent draws each line on WM_DRAWITEM.
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/WindowSystem.h"
 
@@ -87,17 +87,17 @@ struct ListState : ControlState {
     HWND combo = nullptr; // the combo box that dropped this list
 };
 
-DWORD Style(HWND hwnd) {
+DWORD ListStyle(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE);
 }
 bool Multiple(HWND hwnd) {
-    return Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
+    return ListStyle(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
 }
 
 void Notify(HWND hwnd, const ListState& s, UINT code) {
     if (s.combo)
         return;
-    if (Style(hwnd) & LBS_NOTIFY)
+    if (ListStyle(hwnd) & LBS_NOTIFY)
         NotifyParent(hwnd, code);
 }
 
@@ -144,11 +144,52 @@ void Paint(HWND hwnd, ListState& s) {
     EndPaint(hwnd, &ps);
 }
 
+void PaintOwnerDrawn(HWND hwnd, ListState& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginControlPaint(hwnd, s, ps);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+    HWND parent = GetParent(hwnd);
+    UINT id = (UINT)GetDlgCtrlID(hwnd);
+    UINT disabled = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
+    bool multiple = Multiple(hwnd);
+    int height = std::max(1, s.itemHeight);
+    // The parent may change the list while it draws: the count is asked again for every line.
+    for (int i = s.top, y = 0; y < r.bottom; ++i, y += height) {
+        auto* now = Control<ListState>(hwnd);
+        if (!now || i >= now->list.Count())
+            break;
+        const ItemList::Item& line = now->list.items[i];
+        bool selected = multiple ? line.selected : i == now->list.current;
+        UINT state =
+            (selected ? ODS_SELECTED : 0) | (now->focus && i == now->list.current ? ODS_FOCUS : 0) | disabled;
+        DRAWITEMSTRUCT item{ODT_LISTBOX,
+                            id,
+                            (UINT)i,
+                            ODA_DRAWENTIRE,
+                            state,
+                            hwnd,
+                            dc,
+                            RECT{0, y, r.right, y + height},
+                            (ULONG_PTR)line.data};
+        SendMessage(parent, WM_DRAWITEM, id, (LPARAM)&item);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+void PaintAny(HWND hwnd, ListState& s) {
+    if ((ListStyle(hwnd) & LBS_OWNERDRAWFIXED) && !s.combo)
+        PaintOwnerDrawn(hwnd, s);
+    else
+        Paint(hwnd, s);
+}
+
 } // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    auto* s = ControlFor<ListState, Paint>(hwnd, msg, wParam, lParam, result);
+    auto* s = ControlFor<ListState, PaintAny>(hwnd, msg, wParam, lParam, result);
     if (!s)
         return result;
     ItemList& list = s->list;

@@ -233,8 +233,9 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
         info->nPage = s->page;
     if (info->fMask & SIF_POS)
         info->nPos = s->pos;
+    // No thumb is dragged here: the track position is the position.
     if (info->fMask & SIF_TRACKPOS)
-        info->nTrackPos = s->trackPos;
+        info->nTrackPos = s->pos;
     return TRUE;
 }
 

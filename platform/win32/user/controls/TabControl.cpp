@@ -1,5 +1,5 @@
-// The tab control "SysTabControl32": one row of tabs over a display area; TCN_SELCHANGING may refuse a
-// change, TCN_SELCHANGE reports it.
+// The tab control "SysTabControl32": a row of tabs over a display area, or with TCS_MULTILINE as many rows
+// as its width needs; TCN_SELCHANGING may refuse a change, TCN_SELCHANGE reports it.
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/WindowSystem.h"
 
@@ -20,19 +20,39 @@ struct TabState : ControlState {
     int current = -1;
 };
 
-RECT TabRect(HWND hwnd, const TabState& s, int index) {
+// Every tab's rectangle, in order; rows of a multi-line control fill its width from the top down.
+std::vector<RECT> TabRects(HWND hwnd, const TabState& s) {
     HDC dc = GetDC(hwnd);
     SelectObject(dc, s.font ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
-    int x = 2;
-    RECT r{0, 0, 0, 0};
-    for (int i = 0; i <= index && i < (int)s.tabs.size(); ++i) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const bool multiline = (GetWindowLongPtr(hwnd, GWL_STYLE) & TCS_MULTILINE) != 0;
+    std::vector<RECT> rects;
+    int x = 2, top = 2;
+    for (const TabState::Tab& tab : s.tabs) {
         SIZE ext{0, 0};
-        GetTextExtentPoint32(dc, s.tabs[i].text.c_str(), (int)s.tabs[i].text.size(), &ext);
-        r = {x, 2, x + ext.cx + 12, kTabHeight};
-        x = r.right;
+        GetTextExtentPoint32(dc, tab.text.c_str(), (int)tab.text.size(), &ext);
+        const int width = ext.cx + 12;
+        if (multiline && x > 2 && x + width > client.right - 2) {
+            x = 2;
+            top += kTabHeight - 2;
+        }
+        rects.push_back({x, top, x + width, top + kTabHeight - 2});
+        x += width;
     }
     ReleaseDC(hwnd, dc);
-    return r;
+    return rects;
+}
+
+RECT TabRect(HWND hwnd, const TabState& s, int index) {
+    const std::vector<RECT> rects = TabRects(hwnd, s);
+    return index >= 0 && index < (int)rects.size() ? rects[index] : RECT{0, 0, 0, 0};
+}
+
+// The height the rows of tabs take above the display area.
+int TabsHeight(HWND hwnd, const TabState& s) {
+    const std::vector<RECT> rects = TabRects(hwnd, s);
+    return rects.empty() ? kTabHeight : rects.back().bottom;
 }
 
 LRESULT Notify(HWND hwnd, UINT code) {
@@ -59,10 +79,11 @@ void Paint(HWND hwnd, TabState& s) {
     RECT r;
     GetClientRect(hwnd, &r);
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    RECT body{r.left, r.top + kTabHeight, r.right, r.bottom};
+    const std::vector<RECT> rects = TabRects(hwnd, s);
+    RECT body{r.left, r.top + TabsHeight(hwnd, s), r.right, r.bottom};
     DrawEdge(dc, &body, EDGE_RAISED, BF_RECT);
     for (int i = 0; i < (int)s.tabs.size(); ++i) {
-        RECT tab = TabRect(hwnd, s, i);
+        RECT tab = rects[i];
         if (i == s.current)
             InflateRect(&tab, 2, 2), tab.bottom -= 1;
         FillRect(dc, &tab, GetSysColorBrush(COLOR_BTNFACE));
@@ -165,7 +186,7 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int sign = wParam ? -1 : 1;
         r->left += sign * 2;
         r->right -= sign * 2;
-        r->top += sign * (kTabHeight + 2);
+        r->top += sign * (TabsHeight(hwnd, *s) + 2);
         r->bottom -= sign * 2;
         return 0;
     }
@@ -173,8 +194,9 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: {
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const std::vector<RECT> rects = TabRects(hwnd, *s);
         for (int i = 0; i < count; ++i) {
-            RECT tab = TabRect(hwnd, *s, i);
+            const RECT& tab = rects[i];
             if (pt.x >= tab.left && pt.x < tab.right && pt.y >= tab.top && pt.y < tab.bottom) {
                 Choose(hwnd, i);
                 break;

@@ -1,20 +1,23 @@
 // Plot definitions: defaults, the pen pool, contour levels, and storage in the method
 // table (round trips, damaged archives, missing rows).
-#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
+#include "platform/datamodel/definitions/plots/DefManTune.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
+#include "platform/datamodel/definitions/plots/DefPatternChrom.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/framework/ui/MsgBoard.h"
+#include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
-#include "platform/mfc/collections/CObArray.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <cstring>
@@ -77,7 +80,7 @@ TEST_F(DefinitionsTest, FontsTakeTheDeviceContextsUnits) {
     LOGFONT made;
     ASSERT_NE(font.GetLogFont(&made), 0);
     EXPECT_EQ(made.lfHeight, -111); // 8 points
-    lf.lfHeight = INT_MIN;               // a damaged definition's height
+    lf.lfHeight = INT_MIN;          // a damaged definition's height
     def.SetLogFont(lf, 0);
     def.GetLogFont(&dc, lf, 0);
     EXPECT_NE(lf.lfHeight, INT_MIN);
@@ -190,16 +193,18 @@ void Customise(DrawDef2D& def) {
 }
 
 TEST_F(DefinitionsTest, EveryDefinitionClassSurvivesStorage) {
-    const CRuntimeClass* classes[] = {RUNTIME_CLASS(DrawDef2D),      RUNTIME_CLASS(DefChrom),
-                                      RUNTIME_CLASS(DefContour),     RUNTIME_CLASS(Def3D),
-                                      RUNTIME_CLASS(DefSpectraPlot), RUNTIME_CLASS(DefExtractPlot),
-                                      RUNTIME_CLASS(DefSpecIndex),   RUNTIME_CLASS(DefPatternPlot),
-                                      RUNTIME_CLASS(DefMatchPlot),   RUNTIME_CLASS(DefTriplePlot),
-                                      RUNTIME_CLASS(DefPurity),      RUNTIME_CLASS(DefLCCalPlot),
-                                      RUNTIME_CLASS(DefGPCCalPlot),  RUNTIME_CLASS(DefGPCViscCalPlot),
-                                      RUNTIME_CLASS(DefGPCDistPlot), RUNTIME_CLASS(DefGPCGenDistPlot),
+    const CRuntimeClass* classes[] = {RUNTIME_CLASS(DrawDef2D),           RUNTIME_CLASS(DefChrom),
+                                      RUNTIME_CLASS(DefContour),          RUNTIME_CLASS(Def3D),
+                                      RUNTIME_CLASS(DefSpectraPlot),      RUNTIME_CLASS(DefExtractPlot),
+                                      RUNTIME_CLASS(DefSpecIndex),        RUNTIME_CLASS(DefPatternPlot),
+                                      RUNTIME_CLASS(DefMatchPlot),        RUNTIME_CLASS(DefTriplePlot),
+                                      RUNTIME_CLASS(DefPurity),           RUNTIME_CLASS(DefLCCalPlot),
+                                      RUNTIME_CLASS(DefGPCCalPlot),       RUNTIME_CLASS(DefGPCViscCalPlot),
+                                      RUNTIME_CLASS(DefGPCDistPlot),      RUNTIME_CLASS(DefGPCGenDistPlot),
                                       RUNTIME_CLASS(DefGPCLSConformPlot), RUNTIME_CLASS(DefGPCLSRayPlot),
-                                      RUNTIME_CLASS(DefGPCVLawPlot)};
+                                      RUNTIME_CLASS(DefGPCVLawPlot),      RUNTIME_CLASS(DefGPCLSDebeyePlot),
+                                      RUNTIME_CLASS(DefPatternChrom),     RUNTIME_CLASS(DefPdaCalPlot),
+                                      RUNTIME_CLASS(DefManTune)};
     for (const CRuntimeClass* cls : classes) {
         SCOPED_TRACE(cls->m_lpszClassName);
         std::unique_ptr<DrawDef2D> def(static_cast<DrawDef2D*>(cls->CreateObject()));
@@ -269,6 +274,56 @@ TEST_F(DefinitionsTest, EveryDefinitionClassSurvivesStorage) {
     EXPECT_EQ(patternBack->m_listB, 0);
 }
 
+// The object listings carry only the base part; they come back as their own class with it.
+TEST_F(DefinitionsTest, ObjectListingsSurviveStorage) {
+    for (const CRuntimeClass* cls :
+         {RUNTIME_CLASS(DefSysInfo), RUNTIME_CLASS(DefSampleSet), RUNTIME_CLASS(DefErrorLog)}) {
+        SCOPED_TRACE(cls->m_lpszClassName);
+        std::unique_ptr<DrawDef> def(static_cast<DrawDef*>(cls->CreateObject()));
+        ASSERT_NE(def, nullptr);
+        def->m_name = "Listing";
+        def->m_size = CSize(7000, 300);
+        def->SetFontColor(1, RGB(1, 2, 3));
+        std::unique_ptr<DrawDef> back(DrawDef::Fetch(def->Store(0)));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetRuntimeClass(), cls);
+        EXPECT_EQ(Bytes(*back), Bytes(*def));
+    }
+    DefManTune tune("Tune");
+    tune.m_allSettings = 0;
+    std::unique_ptr<DrawDef> back(DrawDef::Fetch(tune.Store(0)));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetRuntimeClass(), RUNTIME_CLASS(DefManTune));
+    EXPECT_EQ(static_cast<DefManTune*>(back.get())->m_allSettings, 0);
+}
+
+// Named report groups: saving tells the database's status, removal goes by name, and every
+// saved definition comes back by name.
+TEST_F(DefinitionsTest, NamedGroupsAreSavedRemovedByNameAndFetchedAll) {
+    DefChrom zeta("Zeta"), alpha("Alpha"), again("Zeta");
+    ASSERT_EQ(zeta.Save(), 0);
+    ASSERT_EQ(alpha.Save(), 0);
+    ASSERT_EQ(again.Save(), 0);
+    EXPECT_NE(zeta.m_id, 0);
+    DrawDefs all;
+    ASSERT_TRUE(DrawDef::FetchAll(all));
+    ASSERT_EQ(all.GetSize(), 3);
+    EXPECT_EQ(all.GetAt(0)->m_name, "Alpha");
+    EXPECT_EQ(all.GetAt(0)->GetRuntimeClass(), RUNTIME_CLASS(DefChrom));
+
+    EXPECT_EQ(DrawDef::Remove("Zeta"), 0); // both of that name
+    EXPECT_FALSE(DrawDef::Exists("Zeta"));
+    EXPECT_EQ(DrawDef::Remove("Nothing"), 0);
+    DrawDefs left;
+    DrawDef::FetchAll(left);
+    EXPECT_EQ(left.GetSize(), 1);
+
+    DefChrom missing("Missing");
+    missing.m_id = 999999; // a row that is not there
+    EXPECT_NE(missing.Save(), 0);
+    EXPECT_EQ(missing.Store(), 0);
+}
+
 TEST_F(DefinitionsTest, StoringAgainReplacesTheRowAndCloneCopies) {
     DefChrom def("Chromatograms");
     def.m_changed = 1;
@@ -320,8 +375,9 @@ TEST_F(DefinitionsTest, DamagedArchivesAreRefused) {
     unknownClass[6] = 'X'; // the class name of the class record
     std::vector<BYTE> badCount = good;
     // The cut-off count, found from the end of the archive: a WORD count and the doubles,
-    // then a WORD count and 8 pens of 16 bytes.
-    const size_t tail = 2 + 8 * 16;
+    // then a WORD count and 8 pens of 16 bytes, then the user's cut-offs (two flags, two
+    // doubles, the spacing).
+    const size_t tail = 2 + 8 * 16 + 4 + 4 + 8 + 8 + 4;
     const size_t cutoffs = 2 + 8 * def.m_cutoffs.size();
     badCount[good.size() - tail - cutoffs] = 0x7F;
 

@@ -351,4 +351,28 @@ TEST_F(PropertySheetTest, WizardPageCanStayOrBeSkipped) {
     EXPECT_EQ(sheet.GetActiveIndex(), 2) << "-1 keeps the page";
 }
 
+TEST_F(PropertySheetTest, TabsStackInRowsWhenThePagesAreTooNarrowForThemAll) {
+    CPropertySheet sheet("Plot properties");
+    for (int i = 0; i < 9; ++i)
+        sheet.AddPage(new LoggingPage(201, "axes")); // 150 dialog units wide: four or so tabs a row
+    ASSERT_TRUE(sheet.Create());
+    auto tab = (HWND)sheet.SendMessage(PSM_GETTABCONTROL);
+    RECT client{}, last{};
+    GetClientRect(tab, &client);
+    SendMessage(tab, TCM_GETITEMRECT, 8, (LPARAM)&last);
+    EXPECT_LE(last.right, client.right) << "every tab shows";
+    RECT first{};
+    SendMessage(tab, TCM_GETITEMRECT, 0, (LPARAM)&first);
+    EXPECT_GT(last.top, first.top) << "on a later row";
+    // The page lies below the last row.
+    RECT page{};
+    GetWindowRect(sheet.GetPage(0)->m_hWnd, &page);
+    MapWindowPoints(nullptr, tab, (POINT*)&page, 2);
+    EXPECT_GE(page.top, last.bottom);
+    while (sheet.GetPageCount() > 0) {
+        delete sheet.GetPage(0);
+        sheet.RemovePage(0);
+    }
+}
+
 } // namespace

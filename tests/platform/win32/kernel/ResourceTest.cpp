@@ -142,6 +142,11 @@ TEST(ResourceFile, ErrorsNameTheLine) {
         // Devices and folders are no resource files.
         {"CURSOR 8 \"/dev/zero\"\n", "line 1: not a regular file: /dev/zero"},
         {"BITMAP 9 \"/tmp\"\n", "line 1: not a regular file: /tmp"},
+        // A control's starting lines come after the control.
+        {"DIALOG 5 0 0 10 10\n  ITEMS 7 \"a\"\n  CONTROL 7 \"COMBOBOX\" 0 0 0 0 9 9 \"\"\nEND\n",
+         "line 2: ITEMS for a control not declared above: 7"},
+        {"DIALOG 5 0 0 10 10\n  CONTROL 7 \"COMBOBOX\" 0 0 0 0 9 9 \"\"\n  ITEMS 7\nEND\n",
+         "line 3: wrong number of fields for ITEMS"},
     };
     for (const Case& c : cases)
         EXPECT_NE(LoadError(c.text).find(c.error), std::string::npos)

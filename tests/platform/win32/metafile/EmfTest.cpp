@@ -2,8 +2,8 @@
 // byte for byte through recording, enumeration and playback, text records with their bounds,
 // files, old-style conversion, and malformed input refused.
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <gtest/gtest.h>
 
@@ -148,8 +148,9 @@ TEST_F(EmfTest, HeaderStatesSizeCountsFrameDeviceAndDescription) {
     EXPECT_EQ(i32(b, 24), 0);           // frame as given
     EXPECT_EQ(i32(b, 32), 21590);
     EXPECT_EQ(i32(b, 36), 27940);
+    // The bounds: the line's, reaching back to the frame's corner.
     EXPECT_EQ((std::vector<LONG>{i32(b, 8), i32(b, 12), i32(b, 16), i32(b, 20)}),
-              (std::vector<LONG>{10, 20, 110, 70}));
+              (std::vector<LONG>{0, 0, 110, 70}));
     EXPECT_EQ(i32(b, 72), 1024); // the screen as reference: 1024 x 768 pixels, 271 x 203 mm
     EXPECT_EQ(i32(b, 76), 768);
     EXPECT_EQ(i32(b, 80), 271);
@@ -344,10 +345,12 @@ TEST_F(EmfTest, TurnedAxesGoOutAsNegatedCoordinatesUnderPositiveExtents) {
         EXPECT_EQ(ofType(recs, EMR_SETMAPMODE)[0].at(8), DWORD(MM_ANISOTROPIC));
         auto pair = [&](DWORD type) {
             std::vector<Rec> r = ofType(recs, type);
-            return r.size() == 1 ? std::vector<LONG>{i32(r[0].bytes, 8), i32(r[0].bytes, 12)} : std::vector<LONG>{};
+            return r.size() == 1 ? std::vector<LONG>{i32(r[0].bytes, 8), i32(r[0].bytes, 12)}
+                                 : std::vector<LONG>{};
         };
         std::vector<LONG> mapping;
-        for (DWORD type : {EMR_SETWINDOWEXTEX, EMR_SETVIEWPORTEXTEX, EMR_SETWINDOWORGEX, EMR_SETVIEWPORTORGEX})
+        for (DWORD type :
+             {EMR_SETWINDOWEXTEX, EMR_SETVIEWPORTEXTEX, EMR_SETWINDOWORGEX, EMR_SETVIEWPORTORGEX})
             for (LONG v : pair(type))
                 mapping.push_back(v);
         EXPECT_EQ(mapping, c.mapping);
@@ -361,9 +364,10 @@ TEST_F(EmfTest, TurnedAxesGoOutAsNegatedCoordinatesUnderPositiveExtents) {
     }
 }
 
-// Thin dashed and dotted pens go out as geometric pens one reference pixel wide, in the logical
-// units of the mapping they are selected under, so that readers drawing the pattern by the pen's
-// width show it; other pens stay as they were made.
+// Thin dashed and dotted pens, and hairlines (solid pens of width 0), go out as geometric pens
+// one reference pixel wide, in the logical units of the mapping they are selected under, so that
+// readers drawing the pattern by the pen's width show it, and readers that draw a width of 0 as
+// nothing show the hairline; other pens stay as they were made.
 TEST_F(EmfTest, ThinStyledPensGoOutAsGeometricPensOnePixelWide) {
     struct Case {
         bool page;
@@ -375,7 +379,9 @@ TEST_F(EmfTest, ThinStyledPensGoOutAsGeometricPensOnePixelWide) {
         {true, PS_DASH, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASH, 10}, // 1000 / 96
         {true, PS_DOT, 1, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DOT, 10},
         {false, PS_DASHDOTDOT, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASHDOTDOT, 1},
-        {true, PS_SOLID, 0, EMR_CREATEPEN, PS_SOLID, 0},
+        {true, PS_SOLID, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, 10},
+        {false, PS_SOLID, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, 1},
+        {true, PS_SOLID, 1, EMR_CREATEPEN, PS_SOLID, 1},
         {true, PS_DASH, 20, EMR_CREATEPEN, PS_DASH, 20},
     };
     for (const Case& c : cases) {
@@ -390,34 +396,58 @@ TEST_F(EmfTest, ThinStyledPensGoOutAsGeometricPensOnePixelWide) {
         ASSERT_EQ(made.size(), 1u);
         const Rec& r = made[0];
         if (c.record == EMR_CREATEPEN) {
-            EXPECT_EQ((std::vector<LONG>{i32(r.bytes, 12), i32(r.bytes, 16)}), (std::vector<LONG>{c.style, c.width}));
+            EXPECT_EQ((std::vector<LONG>{i32(r.bytes, 12), i32(r.bytes, 16)}),
+                      (std::vector<LONG>{c.style, c.width}));
             continue;
         }
         // Index, no brush bitmap (four zeros), style, width, solid brush, colour, no hatch, no entries.
         ASSERT_EQ(r.bytes.size(), 52u);
-        EXPECT_EQ((std::vector<DWORD>{r.at(8), r.at(12), r.at(16), r.at(20), r.at(24), r.at(28), r.at(32), r.at(36),
-                                      r.at(40), r.at(44), r.at(48)}),
-                  (std::vector<DWORD>{1, 0, 0, 0, 0, c.penStyle, DWORD(c.recordedWidth), BS_SOLID, RGB(1, 2, 3), 0, 0}));
+        EXPECT_EQ((std::vector<DWORD>{r.at(8), r.at(12), r.at(16), r.at(20), r.at(24), r.at(28), r.at(32),
+                                      r.at(36), r.at(40), r.at(44), r.at(48)}),
+                  (std::vector<DWORD>{1, 0, 0, 0, 0, c.penStyle, DWORD(c.recordedWidth), BS_SOLID,
+                                      RGB(1, 2, 3), 0, 0}));
     }
 }
 
 // Played at any size, such a pen is the thin styled pen again: recorded once more in pixels, it is
 // one pixel wide, where a pen ten units wide would have grown and drawn solid.
 TEST_F(EmfTest, ThinStyledPensPlayBackThinAtAnySize) {
-    HDC page = beginPage();
-    HPEN pen = CreatePen(PS_DASH, 0, RGB(1, 2, 3));
-    SelectObject(page, reinterpret_cast<HGDIOBJ>(pen));
-    LineTo(page, 5000, 3000);
-    HENHMETAFILE emf = keep(CloseEnhMetaFile(page));
-    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
-    for (int scale : {1, 3}) {
-        HDC target = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
-        RECT rect{0, 0, 816 * scale, 1056 * scale};
-        ASSERT_TRUE(PlayEnhMetaFile(target, emf, &rect));
-        std::vector<Rec> pens = ofType(walk(bitsOf(keep(CloseEnhMetaFile(target)))), EMR_EXTCREATEPEN);
-        ASSERT_EQ(pens.size(), 1u);
-        EXPECT_EQ(pens[0].at(28), DWORD(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASH));
-        EXPECT_EQ(pens[0].at(32), 1u);
+    for (int style : {PS_DASH, PS_SOLID}) {
+        HDC page = beginPage();
+        HPEN pen = CreatePen(style, 0, RGB(1, 2, 3));
+        SelectObject(page, reinterpret_cast<HGDIOBJ>(pen));
+        LineTo(page, 5000, 3000);
+        HENHMETAFILE emf = keep(CloseEnhMetaFile(page));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+        for (int scale : {1, 3}) {
+            HDC target = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+            RECT rect{0, 0, 816 * scale, 1056 * scale};
+            ASSERT_TRUE(PlayEnhMetaFile(target, emf, &rect));
+            std::vector<Rec> pens = ofType(walk(bitsOf(keep(CloseEnhMetaFile(target)))), EMR_EXTCREATEPEN);
+            ASSERT_EQ(pens.size(), 1u) << style;
+            EXPECT_EQ(pens[0].at(28), DWORD(PS_GEOMETRIC | PS_ENDCAP_FLAT | style)) << style;
+            EXPECT_EQ(pens[0].at(32), 1u) << style << " at " << scale;
+        }
+    }
+}
+
+// A page recorded on its frame keeps its place on it: the header's bounds reach back to the
+// frame's top-left corner, as readers place a picture by its bounds' corner. Without a frame the
+// bounds are the drawing's own.
+TEST_F(EmfTest, APageOnItsFrameIsBoundedFromTheFramesCorner) {
+    for (bool framed : {true, false}) {
+        HDC dc = framed ? beginPage() : CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+        Rectangle(dc, 500, 50, 1000, 100);
+        ENHMETAHEADER h{};
+        GetEnhMetaFileHeader(keep(CloseEnhMetaFile(dc)), sizeof h, &h);
+        if (framed) {
+            EXPECT_EQ(h.rclBounds.left, 0);
+            EXPECT_EQ(h.rclBounds.top, 0);
+            EXPECT_GT(h.rclBounds.right, 0);
+        } else {
+            EXPECT_EQ(h.rclBounds.left, 500);
+            EXPECT_EQ(h.rclBounds.top, 50);
+        }
     }
 }
 
@@ -515,7 +545,8 @@ TEST_F(EmfTest, EachTextsBoundsTakeTheFontAndMappingInForceForIt) {
     auto bounds = [](HENHMETAFILE emf) {
         std::vector<std::vector<LONG>> out;
         for (const Rec& text : ofType(walk(bitsOf(emf)), EMR_EXTTEXTOUTW))
-            out.push_back({i32(text.bytes, 8), i32(text.bytes, 12), i32(text.bytes, 16), i32(text.bytes, 20)});
+            out.push_back(
+                {i32(text.bytes, 8), i32(text.bytes, 12), i32(text.bytes, 16), i32(text.bytes, 20)});
         return out;
     };
     HDC run = beginPage();

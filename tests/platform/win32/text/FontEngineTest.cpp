@@ -36,6 +36,8 @@ ScaledFont Scaled(const LOGFONT& lf, double xScale = 1.0, double yScale = 1.0) {
 
 } // namespace
 
+// The faces come from fonts-liberation's own folder, so that other versions of the Liberation families
+// (fonts-liberation2 has other widths) never change a layout, whatever else the machine has installed.
 TEST(FontEngine, ResolvesWindowsFacesToTheirMetricCompatibleFaces) {
     struct Case {
         const char* face;
@@ -49,11 +51,14 @@ TEST(FontEngine, ResolvesWindowsFacesToTheirMetricCompatibleFaces) {
         {"Times New Roman", FW_NORMAL, 1, "LiberationSerif-Italic.ttf"},
         {"Courier New", FW_NORMAL, 0, "LiberationMono-Regular.ttf"},
         {"Courier New", FW_BOLD, 1, "LiberationMono-BoldItalic.ttf"},
+        {"Arial", FW_MEDIUM, 0, "LiberationSans-Regular.ttf"},
+        {"Arial", FW_SEMIBOLD, 0, "LiberationSans-Bold.ttf"},
     };
     for (const Case& c : cases) {
         auto face = FontEngine::Instance().Resolve(MakeFont(c.face, -139, c.weight, c.italic));
         ASSERT_NE(face, nullptr) << c.face;
-        EXPECT_EQ(FileName(face->File()), c.file) << c.face << " " << c.weight << " " << int(c.italic);
+        EXPECT_EQ(face->File(), std::string("/usr/share/fonts/truetype/liberation/") + c.file)
+            << c.face << " " << c.weight << " " << int(c.italic);
     }
 }
 

@@ -108,7 +108,15 @@ TEST_F(ChromGroupTest, APlotTallerThanThePageIsSplitInBands) {
         group->Origin(CPoint(500, 600));
         method.Groups(RptMethod::Body).Add(group);
         ASSERT_EQ(gen.GenerateReport(&method), 0);
-        EXPECT_EQ(gen.NumPages(), c.pages) << c.height;
+        // Without a database the runs' instrument methods cannot be looked up, which the report's
+        // messages say on a page of their own where the plot leaves no room: that page is not the plot's.
+        int pages = gen.NumPages();
+        if (pages > 0) {
+            const auto last = Texts(gen.Page(pages - 1));
+            if (!last.empty() && last.front() == "Messages of the report")
+                --pages;
+        }
+        EXPECT_EQ(pages, c.pages) << c.height;
         const auto first = Texts(gen.Page(0));
         EXPECT_EQ(!first.empty() && first.front() == "Tall", c.titleOnFirst) << c.height;
     }

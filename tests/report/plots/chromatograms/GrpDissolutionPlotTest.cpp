@@ -2,9 +2,9 @@
 // limit point), the whole-minute time axis, and the plot group on the small
 // dissolution database: plots per component, bath and channel, series colours and their
 // legend lines, the claimed-amount line, design data and progress.
+#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/DissDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 
 #include "graphics/drawing/MDC.h"
 #include "graphics/drawing/PlotScale.h"
@@ -12,8 +12,8 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EmfRecord.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/chromatograms/DissDrawable.h"
 #include "report/plots/chromatograms/DissGrob.h"
 #include "report/plots/chromatograms/GrpDissolutionPlot.h"
@@ -71,12 +71,12 @@ struct Drawn {
     std::vector<std::string> texts;
 };
 
-Drawn DrawGrob(DissGrob& grob, DefDissolutionPlot& def, FRect world) {
+Drawn DrawGrob(DissGrob& grob, DefDissolutionPlot& def, FRect world, int index = 0) {
     CMetaFileDC dc;
     dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
     {
         MDC map(&dc, CRect(0, 0, 6000, 4000), world, Rotate0, MDC::OriginLeft);
-        grob.Draw(&map, &def, 0);
+        grob.Draw(&map, &def, index);
     }
     HENHMETAFILE emf = dc.CloseEnhanced();
     Drawn d;
@@ -154,7 +154,10 @@ TEST(DissGrobTest, ExtentWithoutValuesAndWithTheLimitPoint) {
 TEST(DissGrobTest, SeriesDrawsItsOwnPointsWithFinalAndLimitPoints) {
     UseHostStrings();
     // Vessel 2's rows sit inside the group; they are not drawn and do not break the line.
-    SeriesRows series({{"A", 1, 5, 10, 10}, {"A", 2, 7, 12, 12}, {"A", 1, 15, 30, 30}, {"A", 1, 30, 60, 60},
+    SeriesRows series({{"A", 1, 5, 10, 10},
+                       {"A", 2, 7, 12, 12},
+                       {"A", 1, 15, 30, 30},
+                       {"A", 1, 30, 60, 60},
                        {"A", 2, 30, 62, 62}});
     DefDissolutionPlot def;
     def.m_spec = 0;
@@ -181,6 +184,15 @@ TEST(DissGrobTest, SeriesDrawsItsOwnPointsWithFinalAndLimitPoints) {
     EXPECT_EQ(d.circles, 2 + 1);
     EXPECT_EQ(d.lines, 1);
     EXPECT_EQ(d.texts, (std::vector<std::string>{"Final point", "Specification: 30 min, 80"}));
+    // In a plot of a series each, the vessels end together: the first series alone labels the
+    // end, the others draw their final points unlabelled.
+    DissGrob later = series.Grob();
+    later.m_finalPoint[DissGrob::BathA] = 1;
+    later.m_specTime[DissGrob::BathA] = 30;
+    later.m_specPct[DissGrob::BathA] = 80;
+    const Drawn unlabelled = DrawGrob(later, def, world, 1);
+    EXPECT_EQ(unlabelled.squares, 1);
+    EXPECT_TRUE(unlabelled.texts.empty());
     // Labelled once per plot: only the series holding the group's last row labels.
     def.m_overlay = DefDissolutionPlot::OverlayOnce;
     DissGrob first = series.Grob("A", 1), second = series.Grob("A", 2);
@@ -200,7 +212,9 @@ namespace {
 
 class TimeAxis : public DissDrawable {
 public:
-    explicit TimeAxis(DefDissolutionPlot* def) : DissDrawable(def) { m_plotArea = CRect(1000, 0, 7000, 3000); }
+    explicit TimeAxis(DefDissolutionPlot* def) : DissDrawable(def) {
+        m_plotArea = CRect(1000, 0, 7000, 3000);
+    }
     // The lines and labels of the time scale: at the bottom, or at the left when turned.
     Drawn Draw(double first, double step, double firstMajor, double majorStep, double end) {
         const bool turned = !Upright();

@@ -2,23 +2,23 @@
 // shape, the tangent lines the chromatogram object draws, and the plot group on the demo's
 // suitability injections: tangents per peak type, the information block, the definition
 // left as it was, failures of the processing method, printing and the design preview.
-#include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "graphics/drawing/MDC.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
+#include "platform/datamodel/methods/ProcMethLC.h"
+#include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
-#include "platform/datamodel/results/Peak.h"
-#include "platform/datamodel/methods/ProcMethLC.h"
-#include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/processing/SysSuitTool.h"
 #include "platform/win32/metafile/EmfRecord.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/suitability/GrpSSPeakPlot.h"
 
 #include <algorithm>
@@ -64,8 +64,8 @@ std::vector<CRect> TangentLines(HENHMETAFILE emf) {
     CPoint at;
     std::vector<CRect> lines;
     for (const PageRecord& r : Records(emf)) {
-        if (r.type == EMR_CREATEPEN)
-            pens[r.I32(8)] = static_cast<COLORREF>(r.I32(24));
+        if (r.CreatesPen())
+            pens[r.I32(8)] = r.PenColour();
         else if (r.type == EMR_SELECTOBJECT && pens.count(r.I32(8)))
             pen = pens[r.I32(8)];
         else if (r.type == EMR_MOVETOEX)
@@ -200,7 +200,8 @@ TEST_F(PeakPlotTest, TangentsForIntegratedPeaksAndTheDefinitionLeftAsItWas) {
     int tangents = 0;
     for (int i = 0; i < result->m_peaks.GetSize(); ++i) {
         const Peak* peak = result->m_peaks.GetAt(i);
-        const bool integrated = peak->m_type == 1 || peak->m_type == 2 || peak->m_type == 5 || peak->m_type == 6;
+        const bool integrated =
+            peak->m_type == 1 || peak->m_type == 2 || peak->m_type == 5 || peak->m_type == 6;
         const auto* t = dynamic_cast<const PeakTangent*>(peak->m_attached);
         EXPECT_EQ(t != nullptr, integrated) << i;
         if (t && t->leftSlope != M) {
@@ -211,7 +212,8 @@ TEST_F(PeakPlotTest, TangentsForIntegratedPeaksAndTheDefinitionLeftAsItWas) {
     }
     EXPECT_GT(tangents, 0);
     const Peak* shown = result->m_peaks.GetAt(group->CurrentPeak());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "peak " + std::string((LPCTSTR)shown->m_name)), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "peak " + std::string((LPCTSTR)shown->m_name)),
+              texts.end());
     // The information block: names, then values with their units.
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Retention time"), texts.end());
     CString time;

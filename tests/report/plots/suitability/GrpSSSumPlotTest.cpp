@@ -2,20 +2,20 @@
 // markers, joining lines, labels, limit lines, the fitted or mean line), and the plot group
 // on the demo's suitability injections: groups per peak, limits from the processing method,
 // the fit in the axis's units, previews and printing.
-#include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "graphics/drawing/MDC.h"
-#include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/definitions/plots/DefSSSumPlot.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EmfRecord.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/suitability/GrpSSSumPlot.h"
 #include "report/plots/suitability/PlotLimit.h"
 #include "report/plots/suitability/SSDrawable.h"
@@ -42,7 +42,8 @@ public:
         const char* label;
     };
     GroupRows(std::initializer_list<Row> list, int plottedType = FieldDef::Double) {
-        fields.Add(new FieldDef(30631, plottedType, plottedType == FieldDef::Text ? 16 : 0, "peak", "area", "Area"));
+        fields.Add(
+            new FieldDef(30631, plottedType, plottedType == FieldDef::Text ? 16 : 0, "peak", "area", "Area"));
         fields.Add(new FieldDef(30624, FieldDef::Double, 0, "peak", "ret_time", "Time"));
         fields.Add(new FieldDef(30623, FieldDef::Text, 16, "peak", "name", "Inj"));
         const int size = SqlHelper::FigureOffsets(fields);
@@ -101,21 +102,39 @@ Drawn DrawGroup(GroupRows& g, PlotLimit* limit, FRect world) {
     for (const PageRecord& r : Records(emf)) {
         auto box = [&] { return CRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)); };
         switch (r.type) {
-        case EMR_CREATEPEN: pens[r.I32(8)] = static_cast<COLORREF>(r.I32(24)); break;
-        case EMR_CREATEBRUSHINDIRECT: brushes[r.I32(8)] = static_cast<COLORREF>(r.I32(16)); break;
+        case EMR_CREATEPEN:
+        case EMR_EXTCREATEPEN:
+            pens[r.I32(8)] = r.PenColour();
+            break;
+        case EMR_CREATEBRUSHINDIRECT:
+            brushes[r.I32(8)] = static_cast<COLORREF>(r.I32(16));
+            break;
         case EMR_SELECTOBJECT:
             if (pens.count(r.I32(8)))
                 pen = pens[r.I32(8)];
             if (brushes.count(r.I32(8)))
                 brush = brushes[r.I32(8)];
             break;
-        case EMR_SETTEXTCOLOR: text = static_cast<COLORREF>(r.I32(8)); break;
-        case EMR_RECTANGLE: d.bars.push_back({box(), brush}); break;
-        case EMR_ELLIPSE: d.markers.push_back({box(), brush}); break;
-        case EMR_MOVETOEX: at = CPoint(r.I32(8), r.I32(12)); break;
-        case EMR_LINETO: d.lines.push_back({CRect(at.x, at.y, r.I32(8), r.I32(12)), pen}); break;
-        case EMR_EXTTEXTOUTW: d.texts.emplace_back(texts.at(t++), text); break;
-        default: break;
+        case EMR_SETTEXTCOLOR:
+            text = static_cast<COLORREF>(r.I32(8));
+            break;
+        case EMR_RECTANGLE:
+            d.bars.push_back({box(), brush});
+            break;
+        case EMR_ELLIPSE:
+            d.markers.push_back({box(), brush});
+            break;
+        case EMR_MOVETOEX:
+            at = CPoint(r.I32(8), r.I32(12));
+            break;
+        case EMR_LINETO:
+            d.lines.push_back({CRect(at.x, at.y, r.I32(8), r.I32(12)), pen});
+            break;
+        case EMR_EXTTEXTOUTW:
+            d.texts.emplace_back(texts.at(t++), text);
+            break;
+        default:
+            break;
         }
     }
     DeleteEnhMetaFile(emf);
@@ -372,8 +391,9 @@ TEST_F(SumPlotTest, PeakTableGivesAPlotPerPeakWithItsComponentsLimits) {
         EXPECT_EQ(limit->thirdLimit, base + 5);
     }
     EXPECT_EQ(named, static_cast<int>(peakNames.size()));
-    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
-                           [](const std::string& t) { return t.find("Summary for channel UV 254 nm, peak ") == 0; }),
+    EXPECT_NE(std::find_if(
+                  texts.begin(), texts.end(),
+                  [](const std::string& t) { return t.find("Summary for channel UV 254 nm, peak ") == 0; }),
               texts.end());
 
     RptMethod method("m");
@@ -474,5 +494,9 @@ TEST_F(SumPlotTest, FitStandsWhereThePlotShowsThePoints) {
         EXPECT_NEAR(limit.intercept, c.intercept, 1e-9) << c.why;
         EXPECT_NEAR(limit.mean, c.mean, 1e-9) << c.why;
         EXPECT_EQ(limit.fitText.IsEmpty(), c.intercept == M) << c.why;
+        // A mean line is no fit: it has no goodness of fit to print beside it.
+        if (c.kind == DefSSSumPlot::MeanLine) {
+            EXPECT_EQ(limit.statistic, PlotLimit::Unset) << c.why;
+        }
     }
 }

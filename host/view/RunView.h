@@ -1,0 +1,29 @@
+// RunView: the 3-D view of a photodiode-array run in zvr2-view, a wireframe the user turns by its hot
+// spot. It tells the host's log when it was turned or its properties applied.
+#pragma once
+
+#include "host/view/ViewLog.h"
+#include "views/plot/PlotView3D.h"
+
+class Chrom3D;
+class Def3D;
+
+class RunView : public PlotView3D {
+    DECLARE_DYNCREATE(RunView)
+public:
+    // Shows `run` by `def`; both outlive the view.
+    void Show(Chrom3D& run, Def3D& def);
+    void SetLog(ViewLog log) { m_log = std::move(log); }
+
+    void OnDraw(CDC* pDC) override;
+    void PropertiesUpdate() override;
+
+protected:
+    RunView() = default;
+    void OnLButtonUp(UINT nFlags, CPoint point);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    ViewLog m_log;
+};

@@ -1,0 +1,10 @@
+#include "platform/datamodel/definitions/plots/DefManTune.h"
+
+#include "platform/datamodel/definitions/ArchiveRecords.h"
+
+IMPLEMENT_SERIAL(DefManTune, DrawDef2D, 1)
+
+void DefManTune::Serialize(CArchive& ar) {
+    DrawDef2D::Serialize(ar);
+    zvr::archive::Io(ar, m_allSettings);
+}

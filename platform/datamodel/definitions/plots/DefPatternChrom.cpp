@@ -1,0 +1,3 @@
+#include "platform/datamodel/definitions/plots/DefPatternChrom.h"
+
+IMPLEMENT_SERIAL(DefPatternChrom, DefChrom, 1)

@@ -1,0 +1,3 @@
+#include "platform/framework/ui/controls/MCheckListBox.h"
+
+IMPLEMENT_DYNAMIC(MCheckListBox, CCheckListBox)

@@ -1,0 +1,38 @@
+// The X11 back end's hold on the display: the connection, its visual, the atoms it speaks, the cursors
+// made so far and the descriptor that wakes a wait.
+#pragma once
+
+#include "platform/win32/user/x11/X11Display.h"
+
+#include <X11/Xlib.h>
+
+#include <map>
+#include <string>
+
+namespace zvr::x11 {
+
+struct X11Display::Connection {
+    explicit Connection(::Display* d);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void SetTitle(::Window window, const std::string& title);
+    // The display's cursor for a cursor handle: the stock ones by their shape, any other as a cross.
+    ::Cursor CursorFor(HCURSOR cursor);
+    Atom Intern(const char* name) { return XInternAtom(display, name, False); }
+
+    ::Display* display;
+    int screen;
+    ::Window root;
+    Visual* visual;
+    int depth;
+    Colormap colormap;
+    GC gc;
+    int wake;                 // an eventfd
+    ::Window selectionWindow; // owns our side of the clipboard, never shown
+    Atom wmDeleteWindow;
+    std::map<unsigned int, ::Cursor> cursors; // by font shape
+};
+
+} // namespace zvr::x11

@@ -1,0 +1,43 @@
+#include "sheets/ChoiceButtons.h"
+
+#include <algorithm>
+
+void ChoiceButtons::ShowNames(const EnumDefs& names, bool uncheckHidden) {
+    for (int i = 0; i < Count(); ++i) {
+        CWnd* button = m_page.GetDlgItem((int)m_ids[i]);
+        if (!button)
+            continue;
+        bool named = i < names.GetSize();
+        if (named)
+            button->SetWindowText(names.GetAt(i).m_text);
+        else if (uncheckHidden)
+            m_page.CheckDlgButton((int)m_ids[i], BST_UNCHECKED);
+        button->ShowWindow(named ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void ChoiceButtons::Enable(std::initializer_list<int> choices, BOOL enable) {
+    for (int choice : choices)
+        if (choice >= 0 && choice < Count())
+            if (CWnd* button = m_page.GetDlgItem((int)m_ids[choice]))
+                button->EnableWindow(enable);
+}
+
+void ChoiceButtons::Move(int& current, std::initializer_list<int> from, int to) {
+    if (std::find(from.begin(), from.end(), current) != from.end())
+        current = to;
+}
+
+void ChoiceButtons::Check(int choice) {
+    if (choice < 0 || choice >= Count())
+        return;
+    for (int i = 0; i < Count(); ++i)
+        m_page.CheckDlgButton((int)m_ids[i], i == choice ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int ChoiceButtons::Checked() const {
+    for (int i = 0; i < Count(); ++i)
+        if (m_page.IsDlgButtonChecked((int)m_ids[i]) == BST_CHECKED)
+            return i;
+    return -1;
+}

@@ -1,0 +1,3 @@
+#include "sheets/pages/list/PgLegend.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgLegend, 16645)

@@ -1,0 +1,117 @@
+#include "sheets/pages/look/PgChrom.h"
+
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/framework/ui/FieldExchange.h"
+#include "sheets/PageFields.h"
+
+IMPLEMENT_PREVIEW_PAGE(PgChrom, 16028)
+
+namespace {
+
+enum : UINT {
+    kBaselines = 16065,
+    kMarkers = 16042,
+    kNames = 16047,
+    kTimes = 16051,
+    kGradient = 16057,
+    kFlow = 16061,
+    kTicks = 16242,
+    kTickNumbers = 16983,
+    kTickStart = 16243,
+    kTickEnd = 16244,
+    kTickInterval = 16245,
+    kMarkerSize = 19141,
+    kLabelPlacement = 19170,
+    kTickRangeMessage = 16831,
+};
+constexpr double kStep = 1.0;
+constexpr double kAutomatic = DrawDef2D::Automatic;
+
+// The tick marks' controls that follow the tick-mark check: spins, edits and labels.
+constexpr UINT kTickControls[] = {16251, 16252, 16253, 16243, 16244, 16245, 16246,
+                                  16247, 16250, 16248, 16249, 16254, 16984, kTickNumbers};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(PgChrom, MPreviewPage)
+ON_BN_CLICKED(kMarkers, OnChangeEnable)
+ON_BN_CLICKED(kTicks, OnChangeEnable)
+ON_BN_CLICKED(kNames, OnChange)
+ON_BN_CLICKED(kTimes, OnChange)
+ON_BN_CLICKED(kGradient, OnChange)
+ON_BN_CLICKED(kBaselines, OnChange)
+ON_BN_CLICKED(kFlow, OnChange)
+ON_BN_CLICKED(kTickNumbers, OnChange)
+ON_EN_CHANGE(kTickStart, OnChange)
+ON_EN_CHANGE(kTickEnd, OnChange)
+ON_EN_CHANGE(kTickInterval, OnChange)
+ON_EN_CHANGE(kMarkerSize, OnChange)
+ON_EN_CHANGE(kLabelPlacement, OnChange)
+END_MESSAGE_MAP()
+
+void PgChrom::DoDataExchange(CDataExchange* pDX) {
+    MPreviewPage::DoDataExchange(pDX);
+    auto* chrom = dynamic_cast<DefChrom*>(m_pDef);
+    if (!chrom)
+        return;
+    DDX_Check(pDX, kBaselines, chrom->m_baselines);
+    DDX_Check(pDX, kMarkers, chrom->m_markers);
+    DDX_Check(pDX, kNames, chrom->m_names);
+    DDX_Check(pDX, kTimes, chrom->m_times);
+    DDX_Check(pDX, kGradient, chrom->m_showGradA);
+    DDX_Check(pDX, kFlow, chrom->m_showFlow);
+    DDX_Check(pDX, kTicks, chrom->m_fractions);
+    DDX_Check(pDX, kTickNumbers, chrom->m_fractionNumbers);
+    const FieldDefs* fields = PageFields::Chrom();
+    for (auto [control, field] : {std::pair{kTickStart, PageFields::TickStart},
+                                  {kTickEnd, PageFields::TickEnd},
+                                  {kTickInterval, PageFields::TickInterval},
+                                  {kMarkerSize, PageFields::MarkerSize},
+                                  {kLabelPlacement, PageFields::LabelPlacement}})
+        DDX_Field(pDX, (int)control, fields->GetDef(field), chrom, 0, 1);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    // Crossed tick limits matter only while tick marks are drawn (new definitions hold 0 and 0).
+    double start = chrom->m_fractionStart, end = chrom->m_fractionEnd;
+    if (chrom->m_fractions && start != kAutomatic && end != kAutomatic && start >= end) {
+        pDX->PrepareEditCtrl(kTickStart);
+        AfxMessageBox(kTickRangeMessage);
+        pDX->Fail();
+    }
+}
+
+BOOL PgChrom::OnInitDialog() {
+    MPreviewPage::OnInitDialog();
+    const FieldDefs* fields = PageFields::Chrom();
+    for (auto [spin, field] : {std::pair{16251u, PageFields::TickStart},
+                               {16252u, PageFields::TickEnd},
+                               {16253u, PageFields::TickInterval}})
+        FieldSpin(spin, this, fields->GetDef(field), kStep);
+    EnableCtrls();
+    return TRUE;
+}
+
+BOOL PgChrom::OnSetActive() {
+    if (!MPreviewPage::OnSetActive())
+        return FALSE;
+    if (CWnd* sheet = GetParent())
+        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
+    return TRUE;
+}
+
+void PgChrom::EnableCtrls() {
+    BOOL ticks = IsDlgButtonChecked(kTicks) == BST_CHECKED;
+    for (UINT id : kTickControls)
+        if (CWnd* control = GetDlgItem((int)id))
+            control->EnableWindow(ticks);
+}
+
+void PgChrom::OnChange() {
+    SetModified(TRUE);
+    UpdatePreview();
+}
+
+void PgChrom::OnChangeEnable() {
+    OnChange();
+    EnableCtrls();
+}

@@ -1,0 +1,119 @@
+#include "sheets/pages/look/PgLine.h"
+
+#include "platform/datamodel/definitions/DefShape.h"
+#include "platform/framework/ui/controls/ColorButton.h"
+#include "sheets/pages/look/PenFillControls.h"
+
+using namespace zvr::sheets;
+
+IMPLEMENT_PREVIEW_PAGE(PgLine, 16472)
+
+namespace {
+
+constexpr PenControls kPen{16474, 16476};
+constexpr int kWidthSpin = 16478;
+constexpr int kPenColour = 16480;
+constexpr int kTransparent = 16482;
+constexpr int kBkgndColour = 16485;
+constexpr int kBkgndLabel = 16496;
+// The direction's radio group, in the order of DefLine::Direction.
+constexpr int kDirections[] = {16487, 16489, 16492, 16494};
+
+// Every control the exchange needs: a template that lacks one is exchanged with nothing.
+constexpr int kExchanged[] = {kPen.style, kPen.width, kTransparent, kWidthSpin, kPenColour, kBkgndColour,
+                              16487,      16489,      16492,        16494,      kBkgndLabel};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(PgLine, MPreviewPage)
+ON_CBN_SELCHANGE(kPen.style, OnStyleChanged)
+ON_EN_CHANGE(kPen.width, OnDataChanged)
+ON_BN_CLICKED(kDirections[0], OnDataChanged)
+ON_BN_CLICKED(kDirections[1], OnDataChanged)
+ON_BN_CLICKED(kDirections[2], OnDataChanged)
+ON_BN_CLICKED(kDirections[3], OnDataChanged)
+ON_BN_CLICKED(kPenColour, OnPenColor)
+ON_BN_CLICKED(kBkgndColour, OnBkgndColor)
+ON_BN_CLICKED(kTransparent, OnTransparentBkgnd)
+ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+DefLine* PgLine::Line() const {
+    return DYNAMIC_DOWNCAST(DefLine, m_pDef);
+}
+
+void PgLine::DoDataExchange(CDataExchange* pDX) {
+    MPreviewPage::DoDataExchange(pDX);
+    DefLine* line = Line();
+    if (!line)
+        return;
+    for (int id : kExchanged)
+        if (!GetDlgItem(id))
+            return;
+    DDX_Pen(pDX, kPen, line->m_pen);
+    DDX_Check(pDX, kTransparent, line->m_transparent);
+    DDX_RadioChoice(pDX, kDirections[0], line->m_direction);
+}
+
+BOOL PgLine::OnInitDialog() {
+    FillPenStyles(this, kPen.style);
+    MPreviewPage::OnInitDialog();
+    SetPenWidthSpin(this, kWidthSpin);
+    EnableCtrls();
+    return TRUE;
+}
+
+BOOL PgLine::OnSetActive() {
+    return SetActiveWith(PSWIZB_FINISH);
+}
+
+void PgLine::EnableCtrls() {
+    const DefLine* line = Line();
+    const BOOL broken = line && line->m_pen.lopnStyle != PS_SOLID;
+    EnableDlgItem(this, kTransparent, broken);
+    EnableDlgItem(this, kBkgndLabel, broken);
+    EnableBkgndColor();
+}
+
+void PgLine::EnableBkgndColor() {
+    const DefLine* line = Line();
+    EnableDlgItem(this, kBkgndColour, line && line->m_pen.lopnStyle != PS_SOLID && !line->m_transparent);
+}
+
+// A width being typed is taken once it is one the exchange accepts, so no message interrupts the typing.
+void PgLine::OnDataChanged() {
+    if (PenWidthValid(this, kPen.width))
+        UpdateData(TRUE);
+    SetModified(TRUE);
+    UpdatePreview();
+}
+
+void PgLine::OnStyleChanged() {
+    OnDataChanged();
+    EnableCtrls();
+}
+
+void PgLine::OnTransparentBkgnd() {
+    OnDataChanged();
+    EnableBkgndColor();
+}
+
+void PgLine::OnPenColor() {
+    if (DefLine* line = Line(); line && ChooseColour(this, kPenColour, line->m_pen.lopnColor))
+        OnDataChanged();
+}
+
+void PgLine::OnBkgndColor() {
+    if (DefLine* line = Line(); line && ChooseColour(this, kBkgndColour, line->m_backColor))
+        OnDataChanged();
+}
+
+void PgLine::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    const DefLine* line = Line();
+    if (line && nIDCtl == kPenColour)
+        OnDrawColorButton(this, lpDrawItemStruct, line->m_pen.lopnColor);
+    else if (line && nIDCtl == kBkgndColour)
+        OnDrawColorButton(this, lpDrawItemStruct, line->m_backColor);
+    else
+        MPreviewPage::OnDrawItem(nIDCtl, lpDrawItemStruct);
+}

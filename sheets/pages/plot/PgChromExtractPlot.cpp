@@ -1,0 +1,483 @@
+#include "sheets/pages/plot/PgChromExtractPlot.h"
+
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/definitions/tables/DefExtractTable.h"
+#include "platform/datamodel/signals/SpectExtract.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/ui/FieldExchange.h"
+#include "sheets/pages/plot/PgSpectraPlot.h"
+#include "sheets/pages/plot/common/SmoothingRule.h"
+
+#include "platform/datamodel/definitions/tables/ColDef.h"
+#include "table/drawing/RowDef.h"
+#include "table/drawing/TableNotifiable.h"
+#include <algorithm>
+
+namespace {
+
+constexpr int kOption3D = 5;
+constexpr int kOptionSpectra = 1;
+constexpr unsigned kAllowedStates = 0xF6;
+constexpr unsigned kChromStyles = 0x10A40;
+constexpr unsigned kSpectStyles = 0x410A40;
+constexpr UINT kBadBand = 19090, kBadRange = 16887;
+constexpr UINT kWavelengthAxis = 16851, kBothAxes = 16035, kMassAxis = 16036;
+constexpr UINT kOperatorTexts = 19184; // host string: the ways a band becomes a chromatogram, one a line
+
+// The columns of a chromatogram extract: the operator that reduces its band (its type), the band and its
+// reference, and the kinds of data it applies to.
+constexpr UINT kOperator = 29792, kStart = 29793, kEnd = 29794, kReference = 29795, kPDA = 29796, kMS = 29797;
+
+const FieldDefs& ChromFields() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const ChromExtract s;
+        list.AppendMember(kOperator, FieldDef::Enumeration, "ChromExtract", "type", "Type", &s,
+                          &s.m_operator);
+        list.AppendMember(kStart, FieldDef::Double, "ChromExtract", "start", "Start", &s, &s.m_start);
+        list.AppendMember(kEnd, FieldDef::Double, "ChromExtract", "end", "End", &s, &s.m_end);
+        list.AppendMember(kReference, FieldDef::Double, "ChromExtract", "reference", "Reference", &s,
+                          &s.m_reference);
+        list.AppendMember(kPDA, FieldDef::Boolean, "ChromExtract", "pda", "Diode array", &s, &s.m_usePDA);
+        list.AppendMember(kMS, FieldDef::Boolean, "ChromExtract", "ms", "Mass", &s, &s.m_useMS);
+        EnumDefs operators;
+        operators.LoadFromResource(kOperatorTexts);
+        list.GetDef(kOperator)->SetEnumDefs(operators);
+        for (UINT id : {kStart, kEnd, kReference})
+            list.GetDef(id)->SetFormat(10, 1);
+        return list;
+    }();
+    return fields;
+}
+
+// The columns of a spectrum extract: its time; for diode-array data whether it applies, its parameter,
+// smoothing and derivative; for mass spectra whether it applies and the time offset.
+constexpr UINT kTime = 29812, kSpectPDA = 29809, kParam = 29813, kSmoothing = 29815, kDerivative = 29816,
+               kSpectMS = 29810, kOffset = 29808;
+
+const FieldDefs& SpectFields() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const SpectExtract s;
+        list.AppendMember(kTime, FieldDef::Double, "SpectExtract", "time", "Time", &s, &s.m_time);
+        list.AppendMember(kSpectPDA, FieldDef::Boolean, "SpectExtract", "pda", "Diode array", &s,
+                          &s.m_usePDA);
+        list.AppendMember(kParam, FieldDef::Double, "SpectExtract", "param", "Parameter", &s, &s.m_param);
+        list.AppendMember(kSmoothing, FieldDef::Enumeration, "SpectExtract", "smoothing", "Smoothing", &s,
+                          &s.m_smoothNum);
+        list.AppendMember(kDerivative, FieldDef::Enumeration, "SpectExtract", "derivative", "Derivative", &s,
+                          &s.m_derivLevel);
+        list.AppendMember(kSpectMS, FieldDef::Boolean, "SpectExtract", "ms", "Mass", &s, &s.m_useMS);
+        list.AppendMember(kOffset, FieldDef::Double, "SpectExtract", "offset", "Offset", &s, &s.m_offset);
+        list.GetDef(kSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
+        list.GetDef(kDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
+        for (UINT id : {kTime, kParam, kOffset})
+            list.GetDef(id)->SetFormat(10, 2);
+        return list;
+    }();
+    return fields;
+}
+
+// Empty cells of a spectrum extract: the mass columns when it skips mass spectra, the diode-array ones when
+// it skips diode-array data.
+bool SpectCellEmpty(const CObject* row, UINT field) {
+    const auto* e = static_cast<const SpectExtract*>(row);
+    return (!e->m_useMS && (field == kOffset)) ||
+           (!e->m_usePDA && (field == kParam || field == kSmoothing || field == kDerivative));
+}
+
+// The derivative-and-smoothing rule on one row, with the new value not stored yet.
+BOOL SpectCellChanging(TableControl& table, CObject* row, UINT field, const CString& text) {
+    auto* e = static_cast<SpectExtract*>(row);
+    if (field == kDerivative) {
+        const int derivative = SmoothingRule::Derivatives().GetValue(text);
+        if (SmoothingRule::AfterDerivative(e->m_smoothNum, derivative, e->m_a))
+            table.InvalidateCell(SpectFields().GetDef(kSmoothing), e, TRUE);
+    } else if (field == kSmoothing) {
+        int smoothing = SmoothingRule::Smoothings().GetValue(text);
+        return SmoothingRule::AfterSmoothing(smoothing, e->m_derivLevel, e->m_a);
+    }
+    return TRUE;
+}
+
+// The spectral axis's name by the data the project holds.
+UINT AxisName() {
+    if (!MPreviewPage::ProjectHasOption(kOption3D))
+        return kWavelengthAxis;
+    return MPreviewPage::ProjectHasOption(kOptionSpectra) ? kBothAxes : kMassAxis;
+}
+
+TableNotifyInfo& Record(NMHDR* header) {
+    return *reinterpret_cast<TableNotifyInfo*>(header);
+}
+
+} // namespace
+
+// --- PgExtractPage ---
+
+IMPLEMENT_DYNAMIC(PgExtractPage, MPreviewPage)
+
+PgExtractPage::PgExtractPage(DrawDef* def, UINT templateId, int flag, int tableId)
+    : MPreviewPage(def, templateId, flag), m_tableId(tableId) {}
+
+BEGIN_MESSAGE_MAP(PgExtractPage, MPreviewPage)
+ON_NOTIFY_RANGE(TN_OKTOCHANGECELL, 17077, 17078, OnCellChanged)
+ON_NOTIFY_RANGE(TN_OKTODELETEROW, 17077, 17078, OnDeleteRow)
+ON_NOTIFY_RANGE(TN_OKTOMOVEROW, 17077, 17078, OnMoveRow)
+ON_NOTIFY_RANGE(TN_ONMODIFIED, 17077, 17078, OnTableModified)
+ON_NOTIFY_RANGE(TN_OKTOAPPENDROW, 17077, 17078, OnTableAppendRow)
+ON_NOTIFY_RANGE(TN_CELLHASDATA, 17077, 17078, OnCellHasData)
+END_MESSAGE_MAP()
+
+void PgExtractPage::InitTable(const FieldDefs& fields, unsigned styles) {
+    auto* made = DYNAMIC_DOWNCAST(TableControl, CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, m_tableId)));
+    if (!m_table.ReclassTable(made, TRUE))
+        return;
+    m_table.SetCols(&fields);
+    m_table.SetAllowedStates(kAllowedStates);
+    m_table.SetStyles(m_table.GetStyles() | styles);
+    if (MObArray* rows = Rows())
+        m_table.SetRows(rows);
+}
+
+void PgExtractPage::DeleteColumns(std::initializer_list<UINT> fields) {
+    if (TableInteractor* table = m_table.GetSafeHwnd() ? m_table.GetInteractor() : nullptr)
+        for (UINT field : fields)
+            table->DeleteCol(field);
+}
+
+void PgExtractPage::DoDataExchange(CDataExchange* pDX) {
+    if (m_table.GetSafeHwnd())
+        DDX_Table(pDX, m_tableId, 0, 1);
+}
+
+void PgExtractPage::OnCellChanged(UINT, NMHDR* header, LRESULT* result) {
+    *result = 0;
+    TableNotifyInfo& info = Record(header);
+    const auto* column = reinterpret_cast<const ColDef*>(info.words[TableNotifyInfo::W0C]);
+    const auto* row = reinterpret_cast<const RowDef*>(info.words[TableNotifyInfo::W10]);
+    const auto* text = reinterpret_cast<const CString*>(info.words[TableNotifyInfo::W14]);
+    OnChangeReset();
+    if (column && row && row->m_data && text &&
+        !CellChanging(static_cast<CObject*>(row->m_data), column->GetFieldId(), *text))
+        info.words[TableNotifyInfo::W20] = 0;
+}
+
+// A row whose object the definition does not hold is not deleted.
+void PgExtractPage::OnDeleteRow(UINT, NMHDR* header, LRESULT* result) {
+    *result = 0;
+    TableNotifyInfo& info = Record(header);
+    const auto* row = reinterpret_cast<const RowDef*>(info.words[TableNotifyInfo::W0C]);
+    MObArray* rows = Rows();
+    int index = -1;
+    if (!row || !rows || !rows->FindElement(static_cast<CObject*>(row->m_data), index))
+        return;
+    delete rows->GetAt(index);
+    rows->RemoveAt(index);
+    info.words[TableNotifyInfo::W10] = 1;
+    OnChangeReset();
+}
+
+void PgExtractPage::OnMoveRow(UINT, NMHDR* header, LRESULT* result) {
+    *result = 0;
+    TableNotifyInfo& info = Record(header);
+    const auto* row = reinterpret_cast<const RowDef*>(info.words[TableNotifyInfo::W0C]);
+    MObArray* rows = Rows();
+    int index = -1;
+    if (!row || !rows || !rows->FindElement(static_cast<CObject*>(row->m_data), index))
+        return;
+    CObject* moved = rows->GetAt(index);
+    rows->RemoveAt(index);
+    const auto to = static_cast<int>(info.words[TableNotifyInfo::W14]);
+    rows->InsertAt(std::clamp(to, 0, static_cast<int>(rows->GetSize())), moved);
+    info.words[TableNotifyInfo::W10] = 1;
+    OnChangeReset();
+}
+
+void PgExtractPage::OnTableModified(UINT, NMHDR*, LRESULT* result) {
+    *result = 0;
+    OnChangeReset();
+}
+
+void PgExtractPage::OnTableAppendRow(UINT, NMHDR* header, LRESULT* result) {
+    *result = 0;
+    auto* row = reinterpret_cast<RowDef*>(Record(header).words[TableNotifyInfo::W0C]);
+    MObArray* rows = Rows();
+    if (!row || !rows)
+        return;
+    CObject* extract = NewRow();
+    rows->Add(extract);
+    row->m_data = extract;
+}
+
+void PgExtractPage::OnCellHasData(UINT, NMHDR* header, LRESULT* result) {
+    *result = 0;
+    TableNotifyInfo& info = Record(header);
+    const auto* column = reinterpret_cast<const ColDef*>(info.words[TableNotifyInfo::W0C]);
+    const auto* row = reinterpret_cast<const RowDef*>(info.words[TableNotifyInfo::W10]);
+    if (column && row && row->m_data &&
+        CellEmpty(static_cast<const CObject*>(row->m_data), column->GetFieldId()))
+        info.words[TableNotifyInfo::W20] = 0;
+}
+
+// --- PgChromExtractPlot ---
+
+IMPLEMENT_DYNCREATE(PgChromExtractPlot, PgExtractPage)
+
+PgChromExtractPlot::PgChromExtractPlot(DrawDef* def, int flag) : PgExtractPage(def, 16260, flag, 17078) {}
+
+PgChromExtractPlot::PgChromExtractPlot() : PgChromExtractPlot(nullptr, 1) {}
+
+MObArray* PgChromExtractPlot::Rows() const {
+    auto* plot = DYNAMIC_DOWNCAST(DefExtractPlot, m_pDef);
+    return plot ? &plot->m_chromExtracts : nullptr;
+}
+
+CObject* PgChromExtractPlot::NewRow() const {
+    return new ChromExtract;
+}
+
+// Every operator reduces a band, less its reference; an extract without one makes nothing.
+bool PgChromExtractPlot::CellEmpty(const CObject* row, UINT field) const {
+    return static_cast<const ChromExtract*>(row)->m_operator == 0 && field != kOperator;
+}
+
+// The type decides which cells are empty: the row is drawn again.
+BOOL PgChromExtractPlot::CellChanging(CObject* row, UINT field, const CString&) {
+    if (field == kMS || field == kOperator)
+        m_table.InvalidateRow(row, TRUE);
+    return TRUE;
+}
+
+BOOL PgChromExtractPlot::OnInitDialog() {
+    MPreviewPage::OnInitDialog();
+    InitTable(ChromFields(), kChromStyles);
+    if (!ProjectHasOption(kOption3D))
+        DeleteColumns({kMS});
+    return TRUE;
+}
+
+BOOL PgChromExtractPlot::OnSetActive() {
+    return SetActiveWith(PSWIZB_NEXT);
+}
+
+BOOL PgChromExtractPlot::OnWizardFinish() {
+    return MPreviewPage::OnWizardFinish();
+}
+
+// A band's start may not lie above its end.
+BOOL PgChromExtractPlot::OnKillActive() {
+    UpdateData(TRUE);
+    MObArray* rows = Rows();
+    for (int i = 0; rows && i < rows->GetSize(); ++i) {
+        const auto* e = static_cast<const ChromExtract*>(rows->GetAt(i));
+        if (e->m_operator != 0 && e->m_start != ChromExtract::Unset && e->m_end != ChromExtract::Unset &&
+            e->m_start > e->m_end) {
+            AfxMessageBox(kBadBand);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+// --- PgSpectExtractPlot ---
+
+namespace {
+
+constexpr UINT kUVParam = 29827, kMassParam = 29828, kUVContent = 29825, kMassContent = 29829;
+
+const FieldDefs& LabelFields() {
+    static const FieldDefs fields =
+        PgSpectraPlot::LabelFields({kUVParam, kMassParam, kUVContent, kMassContent});
+    return fields;
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(PgSpectExtractPlot, PgExtractPage)
+
+PgSpectExtractPlot::PgSpectExtractPlot(DrawDef* def, int flag) : PgExtractPage(def, 16840, flag, 17077) {}
+
+PgSpectExtractPlot::PgSpectExtractPlot() : PgSpectExtractPlot(nullptr, 1) {}
+
+BEGIN_MESSAGE_MAP(PgSpectExtractPlot, PgExtractPage)
+ON_BN_CLICKED(16955, OnLabelChange)
+ON_BN_CLICKED(16969, OnModified)
+ON_BN_CLICKED(16970, OnModified)
+ON_BN_CLICKED(16971, OnModified)
+ON_BN_CLICKED(16952, OnModified)
+ON_BN_CLICKED(16951, OnModified)
+ON_BN_CLICKED(16950, OnModified)
+ON_BN_CLICKED(16957, OnChangeReset)
+ON_EN_CHANGE(16958, OnModified)
+ON_EN_CHANGE(16961, OnModified)
+ON_CBN_SELCHANGE(17061, OnModified)
+ON_CBN_SELCHANGE(17024, OnModified)
+END_MESSAGE_MAP()
+
+MObArray* PgSpectExtractPlot::Rows() const {
+    auto* plot = DYNAMIC_DOWNCAST(DefExtractPlot, m_pDef);
+    return plot ? &plot->m_spectExtracts : nullptr;
+}
+
+CObject* PgSpectExtractPlot::NewRow() const {
+    return new SpectExtract;
+}
+
+bool PgSpectExtractPlot::CellEmpty(const CObject* row, UINT field) const {
+    return SpectCellEmpty(row, field);
+}
+
+BOOL PgSpectExtractPlot::CellChanging(CObject* row, UINT field, const CString& text) {
+    if (field == kSpectMS || field == kSpectPDA)
+        m_table.InvalidateRow(row, TRUE);
+    return SpectCellChanging(m_table, row, field, text);
+}
+
+void PgSpectExtractPlot::DoDataExchange(CDataExchange* pDX) {
+    PgExtractPage::DoDataExchange(pDX);
+    auto* plot = DYNAMIC_DOWNCAST(DefExtractPlot, m_pDef);
+    if (!plot)
+        return;
+    DDX_Check(pDX, 16955, plot->m_labels);
+    DDX_Check(pDX, 16957, plot->m_darkSpectrum);
+    DDX_Radio(pDX, 16969, plot->m_uvLabelPlacement);
+    DDX_Radio(pDX, 16952, plot->m_msLabelPlacement);
+    DDX_CBField(pDX, 17061, LabelFields().GetDef(kUVContent), plot);
+    DDX_CBField(pDX, 17024, LabelFields().GetDef(kMassContent), plot);
+    DDX_Field(pDX, 16958, LabelFields().GetDef(kUVParam), plot);
+    DDX_Field(pDX, 16961, LabelFields().GetDef(kMassParam), plot);
+}
+
+BOOL PgSpectExtractPlot::OnInitDialog() {
+    MPreviewPage::OnInitDialog();
+    InitTable(SpectFields(), kSpectStyles);
+    if (!ProjectHasOption(kOption3D)) {
+        for (int id : PgSpectraPlot::MassLabelCtrls)
+            ShowDlgItem(this, id, FALSE);
+        DeleteColumns({kSpectMS, kOffset});
+    }
+    if (!ProjectHasOption(kOptionSpectra)) {
+        for (int id : PgSpectraPlot::UVLabelCtrls)
+            ShowDlgItem(this, id, FALSE);
+        DeleteColumns({kSpectPDA, kParam, kSmoothing, kDerivative});
+    }
+    FieldSpin(16959, this, LabelFields().GetDef(kUVParam), 1.0);
+    FieldSpin(16973, this, LabelFields().GetDef(kMassParam), 1.0);
+    UpdateData(FALSE);
+    EnableCtrls();
+    return TRUE;
+}
+
+BOOL PgSpectExtractPlot::OnSetActive() {
+    return SetActiveWith(PSWIZB_BACK | PSWIZB_FINISH);
+}
+
+BOOL PgSpectExtractPlot::OnWizardFinish() {
+    return MPreviewPage::OnWizardFinish();
+}
+
+void PgSpectExtractPlot::OnLabelChange() {
+    OnModified();
+    EnableCtrls();
+}
+
+void PgSpectExtractPlot::EnableCtrls() {
+    const BOOL labels = IsChecked(16955);
+    for (int id : PgSpectraPlot::UVLabelCtrls)
+        EnableDlgItem(this, id, labels);
+    if (ProjectHasOption(kOption3D))
+        for (int id : PgSpectraPlot::MassLabelCtrls)
+            EnableDlgItem(this, id, labels);
+}
+
+// --- PgExtractTable ---
+
+namespace {
+
+constexpr UINT kFrom = 29832, kTo = 29833;
+
+const FieldDefs& RangeFields() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const DefExtractTable s;
+        list.AppendMember(kFrom, FieldDef::Double, "DefExtractTable", "from", "From", &s, &s.m_from);
+        list.AppendMember(kTo, FieldDef::Double, "DefExtractTable", "to", "To", &s, &s.m_to);
+        for (UINT id : {kFrom, kTo})
+            list.GetDef(id)->SetFormat(10, 2);
+        return list;
+    }();
+    return fields;
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(PgExtractTable, PgExtractPage)
+
+PgExtractTable::PgExtractTable(DrawDef* def, int flag) : PgExtractPage(def, 16842, flag, 17077) {}
+
+PgExtractTable::PgExtractTable() : PgExtractTable(nullptr, 1) {}
+
+BEGIN_MESSAGE_MAP(PgExtractTable, PgExtractPage)
+ON_EN_CHANGE(17081, OnChangeReset)
+ON_EN_CHANGE(17083, OnChangeReset)
+END_MESSAGE_MAP()
+
+MObArray* PgExtractTable::Rows() const {
+    auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef);
+    return table ? &table->m_extracts : nullptr;
+}
+
+CObject* PgExtractTable::NewRow() const {
+    return new SpectExtract;
+}
+
+bool PgExtractTable::CellEmpty(const CObject* row, UINT field) const {
+    return SpectCellEmpty(row, field);
+}
+
+BOOL PgExtractTable::CellChanging(CObject* row, UINT field, const CString& text) {
+    if (field == kSpectMS || field == kSpectPDA)
+        m_table.InvalidateRow(row, TRUE);
+    return SpectCellChanging(m_table, row, field, text);
+}
+
+void PgExtractTable::DoDataExchange(CDataExchange* pDX) {
+    PgExtractPage::DoDataExchange(pDX);
+    if (auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef)) {
+        DDX_Field(pDX, 17081, RangeFields().GetDef(kFrom), table);
+        DDX_Field(pDX, 17083, RangeFields().GetDef(kTo), table);
+    }
+}
+
+BOOL PgExtractTable::OnInitDialog() {
+    MPreviewPage::OnInitDialog();
+    InitTable(SpectFields(), kSpectStyles);
+    if (!ProjectHasOption(kOption3D))
+        DeleteColumns({kSpectMS, kOffset});
+    CString text;
+    text.LoadString(AxisName());
+    SetDlgItemText(17094, text);
+    SetDlgItemText(17095, text);
+    FieldSpin(17082, this, RangeFields().GetDef(kFrom), 1.0);
+    FieldSpin(17084, this, RangeFields().GetDef(kTo), 1.0);
+    return TRUE;
+}
+
+BOOL PgExtractTable::OnSetActive() {
+    return SetActiveWith(PSWIZB_BACK | PSWIZB_FINISH);
+}
+
+BOOL PgExtractTable::OnWizardFinish() {
+    return MPreviewPage::OnWizardFinish();
+}
+
+BOOL PgExtractTable::OnKillActive() {
+    if (!UpdateData(TRUE))
+        return FALSE;
+    const auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef);
+    if (!table || table->m_from == FieldDef::MissingDouble || table->m_to == FieldDef::MissingDouble ||
+        table->m_from <= table->m_to)
+        return TRUE;
+    return Refuse(kBadRange, 17083);
+}

@@ -1,0 +1,251 @@
+#include "sheets/pages/plot/PgGPCDistPlot.h"
+
+#include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
+#include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
+#include "platform/datamodel/results/Dist.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/ui/FieldExchange.h"
+#include "sheets/pages/plot/common/DisplayFlags.h"
+
+namespace {
+
+constexpr int kYCombos[DefGPCDistPlot::YFieldCount] = {19006, 19007, 19011, 19014,
+                                                       19017, 19020, 19023, 19026};
+constexpr int kXCombo = 19002;
+enum : int {
+    kOverlay = 16227,
+    kAltAxis = 16229,
+    kMarkerLines = 16230,
+    kMarkerTicks = 19089,
+    kReversed = 16231
+};
+// Host strings: the two molecular-weight fields on which the marker switches make sense.
+constexpr UINT kMolWeightNames[] = {31773, 31772};
+constexpr UINT kNoYField = 16020;
+
+const EnumDefs& YFields() {
+    static const EnumDefs list = [] {
+        EnumDefs l;
+        Dist::GetRealFieldEnums(l, true);
+        return l;
+    }();
+    return list;
+}
+
+const EnumDefs& XFields() {
+    static const EnumDefs list = [] {
+        EnumDefs l;
+        Dist::GetRealFieldEnums(l, false);
+        return l;
+    }();
+    return list;
+}
+
+void Fill(CWnd* combo, const EnumDefs& list) {
+    if (!combo)
+        return;
+    for (int i = 0; i < list.GetSize(); ++i)
+        combo->SendMessage(CB_ADDSTRING, 0, (LPARAM)(LPCTSTR)list.GetAt(i).m_text);
+}
+
+// Slice table
+constexpr UINT kSliceCount = 29923;
+enum : int { kSliceMode = 17037, kSlicesN = 17110 };
+
+const FieldDefs& TableFields() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const DefGPCDistTable s;
+        list.AppendMember(kSliceCount, FieldDef::Long, "DefGPCDistTable", "slices", "Slices", &s,
+                          &s.m_sliceCount);
+        list.GetDef(kSliceCount)->SetRange(1, 10000);
+        return list;
+    }();
+    return fields;
+}
+
+} // namespace
+
+// --- PgDistPlotPage ---
+
+IMPLEMENT_DYNAMIC(PgDistPlotPage, MPreviewPage)
+
+PgDistPlotPage::PgDistPlotPage(DrawDef* def, UINT templateId, int flag, const Layout& layout)
+    : MPreviewPage(def, templateId, flag), m_layout(layout) {}
+
+BEGIN_MESSAGE_MAP(PgDistPlotPage, MPreviewPage)
+ON_BN_CLICKED(16065, OnChange)
+ON_BN_CLICKED(16042, OnChange)
+ON_BN_CLICKED(16061, OnChange)
+ON_BN_CLICKED(16227, OnChange)
+ON_BN_CLICKED(16229, OnChange)
+ON_BN_CLICKED(16230, OnChange)
+ON_BN_CLICKED(19089, OnChange)
+ON_BN_CLICKED(16231, OnChange)
+ON_BN_CLICKED(16232, OnChange)
+ON_CBN_SELCHANGE(19006, OnChange)
+ON_CBN_SELCHANGE(19007, OnChange)
+ON_CBN_SELCHANGE(19011, OnChange)
+ON_CBN_SELCHANGE(19014, OnChange)
+ON_CBN_SELCHANGE(19017, OnChange)
+ON_CBN_SELCHANGE(19020, OnChange)
+ON_CBN_SELCHANGE(19023, OnChange)
+ON_CBN_SELCHANGE(19026, OnChange)
+ON_CBN_SELCHANGE(19002, OnChangeDist)
+END_MESSAGE_MAP()
+
+DefGPCDistPlot* PgDistPlotPage::Plot() const {
+    return DYNAMIC_DOWNCAST(DefGPCDistPlot, m_pDef);
+}
+
+void PgDistPlotPage::ExchangeName(CDataExchange* pDX, int comboId, const EnumDefs& list, CString& name) {
+    int index = list.Find(name);
+    DDX_CBIndex(pDX, comboId, index);
+    if (pDX->m_bSaveAndValidate && index >= 0 && index < list.GetSize())
+        name = list.GetAt(index).m_text;
+}
+
+void PgDistPlotPage::DoDataExchange(CDataExchange* pDX) {
+    DefGPCDistPlot* plot = Plot();
+    if (!plot)
+        return;
+    DDX_DisplayFlags(pDX, *plot, false);
+    DDX_Check(pDX, kOverlay, plot->m_overlay);
+    if (m_layout.altAxis)
+        DDX_Check(pDX, kAltAxis, plot->m_altAxis);
+    if (m_layout.markers) {
+        DDX_Check(pDX, kMarkerLines, plot->m_showMarkerLines);
+        DDX_Check(pDX, kMarkerTicks, plot->m_showMarkerTicks);
+        // The first button stands for a reversed axis.
+        int button = plot->m_xReversed ? 0 : 1;
+        DDX_Radio(pDX, kReversed, button);
+        if (pDX->m_bSaveAndValidate)
+            plot->m_xReversed = button == 0;
+    }
+    if (auto* general = DYNAMIC_DOWNCAST(DefGPCGenDistPlot, plot); general && m_layout.xField)
+        ExchangeName(pDX, kXCombo, XFields(), general->m_xField);
+    for (int i = m_layout.firstY; i < DefGPCDistPlot::YFieldCount; ++i)
+        ExchangeName(pDX, kYCombos[i], YFields(), plot->m_yFields[i]);
+}
+
+// The combo boxes are filled before the first exchange chooses in them.
+BOOL PgDistPlotPage::OnInitDialog() {
+    for (int i = m_layout.firstY; i < DefGPCDistPlot::YFieldCount; ++i)
+        Fill(GetDlgItem(kYCombos[i]), YFields());
+    if (m_layout.xField)
+        Fill(GetDlgItem(kXCombo), XFields());
+    MPreviewPage::OnInitDialog();
+    if (m_layout.xField)
+        EnableCtrls();
+    return TRUE;
+}
+
+BOOL PgDistPlotPage::OnSetActive() {
+    return SetActiveWith(PSWIZB_FINISH);
+}
+
+// The plot needs a curve: one of the first two y fields.
+BOOL PgDistPlotPage::OnKillActive() {
+    if (!UpdateData(TRUE))
+        return FALSE;
+    if (!m_layout.needsY || !Plot())
+        return TRUE;
+    auto chosen = [this](int combo) { return SendDlgItemMessage(combo, CB_GETCURSEL) != 0; };
+    if (chosen(kYCombos[0]) || chosen(kYCombos[1]))
+        return TRUE;
+    return Refuse(kNoYField, kYCombos[0]);
+}
+
+BOOL PgDistPlotPage::OnApply() {
+    return OnKillActive() && MPreviewPage::OnApply();
+}
+
+BOOL PgDistPlotPage::OnWizardFinish() {
+    if (m_layout.needsY) {
+        OnOK();
+        return OnKillActive();
+    }
+    return MPreviewPage::OnWizardFinish();
+}
+
+void PgDistPlotPage::OnChangeDist() {
+    EnableCtrls();
+    OnChange();
+}
+
+// The marker switches apply to a molecular-weight axis only.
+void PgDistPlotPage::EnableCtrls() {
+    UpdateData(TRUE);
+    const auto* general = DYNAMIC_DOWNCAST(DefGPCGenDistPlot, m_pDef);
+    BOOL molWeight = FALSE;
+    for (UINT id : kMolWeightNames) {
+        CString name;
+        molWeight |= general && name.LoadString(id) && general->m_xField == name;
+    }
+    for (int id : {kMarkerLines, kMarkerTicks}) {
+        EnableDlgItem(this, id, molWeight);
+        if (!molWeight)
+            CheckDlgButton(id, BST_UNCHECKED);
+    }
+}
+
+#define IMPLEMENT_DIST_PLOT_PAGE(class_name, template_id, ...)                                               \
+    IMPLEMENT_DYNCREATE(class_name, PgDistPlotPage)                                                          \
+    class_name::class_name(DrawDef* def, int flag)                                                           \
+        : PgDistPlotPage(def, template_id, flag, {__VA_ARGS__}) {}                                           \
+    class_name::class_name() : class_name(nullptr, 1) {}
+
+//                                                  firstY xField altAxis markers needsY
+IMPLEMENT_DIST_PLOT_PAGE(PgGPCGenDistPlot, 17200, 0, true, true, true, true)
+IMPLEMENT_DIST_PLOT_PAGE(PgGPCDistPlot, 16198, 0, false, true, true, true)
+IMPLEMENT_DIST_PLOT_PAGE(PgGPCVLawPlot, 16199, 0, false, true, true, true)
+IMPLEMENT_DIST_PLOT_PAGE(PgGPCLSConformPlot, 4405, 0, false, true, true, true)
+IMPLEMENT_DIST_PLOT_PAGE(PgGPCLSRayPlot, 17207, 2, false, true, false, false)
+IMPLEMENT_DIST_PLOT_PAGE(PgGPCLSDebeyePlot, 17209, DefGPCDistPlot::YFieldCount, false, false, false, false)
+
+// --- PgGPCDistTable ---
+
+IMPLEMENT_PREVIEW_PAGE(PgGPCDistTable, 16200)
+
+BEGIN_MESSAGE_MAP(PgGPCDistTable, MPreviewPage)
+ON_BN_CLICKED(17037, OnEnable)
+ON_BN_CLICKED(17038, OnEnable)
+ON_BN_CLICKED(17110, OnEnable)
+ON_BN_CLICKED(19087, OnEnable)
+ON_BN_CLICKED(17039, OnEnable)
+ON_EN_CHANGE(16238, OnChange)
+END_MESSAGE_MAP()
+
+void PgGPCDistTable::DoDataExchange(CDataExchange* pDX) {
+    auto* table = DYNAMIC_DOWNCAST(DefGPCDistTable, m_pDef);
+    if (!table)
+        return;
+    DDX_Radio(pDX, kSliceMode, table->m_sliceMode);
+    DDX_Field(pDX, 16238, TableFields().GetDef(kSliceCount), table);
+}
+
+BOOL PgGPCDistTable::OnInitDialog() {
+    MPreviewPage::OnInitDialog();
+    FieldSpin(16470, this, TableFields().GetDef(kSliceCount), 1.0);
+    EnableNumSlices();
+    return TRUE;
+}
+
+BOOL PgGPCDistTable::OnSetActive() {
+    return SetActiveWith(PSWIZB_BACK | PSWIZB_FINISH);
+}
+
+BOOL PgGPCDistTable::OnWizardFinish() {
+    return MPreviewPage::OnWizardFinish();
+}
+
+void PgGPCDistTable::OnEnable() {
+    OnChange();
+    EnableNumSlices();
+}
+
+void PgGPCDistTable::EnableNumSlices() {
+    const BOOL count = IsChecked(kSlicesN);
+    for (int id : {16238, 17040, 16470})
+        EnableDlgItem(this, id, count);
+}

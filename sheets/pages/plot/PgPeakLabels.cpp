@@ -1,0 +1,131 @@
+#include "sheets/pages/plot/PgPeakLabels.h"
+
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/ui/FieldExchange.h"
+
+namespace {
+
+constexpr UINT kMarkerSizeField = 29551;
+constexpr UINT kMarkerShapes = 19122; // host string: the shapes of the marker combos, one a line
+
+enum : int {
+    kNames = 16068,
+    kNameSource = 19091,
+    kLibraryNames = 19092,
+    kTimes = 17044,
+    kTimeSource = 16085,
+    kMassTimes = 16087,
+    kPlacement = 19107,
+    kArrowStart = 19110,
+    kArrowEnd = 19111,
+    kArrows = 19124,
+    kMarkerSize = 19123,
+    kMarkerSpin = 19126,
+};
+
+// Option 5 is the project's 3-D data, option 1 its spectral libraries.
+constexpr int kOption3D = 5;
+constexpr int kOptionSpectra = 1;
+
+const FieldDefs& ChromFields() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const DefChrom sample;
+        list.AppendMember(kMarkerSizeField, FieldDef::Long, "DefChrom", "marker_size", "Marker size", &sample,
+                          &sample.m_markerSize);
+        list.GetAt(0)->SetRange(0, PgPeakLabels::kMaxMarkerSize);
+        return list;
+    }();
+    return fields;
+}
+
+} // namespace
+
+IMPLEMENT_PREVIEW_PAGE(PgPeakLabels, 17212)
+
+BEGIN_MESSAGE_MAP(PgPeakLabels, MPreviewPage)
+ON_BN_CLICKED(17044, OnChangeEnable)
+ON_BN_CLICKED(16068, OnChangeEnable)
+ON_BN_CLICKED(19107, OnChangeEnable)
+ON_BN_CLICKED(19108, OnChangeEnable)
+ON_BN_CLICKED(19109, OnChangeEnable)
+ON_BN_CLICKED(19110, OnChangeEnable)
+ON_BN_CLICKED(19111, OnChangeEnable)
+ON_BN_CLICKED(16040, OnChange)
+ON_BN_CLICKED(16074, OnChange)
+ON_BN_CLICKED(16077, OnChange)
+ON_BN_CLICKED(16085, OnChange)
+ON_BN_CLICKED(16087, OnChange)
+ON_BN_CLICKED(16089, OnChange)
+ON_BN_CLICKED(16094, OnChange)
+ON_BN_CLICKED(19091, OnChange)
+ON_BN_CLICKED(19092, OnChange)
+ON_BN_CLICKED(19124, OnChange)
+ON_CBN_SELCHANGE(19119, OnChange)
+ON_CBN_SELCHANGE(19120, OnChange)
+ON_CBN_SELCHANGE(19121, OnChange)
+ON_EN_CHANGE(19123, OnModified)
+END_MESSAGE_MAP()
+
+DefChrom* PgPeakLabels::Chrom() const {
+    return DYNAMIC_DOWNCAST(DefChrom, m_pDef);
+}
+
+void PgPeakLabels::DoDataExchange(CDataExchange* pDX) {
+    DefChrom* chrom = Chrom();
+    if (!chrom)
+        return;
+    DDX_Check(pDX, kNames, chrom->m_names);
+    DDX_Check(pDX, 16074, chrom->m_unnamedTags);
+    DDX_Check(pDX, 16077, chrom->m_emptyTicks);
+    DDX_Check(pDX, kTimes, chrom->m_times);
+    DDX_Check(pDX, 16089, chrom->m_type3Names);
+    DDX_Check(pDX, 16094, chrom->m_labelTick);
+    DDX_Check(pDX, 16040, chrom->m_annotateHighlightedOnly);
+    DDX_Check(pDX, kArrows, chrom->m_arrows);
+    DDX_Radio(pDX, kTimeSource, chrom->m_msTimeChoice);
+    DDX_Radio(pDX, kNameSource, chrom->m_pdaMsNames);
+    DDX_Radio(pDX, kPlacement, chrom->m_labelPlacement);
+    DDX_CBIndex(pDX, 19119, chrom->m_startMarker);
+    DDX_CBIndex(pDX, 19120, chrom->m_endMarker);
+    DDX_CBIndex(pDX, 19121, chrom->m_valleyMarker);
+    // A size out of range never reaches the definition.
+    int size = chrom->m_markerSize;
+    DDX_Text(pDX, kMarkerSize, size);
+    DDV_MinMaxInt(pDX, size, 0, kMaxMarkerSize);
+    chrom->m_markerSize = size;
+}
+
+BOOL PgPeakLabels::OnInitDialog() {
+    for (int combo : {19119, 19120, 19121})
+        FillComboLines(this, combo, kMarkerShapes);
+    MPreviewPage::OnInitDialog();
+    FieldSpin(kMarkerSpin, this, ChromFields().GetDef(kMarkerSizeField), 1.0);
+    EnableCtrls();
+    return TRUE;
+}
+
+BOOL PgPeakLabels::OnSetActive() {
+    return SetActiveWith(PSWIZB_NEXT);
+}
+
+// A marker size out of range fails the exchange, which has told the user and gone back to the edit.
+BOOL PgPeakLabels::OnApply() {
+    return UpdateData(TRUE) && MPreviewPage::OnApply();
+}
+
+void PgPeakLabels::OnChangeEnable() {
+    OnChange();
+    EnableCtrls();
+}
+
+void PgPeakLabels::EnableCtrls() {
+    const BOOL times = IsChecked(kTimes), names = IsChecked(kNames);
+    EnableDlgItem(this, kTimeSource, times);
+    EnableDlgItem(this, kMassTimes, times && ProjectHasOption(kOption3D));
+    EnableDlgItem(this, kNameSource, names);
+    EnableDlgItem(this, kLibraryNames,
+                  names && (ProjectHasOption(kOption3D) || ProjectHasOption(kOptionSpectra)));
+    EnableDlgItem(this, kArrows, IsChecked(kArrowStart) || IsChecked(kArrowEnd));
+}

@@ -1,0 +1,215 @@
+#include "sheets/pages/plot/PgSpecIndex.h"
+
+#include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/ui/Environment.h"
+#include "platform/framework/ui/FieldExchange.h"
+#include "sheets/pages/plot/common/SmoothingRule.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int kOption3D = 5;
+constexpr UINT kBadWindow = 16758, kBadSpectrumRange = 16884;
+
+constexpr UINT kOffsetPct = 29696, kPeaksPerPlot = 29708, kSpecMin = 29709, kSpecMax = 29710,
+               kWindowStart = 29713, kWindowEnd = 29714, kMassOffset = 29715, kSmoothing = 29703,
+               kDerivative = 29704;
+
+enum : int {
+    kOffset = 16148,
+    kWindowWhole = 17030,
+    kWindowRange = 17032,
+    kWindowPeaks = 17015,
+    kLibraryHit = 19114,
+    kSpecMaxEdit = 16226,
+    kWindowEndEdit = 17017,
+    kSmoothingCombo = 16223,
+    kDerivativeCombo = 16224,
+};
+
+struct Edit {
+    int edit, spin;
+    UINT field;
+};
+constexpr Edit kEdits[] = {{16189, 16936, kOffsetPct},   {17013, 16459, kPeaksPerPlot},
+                           {16225, 16453, kSpecMin},     {16226, 16455, kSpecMax},
+                           {17016, 17028, kWindowStart}, {17017, 16461, kWindowEnd},
+                           {17099, 17100, kMassOffset}};
+
+const FieldDefs& IndexFields() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const DefSpecIndex s;
+        list.AppendMember(kOffsetPct, FieldDef::Long, "DefSpecIndex", "offset_pct", "Offset", &s,
+                          &s.m_offsetPct);
+        list.AppendMember(kPeaksPerPlot, FieldDef::Long, "DefSpecIndex", "peaks_per_plot", "Peaks per plot",
+                          &s, &s.m_peaksPerPlot);
+        list.AppendMember(kSpecMin, FieldDef::Double, "DefSpecIndex", "spec_min", "Spectrum from", &s,
+                          &s.m_specMin);
+        list.AppendMember(kSpecMax, FieldDef::Double, "DefSpecIndex", "spec_max", "Spectrum to", &s,
+                          &s.m_specMax);
+        list.AppendMember(kWindowStart, FieldDef::Double, "DefSpecIndex", "window_start", "Window from", &s,
+                          &s.m_windowStart);
+        list.AppendMember(kWindowEnd, FieldDef::Double, "DefSpecIndex", "window_end", "Window to", &s,
+                          &s.m_windowEnd);
+        list.AppendMember(kMassOffset, FieldDef::Double, "DefSpecIndex", "mass_offset", "Mass offset", &s,
+                          &s.m_spectrum.param);
+        list.AppendMember(kSmoothing, FieldDef::Long, "DefSpecIndex", "smoothing", "Smoothing", &s,
+                          &s.m_spectrum.smoothing);
+        list.AppendMember(kDerivative, FieldDef::Long, "DefSpecIndex", "derivative", "Derivative", &s,
+                          &s.m_spectrum.derivative);
+        list.GetDef(kOffsetPct)->SetRange(0, 100);
+        list.GetDef(kPeaksPerPlot)->SetRange(1, 100);
+        for (UINT id : {kSpecMin, kSpecMax, kWindowStart, kWindowEnd, kMassOffset})
+            list.GetDef(id)->SetFormat(10, 2);
+        list.GetDef(kSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
+        list.GetDef(kDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
+        return list;
+    }();
+    return fields;
+}
+
+// Whether a range with both ends set is empty or reversed; an automatic end never is.
+bool Reversed(double start, double end) {
+    return start != DrawDef2D::Automatic && end != DrawDef2D::Automatic && end - start <= 0.0;
+}
+
+} // namespace
+
+IMPLEMENT_PREVIEW_PAGE(PgSpecIndex, 16059)
+
+BEGIN_MESSAGE_MAP(PgSpecIndex, MPreviewPage)
+ON_BN_CLICKED(16152, OnModified)
+ON_BN_CLICKED(17098, OnModified)
+ON_BN_CLICKED(16145, OnModified)
+ON_BN_CLICKED(16147, OnModified)
+ON_BN_CLICKED(16154, OnModified)
+ON_BN_CLICKED(16156, OnModified)
+ON_BN_CLICKED(16158, OnModified)
+ON_BN_CLICKED(16161, OnModified)
+ON_BN_CLICKED(16203, OnModified)
+ON_BN_CLICKED(16080, OnModified)
+ON_BN_CLICKED(16040, OnModified)
+ON_BN_CLICKED(19114, OnModified)
+ON_BN_CLICKED(16148, OnChangeAndEnable)
+ON_BN_CLICKED(17030, OnChangeAndEnable)
+ON_BN_CLICKED(17032, OnChangeAndEnable)
+ON_BN_CLICKED(17015, OnChangeAndEnable)
+ON_EN_CHANGE(16189, OnModified)
+ON_EN_CHANGE(16225, OnModified)
+ON_EN_CHANGE(16226, OnModified)
+ON_EN_CHANGE(17016, OnModified)
+ON_EN_CHANGE(17017, OnModified)
+ON_EN_CHANGE(17099, OnModified)
+ON_EN_CHANGE(17013, OnChangeAndReset)
+ON_CBN_SELCHANGE(16223, OnChangeSmoothing)
+ON_CBN_SELCHANGE(16224, OnChangeDerivative)
+END_MESSAGE_MAP()
+
+DefSpecIndex* PgSpecIndex::Index() const {
+    return DYNAMIC_DOWNCAST(DefSpecIndex, m_pDef);
+}
+
+void PgSpecIndex::DoDataExchange(CDataExchange* pDX) {
+    DefSpecIndex* index = Index();
+    if (!index)
+        return;
+    DDX_Check(pDX, 16145, index->m_apex);
+    DDX_Check(pDX, 16147, index->m_inflection);
+    DDX_Check(pDX, 17098, index->m_boundary);
+    DDX_Check(pDX, kOffset, index->m_offset);
+    DDX_Check(pDX, 16154, index->m_pdaTimes[0]);
+    DDX_Check(pDX, 16156, index->m_pdaTimes[1]);
+    DDX_Check(pDX, 16158, index->m_pdaTimes[2]);
+    DDX_Check(pDX, 16161, index->m_pdaTimes[3]);
+    DDX_Check(pDX, 16152, index->m_horizontal);
+    DDX_Check(pDX, 16040, index->m_showTime);
+    DDX_Check(pDX, 16080, index->m_maxLabels);
+    DDX_Check(pDX, 16203, index->m_showStructure);
+    DDX_Check(pDX, kLibraryHit, index->m_libraryHit);
+    DDX_Radio(pDX, kWindowWhole, index->m_windowMode);
+    const FieldDefs& fields = IndexFields();
+    for (const Edit& e : kEdits)
+        DDX_Field(pDX, e.edit, fields.GetDef(e.field), index);
+    DDX_CBField(pDX, kSmoothingCombo, fields.GetDef(kSmoothing), index);
+    DDX_CBField(pDX, kDerivativeCombo, fields.GetDef(kDerivative), index);
+}
+
+BOOL PgSpecIndex::OnInitDialog() {
+    MPreviewPage::OnInitDialog();
+    for (const Edit& e : kEdits)
+        FieldSpin(e.spin, this, IndexFields().GetDef(e.field), 1.0);
+    if (ProjectHasOption(kOption3D))
+        EnableDlgItem(this, kLibraryHit, Environment::HasWiley());
+    else
+        for (int id : {17099, 17101, 17100, 19114})
+            ShowDlgItem(this, id, FALSE);
+    EnableCtrls();
+    return TRUE;
+}
+
+BOOL PgSpecIndex::OnSetActive() {
+    return SetActiveWith(PSWIZB_FINISH);
+}
+
+BOOL PgSpecIndex::OnApply() {
+    return OnKillActive() && MPreviewPage::OnApply();
+}
+
+BOOL PgSpecIndex::OnWizardFinish() {
+    OnOK();
+    return OnKillActive();
+}
+
+// The chromatogram's window is checked before the spectra's range.
+BOOL PgSpecIndex::OnKillActive() {
+    if (!UpdateData(TRUE))
+        return FALSE;
+    const DefSpecIndex* index = Index();
+    if (!index)
+        return TRUE;
+    if (Reversed(index->m_windowStart, index->m_windowEnd))
+        return Refuse(kBadWindow, kWindowEndEdit);
+    if (Reversed(index->m_specMin, index->m_specMax))
+        return Refuse(kBadSpectrumRange, kSpecMaxEdit);
+    return TRUE;
+}
+
+void PgSpecIndex::OnChangeAndEnable() {
+    OnModified();
+    EnableCtrls();
+}
+
+void PgSpecIndex::OnChangeDerivative() {
+    OnModified();
+    UpdateData(TRUE);
+    if (DefSpecIndex* index = Index();
+        index && SmoothingRule::AfterDerivative(index->m_spectrum.smoothing, index->m_spectrum.derivative,
+                                                index->m_spectrum.a))
+        UpdateData(FALSE);
+}
+
+void PgSpecIndex::OnChangeSmoothing() {
+    OnModified();
+    UpdateData(TRUE);
+    if (DefSpecIndex* index = Index();
+        index && !SmoothingRule::AfterSmoothing(index->m_spectrum.smoothing, index->m_spectrum.derivative,
+                                                index->m_spectrum.a)) {
+        UpdateData(FALSE);
+        ::MessageBeep(0);
+    }
+}
+
+void PgSpecIndex::EnableCtrls() {
+    const BOOL offset = IsChecked(kOffset);
+    for (int id : {16189, 16936, 17021})
+        EnableDlgItem(this, id, offset);
+    const BOOL window = IsChecked(kWindowRange);
+    for (int id : {17018, 17019, 17028, 16461, 17016, 17017})
+        EnableDlgItem(this, id, window);
+    const BOOL peaks = IsChecked(kWindowPeaks);
+    for (int id : {17022, 16459, 17013})
+        EnableDlgItem(this, id, peaks);
+}

@@ -1,0 +1,274 @@
+#include "sheets/pages/plot/PgSpectraPlot.h"
+
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/definitions/tables/DefSpectraTable.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/ui/Environment.h"
+#include "platform/framework/ui/FieldExchange.h"
+#include "sheets/pages/plot/common/SmoothingRule.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int kOption3D = 5;
+constexpr int kOptionSpectra = 1;
+
+// Host string: the label contents offered, one a line.
+constexpr UINT kLabelContents = 19180;
+// The spectral axis's name: of UV spectra, of both kinds, of mass spectra.
+constexpr UINT kWavelengthAxis = 16851, kBothAxes = 16035, kMassAxis = 16036;
+constexpr UINT kBadRange = 16887;
+
+// Spectra plot
+constexpr UINT kUVParam = 29727, kMassParam = 29728, kUVContent = 29721, kMassContent = 29729;
+enum : int {
+    kLabels = 16955,
+    kUVPlacement = 16969,
+    kMassPlacement = 16952,
+    kUVParamEdit = 16958,
+    kMassParamEdit = 16961,
+    kUVContentCombo = 17061,
+    kMassContentCombo = 17024,
+    kStructure = 19112,
+};
+
+// Spectra table
+constexpr UINT kInterval = 29599, kFrom = 29739, kTo = 29740, kThreshold = 29738, kSmoothing = 29736,
+               kDerivative = 29737;
+enum : int {
+    kIntervalEdit = 16149,
+    kFromEdit = 17081,
+    kToEdit = 17083,
+    kThresholdEdit = 16962,
+    kSmoothingCombo = 16968,
+    kDerivativeCombo = 16967,
+};
+
+const FieldDefs& PlotFields() {
+    static const FieldDefs fields =
+        PgSpectraPlot::LabelFields({kUVParam, kMassParam, kUVContent, kMassContent});
+    return fields;
+}
+
+const FieldDefs& TableFields() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const DefSpectraTable s;
+        list.AppendMember(kInterval, FieldDef::Double, "DefSpectraTable", "interval", "Interval", &s,
+                          &s.m_interval);
+        list.AppendMember(kFrom, FieldDef::Double, "DefSpectraTable", "from", "From", &s, &s.m_from);
+        list.AppendMember(kTo, FieldDef::Double, "DefSpectraTable", "to", "To", &s, &s.m_to);
+        list.AppendMember(kThreshold, FieldDef::Double, "DefSpectraTable", "threshold", "Threshold", &s,
+                          &s.m_threshold);
+        list.AppendMember(kSmoothing, FieldDef::Double, "DefSpectraTable", "smoothing", "Smoothing", &s,
+                          &s.m_smoothing);
+        list.AppendMember(kDerivative, FieldDef::Long, "DefSpectraTable", "derivative", "Derivative", &s,
+                          &s.m_derivative);
+        for (UINT id : {kInterval, kFrom, kTo, kThreshold})
+            list.GetDef(id)->SetFormat(10, 2);
+        list.GetDef(kThreshold)->SetRange(0.0, 100.0);
+        list.GetDef(kSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
+        list.GetDef(kDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
+        return list;
+    }();
+    return fields;
+}
+
+} // namespace
+
+// --- PgSpectraPlot ---
+
+FieldDefs PgSpectraPlot::LabelFields(const LabelFieldIds& ids) {
+    FieldDefs list;
+    const DefSpectraPlot s;
+    list.AppendMember(ids.uvParam, FieldDef::Double, "DefSpectraPlot", "uv_param", "UV label threshold", &s,
+                      &s.m_uvLabelParam);
+    list.AppendMember(ids.massParam, FieldDef::Double, "DefSpectraPlot", "ms_param", "Mass label threshold",
+                      &s, &s.m_msLabelParam);
+    list.AppendMember(ids.uvContent, FieldDef::Enumeration, "DefSpectraPlot", "uv_content", "UV labels", &s,
+                      &s.m_uvLabelContent);
+    list.AppendMember(ids.massContent, FieldDef::Enumeration, "DefSpectraPlot", "ms_content", "Mass labels",
+                      &s, &s.m_msLabelContent);
+    for (UINT id : {ids.uvParam, ids.massParam}) {
+        list.GetDef(id)->SetFormat(10, 1);
+        list.GetDef(id)->SetRange(0.0, 100.0);
+    }
+    EnumDefs contents;
+    contents.LoadFromResource(kLabelContents);
+    list.GetDef(ids.uvContent)->SetEnumDefs(contents);
+    list.GetDef(ids.massContent)->SetEnumDefs(contents);
+    return list;
+}
+
+IMPLEMENT_PREVIEW_PAGE(PgSpectraPlot, 16651)
+
+BEGIN_MESSAGE_MAP(PgSpectraPlot, MPreviewPage)
+ON_BN_CLICKED(16955, OnLabelChange)
+ON_BN_CLICKED(19112, OnChange)
+ON_BN_CLICKED(16969, OnChange)
+ON_BN_CLICKED(16970, OnChange)
+ON_BN_CLICKED(16971, OnChange)
+ON_BN_CLICKED(16952, OnChange)
+ON_BN_CLICKED(16951, OnChange)
+ON_BN_CLICKED(16950, OnChange)
+ON_EN_CHANGE(16958, OnModified)
+ON_EN_CHANGE(16961, OnModified)
+ON_CBN_SELCHANGE(17061, OnChange)
+ON_CBN_SELCHANGE(17024, OnChange)
+END_MESSAGE_MAP()
+
+DefSpectraPlot* PgSpectraPlot::Plot() const {
+    return DYNAMIC_DOWNCAST(DefSpectraPlot, m_pDef);
+}
+
+void PgSpectraPlot::DoDataExchange(CDataExchange* pDX) {
+    DefSpectraPlot* plot = Plot();
+    if (!plot)
+        return;
+    const FieldDefs& fields = PlotFields();
+    DDX_Check(pDX, kLabels, plot->m_labels);
+    DDX_Check(pDX, kStructure, plot->m_showStructure);
+    DDX_Radio(pDX, kUVPlacement, plot->m_uvLabelPlacement);
+    DDX_Radio(pDX, kMassPlacement, plot->m_msLabelPlacement);
+    DDX_Field(pDX, kUVParamEdit, fields.GetDef(kUVParam), plot);
+    DDX_Field(pDX, kMassParamEdit, fields.GetDef(kMassParam), plot);
+    DDX_CBField(pDX, kUVContentCombo, fields.GetDef(kUVContent), plot);
+    DDX_CBField(pDX, kMassContentCombo, fields.GetDef(kMassContent), plot);
+}
+
+BOOL PgSpectraPlot::OnInitDialog() {
+    MPreviewPage::OnInitDialog();
+    const FieldDefs& fields = PlotFields();
+    FieldSpin(16959, this, fields.GetDef(kUVParam), 1.0);
+    FieldSpin(16973, this, fields.GetDef(kMassParam), 1.0);
+    EnableCtrls();
+    return TRUE;
+}
+
+BOOL PgSpectraPlot::OnSetActive() {
+    return SetActiveWith(PSWIZB_FINISH);
+}
+
+BOOL PgSpectraPlot::OnWizardFinish() {
+    return MPreviewPage::OnWizardFinish();
+}
+
+void PgSpectraPlot::OnChange() {
+    UpdateData(TRUE);
+    OnModifiedLook();
+}
+
+void PgSpectraPlot::OnLabelChange() {
+    OnChange();
+    EnableCtrls();
+}
+
+// Mass spectra come with the project's 3-D data; a library hit's structure needs the structure library.
+void PgSpectraPlot::EnableCtrls() {
+    const DefSpectraPlot* plot = Plot();
+    const BOOL labels = plot && plot->m_labels;
+    for (int id : UVLabelCtrls)
+        EnableDlgItem(this, id, labels);
+    const BOOL mass = ProjectHasOption(kOption3D);
+    for (int id : MassLabelCtrls) {
+        ShowDlgItem(this, id, mass);
+        EnableDlgItem(this, id, labels);
+    }
+    ShowDlgItem(this, kStructure, mass);
+    EnableDlgItem(this, kStructure, Environment::HasWiley());
+}
+
+// --- PgSpectraTable ---
+
+IMPLEMENT_PREVIEW_PAGE(PgSpectraTable, 16844)
+
+BEGIN_MESSAGE_MAP(PgSpectraTable, MPreviewPage)
+ON_EN_CHANGE(17081, OnChangeReset)
+ON_EN_CHANGE(17083, OnChangeReset)
+ON_EN_CHANGE(16149, OnChange)
+ON_EN_CHANGE(16962, OnChangeEditor)
+ON_CBN_SELCHANGE(16967, OnChangeDerivative)
+ON_CBN_SELCHANGE(16968, OnChangeSmoothing)
+END_MESSAGE_MAP()
+
+DefSpectraTable* PgSpectraTable::Table() const {
+    return DYNAMIC_DOWNCAST(DefSpectraTable, m_pDef);
+}
+
+void PgSpectraTable::DoDataExchange(CDataExchange* pDX) {
+    DefSpectraTable* table = Table();
+    if (!table)
+        return;
+    const FieldDefs& fields = TableFields();
+    DDX_Field(pDX, kIntervalEdit, fields.GetDef(kInterval), table);
+    DDX_Field(pDX, kFromEdit, fields.GetDef(kFrom), table);
+    DDX_Field(pDX, kToEdit, fields.GetDef(kTo), table);
+    DDX_Field(pDX, kThresholdEdit, fields.GetDef(kThreshold), table);
+    DDX_CBField(pDX, kSmoothingCombo, fields.GetDef(kSmoothing), table);
+    DDX_CBField(pDX, kDerivativeCombo, fields.GetDef(kDerivative), table);
+}
+
+BOOL PgSpectraTable::OnInitDialog() {
+    MPreviewPage::OnInitDialog();
+    const FieldDefs& fields = TableFields();
+    FieldSpin(17082, this, fields.GetDef(kFrom), 1.0);
+    FieldSpin(17084, this, fields.GetDef(kTo), 1.0);
+    FieldSpin(16965, this, fields.GetDef(kThreshold), 1.0);
+    UINT axis = kWavelengthAxis;
+    if (ProjectHasOption(kOption3D))
+        axis = ProjectHasOption(kOptionSpectra) ? kBothAxes : kMassAxis;
+    else
+        for (int id : {16962, 16965, 16949})
+            ShowDlgItem(this, id, FALSE);
+    CString text;
+    text.LoadString(axis);
+    SetDlgItemText(17092, text);
+    SetDlgItemText(17093, text);
+    return TRUE;
+}
+
+BOOL PgSpectraTable::OnSetActive() {
+    return SetActiveWith(PSWIZB_FINISH);
+}
+
+BOOL PgSpectraTable::OnWizardFinish() {
+    return MPreviewPage::OnWizardFinish();
+}
+
+// A range with an automatic end always stands; else its start may equal its end but not exceed it.
+BOOL PgSpectraTable::OnKillActive() {
+    if (!UpdateData(TRUE))
+        return FALSE;
+    const DefSpectraTable* table = Table();
+    if (!table || table->m_from == FieldDef::MissingDouble || table->m_to == FieldDef::MissingDouble ||
+        table->m_from <= table->m_to)
+        return TRUE;
+    return Refuse(kBadRange, kToEdit);
+}
+
+void PgSpectraTable::OnChange() {
+    SetModified(TRUE);
+    UpdateData(TRUE);
+}
+
+void PgSpectraTable::OnChangeReset() {
+    OnChange();
+    SetDataChanged();
+}
+
+void PgSpectraTable::OnChangeDerivative() {
+    OnChangeReset();
+    DefSpectraTable* table = Table();
+    if (table && SmoothingRule::AfterDerivative(table->m_smoothing, table->m_derivative, m_autoSmoothing))
+        UpdateData(FALSE);
+}
+
+void PgSpectraTable::OnChangeSmoothing() {
+    OnChangeReset();
+    DefSpectraTable* table = Table();
+    if (table && !SmoothingRule::AfterSmoothing(table->m_smoothing, table->m_derivative, m_autoSmoothing)) {
+        UpdateData(FALSE);
+        ::MessageBeep(0);
+    }
+}

@@ -1,0 +1,151 @@
+// zvr2-view's plot, plate and 3-D pages and the plot's properties sheet on a virtual display, driven from
+// outside as a person drives them: a click picks the chromatogram's curve, a rubber band zooms it, the wheel
+// scrolls it and the menu shows it whole; resting on a plate's well shows its tip and a click selects it; the
+// 3-D run turns by its hot spot; the properties sheet opens from the plot's menu and what it applies repaints
+// the plot. Each checks what the program says it received and did, and the screen against the program's own
+// picture.
+#include "tests/host/view/support/ViewDisplayFixture.h"
+#include "tests/host/view/support/ViewPlaces.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+using namespace zvr::test;
+
+namespace {
+
+std::string At(Place place) {
+    return std::to_string(place.x) + " " + std::to_string(place.y);
+}
+
+// The share of pixels that the screen shows as the program drew them.
+double ShownAlike(const Picture& own, const Picture& screen) {
+    if (own.width == 0 || own.width != screen.width || own.height != screen.height)
+        return 0.0;
+    size_t same = 0;
+    for (size_t i = 0; i < own.pixels.size(); ++i)
+        same += own.pixels[i] == screen.pixels[i];
+    return static_cast<double>(same) / own.pixels.size();
+}
+
+class ViewPages : public ViewDisplay {
+protected:
+    // Opens a page by its tab and waits for its first paint, told as `painted`.
+    void OpenPage(Place tab, const std::string& painted) {
+        const size_t before = view->Log().size();
+        Xdo(At(tab) + " click 1");
+        ASSERT_TRUE(view->WaitForLog(painted, before)) << "the page was not painted";
+    }
+    // The window of the screen named `name` exactly; 0 for none.
+    static unsigned long WindowNamed(const std::string& name) {
+        std::istringstream found(Shell("xdotool search --name '^" + name + "$'"));
+        unsigned long window = 0;
+        found >> window;
+        return window;
+    }
+    void ExpectScreenShows(unsigned long window) {
+        Pause(200);
+        const Picture own = view->OwnPicture();
+        ASSERT_GT(own.width, 0);
+        EXPECT_GE(ShownAlike(own, ScreenshotOf(window)), 0.998);
+    }
+};
+
+TEST_F(ViewPages, ThePlotPicksByAClickZoomsByARubberBandScrollsByTheWheelAndShowsTheWholeRunFromItsMenu) {
+    OpenPage(kChromatogramTab, "painted chromatogram");
+    const Picture whole = view->OwnPicture();
+
+    // A click on the curve picks it and zooms nothing.
+    size_t before = view->Log().size();
+    Xdo(At(kOnTheCurve) + " click 1");
+    ASSERT_TRUE(view->WaitForLog("picked Standard 1", before));
+
+    before = view->Log().size();
+    Drag(kZoomBandFrom.x, kZoomBandFrom.y, kZoomBandTo.x, kZoomBandTo.y);
+    ASSERT_TRUE(view->WaitForLog("chromatogram zoomed in", before));
+    const std::vector<std::string> lines = view->Log();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "chromatogram zoomed in"), 1);
+    EXPECT_TRUE(view->WaitForLog("press left", before));
+    EXPECT_TRUE(view->WaitForLog("release left", before));
+    EXPECT_TRUE(view->WaitForLog("painted chromatogram", before));
+    ExpectScreenShows(view->Window());
+    EXPECT_LT(ShownAlike(whole, view->OwnPicture()), 0.98) << "the zoom changed the plot";
+
+    before = view->Log().size();
+    Xdo(At(kPlotMiddle) + " click 5");
+    EXPECT_TRUE(view->WaitForLog("wheel down", before));
+    EXPECT_TRUE(view->WaitForLog("chromatogram scrolled up or down", before));
+
+    // The menu's full view, by its mnemonic, brings back the first picture.
+    before = view->Log().size();
+    Xdo(At(kPlotMiddle) + " click 3");
+    ASSERT_TRUE(view->WaitForLog("shown ", before));
+    view->Xdo("key f");
+    ASSERT_TRUE(view->WaitForLog("chromatogram full view", before));
+    ASSERT_TRUE(view->WaitForLog("painted chromatogram", before));
+    Pause(200);
+    EXPECT_GE(ShownAlike(whole, view->OwnPicture()), 0.998);
+}
+
+TEST_F(ViewPages, APlatesWellShowsItsTipAndAClickSelectsIt) {
+    OpenPage(kPlateTab, "painted plate");
+    // Resting on the well shows its tip, a window of the display of its own, on the clock.
+    size_t lines = view->Log().size();
+    Xdo(At(kPlateWell));
+    Pause(200);
+    Xdo(std::to_string(kPlateWell.x + 2) + " " + std::to_string(kPlateWell.y + 2));
+    EXPECT_TRUE(view->WaitForLog("shown B,2: ", lines));
+
+    const Picture before = view->OwnPicture();
+    lines = view->Log().size();
+    Xdo(At(kPlateWell) + " click 1");
+    ASSERT_TRUE(view->WaitForLog("selected well B,2: ", lines));
+    ExpectScreenShows(view->Window());
+    EXPECT_LT(ShownAlike(before, view->OwnPicture()), 1.0) << "the selected well looks selected";
+}
+
+TEST_F(ViewPages, TheRunTurnsByItsHotSpot) {
+    OpenPage(kRunTab, "painted 3-D run");
+    const size_t before = view->Log().size();
+    Drag(kRunHotSpot.x, kRunHotSpot.y, kRunHotSpot.x + 120, kRunHotSpot.y + 60);
+    ASSERT_TRUE(view->WaitForLog("3-D run turned to ", before));
+    EXPECT_TRUE(view->WaitForLog("painted 3-D run", before));
+    ExpectScreenShows(view->Window());
+}
+
+// OK applies the copy to the plot.
+TEST_F(ViewPages, ThePlotsPropertiesSheetOpensFromItsMenuAndOkAppliesItToThePlot) {
+    OpenPage(kChromatogramTab, "painted chromatogram");
+    size_t before = view->Log().size();
+    Xdo(At(kPlotMiddle) + " click 3");
+    ASSERT_TRUE(view->WaitForLog("shown ", before));
+    view->Xdo("key p");
+    ASSERT_TRUE(view->WaitForLog("shown Plot Properties", before));
+    const unsigned long sheet = WindowNamed("Plot Properties");
+    ASSERT_NE(sheet, 0u);
+    ExpectScreenShows(sheet);
+
+    // OK is the first of the sheet's three buttons, right-aligned at its foot (75 wide, 6 apart, 7 from
+    // the edges, 23 high); the focus may be on a push button of the page, so OK is clicked.
+    std::istringstream geometry(Shell("xdotool getwindowgeometry --shell " + std::to_string(sheet)));
+    int width = 0, height = 0;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("WIDTH=", 0) == 0)
+            width = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0)
+            height = std::stoi(line.substr(7));
+    }
+    ASSERT_GT(width, 0);
+    before = view->Log().size();
+    view->Xdo("mousemove --window " + std::to_string(sheet) + " " + std::to_string(width - 211) + " " +
+              std::to_string(height - 22) + " click 1");
+    ASSERT_TRUE(view->WaitForLog("chromatogram properties applied", before));
+    EXPECT_TRUE(view->WaitForLog("painted chromatogram", before));
+    for (int i = 0; i < 50 && WindowNamed("Plot Properties"); ++i)
+        Pause(50);
+    EXPECT_EQ(WindowNamed("Plot Properties"), 0u);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// The fixture of the tests of zvr2-view on a virtual display: the program started over the test's demo
+// database (ZVR2_DEMO_DB) with its log and picture in a folder of the test's own, driven by xdotool, closed
+// after the test as a window manager closes it. Skips where ZVR_TEST_DISPLAY names no display.
+#pragma once
+
+#include "tests/host/view/support/ViewProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace zvr::test {
+
+class ViewDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("ZVR_TEST_DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no virtual display (scripts/with-xvfb sets ZVR_TEST_DISPLAY)";
+        setenv("DISPLAY", display, 1);
+        folder = std::filesystem::temp_directory_path() /
+                 ("zvr2-view-test-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        view = std::make_unique<ViewProcess>(ZVR2_DEMO_DB, folder.string(), ExtraArguments());
+        ASSERT_TRUE(view->Started()) << view->Errors();
+    }
+    void TearDown() override {
+        if (HasFailure() && view)
+            for (const std::string& line : view->Log())
+                std::printf("log: %s\n", line.c_str());
+        if (view && view->Started() && view->Wait(std::chrono::milliseconds(0)) == -1) {
+            EXPECT_EQ(view->Close(), 0) << view->Errors();
+            EXPECT_TRUE(view->WaitForLog("close", 0, std::chrono::milliseconds(0)));
+        }
+        view.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    // Arguments of zvr2-view beside the database, log and picture.
+    virtual std::vector<std::string> ExtraArguments() const { return {}; }
+    // xdotool commands that start with the pointer moved to a place in the main window ("X Y").
+    void Xdo(const std::string& commands) const {
+        view->Xdo("mousemove --window " + std::to_string(view->Window()) + " " + commands);
+    }
+    // A left-button drag between two places of the main window, through the middle.
+    void Drag(int x0, int y0, int x1, int y1) const {
+        const std::string to = "mousemove --window " + std::to_string(view->Window()) + " ";
+        Xdo(std::to_string(x0) + " " + std::to_string(y0) + " mousedown 1 " + to +
+            std::to_string((x0 + x1) / 2) + " " + std::to_string((y0 + y1) / 2) + " " + to +
+            std::to_string(x1) + " " + std::to_string(y1) + " mouseup 1");
+    }
+    static std::string Clipboard(const std::string& target = "UTF8_STRING") {
+        return Shell("xclip -selection clipboard -o -t " + target + " 2>/dev/null");
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<ViewProcess> view;
+};
+
+} // namespace zvr::test

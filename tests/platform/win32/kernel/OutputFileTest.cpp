@@ -1,0 +1,174 @@
+// Files written whole or not at all: the previous file stays until the new one is whole, a full
+// disk, an abandoned file or a signal leaves no partial file, links are replaced rather than
+// followed, long legal names work, and protected files are never replaced.
+#include "platform/win32/kernel/OutputFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using zvr::win32::OutputFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::path(::testing::TempDir()) / ("zvr-output-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    static void Put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The names in the folder, sorted.
+    std::string Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::string all;
+        for (const auto& name : names)
+            all += name + ";";
+        return all;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(OutputFileTest, ReplacesThePreviousFileOnlyWhenWhole) {
+    const std::string out = Path("page.pdf");
+    Put(out, "previous");
+    {
+        OutputFile file(out);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_TRUE(file.Write("new ", 4));
+        EXPECT_EQ(Read(out), "previous");
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()),
+                  2); // and the partial
+        EXPECT_TRUE(file.Write(std::string_view("file")));
+        EXPECT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(Read(out), "new file");
+    EXPECT_EQ(Names(), "page.pdf;");
+}
+
+TEST_F(OutputFileTest, AnAbandonedFileLeavesThePreviousOneAndNoPartialFile) {
+    const std::string out = Path("page.emf");
+    Put(out, "previous");
+    {
+        OutputFile file(out);
+        ASSERT_TRUE(file.Write("half", 4));
+    }
+    EXPECT_EQ(Read(out), "previous");
+    EXPECT_EQ(Names(), "page.emf;");
+}
+
+TEST_F(OutputFileTest, AFullDiskFailsTheFileAndKeepsThePreviousOne) {
+    const std::string out = Path("page.png");
+    Put(out, "previous");
+    // A child process whose files may not grow past 4 KB stands for a full disk.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        OutputFile file(out);
+        // Within the limit as far as the writes can tell, the rest held in the stream's buffer:
+        // the failure comes when the file is ended.
+        file.Write(std::string(3000, 'x'));
+        file.Write(std::string(5000, 'y'));
+        const bool committed = file.Commit();
+        _exit(!committed && file.Error() == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(out), "previous");
+    EXPECT_EQ(Names(), "page.png;");
+}
+
+TEST_F(OutputFileTest, ASignalRemovesThePartialFile) {
+    const std::string out = Path("report.txt");
+    Put(out, "previous");
+    for (int signal : {SIGINT, SIGTERM}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            OutputFile::RemovePartialOnSignal();
+            OutputFile file(out);
+            file.Write(std::string(100000, 'x'));
+            std::fflush(file.Stream());
+            std::raise(signal);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(Read(out), "previous");
+        EXPECT_EQ(Names(), "report.txt;");
+    }
+}
+
+TEST_F(OutputFileTest, ALinkUnderTheNameIsReplacedNotFollowed) {
+    const std::string victim = Path("victim.txt"), out = Path("page.pdf");
+    Put(victim, "mine");
+    fs::create_symlink(victim, out);
+    ASSERT_TRUE(OutputFile::WriteWhole(out, "page"));
+    EXPECT_EQ(Read(victim), "mine");
+    EXPECT_FALSE(fs::is_symlink(out));
+    EXPECT_EQ(Read(out), "page");
+}
+
+TEST_F(OutputFileTest, TheLongestLegalNameCanBeWritten) {
+    const std::string out = Path(std::string(251, 'n') + ".pdf");
+    ASSERT_TRUE(OutputFile::WriteWhole(out, "page"));
+    EXPECT_EQ(Read(out), "page");
+    EXPECT_EQ(Names(), std::string(251, 'n') + ".pdf;");
+}
+
+TEST_F(OutputFileTest, ProtectedFilesAndLinksToThemAreRefused) {
+    const std::string data = Path("data.db"), link = Path("link.png");
+    Put(data, "rows");
+    fs::create_symlink(data, link);
+    ASSERT_TRUE(OutputFile::Protect(data));
+    for (const std::string& path : {data, link}) {
+        OutputFile file(path);
+        EXPECT_FALSE(file.IsOpen()) << path;
+        EXPECT_NE(file.Reason().find("it is the data the output is made from"), std::string::npos);
+        EXPECT_FALSE(OutputFile::WriteWhole(path, "page"));
+    }
+    EXPECT_EQ(Read(data), "rows");
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+TEST_F(OutputFileTest, AFolderOrAnUnwritablePlaceIsRefusedAtOnce) {
+    for (const std::string& path : {m_dir.string(), Path("missing/page.pdf"), Path("page.pdf/")}) {
+        OutputFile file(path);
+        EXPECT_FALSE(file.IsOpen()) << path;
+        EXPECT_FALSE(file.Commit());
+    }
+    EXPECT_EQ(Names(), "");
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The display back end in-process on a virtual display: key symbols to virtual keys, a window shown as a
+// window of the display, a picture on our clipboard read by another program as PNG, and another program's
+// UTF-8 text read by us as Latin-1. Runs where ZVR_TEST_DISPLAY names the display.
+#include "platform/win32/user/x11/X11Display.h"
+#include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/user/UserHooks.h"
+
+#include <X11/keysym.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <string>
+
+namespace {
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST(X11Keys, KeySymbolsBecomeTheVirtualKeysOfTheirKeys) {
+    struct Case {
+        unsigned long keysym;
+        int vk;
+    } cases[] = {{XK_a, 'A'},
+                 {XK_Z, 'Z'},
+                 {XK_7, '7'},
+                 {XK_KP_3, VK_NUMPAD0 + 3},
+                 {XK_F1, VK_F1},
+                 {XK_F10, VK_F10},
+                 {XK_Return, VK_RETURN},
+                 {XK_KP_Enter, VK_RETURN},
+                 {XK_ISO_Left_Tab, VK_TAB},
+                 {XK_BackSpace, VK_BACK},
+                 {XK_Delete, VK_DELETE},
+                 {XK_Prior, VK_PRIOR},
+                 {XK_Control_R, VK_CONTROL},
+                 {XK_Shift_L, VK_SHIFT},
+                 {XK_period, VK_OEM_PERIOD},
+                 {XK_KP_Decimal, VK_DECIMAL},
+                 {XK_slash, 0},
+                 {XK_eacute, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(zvr::x11::VirtualKeyOf(c.keysym), c.vk) << std::hex << c.keysym;
+}
+
+class X11DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("ZVR_TEST_DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no virtual display (scripts/with-xvfb sets ZVR_TEST_DISPLAY)";
+        setenv("DISPLAY", display, 1);
+        std::string error;
+        backEnd = zvr::x11::X11Display::Open(display, "X11DisplayTest", error);
+        ASSERT_TRUE(backEnd) << error;
+        backEnd->SetLog([this](const std::string& line) { log += line + "\n"; });
+    }
+    void TearDown() override {
+        backEnd.reset();
+        zvr::user::ResetForTest();
+    }
+    // Pumps until the other program's command has ended; its output.
+    std::string WhilePumping(const std::string& command) {
+        auto result = std::async(std::launch::async, [command] { return Shell(command); });
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+               std::chrono::steady_clock::now() < until) {
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&msg);
+            backEnd->Wait(10);
+        }
+        return result.get();
+    }
+
+    std::unique_ptr<zvr::x11::X11Display> backEnd;
+    std::string log;
+};
+
+TEST_F(X11DisplayTest, AVisibleTopLevelWindowIsAWindowOfTheDisplay) {
+    HWND window = CreateWindowEx(0, "STATIC", "Shown here", WS_POPUP | WS_CAPTION | WS_VISIBLE, 30, 40, 200,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    std::string found = WhilePumping("sleep 0.3; xdotool search --name '^Shown here$' getwindowgeometry");
+    EXPECT_NE(found.find("Position: 30,40"), std::string::npos) << found;
+    EXPECT_NE(found.find("Geometry: 200x100"), std::string::npos) << found;
+    EXPECT_NE(log.find("shown Shown here"), std::string::npos) << log;
+    DestroyWindow(window);
+    EXPECT_EQ(WhilePumping("sleep 0.2; xdotool search --name '^Shown here$'"), "") << "gone with its window";
+}
+
+TEST_F(X11DisplayTest, APictureOnOurClipboardPastesElsewhereAsPng) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 10);
+    ReleaseDC(nullptr, screen);
+    HDC dc = zvr::win32::CreateScreenDC(bitmap);
+    RECT all{0, 0, 20, 10};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    DeleteDC(dc);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_BITMAP, bitmap);
+    CloseClipboard();
+    EXPECT_NE(log.find("clipboard offered"), std::string::npos);
+    std::string path = testing::TempDir() + "/pasted.png";
+    WhilePumping("xclip -selection clipboard -o -t image/png > " + path);
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << log;
+    EXPECT_EQ(cairo_image_surface_get_width(png), 20);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 10);
+    const auto* pixels = reinterpret_cast<const unsigned*>(cairo_image_surface_get_data(png));
+    EXPECT_EQ(pixels[5] & 0xFFFFFF, 0xFF0000u);
+    cairo_surface_destroy(png);
+    std::remove(path.c_str());
+}
+
+TEST_F(X11DisplayTest, AnotherProgramsTextComesInAsLatin1) {
+    // Beyond Latin-1 a character becomes '?'.
+    Shell("printf 'caf\\303\\251 \\342\\202\\254 5' | xclip -selection clipboard -i >/dev/null 2>&1");
+    // xclip takes the selection in its own time.
+    for (int i = 0; i < 100 && !IsClipboardFormatAvailable(CF_TEXT); ++i)
+        backEnd->Wait(20);
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << log;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE block = GetClipboardData(CF_TEXT);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(block))), "caf\xe9 ? 5");
+    GlobalUnlock(block);
+    CloseClipboard();
+    EXPECT_EQ(GetClipboardOwner(), nullptr) << "no window of ours owns another program's text";
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// The order-by page: sort keys added from the tree and by dropping (before the row under the point, or
+// at the end), moved within the list's ends and removed, all in the definition at once; the group-by
+// field of a plain table, and no group-by for a plot.
+#include "tests/sheets/list/support/ListPageFixture.h"
+
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldSum.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/win32/user/UserHooks.h"
+#include "sheets/pages/list/PgOrderBy.h"
+#include "table/drawing/TableDrawable.h"
+
+#include <vector>
+
+using namespace zvr::test;
+using namespace zvr::user;
+
+namespace {
+
+enum : int { kTable = 16215, kAdd = 16216, kRemove = 16914, kUp = 16751, kDown = 16754, kGroupBy = 17023 };
+
+class PgOrderByTest : public ListPageFixture {
+protected:
+    PgOrderBy& Open(DrawDef& def) {
+        ListPageFixture::Open(def, RUNTIME_CLASS(PgOrderBy));
+        return Page<PgOrderBy>();
+    }
+    static std::vector<UINT> Ids(const FieldDefPtrs& keys) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < keys.GetSize(); ++i)
+            ids.push_back(keys.GetAt(i)->GetId());
+        return ids;
+    }
+    void Add(PgOrderBy& page, UINT id) {
+        ASSERT_TRUE(SelectField(page.Tree(), id));
+        AdvanceClock(400);
+        Pump();
+        Click(kAdd);
+    }
+    void SelectOnly(PgOrderBy& page, int row) {
+        TableControl& table = page.Keys().Control();
+        CClientDC dc(&table);
+        table.SelectRow(&dc, table.GetDrawable()->GetRows()[row], TRUE, FALSE);
+        AdvanceClock(400);
+        Pump();
+    }
+};
+
+TEST_F(PgOrderByTest, KeysAreAddedMovedWithinTheEndsAndRemovedInTheDefinition) {
+    DefTable def;
+    PgOrderBy& page = Open(def);
+    for (UINT id : {kArea, kHeight, kResultName})
+        Add(page, id);
+    EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kArea, kHeight, kResultName}));
+    EXPECT_EQ(def.m_changed, 1);
+
+    SelectOnly(page, 0);
+    Click(kUp); // the first goes no higher
+    EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kArea, kHeight, kResultName}));
+    Click(kDown);
+    EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kHeight, kArea, kResultName}));
+    EXPECT_EQ(page.Keys().Table().Drawable().GetRows()[1]->m_data, def.m_orderBy.GetAt(1)) << "rows follow";
+    SelectOnly(page, 2);
+    Click(kDown); // the last goes no lower
+    EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kHeight, kArea, kResultName}));
+
+    Click(kRemove);
+    EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kHeight, kArea}));
+    EXPECT_EQ(page.Keys().Table().NumRows(), 2);
+}
+
+TEST_F(PgOrderByTest, ADropGoesBeforeTheRowUnderItOrAtTheEnd) {
+    DefTable def;
+    const FieldCol area = Column(kArea), label = Column(kLabel);
+    def.m_orderBy.Add(new FieldOrder(&area, 57));
+    def.m_orderBy.Add(new FieldOrder(&label, 57));
+    PgOrderBy& page = Open(def);
+    TableControl& table = page.Keys().Control();
+    ASSERT_TRUE(SelectField(page.Tree(), kResultName));
+    DragSelected(page.Tree(), table.m_hWnd, RowCell(table, 1));
+    EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kArea, kResultName, kLabel}));
+
+    RECT client;
+    table.GetClientRect(&client);
+    ASSERT_TRUE(SelectField(page.Tree(), kHeight));
+    DragSelected(page.Tree(), table.m_hWnd, {client.right / 2, client.bottom - 4});
+    EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kArea, kResultName, kLabel, kHeight}));
+}
+
+TEST_F(PgOrderByTest, APlainTableGroupsByOneOfItsColumnsAndAPlotByNone) {
+    DefTable def;
+    for (UINT id : {kArea, kResultName}) {
+        const FieldCol column = Column(id);
+        def.GetColDefs().Add(new ColDef(&column, 1, 0, 0, -1));
+    }
+    def.m_groupBy = kResultName;
+    Open(def);
+    CComboBox& combo = *static_cast<CComboBox*>(CWnd::FromHandle(Item(kGroupBy)));
+    ASSERT_EQ(combo.GetCount(), 3);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    for (auto [line, id] : {std::pair{1, (UINT)kArea}, std::pair{0, 0u}}) {
+        combo.SetCurSel(line);
+        m_sheet->GetActivePage()->SendMessage(WM_COMMAND, MAKEWPARAM(kGroupBy, CBN_SELCHANGE),
+                                              (LPARAM)Item(kGroupBy));
+        EXPECT_EQ(def.m_groupBy, id);
+    }
+    m_sheet.reset();
+
+    DefChrom plot;
+    Open(plot);
+    EXPECT_FALSE(::IsWindowVisible(Item(kGroupBy)));
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// The spectra plot and spectra table pages: the derivative-and-smoothing rule as a user meets it, the
+// table's range check, and what the project's options show, hide and name.
+#include "tests/sheets/plot/support/PageDriver.h"
+
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/definitions/tables/DefSpectraTable.h"
+#include "platform/win32/user/UserHooks.h"
+#include "sheets/pages/plot/PgSpectraPlot.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using zvr::test::PageDriver;
+
+namespace {
+
+enum : int { kSmoothing = 16968, kDerivative = 16967, kFrom = 17081, kTo = 17083, kThreshold = 16962 };
+// Combo indexes of the smoothings offered.
+enum : int { kNone = 0, kFive = 1, kSeven = 2 };
+
+struct Step {
+    int combo, index;
+};
+
+} // namespace
+
+TEST(PgSpectraPlotTest, ADerivativeBringsSmoothingWhichGoesAgainOnlyIfThePageBroughtIt) {
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        double smoothing;
+        int derivative, beeps;
+    } cases[] = {
+        {"a derivative turns smoothing on", {{kDerivative, 1}}, 5.0, 1, 0},
+        {"and no derivative turns it off", {{kDerivative, 1}, {kDerivative, 0}}, 0.0, 0, 0},
+        {"smoothing the user chose survives",
+         {{kSmoothing, kSeven}, {kDerivative, 2}, {kDerivative, 0}},
+         7.0,
+         0,
+         0},
+        {"chosen under a derivative it survives too",
+         {{kDerivative, 1}, {kSmoothing, kSeven}, {kDerivative, 0}},
+         7.0,
+         0,
+         0},
+        {"no smoothing under a derivative is refused", {{kDerivative, 1}, {kSmoothing, kNone}}, 5.0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        DefSpectraTable def;
+        PageDriver page(&def, RUNTIME_CLASS(PgSpectraTable));
+        for (const Step& step : c.steps)
+            page.Choose(step.combo, step.index);
+        EXPECT_DOUBLE_EQ(def.m_smoothing, c.smoothing) << c.what;
+        EXPECT_EQ(def.m_derivative, c.derivative) << c.what;
+        EXPECT_EQ(page.Text(kSmoothing), c.smoothing == 0.0   ? "None"
+                                         : c.smoothing == 5.0 ? "5 points"
+                                                              : "7 points")
+            << c.what;
+        EXPECT_EQ((int)zvr::user::Beeps().size(), c.beeps) << c.what;
+        EXPECT_EQ(def.m_changed, 1) << c.what;
+    }
+}
+
+TEST(PgSpectraPlotTest, ATableRangeMayBeEmptyOrOpenButNotReversed) {
+    struct Case {
+        const char *from, *to;
+        bool leaves;
+    } cases[] = {{"400", "400", true}, {"200", "400", true}, {"", "100", true}, {"400", "200", false}};
+    for (const Case& c : cases) {
+        DefSpectraTable def;
+        PageDriver page(&def, RUNTIME_CLASS(PgSpectraTable));
+        page.Type(kFrom, c.from);
+        page.Type(kTo, c.to);
+        EXPECT_EQ(def.m_changed, 1) << "a range changes the data";
+        zvr::user::MessageBoxes().clear();
+        EXPECT_EQ(page.Leave(), c.leaves) << c.from << " to " << c.to;
+        if (!c.leaves) {
+            ASSERT_EQ(zvr::user::MessageBoxes().size(), 1u);
+            EXPECT_EQ(page.FocusId(), kTo);
+        }
+    }
+}
+
+TEST(PgSpectraPlotTest, TheProjectsSpectraNameTheAxisAndOfferTheMassThreshold) {
+    struct Case {
+        std::initializer_list<int> options;
+        const char* axis;
+        bool threshold;
+    } cases[] = {{{}, "Wavelength (nm)", false},
+                 {{1}, "Wavelength (nm)", false},
+                 {{5}, "Mass (m/z)", true},
+                 {{1, 5}, "Wavelength (nm) or mass (m/z)", true}};
+    for (const Case& c : cases) {
+        DefSpectraTable def;
+        PageDriver page(&def, RUNTIME_CLASS(PgSpectraTable), 0, c.options);
+        EXPECT_EQ(page.Text(17092), c.axis);
+        EXPECT_EQ(page.Text(17093), c.axis);
+        EXPECT_EQ(page.Visible(kThreshold), c.threshold) << c.axis;
+    }
+}
+
+TEST(PgSpectraPlotTest, LabelSettingsFollowTheLabelSwitchAndMassOnesTheProject) {
+    for (bool mass : {false, true}) {
+        DefSpectraPlot def;
+        def.m_labels = 1;
+        PageDriver page(&def, RUNTIME_CLASS(PgSpectraPlot), 0,
+                        mass ? std::initializer_list<int>{5} : std::initializer_list<int>{});
+        EXPECT_EQ(page.Visible(16952), mass);
+        EXPECT_EQ(page.Visible(19112), mass);
+        EXPECT_TRUE(page.Enabled(16969));
+
+        page.Click(16971);
+        EXPECT_EQ(def.m_uvLabelPlacement, 2) << "stored at once";
+        EXPECT_EQ(page.Paints(), 1);
+        page.Type(16958, "40");
+        EXPECT_EQ(page.Paints(), 0) << "typing a threshold does not repaint";
+        page.Click(16955);
+        EXPECT_EQ(def.m_labels, 0);
+        EXPECT_FALSE(page.Enabled(16969));
+        EXPECT_FALSE(page.Enabled(16958));
+        EXPECT_FALSE(page.Enabled(16952));
+        ASSERT_TRUE(page.Apply());
+        EXPECT_DOUBLE_EQ(def.m_uvLabelParam, 40.0);
+    }
+}

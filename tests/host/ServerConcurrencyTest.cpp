@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -34,16 +35,24 @@ bool WriteOne(SqlConnection& db, int n) {
               result.Fetch() == 0;
     result.Fetch();
     SqlCursor peaks(&db);
-    ok = ok && peaks.Statement("INSERT INTO peak (result_id, peak_no, name, ret_time, apex_time, area, amount) "
-                               "SELECT :id, peak_no, name, ret_time, apex_time, area, amount FROM peak "
-                               "WHERE result_id = 1") == 0 &&
+    ok = ok &&
+         peaks.Statement("INSERT INTO peak (result_id, peak_no, name, ret_time, apex_time, area, amount) "
+                         "SELECT :id, peak_no, name, ret_time, apex_time, area, amount FROM peak "
+                         "WHERE result_id = 1") == 0 &&
          peaks.Invar(":id", &id) == 0 && peaks.Execute() == 0;
     SqlCursor method(&db);
-    ok = ok && method.Statement("INSERT INTO method (name, type, removed, project_id, dated, archive) SELECT "
-                                "'written ' || :n, type, 0, project_id, dated, archive FROM method WHERE "
-                                "name = 'Chromatogram report' AND type = 3") == 0 &&
+    ok = ok &&
+         method.Statement("INSERT INTO method (name, type, removed, project_id, dated, archive) SELECT "
+                          "'written ' || :n, type, 0, project_id, dated, archive FROM method WHERE "
+                          "name = 'Chromatogram report' AND type = 3") == 0 &&
          method.Invar(":n", &n) == 0 && method.Execute() == 0 && method.RowsProcessed() == 1;
     return ok && db.Commit() == 0;
+}
+
+// A report's text without the time it was printed at, which differs from one report to the next.
+std::string Printed(const std::string& file) {
+    static const std::regex kTime("at [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    return std::regex_replace(zvr::test::FileText(file), kTime, "at TIME");
 }
 
 TEST(ServerConcurrencyTest, ReportsStayWholeWhileResultsAndMethodsAreWritten) {
@@ -54,12 +63,13 @@ TEST(ServerConcurrencyTest, ReportsStayWholeWhileResultsAndMethodsAreWritten) {
     const int results = zvr::test::RowCount(database, "result");
     const int methods = zvr::test::RowCount(database, "method");
     auto command = [&](const std::string& out) {
-        return std::vector<std::string>{ZVR_REPORT_BINARY, "--db",     database, "--report", "Chromatogram report",
-                                        "--results",       "1,2,3",   "--out",  out};
+        return std::vector<std::string>{
+            ZVR_REPORT_BINARY, "--db",  database, "--report", "Chromatogram report",
+            "--results",       "1,2,3", "--out",  out};
     };
     const zvr::test::ReportOutcome alone = zvr::test::RunReport(command(dir + "/alone.txt"), dir + "/alone");
     ASSERT_EQ(alone.status, 0) << alone.err;
-    const std::string expected = zvr::test::FileText(dir + "/alone.txt");
+    const std::string expected = Printed(dir + "/alone.txt");
     ASSERT_FALSE(expected.empty());
 
     std::atomic<bool> reading{true};
@@ -86,7 +96,7 @@ TEST(ServerConcurrencyTest, ReportsStayWholeWhileResultsAndMethodsAreWritten) {
             const std::string name = dir + "/reader-" + std::to_string(round) + "-" + std::to_string(r);
             const zvr::test::ReportOutcome outcome = readers[static_cast<size_t>(r)]->Wait();
             EXPECT_EQ(outcome.status, 0) << outcome.err;
-            EXPECT_EQ(zvr::test::FileText(name + ".txt"), expected) << name;
+            EXPECT_EQ(Printed(name + ".txt"), expected) << name;
         }
     }
     reading = false;

@@ -29,7 +29,8 @@ std::string Fixed(const std::string& expression, int decimals, const SqlConnecti
 
 // A schema script, written in SQLite's dialect, in the dialect of the server when `server`:
 // bytes as bytea, reals as double precision, an "id INTEGER PRIMARY KEY" numbered by the server
-// as SQLite numbers a rowid, the time of day as SQLite's datetime('now') gives it.
+// as SQLite numbers a rowid, the time of day as SQLite's datetime('now') gives it, references
+// unchecked as in a database file.
 std::string Script(const std::string& sql, bool server);
 
 } // namespace SqlDialect

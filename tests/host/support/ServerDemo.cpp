@@ -1,7 +1,6 @@
 #include "tests/host/support/ServerDemo.h"
 
 #include "host/reportmethods/DemoReports.h"
-#include "platform/framework/database/SqlCursor.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +21,7 @@ std::string ServerDemoWithReports() {
 }
 
 int RowCount(const std::string& database, const char* table) {
-    SqlConnection db;
-    if (db.Open(database.c_str()) != 0)
-        return -1;
-    SqlCursor cursor(&db);
-    int count = -1;
-    const std::string sql = std::string("SELECT count(*) FROM ") + table;
-    if (cursor.Statement(sql.c_str()) != 0 || cursor.Outvar(1, &count) != 0 || cursor.Execute() != 0 ||
-        cursor.Fetch() != 0)
-        return -1;
-    return count;
+    return QueryNumber(database, std::string("SELECT count(*) FROM ") + table);
 }
 
 } // namespace zvr::test

@@ -649,8 +649,8 @@ TEST_F(DataObjectsTest, CurvesAreFreedReadAgainAndReduced) {
     EXPECT_EQ(reducedRange.minY, wholeRange.minY);
 
     // Reported damaged: the message board hears of it once, and the curve stays as read.
-    DbQuery damage("UPDATE chromatogram SET y_data = x'0102030405' WHERE id = :id");
-    ASSERT_TRUE(damage.In(":id", id).Run());
+    DbQuery damage("UPDATE chromatogram SET y_data = :bytes WHERE id = :id");
+    ASSERT_TRUE(damage.In(":bytes", std::vector<BYTE>{1, 2, 3, 4, 5}).In(":id", id).Run());
     MsgBoard::Clear();
     std::unique_ptr<ChromDB> damaged(ChromDB::FetchPoly(id));
     db.Rollback();

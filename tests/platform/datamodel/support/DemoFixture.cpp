@@ -1,6 +1,7 @@
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "host/demo/DemoDatabase.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/TestServer.h"
 
@@ -88,14 +89,29 @@ const std::string& SmallDemoPath() {
     return path;
 }
 
+int QueryNumber(const std::string& database, const std::string& sql) {
+    SqlConnection db;
+    if (db.Open(database.c_str()) != 0)
+        return -1;
+    if (SqlConnection::Current() == &db)
+        SqlConnection::SetCurrent(nullptr);
+    SqlCursor cursor(&db);
+    int number = -1;
+    if (cursor.Statement(sql.c_str()) != 0 || cursor.Outvar(1, &number) != 0 || cursor.Execute() != 0 ||
+        cursor.Fetch() != 0)
+        return -1;
+    return number;
+}
+
 void OpenDemo(SqlConnection& connection) {
     ASSERT_EQ(connection.Open(SmallDemoPath().c_str()), 0);
     SqlConnection::SetCurrent(&connection);
 }
 
 void OpenEmpty(SqlConnection& connection) {
-    const std::string database =
-        TestServer().empty() ? std::string(":memory:") : CopyOfServerTemplate(TemplateName("schema"), InstallSchema);
+    const std::string database = TestServer().empty()
+                                     ? std::string(":memory:")
+                                     : CopyOfServerTemplate(TemplateName("schema"), InstallSchema);
     ASSERT_EQ(connection.Open(database.c_str()), 0);
     if (TestServer().empty()) {
         ASSERT_EQ(schema::Install(connection), "");

@@ -2,8 +2,8 @@
 // database with the schema installed.
 #pragma once
 
-#include "platform/framework/database/SqlConnection.h"
 #include "host/demo/DemoDatabase.h"
+#include "platform/framework/database/SqlConnection.h"
 
 #include <string>
 
@@ -19,6 +19,10 @@ std::string MadeDemo(const std::string& path, const demo::DemoOptions& options);
 
 // A fresh temporary directory for one test program.
 std::string TempDir();
+
+// The number the query `sql` gives on `database` (a path or a connection string), read on a
+// connection of its own; -1 when it cannot be read.
+int QueryNumber(const std::string& database, const std::string& sql);
 
 // Opens `connection` on the small demo database and makes it current.
 void OpenDemo(SqlConnection& connection);

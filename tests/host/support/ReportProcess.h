@@ -1,5 +1,5 @@
-// Runs a program (zvr2-report) as a process of its own, as a user runs it, and collects what
-// it says.
+// Runs a program (zvr2-report, or another found on the PATH) as a process of its own, as a user
+// runs it, and collects what it says.
 #pragma once
 
 #include <string>

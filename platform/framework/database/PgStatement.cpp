@@ -1,5 +1,7 @@
 #include "platform/framework/database/PgStatement.h"
 
+#include "platform/framework/database/SqlDialect.h"
+
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -67,10 +69,6 @@ double DecodeReal(const char* p, Oid type, int length) {
     }
 }
 
-bool IsWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-}
-
 // A real number as SQLite writes it: 15 significant digits, ".0" after a whole number.
 CString RealText(double value) {
     char text[40];
@@ -87,7 +85,7 @@ bool StartsWithWords(const std::string& sql, std::initializer_list<const char*> 
         i = sql.find_first_not_of(" \t\r\n(", i);
         const size_t n = std::strlen(word);
         if (i == std::string::npos || strncasecmp(sql.c_str() + i, word, n) != 0 ||
-            (i + n < sql.size() && IsWordChar(sql[i + n])))
+            (i + n < sql.size() && SqlDialect::IsNameChar(sql[i + n])))
             return false;
         i += n;
     }
@@ -125,9 +123,10 @@ std::string NumberParameters(const std::string& sql, std::vector<std::string>& n
         } else if (c == ':' && i + 1 < sql.size() && sql[i + 1] == ':') {
             out += "::"; // a cast
             i += 2;
-        } else if ((c == ':' || c == '@' || c == '?') && (i + 1 < sql.size() && IsWordChar(sql[i + 1]))) {
+        } else if ((c == ':' || c == '@' || c == '?') &&
+                   (i + 1 < sql.size() && SqlDialect::IsNameChar(sql[i + 1]))) {
             size_t end = i + 1;
-            while (end < sql.size() && IsWordChar(sql[end]))
+            while (end < sql.size() && SqlDialect::IsNameChar(sql[end]))
                 ++end;
             std::string name = sql.substr(i, end - i);
             if (c != '?')

@@ -1,9 +1,10 @@
 #include "platform/framework/database/SqlCursor.h"
 
-#include "platform/framework/ui/MsgBoard.h"
-#include "platform/framework/database/SqlStatementCache.h"
 #include "platform/framework/database/PgStatement.h"
+#include "platform/framework/database/SqlDialect.h"
 #include "platform/framework/database/SqlRow.h"
+#include "platform/framework/database/SqlStatementCache.h"
+#include "platform/framework/ui/MsgBoard.h"
 
 #include <sqlite3.h>
 
@@ -15,10 +16,6 @@
 namespace {
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
-
-bool IsWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-}
 
 // "name.nextval" (outside quotes) becomes "zvr_nextval('name')", so statements that take
 // numbers from a sequence run on SQLite.
@@ -39,13 +36,13 @@ CString RewriteSequences(const CString& sql) {
             i = stop;
             continue;
         }
-        if (IsWordChar(c) && (i == 0 || !IsWordChar(in[i - 1]))) {
+        if (SqlDialect::IsNameChar(c) && (i == 0 || !SqlDialect::IsNameChar(in[i - 1]))) {
             size_t end = i;
-            while (end < in.size() && IsWordChar(in[end]))
+            while (end < in.size() && SqlDialect::IsNameChar(in[end]))
                 ++end;
-            const bool sequence = in.size() - end >= nextLength &&
-                                  strncasecmp(in.c_str() + end, kNext, nextLength) == 0 &&
-                                  (end + nextLength == in.size() || !IsWordChar(in[end + nextLength]));
+            const bool sequence =
+                in.size() - end >= nextLength && strncasecmp(in.c_str() + end, kNext, nextLength) == 0 &&
+                (end + nextLength == in.size() || !SqlDialect::IsNameChar(in[end + nextLength]));
             if (sequence) {
                 out += "zvr_nextval('" + in.substr(i, end - i) + "')";
                 i = end + nextLength;
@@ -110,7 +107,7 @@ void SqlCursor::Drop() {
 
 int SqlCursor::Fail(int status, LPCTSTR what, const std::string& detail) {
     CString text;
-    const char* said = !detail.empty()                              ? detail.c_str()
+    const char* said = !detail.empty()                          ? detail.c_str()
                        : m_connection && m_connection->Handle() ? sqlite3_errmsg(m_connection->Handle())
                                                                 : sqlite3_errstr(status);
     if (m_connection && m_connection->Lost())
@@ -262,7 +259,8 @@ int SqlCursor::BindInputs() {
                            [&](const std::vector<BYTE>* v) {
                                // An empty value is no value's absence: it stays an empty BLOB.
                                return v->empty() ? sqlite3_bind_zeroblob(m_stmt, i, 0)
-                                                 : sqlite3_bind_blob64(m_stmt, i, v->data(), v->size(), SQLITE_TRANSIENT);
+                                                 : sqlite3_bind_blob64(m_stmt, i, v->data(), v->size(),
+                                                                       SQLITE_TRANSIENT);
                            }},
                 in.value);
         }

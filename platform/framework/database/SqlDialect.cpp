@@ -6,6 +6,10 @@
 
 namespace SqlDialect {
 
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
 bool OnServer(const SqlConnection* connection) {
     connection = connection ? connection : SqlConnection::Current();
     return connection && connection->GetEngine() == SqlConnection::Engine::PostgreSQL;
@@ -48,15 +52,11 @@ std::string Fixed(const std::string& expression, int decimals, const SqlConnecti
 
 namespace {
 
-bool IsWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
 // Where the word `word` stands whole in `text` from `from` on; npos when nowhere.
 size_t FindWord(const std::string& text, const std::string& word, size_t from) {
     for (size_t at = text.find(word, from); at != std::string::npos; at = text.find(word, at + 1)) {
         const size_t end = at + word.size();
-        if ((at == 0 || !IsWordChar(text[at - 1])) && (end == text.size() || !IsWordChar(text[end])))
+        if ((at == 0 || !IsNameChar(text[at - 1])) && (end == text.size() || !IsNameChar(text[end])))
             return at;
     }
     return std::string::npos;
@@ -76,7 +76,7 @@ std::string WordBefore(const std::string& text, size_t at) {
     while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1])))
         --end;
     size_t start = end;
-    while (start > 0 && IsWordChar(text[start - 1]))
+    while (start > 0 && IsNameChar(text[start - 1]))
         --start;
     return text.substr(start, end - start);
 }

@@ -8,6 +8,9 @@ class SqlConnection;
 
 namespace SqlDialect {
 
+// Whether `c` may stand in an SQL name or key word (letters, digits, "_" and "$").
+bool IsNameChar(char c);
+
 // Whether `connection` (the current one when null) is to a PostgreSQL server.
 bool OnServer(const SqlConnection* connection = nullptr);
 

@@ -295,8 +295,12 @@ const char* CommandLine::Usage() {
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
            "with the gradient of its instrument method, as a report page holds it.\n"
            "\n"
-           "  --db PATH       the database (its system schema is PATH.zelvar beside it)\n"
+           "  --db PATH       the database: a file (its system schema is PATH.zelvar beside it),\n"
+           "                  or a PostgreSQL server's database as a connection string,\n"
+           "                  postgresql://[USER@]HOST[:PORT]/NAME[?host=SOCKET-FOLDER]; the\n"
+           "                  password comes from the string, PGPASSWORD or ~/.pgpass\n"
            "  --make-demo     first create the demo database at PATH when it does not exist\n"
+           "                  (on a server: when the database has no schema yet)\n"
            "  --seed N        the demo database's seed (default 1)\n"
            "  --list          list the results and chromatograms of the database\n"
            "  --result ID     draw result ID: its chromatogram and integrated peaks\n"
@@ -330,7 +334,8 @@ const char* CommandLine::Usage() {
            "the new file replaces it. An output that is the database is refused.\n"
            "\n"
            "Exit status: 0 done, 1 failure (database, id, writing, memory), 2 usage error,\n"
-           "3 done but incomplete (a report's error log, damaged data, cancelled).";
+           "3 done but incomplete (a report's error log, damaged data, cancelled), or stopped\n"
+           "because the database server was lost (then nothing is written).";
 }
 
 } // namespace zvr::host

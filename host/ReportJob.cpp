@@ -6,6 +6,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
+#include "platform/framework/database/SqlConnection.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/kernel/OutputFile.h"
@@ -191,6 +192,16 @@ bool WritePngPages(RgRepGen& gen, const std::string& output, int dpi, std::strin
     return true;
 }
 
+// Whether the database server went away while the report was made: what was read of it is not
+// the whole report.
+bool DatabaseLost(std::string& error) {
+    const SqlConnection* db = SqlConnection::Current();
+    if (!db || !db->Lost())
+        return false;
+    error = "the connection to the database server was lost: the report is incomplete and was not written";
+    return true;
+}
+
 } // namespace
 
 ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, const std::vector<unsigned>& ids,
@@ -201,6 +212,8 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     std::unique_ptr<RptMethod> method(
         id ? dynamic_cast<RptMethod*>(MethodStore::Fetch(id, RUNTIME_CLASS(RptMethod))) : nullptr);
     if (!method) {
+        if (DatabaseLost(error))
+            return Incomplete;
         error = "there is no report method \"" + methodName + "\"";
         return Failed;
     }
@@ -224,6 +237,8 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         result = gen.GenerateReport(method.get());
     }
     std::signal(SIGINT, previous);
+    if (DatabaseLost(error))
+        return Incomplete;
     if (result == RgRepGen::Empty || result == RgRepGen::NoIds || gen.NumPages() == 0) {
         error = result == RgRepGen::NoIds ? "none of the ids can be reported" : "the report method is empty";
         return Failed;

@@ -19,6 +19,7 @@
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/text/FontEngine.h"
+#include "schema/SchemaInstaller.h"
 
 #include <atomic>
 #include <cstdio>
@@ -106,6 +107,15 @@ std::future<bool> LoadResources(HostResources& resources, const char* argv0, std
     }
 }
 
+// The database's name as messages give it: a connection string's password is masked.
+std::string Shown(const CommandLine& command) {
+    return std::string(SqlConnection::MaskedName(command.database.c_str()));
+}
+
+bool OnServer(const CommandLine& command) {
+    return SqlConnection::NamesServer(command.database.c_str());
+}
+
 // Whether `path` names a regular file (through links); a path the file system refuses to look at
 // (no permission, a link loop, a name too long) sets `error`.
 bool IsRegularFile(const std::string& path, std::string& error) {
@@ -116,11 +126,21 @@ bool IsRegularFile(const std::string& path, std::string& error) {
     return !code && std::filesystem::is_regular_file(status);
 }
 
+// Whether the database is there: a file (its system schema is looked at later), or a server
+// database with the schema installed (`db` is then open on it).
+bool HasDatabase(const CommandLine& command, SqlConnection& db, std::string& error) {
+    if (OnServer(command))
+        return db.IsOpen() && zvr::schema::InstalledVersion(db) > 0;
+    return IsRegularFile(command.database, error);
+}
+
 // Refuses, before anything is made, an output that is the database or its system schema (or
 // leads there by links), and one that cannot be written.
 bool CheckOutput(const CommandLine& command, const std::string& zelvar, std::string& error) {
-    OutputFile::Protect(command.database);
-    OutputFile::Protect(zelvar);
+    if (!OnServer(command)) {
+        OutputFile::Protect(command.database);
+        OutputFile::Protect(zelvar);
+    }
     if (command.output.empty())
         return true;
     if (OutputFile::IsProtected(command.output)) {
@@ -141,15 +161,15 @@ bool HasSystemTables() {
 }
 
 // Makes the demo database unless a database is there; false with the reason in `error`.
-bool MakeDemo(const CommandLine& command, bool& made, std::string& error) {
-    made = !IsRegularFile(command.database, error);
+bool MakeDemo(const CommandLine& command, SqlConnection& db, bool& made, std::string& error) {
+    made = !HasDatabase(command, db, error);
     if (!error.empty())
         return false;
     if (!made) {
-        std::printf("using the existing database %s\n", command.database.c_str());
+        std::printf("using the existing database %s\n", Shown(command).c_str());
         return true;
     }
-    std::printf("making the demo database %s (seed %llu)\n", command.database.c_str(),
+    std::printf("making the demo database %s (seed %llu)\n", Shown(command).c_str(),
                 static_cast<unsigned long long>(command.seed));
     zvr::demo::DemoOptions options;
     options.seed = command.seed;
@@ -178,7 +198,7 @@ int DrawMap(const CommandLine& command) {
     const bool loaded =
         command.resultId ? job.LoadResult(command.resultId, error) : job.LoadChrom(command.chromId, error);
     if (!loaded)
-        return Fail(error + " in " + command.database);
+        return Fail(error + " in " + Shown(command));
     std::printf("drawing %s, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.width / 1000.0,
                 command.height / 1000.0);
     return WritePage(command, job);
@@ -192,7 +212,7 @@ int DrawPlot(const CommandLine& command) {
     std::unique_ptr<PlotJob> job = kind->make();
     std::string error;
     if (!job->Load(command.objectId, error))
-        return Fail(error + " in " + command.database);
+        return Fail(error + " in " + Shown(command));
     std::printf("drawing the %s plot of %s, rotation %d, %.3f x %.3f in\n", kind->name,
                 (LPCTSTR)job->Describe(), command.rotation, command.width / 1000.0, command.height / 1000.0);
     // The page writer draws with (dc, page).
@@ -214,7 +234,7 @@ int Draw(const CommandLine& command) {
     const bool loaded =
         command.resultId ? job.LoadResult(command.resultId, error) : job.LoadChrom(command.chromId, error);
     if (!loaded)
-        return Fail(error + " in " + command.database);
+        return Fail(error + " in " + Shown(command));
     job.SetRotation(command.rotation);
     std::printf("drawing %s, rotation %d, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.rotation,
                 command.width / 1000.0, command.height / 1000.0);
@@ -226,8 +246,8 @@ int Report(const CommandLine& command) {
     const ReportJob::Status status =
         ReportJob(command.dpi)
             .Run(command.report, command.idClass, command.ids, command.output, command.format, error);
-    if (status == ReportJob::Failed)
-        return Fail(error);
+    if (!error.empty())
+        Fail(error); // a failure, or an incomplete report that was not written
     return status;
 }
 
@@ -277,20 +297,26 @@ int Run(const CommandLine& command, const char* argv0) {
     LibraryMessages messages;
     SqlConnection db;
     std::optional<int> opened;
+    const bool server = OnServer(command);
     std::string unseen;
-    if (!command.makeDemo && IsRegularFile(command.database, unseen) && IsRegularFile(zelvar, unseen))
+    if (server ||
+        (!command.makeDemo && IsRegularFile(command.database, unseen) && IsRegularFile(zelvar, unseen)))
         opened = db.Open(command.database.c_str());
     if (!resourcesLoaded.get())
         return Fail(resourcesError);
     messages.Show();
+    if (server && *opened != 0)
+        return Fail("cannot open the database " + Shown(command));
 
     std::string error;
     bool madeDemo = false;
-    if (command.makeDemo && !MakeDemo(command, madeDemo, error))
+    if (command.makeDemo && !MakeDemo(command, db, madeDemo, error))
         return Fail("cannot make the demo database: " + error);
-    if (!IsRegularFile(command.database, error))
+    if (server && !HasDatabase(command, db, error))
+        return Fail("there is no schema in the database " + Shown(command));
+    if (!server && !IsRegularFile(command.database, error))
         return Fail(error.empty() ? "there is no database " + command.database : error);
-    if (!IsRegularFile(zelvar, error))
+    if (!server && !IsRegularFile(zelvar, error))
         return Fail(error.empty() ? "there is no system schema " + zelvar + " beside the database" : error);
     if (!CheckOutput(command, zelvar, error))
         return Fail(error);
@@ -298,16 +324,17 @@ int Run(const CommandLine& command, const char* argv0) {
     if (!opened)
         opened = db.Open(command.database.c_str());
     if (*opened != 0)
-        return Fail("cannot open the database " + command.database);
+        return Fail("cannot open the database " + Shown(command));
     SqlConnection::SetCurrent(&db);
     if (command.makeDemo && !madeDemo && !IsDemoDatabase())
-        return Fail("the database " + command.database +
+        return Fail("the database " + Shown(command) +
                     " is not the demo database: it lacks its report methods");
     if (!HasSystemTables())
-        return Fail("the system schema " + zelvar + " holds no system tables: it is empty or damaged");
+        return Fail((server ? "the schema zelvar in " + Shown(command) : "the system schema " + zelvar) +
+                    " holds no system tables: it is empty or damaged");
     int status = 0;
     if (command.list && !PrintDatabaseList(stdout))
-        status = Fail("cannot read the database " + command.database);
+        status = Fail("cannot read the database " + Shown(command));
     if (status == 0 && (command.resultId || command.chromId || command.objectId)) {
         // Damaged data are said as they are read; the page drawn without them is incomplete.
         const int failures = messages.Failures();

@@ -25,7 +25,7 @@ class Database {
 public:
     Database() : m_path("/tmp/zvr-fetch-bench-" + std::to_string(getpid()) + ".db") {
         Remove();
-        if (m_db.Open(m_path.c_str()) || !zvr::schema::Install(m_db.Handle()).empty())
+        if (m_db.Open(m_path.c_str()) || !zvr::schema::Install(m_db).empty())
             return;
         std::vector<BYTE> blob(static_cast<size_t>(kPoints) * 4);
         for (int i = 0; i < kPoints; ++i) {

@@ -114,7 +114,7 @@ void BM_PeakTableReport50000Rows(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         SqlConnection db;
         db.Open(":memory:");
-        zvr::schema::Install(db.Handle());
+        zvr::schema::Install(db);
         SqlConnection::SetCurrent(&db);
         db.ExecuteScript(kFill);
         db.Commit();

@@ -22,7 +22,7 @@ constexpr int kTableMask = static_cast<int>(0xFF6FFFFFu);
 struct Page {
     Page() {
         project.Open(":memory:");
-        zvr::schema::Install(project.Handle());
+        zvr::schema::Install(project);
         SqlConnection::SetCurrent(&project);
         for (int option : {1, 2, 3, 4, 5, 11, 12, 13})
             project.SetOption(option, TRUE);

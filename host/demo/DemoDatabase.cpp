@@ -146,7 +146,7 @@ int64_t DemoBuilder::Project(const std::string& name, std::initializer_list<int>
     const int64_t id = m_w.Insert("INSERT INTO project (name, description, created) VALUES (?, ?, ?)",
                                   {name, "Demonstration data", NextDate()});
     for (int option : options) {
-        m_w.Insert("INSERT INTO project_option (project_id, option_no) VALUES (?, ?)", {id, int64_t{option}});
+        m_w.Run("INSERT INTO project_option (project_id, option_no) VALUES (?, ?)", {id, int64_t{option}});
     }
     return id;
 }
@@ -169,9 +169,9 @@ int64_t DemoBuilder::InstrumentMethod(int64_t project, const std::string& name, 
             : std::vector<Step>{{0.0, 1.0, 60, 40, 0, 0}};
     for (size_t k = 0; k < steps.size(); ++k) {
         const Step& s = steps[k];
-        m_w.Insert("INSERT INTO gradient (instmeth_id, seq, time, flow, pct_a, pct_b, pct_c, pct_d, curve) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 6)",
-                   {id, I(k), s.time, s.flow, s.a, s.b, s.c, s.d});
+        m_w.Run("INSERT INTO gradient (instmeth_id, seq, time, flow, pct_a, pct_b, pct_c, pct_d, curve) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 6)",
+                {id, I(k), s.time, s.flow, s.a, s.b, s.c, s.d});
     }
     return id;
 }
@@ -336,8 +336,8 @@ std::string DemoStructure(const std::string& name) {
 }
 
 void DemoBuilder::Library() {
-    m_w.Insert("INSERT INTO zelvar.library (id, name, type) VALUES (1, 'Demo UV library', 1)", {});
-    m_w.Insert("INSERT INTO zelvar.library (id, name, type) VALUES (2, 'Demo mass-spectral library', 2)", {});
+    m_w.Run("INSERT INTO zelvar.library (id, name, type) VALUES (1, 'Demo UV library', 1)", {});
+    m_w.Run("INSERT INTO zelvar.library (id, name, type) VALUES (2, 'Demo mass-spectral library', 2)", {});
     std::vector<double> nm;
     for (double w = 200.0; w <= 400.0; w += 2.0) {
         nm.push_back(w);
@@ -347,16 +347,16 @@ void DemoBuilder::Library() {
         for (double w : nm) {
             uv.push_back(UvAbsorbance(c, w));
         }
-        m_w.Insert("INSERT INTO zelvar.uvlibspectrum (id, dated, library_id, name, points, x_data, y_data) "
-                   "VALUES (?, ?, 1, ?, ?, ?, ?)",
-                   {int64_t{c + 1}, kLibraryDate, CompoundName(c), I(nm.size()), Blob::Doubles(nm),
-                    Blob::Doubles(uv)});
+        m_w.Run("INSERT INTO zelvar.uvlibspectrum (id, dated, library_id, name, points, x_data, y_data) "
+                "VALUES (?, ?, 1, ?, ?, ?, ?)",
+                {int64_t{c + 1}, kLibraryDate, CompoundName(c), I(nm.size()), Blob::Doubles(nm),
+                 Blob::Doubles(uv)});
         std::vector<double> mass, intensity;
         for (const MassLine& line : MassSpectrum(c, 500)) {
             mass.push_back(line.mass);
             intensity.push_back(1000.0 * line.intensity);
         }
-        m_w.Insert(
+        m_w.Run(
             "INSERT INTO zelvar.msulibspectrum (id, dated, library_id, name, formula, mol_weight, structure, "
             "points, x_data, y_data) VALUES (?, ?, 2, ?, '', ?, ?, ?, ?, ?)",
             {int64_t{c + 1}, kLibraryDate, CompoundName(c), mass.back() - 1.0,
@@ -373,9 +373,9 @@ void DemoBuilder::LibraryHits(int64_t peakId, const std::string& name, int libTy
     for (int hit = 0; hit < 3; ++hit) {
         const int spectrum = (compound + hit * 5) % kCompoundCount + 1;
         const double match = hit == 0 ? m_rng.Uniform(0.5, 3.0) : m_rng.Uniform(8.0, 40.0) * hit;
-        m_w.Insert("INSERT INTO libmatch (peak_id, hit, lib_type, spec_id, spec_dated, match, threshold) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                   {peakId, int64_t{hit}, int64_t{libType}, int64_t{spectrum}, kLibraryDate, match, 5.0});
+        m_w.Run("INSERT INTO libmatch (peak_id, hit, lib_type, spec_id, spec_dated, match, threshold) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {peakId, int64_t{hit}, int64_t{libType}, int64_t{spectrum}, kLibraryDate, match, 5.0});
     }
 }
 
@@ -410,8 +410,8 @@ int64_t DemoBuilder::LcCurve(int64_t project, int64_t result, const std::string&
             var += (y - my) * (y - my);
         }
         const double sd = xs.size() > 1 ? std::sqrt(var / static_cast<double>(xs.size() - 1)) : 0.0;
-        m_w.Insert("INSERT INTO calavg (curve_id, level, x, y, deviation) VALUES (?, ?, ?, ?, ?)",
-                   {id, int64_t{level}, mx, my, sd});
+        m_w.Run("INSERT INTO calavg (curve_id, level, x, y, deviation) VALUES (?, ?, ?, ?, ?)",
+                {id, int64_t{level}, mx, my, sd});
         xs.clear();
         ys.clear();
     };
@@ -422,10 +422,10 @@ int64_t DemoBuilder::LcCurve(int64_t project, int64_t result, const std::string&
         }
         xs.push_back(points[k].amount);
         ys.push_back(points[k].response);
-        m_w.Insert("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, NULL, 0)",
-                   {id, I(k), points[k].result, int64_t{points[k].level}, points[k].amount,
-                    points[k].response, int64_t{k == 1 ? 1 : 0}});
+        m_w.Run("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, NULL, 0)",
+                {id, I(k), points[k].result, int64_t{points[k].level}, points[k].amount, points[k].response,
+                 int64_t{k == 1 ? 1 : 0}});
     }
     flushLevel();
     return id;
@@ -465,7 +465,7 @@ void DemoBuilder::AssaySet(int64_t project, int64_t instMeth, int64_t setMethod)
     }
     if (points.size() >= 2) {
         const int64_t curve = LcCurve(project, firstResult, shapes[static_cast<size_t>(target)].name, points);
-        m_w.Insert("UPDATE result SET calcurve_id = ? WHERE id = ?", {curve, firstResult});
+        m_w.Run("UPDATE result SET calcurve_id = ? WHERE id = ?", {curve, firstResult});
     }
     // The samples hold an impurity on the tail of their largest peak, which is skimmed
     // off it, and lack a compound that the method expects.
@@ -488,7 +488,7 @@ void DemoBuilder::AssaySet(int64_t project, int64_t instMeth, int64_t setMethod)
         StorePeaks(run);
         MissingPeak(run, "Impurity A", runTime - 0.5);
         if (s == 1) {
-            m_w.Insert("UPDATE chromatogram SET acq_param = 1 WHERE id = ?", {run.chromId}); // flow changed
+            m_w.Run("UPDATE chromatogram SET acq_param = 1 WHERE id = ?", {run.chromId}); // flow changed
             Sweep(run, reference);
         }
     }
@@ -496,9 +496,9 @@ void DemoBuilder::AssaySet(int64_t project, int64_t instMeth, int64_t setMethod)
 
 void DemoBuilder::MissingPeak(const Run& run, const std::string& name, double time) {
     const double tag = static_cast<double>(run.peaks.size() + 1);
-    m_w.Insert("INSERT INTO peak (result_id, peak_no, name, ret_time, apex_time, peak_type, tag) "
-               "VALUES (?, ?, ?, ?, ?, 3, ?)",
-               {run.resultId, I(run.peaks.size() + 1), name, time, time, tag});
+    m_w.Run("INSERT INTO peak (result_id, peak_no, name, ret_time, apex_time, peak_type, tag) "
+            "VALUES (?, ?, ?, ?, ?, 3, ?)",
+            {run.resultId, I(run.peaks.size() + 1), name, time, time, tag});
 }
 
 void DemoBuilder::SuitabilitySet(int64_t project, int64_t instMeth, int64_t setMethod) {
@@ -513,7 +513,7 @@ void DemoBuilder::SuitabilitySet(int64_t project, int64_t instMeth, int64_t setM
                           Scaled(shapes, m_rng.Uniform(0.99, 1.01)), runTime, base, Points());
         StorePeaks(run);
         // Replicates on one channel: the suitability plots group their peaks by it.
-        m_w.Insert("UPDATE chromatogram SET name = 'UV 254 nm' WHERE id = ?", {run.chromId});
+        m_w.Run("UPDATE chromatogram SET name = 'UV 254 nm' WHERE id = ?", {run.chromId});
     }
 }
 
@@ -540,14 +540,14 @@ void DemoBuilder::DissolutionSet(int64_t project, int64_t instMeth, int64_t setM
                 const std::string name = std::string("Bath ") + bath.letter + " vessel " +
                                          std::to_string(vessel) + " at " + std::to_string(t) + " min";
                 const int64_t vial = Vial(set, vialNo++, name, 0, 0.0, std::to_string(t) + " min");
-                m_w.Insert("UPDATE vial SET vessel = ?, vessel_no = ?, sampling_time = ? WHERE id = ?",
-                           {std::string(bath.letter), int64_t{vessel}, static_cast<double>(t), vial});
+                m_w.Run("UPDATE vial SET vessel = ?, vessel_no = ?, sampling_time = ? WHERE id = ?",
+                        {std::string(bath.letter), int64_t{vessel}, static_cast<double>(t), vial});
                 // One channel throughout, so that a profile joins the samplings of its vessel.
                 Run run = Acquire(Injection(vial, 1, instMeth, runTime), "UV 254 nm", 2, 1,
                                   Scaled(shapes, released), runTime, base, Points());
                 StorePeaks(run);
-                m_w.Insert("UPDATE peak SET pct_amount = ? WHERE result_id = ?",
-                           {100.0 * released, run.resultId});
+                m_w.Run("UPDATE peak SET pct_amount = ? WHERE result_id = ?",
+                        {100.0 * released, run.resultId});
             }
         }
     }
@@ -586,7 +586,7 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
                 grid[i * nm.size() + j] = static_cast<float>(a * kAbsorbancePerMillivolt);
             }
         }
-        m_w.Insert(
+        m_w.Run(
             "INSERT INTO chrom3d (chrom_id, x_count, z_count, x_data, z_data, grid) VALUES (?, ?, ?, ?, ?, "
             "?)",
             {run.chromId, I(times), I(nm.size()), Blob::Doubles(x), Blob::Doubles(nm), Blob::Floats(grid)});
@@ -597,16 +597,16 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
         for (size_t j = 0; j < nm.size(); ++j) {
             dark[j] = 1800.0 + 1.5 * (nm[j] - 200.0) + 20.0 * std::sin(1.7 * static_cast<double>(j) + v);
         }
-        m_w.Insert("INSERT INTO chrom3d_dark (chrom_id, points, x_data, y_data) VALUES (?, ?, ?, ?)",
-                   {run.chromId, I(nm.size()), Blob::Doubles(nm), Blob::Doubles(dark)});
+        m_w.Run("INSERT INTO chrom3d_dark (chrom_id, points, x_data, y_data) VALUES (?, ?, ?, ?)",
+                {run.chromId, I(nm.size()), Blob::Doubles(nm), Blob::Doubles(dark)});
         StorePeaks(run);
         for (size_t k = 0; k < run.peaks.size(); ++k) {
             const IntegratedPeak& p = run.peaks[k];
             const PeakShape& s = shapes[k];
             const double width = (p.endTime - p.startTime) / 4.0;
-            m_w.Insert("UPDATE peak SET purity_mode = 1, purity_param = 0.5, pda_times = ? WHERE id = ?",
-                       {Blob::Doubles({p.apexTime, p.apexTime - width, p.apexTime + width, p.endTime}),
-                        run.peakIds[k]});
+            m_w.Run("UPDATE peak SET purity_mode = 1, purity_param = 0.5, pda_times = ? WHERE id = ?",
+                    {Blob::Doubles({p.apexTime, p.apexTime - width, p.apexTime + width, p.endTime}),
+                     run.peakIds[k]});
             for (int pass = 0; pass < 2; ++pass) {
                 std::vector<double> purity, threshold;
                 for (int i = 0; i < 40; ++i) {
@@ -615,22 +615,21 @@ void DemoBuilder::PdaSet(int64_t project, int64_t instMeth, int64_t setMethod) {
                     purity.insert(purity.end(), {t, 0.2 + 8.0 * edge * edge + 0.05 * m_rng.Uniform()});
                     threshold.insert(threshold.end(), {t, 1.0 + 3.0 * edge});
                 }
-                m_w.Insert(
-                    "INSERT INTO peakpurity (peak_id, pass, time, purity, purity_curve, threshold_curve) "
-                    "VALUES (?, ?, ?, ?, ?, ?)",
-                    {run.peakIds[k], int64_t{pass}, p.apexTime + (pass - 0.5) * width,
-                     m_rng.Uniform(0.1, 2.0), Blob::Doubles(purity), Blob::Doubles(threshold)});
+                m_w.Run("INSERT INTO peakpurity (peak_id, pass, time, purity, purity_curve, threshold_curve) "
+                        "VALUES (?, ?, ?, ?, ?, ?)",
+                        {run.peakIds[k], int64_t{pass}, p.apexTime + (pass - 0.5) * width,
+                         m_rng.Uniform(0.1, 2.0), Blob::Doubles(purity), Blob::Doubles(threshold)});
             }
             const auto row =
                 static_cast<size_t>(std::clamp(std::round(s.mu / runTime * static_cast<double>(times - 1)),
                                                0.0, static_cast<double>(times - 1)));
             std::vector<double> spectrum(grid.begin() + static_cast<long>(row * nm.size()),
                                          grid.begin() + static_cast<long>((row + 1) * nm.size()));
-            m_w.Insert("INSERT INTO spectrum (id, dated, chrom_id, result_id, peak_id, type, time, kind, "
-                       "points, x_data, "
-                       "y_data) VALUES (?, ?, ?, ?, ?, 3, ?, 0, ?, ?, ?)",
-                       {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k], x[row],
-                        I(nm.size()), Blob::Doubles(nm), Blob::Doubles(spectrum)});
+            m_w.Run("INSERT INTO spectrum (id, dated, chrom_id, result_id, peak_id, type, time, kind, "
+                    "points, x_data, "
+                    "y_data) VALUES (?, ?, ?, ?, ?, 3, ?, 0, ?, ?, ?)",
+                    {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k], x[row],
+                     I(nm.size()), Blob::Doubles(nm), Blob::Doubles(spectrum)});
             LibraryHits(run.peakIds[k], p.name, 1);
         }
     }
@@ -676,7 +675,7 @@ void DemoBuilder::MsSet(int64_t project, int64_t instMeth, int64_t setMethod) {
             const size_t noisy = static_cast<size_t>(m_rng.Int(0, static_cast<int>(masses) - 1));
             grid[i * masses + noisy] += static_cast<float>(50.0 * m_rng.Uniform());
         }
-        m_w.Insert(
+        m_w.Run(
             "INSERT INTO chrom3d (chrom_id, x_count, z_count, x_data, z_data, grid) VALUES (?, ?, ?, ?, ?, "
             "?)",
             {run.chromId, I(times), I(masses), Blob::Doubles(x), Blob::Doubles(z), Blob::Floats(grid)});
@@ -695,11 +694,11 @@ void DemoBuilder::MsSet(int64_t project, int64_t instMeth, int64_t setMethod) {
                 intensity.push_back(run.peaks[k].height * line.intensity);
                 accurate.push_back(line.mass * 1.00068); // the mass defect of small organic ions
             }
-            m_w.Insert("INSERT INTO spectrum (id, dated, chrom_id, result_id, peak_id, type, time, kind, "
-                       "points, x_data, y_data, v_data) VALUES (?, ?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?)",
-                       {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k],
-                        run.peaks[k].apexTime, I(mass.size()), Blob::Doubles(mass), Blob::Doubles(intensity),
-                        Blob::Doubles(accurate)});
+            m_w.Run("INSERT INTO spectrum (id, dated, chrom_id, result_id, peak_id, type, time, kind, "
+                    "points, x_data, y_data, v_data) VALUES (?, ?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?)",
+                    {m_nextSpectrum++, NextDate(), run.chromId, run.resultId, run.peakIds[k],
+                     run.peaks[k].apexTime, I(mass.size()), Blob::Doubles(mass), Blob::Doubles(intensity),
+                     Blob::Doubles(accurate)});
             LibraryHits(run.peakIds[k], run.peaks[k].name, 2);
         }
     }
@@ -777,13 +776,13 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
         "coefficients, vl_k, vl_alpha, dated) VALUES (?, ?, 'Polystyrene', 2, 6, 0, ?, ?, ?, ?, ?)",
         {project, stdRun.resultId, 1.0 - ssRes / ssTot, Blob::Doubles({c[0], c[1], c[2], c[3]}), k, alpha,
          NextDate()});
-    m_w.Insert("UPDATE result SET calcurve_id = ? WHERE id = ?", {curve, stdRun.resultId});
+    m_w.Run("UPDATE result SET calcurve_id = ? WHERE id = ?", {curve, stdRun.resultId});
     for (size_t i = 0; i < ve.size(); ++i) {
         const double m = std::pow(10.0, logMw[i]);
-        m_w.Insert("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
-                   "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, 0)",
-                   {curve, I(i), stdRun.resultId, ve[i], logMw[i], int64_t{i == kMarked ? 1 : 0}, ve[i],
-                    k * std::pow(m, 1.0 + alpha)});
+        m_w.Run("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
+                "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, 0)",
+                {curve, I(i), stdRun.resultId, ve[i], logMw[i], int64_t{i == kMarked ? 1 : 0}, ve[i],
+                 k * std::pow(m, 1.0 + alpha)});
     }
     // Broad polymer samples and their distributions.
     const int samples = m_small ? 1 : 3;
@@ -816,7 +815,7 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
         const double mp = std::pow(10.0, sliceLog[top]), mv = std::pow(shMa / sh, 1.0 / alpha);
         const std::vector<double> markers{mn,     mw,      mz,       mz1,       mv,     mp,
                                           1000.0, 10000.0, 100000.0, 1000000.0, kUnset, kUnset};
-        m_w.Insert("UPDATE peak SET tag = ? WHERE id = ?", {mp, run.peakIds[0]}); // labelled by its Mp
+        m_w.Run("UPDATE peak SET tag = ? WHERE id = ?", {mp, run.peakIds[0]}); // labelled by its Mp
         const int64_t gpc =
             m_w.Insert("INSERT INTO peakgpc (res_id, peak_id, name, mn, mw, mz, mp, mv, polydisp, "
                        "mw_markers, distlistcalc) "
@@ -827,10 +826,10 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
             const double dLog =
                 i + 1 < sliceH.size() ? sliceLog[i] - sliceLog[i + 1] : sliceLog[i - 1] - sliceLog[i];
             cumulative += sliceH[i];
-            m_w.Insert("INSERT INTO dist (peakgpc_id, slice, ret_vol, log_mw, height, dwdlogm, cum_pct) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       {gpc, I(i), sliceVe[i], sliceLog[i], sliceH[i] / sh,
-                        sliceH[i] / sh / std::max(dLog, 1e-6), 100.0 * (1.0 - cumulative / sh)});
+            m_w.Run("INSERT INTO dist (peakgpc_id, slice, ret_vol, log_mw, height, dwdlogm, cum_pct) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {gpc, I(i), sliceVe[i], sliceLog[i], sliceH[i] / sh,
+                     sliceH[i] / sh / std::max(dLog, 1e-6), 100.0 * (1.0 - cumulative / sh)});
         }
     }
 }
@@ -917,14 +916,13 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
         {sample.resultId, factor, rsd(0.0, 1.0), rsd(0.0, 0.8), kOffsetLimit, kLower, kUpper,
          reference.chromId});
     for (size_t k = 0; k < regions.size(); ++k) {
-        m_w.Insert(
-            "INSERT INTO sweepregion (sweep_id, seq, start_time, end_time, limit_kind, extreme) "
-            "VALUES (?, ?, ?, ?, ?, ?)",
-            {id, I(k), regions[k].start, regions[k].end, int64_t{regions[k].kind}, regions[k].extreme});
+        m_w.Run("INSERT INTO sweepregion (sweep_id, seq, start_time, end_time, limit_kind, extreme) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                {id, I(k), regions[k].start, regions[k].end, int64_t{regions[k].kind}, regions[k].extreme});
     }
     for (size_t kind = 0; kind < curves.size(); ++kind) {
-        m_w.Insert("INSERT INTO sweepcurve (sweep_id, kind, points) VALUES (?, ?, ?)",
-                   {id, I(kind), Blob::Doubles(curves[kind])});
+        m_w.Run("INSERT INTO sweepcurve (sweep_id, kind, points) VALUES (?, ?, ?)",
+                {id, I(kind), Blob::Doubles(curves[kind])});
     }
     std::vector<double> ax, ay, ay1, bx;
     for (const IntegratedPeak& p : reference.peaks) {
@@ -952,8 +950,8 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
                                                                     {lowerX.size(), positions(lowerX)},
                                                                     {upperX.size(), positions(upperX)}};
     for (size_t list = 0; list < lists.size(); ++list) {
-        m_w.Insert("INSERT INTO sweeplist (sweep_id, list, count, data) VALUES (?, ?, ?, ?)",
-                   {id, I(list), I(lists[list].first), Blob::Doubles(lists[list].second)});
+        m_w.Run("INSERT INTO sweeplist (sweep_id, list, count, data) VALUES (?, ?, ?, ?)",
+                {id, I(list), I(lists[list].first), Blob::Doubles(lists[list].second)});
     }
 }
 
@@ -961,27 +959,33 @@ void DemoBuilder::Sweep(const Run& sample, const Run& reference) {
 // reporting threshold (its % area, field 30632, is faulted), and a run whose flow changed
 // has its retention times (bit 0 of the result's faults) in doubt.
 void DemoBuilder::MarkFaults() {
-    m_w.Exec("UPDATE peak SET faults = X'A8770000' || zeroblob(92) WHERE name <> '' AND pct_area < 2.0");
-    m_w.Exec("UPDATE result SET faultsBF = X'01' || zeroblob(11) WHERE chrom_id IN "
-             "(SELECT id FROM chromatogram WHERE acq_param = 1)");
+    Blob peakFaults{std::string(96, '\0')};
+    peakFaults.bytes.replace(0, 4, "\xA8\x77\0\0", 4);
+    Blob resultFaults{std::string(12, '\0')};
+    resultFaults.bytes[0] = 1;
+    m_w.Run("UPDATE peak SET faults = ? WHERE name <> '' AND pct_area < 2.0", {peakFaults});
+    m_w.Run(
+        "UPDATE result SET faultsBF = ? WHERE chrom_id IN (SELECT id FROM chromatogram WHERE acq_param = 1)",
+        {resultFaults});
 }
 
 void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
     // Every run logs its start and end; a run whose flow changed says so, one that took
     // longer than planned is warned about.
     m_w.Exec("INSERT INTO injection_log (injection_id, seq, line) SELECT id, 1, 'Injection ' || inj_no || "
-             "' started: ' || printf('%.1f', volume) || ' uL' FROM injection");
+             "' started: ' || " +
+             m_w.Fixed("volume", 1) + " || ' uL' FROM injection");
     m_w.Exec("INSERT INTO injection_log (injection_id, seq, line) SELECT DISTINCT c.injection_id, 2, "
              "'Warning: flow changed during the run, retention times are in doubt' FROM chromatogram c "
              "WHERE c.acq_param = 1");
-    m_w.Exec("INSERT INTO injection_log (injection_id, seq, line) SELECT id, 3, 'Run completed after ' || "
-             "printf('%.1f', run_time) || ' min' FROM injection");
+    m_w.Exec("INSERT INTO injection_log (injection_id, seq, line) SELECT id, 3, 'Run completed after ' || " +
+             m_w.Fixed("run_time", 1) + " || ' min' FROM injection");
     // Two systems: the GPC runs have their own.
     m_w.Exec("UPDATE chromsysconfig SET description = 'Quaternary LC with diode array and mass detector', "
              "created = '2026-01-12' WHERE id = 1");
-    m_w.Insert("INSERT INTO chromsysconfig (id, name, description, created) VALUES (2, 'GPC system 2', "
-               "'Isocratic size exclusion with refractive index detector', '2026-02-03')",
-               {});
+    m_w.Run("INSERT INTO chromsysconfig (id, name, description, created) VALUES (2, 'GPC system 2', "
+            "'Isocratic size exclusion with refractive index detector', '2026-02-03')",
+            {});
     m_w.Exec("UPDATE sampleset SET chromsysconfig_id = 2 WHERE name = 'GPC'");
     const char* insts[][6] = {
         {"1", "Pump", "Quaternary pump", "QP-400", "QP4-10231", "2.14"},
@@ -994,11 +998,11 @@ void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
     };
     int64_t seq = 0;
     for (const auto& inst : insts)
-        m_w.Insert(
-            "INSERT INTO chromsysinst (chromsysconfig_id, seq, type, name, model, serial_no, firmware, "
-            "address) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {std::string(inst[0]), ++seq, std::string(inst[1]), std::string(inst[2]), std::string(inst[3]),
-             std::string(inst[4]), std::string(inst[5]), "bus " + std::to_string(seq)});
+        m_w.Run("INSERT INTO chromsysinst (chromsysconfig_id, seq, type, name, model, serial_no, firmware, "
+                "address) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                {std::string(inst[0]), ++seq, std::string(inst[1]), std::string(inst[2]),
+                 std::string(inst[3]), std::string(inst[4]), std::string(inst[5]),
+                 "bus " + std::to_string(seq)});
     // Amounts of the weighed vials with their internal standard; the GPC vials' standards,
     // constants, moments and cumulative percentages from their processed distributions.
     m_w.Exec(
@@ -1009,11 +1013,13 @@ void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
         "'mg' FROM vial WHERE amount > 0");
     const char* gpcVials =
         "SELECT v.id FROM vial v JOIN sampleset s ON s.id = v.sampleset_id WHERE s.name = 'GPC'";
-    m_w.Exec(std::string("INSERT INTO vialmw (vial_id, seq, name, mw) SELECT v.id, p.peak_no, p.name, "
-                         "CAST(substr(p.name, 4) AS REAL) FROM peak p JOIN result r ON r.id = p.result_id "
-                         "JOIN chromatogram c ON c.id = r.chrom_id JOIN injection i ON i.id = c.injection_id "
-                         "JOIN vial v ON v.id = i.vial_id WHERE p.name LIKE 'PS %' AND v.id IN (") +
-             gpcVials + ")");
+    m_w.Exec(
+        std::string(
+            "INSERT INTO vialmw (vial_id, seq, name, mw) SELECT v.id, p.peak_no, p.name, "
+            "CAST(substr(p.name, 4) AS DOUBLE PRECISION) FROM peak p JOIN result r ON r.id = p.result_id "
+            "JOIN chromatogram c ON c.id = r.chrom_id JOIN injection i ON i.id = c.injection_id "
+            "JOIN vial v ON v.id = i.vial_id WHERE p.name LIKE 'PS %' AND v.id IN (") +
+        gpcVials + ")");
     m_w.Exec(std::string("INSERT INTO vialkalpha (vial_id, seq, name, k, alpha) SELECT id, 1, 'Polystyrene', "
                          "0.000141, 0.70 FROM vial WHERE id IN (") +
              gpcVials + ")");
@@ -1022,17 +1028,17 @@ void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
         "JOIN injection i ON i.id = c.injection_id WHERE i.vial_id = v.id ORDER BY g.id LIMIT 1";
     m_w.Exec("INSERT INTO vialmoments (vial_id, standard, polydispersity) SELECT v.id, 'Polystyrene', "
              "(SELECT polydisp FROM (" +
-             firstGpcPeak + ")) FROM vial v WHERE v.id IN (" + gpcVials + ") AND EXISTS (" + firstGpcPeak +
-             ")");
+             firstGpcPeak + ") AS f) FROM vial v WHERE v.id IN (" + gpcVials + ") AND EXISTS (" +
+             firstGpcPeak + ")");
     const char* moments[][2] = {{"mn", "Mn"}, {"mw", "Mw"}, {"mz", "Mz"}, {"mp", "Mp"}};
     for (int k = 0; k < 4; ++k)
         m_w.Exec("INSERT INTO vialmoment (vial_id, seq, name, value) SELECT vial_id, " +
                  std::to_string(k + 1) + ", '" + moments[k][1] + "', (SELECT " + moments[k][0] + " FROM (" +
-                 firstGpcPeak + ")) FROM vialmoments m JOIN vial v ON v.id = m.vial_id");
+                 firstGpcPeak + ") AS f) FROM vialmoments m JOIN vial v ON v.id = m.vial_id");
     m_w.Exec("INSERT INTO vialcumpct (vial_id, seq, pct, log_mw) SELECT m.vial_id, d.slice, d.cum_pct, "
              "d.log_mw FROM vialmoments m JOIN vial v ON v.id = m.vial_id JOIN dist d ON "
              "d.peakgpc_id = (SELECT id FROM (" +
-             firstGpcPeak + ")) WHERE d.slice % 10 = 0");
+             firstGpcPeak + ") AS f) WHERE d.slice % 10 = 0");
     m_w.Exec("INSERT INTO vialtext (vial_id, seq, line) SELECT id, 1, 'Prepared ' || (1 + vial_no % 3) || "
              "' h before injection' FROM vial");
     m_w.Exec(
@@ -1045,16 +1051,14 @@ void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
         {"weighed", "Weighed", "7", "16", "0", "When the sample was weighed"}};
     seq = 0;
     for (const auto& f : fields)
-        m_w.Insert(
-            "INSERT INTO customfield (project_id, db_class, seq, name, type, width, precision, caption, "
-            "unit, description) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {project, ++seq, std::string(f[0]), I(std::stoul(f[2])), I(std::stoul(f[3])), I(std::stoul(f[4])),
-             std::string(f[1]), std::string(), std::string(f[5])});
+        m_w.Run("INSERT INTO customfield (project_id, db_class, seq, name, type, width, precision, caption, "
+                "unit, description) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {project, ++seq, std::string(f[0]), I(std::stoul(f[2])), I(std::stoul(f[3])),
+                 I(std::stoul(f[4])), std::string(f[1]), std::string(), std::string(f[5])});
 }
 
 void DemoBuilder::Build() {
-    m_w.Exec("BEGIN");
-    m_w.Insert("INSERT INTO chromsysconfig (id, name) VALUES (1, 'LC system 1')", {});
+    m_w.Run("INSERT INTO chromsysconfig (id, name) VALUES (1, 'LC system 1')", {});
     Library();
     const int64_t demo = Project("Demo", {1, 2, 3, 4, 5, 12, 13});
     const int64_t isocratic = InstrumentMethod(demo, "Isocratic 1.0 mL/min", false);
@@ -1074,7 +1078,7 @@ void DemoBuilder::Build() {
     }
     MarkFaults();
     LogsSystemsVialListsAndCustomFields(demo);
-    m_w.Exec("COMMIT");
+    m_w.Commit();
 }
 
 } // namespace

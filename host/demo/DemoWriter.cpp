@@ -1,10 +1,12 @@
 #include "host/demo/DemoWriter.h"
 
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/database/SqlDialect.h"
 #include "schema/SchemaInstaller.h"
 
 #include <bit>
 #include <filesystem>
-#include <sqlite3.h>
 #include <stdexcept>
 
 namespace zvr::demo {
@@ -40,81 +42,123 @@ Blob Blob::Doubles(const std::vector<double>& values) {
     return Encode<uint64_t>(values);
 }
 
+DemoWriter::DemoWriter() = default;
+
 DemoWriter::~DemoWriter() {
-    for (auto& [sql, stmt] : m_statements) {
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(m_db);
+    m_statements.clear();
+    m_db.Rollback(); // what was not committed is not kept
+    m_db.Close();
 }
 
 void DemoWriter::Fail(const std::string& what) {
-    throw std::runtime_error(what + ": " + (m_db ? sqlite3_errmsg(m_db) : "no database"));
+    const std::vector<MsgBoard::Message> said = MsgBoard::Messages();
+    throw std::runtime_error(said.empty() ? what : what + " (" + std::string(said.back().text) + ")");
 }
 
-void DemoWriter::Create(const std::string& path) {
-    const std::string zelvar = schema::ZelvarPathFor(path);
-    for (const std::string& file : {path, zelvar}) {
+void DemoWriter::Create(const std::string& database) {
+    const bool server = SqlConnection::NamesServer(database.c_str());
+    const std::string zelvar = schema::ZelvarPathFor(database);
+    for (const std::string& file : server ? std::vector<std::string>{} : std::vector<std::string>{database, zelvar}) {
         if (std::filesystem::exists(file)) {
             throw std::runtime_error(file + " exists already; the demo database is only made anew");
         }
     }
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        Fail("cannot create " + path);
+    SqlConnection* current = SqlConnection::Current();
+    const int opened = m_db.Open(database.c_str());
+    SqlConnection::SetCurrent(current); // the writer's connection is its own
+    if (opened != 0) {
+        Fail("cannot open " + std::string(m_db.DisplayName()));
     }
-    sqlite3_stmt* attach = Prepared("ATTACH DATABASE ? AS zelvar");
-    sqlite3_bind_text(attach, 1, zelvar.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(attach) != SQLITE_DONE) {
-        Fail("cannot attach " + zelvar);
+    if (server && schema::InstalledVersion(m_db) > 0) {
+        Fail(std::string(m_db.DisplayName()) + " has a schema already; the demo database is only made anew");
     }
     if (std::string error = schema::Install(m_db); !error.empty()) {
-        throw std::runtime_error(error);
+        Fail(error);
     }
 }
 
 void DemoWriter::Exec(const std::string& sql) {
-    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail(sql);
+    std::string error;
+    if (m_db.ExecuteScript(sql.c_str(), &error) != 0) {
+        Fail(sql + ": " + error);
     }
 }
 
-sqlite3_stmt* DemoWriter::Prepared(const std::string& sql) {
+void DemoWriter::Commit() {
+    if (m_db.Commit() != 0) {
+        Fail("cannot commit the demo database");
+    }
+}
+
+std::string DemoWriter::Fixed(const std::string& expression, int decimals) const {
+    return SqlDialect::Fixed(expression, decimals, m_db);
+}
+
+SqlCursor& DemoWriter::Prepared(const std::string& sql) {
     auto found = m_statements.find(sql);
     if (found != m_statements.end()) {
-        sqlite3_reset(found->second);
-        sqlite3_clear_bindings(found->second);
-        return found->second;
+        return *found->second;
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-        Fail(sql);
+    // Positional binds become named ones, ":1", ":2" ..., as the cursor binds by name.
+    std::string named;
+    int count = 0;
+    for (char c : sql) {
+        named += c == '?' ? ":" + std::to_string(++count) : std::string(1, c);
     }
-    m_statements.emplace(sql, stmt);
-    return stmt;
+    auto cursor = std::make_unique<SqlCursor>(&m_db);
+    if (cursor->Statement(named.c_str()) != 0) {
+        Fail("cannot prepare " + sql);
+    }
+    return *m_statements.emplace(sql, std::move(cursor)).first->second;
+}
+
+int64_t DemoWriter::Execute(const std::string& sql, std::initializer_list<Value> values, bool returnsId) {
+    SqlCursor& cursor = Prepared(returnsId ? sql + " RETURNING id" : sql);
+    // The cursor reads its variables when it runs: they live until then.
+    std::vector<int> ints;
+    std::vector<double> doubles;
+    std::vector<CString> texts;
+    std::vector<std::vector<BYTE>> bytes;
+    ints.reserve(values.size());
+    doubles.reserve(values.size());
+    texts.reserve(values.size());
+    bytes.reserve(values.size());
+    const int null = 1;
+    int index = 0;
+    int status = 0;
+    for (const Value& v : values) {
+        const CString name = (":" + std::to_string(++index)).c_str();
+        if (const auto* i = std::get_if<int64_t>(&v)) {
+            status |= cursor.Invar(name, &ints.emplace_back(static_cast<int>(*i)));
+        } else if (const auto* d = std::get_if<double>(&v)) {
+            status |= cursor.Invar(name, &doubles.emplace_back(*d));
+        } else if (const auto* s = std::get_if<std::string>(&v)) {
+            status |= cursor.Invar(name, &texts.emplace_back(s->c_str(), static_cast<int>(s->size())));
+        } else if (const auto* b = std::get_if<Blob>(&v)) {
+            status |= cursor.Invar(name, &bytes.emplace_back(b->bytes.begin(), b->bytes.end()));
+        } else {
+            status |= cursor.Invar(name, &ints.emplace_back(0), &null);
+        }
+    }
+    int id = 0;
+    if (returnsId) {
+        status |= cursor.Outvar(1, &id);
+    }
+    if (status != 0 || cursor.Execute() != 0 || (returnsId && cursor.Fetch() != 0)) {
+        Fail("cannot run " + sql);
+    }
+    if (returnsId) {
+        cursor.Fetch(); // the statement ends
+    }
+    return id;
 }
 
 int64_t DemoWriter::Insert(const std::string& sql, std::initializer_list<Value> values) {
-    sqlite3_stmt* stmt = Prepared(sql);
-    int index = 1;
-    for (const Value& v : values) {
-        if (const auto* i = std::get_if<int64_t>(&v)) {
-            sqlite3_bind_int64(stmt, index, *i);
-        } else if (const auto* d = std::get_if<double>(&v)) {
-            sqlite3_bind_double(stmt, index, *d);
-        } else if (const auto* s = std::get_if<std::string>(&v)) {
-            sqlite3_bind_text(stmt, index, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-        } else if (const auto* b = std::get_if<Blob>(&v)) {
-            sqlite3_bind_blob(stmt, index, b->bytes.data(), static_cast<int>(b->bytes.size()),
-                              SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_null(stmt, index);
-        }
-        ++index;
-    }
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-        Fail(sql);
-    }
-    return sqlite3_last_insert_rowid(m_db);
+    return Execute(sql, values, true);
+}
+
+void DemoWriter::Run(const std::string& sql, std::initializer_list<Value> values) {
+    Execute(sql, values, false);
 }
 
 } // namespace zvr::demo

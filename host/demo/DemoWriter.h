@@ -1,15 +1,18 @@
-// Writes rows of the demo database through prepared statements.
+// Writes rows of the demo database through the framework's connection, on a database file or
+// a server alike.
 #pragma once
+
+#include "platform/framework/database/SqlConnection.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+class SqlCursor;
 
 namespace zvr::demo {
 
@@ -25,24 +28,32 @@ using Value = std::variant<Null, int64_t, double, std::string, Blob>;
 
 class DemoWriter {
 public:
-    DemoWriter() = default;
+    DemoWriter();
     ~DemoWriter();
     DemoWriter(const DemoWriter&) = delete;
     DemoWriter& operator=(const DemoWriter&) = delete;
 
-    // Opens a new database file with its zelvar file and installs the schema.
-    // Throws std::runtime_error with the reason when that fails.
-    void Create(const std::string& path);
-    // Runs one statement with positional binds; returns the new row id.
+    // Opens a new database (a file, made with its zelvar file beside it, or a server database
+    // without a schema) and installs the schema. Throws std::runtime_error with the reason
+    // when that fails.
+    void Create(const std::string& database);
+    // Runs an INSERT with positional binds ("?") and returns the id of the new row.
     int64_t Insert(const std::string& sql, std::initializer_list<Value> values);
+    // Runs one statement with positional binds.
+    void Run(const std::string& sql, std::initializer_list<Value> values);
+    // Runs statements without binds.
     void Exec(const std::string& sql);
+    void Commit();
+    // The text of the number `expression` with `decimals` decimals, in the database's dialect.
+    std::string Fixed(const std::string& expression, int decimals) const;
 
 private:
-    sqlite3_stmt* Prepared(const std::string& sql);
+    SqlCursor& Prepared(const std::string& sql);
+    int64_t Execute(const std::string& sql, std::initializer_list<Value> values, bool returnsId);
     [[noreturn]] void Fail(const std::string& what);
 
-    sqlite3* m_db = nullptr;
-    std::map<std::string, sqlite3_stmt*> m_statements;
+    SqlConnection m_db;
+    std::map<std::string, std::unique_ptr<SqlCursor>> m_statements;
 };
 
 } // namespace zvr::demo

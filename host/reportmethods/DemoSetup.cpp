@@ -43,7 +43,7 @@ bool Build(const std::string& path, const zvr::demo::DemoOptions& options, std::
         return false;
     SqlConnection db;
     if (db.Open(path.c_str()) != 0) {
-        error = "cannot open " + path;
+        error = "cannot open " + std::string(SqlConnection::MaskedName(path.c_str()));
         return false;
     }
     SqlConnection* const previous = SqlConnection::Current();
@@ -58,6 +58,9 @@ bool Build(const std::string& path, const zvr::demo::DemoOptions& options, std::
 } // namespace
 
 bool MakeDemoDatabase(const std::string& path, const zvr::demo::DemoOptions& options, std::string& error) {
+    // A server's database has no name to move a whole build under: it is built in place.
+    if (SqlConnection::NamesServer(path.c_str()))
+        return Build(path, options, error);
     const std::string folder = MakeBuildFolder(path, error);
     if (folder.empty())
         return false;

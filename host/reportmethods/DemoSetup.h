@@ -10,7 +10,8 @@
 
 namespace zvr::host {
 
-// Makes the demo database at `path` (and its system schema beside it); neither may exist.
+// Makes the demo database at `path` (and its system schema beside it); neither may exist. A
+// server database, which must have no schema yet, is built in place.
 // False with the reason in `error`.
 bool MakeDemoDatabase(const std::string& path, const zvr::demo::DemoOptions& options, std::string& error);
 

@@ -6,6 +6,7 @@
 #include "host/demo/DemoDatabase.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/mfc/drawing/CDC.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/kernel/Resource.h"
 
@@ -32,14 +33,14 @@ protected:
         std::filesystem::create_directories(s_dir);
         zvr::demo::DemoOptions options;
         options.small = true;
-        ASSERT_EQ(zvr::demo::BuildDemoDatabase((s_dir / "demo.db").string(), options), "");
+        s_database = zvr::test::MadeDemo((s_dir / "demo.db").string(), options);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
 
     void SetUp() override {
         m_strings = ResourceLoadModule(ZVR_TEST_DATA "/../../host/zvr2-report-resources.txt");
         ASSERT_NE(m_strings, nullptr);
-        ASSERT_EQ(m_db.Open((s_dir / "demo.db").c_str()), 0);
+        ASSERT_EQ(m_db.Open(s_database.c_str()), 0);
         SqlConnection::SetCurrent(&m_db);
     }
     void TearDown() override {
@@ -48,11 +49,13 @@ protected:
     }
 
     static std::filesystem::path s_dir;
+    static std::string s_database;
     HINSTANCE m_strings = nullptr;
     SqlConnection m_db;
 };
 
 std::filesystem::path ChromPlotJobTest::s_dir;
+std::string ChromPlotJobTest::s_database;
 
 int CollectText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
     if (record->iType == EMR_EXTTEXTOUTW) {

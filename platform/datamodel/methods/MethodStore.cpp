@@ -66,33 +66,33 @@ int MethodStore::Store(const CObject& object, LPCTSTR name, int type, int projec
     CString text = name;
     OraDate dated = Now();
     const int noProject = projectId == 0;
+    const bool inserting = id == 0;
     SqlCursor cursor;
     int status =
-        cursor.Statement(id == 0 ? "INSERT INTO method (name, type, removed, project_id, dated, archive) "
-                                   "VALUES (:name, :type, 0, :project, :dated, :archive)"
-                                 : "UPDATE method SET name = :name, type = :type, project_id = :project, "
-                                   "dated = :dated, archive = :archive WHERE id = :id");
+        cursor.Statement(inserting ? "INSERT INTO method (name, type, removed, project_id, dated, archive) "
+                                     "VALUES (:name, :type, 0, :project, :dated, :archive) RETURNING id"
+                                   : "UPDATE method SET name = :name, type = :type, project_id = :project, "
+                                     "dated = :dated, archive = :archive WHERE id = :id");
     status = status ? status : cursor.Invar(":name", &text);
     status = status ? status : cursor.Invar(":type", &type);
     status = status ? status : cursor.Invar(":project", &projectId, &noProject);
     status = status ? status : cursor.Invar(":dated", &dated);
     status = status ? status : cursor.Invar(":archive", &archive);
-    if (id != 0) {
+    if (!inserting) {
         status = status ? status : cursor.Invar(":id", &id);
+    } else {
+        status = status ? status : cursor.Outvar(1, &id);
     }
     status = status ? status : cursor.Execute();
-    if (status == 0 && id != 0 && cursor.RowsProcessed() != 1) {
+    if (status == 0 && inserting) {
+        status = cursor.Fetch(); // the new id; the next fetch ends the statement before the commit
+        status = status ? status : (cursor.Fetch() == SqlCursor::SqlNoData ? 0 : 1);
+    }
+    if (status == 0 && !inserting && cursor.RowsProcessed() != 1) {
         Complain("Method %d does not exist; nothing was stored%s", id, "");
         status = SqlCursor::SqlNoData;
     }
-    if (status == 0 && id == 0) {
-        status = cursor.Statement("SELECT last_insert_rowid()");
-        status = status ? status : cursor.Outvar(1, &id);
-        status = status ? status : cursor.Execute();
-        status = status ? status : cursor.Fetch();
-    }
-    status = status ? status : cursor.Commit();
-    if (status != 0) {
+    if (status != 0 || cursor.Commit() != 0) {
         cursor.Rollback();
         if (statusOut)
             *statusOut = status;

@@ -52,8 +52,8 @@ void CalCurveDb::GetResultOfCurves(const Ids& curves, Ids& results) {
     for (int i = 0; i < curves.GetSize(); ++i) {
         int result = 0;
         DbQuery query(
-            "SELECT DISTINCT result_id FROM calpoint WHERE curve_id = :id AND result_id IS NOT NULL "
-            "ORDER BY seq");
+            "SELECT result_id FROM calpoint WHERE curve_id = :id AND result_id IS NOT NULL "
+            "GROUP BY result_id ORDER BY min(seq)");
         query.In(":id", static_cast<UINT>(curves.GetAt(i))).Out(result);
         if (!query.Run()) {
             continue;

@@ -4,6 +4,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/curves/Itr2DBunching.h"
 #include "platform/framework/database/SqlBlob.h"
+#include "platform/framework/database/SqlDialect.h"
 #include "platform/framework/ui/MsgBoard.h"
 
 #include <cmath>
@@ -34,9 +35,11 @@ bool Chrom2D::FetchRow(UINT id) {
     int acq = 0;
     CString storage;
     // The samples are read apart, where they lie; the row gives only how they are stored.
-    DbQuery query(
-        "SELECT id, injection_id, name, type, channel, start_time, end_time, sample_rate, points, units, "
-        "acq_param, typeof(y_data) FROM chromatogram WHERE id = :id");
+    const std::string sql =
+        "SELECT id, injection_id, name, type, channel, start_time, end_time, sample_rate, "
+        "points, units, acq_param, " +
+        SqlDialect::Storage("y_data") + " FROM chromatogram WHERE id = :id";
+    DbQuery query(sql.c_str());
     query.In(":id", id)
         .Out(m_id)
         .Out(m_injectionId)

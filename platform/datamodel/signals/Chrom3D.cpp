@@ -3,6 +3,7 @@
 #include "platform/datamodel/signals/BlobValues.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlBlob.h"
+#include "platform/framework/database/SqlDialect.h"
 
 #include <climits>
 #include <cstdint>
@@ -19,7 +20,9 @@ bool Chrom3D::Fetch(UINT id) {
     std::vector<BYTE> xData, zData;
     CString storage;
     // The grid is read apart, where it lies, and kept as the floats it is stored as.
-    DbQuery query("SELECT x_count, z_count, x_data, z_data, typeof(grid) FROM chrom3d WHERE chrom_id = :id");
+    const std::string sql =
+        "SELECT x_count, z_count, x_data, z_data, " + SqlDialect::Storage("grid") + " FROM chrom3d WHERE chrom_id = :id";
+    DbQuery query(sql.c_str());
     query.In(":id", id).Out(xCount).Out(zCount).Out(xData).Out(zData).Out(storage);
     if (!query.First())
         return true;

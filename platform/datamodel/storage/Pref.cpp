@@ -65,8 +65,10 @@ int Pref::StorePref(LPCTSTR section, LPCTSTR key, int projectOnly, int forUser, 
     const Owner owner = OwnerOf(projectOnly, forUser);
     SqlCursor cursor;
     const CString user = owner.user, sectionText = section, keyText = key;
-    int status = cursor.Statement("INSERT OR REPLACE INTO pref (username, project_id, section, key, archive) "
-                                  "VALUES (:user, :project, :section, :key, :archive)");
+    int status = cursor.Statement("INSERT INTO pref (username, project_id, section, key, archive) "
+                                  "VALUES (:user, :project, :section, :key, :archive) "
+                                  "ON CONFLICT (username, project_id, section, key) DO UPDATE SET archive = "
+                                  "excluded.archive");
     status = status ? status : cursor.Invar(":user", &user);
     status = status ? status : cursor.Invar(":project", &owner.project);
     status = status ? status : cursor.Invar(":section", &sectionText);

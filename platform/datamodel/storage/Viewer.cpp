@@ -1,6 +1,7 @@
 #include "platform/datamodel/storage/Viewer.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/database/SqlDialect.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/ui/MsgBoard.h"
 
@@ -13,32 +14,35 @@
 
 namespace {
 
-// How the tables join: the first table's column refers to the second table's id.
+// How the tables join: the first table's column refers to the second table's id. The rows of the
+// first table under one row of the second come in the order of `order` (its columns), as the
+// database file's index on the column gives them, on every engine.
 struct Link {
     const char* table;
     const char* column;
     const char* parent;
+    const char* order;
 };
 
 // Peak-level tables hang below the peak, so that a query mixing them yields one row per
 // peak rather than their cross product.
-constexpr Link kLinks[] = {{"chromatogram", "injection_id", "injection"},
-                           {"injection", "vial_id", "vial"},
-                           {"vial", "sampleset_id", "sampleset"},
-                           {"sampleset", "project_id", "project"},
-                           {"sampleset", "chromsysconfig_id", "chromsysconfig"},
-                           {"result", "chrom_id", "chromatogram"},
-                           {"result", "resultset_id", "resultset"},
-                           {"result", "calcurve_id", "calcurve"},
-                           {"peak", "result_id", "result"},
-                           {"peakgpc", "peak_id", "peak"},
-                           {"libmatch", "peak_id", "peak"},
-                           {"calpoint", "curve_id", "calcurve"},
-                           {"calavg", "curve_id", "calcurve"},
-                           {"chrom3d", "chrom_id", "chromatogram"},
-                           {"uvlibspectrum", "library_id", "library"},
-                           {"msulibspectrum", "library_id", "library"},
-                           {"gradient", "instmeth_id", "method"}};
+constexpr Link kLinks[] = {{"chromatogram", "injection_id", "injection", "id"},
+                           {"injection", "vial_id", "vial", "id"},
+                           {"vial", "sampleset_id", "sampleset", "id"},
+                           {"sampleset", "project_id", "project", "id"},
+                           {"sampleset", "chromsysconfig_id", "chromsysconfig", "id"},
+                           {"result", "chrom_id", "chromatogram", "id"},
+                           {"result", "resultset_id", "resultset", "id"},
+                           {"result", "calcurve_id", "calcurve", "id"},
+                           {"peak", "result_id", "result", "peak_no, id"},
+                           {"peakgpc", "peak_id", "peak", "id"},
+                           {"libmatch", "peak_id", "peak", "hit"},
+                           {"calpoint", "curve_id", "calcurve", "seq"},
+                           {"calavg", "curve_id", "calcurve", "level"},
+                           {"chrom3d", "chrom_id", "chromatogram", "id"},
+                           {"uvlibspectrum", "library_id", "library", "id, dated"},
+                           {"msulibspectrum", "library_id", "library", "id, dated"},
+                           {"gradient", "instmeth_id", "method", "seq"}};
 
 bool IsZelvar(const std::string& table) {
     return table == "library" || table == "uvlibspectrum" || table == "msulibspectrum";
@@ -76,6 +80,7 @@ public:
             return true;
         }
         std::map<std::string, std::pair<std::string, std::string>> from; // table: (previous, join)
+        std::map<std::string, std::string> orders; // a table below its previous one: its row order
         std::deque<std::string> queue;
         for (const auto& [t, join] : m_reached) {
             queue.push_back(t);
@@ -89,6 +94,7 @@ public:
                 if (l.parent == at && !from.count(l.table)) {
                     next = l.table;
                     on = next + "." + l.column + " = " + at + ".id";
+                    orders[next] = OrderOf(l);
                 } else if (l.table == at && !from.count(l.parent)) {
                     next = l.parent;
                     on = at + "." + l.column + " = " + next + ".id";
@@ -97,7 +103,7 @@ public:
                 }
                 from[next] = {at, " LEFT JOIN " + Qualified(next) + " AS " + next + " ON " + on};
                 if (next == table) {
-                    Add(table, from);
+                    Add(table, from, orders);
                     return true;
                 }
                 queue.push_back(next);
@@ -113,9 +119,25 @@ public:
         }
         return out;
     }
+    // The order of the rows that the joins to tables below others bring under one base row:
+    // ", table.column ..." or empty.
+    const std::string& RowOrder() const { return m_rowOrder; }
 
 private:
-    void Add(const std::string& table, std::map<std::string, std::pair<std::string, std::string>>& from) {
+    // `link`'s order columns, each with its table.
+    static std::string OrderOf(const Link& link) {
+        std::string out;
+        const std::string columns = link.order;
+        for (size_t at = 0; at < columns.size();) {
+            const size_t comma = std::min(columns.find(", ", at), columns.size());
+            out += ", " + std::string(link.table) + "." + columns.substr(at, comma - at);
+            at = comma + 2;
+        }
+        return out;
+    }
+
+    void Add(const std::string& table, std::map<std::string, std::pair<std::string, std::string>>& from,
+             const std::map<std::string, std::string>& orders) {
         std::vector<std::string> path;
         for (std::string t = table; !m_reached.count(t); t = from[t].first) {
             path.push_back(t);
@@ -123,11 +145,14 @@ private:
         for (auto it = path.rbegin(); it != path.rend(); ++it) {
             m_reached[*it] = from[*it].second;
             m_order.push_back(*it);
+            if (const auto order = orders.find(*it); order != orders.end())
+                m_rowOrder += order->second;
         }
     }
 
     std::map<std::string, std::string> m_reached; // table: its join
     std::vector<std::string> m_order;
+    std::string m_rowOrder;
 };
 
 // The SQL expression of a field, or empty when it has no reachable column.
@@ -178,7 +203,7 @@ void Store(const Output& out, void* row) {
     }
 }
 
-// The ids as a JSON array, bound as one parameter and opened with json_each.
+// The ids as a JSON array, bound as one parameter and opened as a table of the dialect.
 CString JsonIds(const Ids& ids) {
     std::string json = "[";
     for (int i = 0; i < ids.GetSize(); ++i) {
@@ -238,16 +263,12 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
             field->IsKindOf(RUNTIME_CLASS(FieldOrder)) && static_cast<const FieldOrder*>(field)->m_descending;
         order += column + (descending ? " DESC, " : ", ");
     }
-    const std::string keys = withDates ? "(SELECT json_extract(value, '$[0]') AS id, json_extract(value, "
-                                         "'$[1]') AS dated, min(key) AS pos "
-                                         "FROM json_each(:ids) GROUP BY 1, 2) AS wanted ON wanted.id = " +
-                                             base + ".id AND wanted.dated = " + base + ".dated"
-                                       : "(SELECT value AS id, min(key) AS pos FROM json_each(:ids) GROUP BY "
-                                         "1) AS wanted ON wanted.id = " +
-                                             base + ".id";
+    const std::string keys = "(" + SqlDialect::IdList(":ids", withDates) +
+                             ") AS wanted ON wanted.id = " + base + ".id" +
+                             (withDates ? " AND wanted.dated = " + base + ".dated" : "");
     const std::string sql = "SELECT " + (select.empty() ? std::string("1") : select) + " FROM " +
                             Qualified(base) + " AS " + base + " JOIN " + keys + plan.Joins() + " ORDER BY " +
-                            order + "wanted.pos";
+                            order + "wanted.pos" + plan.RowOrder();
     DbQuery query(sql.c_str());
     query.In(":ids", idList);
     for (Output& out : outputs) {

@@ -1,9 +1,11 @@
 #include "platform/framework/database/SqlBlob.h"
 
 #include "platform/framework/database/SqlReadAhead.h"
+#include "platform/framework/database/PgStatement.h"
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -55,6 +57,10 @@ SqlBlob::SqlBlob(LPCTSTR table, LPCTSTR column, int64_t rowid, SqlConnection* co
         m_connection = nullptr;
         return;
     }
+    if (m_connection->Server()) {
+        OpenOnServer(table, column, rowid);
+        return;
+    }
     const int status = sqlite3_blob_open(m_connection->Handle(), "main", table, column, rowid, 0, &m_blob);
     if (status != SQLITE_OK) {
         sqlite3_blob_close(m_blob);
@@ -65,13 +71,42 @@ SqlBlob::SqlBlob(LPCTSTR table, LPCTSTR column, int64_t rowid, SqlConnection* co
     m_size = sqlite3_blob_bytes(m_blob);
 }
 
+void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
+    zvr::sql::PgSession& server = *m_connection->Server();
+    const std::string key = server.KeyColumn(table);
+    if (key.empty()) {
+        m_connection->Report(SQLITE_ERROR, "blob open", std::string("no integer key in the table ") + table);
+        return;
+    }
+    auto value = std::make_unique<zvr::sql::PgStatement>(server);
+    std::string error =
+        value->Prepare((std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + " = :rowid").c_str());
+    if (error.empty()) {
+        zvr::sql::PgStatement::Parameter id;
+        id.null = false;
+        id.text = std::to_string(rowid);
+        error = value->Execute({id});
+    }
+    if (!error.empty() || !value->Next() || value->IsNull(0)) {
+        m_connection->Report(SQLITE_ERROR, "blob open", error.empty() ? "no such value" : error);
+        return;
+    }
+    m_bytes = value->Bytes(0);
+    m_size = static_cast<int64_t>(m_bytes.size());
+    m_value = std::move(value);
+}
+
 SqlBlob::~SqlBlob() {
     sqlite3_blob_close(m_blob);
 }
 
 bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset) const {
-    if (!m_blob || size < 0 || offset < 0 || offset > m_size || size > m_size - offset)
+    if (!IsOpen() || size < 0 || offset < 0 || offset > m_size || size > m_size - offset)
         return false;
+    if (m_value) {
+        std::memcpy(buffer, m_bytes.data() + offset, static_cast<size_t>(size));
+        return true;
+    }
     std::optional<SmallPageCache> smallCache;
     std::optional<zvr::sql::ReadAheadScope> readAhead;
     if (size >= kLongRead) {

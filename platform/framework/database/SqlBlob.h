@@ -1,24 +1,31 @@
 // One stored BLOB read where it lies, piece by piece, so that a long value reaches its
-// reader without first being copied whole out of the database. Failures reach the message
+// reader without first being copied whole out of the database. On a server the value arrives
+// whole, in its bytes, and is read out of what the server sent. Failures reach the message
 // board.
 #pragma once
 
 #include "platform/framework/database/SqlConnection.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 
 struct sqlite3_blob;
+namespace zvr::sql {
+class PgStatement;
+}
 
 class SqlBlob {
 public:
     // Opens `column` of the row whose rowid is `rowid` in `table` of the main database, on
-    // `connection` (the current connection when null).
+    // `connection` (the current connection when null). On a server the rowid is the value of
+    // the table's integer primary key.
     SqlBlob(LPCTSTR table, LPCTSTR column, int64_t rowid, SqlConnection* connection = nullptr);
     SqlBlob(const SqlBlob&) = delete;
     SqlBlob& operator=(const SqlBlob&) = delete;
     ~SqlBlob();
 
-    bool IsOpen() const { return m_blob != nullptr; }
+    bool IsOpen() const { return m_blob != nullptr || m_value != nullptr; }
     // The value's length in bytes; 0 when it is not open.
     int64_t Size() const { return m_size; }
     // Bytes [offset, offset + size) into `buffer`; false (having read nothing useful) when
@@ -26,7 +33,11 @@ public:
     bool Read(void* buffer, int64_t size, int64_t offset) const;
 
 private:
+    void OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid);
+
     SqlConnection* m_connection;
     sqlite3_blob* m_blob = nullptr;
+    std::unique_ptr<zvr::sql::PgStatement> m_value;
+    std::span<const BYTE> m_bytes;
     int64_t m_size = 0;
 };

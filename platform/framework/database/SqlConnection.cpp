@@ -3,8 +3,11 @@
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/framework/database/SqlReadAhead.h"
 #include "platform/framework/database/SqlStatementCache.h"
+#include "platform/framework/database/PgSession.h"
 
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace {
 // zvr_nextval(name): the next number of a sequence, as "name.nextval" gives it.
@@ -38,10 +41,42 @@ SqlConnection::~SqlConnection() {
     Close();
 }
 
+namespace {
+UINT NextSerial() {
+    static UINT openings = 0;
+    return ++openings;
+}
+} // namespace
+
 int SqlConnection::Open(LPCTSTR path, LPCTSTR zelvarPath) {
     Close();
     if (!path)
         return Report(SQLITE_MISUSE, "open: no database path");
+    const int status = zvr::sql::IsServerDatabase(path) ? OpenServer(path) : OpenFile(path, zelvarPath);
+    if (status == 0 && !Current())
+        SetCurrent(this);
+    return status;
+}
+
+int SqlConnection::OpenServer(LPCTSTR conninfo) {
+    std::string error;
+    m_server = zvr::sql::PgSession::Connect(conninfo, error);
+    if (!m_server) {
+        CString text;
+        text.Format("open %s: %s", zvr::sql::MaskedConnection(conninfo).c_str(), error.c_str());
+        MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
+        return SQLITE_CANTOPEN;
+    }
+    m_path = conninfo;
+    m_serial = NextSerial();
+    return 0;
+}
+
+CString SqlConnection::DisplayName() const {
+    return m_server ? MaskedName(m_path) : m_path;
+}
+
+int SqlConnection::OpenFile(LPCTSTR path, LPCTSTR zelvarPath) {
     sqlite3* db = nullptr;
     int status =
         sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
@@ -53,10 +88,9 @@ int SqlConnection::Open(LPCTSTR path, LPCTSTR zelvarPath) {
         MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
         return status;
     }
-    static UINT openings = 0;
     m_db = db;
     m_path = path;
-    m_serial = ++openings;
+    m_serial = NextSerial();
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, 5000);
     sqlite3_create_function(m_db, "zvr_nextval", 1, SQLITE_UTF8, nullptr, NextValue, nullptr, nullptr);
@@ -78,78 +112,107 @@ int SqlConnection::Open(LPCTSTR path, LPCTSTR zelvarPath) {
         return status;
     }
     SqlStatementCache::Open(m_db);
-    if (!Current())
-        SetCurrent(this);
     return 0;
 }
 
 void SqlConnection::Close() {
-    if (!m_db)
+    if (!IsOpen())
         return;
-    SqlStatementCache::Close(m_db);
-    if (InTransaction())
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    if (m_db) {
+        SqlStatementCache::Close(m_db);
+        if (InTransaction())
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_server.reset();
+    m_lossReported = false; // ending the session rolls back what it did not commit
     m_serial = 0;
     if (Current() == this)
         SetCurrent(nullptr);
 }
 
 bool SqlConnection::InTransaction() const {
-    return m_db && !sqlite3_get_autocommit(m_db);
+    return m_server ? m_server->InTransaction() : m_db && !sqlite3_get_autocommit(m_db);
+}
+
+bool SqlConnection::Lost() const {
+    return m_server && m_server->Lost();
+}
+
+int SqlConnection::Control(const char* sql, LPCTSTR what) {
+    if (m_server) {
+        const std::string error = m_server->Exec(sql);
+        return error.empty() ? 0 : Report(SQLITE_ERROR, what, error);
+    }
+    const int status = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    return status == SQLITE_OK ? 0 : Report(status, what);
 }
 
 int SqlConnection::BeginIfNeeded() {
-    if (!m_db)
+    if (!IsOpen())
         return SQLITE_MISUSE;
-    if (InTransaction())
-        return 0;
-    const int status = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
-    return status == SQLITE_OK ? 0 : Report(status, "begin");
+    return InTransaction() ? 0 : Control("BEGIN", "begin");
 }
 
 int SqlConnection::Commit() {
-    if (!m_db)
+    if (!IsOpen())
         return Report(SQLITE_MISUSE, "commit: no connection");
-    if (!InTransaction())
-        return 0;
-    const int status = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    return status == SQLITE_OK ? 0 : Report(status, "commit");
+    return InTransaction() ? Control("COMMIT", "commit") : 0;
 }
 
 int SqlConnection::Rollback() {
-    if (!m_db)
+    if (!IsOpen())
         return Report(SQLITE_MISUSE, "rollback: no connection");
-    if (!InTransaction())
-        return 0;
-    const int status = sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return status == SQLITE_OK ? 0 : Report(status, "rollback");
+    return InTransaction() ? Control("ROLLBACK", "rollback") : 0;
 }
 
-int SqlConnection::ExecuteScript(LPCTSTR sql) {
-    if (!m_db)
+int SqlConnection::ExecuteScript(LPCTSTR sql, std::string* error) {
+    if (!IsOpen())
         return Report(SQLITE_MISUSE, "script: no connection");
     if (const int status = BeginIfNeeded())
         return status;
-    char* error = nullptr;
-    const int status = sqlite3_exec(m_db, sql ? sql : "", nullptr, nullptr, &error);
-    if (status != SQLITE_OK) {
-        CString text;
-        text.Format("script: %s", error ? error : sqlite3_errstr(status));
-        sqlite3_free(error);
-        MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
-        return status;
+    std::string failed;
+    int status = 0;
+    if (m_server) {
+        failed = m_server->Exec(sql ? sql : "");
+        status = failed.empty() ? 0 : SQLITE_ERROR;
+    } else {
+        char* message = nullptr;
+        status = sqlite3_exec(m_db, sql ? sql : "", nullptr, nullptr, &message);
+        if (status != SQLITE_OK)
+            failed = message ? message : sqlite3_errstr(status);
+        sqlite3_free(message);
     }
-    return 0;
+    if (status == 0)
+        return 0;
+    if (error)
+        *error = failed;
+    CString text;
+    text.Format("script: %s", failed.c_str());
+    MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
+    return status;
 }
 
 int SqlConnection::Report(int status, LPCTSTR what) const {
+    return Report(status, what, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(status));
+}
+
+int SqlConnection::Report(int status, LPCTSTR what, const std::string& detail) const {
+    if (Lost() && std::exchange(m_lossReported, true))
+        return status; // said once: what fails after it fails for the same reason
     CString text;
-    const char* detail = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(status);
-    text.Format("%s: %s (%d)", what ? what : "database", detail, status);
+    text.Format("%s: %s (%d)", what ? what : "database", detail.c_str(), status);
     MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
     return status;
+}
+
+bool SqlConnection::NamesServer(LPCTSTR database) {
+    return zvr::sql::IsServerDatabase(database);
+}
+
+CString SqlConnection::MaskedName(LPCTSTR database) {
+    return CString(zvr::sql::MaskedConnection(database ? database : "").c_str());
 }
 
 SqlConnection* SqlConnection::Current() {

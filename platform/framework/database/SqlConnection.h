@@ -1,11 +1,18 @@
 // A database connection: a SQLite database file with the system schema attached as the
-// database `zelvar`. Transactions begin with the first statement that writes and end with
-// Commit or Rollback, so every change waits for an explicit commit.
+// database `zelvar`, or a PostgreSQL server database (a postgresql:// connection string) with
+// the system schema as its schema `zelvar`. Transactions begin with the first statement that
+// writes and end with Commit or Rollback, so every change waits for an explicit commit.
 #pragma once
 
 #include "platform/mfc/objects/CString.h"
 
+#include <memory>
+#include <string>
+
 struct sqlite3;
+namespace zvr::sql {
+class PgSession;
+}
 
 class SqlConnection {
 public:
@@ -14,37 +21,65 @@ public:
     SqlConnection& operator=(const SqlConnection&) = delete;
     virtual ~SqlConnection();
 
+    enum class Engine { SQLite, PostgreSQL };
+
     // Opens (creating when missing) the database at `path` and attaches `zelvarPath` as
     // `zelvar`; without one the system schema lives beside the database in
-    // "<path>.zelvar" (in memory for an in-memory database). 0 on success; failures reach
-    // the message board. The first connection opened becomes the current one.
+    // "<path>.zelvar" (in memory for an in-memory database). A postgresql:// connection
+    // string as `path` connects to a server instead (`zelvarPath` is then not used). 0 on
+    // success; failures reach the message board. The first connection opened becomes the
+    // current one.
     int Open(LPCTSTR path, LPCTSTR zelvarPath = nullptr);
     void Close();
-    bool IsOpen() const { return m_db != nullptr; }
+    bool IsOpen() const { return m_db != nullptr || m_server != nullptr; }
+    // The path or connection string as opened; show DisplayName instead.
     const CString& Path() const { return m_path; }
+    // The database's name fit for messages: a connection string's password is masked.
+    CString DisplayName() const;
+    Engine GetEngine() const { return m_server ? Engine::PostgreSQL : Engine::SQLite; }
     // Tells one opening of a database from any other in this process; 0 while closed.
     UINT Serial() const { return m_serial; }
 
     int Commit();
     int Rollback();
     bool InTransaction() const;
-    // Runs statements separated by semicolons (schema scripts); 0 on success.
-    int ExecuteScript(LPCTSTR sql);
+    // Whether the server went away (or closed the session): every statement fails from then on.
+    bool Lost() const;
+    // Runs statements separated by semicolons (schema scripts); 0 on success, else `error`
+    // (when given) says what failed.
+    int ExecuteScript(LPCTSTR sql, std::string* error = nullptr);
+
+    // Whether `database` names a server: a postgresql:// (or postgres://) connection string.
+    static bool NamesServer(LPCTSTR database);
+    // `database` fit for messages: a connection string's password is masked.
+    static CString MaskedName(LPCTSTR database);
 
     // The connection in use; null when none is open.
     static SqlConnection* Current();
     static void SetCurrent(SqlConnection* connection);
 
+    // The SQLite handle; null on a server.
     sqlite3* Handle() const { return m_db; }
+    // The server session; null on a database file.
+    zvr::sql::PgSession* Server() const { return m_server.get(); }
     // Reports a failure of the database to the message board and returns `status`.
     int Report(int status, LPCTSTR what) const;
+    // The same with what the engine said of it.
+    int Report(int status, LPCTSTR what, const std::string& detail) const;
     // Begins a transaction when none is open.
     int BeginIfNeeded();
 
 private:
+    int OpenFile(LPCTSTR path, LPCTSTR zelvarPath);
+    int OpenServer(LPCTSTR conninfo);
+    // Runs a statement of transaction control.
+    int Control(const char* sql, LPCTSTR what);
+
     sqlite3* m_db = nullptr;
+    std::unique_ptr<zvr::sql::PgSession> m_server;
     CString m_path;
     UINT m_serial = 0;
+    mutable bool m_lossReported = false;
 };
 
 // Commit and rollback on the current connection; nonzero when there is none or it fails.

@@ -1,7 +1,10 @@
 #include "platform/framework/database/SqlCursor.h"
 
-#include "platform/framework/ui/MsgBoard.h"
+#include "platform/framework/database/PgStatement.h"
+#include "platform/framework/database/SqlDialect.h"
+#include "platform/framework/database/SqlRow.h"
 #include "platform/framework/database/SqlStatementCache.h"
+#include "platform/framework/ui/MsgBoard.h"
 
 #include <sqlite3.h>
 
@@ -13,10 +16,6 @@
 namespace {
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
-
-bool IsWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-}
 
 // "name.nextval" (outside quotes) becomes "zvr_nextval('name')", so statements that take
 // numbers from a sequence run on SQLite.
@@ -37,13 +36,13 @@ CString RewriteSequences(const CString& sql) {
             i = stop;
             continue;
         }
-        if (IsWordChar(c) && (i == 0 || !IsWordChar(in[i - 1]))) {
+        if (SqlDialect::IsNameChar(c) && (i == 0 || !SqlDialect::IsNameChar(in[i - 1]))) {
             size_t end = i;
-            while (end < in.size() && IsWordChar(in[end]))
+            while (end < in.size() && SqlDialect::IsNameChar(in[end]))
                 ++end;
-            const bool sequence = in.size() - end >= nextLength &&
-                                  strncasecmp(in.c_str() + end, kNext, nextLength) == 0 &&
-                                  (end + nextLength == in.size() || !IsWordChar(in[end + nextLength]));
+            const bool sequence =
+                in.size() - end >= nextLength && strncasecmp(in.c_str() + end, kNext, nextLength) == 0 &&
+                (end + nextLength == in.size() || !SqlDialect::IsNameChar(in[end + nextLength]));
             if (sequence) {
                 out += "zvr_nextval('" + in.substr(i, end - i) + "')";
                 i = end + nextLength;
@@ -58,6 +57,34 @@ CString RewriteSequences(const CString& sql) {
     }
     return CString(out);
 }
+
+// The current row of a SQLite statement, converted by SQLite.
+class SqliteRow final : public SqlRow {
+public:
+    explicit SqliteRow(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    int Columns() const override { return sqlite3_column_count(m_stmt); }
+    bool IsNull(int c) const override { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
+    int64_t Int(int c) const override { return sqlite3_column_int64(m_stmt, c); }
+    double Real(int c) const override { return sqlite3_column_double(m_stmt, c); }
+    CString Text(int c) const override {
+        const unsigned char* t = sqlite3_column_text(m_stmt, c);
+        return CString(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(m_stmt, c));
+    }
+    std::span<const BYTE> Bytes(int c) const override {
+        const auto* p = static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, c));
+        return {p, p ? static_cast<size_t>(sqlite3_column_bytes(m_stmt, c)) : 0};
+    }
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
+// A number as the text the server reads it from, exactly.
+std::string NumberText(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
 } // namespace
 
 SqlCursor::SqlCursor(SqlConnection* connection)
@@ -70,6 +97,7 @@ SqlCursor::~SqlCursor() {
 void SqlCursor::Drop() {
     SqlStatementCache::Keep(m_stmt);
     m_stmt = nullptr;
+    m_pg.reset();
     m_inputs.clear();
     m_outputs.clear();
     m_executed = false;
@@ -77,11 +105,14 @@ void SqlCursor::Drop() {
     m_changes = 0;
 }
 
-int SqlCursor::Fail(int status, LPCTSTR what) {
+int SqlCursor::Fail(int status, LPCTSTR what, const std::string& detail) {
     CString text;
-    const char* detail = m_connection && m_connection->Handle() ? sqlite3_errmsg(m_connection->Handle())
+    const char* said = !detail.empty()                          ? detail.c_str()
+                       : m_connection && m_connection->Handle() ? sqlite3_errmsg(m_connection->Handle())
                                                                 : sqlite3_errstr(status);
-    text.Format("%s: %s (%d) in \"%s\"", what, detail, status, static_cast<LPCTSTR>(m_sql));
+    if (m_connection && m_connection->Lost())
+        return m_connection->Report(status, what, said); // the loss is said once
+    text.Format("%s: %s (%d) in \"%s\"", what, said, status, static_cast<LPCTSTR>(m_sql));
     MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
     return status;
 }
@@ -92,6 +123,13 @@ int SqlCursor::Statement(LPCTSTR sql) {
     if (!m_connection || !m_connection->IsOpen())
         return Fail(SQLITE_MISUSE, "statement: no open connection");
     const CString prepared = RewriteSequences(m_sql);
+    if (zvr::sql::PgSession* server = m_connection->Server()) {
+        auto statement = std::make_unique<zvr::sql::PgStatement>(*server);
+        if (const std::string error = statement->Prepare(prepared); !error.empty())
+            return Fail(SQLITE_ERROR, "statement", error);
+        m_pg = std::move(statement);
+        return 0;
+    }
     m_stmt = SqlStatementCache::Take(m_connection->Handle(), prepared);
     if (m_stmt)
         return 0;
@@ -112,14 +150,14 @@ int SqlCursor::Statement(LPCTSTR sql) {
 }
 
 int SqlCursor::AddInput(LPCTSTR name, InPtr value, const int* isNull) {
-    if (!m_stmt)
+    if (!Prepared())
         return Fail(SQLITE_MISUSE, "invar: no statement");
     if (!name || std::visit([](auto p) { return p == nullptr; }, value))
         return Fail(SQLITE_MISUSE, "invar: no variable");
     CString key = name;
     if (key.IsEmpty() || (key[0] != ':' && key[0] != '@' && key[0] != '$'))
         key = ":" + key;
-    const int index = sqlite3_bind_parameter_index(m_stmt, key);
+    const int index = m_pg ? m_pg->ParameterIndex(key) : sqlite3_bind_parameter_index(m_stmt, key);
     if (index == 0)
         return Fail(SQLITE_RANGE, "invar: no variable " + key);
     auto same = [index](const Input& in) { return in.index == index; };
@@ -154,9 +192,9 @@ int SqlCursor::Invar(LPCTSTR name, const std::vector<BYTE>* value, const int* is
 }
 
 int SqlCursor::AddOutput(int position, OutPtr value, int* isNull) {
-    if (!m_stmt)
+    if (!Prepared())
         return Fail(SQLITE_MISUSE, "outvar: no statement");
-    if (position < 1 || position > sqlite3_column_count(m_stmt))
+    if (position < 1 || position > (m_pg ? m_pg->Columns() : sqlite3_column_count(m_stmt)))
         return Fail(SQLITE_RANGE, "outvar: no such column");
     const bool missing = std::visit(Overloaded{[](TextBuffer b) { return b.data == nullptr || b.size < 1; },
                                                [](auto p) { return p == nullptr; }},
@@ -219,7 +257,10 @@ int SqlCursor::BindInputs() {
                                return sqlite3_bind_text(m_stmt, i, v->Format(), -1, SQLITE_TRANSIENT);
                            },
                            [&](const std::vector<BYTE>* v) {
-                               return sqlite3_bind_blob64(m_stmt, i, v->data(), v->size(), SQLITE_TRANSIENT);
+                               // An empty value is no value's absence: it stays an empty BLOB.
+                               return v->empty() ? sqlite3_bind_zeroblob(m_stmt, i, 0)
+                                                 : sqlite3_bind_blob64(m_stmt, i, v->data(), v->size(),
+                                                                       SQLITE_TRANSIENT);
                            }},
                 in.value);
         }
@@ -229,13 +270,51 @@ int SqlCursor::BindInputs() {
     return 0;
 }
 
+// The inputs as the server's parameters: a number as its exact text, a date as the text SQLite
+// stores, bytes as they are; a parameter without a variable is NULL, as on SQLite.
+int SqlCursor::ExecuteOnServer() {
+    using Parameter = zvr::sql::PgStatement::Parameter;
+    std::vector<Parameter> parameters(static_cast<size_t>(m_pg->Parameters()));
+    for (const Input& in : m_inputs) {
+        Parameter& p = parameters[static_cast<size_t>(in.index - 1)];
+        p.null = in.isNull && *in.isNull;
+        if (p.null)
+            continue;
+        std::visit(Overloaded{[&](const int* v) { p.text = std::to_string(*v); },
+                              [&](const UINT* v) { p.text = std::to_string(*v); },
+                              [&](const short* v) { p.text = std::to_string(*v); },
+                              [&](const double* v) { p.text = NumberText(*v); },
+                              [&](const float* v) { p.text = NumberText(*v); },
+                              [&](const CString* v) { p.text = v->str(); },
+                              [&](const OraDate* v) { p.text = v->Format().str(); },
+                              [&](const std::vector<BYTE>* v) {
+                                  static const BYTE kNone = 0; // an empty value, not NULL
+                                  p.binary = true;
+                                  p.data = v->empty() ? &kNone : v->data();
+                                  p.length = static_cast<int>(v->size());
+                              }},
+                   in.value);
+    }
+    if (m_pg->NeedsTransaction())
+        if (const int status = m_connection->BeginIfNeeded())
+            return status;
+    if (const std::string error = m_pg->Execute(parameters); !error.empty())
+        return Fail(SQLITE_ERROR, "execute", error);
+    m_executed = true;
+    m_done = m_pg->Columns() == 0;
+    m_changes = m_done ? m_pg->Changes() : 0;
+    return 0;
+}
+
 int SqlCursor::Execute() {
-    if (!m_stmt)
+    if (!Prepared())
         return Fail(SQLITE_MISUSE, "execute: no statement");
-    sqlite3_reset(m_stmt);
     m_executed = false;
     m_done = false;
     m_changes = 0;
+    if (m_pg)
+        return ExecuteOnServer();
+    sqlite3_reset(m_stmt);
     if (const int status = BindInputs())
         return status;
     if (!sqlite3_stmt_readonly(m_stmt))
@@ -255,13 +334,21 @@ int SqlCursor::Execute() {
 }
 
 int SqlCursor::Fetch() {
-    if (!m_stmt || !m_executed)
+    if (!Prepared() || !m_executed)
         return Fail(SQLITE_MISUSE, "fetch: not executed");
     if (m_done)
         return SqlNoData;
+    if (m_pg) {
+        if (m_pg->Next()) {
+            StoreOutputs(*m_pg);
+            return 0;
+        }
+        m_done = true;
+        return SqlNoData;
+    }
     const int status = sqlite3_step(m_stmt);
     if (status == SQLITE_ROW) {
-        StoreOutputs();
+        StoreOutputs(SqliteRow(m_stmt));
         return 0;
     }
     m_done = true;
@@ -270,24 +357,20 @@ int SqlCursor::Fetch() {
     return Fail(status, "fetch");
 }
 
-void SqlCursor::StoreOutputs() {
+void SqlCursor::StoreOutputs(const SqlRow& row) {
     for (const Output& out : m_outputs) {
         const int c = out.column;
-        const bool null = sqlite3_column_type(m_stmt, c) == SQLITE_NULL;
+        const bool null = row.IsNull(c);
         if (out.isNull)
             *out.isNull = null ? 1 : 0;
-        auto text = [&]() {
-            const unsigned char* t = sqlite3_column_text(m_stmt, c);
-            return CString(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(m_stmt, c));
-        };
-        std::visit(Overloaded{[&](int* v) { *v = static_cast<int>(sqlite3_column_int64(m_stmt, c)); },
-                              [&](UINT* v) { *v = static_cast<UINT>(sqlite3_column_int64(m_stmt, c)); },
-                              [&](short* v) { *v = static_cast<short>(sqlite3_column_int64(m_stmt, c)); },
-                              [&](double* v) { *v = sqlite3_column_double(m_stmt, c); },
-                              [&](float* v) { *v = static_cast<float>(sqlite3_column_double(m_stmt, c)); },
-                              [&](CString* v) { *v = text(); },
+        std::visit(Overloaded{[&](int* v) { *v = static_cast<int>(row.Int(c)); },
+                              [&](UINT* v) { *v = static_cast<UINT>(row.Int(c)); },
+                              [&](short* v) { *v = static_cast<short>(row.Int(c)); },
+                              [&](double* v) { *v = row.Real(c); },
+                              [&](float* v) { *v = static_cast<float>(row.Real(c)); },
+                              [&](CString* v) { *v = row.Text(c); },
                               [&](TextBuffer b) {
-                                  const CString t = text();
+                                  const CString t = row.Text(c);
                                   const int n = std::min(t.GetLength(), b.size - 1);
                                   std::memcpy(b.data, static_cast<LPCTSTR>(t), static_cast<size_t>(n));
                                   b.data[n] = '\0';
@@ -295,11 +378,11 @@ void SqlCursor::StoreOutputs() {
                               [&](OraDate* v) {
                                   *v = OraDate();
                                   if (!null)
-                                      v->Parse(text());
+                                      v->Parse(row.Text(c));
                               },
                               [&](std::vector<BYTE>* v) {
-                                  const auto* p = static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, c));
-                                  v->assign(p, p + sqlite3_column_bytes(m_stmt, c));
+                                  const std::span<const BYTE> bytes = row.Bytes(c);
+                                  v->assign(bytes.begin(), bytes.end());
                               }},
                    out.value);
     }

@@ -8,10 +8,16 @@
 #include "platform/framework/types/OraDate.h"
 #include "platform/framework/database/SqlConnection.h"
 
+#include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
 struct sqlite3_stmt;
+class SqlRow;
+namespace zvr::sql {
+class PgStatement;
+}
 
 class SqlCursor {
 public:
@@ -85,12 +91,15 @@ private:
     int AddInput(LPCTSTR name, InPtr value, const int* isNull);
     int AddOutput(int position, OutPtr value, int* isNull);
     int BindInputs();
-    void StoreOutputs();
-    int Fail(int status, LPCTSTR what);
+    int ExecuteOnServer();
+    void StoreOutputs(const SqlRow& row);
+    int Fail(int status, LPCTSTR what, const std::string& detail = {});
     void Drop();
+    bool Prepared() const { return m_stmt != nullptr || m_pg != nullptr; }
 
     SqlConnection* m_connection;
     sqlite3_stmt* m_stmt = nullptr;
+    std::unique_ptr<zvr::sql::PgStatement> m_pg;
     CString m_sql;
     std::vector<Input> m_inputs;
     std::vector<Output> m_outputs;

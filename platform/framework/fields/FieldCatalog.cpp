@@ -67,7 +67,7 @@ int FieldCatalog::Load(SqlConnection* connection, LPCTSTR table, FieldDefs& fiel
     const CString wanted = table ? table : "";
     const int all = table ? 0 : 1;
     if (int status =
-            cursor.Statement(CString(kColumns) + "where :all = 1 or f.tablename = :tab collate nocase order by f.id"))
+            cursor.Statement(CString(kColumns) + "where :all = 1 or lower(f.tablename) = lower(:tab) order by f.id"))
         return status;
     cursor.Invar(":all", &all);
     cursor.Invar(":tab", &wanted);
@@ -98,9 +98,11 @@ int FieldCatalog::Store(SqlConnection* connection, const FieldDef& field,
         return cursor.Execute();
     };
     int status =
-        run("insert or replace into fieldcatalog (id, tablename, columnname, type, size, caption, unit, "
-            "width, precision, enumeration) values (:id, :tab, :col, :type, :size, :cap, :unit, :width, "
-            ":prec, :enum)",
+        run("insert into fieldcatalog (id, tablename, columnname, type, size, caption, unit, width, "
+            "precision, enumeration) values (:id, :tab, :col, :type, :size, :cap, :unit, :width, :prec, :enum) "
+            "on conflict (id) do update set tablename = excluded.tablename, columnname = excluded.columnname, "
+            "type = excluded.type, size = excluded.size, caption = excluded.caption, unit = excluded.unit, "
+            "width = excluded.width, precision = excluded.precision, enumeration = excluded.enumeration",
             [&] {
                 cursor.Invar(":id", &id);
                 cursor.Invar(":tab", &field.GetTable());
@@ -131,7 +133,7 @@ int FieldCatalog::Store(SqlConnection* connection, const FieldDef& field,
     for (const int& dbClass : viewableIn) {
         if (status != 0)
             break;
-        status = run("insert or ignore into fieldview (field_id, dbclass) values (:id, :class)", [&] {
+        status = run("insert into fieldview (field_id, dbclass) values (:id, :class) on conflict do nothing", [&] {
             cursor.Invar(":id", &id);
             cursor.Invar(":class", &dbClass);
         });

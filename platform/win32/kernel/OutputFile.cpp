@@ -91,6 +91,14 @@ OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
         m_error = EPERM;
         return;
     }
+    // A device or a pipe (/dev/null, /dev/stdout) is written into: replacing it with a file
+    // would break it for every other program.
+    if (::stat(m_path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        m_stream = std::fopen(m_path.c_str(), "wbe");
+        if (!m_stream)
+            m_error = errno;
+        return;
+    }
     const std::string folder = FolderOf(m_path);
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         std::string partial = PartialName(folder);
@@ -151,7 +159,7 @@ bool OutputFile::Commit() {
     }
     if (std::ferror(m_stream) || std::fflush(m_stream) != 0)
         Fail(errno);
-    if (m_error == 0 && ::fsync(::fileno(m_stream)) != 0)
+    if (m_error == 0 && !m_partial.empty() && ::fsync(::fileno(m_stream)) != 0)
         Fail(errno);
     const int closed = std::fclose(m_stream);
     m_stream = nullptr;
@@ -159,7 +167,7 @@ bool OutputFile::Commit() {
         Fail(errno);
     if (m_error == 0 && IsProtected(m_path))
         Fail(EPERM);
-    if (m_error == 0 && std::rename(m_partial.c_str(), m_path.c_str()) != 0)
+    if (m_error == 0 && !m_partial.empty() && std::rename(m_partial.c_str(), m_path.c_str()) != 0)
         Fail(errno);
     if (m_error == 0)
         m_partial.clear();

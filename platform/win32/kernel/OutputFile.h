@@ -2,7 +2,8 @@
 // final name (created exclusively, never through a link, in the same folder), every write is
 // checked, the flush and close included, and only a whole file is renamed over the final name.
 // A failure, an object destroyed before Commit, or SIGINT/SIGTERM once RemovePartialOnSignal has
-// run removes the partial file and leaves what stood under the final name as it was.
+// run removes the partial file and leaves what stood under the final name as it was. A device or
+// a pipe under the final name is written into directly.
 #pragma once
 
 #include <cstdio>

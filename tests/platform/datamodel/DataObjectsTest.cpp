@@ -227,8 +227,8 @@ TEST_F(DataObjectsTest, StoredMassSpectrumKeepsItsAccurateMasses) {
         EXPECT_NEAR(stored->m_values.Value(i), curve->XAt(i), 0.5);
     }
     // A value buffer that does not fit the points refuses the spectrum.
-    DbQuery damage("UPDATE spectrum SET v_data = x'00010203' WHERE id = :id");
-    ASSERT_TRUE(damage.In(":id", id).Run());
+    DbQuery damage("UPDATE spectrum SET v_data = :values WHERE id = :id");
+    ASSERT_TRUE(damage.In(":values", std::vector<BYTE>{0, 1, 2, 3}).In(":id", id).Run());
     std::unique_ptr<Spectrum> damaged(Spectrum::MakeFetchPoly(ident));
     db.Rollback();
     EXPECT_EQ(damaged, nullptr);
@@ -258,8 +258,8 @@ TEST_F(DataObjectsTest, MassSpectralPeaksAndLibrarySpectra) {
 
     // A library entry with a stored structure comes as the structure-carrying class.
     DbQuery structure(
-        "UPDATE zelvar.msulibspectrum SET structure = x'0A0B0C', formula = 'C8H10' WHERE id = :id");
-    ASSERT_TRUE(structure.In(":id", ident.id).Run());
+        "UPDATE zelvar.msulibspectrum SET structure = :structure, formula = 'C8H10' WHERE id = :id");
+    ASSERT_TRUE(structure.In(":structure", std::vector<BYTE>{0x0A, 0x0B, 0x0C}).In(":id", ident.id).Run());
     std::unique_ptr<MSSpectrum> wiley(MSSpectrum::MakeAndFetch(ident, number));
     db.Rollback();
     ASSERT_NE(wiley, nullptr);
@@ -546,8 +546,8 @@ TEST_F(DataObjectsTest, SkimmedPeaksKnowThePeakTheyRideOn) {
 
 TEST_F(DataObjectsTest, DamagedCurveReadsAsFailedNotPastItsEnd) {
     const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
-    DbQuery damage("UPDATE chromatogram SET y_data = x'0102030405' WHERE id = :id");
-    ASSERT_TRUE(damage.In(":id", id).Run());
+    DbQuery damage("UPDATE chromatogram SET y_data = :samples WHERE id = :id");
+    ASSERT_TRUE(damage.In(":samples", std::vector<BYTE>{1, 2, 3, 4, 5}).In(":id", id).Run());
     std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
     db.Rollback();
     ASSERT_NE(chrom, nullptr);
@@ -577,27 +577,33 @@ TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
         for (int b = 0; b < 4; ++b)
             bytes.push_back(static_cast<BYTE>(bits >> (8 * b)));
     }
+    std::vector<BYTE> longer = bytes;
+    longer.push_back(0);
     struct Case {
         const char* what;
-        const char* value; // SQL of the stored value; :blob is `bytes`
+        const char* value; // SQL of the stored value; :blob is `blob`
+        std::vector<BYTE> blob;
         int points;
-        int count; // -1: a failed curve
+        int count;     // -1: a failed curve
+        bool fileOnly; // a value only SQLite stores in a column of bytes
     };
-    const Case cases[] = {{"floats", ":blob", 10, 10},
-                          {"fewer points than stored", ":blob", 9, -1},
-                          {"more points than stored", ":blob", 11, -1},
-                          {"a byte too many", ":blob || x'00'", 10, -1},
-                          {"empty", "x''", 0, 0},
-                          {"null", "NULL", 0, -1},
-                          {"a number", "42", 1, -1},
-                          {"text of the right length", "'abcdefgh'", 2, 2}};
+    const Case cases[] = {{"floats", ":blob", bytes, 10, 10, false},
+                          {"fewer points than stored", ":blob", bytes, 9, -1, false},
+                          {"more points than stored", ":blob", bytes, 11, -1, false},
+                          {"a byte too many", ":blob", longer, 10, -1, false},
+                          {"empty", ":blob", {}, 0, 0, false},
+                          {"null", "NULL", {}, 0, -1, false},
+                          {"a number", "42", {}, 1, -1, true},
+                          {"text of the right length", "'abcdefgh'", {}, 2, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.fileOnly && db.GetEngine() != SqlConnection::Engine::SQLite)
+            continue;
         DbQuery store(CString("UPDATE chromatogram SET points = :points, y_data = ") + c.value +
                       " WHERE id = :id");
         store.In(":points", c.points).In(":id", id);
         if (std::strstr(c.value, ":blob"))
-            store.In(":blob", bytes);
+            store.In(":blob", c.blob);
         ASSERT_TRUE(store.Run());
         std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
         db.Rollback();
@@ -643,8 +649,8 @@ TEST_F(DataObjectsTest, CurvesAreFreedReadAgainAndReduced) {
     EXPECT_EQ(reducedRange.minY, wholeRange.minY);
 
     // Reported damaged: the message board hears of it once, and the curve stays as read.
-    DbQuery damage("UPDATE chromatogram SET y_data = x'0102030405' WHERE id = :id");
-    ASSERT_TRUE(damage.In(":id", id).Run());
+    DbQuery damage("UPDATE chromatogram SET y_data = :bytes WHERE id = :id");
+    ASSERT_TRUE(damage.In(":bytes", std::vector<BYTE>{1, 2, 3, 4, 5}).In(":id", id).Run());
     MsgBoard::Clear();
     std::unique_ptr<ChromDB> damaged(ChromDB::FetchPoly(id));
     db.Rollback();

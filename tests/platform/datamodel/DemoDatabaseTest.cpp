@@ -2,6 +2,7 @@
 // and the schema installer beneath it.
 #include "host/demo/DemoDatabase.h"
 #include "host/demo/DemoSignal.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
@@ -53,20 +54,8 @@ std::string Dump(const std::string& path) {
     return out;
 }
 
-int Count(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const std::string attach = "ATTACH DATABASE '" + zvr::schema::ZelvarPathFor(path) + "' AS zelvar";
-    sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    int n = -1;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        n = sqlite3_column_int(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return n;
+int Count(const std::string& database, const std::string& sql) {
+    return zvr::test::QueryNumber(database, sql);
 }
 
 std::string Build(const std::string& name, uint64_t seed) {
@@ -113,7 +102,7 @@ TEST(DemoDatabaseTest, SmallDatabaseHoldsEveryKindOfData) {
     // 5 to 15 integrated peaks on every chromatogram of the LC sets.
     EXPECT_EQ(Count(path, "SELECT count(*) FROM (SELECT r.id, count(p.id) n FROM result r JOIN peak p "
                           "ON p.result_id = r.id WHERE r.type IN (1, 3, 4) AND p.peak_type NOT IN (3, 4) "
-                          "GROUP BY r.id) WHERE n < 5 OR n > 15"),
+                          "GROUP BY r.id) AS counts WHERE n < 5 OR n > 15"),
               0);
     // Peaks skimmed off the peak they ride on, which is there; expected peaks not found.
     EXPECT_GT(Count(path, "SELECT count(*) FROM peak r JOIN peak p ON p.result_id = r.result_id "
@@ -208,17 +197,22 @@ TEST(DemoSignalTest, ExponentiallyModifiedGaussianHasUnitArea) {
 }
 
 TEST(SchemaInstallerTest, InstallsOnceAndNeedsZelvar) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    SqlConnection db;
+    ASSERT_EQ(db.Open(":memory:"), 0);
+    SqlCursor detach(&db);
+    ASSERT_EQ(detach.Statement("DETACH DATABASE zelvar"), 0);
+    ASSERT_EQ(detach.Execute(), 0);
     EXPECT_EQ(zvr::schema::Install(db), "the database zelvar is not attached");
     EXPECT_EQ(zvr::schema::InstalledVersion(db), 0);
-    ASSERT_EQ(sqlite3_exec(db, "ATTACH DATABASE ':memory:' AS zelvar", nullptr, nullptr, nullptr), SQLITE_OK);
+    SqlCursor attach(&db);
+    ASSERT_EQ(attach.Statement("ATTACH DATABASE ':memory:' AS zelvar"), 0);
+    ASSERT_EQ(attach.Execute(), 0);
     EXPECT_EQ(zvr::schema::Install(db), "");
     const int version = zvr::schema::InstalledVersion(db);
     EXPECT_EQ(version, zvr::schema::Files().back().version);
     EXPECT_EQ(zvr::schema::Install(db), ""); // nothing left to do
     EXPECT_EQ(zvr::schema::InstalledVersion(db), version);
-    sqlite3_close(db);
+    db.Close();
     EXPECT_EQ(zvr::schema::ZelvarPathFor("/data/lab.db"), "/data/lab.db.zelvar");
     EXPECT_EQ(zvr::schema::ZelvarPathFor(":memory:"), ":memory:");
 }

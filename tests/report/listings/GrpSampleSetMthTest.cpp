@@ -16,6 +16,8 @@
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
 #include "schema/SchemaInstaller.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -56,9 +58,7 @@ class SampleSetMethods : public ::testing::Test {
 protected:
     void SetUp() override {
         UseHostStrings();
-        ASSERT_EQ(db.Open(":memory:"), 0);
-        ASSERT_EQ(zvr::schema::Install(db.Handle()), "");
-        SqlConnection::SetCurrent(&db);
+        zvr::test::OpenEmpty(db);
         Exec("INSERT INTO project (id, name, created) VALUES (1, 'Assays', '2026-01-01')");
         assay = StoreMethod("Assay set", true);
         stability = StoreMethod("Stability set", false);

@@ -3,6 +3,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/methods/Method.h"
 #include "schema/SchemaInstaller.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -61,9 +62,7 @@ double CaffeinePct(const char* bath, int vessel, double time) {
 }
 
 void OpenDissolutionDatabase(SqlConnection& db, Ids& results) {
-    ASSERT_EQ(db.Open(":memory:"), 0);
-    ASSERT_EQ(zvr::schema::Install(db.Handle()), "");
-    SqlConnection::SetCurrent(&db);
+    OpenEmpty(db);
     {
         DbQuery q("INSERT INTO project (id, name, created) VALUES (1, 'P', '2026-01-01')");
         Run(q);

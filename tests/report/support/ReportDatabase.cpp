@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "schema/SchemaInstaller.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -34,9 +35,7 @@ void AddPeak(int id, int result, const char* name, double rt, double area, doubl
 } // namespace
 
 void OpenResultsDatabase(SqlConnection& db) {
-    ASSERT_EQ(db.Open(":memory:"), 0);
-    ASSERT_EQ(zvr::schema::Install(db.Handle()), "");
-    SqlConnection::SetCurrent(&db);
+    OpenEmpty(db);
     for (int id : {1, 2}) {
         DbQuery q("INSERT INTO result (id, chrom_id, type, name, processed, faultsBF) "
                   "VALUES (:id, 1, 1, 'r', '', :bits)");

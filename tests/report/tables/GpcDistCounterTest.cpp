@@ -27,6 +27,16 @@ int Count(const char* sql) {
 
 class Counter : public ::testing::Test {
 protected:
+    bool OnServer() const { return db.GetEngine() == SqlConnection::Engine::PostgreSQL; }
+    // The ids left in the connection's own id table, and in the shared one of the schema.
+    int OwnIds() const {
+        return Count(OnServer() ? "SELECT count(*) FROM pg_temp.viewtempids"
+                                : "SELECT count(*) FROM temp.viewtempids");
+    }
+    int SharedIds() const {
+        return Count(OnServer() ? "SELECT count(*) FROM public.viewtempids"
+                                : "SELECT count(*) FROM main.viewtempids");
+    }
     void SetUp() override {
         OpenResultsDatabase(db);
         // Result 1: two peaks with a distribution and one without; result 2: one with.
@@ -48,18 +58,20 @@ TEST_F(Counter, CountsWriteNothingToTheDatabaseAndLeaveNoIdsBehind) {
     EXPECT_EQ(GpcDistCounter().Count(ids), 3);
     EXPECT_EQ(GpcDistCounter().Count(ids), 3);
     EXPECT_EQ(Count("SELECT count(*) FROM zvr_sequence"), 0);
-    EXPECT_EQ(Count("SELECT count(*) FROM temp.viewtempids"), 0);
-    EXPECT_EQ(Count("SELECT count(*) FROM main.viewtempids"), 0);
+    EXPECT_EQ(OwnIds(), 0);
+    EXPECT_EQ(SharedIds(), 0);
     EXPECT_FALSE(db.InTransaction());
 }
 
 TEST_F(Counter, AFailedStepGivesANegativeStatusAndLeavesTheHostsTransactionOpen) {
+    if (OnServer())
+        GTEST_SKIP() << "on a server a failed statement ends the whole transaction";
     ASSERT_EQ(db.ExecuteScript("UPDATE result SET name = 'held' WHERE id = 2"), 0);
     ASSERT_TRUE(db.InTransaction());
     ASSERT_EQ(db.ExecuteScript("ALTER TABLE peakgpc RENAME TO peakgpc_gone"), 0);
     EXPECT_LT(GpcDistCounter().Count(ids), 0);
     EXPECT_TRUE(db.InTransaction());
-    EXPECT_EQ(Count("SELECT count(*) FROM temp.viewtempids"), 0);
+    EXPECT_EQ(OwnIds(), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM result WHERE name = 'held'"), 1);
 }
 
@@ -73,7 +85,7 @@ TEST(CounterOnAReadOnlyDatabase, CountsAsOnAWritableOne) {
     {
         SqlConnection db;
         ASSERT_EQ(db.Open(path.c_str()), 0);
-        ASSERT_EQ(zvr::schema::Install(db.Handle()), "");
+        ASSERT_EQ(zvr::schema::Install(db), "");
         ASSERT_EQ(
             db.ExecuteScript("INSERT INTO peakgpc (res_id, distlistcalc) VALUES (1, 1), (2, 1), (2, 0)"), 0);
         ASSERT_EQ(db.Commit(), 0);

@@ -38,6 +38,16 @@ public:
 
 class PgNameTest : public ListPageFixture {
 protected:
+    // Makes the project's database refuse writes, or take them again.
+    int RefuseWrites(bool refuse) {
+        if (m_project.GetEngine() == SqlConnection::Engine::SQLite)
+            return m_project.ExecuteScript(refuse ? "PRAGMA query_only = ON;" : "PRAGMA query_only = OFF;");
+        // The setting holds from the next transaction on, once the one that makes it is committed.
+        m_project.Rollback();
+        const int status = m_project.ExecuteScript(refuse ? "SET default_transaction_read_only = on"
+                                                          : "SET default_transaction_read_only = off");
+        return status ? status : m_project.Commit();
+    }
     PgName& Open(DrawDef& def) {
         ListPageFixture::Open(def, RUNTIME_CLASS(PgName));
         return Page<PgName>();
@@ -107,12 +117,12 @@ TEST_F(PgNameTest, AFailedStoreKeepsTheGroupItWouldReplaceAndNeedsNoDocument) {
     ASSERT_EQ(stored.Save(), 0);
     DefLine def("Baseline");
     Open(def);
-    ASSERT_EQ(m_project.ExecuteScript("PRAGMA query_only = ON;"), 0);
+    ASSERT_EQ(RefuseWrites(true), 0);
     SetMessageBoxHook([](const MessageBoxRecord& box) { return box.type & MB_YESNO ? IDYES : IDOK; });
     Click(kSave);
     ASSERT_EQ(MessageBoxes().size(), 2u) << "the question, then the failure";
     EXPECT_NE(MessageBoxes()[1].text.find("could not be stored"), std::string::npos);
-    ASSERT_EQ(m_project.ExecuteScript("PRAGMA query_only = OFF;"), 0);
+    ASSERT_EQ(RefuseWrites(false), 0);
     EXPECT_EQ(Stored(), (std::vector<std::string>{"Baseline"}));
     EXPECT_EQ(MethodStore::FindByName("Baseline", DrawDef::StoredType), stored.m_id) << "the old one is kept";
 }

@@ -162,6 +162,14 @@ TEST_F(OutputFileTest, ProtectedFilesAndLinksToThemAreRefused) {
     EXPECT_TRUE(fs::is_symlink(link));
 }
 
+TEST_F(OutputFileTest, ADeviceIsWrittenIntoNotReplaced) {
+    OutputFile file("/dev/null");
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_TRUE(file.Write("page"));
+    EXPECT_TRUE(file.Commit());
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 TEST_F(OutputFileTest, AFolderOrAnUnwritablePlaceIsRefusedAtOnce) {
     for (const std::string& path : {m_dir.string(), Path("missing/page.pdf"), Path("page.pdf/")}) {
         OutputFile file(path);

@@ -1,0 +1,63 @@
+#include "platform/framework/database/PgLibrary.h"
+
+#include <dlfcn.h>
+
+namespace zvr::sql {
+
+namespace {
+
+constexpr const char* kLibrary = "libpq.so.5";
+
+template <class F> bool Resolve(void* handle, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(handle, name));
+    return function != nullptr;
+}
+
+bool ResolveAll(void* handle, PgLibrary& pq) {
+    return Resolve(handle, "PQconnectdb", pq.connectdb) && Resolve(handle, "PQstatus", pq.status) &&
+           Resolve(handle, "PQerrorMessage", pq.errorMessage) && Resolve(handle, "PQfinish", pq.finish) &&
+           Resolve(handle, "PQexec", pq.exec) && Resolve(handle, "PQprepare", pq.prepare) &&
+           Resolve(handle, "PQdescribePrepared", pq.describePrepared) &&
+           Resolve(handle, "PQexecPrepared", pq.execPrepared) &&
+           Resolve(handle, "PQresultStatus", pq.resultStatus) &&
+           Resolve(handle, "PQresultErrorMessage", pq.resultErrorMessage) &&
+           Resolve(handle, "PQresultErrorField", pq.resultErrorField) && Resolve(handle, "PQclear", pq.clear) &&
+           Resolve(handle, "PQntuples", pq.ntuples) && Resolve(handle, "PQnfields", pq.nfields) &&
+           Resolve(handle, "PQftype", pq.ftype) && Resolve(handle, "PQgetvalue", pq.getvalue) &&
+           Resolve(handle, "PQgetlength", pq.getlength) && Resolve(handle, "PQgetisnull", pq.getisnull) &&
+           Resolve(handle, "PQnparams", pq.nparams) && Resolve(handle, "PQparamtype", pq.paramtype) &&
+           Resolve(handle, "PQcmdTuples", pq.cmdTuples) &&
+           Resolve(handle, "PQtransactionStatus", pq.transactionStatus) &&
+           Resolve(handle, "PQsetNoticeProcessor", pq.setNoticeProcessor);
+}
+
+struct Loaded {
+    PgLibrary pq{};
+    bool ok = false;
+    std::string error;
+};
+
+} // namespace
+
+const PgLibrary* Pq(std::string& error) {
+    static const Loaded loaded = [] {
+        Loaded l;
+        void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            l.error = std::string("cannot load the PostgreSQL client library: ") + (why ? why : kLibrary);
+            return l;
+        }
+        l.ok = ResolveAll(handle, l.pq);
+        if (!l.ok)
+            l.error = std::string("the PostgreSQL client library ") + kLibrary + " lacks a function";
+        return l; // the library stays loaded for the life of the process
+    }();
+    if (!loaded.ok) {
+        error = loaded.error;
+        return nullptr;
+    }
+    return &loaded.pq;
+}
+
+} // namespace zvr::sql

@@ -1,0 +1,41 @@
+// The PostgreSQL client library, loaded when the first server connection opens: programs that
+// only ever open database files do not load it and the two dozen libraries it brings along.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <string>
+
+namespace zvr::sql {
+
+// The client library's functions this layer calls.
+struct PgLibrary {
+    decltype(&PQconnectdb) connectdb;
+    decltype(&PQstatus) status;
+    decltype(&PQerrorMessage) errorMessage;
+    decltype(&PQfinish) finish;
+    decltype(&PQexec) exec;
+    decltype(&PQprepare) prepare;
+    decltype(&PQdescribePrepared) describePrepared;
+    decltype(&PQexecPrepared) execPrepared;
+    decltype(&PQresultStatus) resultStatus;
+    decltype(&PQresultErrorMessage) resultErrorMessage;
+    decltype(&PQresultErrorField) resultErrorField;
+    decltype(&PQclear) clear;
+    decltype(&PQntuples) ntuples;
+    decltype(&PQnfields) nfields;
+    decltype(&PQftype) ftype;
+    decltype(&PQgetvalue) getvalue;
+    decltype(&PQgetlength) getlength;
+    decltype(&PQgetisnull) getisnull;
+    decltype(&PQnparams) nparams;
+    decltype(&PQparamtype) paramtype;
+    decltype(&PQcmdTuples) cmdTuples;
+    decltype(&PQtransactionStatus) transactionStatus;
+    decltype(&PQsetNoticeProcessor) setNoticeProcessor;
+};
+
+// The library, loaded on the first call; null when it cannot be loaded, with the reason in `error`.
+const PgLibrary* Pq(std::string& error);
+
+} // namespace zvr::sql

@@ -1,0 +1,174 @@
+#include "platform/framework/database/PgSession.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace zvr::sql {
+
+namespace {
+
+// Statements kept prepared in a session before all are dropped and prepared anew as used.
+constexpr size_t kMostPrepared = 512;
+
+const char kKeyQuery[] = "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                         "AND a.attnum = i.indkey[0] WHERE i.indrelid = to_regclass($1) AND i.indisprimary "
+                         "AND i.indnatts = 1";
+
+// The client library's messages end in a new line and may span several.
+std::string OneLine(const char* text) {
+    std::string line;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '\n' || *p == '\t') {
+            if (!line.empty() && line.back() != ' ')
+                line += p[1] ? "; " : "";
+            continue;
+        }
+        line += *p;
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == ';'))
+        line.pop_back();
+    return line;
+}
+
+void IgnoreNotice(void*, const char*) {}
+
+// Replaces the value that starts at `from` up to the first of `stops` with "***".
+void MaskFrom(std::string& text, size_t from, const char* stops) {
+    const size_t end = text.find_first_of(stops, from);
+    text.replace(from, (end == std::string::npos ? text.size() : end) - from, "***");
+}
+
+} // namespace
+
+std::unique_ptr<PgSession> PgSession::Connect(const std::string& conninfo, std::string& error) {
+    const PgLibrary* pq = zvr::sql::Pq(error);
+    if (!pq)
+        return nullptr;
+    PGconn* conn = pq->connectdb(conninfo.c_str());
+    if (!conn) {
+        error = "out of memory";
+        return nullptr;
+    }
+    if (pq->status(conn) != CONNECTION_OK) {
+        error = OneLine(pq->errorMessage(conn));
+        pq->finish(conn);
+        return nullptr;
+    }
+    pq->setNoticeProcessor(conn, IgnoreNotice, nullptr);
+    return std::unique_ptr<PgSession>(new PgSession(*pq, conn));
+}
+
+PgSession::~PgSession() {
+    m_pq.finish(m_conn);
+}
+
+std::string PgSession::ErrorOf(const PGresult* result) const {
+    if (Lost())
+        return "the connection to the database server was lost: " + OneLine(m_pq.errorMessage(m_conn));
+    const char* primary = result ? m_pq.resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return OneLine(primary ? primary : result ? m_pq.resultErrorMessage(result) : m_pq.errorMessage(m_conn));
+}
+
+std::string PgSession::Exec(const char* sql) {
+    PGresult* result = m_pq.exec(m_conn, sql);
+    const ExecStatusType status = result ? m_pq.resultStatus(result) : PGRES_FATAL_ERROR;
+    std::string error;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        error = ErrorOf(result);
+    m_pq.clear(result);
+    return error;
+}
+
+const PgSession::Prepared* PgSession::Prepare(const std::string& sql, std::string& error) {
+    if (auto found = m_prepared.find(sql); found != m_prepared.end())
+        return &found->second;
+    if (m_prepared.size() >= kMostPrepared) {
+        if (std::string failed = Exec("DEALLOCATE ALL"); !failed.empty()) {
+            error = failed;
+            return nullptr;
+        }
+        m_prepared.clear();
+        ++m_generation;
+    }
+    Prepared prepared;
+    prepared.name = "zvr" + std::to_string(++m_names);
+    PGresult* result = m_pq.prepare(m_conn, prepared.name.c_str(), sql.c_str(), 0, nullptr);
+    bool ok = result && m_pq.resultStatus(result) == PGRES_COMMAND_OK;
+    if (ok) {
+        m_pq.clear(result);
+        result = m_pq.describePrepared(m_conn, prepared.name.c_str());
+        ok = result && m_pq.resultStatus(result) == PGRES_COMMAND_OK;
+    }
+    if (!ok) {
+        error = ErrorOf(result);
+        m_pq.clear(result);
+        return nullptr;
+    }
+    for (int i = 0; i < m_pq.nparams(result); ++i)
+        prepared.parameterTypes.push_back(m_pq.paramtype(result, i));
+    prepared.columns = m_pq.nfields(result);
+    m_pq.clear(result);
+    return &m_prepared.emplace(sql, std::move(prepared)).first->second;
+}
+
+bool PgSession::Lost() const {
+    return m_pq.status(m_conn) == CONNECTION_BAD;
+}
+
+bool PgSession::InTransaction() const {
+    const PGTransactionStatusType status = m_pq.transactionStatus(m_conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+std::string PgSession::KeyColumn(const std::string& table) {
+    if (auto found = m_keys.find(table); found != m_keys.end())
+        return found->second;
+    std::string error;
+    std::string key;
+    if (const Prepared* query = Prepare(kKeyQuery, error)) {
+        const char* values[] = {table.c_str()};
+        PGresult* result = m_pq.execPrepared(m_conn, query->name.c_str(), 1, values, nullptr, nullptr, 0);
+        if (result && m_pq.resultStatus(result) == PGRES_TUPLES_OK && m_pq.ntuples(result) == 1)
+            key = m_pq.getvalue(result, 0, 0);
+        m_pq.clear(result);
+    }
+    if (!key.empty()) // a table without one is not remembered: it may be made later
+        m_keys[table] = key;
+    return key;
+}
+
+std::string MaskedConnection(const std::string& conninfo) {
+    std::string masked = conninfo;
+    if (const size_t scheme = masked.find("://"); scheme != std::string::npos) {
+        const size_t hostStart = scheme + 3;
+        const size_t authorityEnd = std::min(masked.find_first_of("/?", hostStart), masked.size());
+        const size_t at = masked.rfind('@', authorityEnd);
+        if (at != std::string::npos && at >= hostStart) {
+            const size_t colon = masked.find(':', hostStart);
+            if (colon != std::string::npos && colon < at)
+                masked.replace(colon + 1, at - colon - 1, "***");
+        }
+    }
+    for (size_t at = 0; (at = masked.find("password", at)) != std::string::npos; at += 8) {
+        size_t value = at + 8;
+        while (value < masked.size() && masked[value] == ' ')
+            ++value;
+        if (value >= masked.size() || masked[value] != '=')
+            continue;
+        ++value;
+        while (value < masked.size() && masked[value] == ' ')
+            ++value;
+        if (value < masked.size() && masked[value] == '\'')
+            MaskFrom(masked, value + 1, "'");
+        else
+            MaskFrom(masked, value, "& ");
+    }
+    return masked;
+}
+
+bool IsServerDatabase(const char* database) {
+    return database &&
+           (strncasecmp(database, "postgresql://", 13) == 0 || strncasecmp(database, "postgres://", 11) == 0);
+}
+
+} // namespace zvr::sql

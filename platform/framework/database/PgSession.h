@@ -1,0 +1,70 @@
+// PgSession: one connection to a PostgreSQL server, with the statements it has prepared. A
+// statement's text is prepared once per session and run again by name, so the server parses
+// and plans it once.
+#pragma once
+
+#include "platform/framework/database/PgLibrary.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zvr::sql {
+
+class PgSession {
+public:
+    // A statement prepared in this session: its name, the types the server gave its
+    // parameters, and its number of result columns.
+    struct Prepared {
+        std::string name;
+        std::vector<Oid> parameterTypes;
+        int columns = 0;
+    };
+
+    // Connects with a libpq connection string; null with the reason in `error`. Credentials
+    // come from the string, the environment or the password file, as libpq reads them.
+    static std::unique_ptr<PgSession> Connect(const std::string& conninfo, std::string& error);
+    ~PgSession();
+    PgSession(const PgSession&) = delete;
+    PgSession& operator=(const PgSession&) = delete;
+
+    const PgLibrary& Pq() const { return m_pq; }
+    PGconn* Handle() const { return m_conn; }
+
+    // Runs statements without parameters (transaction control, schema scripts); empty on
+    // success, else what failed.
+    std::string Exec(const char* sql);
+    // The statement of `sql` (with $n parameters), prepared on first use; null with the reason
+    // in `error`.
+    const Prepared* Prepare(const std::string& sql, std::string& error);
+    // Counts the times every prepared statement was dropped; a statement prepared before the
+    // last drop is prepared again.
+    unsigned Generation() const { return m_generation; }
+
+    bool InTransaction() const;
+    // Whether the connection is gone: the server stopped, or closed the session.
+    bool Lost() const;
+    // The failure of `result` (null when the call could not run at all), in one line, naming
+    // a lost connection as such.
+    std::string ErrorOf(const PGresult* result) const;
+    // The single integer column that identifies a row of `table`; empty when there is none.
+    std::string KeyColumn(const std::string& table);
+
+private:
+    PgSession(const PgLibrary& pq, PGconn* conn) : m_pq(pq), m_conn(conn) {}
+
+    const PgLibrary& m_pq;
+    PGconn* m_conn;
+    std::unordered_map<std::string, Prepared> m_prepared;
+    std::unordered_map<std::string, std::string> m_keys;
+    unsigned m_generation = 0;
+    unsigned m_names = 0;
+};
+
+// `conninfo` with any password in it replaced by "***", fit to show or log.
+std::string MaskedConnection(const std::string& conninfo);
+// Whether `database` names a server (a postgresql:// or postgres:// connection string).
+bool IsServerDatabase(const char* database);
+
+} // namespace zvr::sql

@@ -1,0 +1,106 @@
+// A server that is down, refuses the login or goes away during a report: a clear error, no output, no changes.
+#include "platform/framework/database/SqlCursor.h"
+#include "tests/host/support/ReportProcess.h"
+#include "tests/host/support/ServerDemo.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/platform/datamodel/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kIncomplete = 3;
+constexpr const char* kPassword = "s3cret-pw";
+
+class ServerFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (zvr::test::TestServer().empty())
+            GTEST_SKIP() << "no test server (ZVR_TEST_DATABASE)";
+    }
+
+    std::vector<std::string> Report(const std::string& database, const std::string& out) const {
+        return {ZVR_REPORT_BINARY, "--db",  database, "--report", "Chromatogram report", "--results", "1,2,3",
+                "--out",           out};
+    }
+
+    const std::string m_dir = zvr::test::TempDir();
+};
+
+// The test server's connection string with `user` and `password` and the socket folder `host`.
+std::string Login(const std::string& user, const std::string& password, const std::string& host) {
+    return "postgresql://" + user + ":" + password + "@/zvr?host=" + host;
+}
+
+std::string ServerSocketFolder() {
+    const std::string& server = zvr::test::TestServer();
+    const size_t at = server.find("host=");
+    return at == std::string::npos ? std::string("/tmp") : server.substr(at + 5, server.find('&', at) - at - 5);
+}
+
+TEST_F(ServerFaultsTest, AServerThatIsDownOrRefusesTheLoginIsNamedWithoutItsPassword) {
+    const struct {
+        const char* name;
+        std::string database;
+        const char* said;
+    } cases[] = {
+        {"down", Login("zvr", kPassword, m_dir + "/no-server"), "No such file or directory"},
+        {"login", Login("zvr_nobody", kPassword, ServerSocketFolder()), "\"zvr_nobody\" does not exist"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = m_dir + "/" + c.name + ".pdf";
+        const zvr::test::ReportOutcome outcome = zvr::test::RunReport(Report(c.database, out), m_dir + "/" + c.name);
+        EXPECT_EQ(outcome.status, kFailed) << c.name;
+        EXPECT_NE(outcome.err.find("cannot open the database postgresql://"), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find(":***@"), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+        EXPECT_EQ((outcome.out + outcome.err).find(kPassword), std::string::npos) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+}
+
+TEST_F(ServerFaultsTest, AServerThatGoesAwayDuringAReportLeavesItIncompleteAndUnwritten) {
+    const std::string database = zvr::test::ServerDemoWithReports();
+    const char* tables[] = {"result", "peak", "method", "chromatogram"};
+    std::vector<int> before;
+    for (const char* table : tables)
+        before.push_back(zvr::test::RowCount(database, table));
+
+    // The report stops at its first look at the peaks, while the lock is held; its session
+    // ends there, as when the server goes away.
+    SqlConnection locker, watcher;
+    ASSERT_EQ(locker.Open(database.c_str()), 0);
+    ASSERT_EQ(watcher.Open(database.c_str()), 0);
+    SqlCursor lock(&locker);
+    ASSERT_EQ(lock.Statement("LOCK TABLE peak IN ACCESS EXCLUSIVE MODE"), 0);
+    ASSERT_EQ(lock.Execute(), 0);
+    const std::string out = m_dir + "/away.pdf";
+    zvr::test::ReportProcess report(Report(database + "&application_name=zvr_goes_away", out), m_dir + "/away");
+    int ended = 0;
+    for (int tries = 0; tries < 600 && ended == 0; ++tries) {
+        SqlCursor end(&watcher);
+        ASSERT_EQ(end.Statement("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+                                "application_name = 'zvr_goes_away' AND wait_event_type = 'Lock'"),
+                  0);
+        ASSERT_EQ(end.Outvar(1, &ended), 0);
+        ASSERT_EQ(end.Execute(), 0);
+        ASSERT_EQ(end.Fetch(), 0);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(ended, 1);
+    ASSERT_EQ(locker.Rollback(), 0);
+    const zvr::test::ReportOutcome outcome = report.Wait();
+    EXPECT_EQ(outcome.status, kIncomplete) << outcome.err;
+    EXPECT_NE(outcome.err.find("the connection to the database server was lost"), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    for (size_t t = 0; t < std::size(tables); ++t)
+        EXPECT_EQ(zvr::test::RowCount(database, tables[t]), before[t]) << tables[t];
+}
+
+} // namespace

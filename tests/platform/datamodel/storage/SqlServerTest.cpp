@@ -1,0 +1,199 @@
+// The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions, a lost server, masked names.
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/framework/database/SqlBlob.h"
+#include "platform/framework/database/SqlCursor.h"
+#include "tests/platform/datamodel/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(SqlConnectionNameTest, PasswordsAreMaskedWhereverTheyStand) {
+    const struct {
+        const char* given;
+        const char* shown;
+    } cases[] = {
+        {"postgresql://zvr:pw@db.lab/results", "postgresql://zvr:***@db.lab/results"},
+        {"postgres://u:p%40ss@/results?host=/run/pg", "postgres://u:***@/results?host=/run/pg"},
+        {"postgresql://zvr@db.lab/results?password=pw&sslmode=require",
+         "postgresql://zvr@db.lab/results?password=***&sslmode=require"},
+        {"postgresql://zvr@db.lab:5433/results", "postgresql://zvr@db.lab:5433/results"},
+        {"host=db.lab password='a b' user=zvr", "host=db.lab password='***' user=zvr"},
+        {"/data/lab.db", "/data/lab.db"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(SqlConnection::MaskedName(c.given)), c.shown) << c.given;
+    EXPECT_TRUE(SqlConnection::NamesServer("postgresql://zvr@/results"));
+    EXPECT_TRUE(SqlConnection::NamesServer("POSTGRES://db.lab/results"));
+    EXPECT_FALSE(SqlConnection::NamesServer("/data/postgresql.db"));
+    EXPECT_FALSE(SqlConnection::NamesServer("postgresql:results"));
+}
+
+class SqlServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (zvr::test::TestServer().empty())
+            GTEST_SKIP() << "no test server (ZVR_TEST_DATABASE)";
+        MsgBoard::Clear();
+        ASSERT_EQ(db.Open(zvr::test::NewServerDatabase().c_str()), 0);
+        ASSERT_EQ(db.GetEngine(), SqlConnection::Engine::PostgreSQL);
+    }
+
+    int Count(const char* table) {
+        SqlCursor c(&db);
+        int n = -1;
+        const std::string sql = std::string("SELECT count(*) FROM ") + table;
+        c.Statement(sql.c_str());
+        c.Outvar(1, &n);
+        c.Execute();
+        c.Fetch();
+        return n;
+    }
+
+    SqlConnection db;
+};
+
+TEST_F(SqlServerTest, ValuesGoAsParametersAndComeBackExactly) {
+    ASSERT_EQ(db.ExecuteScript("CREATE TABLE v (id INTEGER, d DOUBLE PRECISION, f REAL, t TEXT, b BYTEA)"), 0);
+    SqlCursor in(&db);
+    ASSERT_EQ(in.Statement("INSERT INTO v VALUES (:id, :d, :f, :t, :b)"), 0);
+    int id = -7;
+    double d = 0.1;
+    float f = 1.0f / 3.0f;
+    // Quotes, a colon word and a question mark inside a value are the value's own.
+    const CString t = "it's \"quoted\" :name ?1";
+    std::vector<BYTE> b(100000);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<BYTE>(i * 7);
+    ASSERT_EQ(in.Invar(":id", &id), 0);
+    ASSERT_EQ(in.Invar(":d", &d), 0);
+    ASSERT_EQ(in.Invar(":f", &f), 0);
+    ASSERT_EQ(in.Invar(":t", &t), 0);
+    ASSERT_EQ(in.Invar(":b", &b), 0);
+    ASSERT_EQ(in.Execute(), 0);
+    EXPECT_EQ(in.RowsProcessed(), 1);
+
+    SqlCursor out(&db);
+    // A variable used twice is one parameter; a cast stays a cast.
+    ASSERT_EQ(out.Statement("SELECT id, d, f, t, b, id::text FROM v WHERE id = :id AND -id = -:id"), 0);
+    int gotId = 0;
+    double gotD = 0;
+    float gotF = 0;
+    CString gotT, idText;
+    std::vector<BYTE> gotB;
+    ASSERT_EQ(out.Invar(":id", &id), 0);
+    out.Outvar(1, &gotId);
+    out.Outvar(2, &gotD);
+    out.Outvar(3, &gotF);
+    out.Outvar(4, &gotT);
+    out.Outvar(5, &gotB);
+    out.Outvar(6, &idText);
+    ASSERT_EQ(out.Execute(), 0);
+    ASSERT_EQ(out.Fetch(), 0);
+    EXPECT_EQ(gotId, -7);
+    EXPECT_EQ(gotD, 0.1);
+    EXPECT_EQ(gotF, f);
+    EXPECT_EQ(gotT, t);
+    EXPECT_EQ(gotB, b);
+    EXPECT_EQ(idText, "-7");
+    EXPECT_EQ(out.Fetch(), SqlCursor::SqlNoData);
+}
+
+TEST_F(SqlServerTest, NullsNumbersAsTextAndTextAsNumbers) {
+    SqlCursor c(&db);
+    ASSERT_EQ(c.Statement("SELECT NULL::integer, 1.5::double precision, 2.0::double precision, '12', "
+                          "count(*), sum(2::bigint)"),
+              0);
+    int nullInt = 5, isNull = 0, fromText = 0, count = 0;
+    CString half, whole, sum;
+    c.Outvar(1, &nullInt, &isNull);
+    c.Outvar(2, &half);
+    c.Outvar(3, &whole);
+    c.Outvar(4, &fromText);
+    c.Outvar(5, &count);
+    c.Outvar(6, &sum); // a numeric
+    ASSERT_EQ(c.Execute(), 0);
+    ASSERT_EQ(c.Fetch(), 0);
+    EXPECT_EQ(isNull, 1);
+    EXPECT_EQ(nullInt, 0);
+    EXPECT_EQ(half, "1.5");
+    EXPECT_EQ(whole, "2.0"); // as SQLite writes a real
+    EXPECT_EQ(fromText, 12);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(sum, "2.0");
+}
+
+TEST_F(SqlServerTest, WritesWaitInATransactionThatRollsBack) {
+    ASSERT_EQ(db.ExecuteScript("CREATE TABLE w (id INTEGER PRIMARY KEY)"), 0);
+    ASSERT_EQ(db.Commit(), 0);
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Count("w"), 0);
+    EXPECT_FALSE(db.InTransaction()); // a query begins none
+    SqlCursor c(&db);
+    int id = 1;
+    ASSERT_EQ(c.Statement("INSERT INTO w VALUES (:id)"), 0);
+    ASSERT_EQ(c.Invar(":id", &id), 0);
+    ASSERT_EQ(c.Execute(), 0);
+    EXPECT_TRUE(db.InTransaction());
+    SqlConnection other;
+    ASSERT_EQ(other.Open(db.Path()), 0);
+    SqlCursor look(&other);
+    int seen = -1;
+    look.Statement("SELECT count(*) FROM w");
+    look.Outvar(1, &seen);
+    look.Execute();
+    look.Fetch();
+    EXPECT_EQ(seen, 0); // not committed
+    ASSERT_EQ(db.Rollback(), 0);
+    EXPECT_EQ(Count("w"), 0);
+}
+
+TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRow) {
+    ASSERT_EQ(db.ExecuteScript("CREATE TABLE c (id INTEGER PRIMARY KEY, y BYTEA)"), 0);
+    std::vector<BYTE> y(1 << 20);
+    for (size_t i = 0; i < y.size(); ++i)
+        y[i] = static_cast<BYTE>(i ^ (i >> 8));
+    SqlCursor in(&db);
+    ASSERT_EQ(in.Statement("INSERT INTO c VALUES (3, :y)"), 0);
+    ASSERT_EQ(in.Invar(":y", &y), 0);
+    ASSERT_EQ(in.Execute(), 0);
+    ASSERT_EQ(db.Commit(), 0);
+    const SqlBlob blob("c", "y", 3, &db);
+    ASSERT_TRUE(blob.IsOpen());
+    EXPECT_EQ(blob.Size(), static_cast<int64_t>(y.size()));
+    std::vector<BYTE> piece(1000);
+    ASSERT_TRUE(blob.Read(piece.data(), 1000, 5000));
+    EXPECT_TRUE(std::equal(piece.begin(), piece.end(), y.begin() + 5000));
+    EXPECT_FALSE(blob.Read(piece.data(), 1000, static_cast<int64_t>(y.size()) - 999));
+    EXPECT_FALSE(SqlBlob("c", "y", 4, &db).IsOpen());
+}
+
+TEST_F(SqlServerTest, AServerThatGoesAwayIsSaidOnce) {
+    int pid = 0;
+    {
+        SqlCursor c(&db);
+        c.Statement("SELECT pg_backend_pid()");
+        c.Outvar(1, &pid);
+        ASSERT_EQ(c.Execute(), 0);
+        ASSERT_EQ(c.Fetch(), 0);
+    }
+    SqlConnection other;
+    ASSERT_EQ(other.Open(db.Path()), 0);
+    SqlCursor end(&other);
+    ASSERT_EQ(end.Statement("SELECT pg_terminate_backend(:pid)"), 0);
+    ASSERT_EQ(end.Invar(":pid", &pid), 0);
+    ASSERT_EQ(end.Execute(), 0);
+    MsgBoard::Clear();
+    EXPECT_FALSE(db.Lost());
+    EXPECT_EQ(Count("pg_class"), -1);
+    EXPECT_TRUE(db.Lost());
+    EXPECT_EQ(Count("pg_class"), -1);
+    const std::vector<MsgBoard::Message> said = MsgBoard::Messages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(std::string(said[0].text).find("lost"), std::string::npos) << std::string(said[0].text);
+}
+
+} // namespace

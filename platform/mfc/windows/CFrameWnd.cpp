@@ -4,9 +4,17 @@
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
+namespace {
+
+// The system's help cursor, an arrow with a question mark.
+constexpr WORD kHelpCursor = 32651;
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
 END_MESSAGE_MAP()
 
 CFrameWnd* CWnd::GetParentFrame() const {
@@ -105,4 +113,76 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
     if (nType != SIZE_MINIMIZED) {
         RecalcLayout();
     }
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && ::GetKeyState(VK_SHIFT) < 0) {
+        SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+bool CFrameWnd::HelpTopicAt(POINT screen, DWORD& topic) const {
+    HWND hit = ::WindowFromPoint(screen);
+    if (hit != m_hWnd && !::IsChild(m_hWnd, hit))
+        return false;
+    topic = 0;
+    for (HWND h = hit; h && !topic; h = h == m_hWnd ? nullptr : ::GetParent(h)) {
+        POINT client = screen;
+        ::ScreenToClient(h, &client);
+        topic = static_cast<DWORD>(::SendMessage(h, WM_HELPHITTEST, 0, MAKELPARAM(client.x, client.y)));
+    }
+    return true;
+}
+
+void CFrameWnd::OnContextHelp() {
+    if (m_bHelpMode || !m_hWnd)
+        return;
+    m_bHelpMode = TRUE;
+    const HCURSOR help = ::LoadCursor(nullptr, MAKEINTRESOURCE(kHelpCursor));
+    const HCURSOR old = ::SetCursor(help);
+    SetCapture();
+    bool asked = false;
+    DWORD topic = 0;
+    for (bool helping = true; helping;) {
+        MSG msg;
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            if (msg.lParam == 0) // a real quit: the loop that pumps outside must see it too
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (CWnd::GetCapture() != this)
+            break;
+        switch (msg.message) {
+        case WM_LBUTTONDOWN: {
+            POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+            ::ClientToScreen(msg.hwnd, &at);
+            asked = HelpTopicAt(at, topic);
+            helping = false;
+            break;
+        }
+        case WM_KEYDOWN:
+            helping = msg.wParam != VK_ESCAPE;
+            break;
+        case WM_RBUTTONDOWN:
+            helping = false;
+            break;
+        case WM_MOUSEMOVE:
+            ::SetCursor(help); // a window under the pointer may have set its own
+            break;
+        default:
+            // Input other than these is swallowed: help mode answers only the click.
+            if ((msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) &&
+                (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST))
+                ::DispatchMessage(&msg);
+            break;
+        }
+    }
+    if (CWnd::GetCapture() == this)
+        ::ReleaseCapture();
+    ::SetCursor(old);
+    m_bHelpMode = FALSE;
+    if (asked)
+        WinHelp(topic, topic ? HELP_CONTEXT : HELP_FINDER);
 }

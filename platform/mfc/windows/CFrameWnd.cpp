@@ -2,12 +2,51 @@
 
 #include "platform/mfc/windows/CView.h"
 
+#include <optional>
+
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 namespace {
 
 // The system's help cursor, an arrow with a question mark.
 constexpr WORD kHelpCursor = 32651;
+
+// Help mode's loop, while `frame` has the capture: the screen point of the click that ends it, or nothing
+// when Escape, a right click, the loss of the capture or a quit ends it.
+std::optional<POINT> WaitForHelpClick(HWND frame, HCURSOR help) {
+    for (;;) {
+        MSG msg;
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            if (msg.lParam == 0) // a real quit: the loop that pumps outside must see it too
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return std::nullopt;
+        }
+        if (::GetCapture() != frame)
+            return std::nullopt;
+        switch (msg.message) {
+        case WM_LBUTTONDOWN: {
+            POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+            ::ClientToScreen(msg.hwnd, &at);
+            return at;
+        }
+        case WM_KEYDOWN:
+            if (msg.wParam == VK_ESCAPE)
+                return std::nullopt;
+            break;
+        case WM_RBUTTONDOWN:
+            return std::nullopt;
+        case WM_MOUSEMOVE:
+            ::SetCursor(help); // a window under the pointer may have set its own
+            break;
+        default:
+            // Other input is swallowed: help mode answers only the click.
+            if ((msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) &&
+                (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST))
+                ::DispatchMessage(&msg);
+            break;
+        }
+    }
+}
 
 } // namespace
 
@@ -139,50 +178,19 @@ bool CFrameWnd::HelpTopicAt(POINT screen, DWORD& topic) const {
 void CFrameWnd::OnContextHelp() {
     if (m_bHelpMode || !m_hWnd)
         return;
+    const HWND self = m_hWnd;
     m_bHelpMode = TRUE;
     const HCURSOR help = ::LoadCursor(nullptr, MAKEINTRESOURCE(kHelpCursor));
     const HCURSOR old = ::SetCursor(help);
     SetCapture();
-    bool asked = false;
-    DWORD topic = 0;
-    for (bool helping = true; helping;) {
-        MSG msg;
-        if (!::GetMessage(&msg, nullptr, 0, 0)) {
-            if (msg.lParam == 0) // a real quit: the loop that pumps outside must see it too
-                ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (CWnd::GetCapture() != this)
-            break;
-        switch (msg.message) {
-        case WM_LBUTTONDOWN: {
-            POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-            ::ClientToScreen(msg.hwnd, &at);
-            asked = HelpTopicAt(at, topic);
-            helping = false;
-            break;
-        }
-        case WM_KEYDOWN:
-            helping = msg.wParam != VK_ESCAPE;
-            break;
-        case WM_RBUTTONDOWN:
-            helping = false;
-            break;
-        case WM_MOUSEMOVE:
-            ::SetCursor(help); // a window under the pointer may have set its own
-            break;
-        default:
-            // Input other than these is swallowed: help mode answers only the click.
-            if ((msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) &&
-                (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST))
-                ::DispatchMessage(&msg);
-            break;
-        }
-    }
-    if (CWnd::GetCapture() == this)
-        ::ReleaseCapture();
+    const std::optional<POINT> clicked = WaitForHelpClick(self, help);
     ::SetCursor(old);
+    if (!::IsWindow(self))
+        return; // the frame was closed meanwhile, and this object went with its window
+    if (::GetCapture() == self)
+        ::ReleaseCapture();
     m_bHelpMode = FALSE;
-    if (asked)
+    DWORD topic = 0;
+    if (clicked && HelpTopicAt(*clicked, topic))
         WinHelp(topic, topic ? HELP_CONTEXT : HELP_FINDER);
 }

@@ -130,6 +130,16 @@ TEST_F(FrameHelp, TheCommandEntersTheModeAndEscapeOrARightClickLeaveItAskingNoth
     }
 }
 
+TEST_F(FrameHelp, AFrameClosedInHelpModeEndsItAskingNothing) {
+    const HWND window = frame->m_hWnd;
+    ShiftF1();
+    Script().Call([window] { ::PostMessage(window, WM_CLOSE, 0, 0); });
+    Pump();
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_TRUE(HelpRequests().empty());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
 TEST_F(FrameHelp, F1WithoutShiftIsNoHelpMode) {
     Script().Key(VK_F1);
     NoteMode();

@@ -3,7 +3,7 @@
 // report method, so that the next report made with it shows the change. It tells the host's log.
 #pragma once
 
-#include "host/MethodGroup.h"
+#include "host/sheets/MethodGroup.h"
 #include "host/view/ViewLog.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"

@@ -3,7 +3,7 @@
 // page written as a PNG.
 #pragma once
 
-#include "host/MethodGroup.h"
+#include "host/sheets/MethodGroup.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "host/SheetJob.h"
+#include "host/sheets/SheetJob.h"
 
 #include "host/PageWriter.h"
 #include "platform/win32/user/UserHooks.h"

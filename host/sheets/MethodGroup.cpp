@@ -1,4 +1,4 @@
-#include "host/MethodGroup.h"
+#include "host/sheets/MethodGroup.h"
 
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"

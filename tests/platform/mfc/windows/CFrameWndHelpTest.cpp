@@ -38,6 +38,7 @@ protected:
     void SetUp() override {
         frame = new CFrameWnd; // deletes itself with its window
         ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200)));
+        window = frame->m_hWnd;
         ASSERT_TRUE(panel.CreateEx(0, AfxDefaultWindowClass(), "", WS_CHILD | WS_VISIBLE,
                                    CRect(0, 0, 150, 200), frame, 1));
         ASSERT_TRUE(field.CreateEx(0, AfxDefaultWindowClass(), "", WS_CHILD | WS_VISIBLE,
@@ -45,8 +46,8 @@ protected:
         frame->SetFocus();
     }
     void TearDown() override {
-        if (::IsWindow(frame->m_hWnd))
-            frame->DestroyWindow();
+        if (::IsWindow(window)) // a test may have closed the frame, and so deleted it
+            ::DestroyWindow(window);
         ResetForTest();
     }
     static void Pump() {
@@ -61,6 +62,7 @@ protected:
     }
 
     CFrameWnd* frame = nullptr;
+    HWND window = nullptr;
     Answering panel{[](POINT) { return kPanelTopic; }};
     Answering field{[](POINT p) { return p.x < 50 ? kFieldTopic : 0u; }};
     bool helpShown = false;
@@ -131,9 +133,8 @@ TEST_F(FrameHelp, TheCommandEntersTheModeAndEscapeOrARightClickLeaveItAskingNoth
 }
 
 TEST_F(FrameHelp, AFrameClosedInHelpModeEndsItAskingNothing) {
-    const HWND window = frame->m_hWnd;
     ShiftF1();
-    Script().Call([window] { ::PostMessage(window, WM_CLOSE, 0, 0); });
+    Script().Call([this] { ::PostMessage(window, WM_CLOSE, 0, 0); });
     Pump();
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_TRUE(HelpRequests().empty());

@@ -1,11 +1,14 @@
 #include "host/view/ViewFrame.h"
 
 #include "host/view/ChromView.h"
+#include "host/view/MethodsView.h"
 #include "host/view/PeakTableView.h"
 #include "host/view/RunView.h"
 #include "host/view/SamplePlateView.h"
 #include "host/view/ViewData.h"
 #include "platform/datamodel/signals/Chrom2D.h"
+
+#include <cstdio>
 
 CView* ViewFrame::AddPage(const CString& title, CRuntimeClass* cls) {
     return m_tabs->AddView(title, cls, nullptr) ? m_tabs->FindTabView(cls) : nullptr;
@@ -35,11 +38,17 @@ BOOL ViewFrame::AddPages(zvr::host::ViewData& data, const ViewLog& log) {
         plate->SetLog(log);
         plate->Show(*data.plate, data.plateDef, *data.sampleSet, data.plateName);
     }
+    auto* methods = static_cast<MethodsView*>(AddPage("Report methods", RUNTIME_CLASS(MethodsView)));
+    if (!methods)
+        return FALSE;
+    methods->SetLog(log);
+    methods->ShowGroups();
     return TRUE;
 }
 
 BOOL ViewFrame::Open(zvr::host::ViewData& data, const CString& title, const CRect& where,
                      const ViewLog& log) {
+    m_log = log;
     if (!Create(nullptr, title, WS_OVERLAPPEDWINDOW, where))
         return FALSE;
     m_tabs = std::make_unique<MTabWnd>();
@@ -51,6 +60,13 @@ BOOL ViewFrame::Open(zvr::host::ViewData& data, const CString& title, const CRec
     UpdateWindow();
     m_tabs->GetCurrentView()->SetFocus();
     return TRUE;
+}
+
+void ViewFrame::WinHelp(DWORD_PTR topic, UINT command) {
+    char line[64];
+    std::snprintf(line, sizeof line, command == HELP_CONTEXT ? "help on topic 0x%lx" : "help contents",
+                  static_cast<unsigned long>(topic));
+    m_log(line);
 }
 
 LRESULT ViewFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

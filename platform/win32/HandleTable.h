@@ -20,7 +20,7 @@ namespace zvr::win32 {
 inline constexpr unsigned kHandleKindBits = 8;
 
 // The tables, told apart by their handles: a handle given to the wrong table is refused.
-enum HandleTag : unsigned { kGdiObjectTag = 1, kDeviceContextTag = 2, kIconTag = 3 };
+enum HandleTag : unsigned { kGdiObjectTag = 1, kDeviceContextTag = 2, kIconTag = 3, kCursorTag = 4 };
 
 // The kind a handle was given out with, whether or not a table still holds it.
 inline unsigned HandleKind(const void* handle) {

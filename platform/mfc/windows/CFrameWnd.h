@@ -1,12 +1,14 @@
 // CFrameWnd: the window that frames a document's views. It creates its view from the creation context
 // as pane AFX_IDW_PANE_FIRST, fills its client area with that pane and knows which view is active.
-// A frame deletes itself when its window is gone.
+// A frame deletes itself when its window is gone. Shift+F1 or its command puts the frame in help mode.
 #pragma once
 
 #include "platform/mfc/windows/CView.h"
 
 // The id of a frame's status bar, the bar that shows its messages.
 #define AFX_IDW_STATUS_BAR 0xE801
+// The command that puts a frame in help mode.
+#define ID_CONTEXT_HELP 0xE145
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
@@ -30,6 +32,14 @@ public:
     // Sends WM_INITIALUPDATE to every descendant.
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
 
+    // Help mode: the help cursor until the next click, whose window (or else the first of its parents
+    // inside the frame) names its help topic through WM_HELPHITTEST, and WinHelp shows that topic, or
+    // the help's contents when none answers. Escape, a right click, a click outside the frame or the loss
+    // of the capture leave the mode asking for nothing.
+    void OnContextHelp();
+    BOOL IsInHelpMode() const { return m_bHelpMode; }
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     void PostNcDestroy() override;
@@ -38,5 +48,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The topic of the window under a screen point inside the frame, 0 when none answers; false when the
+    // point is outside the frame.
+    bool HelpTopicAt(POINT screen, DWORD& topic) const;
+
     CView* m_pViewActive = nullptr;
+    BOOL m_bHelpMode = FALSE;
 };

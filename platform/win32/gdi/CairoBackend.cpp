@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +37,11 @@ constexpr double kMostDashRepeats = 1 << 12;
 // Cairo holds coordinates in 24.8 fixed point, about 8 million device units either way. A curved shape
 // reaching past half of that is left out: no page is that large, and Cairo's stroker fails on it.
 constexpr LONG kMostShapeCoord = 1 << 22;
+// Ellipses up to this size in device pixels, outlined by pens up to this wide, are drawn once a look and
+// copied; at most this many looks are kept at a time.
+constexpr LONG kMostCopiedEllipse = 128;
+constexpr size_t kMostEllipseLooks = 32;
+constexpr double kMostCopiedPen = 8;
 
 using DrawFn = std::function<void(cairo_t*)>;
 
@@ -353,19 +360,97 @@ public:
 
     void Ellipse(DeviceContext& dc, RECT rect) override {
         const RECT r = NormalizedRect(dc.LPtoDP(rect));
-        Shape(dc, r, [&](cairo_t* cr) {
-            const double rx = (r.right - r.left - 1) / 2.0, ry = (r.bottom - r.top - 1) / 2.0;
-            if (rx <= 0 || ry <= 0) {
-                return;
+        if (!CopyEllipse(dc, r)) {
+            Shape(dc, r, [&](cairo_t* cr) { EllipsePath(cr, r); });
+        }
+    }
+
+    static void EllipsePath(cairo_t* cr, const RECT& r) {
+        const double rx = (r.right - r.left - 1) / 2.0, ry = (r.bottom - r.top - 1) / 2.0;
+        if (rx <= 0 || ry <= 0) {
+            return;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+        cairo_scale(cr, rx, ry);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+    }
+
+    // Many ellipses of one size and look (a plate's wells, markers) are drawn once each on a small picture
+    // that is then copied to their places. Without antialiasing a shape moved by whole pixels covers the
+    // same pixels moved, so the copies are what drawing each would give. Plain solid looks only; false for
+    // any other, which is drawn as it comes.
+    bool CopyEllipse(DeviceContext& dc, const RECT& r) {
+        const LOGBRUSH& brush = dc.SelectedBrush().Log();
+        const Pen& pen = dc.SelectedPen();
+        const LONG w = r.right - r.left, h = r.bottom - r.top;
+        if (!IsRaster() || Rop2Table(dc.Current().rop2) != RopTable(PATCOPY) ||
+            (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_NULL) ||
+            (pen.Style() != PS_SOLID && pen.Style() != PS_NULL) || w < 3 || h < 3 || w > kMostCopiedEllipse ||
+            h > kMostCopiedEllipse || r.left < -kMostShapeCoord || r.top < -kMostShapeCoord ||
+            r.right > kMostShapeCoord || r.bottom > kMostShapeCoord) {
+            return false;
+        }
+        const bool outlined = pen.Style() == PS_SOLID;
+        const double penWidth = outlined ? dc.WidthToDevice(pen.Log().lopnWidth.x) : 0.0;
+        if (penWidth > kMostCopiedPen) {
+            return false;
+        }
+        const EllipseLook look{w,
+                               h,
+                               brush.lbStyle == BS_SOLID,
+                               brush.lbColor,
+                               outlined,
+                               outlined ? pen.Log().lopnColor : 0,
+                               penWidth};
+        // Room around the rectangle for an outline wider than a pixel.
+        const LONG margin = static_cast<LONG>(std::ceil(look.penWidth / 2)) + 1;
+        auto it = m_ellipses.find(look);
+        if (it == m_ellipses.end()) {
+            if (m_ellipses.size() >= kMostEllipseLooks) {
+                m_ellipses.clear();
             }
-            cairo_save(cr);
-            cairo_translate(cr, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
-            cairo_scale(cr, rx, ry);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_close_path(cr);
-            cairo_restore(cr);
+            it = m_ellipses.emplace(look, DrawnEllipse(look, margin)).first;
+        }
+        cairo_surface_t* picture = it->second.get();
+        Draw(dc, Target(), [&](cairo_t* cr) {
+            cairo_set_source_surface(cr, picture, r.left - margin, r.top - margin);
+            cairo_rectangle(cr, r.left - margin, r.top - margin, w + 2 * margin, h + 2 * margin);
+            cairo_fill(cr);
         });
+        return true;
+    }
+
+    struct EllipseLook {
+        LONG width, height;
+        bool filled;
+        COLORREF fill;
+        bool outlined;
+        COLORREF pen;
+        double penWidth;
+        auto operator<=>(const EllipseLook&) const = default;
+    };
+    using Picture = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
+
+    // The ellipse drawn as Shape draws it, in a rectangle `margin` in from a clear picture's corner.
+    Picture DrawnEllipse(const EllipseLook& look, LONG margin) const {
+        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, look.width + 2 * margin,
+                                                              look.height + 2 * margin);
+        cairo_t* cr = NewContext(picture, nullptr);
+        const RECT r{margin, margin, margin + look.width, margin + look.height};
+        EllipsePath(cr, r);
+        if (look.filled) {
+            SetColor(cr, look.fill);
+            cairo_fill_preserve(cr);
+        }
+        if (look.outlined) {
+            Stroke(cr, look.penWidth, {}, look.pen);
+        }
+        cairo_destroy(cr);
+        return Picture(picture, cairo_surface_destroy);
     }
 
     void PatBlt(DeviceContext& dc, RECT rect, DWORD rop) override {
@@ -879,14 +964,25 @@ private:
             }
         }
         const BYTE table = Rop2Table(dc.Current().rop2);
-        if (SetBrushSourcePossible(dc)) {
+        const bool fill = SetBrushSourcePossible(dc), outline = dc.SelectedPen().Style() != PS_NULL;
+        if (fill && outline && IsRaster() && table == RopTable(PATCOPY)) {
+            // Both on one context, the path made once: the same pixels for half the work.
+            Draw(dc, Target(), [&](cairo_t* cr) {
+                path(cr);
+                SetBrushSource(cr, dc, dc.SelectedBrush());
+                cairo_fill_preserve(cr);
+                StrokeWithPen(cr, dc);
+            });
+            return;
+        }
+        if (fill) {
             Render(dc, table, [&](cairo_t* cr) {
                 path(cr);
                 SetBrushSource(cr, dc, dc.SelectedBrush());
                 cairo_fill(cr);
             });
         }
-        if (dc.SelectedPen().Style() != PS_NULL) {
+        if (outline) {
             Render(dc, table, [&](cairo_t* cr) {
                 path(cr);
                 StrokeWithPen(cr, dc);
@@ -1118,6 +1214,7 @@ private:
     cairo_surface_t* m_target; // a picture drawn on without a bitmap (a DIB being blitted); PDF: the document
     ObjectRef m_targetBitmap;  // the bitmap a memory DC or a window's DC draws into
     std::vector<POINT> m_device; // a polyline's points in device units, kept to spare an allocation a line
+    std::map<EllipseLook, Picture> m_ellipses; // drawn once, copied to their places (see CopyEllipse)
     double m_pageWidth = 0;
     double m_pageHeight = 0;
     bool m_finished = false;

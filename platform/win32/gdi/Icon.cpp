@@ -3,6 +3,7 @@
 #include "platform/win32/HandleTable.h"
 #include "platform/win32/gdi/Dib.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace zvr::win32 {
@@ -15,17 +16,30 @@ constexpr size_t kInfoHeaderSize = 40;
 constexpr LONG kMaxIconSide = 256;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
-
 HandleTable<IconImage>& Icons() {
     static HandleTable<IconImage> table(kIconTag);
     return table;
 }
 
-// The bytes of the 32 by 32 picture, or of the first; nothing when the directory is malformed or points
-// outside the file.
-std::optional<std::span<const BYTE>> ChoosePicture(std::span<const BYTE> file) {
+HandleTable<CursorImage>& Cursors() {
+    static HandleTable<CursorImage> table(kCursorTag);
+    return table;
+}
+
+constexpr WORD kIconFile = 1;
+constexpr WORD kCursorFile = 2;
+
+// One picture of an .ico or .cur file: its bytes and its directory entry.
+struct Chosen {
+    std::span<const BYTE> bytes;
+    const BYTE* entry;
+};
+
+// The 32 by 32 picture, or the first; nothing when the file is not of `type` or its directory is malformed
+// or points outside the file.
+std::optional<Chosen> ChoosePicture(std::span<const BYTE> file, WORD type) {
     const BYTE* p = file.data();
-    if (file.size() < kDirectorySize || ReadLe16(p) != 0 || ReadLe16(p + 2) != 1) {
+    if (file.size() < kDirectorySize || ReadLe16(p) != 0 || ReadLe16(p + 2) != type) {
         return std::nullopt;
     }
     const size_t count = ReadLe16(p + 4);
@@ -46,7 +60,7 @@ std::optional<std::span<const BYTE>> ChoosePicture(std::span<const BYTE> file) {
     if (offset > file.size() || size > file.size() - offset) {
         return std::nullopt;
     }
-    return file.subspan(offset, size);
+    return Chosen{file.subspan(offset, size), entry};
 }
 
 bool AlphaUsed(const DibFormat& f, const BYTE* bits) {
@@ -111,8 +125,32 @@ std::optional<IconImage> DecodePicture(std::span<const BYTE> bytes) {
 } // namespace
 
 std::optional<IconImage> ParseIco(std::span<const BYTE> file) {
-    const auto picture = ChoosePicture(file);
-    return picture ? DecodePicture(*picture) : std::nullopt;
+    const auto picture = ChoosePicture(file, kIconFile);
+    return picture ? DecodePicture(picture->bytes) : std::nullopt;
+}
+
+std::optional<CursorImage> ParseCur(std::span<const BYTE> file) {
+    const auto picture = ChoosePicture(file, kCursorFile);
+    auto image = picture ? DecodePicture(picture->bytes) : std::nullopt;
+    if (!image) {
+        return std::nullopt;
+    }
+    // A cursor's entry holds its hot spot where an icon's holds planes and bits.
+    const POINT hotSpot{std::min<LONG>(ReadLe16(picture->entry + 4), image->width - 1),
+                        std::min<LONG>(ReadLe16(picture->entry + 6), image->height - 1)};
+    return CursorImage{std::move(*image), hotSpot};
+}
+
+HCURSOR CreateCursorFromCur(std::span<const BYTE> file) {
+    auto cursor = ParseCur(file);
+    if (!cursor) {
+        return nullptr;
+    }
+    return reinterpret_cast<HCURSOR>(Cursors().Add(std::make_unique<CursorImage>(std::move(*cursor))));
+}
+
+const CursorImage* FindCursor(HCURSOR cursor) {
+    return Cursors().Find(cursor);
 }
 
 HICON CreateIconFromIco(std::span<const BYTE> file) {

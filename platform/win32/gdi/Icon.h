@@ -1,5 +1,5 @@
-// Icons: pictures with a transparency mask, read from the bytes of an .ico file and drawn through a
-// device context as a mask (ANDed) and an image (XORed), so they reach every back end that draws bitmaps.
+// Icons and cursors: pictures with a transparency mask, read from the bytes of an .ico file and drawn through
+// a device context as a mask (ANDed) and an image (XORed), so they reach every back end that draws bitmaps.
 #pragma once
 
 #include "platform/win32/gdi/Gdi.h"
@@ -30,6 +30,19 @@ struct IconImage {
 // 24 or 32 bits with their AND mask are read; a 32-bit picture whose alpha is used takes its transparency
 // from the alpha (less than half is transparent). Malformed, truncated or compressed files give nothing.
 std::optional<IconImage> ParseIco(std::span<const BYTE> file);
+
+// A cursor's picture and its hot spot (inside the picture), from the bytes of a .cur file: read as an .ico
+// file's picture is.
+struct CursorImage {
+    IconImage picture;
+    POINT hotSpot;
+};
+std::optional<CursorImage> ParseCur(std::span<const BYTE> file);
+// A new cursor handle owning the picture, which lives as long as the program; null when the bytes are
+// refused.
+HCURSOR CreateCursorFromCur(std::span<const BYTE> file);
+// The picture of a cursor made by CreateCursorFromCur; null for any other handle (the stock cursors too).
+const CursorImage* FindCursor(HCURSOR cursor);
 
 // A new icon handle owning the picture; null when the bytes are refused.
 HICON CreateIconFromIco(std::span<const BYTE> file);

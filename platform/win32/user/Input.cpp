@@ -3,8 +3,12 @@
 
 #include "platform/win32/gdi/Icon.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <span>
+#include <vector>
 
 namespace zvr::user {
 namespace {
@@ -536,8 +540,31 @@ static HANDLE LoadShared(HINSTANCE instance, LPCSTR name, LPCSTR type, ULONG_PTR
     return (HANDLE)FindResource(instance, name, type);
 }
 
+// A host's cursor is read once from its .cur bytes into a handle that lives as long as the program; a
+// resource whose bytes are no cursor stays a handle that shows the arrow.
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
-    return (HCURSOR)LoadShared(instance, name, RT_CURSOR, 0x10000000);
+    HANDLE found = LoadShared(instance, name, RT_CURSOR, 0x10000000);
+    if (!instance || !found)
+        return (HCURSOR)found;
+    auto res = (HRSRC)found;
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(instance, res)));
+    if (!bytes)
+        return (HCURSOR)found;
+    // By the bytes as well as the resource: a module freed and another loaded may reuse the address.
+    struct Loaded {
+        std::vector<BYTE> bytes;
+        HCURSOR cursor;
+    };
+    static std::map<HRSRC, Loaded> loaded;
+    std::span<const BYTE> file(bytes, SizeofResource(instance, res));
+    auto it = loaded.find(res);
+    if (it == loaded.end() || !std::ranges::equal(it->second.bytes, file)) {
+        HCURSOR cursor = zvr::win32::CreateCursorFromCur(file);
+        it =
+            loaded.insert_or_assign(res, Loaded{{file.begin(), file.end()}, cursor ? cursor : (HCURSOR)found})
+                .first;
+    }
+    return it->second.cursor;
 }
 
 // A host's icon is read from its .ico bytes into a new handle that DestroyIcon frees; null for bytes

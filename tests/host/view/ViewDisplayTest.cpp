@@ -1,7 +1,8 @@
 // zvr2-view on a virtual display, driven from outside as a person drives it: typing into a table cell, a
 // sweep copied out to another program's clipboard read, text from another program pasted in, a popup menu
-// chosen with the mouse, a dialog typed into, the screen compared with the program's own picture, closing,
-// and the errors when there is no display or it goes away. Runs where ZVR_TEST_DISPLAY names the display.
+// chosen with the mouse, a dialog typed into, the screen compared with the program's own picture, help mode,
+// closing, and the errors when there is no display or it goes away. Runs where ZVR_TEST_DISPLAY names the
+// display.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,25 @@ TEST_F(ViewDisplay, TypingIntoACellIsPresentedWithinAFrame) {
             RecordProperty("latency", line);
             std::printf("%s\n", line.c_str());
         }
+}
+
+TEST_F(ViewDisplay, ShiftF1ThenAClickAsksForHelpOnWhatWasClickedAndEscapeAsksNothing) {
+    Xdo(NameCell(0) + " click 1");
+    size_t before = view->Log().size();
+    view->Xdo("key shift+F1");
+    Xdo(NameCell(2) + " click 1");
+    // The table names no topic of its own, so the frame shows the help's contents.
+    ASSERT_TRUE(view->WaitForLog("help contents", before));
+
+    before = view->Log().size();
+    view->Xdo("key shift+F1");
+    view->Xdo("key Escape");
+    Xdo(NameCell(2) + " click 1");
+    ASSERT_TRUE(view->WaitForLog("release left", before));
+    Pause(200);
+    const std::vector<std::string> lines = view->Log();
+    for (size_t i = before; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].rfind("help", 0), std::string::npos) << lines[i];
 }
 
 // Another virtual display of the test's own, which the test ends under the program.

@@ -1,9 +1,9 @@
 // zvr2-view's plot, plate and 3-D pages and the plot's properties sheet on a virtual display, driven from
 // outside as a person drives them: a click picks the chromatogram's curve, a rubber band zooms it, the wheel
 // scrolls it and the menu shows it whole; resting on a plate's well shows its tip and a click selects it; the
-// 3-D run turns by its hot spot; the properties sheet opens from the plot's menu and what it applies repaints
-// the plot. Each checks what the program says it received and did, and the screen against the program's own
-// picture.
+// 3-D run turns by its hot spot; the properties sheet opens from the plot's menu, what OK or Apply applies
+// repaints the plot, and Cancel after Apply keeps it. Each checks what the program says it received and did,
+// and the screen against the program's own picture.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -15,10 +15,6 @@
 using namespace zvr::test;
 
 namespace {
-
-std::string At(Place place) {
-    return std::to_string(place.x) + " " + std::to_string(place.y);
-}
 
 // The share of pixels that the screen shows as the program drew them.
 double ShownAlike(const Picture& own, const Picture& screen) {
@@ -32,18 +28,21 @@ double ShownAlike(const Picture& own, const Picture& screen) {
 
 class ViewPages : public ViewDisplay {
 protected:
+    // Opens the plot's properties sheet from its menu; its window of the display.
+    unsigned long OpenPlotProperties() {
+        const size_t before = view->Log().size();
+        Xdo(At(kPlotMiddle) + " click 3");
+        EXPECT_TRUE(view->WaitForLog("shown ", before));
+        view->Xdo("key p");
+        EXPECT_TRUE(view->WaitForLog("shown Plot Properties", before));
+        return WindowNamed("Plot Properties");
+    }
+
     // Opens a page by its tab and waits for its first paint, told as `painted`.
     void OpenPage(Place tab, const std::string& painted) {
         const size_t before = view->Log().size();
         Xdo(At(tab) + " click 1");
         ASSERT_TRUE(view->WaitForLog(painted, before)) << "the page was not painted";
-    }
-    // The window of the screen named `name` exactly; 0 for none.
-    static unsigned long WindowNamed(const std::string& name) {
-        std::istringstream found(Shell("xdotool search --name '^" + name + "$'"));
-        unsigned long window = 0;
-        found >> window;
-        return window;
     }
     void ExpectScreenShows(unsigned long window) {
         Pause(200);
@@ -116,36 +115,48 @@ TEST_F(ViewPages, TheRunTurnsByItsHotSpot) {
 }
 
 // OK applies the copy to the plot.
+// On the sheet's first page, the check box that shows the peaks' names.
+constexpr const char* kNamesCheckBox = "283 104";
+
+// OK applies the copy to the plot.
 TEST_F(ViewPages, ThePlotsPropertiesSheetOpensFromItsMenuAndOkAppliesItToThePlot) {
     OpenPage(kChromatogramTab, "painted chromatogram");
-    size_t before = view->Log().size();
-    Xdo(At(kPlotMiddle) + " click 3");
-    ASSERT_TRUE(view->WaitForLog("shown ", before));
-    view->Xdo("key p");
-    ASSERT_TRUE(view->WaitForLog("shown Plot Properties", before));
-    const unsigned long sheet = WindowNamed("Plot Properties");
+    const unsigned long sheet = OpenPlotProperties();
     ASSERT_NE(sheet, 0u);
     ExpectScreenShows(sheet);
-
-    // OK is the first of the sheet's three buttons, right-aligned at its foot (75 wide, 6 apart, 7 from
-    // the edges, 23 high); the focus may be on a push button of the page, so OK is clicked.
-    std::istringstream geometry(Shell("xdotool getwindowgeometry --shell " + std::to_string(sheet)));
-    int width = 0, height = 0;
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.rfind("WIDTH=", 0) == 0)
-            width = std::stoi(line.substr(6));
-        if (line.rfind("HEIGHT=", 0) == 0)
-            height = std::stoi(line.substr(7));
-    }
-    ASSERT_GT(width, 0);
-    before = view->Log().size();
-    view->Xdo("mousemove --window " + std::to_string(sheet) + " " + std::to_string(width - 211) + " " +
-              std::to_string(height - 22) + " click 1");
+    // The focus may be on a push button of the page, so OK is clicked.
+    const size_t before = view->Log().size();
+    ClickFromCorner(sheet, kOkFromRight, kButtonsFromBottom);
     ASSERT_TRUE(view->WaitForLog("chromatogram properties applied", before));
     EXPECT_TRUE(view->WaitForLog("painted chromatogram", before));
-    for (int i = 0; i < 50 && WindowNamed("Plot Properties"); ++i)
-        Pause(50);
-    EXPECT_EQ(WindowNamed("Plot Properties"), 0u);
+    WaitUntilGone("Plot Properties");
+}
+
+// Apply repaints the plot at once, and Cancel after it keeps what was applied.
+TEST_F(ViewPages, ApplyInThePlotsSheetRepaintsThePlotAndCancelKeepsIt) {
+    OpenPage(kChromatogramTab, "painted chromatogram");
+    Pause(200);
+    const Picture named = view->OwnPicture();
+    const unsigned long sheet = OpenPlotProperties();
+    ASSERT_NE(sheet, 0u);
+    view->Xdo("mousemove --window " + std::to_string(sheet) + " " + kNamesCheckBox + " click 1");
+    size_t before = view->Log().size();
+    ClickFromCorner(sheet, kApplyFromRight, kButtonsFromBottom);
+    ASSERT_TRUE(view->WaitForLog("chromatogram properties applied", before));
+    ASSERT_TRUE(view->WaitForLog("painted chromatogram", before));
+    EXPECT_NE(WindowNamed("Plot Properties"), 0u) << "Apply leaves the sheet open";
+
+    before = view->Log().size();
+    ClickFromCorner(sheet, kCancelFromRight, kButtonsFromBottom);
+    WaitUntilGone("Plot Properties");
+    Pause(300);
+    const std::vector<std::string> lines = view->Log();
+    EXPECT_EQ(std::count(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end(),
+                         "chromatogram properties applied"),
+              0);
+    const Picture unnamed = view->OwnPicture();
+    EXPECT_LT(ShownAlike(named, unnamed), 1.0) << "the peaks' names are gone from the plot";
+    ExpectScreenShows(view->Window());
 }
 
 } // namespace

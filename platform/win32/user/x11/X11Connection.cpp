@@ -1,9 +1,14 @@
 // The connection to the X server and what the back end keeps of it.
 #include "platform/win32/user/x11/X11Connection.h"
 
+#include "platform/win32/gdi/Icon.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+
+#include <cstdint>
+#include <vector>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -77,6 +82,42 @@ Visual* PickVisual(::Display* d, int screen, int& depth) {
     return visual;
 }
 
+// A host's cursor as the display's, in two colours: black where its picture is dark, white where it is
+// light, clear where it is transparent.
+::Cursor MakeCursor(::Display* d, ::Window root, const win32::CursorImage& cursor) {
+    const win32::IconImage& picture = cursor.picture;
+    const size_t stride = (static_cast<size_t>(picture.width) + 7) / 8;
+    std::vector<char> dark(stride * static_cast<size_t>(picture.height));
+    std::vector<char> covered(dark.size());
+    for (LONG y = 0; y < picture.height; ++y)
+        for (LONG x = 0; x < picture.width; ++x) {
+            const size_t at =
+                static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x);
+            if (picture.mask[at] != 0)
+                continue;
+            const std::uint32_t c = picture.image[at];
+            const unsigned luminance =
+                ((c >> 16 & 0xFF) * 299 + (c >> 8 & 0xFF) * 587 + (c & 0xFF) * 114) / 1000;
+            const size_t byte = static_cast<size_t>(y) * stride + static_cast<size_t>(x) / 8;
+            const char bit = static_cast<char>(1 << (x % 8)); // bitmap data is least significant bit first
+            covered[byte] = static_cast<char>(covered[byte] | bit);
+            if (luminance < 128)
+                dark[byte] = static_cast<char>(dark[byte] | bit);
+        }
+    const auto w = static_cast<unsigned>(picture.width), h = static_cast<unsigned>(picture.height);
+    Pixmap source = XCreateBitmapFromData(d, root, dark.data(), w, h);
+    Pixmap mask = XCreateBitmapFromData(d, root, covered.data(), w, h);
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    black.flags = white.flags = DoRed | DoGreen | DoBlue;
+    ::Cursor made =
+        XCreatePixmapCursor(d, source, mask, &black, &white, static_cast<unsigned>(cursor.hotSpot.x),
+                            static_cast<unsigned>(cursor.hotSpot.y));
+    XFreePixmap(d, source);
+    XFreePixmap(d, mask);
+    return made;
+}
+
 } // namespace
 
 X11Display::Connection::Connection(::Display* d) : display(d) {
@@ -95,6 +136,8 @@ X11Display::Connection::Connection(::Display* d) : display(d) {
 }
 
 X11Display::Connection::~Connection() {
+    for (auto& [handle, cursor] : hostCursors)
+        XFreeCursor(display, cursor);
     for (auto& [shape, cursor] : cursors)
         XFreeCursor(display, cursor);
     XFreeGC(display, gc);
@@ -121,10 +164,15 @@ void X11Display::Connection::SetTitle(::Window window, const std::string& title)
 }
 
 ::Cursor X11Display::Connection::CursorFor(HCURSOR cursor) {
+    if (const win32::CursorImage* picture = win32::FindCursor(cursor)) {
+        auto it = hostCursors.find(cursor);
+        if (it == hostCursors.end())
+            it = hostCursors.emplace(cursor, MakeCursor(display, root, *picture)).first;
+        return it->second;
+    }
     auto id = (ULONG_PTR)cursor;
-    unsigned int shape = id >= kStockCursorBase && id < kStockCursorEnd ? StockShape(id - kStockCursorBase)
-                         : cursor                                       ? XC_crosshair
-                                                                        : XC_left_ptr;
+    unsigned int shape =
+        id >= kStockCursorBase && id < kStockCursorEnd ? StockShape(id - kStockCursorBase) : XC_left_ptr;
     auto it = cursors.find(shape);
     if (it == cursors.end())
         it = cursors.emplace(shape, XCreateFontCursor(display, shape)).first;

@@ -1,5 +1,5 @@
 // The X11 back end's hold on the display: the connection, its visual, the atoms it speaks, the cursors
-// made so far and the descriptor that wakes a wait.
+// made so far (the stock ones and the host's) and the descriptor that wakes a wait.
 #pragma once
 
 #include "platform/win32/user/x11/X11Display.h"
@@ -18,7 +18,8 @@ struct X11Display::Connection {
     Connection& operator=(const Connection&) = delete;
 
     void SetTitle(::Window window, const std::string& title);
-    // The display's cursor for a cursor handle: the stock ones by their shape, any other as a cross.
+    // The display's cursor for a cursor handle: the stock ones by their shape, the host's drawn from their
+    // pictures, any other (a host's cursor that could not be read) as the arrow.
     ::Cursor CursorFor(HCURSOR cursor);
     Atom Intern(const char* name) { return XInternAtom(display, name, False); }
 
@@ -33,6 +34,7 @@ struct X11Display::Connection {
     ::Window selectionWindow; // owns our side of the clipboard, never shown
     Atom wmDeleteWindow;
     std::map<unsigned int, ::Cursor> cursors; // by font shape
+    std::map<HCURSOR, ::Cursor> hostCursors;  // by handle
 };
 
 } // namespace zvr::x11

@@ -1,6 +1,7 @@
 // The fixture of the tests of zvr2-view on a virtual display: the program started over the test's demo
 // database (ZVR2_DEMO_DB) with its log and picture in a folder of the test's own, driven by xdotool, closed
-// after the test as a window manager closes it. Skips where ZVR_TEST_DISPLAY names no display.
+// after the test as a window manager closes it (a test may show a database of its own). Skips where
+// ZVR_TEST_DISPLAY names no display.
 #pragma once
 
 #include "tests/host/view/support/ViewProcess.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -28,7 +30,7 @@ protected:
                  ("zvr2-view-test-" + std::to_string(getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        view = std::make_unique<ViewProcess>(ZVR2_DEMO_DB, folder.string(), ExtraArguments());
+        view = std::make_unique<ViewProcess>(Database(), folder.string(), ExtraArguments());
         ASSERT_TRUE(view->Started()) << view->Errors();
     }
     void TearDown() override {
@@ -43,6 +45,8 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
+    // The database shown, ready when the test's folder is.
+    virtual std::string Database() { return ZVR2_DEMO_DB; }
     // Arguments of zvr2-view beside the database, log and picture.
     virtual std::vector<std::string> ExtraArguments() const { return {}; }
     // xdotool commands that start with the pointer moved to a place in the main window ("X Y").
@@ -55,6 +59,33 @@ protected:
         Xdo(std::to_string(x0) + " " + std::to_string(y0) + " mousedown 1 " + to +
             std::to_string((x0 + x1) / 2) + " " + std::to_string((y0 + y1) / 2) + " " + to +
             std::to_string(x1) + " " + std::to_string(y1) + " mouseup 1");
+    }
+    // The window of the screen named `name` exactly; 0 for none.
+    static unsigned long WindowNamed(const std::string& name) {
+        std::istringstream found(Shell("xdotool search --name '^" + name + "$'"));
+        unsigned long window = 0;
+        found >> window;
+        return window;
+    }
+    // Waits until no window of the screen is named `name`.
+    static void WaitUntilGone(const std::string& name) {
+        for (int i = 0; i < 50 && WindowNamed(name); ++i)
+            Pause(50);
+        EXPECT_EQ(WindowNamed(name), 0u) << name;
+    }
+    // Clicks a window of the display at a place counted from its right and bottom edges.
+    void ClickFromCorner(unsigned long window, int fromRight, int fromBottom) const {
+        std::istringstream geometry(Shell("xdotool getwindowgeometry --shell " + std::to_string(window)));
+        int width = 0, height = 0;
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("WIDTH=", 0) == 0)
+                width = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0)
+                height = std::stoi(line.substr(7));
+        }
+        ASSERT_GT(width, 0);
+        view->Xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(width - fromRight) +
+                  " " + std::to_string(height - fromBottom) + " click 1");
     }
     static std::string Clipboard(const std::string& target = "UTF8_STRING") {
         return Shell("xclip -selection clipboard -o -t " + target + " 2>/dev/null");

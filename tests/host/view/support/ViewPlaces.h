@@ -1,6 +1,8 @@
-// Places in zvr2-view's main window over the demo database's first result, in window coordinates (our own
-// frame included), for the display tests and the latency benchmark.
+// Places in zvr2-view's main window (and its sheets) over the demo database's first result, in window
+// coordinates (our own frame included), for the display tests and the latency benchmark.
 #pragma once
+
+#include <string>
 
 namespace zvr::test {
 
@@ -8,12 +10,21 @@ struct Place {
     int x, y;
 };
 
+// A place as xdotool takes it: "X Y".
+inline std::string At(Place place) {
+    return std::to_string(place.x) + " " + std::to_string(place.y);
+}
+
 // The second peak's name in the peak table.
 constexpr Place kPeakNameCell{115, 80};
 // The tabs.
 constexpr Place kChromatogramTab{130, 489};
 constexpr Place kRunTab{194, 489};
 constexpr Place kPlateTab{231, 489};
+constexpr Place kMethodsTab{300, 489};
+// On the report methods page, the 14th group listed: the first method's (the calibration report's) title in
+// its first page's header, "Calibration curves".
+constexpr Place kTitleGroup{100, 239};
 // In the chromatogram's plot area: a rubber band over the middle of the view, and a place in it.
 constexpr Place kZoomBandFrom{250, 120};
 constexpr Place kZoomBandTo{550, 380};
@@ -24,5 +35,11 @@ constexpr Place kOnTheCurve{420, 393};
 constexpr Place kRunHotSpot{258, 239};
 // The plate's well B,2, which holds a sample.
 constexpr Place kPlateWell{131, 133};
+
+// A property sheet's buttons stand right-aligned at its foot, 75 wide, 6 apart, 7 from the edges, 23 high:
+// OK, Cancel and Apply, their middles this far from the right edge, all this far from the bottom. A sheet
+// with a live preview is wider by the preview's room, right of the pages and buttons.
+constexpr int kOkFromRight = 211, kCancelFromRight = 126, kApplyFromRight = 45, kButtonsFromBottom = 22;
+constexpr int kPreviewRoom = 247;
 
 } // namespace zvr::test

@@ -1,5 +1,6 @@
-// Icons: the picture an .ico file gives (its 32 by 32 one, or the first), malformed files refused, and
-// an icon loaded from a resource module drawn onto a raster at its own size and stretched.
+// Icons: the picture an .ico file gives (its 32 by 32 one, or the first), malformed files refused, an icon
+// loaded from a resource module drawn onto a raster at its own size and stretched; the host's cursors with
+// their hot spots.
 #include "platform/win32/Win32.h"
 #include "tests/graphics/support/TestIcon.h"
 
@@ -127,5 +128,53 @@ TEST(Icon, TheHostsCornerIconLoads) {
     HICON icon = LoadIcon(module, MAKEINTRESOURCE(4118));
     EXPECT_NE(icon, nullptr);
     EXPECT_TRUE(DestroyIcon(icon));
+    ResourceFreeModule(module);
+}
+
+TEST(Cursor, TheHostsCursorsLoadOnceWithTheirPicturesAndHotSpots) {
+    HINSTANCE module = ResourceLoadModule(ZVR_TEST_DATA "/../../../../host/zvr2-report-resources.txt");
+    ASSERT_NE(module, nullptr);
+    for (UINT id : {4097u, 4099u, 4111u}) {
+        HCURSOR cursor = LoadCursor(module, MAKEINTRESOURCE(id));
+        ASSERT_NE(cursor, nullptr) << id;
+        EXPECT_EQ(LoadCursor(module, MAKEINTRESOURCE(id)), cursor) << "loaded once: " << id;
+        const zvr::win32::CursorImage* picture = zvr::win32::FindCursor(cursor);
+        ASSERT_NE(picture, nullptr) << id;
+        EXPECT_EQ(picture->picture.width, 32);
+        EXPECT_EQ(picture->hotSpot.x, 15);
+        EXPECT_EQ(picture->hotSpot.y, 15);
+        // Black at the hot spot, clear in the corner.
+        EXPECT_EQ(picture->picture.mask[15 * 32 + 15], 0u) << id;
+        EXPECT_EQ(picture->picture.image[15 * 32 + 15], 0u) << id;
+        EXPECT_EQ(picture->picture.mask[0], 0xFFFFFFu) << id;
+    }
+    EXPECT_EQ(zvr::win32::FindCursor(LoadCursor(nullptr, IDC_ARROW)), nullptr);
+    ResourceFreeModule(module);
+}
+
+TEST(Cursor, AnIconIsNoCursorNorACursorAnIcon) {
+    std::vector<BYTE> file = IcoFile({32}, Halves);
+    EXPECT_FALSE(zvr::win32::ParseCur(file));
+    file[2] = 2; // the directory's type: a cursor
+    EXPECT_TRUE(zvr::win32::ParseCur(file));
+    EXPECT_FALSE(zvr::win32::ParseIco(file));
+    // The hot spot stays inside the picture whatever the entry says.
+    file[6 + 4] = 200;
+    file[6 + 6] = 40;
+    const auto cursor = zvr::win32::ParseCur(file);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->hotSpot.x, 31);
+    EXPECT_EQ(cursor->hotSpot.y, 31);
+}
+
+TEST(Cursor, AHostCursorThatCannotBeReadIsStillAHandleWithoutAPicture) {
+    HINSTANCE module = ResourceLoadModuleText(
+        "CURSOR 200\nCURSOR 201 \"" ZVR_TEST_DATA "/../../../../host/table-corner.ico\"\n", "cursors", "");
+    ASSERT_NE(module, nullptr);
+    for (UINT id : {200u, 201u}) {
+        HCURSOR cursor = LoadCursor(module, MAKEINTRESOURCE(id));
+        EXPECT_NE(cursor, nullptr) << id;
+        EXPECT_EQ(zvr::win32::FindCursor(cursor), nullptr) << id;
+    }
     ResourceFreeModule(module);
 }

@@ -1,6 +1,7 @@
 // The display back end in-process on a virtual display: key symbols to virtual keys, a window shown as a
 // window of the display, a picture on our clipboard read by another program as PNG, and another program's
-// UTF-8 text read by us as Latin-1. Runs where ZVR_TEST_DISPLAY names the display.
+// UTF-8 text read by us as Latin-1, a host's cursor shown as its picture. Runs where ZVR_TEST_DISPLAY names
+// the display.
 #include "platform/win32/user/x11/X11Display.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/kernel/Kernel.h"
@@ -15,6 +16,10 @@
 #include <cstdlib>
 #include <future>
 #include <string>
+
+// After the test framework, whose names Xlib's macros (None) would take.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace {
 
@@ -143,6 +148,39 @@ TEST_F(X11DisplayTest, AnotherProgramsTextComesInAsLatin1) {
     GlobalUnlock(block);
     CloseClipboard();
     EXPECT_EQ(GetClipboardOwner(), nullptr) << "no window of ours owns another program's text";
+}
+
+TEST_F(X11DisplayTest, AHostsCursorShowsAsItsPictureWithItsHotSpot) {
+    HINSTANCE host = ResourceLoadModule(ZVR_HOST_RESOURCES);
+    ASSERT_NE(host, nullptr);
+    HWND window = CreateWindowEx(0, "STATIC", "Cursor here", WS_POPUP | WS_VISIBLE, 30, 40, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    WhilePumping("sleep 0.3; xdotool search --name '^Cursor here$' mousemove --window %1 50 50; sleep 0.2");
+    SetCursor(LoadCursor(host, MAKEINTRESOURCE(4097))); // sizing a column
+    WhilePumping("sleep 0.2");
+
+    Display* other = XOpenDisplay(std::getenv("ZVR_TEST_DISPLAY"));
+    ASSERT_NE(other, nullptr);
+    XFixesCursorImage* shown = XFixesGetCursorImage(other);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, 32);
+    EXPECT_EQ(shown->xhot, 15);
+    EXPECT_EQ(shown->yhot, 15);
+    const auto at = [&](int x, int y) { return static_cast<unsigned>(shown->pixels[y * shown->width + x]); };
+    struct Case {
+        int x, y;
+        unsigned argb;
+    } cases[] = {{15, 15, 0xFF000000u}, {13, 8, 0xFF000000u}, {13, 7, 0xFFFFFFFFu}, {0, 0, 0u}};
+    if (shown->width == 32 && shown->height == 32) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(at(c.x, c.y), c.argb) << c.x << "," << c.y;
+        }
+    }
+    XFree(shown);
+    XCloseDisplay(other);
+    DestroyWindow(window);
+    ResourceFreeModule(host);
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+// SheetJob: the property sheet of one group of a stored report method, as a user who opens the group's
+// properties sees it: the pages of its definition's class with the group's live preview beside them, each
+// page written as a PNG.
+#pragma once
+
+#include "host/sheets/MethodGroup.h"
+
+#include <string>
+
+namespace zvr::host {
+
+class SheetJob {
+public:
+    // Fetches the report method and its group `number` (see MethodGroup::Load).
+    bool Load(const std::string& methodName, int number, std::string& error) {
+        return m_group.Load(methodName, number, error);
+    }
+    CString Describe() const { return m_group.Describe(); }
+    // Writes page i of the sheet (from 1) to FILE-i.png; false with the reason when a page cannot be.
+    bool Write(const std::string& output, std::string& error);
+
+private:
+    MethodGroup m_group;
+};
+
+} // namespace zvr::host

@@ -5,6 +5,7 @@
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
+#include "platform/framework/types/Missing.h"
 
 namespace zvr::host {
 
@@ -233,11 +234,11 @@ SampleSetLine* Line(const char* vial, const char* function, const char* sample, 
 bool StoreStandardSampleSetMethod(int projectId) {
     SampleSetMethod method("Standard sample set");
     method.m_id = static_cast<UINT>(MethodStore::FindByName(method.m_name, Method::SampleSetMethod));
-    method.m_lines.Add(Line("1", "Equilibrate", "", 0, FieldDef::MissingDouble, 10.0));
+    method.m_lines.Add(Line("1", "Equilibrate", "", 0, kMissing, 10.0));
     method.m_lines.Add(Line("1", "Inject standards", "Standard", 2, 10.0, 15.0));
     method.m_lines.Add(Line("2-8", "Inject samples", "Sample", 1, 10.0, 15.0));
     method.m_lines.Add(Line("1", "Inject standards", "Check standard", 1, 10.0, 15.0));
-    method.m_lines.Add(Line("", "Quantitate", "", 0, FieldDef::MissingDouble, FieldDef::MissingDouble));
+    method.m_lines.Add(Line("", "Quantitate", "", 0, kMissing, kMissing));
     method.m_textLines.Add("Bracketed standards; samples in order of receipt.");
     return method.m_id != 0 && method.Store(projectId) != 0;
 }

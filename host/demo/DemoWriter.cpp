@@ -1,6 +1,6 @@
 #include "host/demo/DemoWriter.h"
 
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <bit>
 #include <filesystem>

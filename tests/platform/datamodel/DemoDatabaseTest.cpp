@@ -2,7 +2,7 @@
 // and the schema installer beneath it.
 #include "host/demo/DemoDatabase.h"
 #include "host/demo/DemoSignal.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>

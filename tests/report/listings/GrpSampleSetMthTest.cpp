@@ -16,7 +16,7 @@
 #include "report/listings/GrpSampleSetMth.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

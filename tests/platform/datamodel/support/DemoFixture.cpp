@@ -1,7 +1,7 @@
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "host/demo/DemoDatabase.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <sqlite3.h>
 

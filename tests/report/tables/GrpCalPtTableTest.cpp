@@ -131,7 +131,6 @@ protected:
     ProjectBase project;
 };
 
-constexpr double kMissing = kMissing;
 
 } // namespace
 

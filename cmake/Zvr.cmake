@@ -63,11 +63,16 @@ function(zvr_system_libraries out)
     set(${out} ${libraries} PARENT_SCOPE)
 endfunction()
 
-# A layer whose sources are every .cpp below its folder.
+# A layer whose sources are every .cpp below its folder but the one sub-folder EXCLUDE names, which
+# builds as a layer of its own: zvr_globbed_layer(NAME [EXCLUDE FOLDER] DEPS ...)
 function(zvr_globbed_layer name)
+    cmake_parse_arguments(ARG "" "EXCLUDE" "" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ARG_EXCLUDE}/")
+    endif()
     if(NOT sources)
         return()
     endif()
-    zvr_layer(${name} SOURCES ${sources} ${ARGN})
+    zvr_layer(${name} SOURCES ${sources} ${ARG_UNPARSED_ARGUMENTS})
 endfunction()

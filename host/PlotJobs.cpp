@@ -23,6 +23,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/CDC.h"
 
 #include <vector>
@@ -99,7 +100,7 @@ public:
                 g = sticks;
             } else {
                 auto* curve = new GrPdaSpectrum;
-                curve->SetSpectrum(m_spectra[k].get(), SpectrumLabelUnset, -50000.0);
+                curve->SetSpectrum(m_spectra[k].get(), SpectrumLabelUnset, kMissing);
                 g = curve;
             }
             g->m_penNumber = kFirstCurvePen + static_cast<int>(k % 8);
@@ -325,7 +326,7 @@ private:
                     continue;
                 const auto& passes = static_cast<const PeakPDA*>(peak)->m_passes;
                 for (m_pass = static_cast<int>(passes.size()) - 1; m_pass >= 0; --m_pass)
-                    if (passes[static_cast<size_t>(m_pass)].purity != Peak::Unset)
+                    if (passes[static_cast<size_t>(m_pass)].purity != kMissing)
                         return true;
             }
         }

@@ -19,7 +19,7 @@
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/text/FontEngine.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <atomic>
 #include <cstdio>

@@ -14,6 +14,7 @@
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 
 #include <benchmark/benchmark.h>
@@ -147,7 +148,7 @@ struct OverlayScene {
         plot.SetDrawDef(&def, 0);
         for (auto& s : spectra) {
             auto* g = new GrPdaSpectrum;
-            g->SetSpectrum(s.get(), -2147483648, -50000.0);
+            g->SetSpectrum(s.get(), -2147483648, kMissing);
             g->SetSpectrumLabel(&def);
             plot.AddGrob(g, 1);
         }

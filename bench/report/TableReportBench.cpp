@@ -19,7 +19,7 @@
 #include "report/items/GrpText.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/win32/user/UserHooks.h"
 #include "report/engine/PgFactory.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "sheets/fields/RptFieldTree.h"
 
 #include <benchmark/benchmark.h>

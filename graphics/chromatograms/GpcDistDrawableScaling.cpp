@@ -5,6 +5,7 @@
 #include "graphics/chromatograms/GrDistCurve.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 
@@ -31,9 +32,9 @@ void GpcDistDrawable::SetAxisScaling() {
         return;
     FRect limits = m_scalingRect;
     if (m_xScaling != ScaleCommon)
-        limits.left = limits.right = Grob::Unset;
+        limits.left = limits.right = kMissing;
     if (m_yScaling != ScaleCommon)
-        limits.top = limits.bottom = Grob::Unset;
+        limits.top = limits.bottom = kMissing;
     for (int i = 0; i < n; ++i)
         if (m_grobs[i]->m_visible)
             m_grobs[i]->GetMinMax(m_def, limits);
@@ -67,7 +68,7 @@ void GpcDistDrawable::SetAxisScaling() {
 
 void GpcDistDrawable::ScaleForCurve() {
     const FRect kept = m_scalingRect;
-    m_scalingRect.top = m_scalingRect.bottom = Grob::Unset;
+    m_scalingRect.top = m_scalingRect.bottom = kMissing;
     SetAxisScaling();
     m_scalingRect = kept;
 }

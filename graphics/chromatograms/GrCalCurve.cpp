@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
+#include "platform/framework/types/Missing.h"
 
 #include <cmath>
 #include <memory>
@@ -35,7 +36,7 @@ void DrawRect(CDC* dc, const CRect& r) {
 }
 
 bool Placeable(FPoint p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && p.x != Grob::Unset && p.y != Grob::Unset;
+    return std::isfinite(p.x) && std::isfinite(p.y) && p.x != kMissing && p.y != kMissing;
 }
 
 void DrawPoint(MDC* dc, CPen* pen, FPoint at, bool crossed, const FRect& view) {
@@ -207,14 +208,14 @@ void GrCalCurve::DrawCalPoint(MDC* dc, CPen* pen, CalPoint* point) {
         at = FPoint(static_cast<CalPointGPC*>(point)->RtOrVe(), static_cast<CalPointGPC*>(point)->LogMwOrLogHv());
     else
         return;
-    if (point->m_x == Unset || point->m_y == Unset)
+    if (point->m_x == kMissing || point->m_y == kMissing)
         return;
     CalMarks::DrawPoint(dc, pen, at, point->m_mark != 0, m_view);
 }
 
 void GrCalCurve::DrawAvgPoint(MDC* dc, CPen* pen, CalAvg* level) {
     const FPoint at = Plotted(level->m_x, level->m_y);
-    if (level->m_x == Unset || level->m_y == Unset || !CalMarks::Placeable(at) || at.x < m_view.left ||
+    if (level->m_x == kMissing || level->m_y == kMissing || !CalMarks::Placeable(at) || at.x < m_view.left ||
         at.x > m_view.right)
         return;
     const CPoint p = dc->WPtoLP(at);
@@ -229,7 +230,7 @@ void GrCalCurve::DrawAvgPoint(MDC* dc, CPen* pen, CalAvg* level) {
 
 void GrCalCurve::DrawErrorBars(MDC* dc, CPen* pen, CalAvg* level) {
     const FPoint at = Plotted(level->m_x, level->m_y);
-    if (level->m_x == Unset || level->m_y == Unset)
+    if (level->m_x == kMissing || level->m_y == kMissing)
         return;
     const FPoint top(at.x, at.y + level->m_deviation), bottom(at.x, at.y - level->m_deviation);
     if (!CalMarks::Placeable(top) || !CalMarks::Placeable(bottom) || at.x < m_view.left || at.x > m_view.right)
@@ -270,7 +271,7 @@ int GrCalCurve::Picked(MDC* dc, DrawDef2D* def, PickRegion region) {
 CObject* GrCalCurve::PickedPointLC(MDC* dc, CalCurveLC* curve, DefLCCalPlot* def, PickRegion region) {
     auto hit = [&](double x, double y) {
         const FPoint at = Plotted(x, y);
-        return x != Unset && y != Unset && CalMarks::Placeable(at) &&
+        return x != kMissing && y != kMissing && CalMarks::Placeable(at) &&
                CalMarks::PointPicked(dc->WPtoLP(at), region);
     };
     for (int i = 0; i < curve->m_calPoints.GetSize(); ++i) {

@@ -3,6 +3,7 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/curves/Itr2DBunching.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +13,9 @@
 IMPLEMENT_DYNAMIC(GrChrom, GrCurve)
 
 namespace {
+
+// Seeds of the searches for the lowest and highest y, beyond any detector's range.
+constexpr double kLowSeed = 500000.0, kHighSeed = -500000.0;
 
 // Host string shown in place of a chromatogram whose data cannot be read.
 constexpr UINT kUnreadable = 5036;
@@ -151,31 +155,31 @@ FRect GrChrom::GetMinMax(DrawDef2D* def, FRect limits) {
 }
 
 FRect GrChrom::PeakScaling(DrawDef2D* def, const FRect& limits, FRect r) {
-    const int mode = def ? def->m_yScaling : 0;
-    if (mode < 1 || mode > 4 || !m_peaks || m_peaks->GetSize() == 0 || !FullCurveUsable())
+    const int mode = def ? def->m_yScaling : WholeCurve;
+    if (mode < TallestApex || mode > PercentOfTallest || !m_peaks || m_peaks->GetSize() == 0 || !FullCurveUsable())
         return r;
     const Itr2D& c = *m_fullCurve;
-    const double lo = def->m_limits.left != Grob::Unset ? def->m_limits.left : -1.0;
-    const double hi = def->m_limits.right != Grob::Unset ? def->m_limits.right : 10000.0;
+    const double lo = def->m_limits.left != kMissing ? def->m_limits.left : -1.0;
+    const double hi = def->m_limits.right != kMissing ? def->m_limits.right : 10000.0;
     auto inWindow = [&](double t) { return t > lo && t < hi; };
 
     double bottom, top;
-    if (mode == 3) {
-        double low = 500000.0, high = -500000.0;
+    if (mode == PeakEnds) {
+        double low = kLowSeed, high = kHighSeed;
         bool apex = false;
         for (int i = 0; i < m_peaks->GetSize(); ++i) {
             const Peak* p = m_peaks->GetAt(i);
             if (!Counts(p) || !(inWindow(p->m_startTime) || inWindow(p->m_endTime)))
                 continue;
             for (double t : {p->m_startTime, p->m_endTime}) {
-                if (t == Grob::Unset)
+                if (t == kMissing)
                     continue;
                 low = std::min(low, c.Y(t));
                 high = std::max(high, c.Y(t));
             }
             apex = true;
         }
-        if (low == 500000.0 || high == -500000.0 || low > high || !apex)
+        if (low == kLowSeed || high == kHighSeed || low > high || !apex)
             return r;
         double d = high - low;
         if (d == 0)
@@ -185,7 +189,7 @@ FRect GrChrom::PeakScaling(DrawDef2D* def, const FRect& limits, FRect r) {
         bottom = low - 0.1 * d;
         top = high + 0.1 * d;
     } else {
-        double greatest = -500000.0, second = -500000.0;
+        double greatest = kHighSeed, second = kHighSeed;
         for (int i = 0; i < m_peaks->GetSize(); ++i) {
             const Peak* p = m_peaks->GetAt(i);
             if (!Counts(p) || !inWindow(p->m_apexTime))
@@ -199,11 +203,11 @@ FRect GrChrom::PeakScaling(DrawDef2D* def, const FRect& limits, FRect r) {
             }
         }
         double level = greatest;
-        if (mode == 4 && greatest != -500000.0)
+        if (mode == PercentOfTallest && greatest != kHighSeed)
             level = greatest * def->m_yScalingPct * 0.01;
-        else if (mode == 2 && second != -500000.0)
+        else if (mode == SecondApex && second != kHighSeed)
             level = second;
-        if (level == -500000.0)
+        if (level == kHighSeed)
             return r;
         const int n = c.Count();
         const double x0 = c.XAt(0), xn = c.XAt(n - 1);
@@ -220,9 +224,9 @@ FRect GrChrom::PeakScaling(DrawDef2D* def, const FRect& limits, FRect r) {
         bottom = base - 0.05 * d;
         top = level + 0.05 * d;
     }
-    if (limits.bottom == Grob::Unset)
+    if (limits.bottom == kMissing)
         m_extent.bottom = bottom;
-    if (limits.top == Grob::Unset)
+    if (limits.top == kMissing)
         m_extent.top = top;
     m_view = m_extent;
     return m_extent;
@@ -236,7 +240,7 @@ FRect GrChrom::ScaleToPeak(int wholeRun) {
     if (!p)
         return nothing;
     const bool usable = FullCurveUsable();
-    const bool span = p->m_startTime != Grob::Unset && p->m_endTime != Grob::Unset;
+    const bool span = p->m_startTime != kMissing && p->m_endTime != kMissing;
     const double startTime = m_chrom ? m_chrom->m_startTime : 0.0;
     const double endTime = m_chrom ? m_chrom->m_endTime : 0.0;
     FRect r;
@@ -441,7 +445,7 @@ void GrChrom::MakePeakName(CString& out, DrawDef2D* def, Peak* peak) {
         return;
     const DefChrom& settings = *static_cast<DefChrom*>(def);
     const double tag = peak->m_tag;
-    if (peak->IsKindOf(RUNTIME_CLASS(PeakGPC)) && tag != Grob::Unset) {
+    if (peak->IsKindOf(RUNTIME_CLASS(PeakGPC)) && tag != kMissing) {
         out.Format("%.0f", tag);
         return;
     }
@@ -459,7 +463,7 @@ void GrChrom::MakePeakName(CString& out, DrawDef2D* def, Peak* peak) {
         return;
     if (!name.IsEmpty() && settings.m_names)
         out = name;
-    else if (tag != Grob::Unset)
+    else if (tag != kMissing)
         out.Format("%.0f", tag);
 
     if (!settings.m_times)
@@ -589,7 +593,7 @@ void GrChrom::DrawTickMarks(MDC* dc, DrawDef2D* def) {
     const DefChrom& settings = *static_cast<DefChrom*>(def);
     const double interval = settings.m_fractionInterval;
     // Only a positive interval moves on: a negative one would never reach the end.
-    if (!settings.m_fractions || interval == Grob::Unset || !(interval > 0))
+    if (!settings.m_fractions || interval == kMissing || !(interval > 0))
         return;
     const double step = interval * (1.0 / 60.0);
     const double first = settings.m_fractionStart, end = settings.m_fractionEnd;

@@ -65,6 +65,15 @@ public:
     // Tick marks are drawn even when the definition keeps them to the first chromatogram.
     int m_forceTickMarks = 0;
 
+    // How the y range follows the peaks (the definition's m_yScaling; its archive keeps the int).
+    enum PeakScale {
+        WholeCurve = 0,       // the curve's own y range
+        TallestApex = 1,      // up to the tallest apex in the x range
+        SecondApex = 2,       // up to the second tallest apex, so one large peak may go off scale
+        PeakEnds = 3,         // around the curve at the peaks' starts and ends
+        PercentOfTallest = 4, // up to a percentage of the tallest apex
+    };
+
 private:
     void CopyCommon(const GrChrom& other);
     void DeleteCurves();

@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,7 @@ void GrCurve::Init(Itr2D* curve, int recompute, int own) {
     if (recompute) {
         DrawDef2D def(0);
         def.m_wholeRange = 1;
-        GetMinMax(&def, FRect(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset));
+        GetMinMax(&def, FRect(kMissing, kMissing, kMissing, kMissing));
     }
 }
 
@@ -285,13 +286,13 @@ FRect GrCurve::GetMinMax(DrawDef2D* def, FRect limits) {
     m_extent = limits;
     const int n = m_curve ? m_curve->Count() : 0;
     if (n < 2) {
-        if (m_extent.left == Grob::Unset)
+        if (m_extent.left == kMissing)
             m_extent.left = 0.0;
-        if (m_extent.top == Grob::Unset)
+        if (m_extent.top == kMissing)
             m_extent.top = 1.0;
-        if (m_extent.right == Grob::Unset)
+        if (m_extent.right == kMissing)
             m_extent.right = 1.0;
-        if (m_extent.bottom == Grob::Unset)
+        if (m_extent.bottom == kMissing)
             m_extent.bottom = 0.0;
         Grob::GetMinMax(def, limits);
         m_view = m_extent;
@@ -299,12 +300,12 @@ FRect GrCurve::GetMinMax(DrawDef2D* def, FRect limits) {
     }
     const Itr2D& c = *m_curve;
     const double x0 = c.XAt(0), xn = c.XAt(n - 1);
-    if (m_extent.left == Grob::Unset)
+    if (m_extent.left == kMissing)
         m_extent.left = x0;
-    if (m_extent.right == Grob::Unset)
+    if (m_extent.right == kMissing)
         m_extent.right = xn;
 
-    if (m_extent.top == Grob::Unset || m_extent.bottom == Grob::Unset) {
+    if (m_extent.top == kMissing || m_extent.bottom == kMissing) {
         const bool whole = def && def->m_yIndividual && def->m_wholeRange;
         const double a = m_extent.left < x0 || m_extent.left > xn || whole ? x0 : m_extent.left;
         const double b = m_extent.right < x0 || m_extent.right > xn || whole ? xn : m_extent.right;
@@ -321,16 +322,16 @@ FRect GrCurve::GetMinMax(DrawDef2D* def, FRect limits) {
             hi += 0.01;
         }
         const double d = hi - lo;
-        if (m_extent.bottom == Grob::Unset)
+        if (m_extent.bottom == kMissing)
             m_extent.bottom = lo - 0.05 * d;
-        if (m_extent.top == Grob::Unset)
+        if (m_extent.top == kMissing)
             m_extent.top = hi + 0.05 * d;
     }
     Grob::GetMinMax(def, limits);
     m_view = m_extent;
 
-    m_refValue = Grob::Unset;
-    if (def && def->m_normX != Grob::Unset && def->m_normX > x0 && def->m_normX < xn)
+    m_refValue = kMissing;
+    if (def && def->m_normX != kMissing && def->m_normX > x0 && def->m_normX < xn)
         m_refValue = c.Y(def->m_normX);
     return m_extent;
 }

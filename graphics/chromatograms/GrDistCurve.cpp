@@ -5,6 +5,7 @@
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/results/Dist.h"
 #include "platform/datamodel/results/Peak.h"
+#include "platform/framework/types/Missing.h"
 
 #include <cmath>
 #include <vector>
@@ -66,7 +67,7 @@ void GrDistCurve::SetPeakGPC(PeakGPC* peak) {
     m_peak = peak;
     delete m_curve;
     m_curve = nullptr;
-    Init(peak ? peak->m_dists.Read2D(m_xField, m_yField, true, Unset, Unset) : nullptr, 1, 0);
+    Init(peak ? peak->m_dists.Read2D(m_xField, m_yField, true, kMissing, kMissing) : nullptr, 1, 0);
 }
 
 void GrDistCurve::Draw(MDC* dc, DrawDef2D* def, int index) {
@@ -107,7 +108,7 @@ void GrDistCurve::DrawMwMarkers(MDC* dc, DefGPCDistPlot* def) {
 
 // A value of 0 or below has no logarithm: it cannot be placed and is left out.
 bool GrDistCurve::MarkerX(double value, int logX, double& x) const {
-    if (value == Unset)
+    if (value == kMissing)
         return false;
     x = logX ? std::log10(value) : value;
     return std::isfinite(x) && x >= m_view.left && x <= m_view.right;

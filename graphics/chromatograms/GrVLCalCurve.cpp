@@ -3,6 +3,7 @@
 #include "graphics/chromatograms/GrCalCurve.h"
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
+#include "platform/framework/types/Missing.h"
 
 #include <cmath>
 #include <memory>
@@ -71,7 +72,7 @@ void GrVLCalCurve::DrawCalPointsGPC(MDC* dc, CalCurveGPC* curve, DefGPCCalPlot* 
 
 // A point whose hydrodynamic volume has no logarithm cannot be placed and is left out.
 void GrVLCalCurve::DrawCalPointGPC(MDC* dc, CPen* pen, CalPointGPC* point) {
-    if (point && point->m_vlX != Unset && point->m_vlY != Unset)
+    if (point && point->m_vlX != kMissing && point->m_vlY != kMissing)
         CalMarks::DrawPoint(dc, pen, Plotted(*point), point->m_vlMark != 0, m_view);
 }
 

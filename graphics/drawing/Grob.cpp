@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/Missing.h"
 
 #include <utility>
 
@@ -125,12 +126,12 @@ bool WithinY(const FRect& world, double y) {
 
 // Widens a collapsed range [lo, hi] by one unit, toward the side the limits leave free.
 void Widen(double& lo, double& hi, double limitLo, double limitHi) {
-    if (lo == Grob::Unset || hi == Grob::Unset || lo < hi)
+    if (lo == kMissing || hi == kMissing || lo < hi)
         return;
-    if (limitLo == Grob::Unset && limitHi != Grob::Unset) {
+    if (limitLo == kMissing && limitHi != kMissing) {
         lo = limitHi - 1.0;
         hi = limitHi;
-    } else if (limitLo != Grob::Unset && limitHi == Grob::Unset) {
+    } else if (limitLo != kMissing && limitHi == kMissing) {
         lo = limitLo;
         hi = limitLo + 1.0;
     } else {

@@ -5,6 +5,7 @@
 
 #include "graphics/drawing/MDC.h"
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CString.h"
 
 class CPen;
@@ -14,8 +15,6 @@ class Itr2D;
 class Grob : public CObject {
     DECLARE_DYNAMIC(Grob)
 public:
-    static constexpr double Unset = -50000.0; // missing value; an automatic axis limit
-
     Grob();
     Grob(const Grob& other);
     Grob& operator=(const Grob& other);
@@ -65,7 +64,7 @@ public:
     MDC::TitleLocation m_titleLocation = MDC::TopLeft;
     Itr2D* m_curve = nullptr;  // the data iterator, released by the subclass that sets it
     CString m_name;            // the object's name, the left title of its stacked sub-plot
-    double m_refValue = Unset; // the curve's y at the definition's normalisation x
+    double m_refValue = kMissing; // the curve's y at the definition's normalisation x
     double m_pickedX = 0.0;
     double m_pickedY = 0.0;
     int m_annotate = 0; // set at every drawing by objects that annotate their data

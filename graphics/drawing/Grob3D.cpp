@@ -3,6 +3,7 @@
 #include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ DefContour* CopyDefinition(const DefContour& def) {
 void RepairRange(double& low, double& high, double givenLow, double givenHigh) {
     if (high > low)
         return;
-    if (givenLow != Grob3D::Automatic && givenHigh == Grob3D::Automatic)
+    if (givenLow != kMissing && givenHigh == kMissing)
         high = givenLow + 1.0;
     else
         low = high - 1.0;
@@ -81,7 +82,7 @@ void Grob3D::ReadData(const Chrom3D& chrom, DefContour* def, bool onlyUsable) {
     rangeKnown = false;
     if (onlyUsable && !Usable(data.get()))
         return;
-    GetMinMax(FRect3D(Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic));
+    GetMinMax(FRect3D(kMissing, kMissing, kMissing, kMissing, kMissing, kMissing));
     if (def)
         def->SetLimits(extent.bottom, extent.top);
 }
@@ -105,20 +106,20 @@ FRect3D Grob3D::GetMinMax(FRect3D limits) {
         return extent;
     }
     FRect3D e = limits;
-    if (e.left == Grob3D::Automatic)
+    if (e.left == kMissing)
         e.left = data->XAt(0);
-    if (e.right == Grob3D::Automatic)
+    if (e.right == kMissing)
         e.right = data->XAt(data->XCount() - 1);
-    if (e.z0 == Grob3D::Automatic)
+    if (e.z0 == kMissing)
         e.z0 = data->ZAt(0);
-    if (e.z1 == Grob3D::Automatic)
+    if (e.z1 == kMissing)
         e.z1 = data->ZAt(data->ZCount() - 1);
-    if (e.top == Grob3D::Automatic || e.bottom == Grob3D::Automatic) {
+    if (e.top == kMissing || e.bottom == kMissing) {
         double low = 0.0, high = 0.0;
         DataRange(low, high);
-        if (e.top == Grob3D::Automatic)
+        if (e.top == kMissing)
             e.top = high;
-        if (e.bottom == Grob3D::Automatic)
+        if (e.bottom == kMissing)
             e.bottom = low;
     }
     RepairRange(e.left, e.right, limits.left, limits.right);

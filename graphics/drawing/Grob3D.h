@@ -22,8 +22,6 @@ class DrawDef2D;
 class Grob3D : public CObject {
     DECLARE_DYNAMIC(Grob3D)
 public:
-    static constexpr double Automatic = -50000.0;
-
     Grob3D();
     // A copy owns its own data, definition copy, pen copy and cut-offs; it is resampled
     // before it is drawn.

@@ -1,6 +1,7 @@
 #include "graphics/drawing/PlotDrawable2D.h"
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,22 +81,22 @@ void PlotDrawable2D::SetViewsFromLimits() {
     m_layoutNeeded = 1;
 
     const FRect& limits = m_scalingRect;
-    if (limits.left == Grob::Unset || limits.top == Grob::Unset || limits.right == Grob::Unset || limits.bottom == Grob::Unset ||
+    if (limits.left == kMissing || limits.top == kMissing || limits.right == kMissing || limits.bottom == kMissing ||
         limits.right - limits.left == 0.0 || limits.top - limits.bottom == 0.0) {
         FRect full(0.0, 1.0, 1.0, 0.0);
-        if (limits.left != Grob::Unset)
+        if (limits.left != kMissing)
             full.left = limits.left;
-        if (limits.top != Grob::Unset)
+        if (limits.top != kMissing)
             full.top = limits.top;
-        if (limits.right != Grob::Unset)
+        if (limits.right != kMissing)
             full.right = limits.right;
-        if (limits.bottom != Grob::Unset)
+        if (limits.bottom != kMissing)
             full.bottom = limits.bottom;
         // A degenerate range widens by one unit, on the side left automatic.
         auto widen = [](double& lo, double& hi, double limitLo, double limitHi) {
             if (hi > lo)
                 return;
-            if (limitLo != Grob::Unset && limitHi == Grob::Unset)
+            if (limitLo != kMissing && limitHi == kMissing)
                 hi = lo + 1.0;
             else
                 lo = hi - 1.0;
@@ -218,9 +219,9 @@ void PlotDrawable2D::SetScaling(ScalingType x, ScalingType y, double factor) {
 
     FRect limits = m_scalingRect;
     if (x != ScaleCommon)
-        limits.left = limits.right = Grob::Unset;
+        limits.left = limits.right = kMissing;
     if (y != ScaleCommon)
-        limits.top = limits.bottom = Grob::Unset;
+        limits.top = limits.bottom = kMissing;
     for (int i = 0; i < count; i++) {
         if (m_grobs[i]->m_visible)
             m_grobs[i]->GetMinMax(m_def, limits);
@@ -235,7 +236,7 @@ void PlotDrawable2D::SetScaling(ScalingType x, ScalingType y, double factor) {
         bool defined = true;
         for (int i = 0; i < count; i++) {
             const Grob* g = m_grobs[i];
-            if (g->m_refValue == Grob::Unset)
+            if (g->m_refValue == kMissing)
                 continue;
             const double height = g->m_extent.top - g->m_extent.bottom;
             r = (g->m_extent.top - g->m_refValue) / height;
@@ -244,7 +245,7 @@ void PlotDrawable2D::SetScaling(ScalingType x, ScalingType y, double factor) {
         }
         for (int i = 0; defined && i < count; i++) {
             Grob* g = m_grobs[i];
-            if (g->m_refValue == Grob::Unset)
+            if (g->m_refValue == kMissing)
                 continue;
             const double t = (g->m_refValue - g->m_extent.bottom * r) / (1.0 - r);
             if (t > g->m_extent.bottom) {

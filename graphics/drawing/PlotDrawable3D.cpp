@@ -3,6 +3,7 @@
 #include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/PlotScale.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
@@ -114,7 +115,7 @@ PlotDrawable3D::~PlotDrawable3D() {
 FRect3D PlotDrawable3D::Limits() const {
     if (m_def && m_def->IsKindOf(RUNTIME_CLASS(Def3D)))
         return static_cast<const Def3D*>(m_def)->m_limits3D;
-    return FRect3D(Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic, Grob3D::Automatic);
+    return FRect3D(kMissing, kMissing, kMissing, kMissing, kMissing, kMissing);
 }
 
 void PlotDrawable3D::SetGrob(Grob3D* g, int deleteOld) {
@@ -138,7 +139,7 @@ void PlotDrawable3D::SetDrawDef(DrawDef2D* def, int deleteOld) {
     const FRect3D limits = Limits();
     const double sides[6] = {limits.left, limits.top, limits.right, limits.bottom, limits.z0, limits.z1};
     const bool automatic =
-        std::any_of(std::begin(sides), std::end(sides), [](double v) { return float(v) == float(Grob3D::Automatic); });
+        std::any_of(std::begin(sides), std::end(sides), [](double v) { return float(v) == float(kMissing); });
     fullBox = box = automatic ? kDefaultBox : limits;
     if (grob) {
         fullBox = box = grob->GetMinMax(limits);

@@ -30,5 +30,6 @@ struct PlotScale {
 };
 
 // The 1-2-5 sequence from 1e-6 to 5e15 and the label decimals of each step.
-extern const double ScaleStepTable[66];
-extern const int32_t ScaleDecimalsTable[66];
+inline constexpr int kScaleEntries = 66;
+extern const double ScaleStepTable[kScaleEntries];
+extern const int32_t ScaleDecimalsTable[kScaleEntries];

@@ -4,6 +4,7 @@
 #include "graphics/drawing/Grob3D.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
+#include "platform/framework/types/Missing.h"
 
 #include <cmath>
 #include <cstring>
@@ -123,13 +124,13 @@ FRect Contour::GridMinMax(Grob& object, const Itr3D* grid, DrawDef2D* def, FRect
     FRect& e = object.m_extent;
     if (Grob3D::Usable(grid)) {
         e = limits;
-        if (e.left == Grob::Unset)
+        if (e.left == kMissing)
             e.left = grid->XAt(0);
-        if (e.right == Grob::Unset)
+        if (e.right == kMissing)
             e.right = grid->XAt(grid->XCount() - 1);
-        if (e.top == Grob::Unset)
+        if (e.top == kMissing)
             e.top = grid->ZAt(grid->ZCount() - 1);
-        if (e.bottom == Grob::Unset)
+        if (e.bottom == kMissing)
             e.bottom = grid->ZAt(0);
     } else {
         e = FRect(0.0, 800.0, 1.0, 190.0);

@@ -2,6 +2,7 @@
 
 #include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 
@@ -21,8 +22,8 @@ FRect GrLegend::GetMinMax(DrawDef2D*, FRect) {
     const bool bars = definition && BarStyle(*definition);
     m_extent.left = 0.0;
     m_extent.right = 1.0;
-    m_extent.bottom = bars && definition->m_lowLimit != Grob::Unset ? definition->m_lowLimit : 0.0;
-    m_extent.top = bars && definition->m_highLimit != Grob::Unset ? definition->m_highLimit : 1.0;
+    m_extent.bottom = bars && definition->m_lowLimit != kMissing ? definition->m_lowLimit : 0.0;
+    m_extent.top = bars && definition->m_highLimit != kMissing ? definition->m_highLimit : 1.0;
     return m_extent;
 }
 
@@ -105,7 +106,7 @@ void GrLegend::DrawBars(MDC* dc, const DefContour& def) {
     for (int i = 0; i <= n; ++i) {
         const double lo = def.m_cutoffs[static_cast<size_t>(i)];
         // The top band runs to the high level limit; to the last cut-off while that is unset.
-        const double top = def.m_highLimit != Grob::Unset ? def.m_highLimit : def.m_cutoffs.back();
+        const double top = def.m_highLimit != kMissing ? def.m_highLimit : def.m_cutoffs.back();
         const double hi = i == n ? top : def.m_cutoffs[static_cast<size_t>(i) + 1];
         if ((lo > world.top && hi > world.top) || (lo < world.bottom && hi < world.bottom))
             continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/chromatograms/GrCurve.h"
+#include "platform/framework/types/Missing.h"
 
 class Spectrum;
 
@@ -22,5 +23,5 @@ public:
 private:
     Spectrum* m_spectrum = nullptr;
     int m_intLabel = -2147483648;
-    double m_numberLabel = -50000.0;
+    double m_numberLabel = kMissing;
 };

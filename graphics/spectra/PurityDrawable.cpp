@@ -5,6 +5,7 @@
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <memory>
@@ -64,7 +65,7 @@ void PurityDrawable::DisplayPeak(Chrom2D* chrom, Result* result, int peakIndex, 
     if (!peak->IsIntegrated()) {
         m_chromGrob->SetChrom(nullptr);
         m_chromGrob->SetPeaks(nullptr);
-        limits = m_chromGrob->GetMinMax(m_def, FRect(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset));
+        limits = m_chromGrob->GetMinMax(m_def, FRect(kMissing, kMissing, kMissing, kMissing));
         CString text;
         text.LoadString(kPurityNotIntegrated);
         m_chromGrob->SetTitle(text, kTitleFont, 1, MDC::TopLeft);
@@ -80,7 +81,7 @@ void PurityDrawable::DisplayPeak(Chrom2D* chrom, Result* result, int peakIndex, 
 
     const auto* pda = peak->IsKindOf(RUNTIME_CLASS(PeakPDA)) ? static_cast<const PeakPDA*>(peak) : nullptr;
     const bool hasPass = pda && pass >= 0 && pass < static_cast<int>(pda->m_passes.size()) &&
-                         pda->m_passes[static_cast<size_t>(pass)].purity != Peak::Unset;
+                         pda->m_passes[static_cast<size_t>(pass)].purity != kMissing;
     if (!hasPass) {
         DeleteCurves();
         SubtractFeature(AltAxisSide[m_rotation]);

@@ -151,7 +151,7 @@ CDC* SIDrawable::Draw(CDC* dc) {
     m_def->CreateFont(dc, scaleFont, kScaleFont);
     CFont* oldFont = dc->SelectObject(&scaleFont);
 
-    FRect limits(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset);
+    FRect limits(kMissing, kMissing, kMissing, kMissing);
     m_def->m_wholeRange = 0;
     int labelSwitch = 0;
     if (DefSpecIndex* d = IndexDef(m_def)) {
@@ -297,7 +297,7 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
             g->Init(s->Data(), 1, 0);
         }
         // Common x, and the spectrum's own height.
-        const FRect e = g->GetMinMax(m_def, FRect(v.left, Grob::Unset, v.right, Grob::Unset));
+        const FRect e = g->GetMinMax(m_def, FRect(v.left, kMissing, v.right, kMissing));
         g->m_penNumber = s->m_kind;
         if (labelSwitch)
             g->SetLabels(1, fontNumber, 25.0, 1, GrCurve::LabelX, "", nullptr);
@@ -307,7 +307,7 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
                 g->Draw(&mdc, m_def, 0);
         }
         // A library spectrum has no time: a label of an unset value is empty.
-        if (!timeLabel || s->m_time == Spectrum::Unset)
+        if (!timeLabel || s->m_time == kMissing)
             continue;
         CString text;
         text.Format("%.2f", s->m_time);

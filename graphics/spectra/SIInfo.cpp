@@ -5,6 +5,7 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/framework/types/Missing.h"
 
 #include <memory>
 
@@ -141,7 +142,7 @@ void SIInfo::UpdateSpectra() {
         if (pda && peak->IsKindOf(RUNTIME_CLASS(PeakPDA))) {
             const auto* p = static_cast<const PeakPDA*>(peak);
             for (int k = 0; k < 4; ++k)
-                if (d.m_pdaTimes[k] && p->m_pdaTimes[k] != Peak::Unset)
+                if (d.m_pdaTimes[k] && p->m_pdaTimes[k] != kMissing)
                     make(7 + k, p->m_pdaTimes[k]);
         }
         if (d.m_libraryHit)

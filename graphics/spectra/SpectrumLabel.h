@@ -4,13 +4,14 @@
 #pragma once
 
 #include "graphics/chromatograms/GrCurve.h"
+#include "platform/framework/types/Missing.h"
 
 class Spectrum;
 
 class SpectrumLabel {
 public:
     static constexpr int NoInteger = -2147483648; // an integer label value that is not set
-    static constexpr double NoNumber = -50000.0;  // a number label value that is not set
+    static constexpr double NoNumber = kMissing;  // a number label value that is not set
 
     // `first` is the first integer label value (content 6); `fifth` the text of content 5,
     // which the two kinds of spectrum fill from different values.

@@ -2,6 +2,7 @@
 
 #include "host/demo/DemoSignal.h"
 #include "host/demo/DemoWriter.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +13,6 @@
 namespace zvr::demo {
 
 namespace {
-
-constexpr double kUnset = -50000.0;
 
 const char kLibraryDate[] = "2025-11-03 09:00:00";
 
@@ -814,7 +813,7 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
         const double mn = sh / shOverM, mw = shM / sh, mz = shM2 / shM, mz1 = shM3 / shM2;
         const double mp = std::pow(10.0, sliceLog[top]), mv = std::pow(shMa / sh, 1.0 / alpha);
         const std::vector<double> markers{mn,     mw,      mz,       mz1,       mv,     mp,
-                                          1000.0, 10000.0, 100000.0, 1000000.0, kUnset, kUnset};
+                                          1000.0, 10000.0, 100000.0, 1000000.0, kMissing, kMissing};
         m_w.Run("UPDATE peak SET tag = ? WHERE id = ?", {mp, run.peakIds[0]}); // labelled by its Mp
         const int64_t gpc =
             m_w.Insert("INSERT INTO peakgpc (res_id, peak_id, name, mn, mw, mz, mp, mv, polydisp, "

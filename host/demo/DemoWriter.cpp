@@ -3,7 +3,7 @@
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/database/SqlDialect.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <bit>
 #include <filesystem>

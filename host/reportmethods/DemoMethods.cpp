@@ -6,6 +6,7 @@
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/types/Missing.h"
 
 namespace zvr::host {
 
@@ -256,11 +257,11 @@ SampleSetLine* Line(const char* vial, const char* function, const char* sample, 
 // The sample set method of the demo's runs; the full demo's second project has one of its own.
 bool StoreSampleSetMethod(const char* name, int projectId) {
     SampleSetMethod method(name);
-    method.m_lines.Add(Line("1", "Equilibrate", "", 0, FieldDef::MissingDouble, 10.0));
+    method.m_lines.Add(Line("1", "Equilibrate", "", 0, kMissing, 10.0));
     method.m_lines.Add(Line("1", "Inject standards", "Standard", 2, 10.0, 15.0));
     method.m_lines.Add(Line("2-8", "Inject samples", "Sample", 1, 10.0, 15.0));
     method.m_lines.Add(Line("1", "Inject standards", "Check standard", 1, 10.0, 15.0));
-    method.m_lines.Add(Line("", "Quantitate", "", 0, FieldDef::MissingDouble, FieldDef::MissingDouble));
+    method.m_lines.Add(Line("", "Quantitate", "", 0, kMissing, kMissing));
     method.m_textLines.Add("Bracketed standards; samples in order of receipt.");
     return StoreInBuilderRow(method, projectId);
 }

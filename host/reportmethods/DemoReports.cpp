@@ -39,6 +39,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/types/Missing.h"
 #include "report/engine/RptMethod.h"
 #include "report/items/GrpComposite.h"
 #include "report/items/GrpInfo.h"
@@ -262,7 +263,7 @@ bool AddSuitabilityProcMethod(int projectId) {
     for (bool ok = components.Run() && components.Next(); ok; ok = components.Next()) {
         SuitLimit area;
         area.m_fieldId = 30631;
-        const double values[5] = {mean * 0.995, mean * 1.005, mean * 1.002, -50000.0, -50000.0};
+        const double values[5] = {mean * 0.995, mean * 1.005, mean * 1.002, kMissing, kMissing};
         std::copy(std::begin(values), std::end(values), area.m_values);
         BaseComponent component;
         component.m_name = name;
@@ -334,7 +335,7 @@ GrpSpecIndex* SpecIndex(const char* title, int windowMode, int peaksPerPlot, int
 struct Summary {
     int function;
     int decimals;
-    double high = -50000.0;
+    double high = kMissing;
 };
 
 FieldCol* Column(UINT id, std::initializer_list<Summary> sums = {}) {

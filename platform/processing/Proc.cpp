@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "platform/processing/Proc.h"
 
 #include "platform/datamodel/results/Dist.h"
@@ -39,7 +40,7 @@ Dists* Nearest(const PeakGPC* peak, const std::vector<double>& weights) {
     std::set<int> indexes;
     const Dists& slices = peak->m_dists;
     for (double mw : weights) {
-        if (mw == Peak::Unset || mw <= 0.0 || slices.GetSize() == 0)
+        if (mw == kMissing || mw <= 0.0 || slices.GetSize() == 0)
             continue;
         const double logMw = std::log10(mw);
         int best = 0;

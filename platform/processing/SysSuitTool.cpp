@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "platform/processing/SysSuitTool.h"
 
 #include "platform/datamodel/signals/Chrom2D.h"
@@ -42,24 +43,24 @@ bool SysSuitTool::Steepest(int first, int last, int h, bool rising, double& slop
 
 double SysSuitTool::TangentWidth(Peak& peak, double setting, double* leftSlope, double* leftIntercept,
                                  double* rightSlope, double* rightIntercept) {
-    double ls = Unset, li = Unset, rs = Unset, ri = Unset;
-    const bool framed = peak.m_startTime != Unset && peak.m_endTime != Unset &&
+    double ls = kMissing, li = kMissing, rs = kMissing, ri = kMissing;
+    const bool framed = peak.m_startTime != kMissing && peak.m_endTime != kMissing &&
                         peak.m_startTime < peak.m_retTime && peak.m_retTime < peak.m_endTime;
     if (m_curve && framed) {
         const int h = std::max(1, static_cast<int>(setting));
         const int start = IndexAt(peak.m_startTime), apex = IndexAt(peak.m_retTime);
         const int end = IndexAt(peak.m_endTime);
         if (!Steepest(start, apex, h, true, ls, li))
-            ls = li = Unset;
+            ls = li = kMissing;
         if (!Steepest(apex, end, h, false, rs, ri))
-            rs = ri = Unset;
+            rs = ri = kMissing;
     }
     *leftSlope = ls;
     *leftIntercept = li;
     *rightSlope = rs;
     *rightIntercept = ri;
-    if (ls == Unset || rs == Unset || ls == 0.0 || rs == 0.0)
-        return Unset;
+    if (ls == kMissing || rs == kMissing || ls == 0.0 || rs == 0.0)
+        return kMissing;
     const double base = peak.BaselineValue(peak.m_retTime);
     return (base - ri) / rs - (base - li) / ls;
 }

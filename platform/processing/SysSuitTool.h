@@ -15,8 +15,6 @@ class Result;
 
 class SysSuitTool {
 public:
-    static constexpr double Unset = -50000.0;
-
     SysSuitTool() = default;
 
     // Takes the chromatogram's curve; 0 when it has points, nonzero otherwise.

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/engine/RgMath.h"
 
 #include "platform/datamodel/storage/RowArray.h"
@@ -18,10 +19,10 @@ std::vector<double> PresentValues(FieldDef* field, RowArray* rows, int n) {
     values.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const void* row = rows->GetAt(i);
-        double value = RgMath::Missing;
+        double value = kMissing;
         if (!row || field->IsNull(row) || field->Get(row, value) != 0)
             continue;
-        if (value == RgMath::Missing || value == static_cast<double>(FieldDef::MissingLong))
+        if (value == kMissing || value == static_cast<double>(FieldDef::MissingLong))
             continue;
         values.push_back(value);
     }
@@ -52,7 +53,7 @@ int RgMath::CalcCount(FieldDef* field, RowArray* rows, int n) {
 double RgMath::CalcSum(FieldDef* field, RowArray* rows, int n) {
     const std::vector<double> values = PresentValues(field, rows, n);
     if (values.empty())
-        return Missing;
+        return kMissing;
     double sum = 0.0;
     for (double v : values)
         sum += v;
@@ -61,20 +62,20 @@ double RgMath::CalcSum(FieldDef* field, RowArray* rows, int n) {
 
 double RgMath::CalcMean(FieldDef* field, RowArray* rows, int n) {
     const std::vector<double> values = PresentValues(field, rows, n);
-    return values.empty() ? Missing : Mean(values);
+    return values.empty() ? kMissing : Mean(values);
 }
 
 double RgMath::CalcStdDev(FieldDef* field, RowArray* rows, int n) {
     const std::vector<double> values = PresentValues(field, rows, n);
-    return values.size() < 2 ? Missing : StdDev(values);
+    return values.size() < 2 ? kMissing : StdDev(values);
 }
 
 double RgMath::CalcPctRSD(FieldDef* field, RowArray* rows, int n) {
     const std::vector<double> values = PresentValues(field, rows, n);
     if (values.size() < 2)
-        return Missing;
+        return kMissing;
     const double mean = Mean(values);
-    if (mean == Missing || mean == 0.0)
-        return Missing;
+    if (mean == kMissing || mean == 0.0)
+        return kMissing;
     return StdDev(values) / mean * 100.0;
 }

@@ -8,8 +8,6 @@ class RowArray;
 
 class RgMath {
 public:
-    static constexpr double Missing = -50000.0;
-
     static int CalcCount(FieldDef* field, RowArray* rows, int n);
     // Missing when no value is present.
     static double CalcSum(FieldDef* field, RowArray* rows, int n);

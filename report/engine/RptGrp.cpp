@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/engine/RptGrp.h"
 
 #include "report/tables/GpcDistCounter.h"
@@ -403,8 +404,8 @@ void RptGrp::RemoveBogusRows(const PeakReject& rej, FieldDefPtrs& fields, RowArr
         FieldDef* f = fields.GetAt(index);
         return f->GetOffset() == FieldDef::NoStorage ? nullptr : f;
     };
-    FieldDef* area = rej.minimum1 != -50000.0 ? usable(30631) : nullptr;
-    FieldDef* height = rej.minimum2 != -50000.0 ? usable(30637) : nullptr;
+    FieldDef* area = rej.minimum1 != kMissing ? usable(30631) : nullptr;
+    FieldDef* height = rej.minimum2 != kMissing ? usable(30637) : nullptr;
     const bool anyOff = std::any_of(std::begin(rej.accept), std::end(rej.accept), [](int a) { return a == 0; });
     FieldDef* type = anyOff ? usable(30639) : nullptr;
     if (!area && !height && !type)

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/listings/GrpProcMth.h"
 
 #include "platform/datamodel/definitions/DefListings.h"
@@ -16,7 +17,7 @@ namespace {
 // A limit value as listed: empty when it is not set.
 CString LimitText(double value) {
     CString text;
-    if (value != -50000.0)
+    if (value != kMissing)
         text.Format("%g", value);
     return text;
 }

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/spectra/Extract3DGrp.h"
 
 #include "platform/datamodel/storage/SqlHelper.h"
@@ -55,7 +56,7 @@ bool OnTimeAxis(const Chrom3D& chrom, double time) {
 }
 
 double ExtractionTime(const Chrom3D& chrom, const SpectExtract& entry) {
-    if (chrom.Type() == ChromDB::TypeMS && entry.m_offset != SpectExtract::Unset)
+    if (chrom.Type() == ChromDB::TypeMS && entry.m_offset != kMissing)
         return entry.m_time + entry.m_offset;
     return entry.m_time;
 }

@@ -9,6 +9,7 @@
 #include "platform/datamodel/signals/SpectExtract.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/types/Ids.h"
+#include "platform/framework/types/Missing.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptGrp.h"
 
@@ -70,7 +71,7 @@ protected:
     // The spectrum an entry takes of the data, at ExtractionTime (in `time`); null when the
     // entry has no time, is not for the chromatogram's type, or its time is off the run.
     Spectrum* MakeSpectrum(Chrom3D& chrom, Result* result, SpectExtract& entry, double& time) {
-        if (entry.m_time == SpectExtract::Unset || !UseChrom(&chrom, &entry))
+        if (entry.m_time == kMissing || !UseChrom(&chrom, &entry))
             return nullptr;
         time = zvr::extract::ExtractionTime(chrom, entry);
         if (!zvr::extract::OnTimeAxis(chrom, time))

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/tables/DefDissTable.h"
+#include "platform/framework/types/Missing.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 
@@ -21,7 +22,7 @@ class RgTblAssist;
 // One time column: its sampling time, heading and the definition column showing it (not owned).
 class DissCol : public CObject {
 public:
-    DissCol(double time = -50000.0, char const* name = "", const FieldDef* column = nullptr)
+    DissCol(double time = kMissing, char const* name = "", const FieldDef* column = nullptr)
         : m_time(time), m_name(name), m_column(column) {}
     virtual DissCol* Clone() const { return new DissCol(*this); }
     double m_time;

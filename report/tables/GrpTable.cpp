@@ -1,5 +1,6 @@
 // The table group's loading, grouping, summaries, faults and drawing. The component pivot
 // is in GrpTableCompSum.cpp.
+#include "platform/framework/types/Missing.h"
 #include "report/tables/GrpTable.h"
 
 #include "platform/framework/fields/FieldIds.h"
@@ -184,10 +185,10 @@ void GrpTable::MakeSampleRows(DefTable* def, RowArray& rows, RgAssist* assist) {
 void GrpTable::CheckForRequiredCols(DefTable* def, FieldDefPtrs& query, FieldDefPtrs& added) {
     CheckForCompSumCols(def, query, added);
     const PeakReject& reject = def->m_peakReject;
-    if (reject.minimum1 != FieldDef::MissingDouble && !HasField(query, FieldIds::PeakArea))
+    if (reject.minimum1 != kMissing && !HasField(query, FieldIds::PeakArea))
         if (FieldCol* col = PeakColumn(FieldIds::PeakArea))
             AddField(query, added, col);
-    if (reject.minimum2 != FieldDef::MissingDouble && !HasField(query, FieldIds::PeakHeight))
+    if (reject.minimum2 != kMissing && !HasField(query, FieldIds::PeakHeight))
         if (FieldCol* col = PeakColumn(FieldIds::PeakHeight))
             AddField(query, added, col);
     bool resultCols = false, peakCols = false;
@@ -323,7 +324,7 @@ void GrpTable::CalcSumNumbers(DefTable* def, RgTblAssist* tbl) {
                     CalcSumValue(sum->m_function, source, group, dataRows, value, tbl);
                     cell->Set(record, value);
                 } else if (IsReal(cell->Type())) {
-                    double value = FieldDef::MissingDouble;
+                    double value = kMissing;
                     CalcSumValue(sum->m_function, source, group, dataRows, value, tbl);
                     cell->Set(record, value);
                 } else if (cell->Type() == FieldDef::Text) {
@@ -368,7 +369,7 @@ void GrpTable::CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int 
 void GrpTable::CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int count, double& result,
                             RgTblAssist*) {
     auto* field = const_cast<FieldDef*>(col);
-    result = FieldDef::MissingDouble;
+    result = kMissing;
     switch (f) {
     case SumSum: result = RgMath::CalcSum(field, rows, count); return;
     case SumMean: result = RgMath::CalcMean(field, rows, count); return;
@@ -380,8 +381,8 @@ void GrpTable::CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int 
     }
     bool first = true;
     for (int i = 0; i < count && i < rows->GetSize(); ++i) {
-        double v = FieldDef::MissingDouble;
-        if (col->Get(rows->GetAt(i), v) != 0 || v == FieldDef::MissingDouble)
+        double v = kMissing;
+        if (col->Get(rows->GetAt(i), v) != 0 || v == kMissing)
             continue;
         if (first || (f == SumMin ? v < result : v > result))
             result = v;
@@ -447,7 +448,7 @@ void GrpTable::ComputeFaults(DefTable* def, FieldDefPtrs& columns, RgTblAssist* 
                     if (cell->GetOffset() == FieldDef::NoStorage || cell->IsNull(row))
                         continue;
                     const double low = cell->GetLow(), high = cell->GetHigh();
-                    const bool hasLow = low != FieldDef::MissingDouble, hasHigh = high != FieldDef::MissingDouble;
+                    const bool hasLow = low != kMissing, hasHigh = high != kMissing;
                     bool faulted = false;
                     if (IsInt(cell->Type())) {
                         int v = 0;

@@ -1,5 +1,6 @@
 // The component summary of the table group: the peak rows of each result become one row
 // with one column per component (peak name), each cell holding the component's value.
+#include "platform/framework/types/Missing.h"
 #include "report/tables/GrpTable.h"
 
 #include "platform/framework/fields/FieldIds.h"
@@ -55,7 +56,7 @@ void GrpTable::CopyValue(const FieldDef* source, const void* from, const FieldDe
     }
     case FieldDef::Float:
     case FieldDef::Double: {
-        double v = FieldDef::MissingDouble;
+        double v = kMissing;
         source->Get(from, v);
         target->Set(to, v);
         break;

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "table/export/TableExport.h"
 
 #include "platform/mfc/drawing/CDC.h"
@@ -212,7 +213,7 @@ void TableExport::CopyOneCellToWk1File(CWK1File& wk1, RowDef* row, ColDef* colum
         wk1.WriteValue(wkRow, wkColumn, value);
         return;
     }
-    double value = FieldDef::MissingDouble;
+    double value = kMissing;
     field->Get(row->m_data, value);
     wk1.WriteNumber(wkRow, wkColumn, value, static_cast<BYTE>(column->Precision() & 0x0F));
 }

@@ -5,12 +5,12 @@
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/framework/types/FRect.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/Missing.h"
 
 class DrawDef2D : public DrawDef {
     DECLARE_SERIAL(DrawDef2D)
 public:
     enum { PenCount = 16, MarkerCount = 8 };
-    static constexpr double Automatic = -50000.0; // an axis limit left to the data
 
     DrawDef2D();
     explicit DrawDef2D(LPCTSTR name);
@@ -26,12 +26,12 @@ public:
     const LOGPEN& Pen(int pen) const { return m_pens[pen >= 0 && pen < PenCount ? pen : 0]; }
 
     // Axis limits: left x minimum, top y maximum, right x maximum, bottom y minimum.
-    FRect m_limits{Automatic, Automatic, Automatic, Automatic};
+    FRect m_limits{kMissing, kMissing, kMissing, kMissing};
     int m_xIndividual = 0;      // every object keeps its own x range
     int m_yIndividual = 0;      // every object keeps its own y range
     int m_yNormalize = 0;       // y ranges normalised (with m_yIndividual)
     double m_normFactor = 1.0;  // normalisation factor
-    double m_normX = Automatic; // x of the normalisation reference value
+    double m_normX = kMissing; // x of the normalisation reference value
     int m_wholeRange = 0;       // curve extent: y range from the whole curve, not the x range shown
     int m_yScaling = 0;         // peak scaling mode (0 whole curve, 1 to 4) / calibration y scaling
     double m_yScalingPct = 100.0;

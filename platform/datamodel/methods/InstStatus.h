@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/datamodel/methods/MethodRecord.h"
+#include "platform/framework/types/Missing.h"
 
 class InstStatus : public MethodRecord {
     DECLARE_DYNCREATE(InstStatus)
@@ -32,5 +33,5 @@ public:
     NamedValue* Clone() const { return new NamedValue(*this); }
 
     FieldDef m_field;
-    double m_value = FieldDef::MissingDouble;
+    double m_value = kMissing;
 };

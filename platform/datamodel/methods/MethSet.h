@@ -13,6 +13,7 @@
 
 #include "platform/datamodel/methods/Method.h"
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/collections/CObArray.h"
 
 class MethSetLine : public CObject {
@@ -60,7 +61,7 @@ public:
     // The derivation in numbers, while a report derives the channel from 3-D data; a stored
     // method set carries the texts above only.
     int m_operator = 0;
-    double m_start = -50000.0, m_end = -50000.0, m_refValue = 0.0;
+    double m_start = kMissing, m_end = kMissing, m_refValue = 0.0;
 };
 
 class GpcChannelSet : public CObject {

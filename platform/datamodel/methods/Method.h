@@ -4,6 +4,7 @@
 
 #include "platform/datamodel/methods/InstConfig.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
@@ -69,7 +70,7 @@ public:
     // Version (30055) and run time (33305).
     static const FieldDefs& GetFieldDefs();
 
-    double m_runTime = FieldDef::MissingDouble;
+    double m_runTime = kMissing;
     InstConfigs m_insts;
 
 protected:
@@ -168,8 +169,8 @@ public:
     CString m_function;
     CString m_sampleName;
     int m_injections = 1;
-    double m_volume = FieldDef::MissingDouble; // uL
-    double m_runTime = FieldDef::MissingDouble; // min
+    double m_volume = kMissing; // uL
+    double m_runTime = kMissing; // min
     CString m_bath;
 };
 

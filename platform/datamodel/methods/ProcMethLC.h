@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/datamodel/methods/Method.h"
+#include "platform/framework/types/Missing.h"
 
 #include <vector>
 
@@ -22,7 +23,7 @@
 // then three further limits); -50000.0 for an unset value.
 struct SuitLimit {
     UINT m_fieldId = 0;
-    double m_values[5] = {-50000.0, -50000.0, -50000.0, -50000.0, -50000.0};
+    double m_values[5] = {kMissing, kMissing, kMissing, kMissing, kMissing};
 };
 
 class SuitLimits {
@@ -77,7 +78,8 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    int m_tangentSetting = -50000; // -50000: no tangents
+    static constexpr int NoTangents = static_cast<int>(kMissing);
+    int m_tangentSetting = NoTangents;
     BaseComponents m_components;
     MethodRecord m_intParams{"IntParam", {}};
     MethodRecords m_events;     // IntEvent records

@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/signals/BlobValues.h"
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,8 +95,8 @@ bool CalCurveDb::Fetch(UINT id) {
         return false;
     }
     if (auto* gpc = dynamic_cast<CalCurveGPC*>(this)) {
-        gpc->m_vlK = kNull ? CalPoint::Unset : k;
-        gpc->m_vlAlpha = alphaNull ? CalPoint::Unset : alpha;
+        gpc->m_vlK = kNull ? kMissing : k;
+        gpc->m_vlAlpha = alphaNull ? kMissing : alpha;
     }
     std::unique_ptr<CalPoint> row(NewPoint());
     int pointResultNull = 0, vlXNull = 0, vlYNull = 0;
@@ -115,8 +116,8 @@ bool CalCurveDb::Fetch(UINT id) {
             p->m_y = row->m_y;
             p->m_mark = row->m_mark;
             if (auto* g = dynamic_cast<CalPointGPC*>(p)) {
-                g->m_vlX = vlXNull ? CalPoint::Unset : vlX;
-                g->m_vlY = vlYNull ? CalPoint::Unset : vlY;
+                g->m_vlX = vlXNull ? kMissing : vlX;
+                g->m_vlY = vlYNull ? kMissing : vlY;
                 g->m_vlMark = vlMark;
             }
             m_calPoints.Add(p);
@@ -137,7 +138,7 @@ BOOL CalCurveDb::MinMaxPoints(FRect& extent) const {
     bool any = false;
     for (int i = 0; i < m_calPoints.GetSize(); ++i) {
         const auto* p = static_cast<const CalPoint*>(m_calPoints.GetAt(i));
-        if (p->m_x != CalPoint::Unset && p->m_y != CalPoint::Unset) {
+        if (p->m_x != kMissing && p->m_y != kMissing) {
             Include(extent, any, p->m_x, p->m_y);
         }
     }
@@ -160,7 +161,7 @@ BOOL CalCurveGPC::MinMaxVLPoints(FRect& extent) const {
     bool any = false;
     for (int i = 0; i < m_calPoints.GetSize(); ++i) {
         const auto* p = static_cast<const CalPointGPC*>(m_calPoints.GetAt(i));
-        if (p->m_vlX != CalPoint::Unset && p->m_vlY > 0.0) {
+        if (p->m_vlX != kMissing && p->m_vlY > 0.0) {
             Include(extent, any, p->m_vlX, std::log10(p->m_vlY));
         }
     }
@@ -169,7 +170,7 @@ BOOL CalCurveGPC::MinMaxVLPoints(FRect& extent) const {
 
 Itr2D* CalCurveGPC::ReadVL(int points) const {
     FRect extent;
-    if (!IsFitted() || points < 1 || m_vlK <= 0.0 || m_vlAlpha == CalPoint::Unset ||
+    if (!IsFitted() || points < 1 || m_vlK <= 0.0 || m_vlAlpha == kMissing ||
         !MinMaxVLPoints(extent)) {
         return Itr2D::MakeFailed();
     }

@@ -7,6 +7,7 @@
 #include "platform/framework/curves/CalCurve.h"
 #include "platform/framework/types/FRect.h"
 #include "platform/framework/types/Ids.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CString.h"
 
 class CalCurveDb : public CalCurve {
@@ -76,8 +77,8 @@ public:
     CString GetXTitle() const override { return "Retention time (min)"; }
     CString GetYTitle() const override { return "log molecular weight"; }
 
-    double m_vlK = CalPoint::Unset;
-    double m_vlAlpha = CalPoint::Unset;
+    double m_vlK = kMissing;
+    double m_vlAlpha = kMissing;
 
 protected:
     CalPoint* NewPoint() const override { return new CalPointGPC; }

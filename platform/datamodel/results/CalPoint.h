@@ -4,15 +4,14 @@
 #pragma once
 
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CObject.h"
 
 class CalPoint : public CObject {
     DECLARE_DYNAMIC(CalPoint)
 public:
-    static constexpr double Unset = -50000.0;
-
-    double m_x = Unset;
-    double m_y = Unset;
+    double m_x = kMissing;
+    double m_y = kMissing;
     int m_mark = 0; // nonzero: left out of the fit
     UINT m_resultId = 0;
     int m_level = 0;
@@ -44,8 +43,8 @@ public:
     double RtOrVe() const { return m_x; }       // retention time or volume
     double LogMwOrLogHv() const { return m_y; } // log molecular weight (or hydrodynamic volume)
 
-    double m_vlX = Unset; // viscosity-law x
-    double m_vlY = Unset; // viscosity-law y: the hydrodynamic volume
+    double m_vlX = kMissing; // viscosity-law x
+    double m_vlY = kMissing; // viscosity-law y: the hydrodynamic volume
     int m_vlMark = 0;
 };
 
@@ -58,7 +57,7 @@ public:
     static const FieldDefs& GetFieldDefs();
 
     int m_level = 0;
-    double m_x = CalPoint::Unset;
-    double m_y = CalPoint::Unset;
+    double m_x = kMissing;
+    double m_y = kMissing;
     double m_deviation = 0.0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/EnumDefs.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,7 @@ bool Dists::Fetch(UINT gpcId) {
 }
 
 Itr2D* Dists::Read2D(const FieldDef& x, const FieldDef& y, bool ascending, double from, double to) const {
-    constexpr double kOpen = FieldDef::MissingDouble;
+    constexpr double kOpen = kMissing;
     std::vector<double> xs, ys;
     for (int i = 0; i < GetSize(); ++i) {
         double vx = 0.0, vy = 0.0;

@@ -5,6 +5,7 @@
 
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 
@@ -21,10 +22,10 @@ public:
     static const FieldDefs& GetOutOfBoundsFieldDefs();
 
     int m_region = FieldDef::MissingLong; // from 1
-    double m_start = FieldDef::MissingDouble; // minutes
-    double m_end = FieldDef::MissingDouble;   // minutes
+    double m_start = kMissing; // minutes
+    double m_end = kMissing;   // minutes
     CString m_limit;                          // the limit's name, "Lower" or "Upper"
-    double m_extreme = FieldDef::MissingDouble;
+    double m_extreme = kMissing;
 };
 
 class PatMatchRegionResults : public MObArray {

@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/FieldCatalog.h"
+#include "platform/framework/types/Missing.h"
 
 IMPLEMENT_DYNCREATE(Peak, CObject)
 
@@ -28,14 +29,14 @@ ContextFriend Peak::m_fields([](FieldDefs& fields) {
 });
 
 double Peak::BaselineValue(double x) const {
-    if (m_startTime == Unset || m_endTime == Unset || m_endTime == m_startTime) {
+    if (m_startTime == kMissing || m_endTime == kMissing || m_endTime == m_startTime) {
         return m_startY;
     }
     return m_startY + (m_endY - m_startY) * (x - m_startTime) / (m_endTime - m_startTime);
 }
 
 Itr2D* Peak::ReadSkim(unsigned points) const {
-    if (m_startTime == Unset || m_endTime == Unset || points == 0) {
+    if (m_startTime == kMissing || m_endTime == kMissing || points == 0) {
         return new Itr2D();
     }
     std::vector<double> x(points), y(points);

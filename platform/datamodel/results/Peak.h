@@ -7,6 +7,7 @@
 #include "platform/datamodel/results/LibMatch.h"
 #include "platform/framework/fields/ContextFriend.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
@@ -18,7 +19,6 @@
 class Peak : public CObject {
     DECLARE_DYNCREATE(Peak)
 public:
-    static constexpr double Unset = -50000.0;
     // Type codes of peaks without integration: 3 labelled only, 4 never drawn.
     enum { TypeLabelOnly = 3, TypeHidden = 4 };
 
@@ -45,16 +45,16 @@ public:
     int m_number = 0;
     CString m_name;
     double m_retTime = 0.0, m_apexTime = 0.0;
-    double m_startTime = Unset, m_endTime = Unset;
+    double m_startTime = kMissing, m_endTime = kMissing;
     double m_startY = 0.0, m_endY = 0.0;
     double m_area = 0.0, m_pctArea = 0.0, m_height = 0.0;
-    double m_amount = Unset;
+    double m_amount = kMissing;
     int m_type = 0;
     CString m_baselineCode = "BB"; // start and end: B baseline, V or v valley
     BYTE m_skim = 0;
     Peak* m_skimUnder = nullptr;   // the peak this one is skimmed under
     std::vector<Peak*> m_subPeaks; // the peaks skimmed under this one
-    double m_tag = Unset;          // numeric tag, the label of an unnamed peak; Unset when none
+    double m_tag = kMissing;          // numeric tag, the label of an unnamed peak; Unset when none
     CObject* m_attached = nullptr; // data a report hangs on the peak while it holds it; not owned
 
     // The catalogue's peak fields, per connection.
@@ -78,7 +78,7 @@ class PeakPDA : public Peak {
 public:
     struct PurityPass {
         double time = 0.0;     // minutes
-        double purity = Unset; // Unset when the pass has none
+        double purity = kMissing; // Unset when the pass has none
         std::shared_ptr<Itr2D> purityCurve;
         std::shared_ptr<Itr2D> thresholdCurve;
     };
@@ -88,7 +88,7 @@ public:
     std::vector<PurityPass> m_passes;
     int m_purityMode = 0; // 0..3
     double m_purityParam = 0.0;
-    double m_pdaTimes[4] = {Unset, Unset, Unset, Unset};
+    double m_pdaTimes[4] = {kMissing, kMissing, kMissing, kMissing};
     CString m_altName; // the name of the best library hit
     PeakHits m_hits;
 };
@@ -116,10 +116,10 @@ public:
     static UINT GetResultId(UINT gpcId);
 
     UINT m_gpcId = 0;
-    double m_mn = Unset, m_mw = Unset, m_mz = Unset, m_mp = Unset, m_mv = Unset, m_polydisp = Unset;
+    double m_mn = kMissing, m_mw = kMissing, m_mz = kMissing, m_mp = kMissing, m_mv = kMissing, m_polydisp = kMissing;
     // Six tick markers (Mn, Mw, Mz, Mz+1, Mv, Mp), then six line markers.
-    double m_markers[MarkerCount] = {Unset, Unset, Unset, Unset, Unset, Unset,
-                                     Unset, Unset, Unset, Unset, Unset, Unset};
+    double m_markers[MarkerCount] = {kMissing, kMissing, kMissing, kMissing, kMissing, kMissing,
+                                     kMissing, kMissing, kMissing, kMissing, kMissing, kMissing};
     int m_distListCalc = 0;
     Dists m_dists;
 };

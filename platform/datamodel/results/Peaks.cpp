@@ -1,4 +1,5 @@
 #include "platform/datamodel/results/Peaks.h"
+#include "platform/framework/types/Missing.h"
 
 IMPLEMENT_DYNCREATE(Peaks, MObArray)
 
@@ -9,7 +10,7 @@ Peak* Peaks::TimeInPeak(double x, const Peak* after) const {
     }
     for (int i = first; i < GetSize(); ++i) {
         Peak* p = GetAt(i);
-        if (p->m_startTime != Peak::Unset && p->m_endTime != Peak::Unset && p->m_startTime <= x &&
+        if (p->m_startTime != kMissing && p->m_endTime != kMissing && p->m_startTime <= x &&
             x <= p->m_endTime) {
             return p;
         }

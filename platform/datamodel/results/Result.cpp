@@ -3,6 +3,7 @@
 #include "platform/datamodel/signals/BlobValues.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/FieldCatalog.h"
+#include "platform/framework/types/Missing.h"
 
 #include <memory>
 
@@ -140,8 +141,8 @@ bool Result::FetchPeaks(PeakIndex& index) {
         const UINT id = row.m_id;
         // Copy the common members; the subclass keeps its own defaults.
         static_cast<Peak&>(*peak) = row;
-        peak->m_amount = amountNull ? Peak::Unset : row.m_amount;
-        peak->m_tag = tagNull ? Peak::Unset : row.m_tag;
+        peak->m_amount = amountNull ? kMissing : row.m_amount;
+        peak->m_tag = tagNull ? kMissing : row.m_tag;
         peak->m_skim = static_cast<BYTE>(skim != 0);
         if (auto* p = dynamic_cast<PeakPDA*>(peak)) {
             p->m_purityMode = purityMode;
@@ -193,7 +194,7 @@ void Result::FetchPurity(const PeakIndex& index) {
         }
         PeakPDA::PurityPass p;
         p.time = pass.time;
-        p.purity = purityNull ? Peak::Unset : pass.purity;
+        p.purity = purityNull ? kMissing : pass.purity;
         std::vector<double> x, y;
         p.purityCurve = std::make_shared<Itr2D>();
         p.thresholdCurve = std::make_shared<Itr2D>();
@@ -277,7 +278,7 @@ void Result::FetchGPC(const PeakIndex& index) {
         double* targets[6] = {&peak->m_mn, &peak->m_mw, &peak->m_mz,
                               &peak->m_mp, &peak->m_mv, &peak->m_polydisp};
         for (int i = 0; i < 6; ++i) {
-            *targets[i] = nulls[i] ? Peak::Unset : values[i];
+            *targets[i] = nulls[i] ? kMissing : values[i];
         }
         std::vector<double> m;
         if (!markersNull && zvr::blob::Doubles(markers, m, PeakGPC::MarkerCount)) {

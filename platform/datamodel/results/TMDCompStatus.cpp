@@ -1,6 +1,7 @@
 #include "platform/datamodel/results/TMDCompStatus.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/types/Missing.h"
 
 #include <initializer_list>
 
@@ -104,7 +105,7 @@ int TMDCompStatus::FetchFromChrom(UINT chromId) {
     m_ionMode = ionMode;
     double* targets[4] = {&m_sourceTemp, &m_desolvationTemp, &m_capillaryVoltage, &m_coneVoltage};
     for (int i = 0; i < 4; ++i)
-        *targets[i] = nulls[i] ? -50000.0 : values[i];
+        *targets[i] = nulls[i] ? kMissing : values[i];
 
     {
         TMDSIMCalibration sim;

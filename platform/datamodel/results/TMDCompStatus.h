@@ -6,6 +6,7 @@
 
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 
@@ -16,9 +17,9 @@ public:
     // 31880 mass, 31881 dwell time, 31882 cone voltage.
     static const FieldDefs& GetFieldDefs();
 
-    double m_mass = -50000.0;
-    double m_dwell = -50000.0; // seconds
-    double m_cone = -50000.0;  // volts
+    double m_mass = kMissing;
+    double m_dwell = kMissing; // seconds
+    double m_cone = kMissing;  // volts
 };
 
 class TMDCalibration : public CObject {
@@ -28,9 +29,9 @@ public:
     // 31885 reference mass, 31886 measured mass, 31887 difference (measured less reference).
     static const FieldDefs& GetFieldDefs();
 
-    double m_reference = -50000.0;
-    double m_measured = -50000.0;
-    double m_difference = -50000.0;
+    double m_reference = kMissing;
+    double m_measured = kMissing;
+    double m_difference = kMissing;
 };
 
 class TMDCompStatus : public CObject {
@@ -52,10 +53,10 @@ public:
     CString m_name;
     CString m_state; // the record's second text
     CString m_ionMode;
-    double m_sourceTemp = -50000.0;
-    double m_desolvationTemp = -50000.0;
-    double m_capillaryVoltage = -50000.0;
-    double m_coneVoltage = -50000.0;
+    double m_sourceTemp = kMissing;
+    double m_desolvationTemp = kMissing;
+    double m_capillaryVoltage = kMissing;
+    double m_coneVoltage = kMissing;
     MObArray m_simCalibrations{1}; // TMDSIMCalibration, owned
     MObArray m_calibrations{1};    // TMDCalibration, owned
 };

@@ -3,6 +3,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/FieldCatalog.h"
 #include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/types/Missing.h"
 
 #include <string>
 
@@ -23,8 +24,8 @@ int VialDB::Fetch(UINT id, SqlCursor& cursor) {
         cursor.Execute() || cursor.Fetch()) {
         return 1;
     }
-    m_amount = amountNull ? Unset : m_amount;
-    m_samplingTime = timeNull ? Unset : m_samplingTime;
+    m_amount = amountNull ? kMissing : m_amount;
+    m_samplingTime = timeNull ? kMissing : m_samplingTime;
     m_vial = std::to_string(m_vialNo).c_str();
     FetchVialLists(id, m_amounts, m_mws, m_kalphas, m_moments, m_cumPcts);
     m_texts.RemoveAll();

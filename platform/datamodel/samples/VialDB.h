@@ -6,6 +6,7 @@
 #include "platform/datamodel/samples/VialLists.h"
 #include "platform/framework/fields/ContextFriend.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
@@ -15,8 +16,6 @@ class SqlCursor;
 class VialDB : public CObject {
     DECLARE_DYNCREATE(VialDB)
 public:
-    static constexpr double Unset = -50000.0;
-
     VialDB() = default;
 
     // The vial's fields for row queries (vessel 28769, vessel number 28770, sampling time 28771).
@@ -34,12 +33,12 @@ public:
     CString m_vial; // the vial's text, its number as written on the tray
     CString m_sampleName;
     int m_sampleType = 0;
-    double m_amount = Unset;
+    double m_amount = kMissing;
     double m_dilution = 1.0;
     CString m_level;
     CString m_vessel;
     int m_vesselNo = 0;
-    double m_samplingTime = Unset;
+    double m_samplingTime = kMissing;
 
     VialList m_amounts{RUNTIME_CLASS(VialAmount)};
     VialList m_mws{RUNTIME_CLASS(Mw)};

@@ -1,6 +1,7 @@
 #include "platform/datamodel/samples/VialLists.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/types/Missing.h"
 
 IMPLEMENT_DYNCREATE(VialAmount, CObject)
 IMPLEMENT_DYNCREATE(Mw, CObject)
@@ -37,7 +38,7 @@ template <class T, class Bind, class Copy> void Load(VialList& list, LPCTSTR sql
 
 // A missing number reads as NULL; it is kept as the missing value.
 double Kept(double value, int isNull) {
-    return isNull ? -50000.0 : value;
+    return isNull ? kMissing : value;
 }
 
 } // namespace
@@ -159,7 +160,7 @@ void FetchVialLists(UINT id, VialList& amounts, VialList& mws, VialList& kalphas
             to.m_logMw = Kept(r.m_logMw, n[1]);
         });
     moments.m_standard.Empty();
-    moments.m_polydispersity = -50000.0;
+    moments.m_polydispersity = kMissing;
     int isNull = 0;
     DbQuery own("SELECT standard, polydispersity FROM vialmoments WHERE vial_id = :id");
     own.In(":id", id).Out(moments.m_standard).Out(moments.m_polydispersity, &isNull);

@@ -6,6 +6,7 @@
 
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 
@@ -14,7 +15,7 @@ class VialAmount : public CObject {
 public:
     static const FieldDefs& GetFieldDefs();
     CString m_name;
-    double m_amount = -50000.0;
+    double m_amount = kMissing;
     CString m_unit;
 };
 
@@ -23,7 +24,7 @@ class Mw : public CObject {
 public:
     static const FieldDefs& GetFieldDefs();
     CString m_name;
-    double m_mw = -50000.0;
+    double m_mw = kMissing;
 };
 
 class KAlpha : public CObject {
@@ -31,8 +32,8 @@ class KAlpha : public CObject {
 public:
     static const FieldDefs& GetFieldDefs();
     CString m_name;
-    double m_k = -50000.0;
-    double m_alpha = -50000.0;
+    double m_k = kMissing;
+    double m_alpha = kMissing;
 };
 
 class Moment : public CObject {
@@ -40,15 +41,15 @@ class Moment : public CObject {
 public:
     static const FieldDefs& GetFieldDefs();
     CString m_name;
-    double m_value = -50000.0;
+    double m_value = kMissing;
 };
 
 class CumPct : public CObject {
     DECLARE_DYNCREATE(CumPct)
 public:
     static const FieldDefs& GetFieldDefs();
-    double m_pct = -50000.0;
-    double m_logMw = -50000.0;
+    double m_pct = kMissing;
+    double m_logMw = kMissing;
 };
 
 // An owning list of one record class, read from its table for one vial.
@@ -63,7 +64,7 @@ public:
     // The fields of the set itself: the standard it is relative to and the polydispersity.
     static const FieldDefs& GetFieldDefs();
     CString m_standard;
-    double m_polydispersity = -50000.0;
+    double m_polydispersity = kMissing;
 };
 
 // Reads the lists of vial `id`; each is emptied first.

@@ -11,15 +11,14 @@
 #pragma once
 
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CObject.h"
 
 class SpectExtract : public CObject {
     DECLARE_SERIAL(SpectExtract)
 public:
-    static constexpr double Unset = -50000.0;
-
     SpectExtract() = default;
-    explicit SpectExtract(double time, double offset = Unset) : m_time(time), m_offset(offset) {}
+    explicit SpectExtract(double time, double offset = kMissing) : m_time(time), m_offset(offset) {}
     SpectExtract* Clone() const { return new SpectExtract(*this); }
     static CRuntimeClass* ListedClass() { return RUNTIME_CLASS(SpectExtract); }
     void Serialize(CArchive& ar) override;
@@ -27,8 +26,8 @@ public:
     // The switch of the chromatogram type: diode-array for 3, mass-spectral for 4, else 0.
     int UseWith(int chromType) const;
 
-    double m_time = Unset;   // minutes; Unset: the entry makes nothing
-    double m_offset = Unset; // minutes added to the time on mass-spectral data; Unset: none
+    double m_time = kMissing;   // minutes; Unset: the entry makes nothing
+    double m_offset = kMissing; // minutes added to the time on mass-spectral data; Unset: none
     // Passed on to the spectrum maker (and as the interval of a table's points).
     double m_param = 0.0;
     int m_usePDA = 1, m_useMS = 1;
@@ -40,10 +39,8 @@ public:
 class ChromExtract : public CObject {
     DECLARE_SERIAL(ChromExtract)
 public:
-    static constexpr double Unset = -50000.0;
-
     ChromExtract() = default;
-    ChromExtract(int op, double start, double end, double reference = Unset)
+    ChromExtract(int op, double start, double end, double reference = kMissing)
         : m_start(start), m_end(end), m_reference(reference), m_operator(op) {}
     ChromExtract* Clone() const { return new ChromExtract(*this); }
     static CRuntimeClass* ListedClass() { return RUNTIME_CLASS(ChromExtract); }
@@ -51,9 +48,9 @@ public:
 
     int UseWith(int chromType) const;
 
-    double m_start = Unset;     // band start; Unset: the first value of the spectral axis
-    double m_end = Unset;       // band end; Unset: the last value of the spectral axis
-    double m_reference = Unset; // reference of the spectral axis; Unset: 0, none
+    double m_start = kMissing;     // band start; Unset: the first value of the spectral axis
+    double m_end = kMissing;       // band end; Unset: the last value of the spectral axis
+    double m_reference = kMissing; // reference of the spectral axis; Unset: 0, none
     int m_operator = 0;         // how the band is reduced (Derived2DFrom3D); 0: the entry makes nothing
     int m_usePDA = 1, m_useMS = 1;
 };

@@ -4,6 +4,7 @@
 #include "platform/datamodel/signals/BlobValues.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ bool FetchLibrary(Spectrum& s, const IdentDate& ident, bool ms, MSSpectrumWiley*
     int points = 0, weightNull = 0, structureNull = 0;
     std::vector<BYTE> xData, yData, structure;
     CString formula;
-    double weight = Spectrum::Unset;
+    double weight = kMissing;
     DbQuery query(ms ? "SELECT library_id, name, points, x_data, y_data, formula, mol_weight, structure "
                        "FROM zelvar.msulibspectrum WHERE id = :id AND dated = :dated"
                      : "SELECT library_id, name, points, x_data, y_data FROM zelvar.uvlibspectrum "
@@ -91,7 +92,7 @@ bool FetchLibrary(Spectrum& s, const IdentDate& ident, bool ms, MSSpectrumWiley*
     s.m_dated = ident.date;
     if (wiley) {
         wiley->m_formula = formula;
-        wiley->m_molWeight = weightNull ? Spectrum::Unset : weight;
+        wiley->m_molWeight = weightNull ? kMissing : weight;
         wiley->m_structure = structureNull ? std::vector<BYTE>() : structure;
     }
     return true;

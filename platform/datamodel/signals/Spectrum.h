@@ -6,6 +6,7 @@
 
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/IdentDates.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 
@@ -18,7 +19,6 @@ class Spectrum : public CObject {
     DECLARE_DYNCREATE(Spectrum)
 public:
     enum { TypeUV = 3, TypeMS = 4 };
-    static constexpr double Unset = -50000.0;
 
     Spectrum() = default;
     Spectrum(const Spectrum&) = default;
@@ -50,13 +50,13 @@ public:
     UINT m_id = 0; // 0 for a spectrum made from data
     OraDate m_dated;
     int m_type = 0;
-    double m_time = Unset;
+    double m_time = kMissing;
     int m_kind = 0; // the role of the spectrum in a plot, chosen by the caller
     int m_peakIndex = -1;
     UINT m_chromId = 0, m_resultId = 0, m_peakId = 0;
     UINT m_library = 0; // the library of a library spectrum, else 0
     CString m_name;
-    double m_param = Unset;
+    double m_param = kMissing;
     int m_smoothing = 0, m_derivative = 0, m_a = 0, m_b = 0, m_c = 0;
     Itr2D m_data;
     // A value per point beside the curve (a mass spectrum's accurate masses); empty when none.
@@ -110,6 +110,6 @@ class MSSpectrumWiley : public MSSpectrum {
     DECLARE_DYNCREATE(MSSpectrumWiley)
 public:
     CString m_formula;
-    double m_molWeight = Unset;
+    double m_molWeight = kMissing;
     std::vector<BYTE> m_structure; // the stored structure, as the library keeps it
 };

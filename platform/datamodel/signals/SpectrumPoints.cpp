@@ -1,6 +1,7 @@
 #include "platform/datamodel/signals/SpectrumPoints.h"
 
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 
@@ -8,8 +9,6 @@ IMPLEMENT_DYNCREATE(SpectrumPoint, CObject)
 IMPLEMENT_DYNCREATE(SpectrumPoints, CObject)
 
 namespace {
-
-constexpr double Open = -50000.0;
 constexpr int MaxPoints = 100000; // a tiny interval over a wide range reads no further
 
 } // namespace
@@ -21,8 +20,8 @@ SpectrumPoints::SpectrumPoints(const Spectrum& spectrum, double from, double to,
         return;
     const double first = std::min(curve.XAt(0), curve.XAt(n - 1));
     const double last = std::max(curve.XAt(0), curve.XAt(n - 1));
-    const double low = from == Open ? first : from;
-    const double high = to == Open ? last : to;
+    const double low = from == kMissing ? first : from;
+    const double high = to == kMissing ? last : to;
     // A mass spectrum's lines stand alone: nothing lies between them to read.
     if (interval > 0.0 && spectrum.m_type != Spectrum::TypeMS) {
         for (int i = 0; i < MaxPoints; ++i) {

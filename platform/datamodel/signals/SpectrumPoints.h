@@ -4,6 +4,7 @@
 
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 
@@ -16,8 +17,8 @@ public:
     SpectrumPoint() = default;
     SpectrumPoint(double x, double y) : m_x(x), m_y(y) {}
 
-    double m_x = -50000.0;
-    double m_y = -50000.0;
+    double m_x = kMissing;
+    double m_y = kMissing;
 };
 
 class SpectrumPoints : public CObject {

@@ -1,5 +1,6 @@
 #include "platform/framework/fields/FieldDef.h"
 
+#include "platform/framework/types/Missing.h"
 #include "platform/framework/types/OraDate.h"
 #include "platform/mfc/objects/CArchive.h"
 
@@ -159,9 +160,9 @@ BOOL FieldDef::IsNull(const void* object) const {
     case Boolean:
         return Load<int32_t>(p) == MissingLong;
     case Float:
-        return Load<float>(p) == static_cast<float>(MissingDouble);
+        return Load<float>(p) == static_cast<float>(kMissing);
     case Double:
-        return Load<double>(p) == MissingDouble;
+        return Load<double>(p) == kMissing;
     case Text:
         return Size() == 0 || *static_cast<const char*>(p) == '\0';
     case String:
@@ -192,9 +193,9 @@ void FieldDef::SetNull(void* object) const {
     case Boolean:
         return Store<int32_t>(p, MissingLong);
     case Float:
-        return Store<float>(p, static_cast<float>(MissingDouble));
+        return Store<float>(p, static_cast<float>(kMissing));
     case Double:
-        return Store<double>(p, MissingDouble);
+        return Store<double>(p, kMissing);
     case Text:
         if (Size() > 0)
             *static_cast<char*>(p) = '\0';
@@ -214,7 +215,7 @@ void FieldDef::SetNull(void* object) const {
 
 int FieldDef::Get(const void* object, double& value) const {
     const void* p = GetDataPtr(object);
-    value = MissingDouble;
+    value = kMissing;
     if (!p)
         return 1;
     if (IsNull(object))
@@ -504,7 +505,7 @@ int FieldDef::Validate(LPCTSTR text, CString* error) const {
                                                               : 2147483647.0;
     if (number < low || number > high)
         return fail("The number is out of range.");
-    if ((m_low != MissingDouble && number < m_low) || (m_high != MissingDouble && number > m_high))
+    if ((m_low != kMissing && number < m_low) || (m_high != kMissing && number > m_high))
         return fail("The value lies outside the allowed range.");
     return 0;
 }

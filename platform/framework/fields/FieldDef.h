@@ -14,6 +14,7 @@
 #pragma once
 
 #include "platform/framework/fields/EnumDefs.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/COleDateTime.h"
 #include "platform/mfc/objects/CString.h"
@@ -38,7 +39,6 @@ public:
         Bytes = 11
     };
     static constexpr int NoStorage = -2; // offset of a field without a place in the record
-    static constexpr double MissingDouble = -50000.0;
     static constexpr int MissingLong = -2147483647 - 1;
     static constexpr short MissingShort = -32768;
 
@@ -140,8 +140,8 @@ protected:
     CString m_unit;
     int m_width = 10;
     int m_precision = 0;
-    double m_low = MissingDouble;
-    double m_high = MissingDouble;
+    double m_low = kMissing;
+    double m_high = kMissing;
     BOOL m_threeState = FALSE; // not stored: field lists are made in code
 
 private:

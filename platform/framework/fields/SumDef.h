@@ -4,6 +4,7 @@
 
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/types/Missing.h"
 
 class SumDef : public CObject {
     DECLARE_SERIAL(SumDef)
@@ -22,8 +23,8 @@ public:
     void Serialize(CArchive& ar) override;
 
     int m_type;                              // summary function
-    double m_low = FieldDef::MissingDouble;  // values below are faulted; -50000.0: none
-    double m_high = FieldDef::MissingDouble; // values above are faulted; -50000.0: none
+    double m_low = kMissing;  // values below are faulted; -50000.0: none
+    double m_high = kMissing; // values above are faulted; -50000.0: none
     int m_width = 10;                        // display width
     int m_precision = 2;                     // decimals
 };

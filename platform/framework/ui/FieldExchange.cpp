@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "platform/framework/ui/FieldExchange.h"
 
 #include "platform/framework/fields/EnumDefs.h"
@@ -63,11 +64,11 @@ private:
         char* end = nullptr;
         double value = std::strtod(text, &end);
         if (end == text || !std::isfinite(value)) // nothing to step from: start at the range's low end
-            return low != FieldDef::MissingDouble ? low : 0.0;
+            return low != kMissing ? low : 0.0;
         value += direction * m_step;
-        if (low != FieldDef::MissingDouble)
+        if (low != kMissing)
             value = std::max(value, low);
-        if (high != FieldDef::MissingDouble)
+        if (high != kMissing)
             value = std::min(value, high);
         return value;
     }

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/chromatograms/DissGrob.h"
 
 #include "graphics/drawing/MDC.h"
@@ -51,7 +52,7 @@ bool Inside(const FRect& world, double x, double y) {
 
 // The values of one axis over the series' rows.
 struct DissGrob::Span {
-    double lo = Missing, hi = Missing;
+    double lo = kMissing, hi = kMissing;
     bool found = false;
 };
 
@@ -105,7 +106,7 @@ const FieldDef* DissGrob::Field(UINT id) const {
 
 double DissGrob::Value(UINT id, const void* row) const {
     const FieldDef* field = Field(id);
-    double v = Missing;
+    double v = kMissing;
     if (field && row && !field->IsNull(row))
         field->Get(row, v);
     return v;
@@ -153,8 +154,8 @@ void DissGrob::LoadBathInfo() {
 double DissGrob::SpecY(int b, int percent) const {
     if (percent)
         return m_specPct[b];
-    if (m_specPct[b] == Missing || m_claimed[b] == Missing)
-        return Missing;
+    if (m_specPct[b] == kMissing || m_claimed[b] == kMissing)
+        return kMissing;
     return m_specPct[b] * m_claimed[b] * 0.01;
 }
 
@@ -175,12 +176,12 @@ DissGrob::Span DissGrob::Range(bool x, int yPercent, int spec) const {
     for (int i = 0; i < m_rows->GetSize(); ++i) {
         Pump(i);
         const double v = Value(id, m_rows->GetAt(i));
-        if (v != Missing)
+        if (v != kMissing)
             widen(v, true);
     }
     if (spec)
         for (int b = 0; b < 2; ++b)
-            if (const double v = x ? m_specTime[b] : SpecY(b, yPercent); v != Missing)
+            if (const double v = x ? m_specTime[b] : SpecY(b, yPercent); v != kMissing)
                 widen(v, false);
     return s;
 }
@@ -191,17 +192,17 @@ namespace {
 // outwards whatever the sign of the data.
 void FillAxis(double& lo, double& hi, double givenLo, double givenHi, double min, double max, bool found) {
     const double below = min - kDissMargin * std::fabs(min), above = max + kDissMargin * std::fabs(max);
-    if (givenHi == DissGrob::Missing && found) {
+    if (givenHi == kMissing && found) {
         hi = above;
-        if (givenLo != DissGrob::Missing && givenLo > hi)
+        if (givenLo != kMissing && givenLo > hi)
             lo = below;
     }
-    if (givenLo == DissGrob::Missing && found) {
+    if (givenLo == kMissing && found) {
         lo = below;
-        if (givenHi != DissGrob::Missing && givenHi < lo)
+        if (givenHi != kMissing && givenHi < lo)
             hi = above;
     }
-    if (hi == lo && lo != DissGrob::Missing) {
+    if (hi == lo && lo != kMissing) {
         hi += 1.0;
         lo -= 1.0;
     }
@@ -217,26 +218,26 @@ FRect DissGrob::GetMinMax(DrawDef2D* def, FRect limits) {
     FRect r = limits;
     const auto* dissDef = dynamic_cast<const DefDissolutionPlot*>(def);
     if (!m_rows || m_rows->GetSize() == 0 || m_fields.GetSize() == 0 || !dissDef) {
-        if (r.left == Missing)
+        if (r.left == kMissing)
             r.left = kDefaultLeft;
-        if (r.top == Missing)
+        if (r.top == kMissing)
             r.top = kDefaultTop;
-        if (r.right == Missing)
+        if (r.right == kMissing)
             r.right = kDefaultRight;
-        if (r.bottom == Missing)
+        if (r.bottom == kMissing)
             r.bottom = kDefaultBottom;
         m_extent = r;
         return r;
     }
-    if (r.left == Missing || r.right == Missing) {
+    if (r.left == kMissing || r.right == kMissing) {
         const Span x = Range(true, dissDef->m_yMode, dissDef->m_spec);
         FillAxis(r.left, r.right, limits.left, limits.right, x.lo, x.hi, x.found);
     }
-    if (r.top == Missing || r.bottom == Missing) {
+    if (r.top == kMissing || r.bottom == kMissing) {
         const Span y = Range(false, dissDef->m_yMode, dissDef->m_spec);
         FillAxis(r.bottom, r.top, limits.bottom, limits.top, y.lo, y.hi, y.found);
     }
-    if (r.top == Missing && r.bottom == Missing) {
+    if (r.top == kMissing && r.bottom == kMissing) {
         r.bottom = 0.0;
         r.top = 1.0;
     }
@@ -301,7 +302,7 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
             seriesEnd = i;
     const int specBath = m_bath == "A" ? BathA : BathB;
     bool finalState = false, first = true;
-    double prevX = Missing, prevY = Missing;
+    double prevX = kMissing, prevY = kMissing;
     for (int i = 0; i <= last; ++i) {
         const CString bath = bathOf(i);
         if (dissDef->m_finalPoint &&
@@ -316,7 +317,7 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
         const double x = Value(FieldIds::DissTime, row),
                      y = Value(percent ? FieldIds::PeakPctDissolved : FieldIds::PeakAmount, row);
         const bool finalHere = finalState && ends;
-        if (x != Missing && y != Missing) {
+        if (x != kMissing && y != kMissing) {
             if (Inside(world, x, y)) {
                 const CPoint c = dc->WPtoLP(FPoint(x, y));
                 if (finalHere) {
@@ -329,7 +330,7 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
                     cdc->Ellipse(c.x - half, c.y - half, c.x + half, c.y + half);
                 }
             }
-            if (dissDef->m_lines && !first && prevX != Missing && prevY != Missing && prevX >= world.left &&
+            if (dissDef->m_lines && !first && prevX != kMissing && prevY != kMissing && prevX >= world.left &&
                 x <= world.right && !finalHere) {
                 dc->MoveTo(prevX, prevY);
                 dc->LineTo(x, y);
@@ -347,7 +348,7 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
             DrawLabel(cdc, dc->WPtoLP(FPoint(x, y)), text, rotation);
         }
         const double t = m_specTime[specBath], v = SpecY(specBath, percent);
-        if (dissDef->m_spec && labelled && t != Missing && v != Missing) {
+        if (dissDef->m_spec && labelled && t != kMissing && v != kMissing) {
             cdc->SelectObject(&specBrush);
             cdc->SelectObject(&specPen);
             const CPoint c = dc->WPtoLP(FPoint(t, v));

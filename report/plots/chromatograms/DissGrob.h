@@ -7,6 +7,7 @@
 
 #include "graphics/drawing/Grob.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/Missing.h"
 
 class RgAssist;
 class RowArray;
@@ -14,7 +15,6 @@ class RowArray;
 class DissGrob : public Grob {
 public:
     enum { BathA = 0, BathB = 1 };
-    static constexpr double Missing = -50000.0;
 
     // The fields are cloned into the object's own list.
     DissGrob(RowArray* rows, RgAssist* assist, FieldDefPtrs fields);
@@ -31,13 +31,13 @@ public:
     RowArray* m_rows;   // not owned: a row group of the plot group
     RgAssist* m_assist; // keeps the user interface alive on long series
     FieldDefPtrs m_fields{1};
-    double m_specTime[2] = {Missing, Missing};
-    double m_specPct[2] = {Missing, Missing};
+    double m_specTime[2] = {kMissing, kMissing};
+    double m_specPct[2] = {kMissing, kMissing};
     BYTE m_finalPoint[2] = {0, 0};
     int m_vessel = 0;
     CString m_bath;
     BYTE m_bathFound[2] = {0, 0};
-    double m_claimed[2] = {Missing, Missing};
+    double m_claimed[2] = {kMissing, kMissing};
 
 private:
     struct Span;

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/chromatograms/GrpDissolutionPlot.h"
 
 #include "platform/datamodel/signals/ChromDB.h"
@@ -174,10 +175,10 @@ void GrpDissolutionPlot::LoadData(DefDissolutionPlot* def) {
         // Without a dissolved amount a row is no sampling, in either y mode.
         const FieldDef* amount = Field(AmountField);
         for (int i = rows.GetSize() - 1; i >= 0; --i) {
-            double v = DissGrob::Missing;
+            double v = kMissing;
             if (amount && !amount->IsNull(rows.GetAt(i)))
                 amount->Get(rows.GetAt(i), v);
-            if (v == DissGrob::Missing)
+            if (v == kMissing)
                 rows.DeleteAt(i);
         }
         if (rows.GetSize() > 0)
@@ -257,7 +258,7 @@ void GrpDissolutionPlot::LoadClaimedLegend(DefDissolutionPlot* def) {
     baths.LoadBathInfo();
     m_claimedLine = new LegendLine("", -1);
     auto append = [&](int bath, UINT id) {
-        if (baths.m_claimed[bath] == DissGrob::Missing)
+        if (baths.m_claimed[bath] == kMissing)
             return;
         CString text;
         text.Format(id, baths.m_claimed[bath]);

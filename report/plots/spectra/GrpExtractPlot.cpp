@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpExtractPlot.h"
 
 #include "graphics/spectra/GrPdaSpectrum.h"
@@ -38,7 +39,7 @@ Grob* ExtractInfo::MakeGrob(int labelMode, int pen) {
     Spectrum* spectrum = m_spectrum.get();
     if (spectrum && spectrum->GetRuntimeClass() == RUNTIME_CLASS(UVSpectrum)) {
         auto* curve = new GrPdaSpectrum;
-        curve->SetSpectrum(spectrum, INT_MIN, -50000.0);
+        curve->SetSpectrum(spectrum, INT_MIN, kMissing);
         grob = curve;
     } else if (spectrum && spectrum->GetRuntimeClass() == RUNTIME_CLASS(MSSpectrum)) {
         auto* sticks = new GrTmdSpectrum;
@@ -113,9 +114,9 @@ void GrpExtractPlot::AddChroms(const DefExtractPlot& def, Chrom3D& chrom, const 
             continue;
         const Chan2DDerived channel(chrom.Type() == ChromDB::TypeMS ? Chan2DDerived::Mass : Chan2DDerived::Spectral,
                                     entry->m_operator,
-                                    entry->m_start == ChromExtract::Unset ? axis->First() : entry->m_start,
-                                    entry->m_end == ChromExtract::Unset ? axis->Last() : entry->m_end,
-                                    entry->m_reference == ChromExtract::Unset ? 0.0 : entry->m_reference);
+                                    entry->m_start == kMissing ? axis->First() : entry->m_start,
+                                    entry->m_end == kMissing ? axis->Last() : entry->m_end,
+                                    entry->m_reference == kMissing ? 0.0 : entry->m_reference);
         if (Derived2DFrom3D::TestForValidRange(chrom, channel) != Derived2DFrom3D::RangeValid)
             continue;
         Derived2DFrom3D derived(chrom, chrom.m_name, channel.m_operator, channel.m_start, channel.m_end,

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpPeakPlot.h"
 
 #include "platform/datamodel/signals/Chrom2D.h"
@@ -190,10 +191,10 @@ int GrpPeakPlot::IsPeakOk(int k) {
     unsigned result = peak->m_resultId;
     if (!m_assist->IsPeakOk(result, peak->m_number))
         return 0;
-    if (filter->minimum1 != -50000.0 && peak->m_area < filter->minimum1)
+    if (filter->minimum1 != kMissing && peak->m_area < filter->minimum1)
         return 0;
     // The limit is widened to compare; the peak's value is not narrowed.
-    if (filter->minimum2 != -50000.0f && peak->m_height < static_cast<double>(filter->minimum2))
+    if (filter->minimum2 != static_cast<float>(kMissing) && peak->m_height < static_cast<double>(filter->minimum2))
         return 0;
     return peak->m_type >= 1 && peak->m_type <= 6 && filter->typeSwitches[peak->m_type - 1];
 }

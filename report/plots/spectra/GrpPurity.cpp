@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpPurity.h"
 
 #include "graphics/spectra/PurityDrawable.h"
@@ -75,7 +76,7 @@ CDC* GrpPurity::DrawPass(CDC* dc, DefPurity* def, int pass, CRect& rect, PeakPDA
         plot.DisplayPeak(m_chrom, m_result, m_peak, pass);
     if (peak && pass < static_cast<int>(peak->m_passes.size())) {
         const double purity = peak->m_passes[static_cast<size_t>(pass)].purity;
-        if (purity != -50000.0) {
+        if (purity != kMissing) {
             LegendLine line(nullptr, -1);
             line.m_text.Format(16838, purity);
             LegendLines lines(0);

@@ -6,6 +6,7 @@
 
 #include "platform/framework/types/FRect.h"
 #include "platform/framework/types/Ids.h"
+#include "platform/framework/types/Missing.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 
@@ -69,6 +70,6 @@ private:
     // The ids left out of the list with their message, told when the report prints.
     std::vector<std::pair<UINT, UINT>> m_refused;
     int m_count = -1;
-    double m_windowStart = -50000.0;
-    double m_windowEnd = -50000.0;
+    double m_windowStart = kMissing;
+    double m_windowEnd = kMissing;
 };

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpSpectraPlot.h"
 
 #include "graphics/spectra/GrPdaSpectrum.h"
@@ -230,7 +231,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
             grob = sticks;
         } else {
             auto* curve = new GrPdaSpectrum;
-            curve->SetSpectrum(spectrum, INT_MIN, -50000.0);
+            curve->SetSpectrum(spectrum, INT_MIN, kMissing);
             grob = curve;
         }
         grob->m_penNumber = pen;

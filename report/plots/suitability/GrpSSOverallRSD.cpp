@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/suitability/GrpSSOverallRSD.h"
 
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
@@ -27,7 +28,7 @@ void GrpSSOverallRSD::LoadData(DefSSRSDPlot* def) {
                 continue;
             if (p->faulted)
                 point->faulted = 1;
-            if (p->value == -50000.0) {
+            if (p->value == kMissing) {
                 point->faulted = 1;
                 continue;
             }

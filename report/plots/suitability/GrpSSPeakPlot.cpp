@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/suitability/GrpSSPeakPlot.h"
 
 #include "graphics/drawing/MDC.h"
@@ -44,7 +45,7 @@ void TangentChromGrob::Draw(MDC* dc, DrawDef2D* def, int select) {
     pen.CreatePenIndirect(&ssDef->m_tangentPen);
     CPen* old = cdc->SelectObject(&pen);
     const FRect world = dc->GetBoundingWP();
-    auto visible = [&](double x) { return x != Peak::Unset && world.left <= x && x <= world.right; };
+    auto visible = [&](double x) { return x != kMissing && world.left <= x && x <= world.right; };
     // A tangent is drawn whenever it was found, whatever its slope or intercept.
     auto line = [&](double x0, double x1, double slope, double intercept) {
         dc->MoveTo(x0, x0 * slope + intercept);
@@ -55,9 +56,9 @@ void TangentChromGrob::Draw(MDC* dc, DrawDef2D* def, int select) {
         const auto* t = peak ? dynamic_cast<const PeakTangent*>(peak->m_attached) : nullptr;
         if (!t)
             continue;
-        if (t->leftSlope != Peak::Unset && t->leftIntercept != Peak::Unset && visible(peak->m_startTime))
+        if (t->leftSlope != kMissing && t->leftIntercept != kMissing && visible(peak->m_startTime))
             line(peak->m_startTime, peak->m_retTime, t->leftSlope, t->leftIntercept);
-        if (t->rightSlope != Peak::Unset && t->rightIntercept != Peak::Unset && visible(peak->m_endTime))
+        if (t->rightSlope != kMissing && t->rightIntercept != kMissing && visible(peak->m_endTime))
             line(peak->m_retTime, peak->m_endTime, t->rightSlope, t->rightIntercept);
     }
     cdc->SelectObject(old);
@@ -127,7 +128,7 @@ void GrpSSPeakPlot::LoadTangents() {
     }
     const auto* lc = dynamic_cast<const ProcMethLC*>(method);
     if (!lc || (lc->m_procType != ProcMethLC::KindLC && lc->m_procType != ProcMethLC::KindPDA) ||
-        lc->m_tangentSetting == -50000) {
+        lc->m_tangentSetting == ProcMethLC::NoTangents) {
         m_assist->General(MsgBoard::Error, 16095, method->m_id, (LPCTSTR)method->m_name);
         LogWhere(false, 16102);
         return;
@@ -259,7 +260,7 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
             shown.m_limits = frame;
             plot.AddGrob(grob.release(), 1);
         } else {
-            shown.m_limits = FRect(Peak::Unset, Peak::Unset, Peak::Unset, Peak::Unset);
+            shown.m_limits = FRect(kMissing, kMissing, kMissing, kMissing);
         }
     }
     plot.SetDrawDef(&shown, 0);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "graphics/chromatograms/GrChrom.h"
+#include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpPeakPlot.h"
 
 class DefSSPeakPlot;
@@ -14,8 +15,8 @@ class DefSSPeakPlot;
 class PeakTangent : public CObject {
     DECLARE_DYNAMIC(PeakTangent)
 public:
-    double leftSlope = -50000.0, leftIntercept = -50000.0;   // leading edge
-    double rightSlope = -50000.0, rightIntercept = -50000.0; // trailing edge
+    double leftSlope = kMissing, leftIntercept = kMissing;   // leading edge
+    double rightSlope = kMissing, rightIntercept = kMissing; // trailing edge
 };
 
 class TangentChromGrob : public GrChrom {

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/suitability/GrpSSSumPlot.h"
 
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
@@ -233,7 +234,7 @@ void GrpSSSumPlot::FindFit(DefSSSumPlot* def, FieldDefPtrs&, RowArray* group, Pl
         const void* row = group->GetAt(i);
         const double y = BarGrob::Value(def, row);
         const double x = BarGrob::Position(def, row, i);
-        if (y == PlotLimit::Unset || x == PlotLimit::Unset)
+        if (y == kMissing || x == kMissing)
             continue;
         curve.AddPoint(x, y, 1.0);
         sum += y;
@@ -244,7 +245,7 @@ void GrpSSSumPlot::FindFit(DefSSSumPlot* def, FieldDefPtrs&, RowArray* group, Pl
         limit->fitText.Format(16066, limit->mean);
         limit->intercept = limit->mean;
         // A curve that was never fitted has no goodness of fit to show.
-        limit->statistic = curve.IsFitted() ? curve.Statistic() : PlotLimit::Unset;
+        limit->statistic = curve.IsFitted() ? curve.Statistic() : kMissing;
     } else if (def->m_fitKind == DefSSSumPlot::FitLine) {
         // A fit that fails leaves the line unset rather than drawing y = 0.
         if (curve.DoFit() != 0)

@@ -3,22 +3,21 @@
 #pragma once
 
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CString.h"
 
 class PlotLimit : public CObject {
     DECLARE_DYNAMIC(PlotLimit)
 public:
-    static constexpr double Unset = -50000.0;
-
     PlotLimit() = default;
     virtual PlotLimit* Clone() const { return new PlotLimit(*this); }
 
-    double upperLimit = Unset; // above it a value is out of limit
-    double lowerLimit = Unset; // below it a value is out of limit
-    double thirdLimit = Unset, fourthLimit = Unset, fifthLimit = Unset; // lines only
-    double intercept = Unset, slope = Unset; // y = slope x + intercept; the mean line: intercept
-    double statistic = Unset;                // goodness of fit
-    double mean = Unset;
+    double upperLimit = kMissing; // above it a value is out of limit
+    double lowerLimit = kMissing; // below it a value is out of limit
+    double thirdLimit = kMissing, fourthLimit = kMissing, fifthLimit = kMissing; // lines only
+    double intercept = kMissing, slope = kMissing; // y = slope x + intercept; the mean line: intercept
+    double statistic = kMissing;                // goodness of fit
+    double mean = kMissing;
     CString fitText; // the fitted line's equation or the mean's text
 };
 

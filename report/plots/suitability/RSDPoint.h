@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CString.h"
 
 class RSDPoint : public CObject {
@@ -13,9 +14,9 @@ public:
     RSDPoint() = default;
     virtual RSDPoint* Clone() const { return new RSDPoint(*this); }
 
-    double value = -50000.0;
-    double high = -50000.0;
-    double low = -50000.0;
+    double value = kMissing;
+    double high = kMissing;
+    double low = kMissing;
     int faulted = 0;
 };
 

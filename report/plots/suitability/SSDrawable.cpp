@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/suitability/SSDrawable.h"
 
 #include "graphics/drawing/MDC.h"
@@ -37,7 +38,7 @@ struct Span {
     bool found = false;
     double lo = 0.0, hi = 0.0;
     void Add(double v) {
-        if (v == PlotLimit::Unset)
+        if (v == kMissing)
             return;
         lo = found ? std::min(lo, v) : v;
         hi = found ? std::max(hi, v) : v;
@@ -49,7 +50,7 @@ struct Span {
 
 // Fits an automatic side pair (low, high) of the extent to the span.
 void FitSides(double& low, double& high, const Span& s) {
-    const bool lowAuto = low == PlotLimit::Unset, highAuto = high == PlotLimit::Unset;
+    const bool lowAuto = low == kMissing, highAuto = high == kMissing;
     if (highAuto && s.found) {
         high = s.High();
         if (!lowAuto && low > high)
@@ -57,10 +58,10 @@ void FitSides(double& low, double& high, const Span& s) {
     }
     if (lowAuto && s.found) {
         low = s.Low();
-        if (high != PlotLimit::Unset && high < low)
+        if (high != kMissing && high < low)
             high = s.High();
     }
-    if (high == low && low != PlotLimit::Unset) {
+    if (high == low && low != kMissing) {
         high += 1.0;
         low -= 1.0;
     }
@@ -103,28 +104,28 @@ int BarGrob::IsOkDataType(const DefSSSumPlot* def) {
 double BarGrob::Position(const DefSSSumPlot* def, const void* row, int i) {
     if (def->m_indexAxis)
         return i + 1.0;
-    double x = PlotLimit::Unset;
+    double x = kMissing;
     if (!def->m_xField || def->m_xField->Get(row, x) != 0 || def->m_xField->IsNull(row))
-        return PlotLimit::Unset;
+        return kMissing;
     return x;
 }
 
 double BarGrob::Value(const DefSSSumPlot* def, const void* row) {
-    double y = PlotLimit::Unset;
+    double y = kMissing;
     if (!def->m_field || def->m_field->Get(row, y) != 0 || def->m_field->IsNull(row))
-        return PlotLimit::Unset;
+        return kMissing;
     return y;
 }
 
 bool BarGrob::IsOut(double y) const {
     if (!m_limit)
         return false;
-    return (m_limit->lowerLimit != PlotLimit::Unset && y < m_limit->lowerLimit) ||
-           (m_limit->upperLimit != PlotLimit::Unset && y > m_limit->upperLimit);
+    return (m_limit->lowerLimit != kMissing && y < m_limit->lowerLimit) ||
+           (m_limit->upperLimit != kMissing && y > m_limit->upperLimit);
 }
 
 int BarGrob::IsFaultedData(DefSSSumPlot* def, double value) {
-    if (value == PlotLimit::Unset || !IsOkDataType(def))
+    if (value == kMissing || !IsOkDataType(def))
         return 1;
     return IsOut(value) ? 1 : 0;
 }
@@ -143,20 +144,20 @@ FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
     FRect r = given;
     const int n = Rows();
     if (n == 0 || !IsOkDataType(def)) {
-        if (r.left == PlotLimit::Unset)
+        if (r.left == kMissing)
             r.left = 0.0;
-        if (r.right == PlotLimit::Unset)
+        if (r.right == kMissing)
             r.right = 5.0;
-        if (r.top == PlotLimit::Unset)
+        if (r.top == kMissing)
             r.top = 1.0;
-        if (r.bottom == PlotLimit::Unset)
+        if (r.bottom == kMissing)
             r.bottom = 0.0;
     } else {
         if (def->m_indexAxis) {
-            const bool leftAuto = r.left == PlotLimit::Unset;
+            const bool leftAuto = r.left == kMissing;
             if (leftAuto)
                 r.left = 0.5;
-            if (r.right == PlotLimit::Unset)
+            if (r.right == kMissing)
                 r.right = n + 0.5;
             if (r.left > r.right) {
                 if (leftAuto)
@@ -164,7 +165,7 @@ FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
                 else
                     r.left = 0.5;
             }
-        } else if (r.left == PlotLimit::Unset || r.right == PlotLimit::Unset) {
+        } else if (r.left == kMissing || r.right == kMissing) {
             Span x;
             for (int i = 0; i < n; ++i) {
                 Pump(i);
@@ -172,7 +173,7 @@ FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
             }
             FitSides(r.left, r.right, x);
         }
-        if (r.top == PlotLimit::Unset || r.bottom == PlotLimit::Unset) {
+        if (r.top == kMissing || r.bottom == kMissing) {
             Span y;
             for (int i = 0; i < n; ++i) {
                 Pump(i);
@@ -189,7 +190,7 @@ FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
             FitSides(r.bottom, r.top, y);
         }
     }
-    if (r.top == PlotLimit::Unset && r.bottom == PlotLimit::Unset) {
+    if (r.top == kMissing && r.bottom == kMissing) {
         r.bottom = 0.0;
         r.top = 1.0;
     }
@@ -247,7 +248,7 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
     const void* row = m_group->GetAt(i);
     const double y = Value(def, row);
     const double x = Position(def, row, i);
-    if (x != PlotLimit::Unset && y != PlotLimit::Unset) {
+    if (x != kMissing && y != kMissing) {
         const bool out = IsOut(y);
         if (def->m_bars || def->m_markers) {
             cdc->SelectObject(out ? &tools.faultBarPen : &tools.barPen);
@@ -271,7 +272,7 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
         if (def->m_lines && i > 0) {
             const void* previous = m_group->GetAt(i - 1);
             const double px = Position(def, previous, i - 1), py = Value(def, previous);
-            if (px != PlotLimit::Unset && py != PlotLimit::Unset && px >= view.left && x <= view.right) {
+            if (px != kMissing && py != kMissing && px >= view.left && x <= view.right) {
                 cdc->SelectObject(&tools.pens[0]);
                 dc->MoveTo(px, py);
                 dc->LineTo(x, y);
@@ -284,7 +285,7 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
 
 void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double x, double y) {
     const FRect view = dc->GetBoundingWP();
-    const double ly = y == PlotLimit::Unset ? view.bottom : y;
+    const double ly = y == kMissing ? view.bottom : y;
     if (!InsideView(view, x, ly))
         return;
     CString text;
@@ -350,7 +351,7 @@ void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
     std::vector<int> spanOf;
     std::vector<LabelSpan> spans;
     for (const Line& line : lines) {
-        if (!def->m_limitLines[line.which] || line.value == PlotLimit::Unset)
+        if (!def->m_limitLines[line.which] || line.value == kMissing)
             continue;
         drawn.push_back(&line);
         spanOf.push_back(-1);
@@ -385,7 +386,7 @@ void BarGrob::DrawFit(MDC* dc, DefSSSumPlot* def, Tools& tools) {
         return;
     CDC* cdc = dc->GetDC();
     CString statistic;
-    if (m_limit->statistic != PlotLimit::Unset)
+    if (m_limit->statistic != kMissing)
         statistic.Format(16757, m_limit->statistic);
     const CPoint p1 = dc->WPtoLP(FPoint(m_extent.left, m_extent.top));
     const CPoint p2 = dc->WPtoLP(FPoint(m_extent.right, m_extent.top));
@@ -393,11 +394,11 @@ void BarGrob::DrawFit(MDC* dc, DefSSSumPlot* def, Tools& tools) {
     cdc->SetTextColor(def->m_fitTextColor);
     cdc->SelectObject(&tools.fitFont);
     cdc->SelectObject(&tools.pens[2]);
-    if (def->m_fitKind == DefSSSumPlot::MeanLine && m_limit->mean != PlotLimit::Unset) {
+    if (def->m_fitKind == DefSSSumPlot::MeanLine && m_limit->mean != kMissing) {
         dc->MoveTo(m_extent.left, m_limit->mean);
         dc->LineTo(m_extent.right, m_limit->mean);
-    } else if (def->m_fitKind == DefSSSumPlot::FitLine && m_limit->slope != PlotLimit::Unset &&
-               m_limit->intercept != PlotLimit::Unset) {
+    } else if (def->m_fitKind == DefSSSumPlot::FitLine && m_limit->slope != kMissing &&
+               m_limit->intercept != kMissing) {
         dc->MoveTo(m_extent.left, m_extent.left * m_limit->slope + m_limit->intercept);
         dc->LineTo(m_extent.right, m_extent.right * m_limit->slope + m_limit->intercept);
     }

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "report/plots/suitability/SuitRows.h"
 
 #include "platform/datamodel/signals/ChromDB.h"
@@ -45,9 +46,9 @@ void SuitRows::RequireGroupCols(const PeakReject& reject, FieldDefPtrs& query, F
     Require(query, Peak::m_fields, PeakNameField, &order, added);
     Require(query, Peak::m_fields, RetTimeField, nullptr, added);
     Require(query, Result::m_fields, ProcMethodField, nullptr, added);
-    if (reject.minimum1 != -50000.0)
+    if (reject.minimum1 != kMissing)
         Require(query, Peak::m_fields, RejectValue1Field, nullptr, added);
-    if (reject.minimum2 != -50000.0)
+    if (reject.minimum2 != kMissing)
         Require(query, Peak::m_fields, RejectValue2Field, nullptr, added);
     if (!std::all_of(std::begin(reject.accept), std::end(reject.accept), [](int on) { return on; }))
         Require(query, Peak::m_fields, PeakTypeField, nullptr, added);
@@ -116,7 +117,7 @@ void SuitRows::SortPeaksByRT(FieldDefPtrs& query, RowArrays& groups, int first, 
     m_assist->PeekAndPump();
     const FieldDef* time = query.GetAt(at);
     auto key = [&](RowArray* group) {
-        double t = -50000.0;
+        double t = kMissing;
         if (group->GetSize() > 0)
             time->Get(group->GetAt(0), t);
         return t;

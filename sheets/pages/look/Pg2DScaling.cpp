@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "sheets/pages/look/Pg2DScaling.h"
 
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
@@ -57,7 +58,7 @@ constexpr double kMinPercent = 0.1;
 constexpr double kMaxPercent = 100.0;
 constexpr double kLimitStep = 0.1;
 constexpr double kPercentStep = 1.0;
-constexpr double kAutomatic = DrawDef2D::Automatic;
+constexpr double kAutomatic = kMissing;
 
 bool BothAutomatic(double a, double b) {
     return a == kAutomatic && b == kAutomatic;

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "sheets/pages/look/Pg3DScaling.h"
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
@@ -16,7 +17,7 @@ enum : UINT {
     kZRangeMessage = 16769,
 };
 constexpr double kStep = 0.1;
-constexpr double kAutomatic = DrawDef2D::Automatic;
+constexpr double kAutomatic = kMissing;
 
 // Edit, spin and field of each limit, in the order of Limits().
 struct Limit {

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "sheets/pages/look/PgChrom.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
@@ -25,7 +26,7 @@ enum : UINT {
     kTickRangeMessage = 16831,
 };
 constexpr double kStep = 1.0;
-constexpr double kAutomatic = DrawDef2D::Automatic;
+constexpr double kAutomatic = kMissing;
 
 // The tick marks' controls that follow the tick-mark check: spins, edits and labels.
 constexpr UINT kTickControls[] = {16251, 16252, 16253, 16243, 16244, 16245, 16246,

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "sheets/pages/look/PgContour.h"
 
 #include "platform/datamodel/definitions/plots/Def3D.h"
@@ -251,7 +252,7 @@ BOOL PgContour::OnKillActive() {
     if (!UpdateData(TRUE))
         return FALSE;
     const DefContour* def = Contour();
-    if (def && def->m_lowCutoff != DefContour::Automatic && def->m_highCutoff != DefContour::Automatic &&
+    if (def && def->m_lowCutoff != kMissing && def->m_highCutoff != kMissing &&
         def->m_highCutoff < def->m_lowCutoff) {
         AfxMessageBox(kCrossedCutoffs, MB_OK, (UINT)-1);
         SendMessage(WM_NEXTDLGCTL, (WPARAM)::GetDlgItem(m_hWnd, kHigh), 1);

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "sheets/pages/plot/PgChromExtractPlot.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
@@ -271,7 +272,7 @@ BOOL PgChromExtractPlot::OnKillActive() {
     MObArray* rows = Rows();
     for (int i = 0; rows && i < rows->GetSize(); ++i) {
         const auto* e = static_cast<const ChromExtract*>(rows->GetAt(i));
-        if (e->m_operator != 0 && e->m_start != ChromExtract::Unset && e->m_end != ChromExtract::Unset &&
+        if (e->m_operator != 0 && e->m_start != kMissing && e->m_end != kMissing &&
             e->m_start > e->m_end) {
             AfxMessageBox(kBadBand);
             return FALSE;
@@ -476,7 +477,7 @@ BOOL PgExtractTable::OnKillActive() {
     if (!UpdateData(TRUE))
         return FALSE;
     const auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef);
-    if (!table || table->m_from == FieldDef::MissingDouble || table->m_to == FieldDef::MissingDouble ||
+    if (!table || table->m_from == kMissing || table->m_to == kMissing ||
         table->m_from <= table->m_to)
         return TRUE;
     return Refuse(kBadRange, 17083);

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "sheets/pages/plot/PgSpecIndex.h"
 
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
@@ -73,7 +74,7 @@ const FieldDefs& IndexFields() {
 
 // Whether a range with both ends set is empty or reversed; an automatic end never is.
 bool Reversed(double start, double end) {
-    return start != DrawDef2D::Automatic && end != DrawDef2D::Automatic && end - start <= 0.0;
+    return start != kMissing && end != kMissing && end - start <= 0.0;
 }
 
 } // namespace

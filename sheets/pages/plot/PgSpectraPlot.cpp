@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "sheets/pages/plot/PgSpectraPlot.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
@@ -241,7 +242,7 @@ BOOL PgSpectraTable::OnKillActive() {
     if (!UpdateData(TRUE))
         return FALSE;
     const DefSpectraTable* table = Table();
-    if (!table || table->m_from == FieldDef::MissingDouble || table->m_to == FieldDef::MissingDouble ||
+    if (!table || table->m_from == kMissing || table->m_to == kMissing ||
         table->m_from <= table->m_to)
         return TRUE;
     return Refuse(kBadRange, kToEdit);

@@ -4,6 +4,7 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using zvr::test::OfType;
 
 namespace {
 
-constexpr double M = Grob::Unset;
+constexpr double M = kMissing;
 const FRect kAuto(M, M, M, M);
 
 struct TestChrom : Chrom2D {

@@ -2,6 +2,7 @@
 #include "graphics/chromatograms/GrCurve.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using zvr::test::OfType;
 
 namespace {
 
-constexpr double M = Grob::Unset;
+constexpr double M = kMissing;
 const FRect kAuto(M, M, M, M);
 
 // A curve over x = first, first + 1, ...

@@ -4,6 +4,7 @@
 #include "graphics/chromatograms/PatMatchGrob.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ TEST(PatMatchGrobTest, OffsetPointsBeyondTheLimitAreHeldAtItInStyleTwo) {
 }
 
 TEST(PatMatchGrobTest, RangesWithTheLimits) {
-    const FRect automatic(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset);
+    const FRect automatic(kMissing, kMissing, kMissing, kMissing);
     DefPatternPlot def;
     // The normalised sample: within 0..1 it gets 0..1 (or out to a limit beyond) with
     // margins; reaching beyond both it keeps its own range.
@@ -239,7 +240,7 @@ TEST(PatMatchGrobTest, RsdModeOneSwitchesTitleCurvesAndMarkerHeightsTogether) {
         // x 0 lies on the left edge, which list A leaves out here; 11 lies beyond.
         ASSERT_EQ(ellipses.size(), 2u) << c.mode;
         EXPECT_EQ((ellipses[0].I32(12) + ellipses[0].I32(20)) / 2, c.markerCentreY);
-        const FRect r = g.GetMinMax(&def, FRect(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset));
+        const FRect r = g.GetMinMax(&def, FRect(kMissing, kMissing, kMissing, kMissing));
         EXPECT_LT(r.bottom, c.bottom) << c.mode;
         EXPECT_GT(r.bottom, c.bottom - 0.2) << c.mode;
         EXPECT_EQ(g.m_curve, sweep.GetCurve(c.mode == 1 ? SweepTool::Rsd1 : SweepTool::Rsd));

@@ -4,6 +4,7 @@
 #include "graphics/maps/MSChrom3D.h"
 #include "graphics/maps/Wireframe.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"
@@ -18,7 +19,7 @@ using zvr::test::OfType;
 
 namespace {
 
-constexpr double M = Grob3D::Automatic;
+constexpr double M = kMissing;
 const FRect3D kAuto(M, M, M, M, M, M);
 
 // A wireframe whose level machinery a test can drive without drawing.
@@ -194,7 +195,7 @@ TEST(Grob3DTest, SetChromSetsTheLevelLimitsOnlyFromUsableData) {
     EXPECT_EQ(def.m_highLimit, 6.0);
     Def3D untouched;
     w.SetChrom(&oneX, &untouched);
-    EXPECT_EQ(untouched.m_lowLimit, DefContour::Automatic);
+    EXPECT_EQ(untouched.m_lowLimit, kMissing);
     MSStick3D s; // tests nothing first: the default box's 0 to 1
     s.SetChrom(&oneMS, &untouched);
     EXPECT_EQ(untouched.m_lowLimit, 0.0);

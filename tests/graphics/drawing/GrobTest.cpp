@@ -2,6 +2,7 @@
 #include "graphics/drawing/Grob.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using zvr::test::OfType;
 
 namespace {
 
-constexpr double M = Grob::Unset;
+constexpr double M = kMissing;
 
 TEST(GrobTest, GetMinMaxWidensACollapsedRangeTowardTheFreeSide) {
     const struct {

@@ -4,6 +4,7 @@
 #include "platform/framework/curves/Itr2D.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr double M = Grob::Unset;
+constexpr double M = kMissing;
 
 // Opens the layout and scale operations to the tests.
 class Plot : public PlotDrawable2D {

@@ -3,6 +3,7 @@
 #include "graphics/drawing/PlotDrawable3D.h"
 #include "graphics/maps/Wireframe.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
@@ -54,8 +55,8 @@ TEST(PlotDrawable3DTest, BoxFromTheLimitsOrTheObject) {
         4, 3, [](int i, int j) { return i + j; }, 2.0, 1.0, 250.0, 50.0));
     auto* w = new Wireframe;
     w->SetChrom(&chrom, &def);
-    def.m_limits3D = FRect3D(DrawDef2D::Automatic, 20, DrawDef2D::Automatic, 0, DrawDef2D::Automatic,
-                             DrawDef2D::Automatic);
+    def.m_limits3D = FRect3D(kMissing, 20, kMissing, 0, kMissing,
+                             kMissing);
     plot.SetGrob(w, 1);
     EXPECT_EQ(plot.box, FRect3D(2, 20, 5, 0, 250, 350));
 }

@@ -35,12 +35,34 @@ TEST(PlotScaleTest, ChooseFormatPicksStepsFromTheTable) {
     }
 }
 
+// The spacing changes at 250, 500, 1 000 and 2 000 pixels; each edge is tried on both sides. The range is
+// pixels / d, so the wanted step is the adjusted spacing / d: with d between the spacings of the two sides,
+// the side below picks 1 and the side above 2.
+TEST(PlotScaleTest, SpacingChangesAtEachEdge) {
+    struct EdgeCase {
+        int pixels;
+        double d;
+        double step;
+    } const cases[] = {
+        {249, 7.0, 1.0},   {250, 7.0, 2.0},   // 6 below 250, 8 from there
+        {499, 9.0, 1.0},   {500, 9.0, 2.0},   // 8 below 500, 10 from there
+        {1000, 11.0, 1.0}, {1001, 11.0, 2.0}, // 10 up to 1 000, 12 above
+        {2000, 13.0, 1.0}, {2001, 13.0, 2.0}, // 12 up to 2 000, 14 above
+    };
+    for (const EdgeCase& c : cases) {
+        double step = 0.0, major = 0.0;
+        PlotScale::ChooseFormat(c.pixels / c.d, c.pixels, 10, &step, &major);
+        EXPECT_EQ(step, c.step) << c.pixels;
+        EXPECT_EQ(major, c.step * 5) << c.pixels;
+    }
+}
+
 TEST(PlotScaleTest, TablesHoldTheOneTwoFiveSequence) {
     EXPECT_EQ(ScaleStepTable[0], 1e-6);
     EXPECT_EQ(ScaleStepTable[18], 1.0);
     EXPECT_EQ(ScaleStepTable[30], 10000.0);
     EXPECT_EQ(ScaleStepTable[65], 5e15);
-    for (int i = 1; i < 66; i++)
+    for (int i = 1; i < kScaleEntries; i++)
         EXPECT_LT(ScaleStepTable[i - 1], ScaleStepTable[i]) << i;
     const int decimalsAt[][2] = {{0, 5},  {3, 5},  {4, 4},  {6, 4},  {7, 3},  {9, 3},
                                  {10, 2}, {24, 2}, {25, 1}, {29, 1}, {30, 0}, {65, 0}};

@@ -2,6 +2,7 @@
 // closed lines, strip seams, long lines split into polylines, and grids of any size.
 #include "graphics/maps/Contour.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
+#include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
@@ -17,7 +18,7 @@ using zvr::test::OfType;
 
 namespace {
 
-const FRect kAuto(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset);
+const FRect kAuto(kMissing, kMissing, kMissing, kMissing);
 
 DefContour Levels(std::vector<double> cutoffs) {
     return zvr::test::LevelDef<DefContour>(std::move(cutoffs));

@@ -2,6 +2,7 @@
 // a cut-off, the merge of z points on one device row, and copies.
 #include "graphics/maps/MSContour.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
+#include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/RasterTarget.h"
 
@@ -13,7 +14,7 @@ using zvr::test::RasterTarget;
 
 namespace {
 
-const FRect kAuto(Grob::Unset, Grob::Unset, Grob::Unset, Grob::Unset);
+const FRect kAuto(kMissing, kMissing, kMissing, kMissing);
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 // Cut-offs 0, 10, 20, ..., 80: levels 1 to 7 from 10 up, nothing drawn below 10.

@@ -5,6 +5,7 @@
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +71,10 @@ TEST(GrTmdSpectrumTest, UvContentsAndUnsetValues) {
         double v;
         const char* title;
     } rows[] = {
-        {0, -2147483648, -50000.0, "3.250"},
-        {5, -2147483648, -50000.0, ""},
+        {0, -2147483648, kMissing, "3.250"},
+        {5, -2147483648, kMissing, ""},
         {5, -2147483648, 1.5, "1.500"},
-        {6, 42, -50000.0, "42"},
+        {6, 42, kMissing, "42"},
         {7, 42, 1.5, ""}, // the value buffer is a mass spectrum's
     };
     for (const Row& r : rows) {

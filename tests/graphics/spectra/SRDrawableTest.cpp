@@ -5,6 +5,7 @@
 #include "graphics/spectra/SRDrawable.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST(SRDrawableTest, TitleLinesOfOverlaidAndStackedSpectra) {
         plot.AddGrob(other);
         for (int k = 0; k < 3; ++k) {
             auto* g = new GrPdaSpectrum;
-            g->SetSpectrum(&spectrum, -2147483648, -50000.0);
+            g->SetSpectrum(&spectrum, -2147483648, kMissing);
             plot.AddGrob(g);
         }
         for (int i = 1; i <= 3; ++i)

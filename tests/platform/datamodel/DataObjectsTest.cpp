@@ -12,6 +12,7 @@
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/EnumDefs.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
@@ -287,7 +288,7 @@ TEST_F(DataObjectsTest, GpcPeaksWithDistributions) {
     EXPECT_LT(p->m_mn, p->m_mw);
     EXPECT_LT(p->m_mw, p->m_mz);
     EXPECT_DOUBLE_EQ(p->m_markers[0], p->m_mn);
-    EXPECT_EQ(p->m_markers[11], Peak::Unset);
+    EXPECT_EQ(p->m_markers[11], kMissing);
     EXPECT_EQ(p->m_distListCalc, 1);
     EXPECT_DOUBLE_EQ(p->m_tag, p->m_mp); // a GPC peak is labelled by its Mp
     ASSERT_GT(p->m_dists.GetSize(), 10);
@@ -296,13 +297,13 @@ TEST_F(DataObjectsTest, GpcPeaksWithDistributions) {
     const FieldDef* dwdlogm = Dist::m_fields.GetCurrent(1)->GetDef(Dist::FieldDwdlogM);
     ASSERT_NE(logMw, nullptr);
     ASSERT_NE(dwdlogm, nullptr);
-    std::unique_ptr<Itr2D> curve(p->m_dists.Read2D(*logMw, *dwdlogm, true, -50000.0, -50000.0));
+    std::unique_ptr<Itr2D> curve(p->m_dists.Read2D(*logMw, *dwdlogm, true, kMissing, kMissing));
     ASSERT_EQ(curve->Count(), p->m_dists.GetSize());
     for (int i = 1; i < curve->Count(); ++i) {
         EXPECT_LE(curve->XAt(i - 1), curve->XAt(i));
     }
     const double mid = 0.5 * (curve->XAt(0) + curve->XAt(curve->Count() - 1));
-    std::unique_ptr<Itr2D> upper(p->m_dists.Read2D(*logMw, *dwdlogm, true, mid, -50000.0));
+    std::unique_ptr<Itr2D> upper(p->m_dists.Read2D(*logMw, *dwdlogm, true, mid, kMissing));
     EXPECT_LT(upper->Count(), curve->Count());
     EXPECT_GE(upper->XAt(0), mid);
 
@@ -323,7 +324,7 @@ TEST_F(DataObjectsTest, PeakWithoutTagOrMassReadsAsNone) {
     ASSERT_NE(result, nullptr);
     auto* first = dynamic_cast<PeakMS*>(result->m_peaks.GetAt(0));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->m_tag, Peak::Unset);
+    EXPECT_EQ(first->m_tag, kMissing);
     EXPECT_EQ(first->m_baseMass, PeakMS::NoMass);
     auto* second = static_cast<PeakMS*>(result->m_peaks.GetAt(1));
     EXPECT_EQ(second->m_tag, 2.0);

@@ -3,7 +3,7 @@
 #include "host/demo/DemoDatabase.h"
 #include "host/demo/DemoSignal.h"
 #include "platform/framework/database/SqlCursor.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // The generation context's services on the database and rows: id checks, batching of ids,
 // the method set behind the data, peak rejection, row groups, messages and the progress dialog.
+#include "platform/framework/types/Missing.h"
 #include "tests/report/support/DbRows.h"
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/support/TestProject.h"
@@ -207,11 +208,11 @@ TEST_F(PeakRows, RemoveBogusRowsAppliesTheLimitsAndTypeSwitches) {
         std::vector<double> kept;
     };
     const Case cases[] = {
-        {-50000.0, -50000.0, {1, 1, 1, 1, 1, 1}, {10, 20, 30, 40}},
-        {20.0, -50000.0, {1, 1, 1, 1, 1, 1}, {20, 30, 40}},   // area at the limit stays
-        {-50000.0, 3.0, {1, 1, 1, 1, 1, 1}, {10, 30, 40}},    // height below the limit goes
-        {-50000.0, -50000.0, {1, 0, 1, 1, 1, 1}, {10, 20, 40}}, // the second switch is type 3
-        {-50000.0, -50000.0, {0, 1, 0, 1, 1, 1}, {30, 40}},
+        {kMissing, kMissing, {1, 1, 1, 1, 1, 1}, {10, 20, 30, 40}},
+        {20.0, kMissing, {1, 1, 1, 1, 1, 1}, {20, 30, 40}},   // area at the limit stays
+        {kMissing, 3.0, {1, 1, 1, 1, 1, 1}, {10, 30, 40}},    // height below the limit goes
+        {kMissing, kMissing, {1, 0, 1, 1, 1, 1}, {10, 20, 40}}, // the second switch is type 3
+        {kMissing, kMissing, {0, 1, 0, 1, 1, 1}, {30, 40}},
     };
     for (const Case& c : cases) {
         rows.DeleteAll();

@@ -1,5 +1,6 @@
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/fields/FieldDef.h"
+#include "platform/framework/types/Missing.h"
 #include "report/engine/RgMath.h"
 #include "report/engine/RptRecords.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double M = -50000.0;
+constexpr double M = kMissing;
 constexpr int MissingInt = -2147483647 - 1;
 
 // Rows of one double at offset 0 and one int at offset 8.

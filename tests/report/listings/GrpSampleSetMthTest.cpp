@@ -2,6 +2,7 @@
 // which vials each method lists, the sections that need project options, the baths, and
 // that the host's definition is left as it was. Then the temperatures of an instrument's
 // status records.
+#include "platform/framework/types/Missing.h"
 #include "tests/report/support/DbRows.h"
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/support/TestProject.h"
@@ -15,7 +16,7 @@
 #include "report/listings/GrpSampleSetMth.h"
 #include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
@@ -258,7 +259,7 @@ TEST(InstTempInfo, EachRecordGivesTheValuesOfItsCodeInOrder) {
     const struct {
         UINT id;
         double value;
-    } expected[] = {{30300, 35.5}, {30301, 4.0}, {29964, FieldDef::MissingDouble}};
+    } expected[] = {{30300, 35.5}, {30301, 4.0}, {29964, kMissing}};
     for (int i = 0; i < 3; ++i) {
         const auto* value = static_cast<NamedValue*>(info.GetAt(i));
         EXPECT_EQ(value->m_field.GetId(), expected[i].id);

@@ -1,5 +1,6 @@
 // The extract table: which chromatograms and entries make a table, the time each spectrum is
 // taken at, the peak a time falls in, and the tables of a printed report in order.
+#include "platform/framework/types/Missing.h"
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
@@ -63,7 +64,7 @@ protected:
         for (UINT id : ids)
             gen.m_ids.Add(id);
     }
-    static SpectExtract* Entry(double time, double offset = SpectExtract::Unset, int pda = 1, int ms = 1) {
+    static SpectExtract* Entry(double time, double offset = kMissing, int pda = 1, int ms = 1) {
         auto* e = new SpectExtract(time, offset);
         e->m_usePDA = pda;
         e->m_useMS = ms;
@@ -100,8 +101,8 @@ TEST_F(ExtractTableTest, EachThreeDimensionalRunTakesTheEntriesMeantForItsType) 
     Run(DbChromatogram, {pda, plain, ms, pda});
     std::unique_ptr<GrpExtractTable> group(Group({
         Entry(1.0),                             // both types
-        Entry(SpectExtract::Unset),             // no time: no table
-        Entry(2.0, SpectExtract::Unset, 1, 0),  // diode array only
+        Entry(kMissing),             // no time: no table
+        Entry(2.0, kMissing, 1, 0),  // diode array only
         Entry(3.0, 0.5, 0, 1),                  // mass spectra only, taken at time + offset
         Entry(4.0, 0.25, 1, 0),                 // the offset is for mass spectra only
         Entry(25.0),                            // after the end of the 20-minute runs

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
@@ -42,7 +43,7 @@ TEST(SpectrumPointsTest, ReadsTheCurveInTheRangeAtTheInterval) {
         double from, to, interval;
         std::vector<double> xs;
     } cases[] = {
-        {-50000.0, -50000.0, 0.0, {200, 202, 204, 206, 208, 210}}, // every stored point
+        {kMissing, kMissing, 0.0, {200, 202, 204, 206, 208, 210}}, // every stored point
         {203, 207, 0.0, {204, 206}},
         {201, 206, 2.5, {201, 203.5, 206}},
         {195, 205, 5.0, {200, 205}}, // a reading outside the curve is left out
@@ -54,10 +55,10 @@ TEST(SpectrumPointsTest, ReadsTheCurveInTheRangeAtTheInterval) {
     SpectrumPoints between(uv, 201, 201, 1.0);
     ASSERT_EQ(between.m_points.GetSize(), 1);
     EXPECT_DOUBLE_EQ(static_cast<SpectrumPoint*>(between.m_points.GetAt(0))->m_y, 1.0); // interpolated
-    EXPECT_EQ(SpectrumPoints(UVSpectrum(), -50000.0, -50000.0, 1.0).m_points.GetSize(), 0);
+    EXPECT_EQ(SpectrumPoints(UVSpectrum(), kMissing, kMissing, 1.0).m_points.GetSize(), 0);
     MSSpectrum ms;
     ms.m_data = Itr2D({100, 150, 151}, {5, 9, 1});
-    EXPECT_EQ(Xs(SpectrumPoints(ms, 120, -50000.0, 10.0)), (std::vector<double>{150, 151})); // lines, not readings
+    EXPECT_EQ(Xs(SpectrumPoints(ms, 120, kMissing, 10.0)), (std::vector<double>{150, 151})); // lines, not readings
 }
 
 class SpectraTableTest : public ::testing::Test {

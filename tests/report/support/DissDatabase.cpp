@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/methods/Method.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "ReportDatabase.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>

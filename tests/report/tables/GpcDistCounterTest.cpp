@@ -7,7 +7,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "report/tables/GpcDistCounter.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "tests/report/support/ReportDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
 
@@ -130,7 +131,6 @@ protected:
     ProjectBase project;
 };
 
-constexpr double kMissing = -50000.0;
 
 } // namespace
 

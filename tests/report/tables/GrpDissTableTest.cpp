@@ -1,6 +1,7 @@
 // The dissolution table group: the pivot of peak rows into one row per vessel with one
 // column per sampling time, grouped by peak with summaries, on the small dissolution
 // database; the early stop when the rows lack a required field; the design preview.
+#include "platform/framework/types/Missing.h"
 #include "tests/report/support/DissDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
 
@@ -24,7 +25,7 @@ using namespace zvr::test;
 
 namespace {
 
-constexpr double M = -50000.0;
+constexpr double M = kMissing;
 constexpr UINT kPctAmount = 30819, kAmount = 30818;
 
 class DissTableTest : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "tests/report/support/ReportDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
 
@@ -34,7 +35,7 @@ protected:
         UseHostStrings();
         OpenResultsDatabase(db);
         ASSERT_TRUE(DbQuery("UPDATE result SET type = 2 WHERE id = 1").Run());
-        std::vector<double> markers(12, -50000.0);
+        std::vector<double> markers(12, kMissing);
         markers[0] = std::pow(10.0, 3.75); // Mn
         markers[1] = std::pow(10.0, 4.45); // Mw
         std::vector<BYTE> blob(markers.size() * 8);

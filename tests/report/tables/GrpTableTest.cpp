@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "tests/report/support/ReportDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
 
@@ -38,7 +39,7 @@ protected:
     void TearDown() override { SqlConnection::SetCurrent(nullptr); }
 
     // A column of a catalogue field with summary functions.
-    static void AddColumn(DefTable& def, UINT id, std::initializer_list<int> sums, double high = -50000.0) {
+    static void AddColumn(DefTable& def, UINT id, std::initializer_list<int> sums, double high = kMissing) {
         FieldDefs* peak = Peak::m_fields.GetCurrent();
         FieldDefs* result = Result::m_fields.GetCurrent();
         const FieldDef* field = peak->GetDef(id) ? peak->GetDef(id) : result->GetDef(id);

@@ -1,6 +1,7 @@
 // The contour levels page: level counts by spacing, typed counts applied at once or not at all, automatic
 // cut-offs filled from the data, crossed cut-offs refused, the 3-D plot's own controls, the level legend
 // of a view's sheet, and archives of the former schema.
+#include "platform/framework/types/Missing.h"
 #include "sheets/pages/look/PgContour.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/mfc/objects/CArchive.h"
@@ -205,8 +206,8 @@ TEST_F(PgContourTest, AnArchiveOfTheFormerSchemaTakesItsCutoffsFromItsSingleAuto
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->m_autoLow, automatic);
         EXPECT_EQ(back->m_autoHigh, automatic);
-        EXPECT_EQ(back->m_lowCutoff, automatic ? DefContour::Automatic : 1.0);
-        EXPECT_EQ(back->m_highCutoff, automatic ? DefContour::Automatic : 4.0);
+        EXPECT_EQ(back->m_lowCutoff, automatic ? kMissing : 1.0);
+        EXPECT_EQ(back->m_highCutoff, automatic ? kMissing : 4.0);
         EXPECT_EQ(back->m_levelSpacing, 0);
     }
 }

@@ -1,6 +1,7 @@
 // The axis scaling, rotation, 3-D scaling and chromatogram pages driven as a user would: limits checked
 // unless automatic (-50000), normalisation and its controls, the owner's current values and
 // normalisation, calibration plots' scale choice, quarter turns and tick marks.
+#include "platform/framework/types/Missing.h"
 #include "support/LookSheet.h"
 
 #include "platform/datamodel/definitions/plots/Def3D.h"
@@ -15,8 +16,6 @@ using namespace looktest;
 using namespace zvr::user;
 
 namespace {
-
-constexpr double kAuto = -50000.0;
 constexpr int kXAuto = 16240, kYAuto = 17026, kPlainY = 17067, kNormalisedY = 17047, kYAutoOption = 16905,
               kNormValue = 17048, kXMin = 16620, kXMax = 16626, kYMax = 16641, kCurrent = 17000,
               kPeak1 = 16903, kPeak2 = 16904, kPeak3 = 19171;
@@ -43,9 +42,9 @@ TEST_F(PgScalingTest, LimitsAreCheckedUnlessAnAxisOrALimitIsAutomatic) {
     } cases[] = {
         {"equal x limits", {5, 10, 5, 0}, "x maximum", kXMax},
         {"crossed y limits", {0, 1, 10, 2}, "y maximum", kYMax},
-        {"x limits automatic", {kAuto, 10, kAuto, 0}, nullptr, 0},
-        {"one x limit automatic", {kAuto, 10, 2, 0}, nullptr, 0},
-        {"y automatic", {0, kAuto, 10, kAuto}, nullptr, 0},
+        {"x limits automatic", {kMissing, 10, kMissing, 0}, nullptr, 0},
+        {"one x limit automatic", {kMissing, 10, 2, 0}, nullptr, 0},
+        {"y automatic", {0, kMissing, 10, kMissing}, nullptr, 0},
     };
     for (const Case& c : cases) {
         ResetForTest();
@@ -73,12 +72,12 @@ TEST_F(PgScalingTest, CheckingAnAxisAutomaticMakesItsLimitsAutomatic) {
     sheet.Click(kXAuto);
     EXPECT_FALSE(sheet.Enabled(kXMin));
     sheet.Apply();
-    EXPECT_EQ(chrom.m_limits, (FRect{kAuto, 9, kAuto, 2}));
+    EXPECT_EQ(chrom.m_limits, (FRect{kMissing, 9, kMissing, 2}));
 }
 
 TEST_F(PgScalingTest, NormalisingYForcesFixedXLimitsExceptWhereThereIsNoNormalisation) {
     DefChrom chrom;
-    chrom.m_limits = {0, kAuto, 10, kAuto};
+    chrom.m_limits = {0, kMissing, 10, kMissing};
     LookSheet sheet(chrom, RUNTIME_CLASS(Pg2DScaling));
     EXPECT_TRUE(sheet.Checked(kYAuto));
     EXPECT_FALSE(sheet.Enabled(kNormValue));
@@ -91,7 +90,7 @@ TEST_F(PgScalingTest, NormalisingYForcesFixedXLimitsExceptWhereThereIsNoNormalis
     EXPECT_EQ(chrom.m_yNormalize, 1);
 
     DefGPCDistPlot dist;
-    dist.m_limits = {0, kAuto, 10, kAuto};
+    dist.m_limits = {0, kMissing, 10, kMissing};
     LookSheet distSheet(dist, RUNTIME_CLASS(Pg2DScaling));
     for (int id : {kPlainY, kNormalisedY, kYAutoOption, kNormValue})
         EXPECT_FALSE(distSheet.Enabled(id)) << id;
@@ -122,7 +121,7 @@ TEST_F(PgScalingTest, LeavingALimitUnchangedMarksNothingAndAChangeIsTaken) {
 
 TEST_F(PgScalingTest, TheOwnersCurrentValuesKeepAutomaticAxesAutomatic) {
     DefChrom chrom;
-    chrom.m_limits = {kAuto, 9, kAuto, 2};
+    chrom.m_limits = {kMissing, 9, kMissing, 2};
     Owner owner;
     owner.answer = [](UINT message, DrawDef* def) {
         if (message == WM_USER + 3)
@@ -132,7 +131,7 @@ TEST_F(PgScalingTest, TheOwnersCurrentValuesKeepAutomaticAxesAutomatic) {
     EXPECT_TRUE(sheet.Enabled(kCurrent));
     sheet.Click(kCurrent);
     EXPECT_EQ(owner.messages, (std::vector<UINT>{WM_USER + 3}));
-    EXPECT_EQ(chrom.m_limits, (FRect{kAuto, 20, kAuto, 10}));
+    EXPECT_EQ(chrom.m_limits, (FRect{kMissing, 20, kMissing, 10}));
     EXPECT_EQ(sheet.Text(kYMax), "20");
     sheet.Click(kXAuto);
     EXPECT_EQ(owner.messages.back(), (UINT)(WM_USER + 2))
@@ -173,7 +172,7 @@ TEST_F(PgScalingTest, ThreeDLimitsAreCheckedAndTheViewGivesItsOwn) {
     EXPECT_EQ(MessageBoxes().size(), 1u);
 
     Def3D automatic;
-    automatic.m_limits3D = {kAuto, kAuto, kAuto, kAuto, kAuto, kAuto};
+    automatic.m_limits3D = {kMissing, kMissing, kMissing, kMissing, kMissing, kMissing};
     LookSheet host(automatic, RUNTIME_CLASS(Pg3DScaling), 0);
     EXPECT_FALSE(host.Enabled(kCurrent));
     host.Page()->SetModified(TRUE);
@@ -189,7 +188,7 @@ TEST_F(PgScalingTest, TickMarksMustStartBeforeTheyEndWhileTheyAreDrawn) {
         bool refused;
     } cases[] = {
         {"equal", 1, 10, 10, true},
-        {"automatic start", 1, kAuto, 5, false},
+        {"automatic start", 1, kMissing, 5, false},
         {"ordered", 1, 1, 5, false},
         {"equal but not drawn", 0, 0, 0, false},
     };

@@ -3,6 +3,7 @@
 
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/framework/types/FRect3D.h"
+#include "platform/framework/types/Missing.h"
 
 class Def3D : public DefContour {
     DECLARE_SERIAL(Def3D)
@@ -17,7 +18,7 @@ public:
     const FieldDefs* VGetFieldDefs() const override { return &GetFieldDefs(); }
 
     // x minimum, y maximum, x maximum, y minimum, z from, z to; -50000.0 is automatic.
-    FRect3D m_limits3D{Automatic, Automatic, Automatic, Automatic, Automatic, Automatic};
+    FRect3D m_limits3D{kMissing, kMissing, kMissing, kMissing, kMissing, kMissing};
     double m_viewAngle = 30.0; // degrees, signed
     double m_depthPct = 50.0;
     int m_zDirection = 0;

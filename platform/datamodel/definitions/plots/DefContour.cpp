@@ -1,6 +1,7 @@
 #include "platform/datamodel/definitions/plots/DefContour.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
+#include "platform/framework/types/Missing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ DefContour::DefContour(LPCTSTR name) : DrawDef2D(name) {
 }
 
 void DefContour::SpreadCutoffs() {
-    const bool set = m_lowLimit != Automatic && m_highLimit != Automatic && m_highLimit > m_lowLimit;
+    const bool set = m_lowLimit != kMissing && m_highLimit != kMissing && m_highLimit > m_lowLimit;
     Spread(set ? m_lowLimit : 0.0, set ? m_highLimit : 1.0);
 }
 
@@ -46,17 +47,17 @@ void DefContour::Spread(double low, double high) {
 }
 
 double DefContour::DefaultLowCutoff() const {
-    return m_lowLimit != Automatic ? m_lowLimit : 0.0;
+    return m_lowLimit != kMissing ? m_lowLimit : 0.0;
 }
 
 double DefContour::DefaultHighCutoff() const {
-    return m_highLimit != Automatic && m_highLimit > DefaultLowCutoff() ? m_highLimit
+    return m_highLimit != kMissing && m_highLimit > DefaultLowCutoff() ? m_highLimit
                                                                         : DefaultLowCutoff() + 1.0;
 }
 
 void DefContour::ComputeCutoffs() {
-    const double low = m_autoLow || m_lowCutoff == Automatic ? DefaultLowCutoff() : m_lowCutoff;
-    const double high = m_autoHigh || m_highCutoff == Automatic ? DefaultHighCutoff() : m_highCutoff;
+    const double low = m_autoLow || m_lowCutoff == kMissing ? DefaultLowCutoff() : m_lowCutoff;
+    const double high = m_autoHigh || m_highCutoff == kMissing ? DefaultHighCutoff() : m_highCutoff;
     m_autoLevels = m_autoLow && m_autoHigh ? 1 : 0;
     // Crossed cut-offs are the page's to refuse; here they only keep the list ascending.
     Spread(low, std::max(low, high));
@@ -112,8 +113,8 @@ void DefContour::Serialize(CArchive& ar) {
     zvr::archive::SerializeTable(ar, m_levelPens);
     if (schema < kCutoffSchema) {
         m_autoLow = m_autoHigh = m_autoLevels ? 1 : 0;
-        m_lowCutoff = m_autoLevels ? Automatic : m_cutoffs.front();
-        m_highCutoff = m_autoLevels ? Automatic : m_cutoffs.back();
+        m_lowCutoff = m_autoLevels ? kMissing : m_cutoffs.front();
+        m_highCutoff = m_autoLevels ? kMissing : m_cutoffs.back();
         return;
     }
     zvr::archive::Io(ar, m_autoLow, m_autoHigh, m_lowCutoff, m_highCutoff, m_levelSpacing);

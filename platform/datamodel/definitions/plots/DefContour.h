@@ -4,6 +4,7 @@
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/Missing.h"
 
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
     LOGPEN m_levelPens[LevelPenCount];
     int m_autoLevels = 1;
     int m_legendStyle = 1; // 0 text lines, else colour bars
-    double m_lowLimit = Automatic, m_highLimit = Automatic;
+    double m_lowLimit = kMissing, m_highLimit = kMissing;
     // The level legend beside a reported map: shown, with its value scale, on which side
     // (0 right, 1 top, 2 left, 3 bottom).
     int m_levelLegend = 1;
@@ -47,7 +48,7 @@ public:
     int m_levelLegendSide = 0;
     // The user's cut-offs: each automatic (from the data) or fixed; Automatic when unset.
     int m_autoLow = 1, m_autoHigh = 1;
-    double m_lowCutoff = Automatic, m_highCutoff = Automatic;
+    double m_lowCutoff = kMissing, m_highCutoff = kMissing;
     int m_levelSpacing = 0; // 0 even steps, 1 logarithmic steps (a positive range only)
 
 private:

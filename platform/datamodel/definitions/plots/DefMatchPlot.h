@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
+#include "platform/framework/types/Missing.h"
 
 // The peaks a per-peak plot reports: area and height at least these (-50000.0 for no limit),
 // and the peak types 1 to 6 switched on.
 struct PeakFilterDef {
-    double minimum1 = DrawDef2D::Automatic;
-    float minimum2 = static_cast<float>(DrawDef2D::Automatic);
+    double minimum1 = kMissing;
+    float minimum2 = static_cast<float>(kMissing);
     int typeSwitches[6] = {1, 1, 1, 1, 1, 1};
 };
 CArchive& operator<<(CArchive& ar, const PeakFilterDef& filter);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/framework/types/Missing.h"
 
 // How a spectrum is made from 3-D data: passed through to Spectrum::Make, which smooths
 // and differentiates by smoothing and derivative and keeps the others with the spectrum.
@@ -32,14 +33,14 @@ public:
     int m_horizontal = 0;
     int m_showTime = 1;
     int m_maxLabels = 0;                                 // x labels at every maximum of the cells' spectra
-    double m_specMin = Automatic, m_specMax = Automatic; // spectrum axis limits
+    double m_specMin = kMissing, m_specMax = kMissing; // spectrum axis limits
     int m_showStructure = 1; // a library hit's chemical structure beside its spectrum
     // In a report: where the index plot stands of the chromatogram (0 above, 1 left, 2 below,
     // 3 right), and the time window shown: 0 the whole run, 1 from m_windowStart to
     // m_windowEnd (each automatic when unset), 2 a window over every m_peaksPerPlot peaks.
     int m_placement = 0;
     int m_windowMode = 0;
-    double m_windowStart = Automatic, m_windowEnd = Automatic;
+    double m_windowStart = kMissing, m_windowEnd = kMissing;
     int m_peaksPerPlot = 1;
     DefChrom m_chromDef;
 };

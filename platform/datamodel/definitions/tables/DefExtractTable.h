@@ -7,6 +7,7 @@
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/signals/SpectExtract.h"
+#include "platform/framework/types/Missing.h"
 
 class DefExtractTable : public DefTable {
     DECLARE_SERIAL(DefExtractTable)
@@ -16,7 +17,7 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    double m_from = -50000.0;
-    double m_to = -50000.0;
+    double m_from = kMissing;
+    double m_to = kMissing;
     SpectExtracts m_extracts;
 };

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/framework/types/Missing.h"
 
 class DefSpectraTable : public DefTable {
     DECLARE_SERIAL(DefSpectraTable)
@@ -17,8 +18,8 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    double m_from = -50000.0;
-    double m_to = -50000.0;
+    double m_from = kMissing;
+    double m_to = kMissing;
     double m_interval = 0.0;
     double m_smoothing = 0.0; // UV: width of the moving average in nm; 0: none
     int m_derivative = 0;     // UV: 0 to 2

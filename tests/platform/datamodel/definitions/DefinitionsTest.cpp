@@ -13,6 +13,7 @@
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/collections/CObArray.h"
@@ -42,7 +43,7 @@ std::vector<BYTE> Bytes(const CObject& o) {
 TEST_F(DefinitionsTest, DefaultsMakeAUsablePlot) {
     DrawDef2D def("Plot");
     EXPECT_EQ(def.m_name, "Plot");
-    EXPECT_EQ(def.m_limits, FRect(-50000.0, -50000.0, -50000.0, -50000.0));
+    EXPECT_EQ(def.m_limits, FRect(kMissing, kMissing, kMissing, kMissing));
     EXPECT_EQ(def.m_rotation, 0);
     for (int i = 0; i < DrawDef::FontCount; ++i) {
         LOGFONT lf;

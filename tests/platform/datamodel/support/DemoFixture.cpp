@@ -2,7 +2,7 @@
 
 #include "host/demo/DemoDatabase.h"
 #include "platform/framework/database/SqlCursor.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/TestServer.h"
 
 #include <cstdlib>

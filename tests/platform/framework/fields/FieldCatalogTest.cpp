@@ -12,7 +12,7 @@ class FieldCatalogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(db.Open(":memory:"), 0);
-        std::ifstream file(ZVR_TEST_DATA "/../../../../schema/001_framework.sql");
+        std::ifstream file(ZVR_TEST_DATA "/../../../../platform/datamodel/storage/schema/001_framework.sql");
         std::stringstream script;
         script << file.rdbuf();
         ASSERT_FALSE(script.str().empty());

@@ -2,6 +2,7 @@
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldSum.h"
 
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CFile.h"
 #include "platform/win32/kernel/Resource.h"
@@ -68,11 +69,11 @@ TEST_F(FieldDefTest, NullMarkersByType) {
     }
     EXPECT_EQ(a.count, -32768);
     EXPECT_EQ(a.amount, -2147483647 - 1);
-    EXPECT_EQ(a.area, -50000.0);
+    EXPECT_EQ(a.area, kMissing);
     double d = 0.0;
     int i = 0;
     EXPECT_EQ(doubleField.Get(&a, d), 0);
-    EXPECT_EQ(d, -50000.0);
+    EXPECT_EQ(d, kMissing);
     EXPECT_EQ(shortField.Get(&a, i), 0);
     EXPECT_EQ(i, -2147483647 - 1);
     COleDateTime when;
@@ -157,7 +158,7 @@ TEST_F(FieldDefTest, NumbersConvertBetweenTypesAndHonourTheRange) {
     longField.SetRange(0.0, 100.0);
     EXPECT_EQ(longField.Set(&a, 101, 1), 1);
     EXPECT_EQ(longField.Set(&a, 100, 1), 0);
-    longField.SetRange(-50000.0, 10.0); // open below
+    longField.SetRange(kMissing, 10.0); // open below
     EXPECT_EQ(longField.Validate("-99999"), 0);
 
     FieldDef nowhere(2, FieldDef::Double, 0, "Peak", "area", "Area");

@@ -1,6 +1,7 @@
 // The up-down control and the framework's field exchange over it: proposals its parent may refuse, a buddy
 // that shows the position, a field's edit stepped within the field's range, enumerations in combo boxes.
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/framework/ui/FieldExchange.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
 #include "platform/win32/kernel/Resource.h"
@@ -41,7 +42,7 @@ const FieldDefs& TraceFields() {
         f.AppendMember(3, FieldDef::Enumeration, "Trace", "kind", "Kind", &s, &s.kind);
         f.GetDef(1)->SetFormat(8, 2);
         f.GetDef(1)->SetRange(0.0, 2.0);
-        f.GetDef(2)->SetRange(1.0, -50000.0);
+        f.GetDef(2)->SetRange(1.0, kMissing);
         EnumDefs kinds;
         kinds.Add(0, "Line");
         kinds.Add(2, "Bars");

@@ -2,6 +2,7 @@
 // limit point), the whole-minute time axis, and the plot group on the small
 // dissolution database: plots per component, bath and channel, series colours and their
 // legend lines, the claimed-amount line, design data and progress.
+#include "platform/framework/types/Missing.h"
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/DissDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -28,7 +29,7 @@ using namespace zvr::test;
 
 namespace {
 
-constexpr double M = -50000.0;
+constexpr double M = kMissing;
 
 // Rows of one series as the plot group's query lays them out.
 class SeriesRows {

@@ -1,6 +1,7 @@
 // The extracted plot: chromatograms derived over a spectral band (worked out by hand on a
 // small grid), spectra at times with the mass-spectral offset, the dark spectrum, colours
 // and axis titles of an overlay, and one plot per curve against one overlay.
+#include "platform/framework/types/Missing.h"
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
@@ -184,7 +185,7 @@ TEST_F(ExtractPlotTest, TheDarkSpectrumComesOfDiodeArrayRunsOnly) {
     group->SetAssist(&gen);
     Def(*group).m_darkSpectrum = 1;
     // The mean over the whole spectral axis of either run.
-    Def(*group).m_chromExtracts.Add(new ChromExtract(Derived2DFrom3D::OpMean, ChromExtract::Unset, ChromExtract::Unset));
+    Def(*group).m_chromExtracts.Add(new ChromExtract(Derived2DFrom3D::OpMean, kMissing, kMissing));
     ASSERT_EQ(group->GetNumObjs(), 3);
     const ExtractInfos& records = group->Records();
     const auto legend = [&](int i) { return std::string((LPCTSTR)records[i]->m_legend.m_text); };

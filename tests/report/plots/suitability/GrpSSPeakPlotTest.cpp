@@ -2,6 +2,7 @@
 // shape, the tangent lines the chromatogram object draws, and the plot group on the demo's
 // suitability injections: tangents per peak type, the information block, the definition
 // left as it was, failures of the processing method, printing and the design preview.
+#include "platform/framework/types/Missing.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -32,7 +33,7 @@ using namespace zvr::test;
 
 namespace {
 
-constexpr double M = -50000.0;
+constexpr double M = kMissing;
 constexpr COLORREF kTangent = RGB(1, 2, 3);
 
 // A peak of straight edges: flat until 1 min, up to 10 at 2 min, down to 0 at 4 min.
@@ -238,7 +239,7 @@ TEST_F(PeakPlotTest, PrintingGivesAPlotPerPeakAndTheLoadsReleaseTheTangents) {
 TEST_F(PeakPlotTest, AMethodWithoutTangentsIsLoggedAndThePlotsStay) {
     struct Case {
         int setting, kind;
-    } cases[] = {{-50000, ProcMethLC::KindLC}, {3, 2}};
+    } cases[] = {{ProcMethLC::NoTangents, ProcMethLC::KindLC}, {3, 2}};
     for (const Case& c : cases) {
         Link(c.setting, c.kind);
         RptMethod method("m");

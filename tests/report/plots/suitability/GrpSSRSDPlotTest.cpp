@@ -1,3 +1,4 @@
+#include "platform/framework/types/Missing.h"
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
@@ -23,7 +24,7 @@ using namespace zvr::test;
 
 namespace {
 
-constexpr double M = -50000.0;
+constexpr double M = kMissing;
 
 FieldDef* Field(ContextFriend& list, UINT id) {
     return list.GetCurrent(1)->GetDef(id)->Clone();

@@ -2,6 +2,7 @@
 // markers, joining lines, labels, limit lines, the fitted or mean line), and the plot group
 // on the demo's suitability injections: groups per peak, limits from the processing method,
 // the fit in the axis's units, previews and printing.
+#include "platform/framework/types/Missing.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -32,7 +33,7 @@ using namespace zvr::test;
 
 namespace {
 
-constexpr double M = -50000.0;
+constexpr double M = kMissing;
 
 // Rows of one group: the plotted value, a horizontal value and a label text.
 class GroupRows {
@@ -528,7 +529,7 @@ TEST_F(SumPlotTest, FitStandsWhereThePlotShowsThePoints) {
         EXPECT_EQ(limit.fitText.IsEmpty(), c.intercept == M) << c.why;
         // A mean line is no fit: it has no goodness of fit to print beside it.
         if (c.kind == DefSSSumPlot::MeanLine) {
-            EXPECT_EQ(limit.statistic, PlotLimit::Unset) << c.why;
+            EXPECT_EQ(limit.statistic, kMissing) << c.why;
         }
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/framework/types/Missing.h"
 
 class DefSSRSDPlot : public DrawDef2D {
     DECLARE_SERIAL(DefSSRSDPlot)
@@ -22,8 +23,8 @@ public:
     // Peak rejection: acceptance of peak types 2, 3, 1, 4, 5, 6 and two minimums
     // (-50000.0 for none).
     int m_acceptTypes[6] = {1, 1, 1, 1, 1, 1};
-    double m_rejectMin1 = Automatic;
-    double m_rejectMin2 = Automatic;
+    double m_rejectMin1 = kMissing;
+    double m_rejectMin2 = kMissing;
 };
 
 class DefSSOverallRSD : public DefSSRSDPlot {

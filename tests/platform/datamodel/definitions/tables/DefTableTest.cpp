@@ -6,6 +6,7 @@
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/objects/CException.h"
@@ -349,7 +350,7 @@ TEST(ColDefTest, HeadingsNamesAndNumberFormats) {
         EXPECT_EQ(col.Get(&host, text), 0);
         EXPECT_EQ(text, c.text) << c.decimals << " " << c.notation;
     }
-    host.area = FieldDef::MissingDouble;
+    host.area = kMissing;
     col.Get(&host, text);
     EXPECT_TRUE(text.IsEmpty());
 }

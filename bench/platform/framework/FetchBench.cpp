@@ -3,7 +3,7 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/curves/Itr2DBunching.h"
 #include "platform/framework/database/SqlCursor.h"
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "schema/SchemaInstaller.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/database/SqlCursor.h"

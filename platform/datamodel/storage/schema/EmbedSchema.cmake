@@ -1,5 +1,5 @@
 # Writes OUT: a table of the schema files FILES (version, name, text).
-set(body "// Generated from schema/*.sql; do not edit.\n#include \"schema/SchemaInstaller.h\"\n\nnamespace zvr::schema {\n\nnamespace {\nconst SchemaFile kFiles[] = {\n")
+set(body "// Generated from platform/datamodel/storage/schema/*.sql; do not edit.\n#include \"platform/datamodel/storage/schema/SchemaInstaller.h\"\n\nnamespace zvr::schema {\n\nnamespace {\nconst SchemaFile kFiles[] = {\n")
 string(REPLACE "|" ";" FILES "${FILES}")
 foreach(file IN LISTS FILES)
     get_filename_component(name ${file} NAME)

@@ -76,3 +76,20 @@ function(zvr_globbed_layer name)
     endif()
     zvr_layer(${name} SOURCES ${sources} ${ARG_UNPARSED_ARGUMENTS})
 endfunction()
+
+# Cairo, the font libraries, SQLite and zlib linked into a program from their static archives where the
+# system has them all (see cmake/Zvr2Library.cmake); libzvr2 finds them in the program. Pixman's archive
+# is linked in too: its thread-local data cannot go into a shared library. Such a program takes the PDF
+# writer's shortcuts through them (platform/pdfwriter/LinkedCairo.cpp).
+function(zvr_link_system_archives target)
+    set(archives)
+    foreach(name cairo pixman-1 fontconfig freetype png16 expat brotlidec brotlicommon sqlite3 z)
+        find_library(ZVR_STATIC_${name} lib${name}.a)
+        if(NOT ZVR_STATIC_${name})
+            return()
+        endif()
+        list(APPEND archives ${ZVR_STATIC_${name}})
+    endforeach()
+    set_target_properties(${target} PROPERTIES ZVR_SYSTEM_LIBRARIES OWN)
+    target_link_libraries(${target} PRIVATE zvr2 ZvrLinkedCairo ${archives} m)
+endfunction()

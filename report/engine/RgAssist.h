@@ -12,6 +12,7 @@
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CString.h"
 #include "report/engine/RptRecords.h"
+#include "report/engine/RunCurves.h"
 
 #include <memory>
 #include <vector>
@@ -66,6 +67,8 @@ public:
     int NumPages() const { return static_cast<int>(m_pages.size()); }
     HENHMETAFILE Page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
     RptMethod* Method() const { return m_method; }
+    // The runs' curves kept for overlays while a report is generated.
+    RunCurves& Curves() { return m_runCurves; }
     const CStringArray& ErrorLog() const { return m_errorLog; }
     // The messages that the last report printed at its end.
     const CStringArray& LastErrorLog() const { return m_lastErrorLog; }
@@ -195,6 +198,7 @@ protected:
     int m_exporting = 0;
     int m_generating = 0;
     RptMethod* m_method = nullptr;
+    RunCurves m_runCurves;
     int m_bodyLimit = 0;
     int m_headerHeight = 0;
     int m_firstBodyLimit = 0;

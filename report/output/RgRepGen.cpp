@@ -202,6 +202,7 @@ int RgRepGen::GenerateReport(RptMethod* method) {
         return Empty;
     m_cancel = 0;
     m_method = method;
+    m_runCurves.Clear();
     const int height = method->GetPageSize().cy;
     m_bodyLimit = m_firstBodyLimit = height;
     m_headerHeight = m_firstHeaderHeight = 0;
@@ -214,6 +215,7 @@ int RgRepGen::GenerateReport(RptMethod* method) {
     }
     const auto restore = [this] {
         m_method = nullptr;
+        m_runCurves.Clear();
         m_cancel = 0;
         m_generating = 0;
         DrawDef::m_bIgnoreFontScaling = 0;

@@ -25,6 +25,8 @@ public:
     void FreeCurve();
     void ReadCurve();
     void ReduceCurve(int points);
+    // Whether the curve was reported damaged when read.
+    bool IsDamaged() const { return m_damaged; }
 
     float m_startTime = 0.0f; // minutes
     float m_endTime = 0.0f;

@@ -27,6 +27,22 @@ public:
     explicit PreviewChrom(float scale) { ACFill(scale); }
 };
 
+bool IsOverlay(const RptGrp* group) {
+    const auto* def = group ? dynamic_cast<const DefChrom*>(group->Def()) : nullptr;
+    return def && def->m_overlay && dynamic_cast<const GrpChrom*>(group);
+}
+
+// Whether a group of the method overlays runs.
+bool HasOverlay(const RptMethod* method) {
+    for (int list = 0; method && list < RptMethod::ListCount; ++list) {
+        const RptGrps& groups = method->Groups(static_cast<RptMethod::List>(list));
+        for (int i = 0; i < groups.GetSize(); ++i)
+            if (IsOverlay(groups.GetAt(i)))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 GrpChrom::GrpChrom(DrawDef* def) : RptGrpOf(def) {
@@ -137,23 +153,32 @@ void GrpChrom::LoadIds(int progress) {
         return;
     m_ownsResults = m_ownsChroms = 1;
     // Memory stays what a page needs: a printed run's curve is read again for its page, and an
-    // overlay holds reduced curves.
-    const auto* chromDef = dynamic_cast<DefChrom*>(m_def);
-    const bool overlay = chromDef && chromDef->m_overlay;
+    // overlay holds reduced curves. Printed runs leave their reduced curves to an overlay of the
+    // method, which takes them rather than reading the runs again.
+    const bool overlay = IsOverlay(this);
+    RunCurves& kept = m_assist->Curves();
+    const bool keepForOverlay = !overlay && progress && HasOverlay(m_assist->Method());
     const auto keep = [&](ChromDB* chrom) {
         auto* curve = static_cast<Chrom2D*>(chrom);
-        if (overlay)
+        if (overlay) {
             curve->ReduceCurve(kOverlayPoints);
-        else if (progress)
+        } else if (progress) {
+            if (keepForOverlay)
+                kept.Keep(*curve, kOverlayPoints);
             curve->FreeCurve();
+        }
         return chrom;
+    };
+    const auto fetch = [&](UINT chromId) -> ChromDB* {
+        Chrom2D* taken = overlay ? kept.Take(chromId) : nullptr;
+        return taken ? taken : ChromDB::FetchPoly(chromId);
     };
     for (int i = 0; i < ordered.GetSize() && m_assist->OkToContinue(); ++i) {
         const UINT id = ordered[i];
         if (progress)
             m_assist->IncGrpBar(1);
         if (cls == DbChromatogram) {
-            ChromDB* fetched = ChromDB::FetchPoly(id);
+            ChromDB* fetched = fetch(id);
             if (!fetched) {
                 Failed(16634, id);
             } else if (!fetched->IsKindOf(RUNTIME_CLASS(Chrom2D))) {
@@ -166,7 +191,7 @@ void GrpChrom::LoadIds(int progress) {
             continue;
         }
         Result* result = Result::FetchPoly(id);
-        std::unique_ptr<ChromDB> chrom(result ? ChromDB::FetchPoly(result->m_chromId) : nullptr);
+        std::unique_ptr<ChromDB> chrom(result ? fetch(result->m_chromId) : nullptr);
         if (!result) {
             Failed(16630, id);
         } else if (!chrom || !chrom->IsKindOf(RUNTIME_CLASS(Chrom2D))) {

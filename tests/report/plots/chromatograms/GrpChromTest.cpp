@@ -8,6 +8,7 @@
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/engine/RptMethod.h"
+#include "report/engine/RunCurves.h"
 #include "report/output/RgRepGen.h"
 #include "report/plots/chromatograms/GrpChrom.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
@@ -177,4 +178,63 @@ TEST(ChromGroupGpc, AViscometryResultBringsItsPartnerRightAfterIt) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(std::string((LPCTSTR)messages[0].text),
               "Result " + std::to_string(gpc[0]) + " has no partner result");
+}
+
+namespace {
+
+// The points of a run's curve.
+std::vector<std::pair<double, double>> Points(const Chrom2D& chrom) {
+    std::unique_ptr<Itr2D> curve(chrom.Read());
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < curve->Count(); ++i)
+        points.emplace_back(curve->XAt(i), curve->YAt(i));
+    return points;
+}
+
+std::unique_ptr<Chrom2D> Fetched(UINT id) {
+    ChromDB* chrom = ChromDB::FetchPoly(id);
+    return std::unique_ptr<Chrom2D>(dynamic_cast<Chrom2D*>(chrom));
+}
+
+} // namespace
+
+TEST(RunCurves, AnOverlayTakesOnceWhatAPrintedRunLeftReducedAsItWouldReduceIt) {
+    UseHostStrings();
+    SqlConnection db;
+    OpenDemo(db);
+    const UINT plain = IdsOf("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id LIMIT 1").at(0);
+    const UINT pda = IdsOf("SELECT id FROM chromatogram WHERE type = 3 ORDER BY id LIMIT 1").at(0);
+    RunCurves kept;
+    std::unique_ptr<Chrom2D> printed = Fetched(plain);
+    ASSERT_TRUE(printed);
+    ASSERT_GT(Points(*printed).size(), 500u);
+    kept.Keep(*printed, 500);
+    printed->FreeCurve(); // the printed run lets its curve go; the kept copy stays
+
+    std::unique_ptr<Chrom2D> read = Fetched(plain);
+    read->ReduceCurve(500);
+    std::unique_ptr<Chrom2D> taken(kept.Take(plain));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->m_name, read->m_name);
+    EXPECT_EQ(Points(*taken), Points(*read));
+    EXPECT_EQ(kept.Take(plain), nullptr);
+
+    // A run of 3-D data and a damaged curve are read again where they are needed.
+    std::unique_ptr<Chrom2D> threeD = Fetched(pda);
+    ASSERT_TRUE(threeD);
+    kept.Keep(*threeD, 500);
+    EXPECT_EQ(kept.Take(pda), nullptr);
+    // The damage lasts as long as the test: the other tests share the database.
+    struct Damage {
+        SqlConnection& db;
+        ~Damage() { db.ExecuteScript("ROLLBACK TO damage; RELEASE damage"); }
+    } damage{db};
+    const std::string damaging =
+        "SAVEPOINT damage; UPDATE chromatogram SET points = -1 WHERE id = " + std::to_string(plain);
+    ASSERT_EQ(db.ExecuteScript(damaging.c_str()), 0);
+    MsgBoard::Clear();
+    std::unique_ptr<Chrom2D> damaged = Fetched(plain);
+    ASSERT_TRUE(damaged && damaged->IsDamaged());
+    kept.Keep(*damaged, 500);
+    EXPECT_EQ(kept.Take(plain), nullptr);
 }

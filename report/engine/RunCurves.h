@@ -1,0 +1,30 @@
+// RunCurves: the runs' chromatograms that a report read whole, kept reduced for an overlay of the
+// same runs later in the report, which takes them instead of reading the runs again. The report's
+// generation context owns it and empties it when a generation starts and ends.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+#include <map>
+#include <memory>
+
+class Chrom2D;
+
+class RunCurves {
+public:
+    RunCurves();
+    RunCurves(const RunCurves&) = delete;
+    RunCurves& operator=(const RunCurves&) = delete;
+    ~RunCurves();
+
+    // Keeps a copy of `chrom` with its curve reduced to `points`, unless one is kept, the curve was
+    // reported damaged (an overlay that reads it again reports it in its own place) or the run is
+    // more than a plain chromatogram.
+    void Keep(const Chrom2D& chrom, int points);
+    // The copy kept of chromatogram `id`, which the caller then owns; null when none is kept.
+    Chrom2D* Take(UINT id);
+    void Clear();
+
+private:
+    std::map<UINT, std::unique_ptr<Chrom2D>> m_kept;
+};

@@ -1,6 +1,6 @@
 // The axis scaling, rotation, 3-D scaling and chromatogram pages driven as a user would: limits checked
-// unless automatic (-50000), normalisation and its controls, the owner's current values and
-// normalisation, calibration plots' scale choice, quarter turns and tick marks.
+// unless automatic (-50000) or of an automatic axis, normalisation and its controls, the owner's current
+// values and normalisation, calibration plots' scale choice, quarter turns and tick marks.
 #include "support/LookSheet.h"
 
 #include "platform/datamodel/definitions/plots/Def3D.h"
@@ -32,6 +32,13 @@ std::vector<std::string> Messages() {
     return texts;
 }
 
+// Limits as a definition of the older form holds them: an axis is automatic while both its limits are.
+void SetLimits(DrawDef2D& plot, const FRect& limits) {
+    plot.m_limits = limits;
+    plot.m_xAuto = limits.left == kAuto && limits.right == kAuto;
+    plot.m_yAuto = limits.bottom == kAuto && limits.top == kAuto;
+}
+
 class PgScalingTest : public LookPageTest {};
 
 TEST_F(PgScalingTest, LimitsAreCheckedUnlessAnAxisOrALimitIsAutomatic) {
@@ -40,8 +47,10 @@ TEST_F(PgScalingTest, LimitsAreCheckedUnlessAnAxisOrALimitIsAutomatic) {
         FRect limits; // x min, y max, x max, y min
         const char* message;
         int focus;
+        bool xAuto = false; // the x axis automatic whatever its limits
     } cases[] = {
         {"equal x limits", {5, 10, 5, 0}, "x maximum", kXMax},
+        {"equal x limits of an automatic axis", {5, 10, 5, 0}, nullptr, 0, true},
         {"crossed y limits", {0, 1, 10, 2}, "y maximum", kYMax},
         {"x limits automatic", {kAuto, 10, kAuto, 0}, nullptr, 0},
         {"one x limit automatic", {kAuto, 10, 2, 0}, nullptr, 0},
@@ -50,7 +59,8 @@ TEST_F(PgScalingTest, LimitsAreCheckedUnlessAnAxisOrALimitIsAutomatic) {
     for (const Case& c : cases) {
         ResetForTest();
         DefChrom chrom;
-        chrom.m_limits = c.limits;
+        SetLimits(chrom, c.limits);
+        chrom.m_xAuto |= c.xAuto;
         LookSheet sheet(chrom, RUNTIME_CLASS(Pg2DScaling));
         sheet.Page()->SetModified(TRUE);
         sheet.Apply();
@@ -67,18 +77,20 @@ TEST_F(PgScalingTest, LimitsAreCheckedUnlessAnAxisOrALimitIsAutomatic) {
 
 TEST_F(PgScalingTest, CheckingAnAxisAutomaticMakesItsLimitsAutomatic) {
     DefChrom chrom;
-    chrom.m_limits = {1, 9, 8, 2};
+    SetLimits(chrom, {1, 9, 8, 2});
     LookSheet sheet(chrom, RUNTIME_CLASS(Pg2DScaling));
     EXPECT_TRUE(sheet.Enabled(kXMin));
     sheet.Click(kXAuto);
     EXPECT_FALSE(sheet.Enabled(kXMin));
     sheet.Apply();
     EXPECT_EQ(chrom.m_limits, (FRect{kAuto, 9, kAuto, 2}));
+    EXPECT_EQ(chrom.m_xAuto, 1);
+    EXPECT_EQ(chrom.m_yAuto, 0);
 }
 
 TEST_F(PgScalingTest, NormalisingYForcesFixedXLimitsExceptWhereThereIsNoNormalisation) {
     DefChrom chrom;
-    chrom.m_limits = {0, kAuto, 10, kAuto};
+    SetLimits(chrom, {0, kAuto, 10, kAuto});
     LookSheet sheet(chrom, RUNTIME_CLASS(Pg2DScaling));
     EXPECT_TRUE(sheet.Checked(kYAuto));
     EXPECT_FALSE(sheet.Enabled(kNormValue));
@@ -91,7 +103,7 @@ TEST_F(PgScalingTest, NormalisingYForcesFixedXLimitsExceptWhereThereIsNoNormalis
     EXPECT_EQ(chrom.m_yNormalize, 1);
 
     DefGPCDistPlot dist;
-    dist.m_limits = {0, kAuto, 10, kAuto};
+    SetLimits(dist, {0, kAuto, 10, kAuto});
     LookSheet distSheet(dist, RUNTIME_CLASS(Pg2DScaling));
     for (int id : {kPlainY, kNormalisedY, kYAutoOption, kNormValue})
         EXPECT_FALSE(distSheet.Enabled(id)) << id;
@@ -109,7 +121,7 @@ TEST_F(PgScalingTest, ACalibrationPlotChoosesBetweenTwoScales) {
 
 TEST_F(PgScalingTest, LeavingALimitUnchangedMarksNothingAndAChangeIsTaken) {
     DefChrom chrom;
-    chrom.m_limits = {1, 9, 8, 2};
+    SetLimits(chrom, {1, 9, 8, 2});
     LookSheet sheet(chrom, RUNTIME_CLASS(Pg2DScaling));
     sheet.Click(kXMin);
     sheet.Click(kYMax);
@@ -122,7 +134,7 @@ TEST_F(PgScalingTest, LeavingALimitUnchangedMarksNothingAndAChangeIsTaken) {
 
 TEST_F(PgScalingTest, TheOwnersCurrentValuesKeepAutomaticAxesAutomatic) {
     DefChrom chrom;
-    chrom.m_limits = {kAuto, 9, kAuto, 2};
+    SetLimits(chrom, {kAuto, 9, kAuto, 2});
     Owner owner;
     owner.answer = [](UINT message, DrawDef* def) {
         if (message == WM_USER + 3)

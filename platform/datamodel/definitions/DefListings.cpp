@@ -6,21 +6,22 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/definitions/tables/DefPatternResult.h"
 
-IMPLEMENT_SERIAL(DefListing, DrawDef, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefRptMth, DefListing, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefExportMth, DefListing, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefListing, DrawDef, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(DefRptMth, DefListing, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(DefExportMth, DefListing, VERSIONABLE_SCHEMA | 3)
 IMPLEMENT_SERIAL(DefInstMth, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefMthSet, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefProcMth, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefSampleSetMth, DefTable, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefSysInfo, DefListing, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefSampleSet, DefListing, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefErrorLog, DefListing, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefSysInfo, DefListing, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(DefSampleSet, DefListing, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(DefErrorLog, DefListing, VERSIONABLE_SCHEMA | 3)
 
 namespace {
 
-// The first schema of a listing with order-by keys.
-constexpr UINT kOrderBySchema = 2;
+// The first schema of a listing with order-by keys; the listings take the plots' number, so that one
+// number serves every definition class.
+constexpr UINT kOrderBySchema = 3;
 
 } // namespace
 

@@ -8,7 +8,7 @@
 // Every listing orders what it lists by its order-by keys (the table kinds by the table's).
 //
 // Archives, after the base part: the switches in the order they are declared; the listings
-// based on DrawDef then hold their order-by keys from schema 2 on (schema 1 had none).
+// based on DrawDef then hold their order-by keys from schema 3 on (schema 1 had none).
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef.h"

@@ -31,6 +31,7 @@ const FieldDefs* Plot2D() {
                     {YMin, &s.m_limits.bottom},
                     {NormValue, &s.m_normFactor}});
         f.GetDef(ScalingPct)->SetRange(0.1, 100.0);
+        f.AppendMember(LegendTitle, FieldDef::String, "DrawDef2D", "", "", &s, &s.m_legendTitle);
         return f;
     }();
     return &fields;

@@ -1,5 +1,6 @@
-// PageFields: the fields through which the scaling and chromatogram pages exchange a definition's numbers,
-// by the ids the pages name. A field's -50000 is its missing value, which these pages read as automatic.
+// PageFields: the fields through which the scaling, chromatogram and legend pages exchange a definition's
+// numbers and texts, by the ids the pages name. A field's -50000 is its missing value, which these pages read
+// as automatic.
 #pragma once
 
 #include "platform/framework/fields/FieldDefs.h"
@@ -16,6 +17,7 @@ enum : UINT {
     XMax = 29444,
     YMin = 29445,
     NormValue = 29458,
+    LegendTitle = 29459, // text
     // Chromatograms: the marker size, the label placement and the tick marks.
     MarkerSize = 29468,
     LabelPlacement = 29469,

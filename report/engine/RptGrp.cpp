@@ -3,10 +3,9 @@
 
 #include "report/tables/GpcDistCounter.h"
 
+#include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DefPage.h"
-#include "platform/datamodel/definitions/tables/DefPatternResult.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
-#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
@@ -58,13 +57,7 @@ UINT IdFieldOf(int dbClass) {
 }
 
 const FieldDefPtrs* OrderByOf(const DrawDef* def) {
-    const FieldDefPtrs* keys = nullptr;
-    if (const auto* def2D = dynamic_cast<const DrawDef2D*>(def))
-        keys = &def2D->m_orderBy;
-    else if (const auto* table = dynamic_cast<const DefTable*>(def))
-        keys = &table->m_orderBy;
-    else if (const auto* pattern = dynamic_cast<const DefPatternResult*>(def))
-        keys = &pattern->m_orderBy;
+    const FieldDefPtrs* keys = OrderByKeys(def);
     return keys && keys->GetSize() > 0 ? keys : nullptr;
 }
 

@@ -121,6 +121,8 @@ UINT zvr::archive::StoredSchema(CArchive& ar, const CObject& object) {
     const UINT stored = ar.GetObjectSchema();
     if (stored == static_cast<UINT>(-1))
         return own; // read directly, not as an object: the form this class writes
+    // Put back for the base classes' parts of the same object, which read the same number.
+    ar.SetObjectSchema(stored);
     if (stored > own)
         AfxThrowArchiveException(CArchiveException::badSchema);
     return stored;

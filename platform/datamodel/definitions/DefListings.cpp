@@ -1,24 +1,66 @@
 #include "platform/datamodel/definitions/DefListings.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
+#include "platform/datamodel/definitions/DefComposite.h"
+#include "platform/datamodel/definitions/DefField.h"
+#include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/datamodel/definitions/tables/DefPatternResult.h"
 
-IMPLEMENT_SERIAL(DefRptMth, DrawDef, 1)
-IMPLEMENT_SERIAL(DefExportMth, DrawDef, 1)
+IMPLEMENT_SERIAL(DefListing, DrawDef, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(DefRptMth, DefListing, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(DefExportMth, DefListing, VERSIONABLE_SCHEMA | 3)
 IMPLEMENT_SERIAL(DefInstMth, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefMthSet, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefProcMth, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefSampleSetMth, DefTable, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefSysInfo, DrawDef, 1)
-IMPLEMENT_SERIAL(DefSampleSet, DrawDef, 1)
-IMPLEMENT_SERIAL(DefErrorLog, DrawDef, 1)
+IMPLEMENT_SERIAL(DefSysInfo, DefListing, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(DefSampleSet, DefListing, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(DefErrorLog, DefListing, VERSIONABLE_SCHEMA | 3)
+
+namespace {
+
+// The first schema of a listing with order-by keys; the listings take the plots' number, so that one
+// number serves every definition class.
+constexpr UINT kOrderBySchema = 3;
+
+} // namespace
+
+FieldDefPtrs* OrderByKeys(DrawDef* def) {
+    if (auto* table = dynamic_cast<DefTable*>(def))
+        return &table->m_orderBy;
+    if (auto* plot = dynamic_cast<DrawDef2D*>(def))
+        return &plot->m_orderBy;
+    if (auto* listing = dynamic_cast<DefListing*>(def))
+        return &listing->m_orderBy;
+    if (auto* result = dynamic_cast<DefPatternResult*>(def))
+        return &result->m_orderBy;
+    if (auto* composite = dynamic_cast<DefComposite*>(def))
+        return &composite->m_orderBy;
+    if (auto* field = dynamic_cast<DefField*>(def))
+        return &field->m_orderBy;
+    return nullptr;
+}
+
+const FieldDefPtrs* OrderByKeys(const DrawDef* def) {
+    return OrderByKeys(const_cast<DrawDef*>(def));
+}
+
+void DefListing::Serialize(CArchive& ar) {
+    const UINT schema = zvr::archive::StoredSchema(ar, *this);
+    DrawDef::Serialize(ar);
+    if (schema >= kOrderBySchema)
+        m_orderBy.Serialize(ar);
+    else
+        m_orderBy.DeleteAll();
+}
 
 void DefRptMth::Serialize(CArchive& ar) {
-    DrawDef::Serialize(ar);
+    DefListing::Serialize(ar);
     zvr::archive::Io(ar, m_textLines);
 }
 
 void DefExportMth::Serialize(CArchive& ar) {
-    DrawDef::Serialize(ar);
+    DefListing::Serialize(ar);
     zvr::archive::Io(ar, m_settings, m_fieldNames, m_textLines);
 }
 

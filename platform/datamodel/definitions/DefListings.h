@@ -4,31 +4,50 @@
 // listing (DefInstMth), the method-set listing (DefMthSet) and the processing-method listing
 // (DefProcMth) and the sample-set-method listing (DefSampleSetMth) are table definitions,
 // whose look serves their small tables. The system-information (DefSysInfo), sample-set
-// (DefSampleSet) and acquisition-log (DefErrorLog) listings have no settings of their own
-// beyond the base part.
+// (DefSampleSet) and acquisition-log (DefErrorLog) listings have no switches of their own.
+// Every listing orders what it lists by its order-by keys (the table kinds by the table's).
 //
-// Archives (schema 1), after the base part: the switches in the order they are declared.
+// Archives, after the base part: the switches in the order they are declared; the listings
+// based on DrawDef then hold their order-by keys from schema 3 on (schema 1 had none).
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/framework/fields/FieldDefs.h"
 
-class DefRptMth : public DrawDef {
+// The base of the listings that are not tables: the keys that order what they list.
+class DefListing : public DrawDef {
+    DECLARE_SERIAL(DefListing)
+public:
+    DefListing() : DefListing(nullptr) {}
+    explicit DefListing(LPCTSTR name) : DrawDef(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    FieldDefPtrs m_orderBy{1}; // FieldOrder keys, owned
+};
+
+// The order-by keys of any kind of definition that orders what it reports (tables, 2-D plots,
+// pattern-match results, composites, fields and listings); null for a kind without them.
+FieldDefPtrs* OrderByKeys(DrawDef* def);
+const FieldDefPtrs* OrderByKeys(const DrawDef* def);
+
+class DefRptMth : public DefListing {
     DECLARE_SERIAL(DefRptMth)
 public:
     DefRptMth() : DefRptMth(nullptr) {}
-    explicit DefRptMth(LPCTSTR name) : DrawDef(name) {}
+    explicit DefRptMth(LPCTSTR name) : DefListing(name) {}
 
     void Serialize(CArchive& ar) override;
 
     int m_textLines = 1;
 };
 
-class DefExportMth : public DrawDef {
+class DefExportMth : public DefListing {
     DECLARE_SERIAL(DefExportMth)
 public:
     DefExportMth() : DefExportMth(nullptr) {}
-    explicit DefExportMth(LPCTSTR name) : DrawDef(name) {}
+    explicit DefExportMth(LPCTSTR name) : DefListing(name) {}
 
     void Serialize(CArchive& ar) override;
 
@@ -104,23 +123,23 @@ public:
     int m_dissolution = 1;
 };
 
-class DefSysInfo : public DrawDef {
+class DefSysInfo : public DefListing {
     DECLARE_SERIAL(DefSysInfo)
 public:
     DefSysInfo() : DefSysInfo(nullptr) {}
-    explicit DefSysInfo(LPCTSTR name) : DrawDef(name) {}
+    explicit DefSysInfo(LPCTSTR name) : DefListing(name) {}
 };
 
-class DefSampleSet : public DrawDef {
+class DefSampleSet : public DefListing {
     DECLARE_SERIAL(DefSampleSet)
 public:
     DefSampleSet() : DefSampleSet(nullptr) {}
-    explicit DefSampleSet(LPCTSTR name) : DrawDef(name) {}
+    explicit DefSampleSet(LPCTSTR name) : DefListing(name) {}
 };
 
-class DefErrorLog : public DrawDef {
+class DefErrorLog : public DefListing {
     DECLARE_SERIAL(DefErrorLog)
 public:
     DefErrorLog() : DefErrorLog(nullptr) {}
-    explicit DefErrorLog(LPCTSTR name) : DrawDef(name) {}
+    explicit DefErrorLog(LPCTSTR name) : DefListing(name) {}
 };

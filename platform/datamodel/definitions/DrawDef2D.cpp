@@ -1,8 +1,9 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
+#include "platform/framework/types/Missing.h"
 
-IMPLEMENT_SERIAL(DrawDef2D, DrawDef, 1)
+IMPLEMENT_SERIAL(DrawDef2D, DrawDef, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
 
 namespace {
 
@@ -51,6 +52,7 @@ void DrawDef2D::ReturnPen(int pen) {
 }
 
 void DrawDef2D::Serialize(CArchive& ar) {
+    const UINT schema = zvr::archive::StoredSchema(ar, *this);
     DrawDef::Serialize(ar);
     zvr::archive::Io(ar, m_limits, m_xTitle, m_yTitle, m_title, m_framePen, m_scalePen, m_gridPen);
     zvr::archive::Io(ar, m_xIndividual, m_yIndividual, m_yNormalize, m_wholeRange, m_yScaling, m_xScale,
@@ -71,4 +73,19 @@ void DrawDef2D::Serialize(CArchive& ar) {
     zvr::archive::Check(ar, m_legendSide, 0, 3);
     m_legendFields.Serialize(ar);
     m_orderBy.Serialize(ar);
+    SerializeLegend(ar, schema);
+}
+
+void DrawDef2D::SerializeLegend(CArchive& ar, UINT schema) {
+    if (schema < LegendSchema) {
+        m_xAuto = m_limits.left == kMissing && m_limits.right == kMissing;
+        m_yAuto = m_limits.bottom == kMissing && m_limits.top == kMissing;
+        m_legendTitle.Empty();
+        m_legendChoice = 0;
+        return;
+    }
+    zvr::archive::Io(ar, m_xAuto, m_yAuto, m_legendTitle, m_legendChoice);
+    zvr::archive::Check(ar, m_xAuto, 0, 1);
+    zvr::archive::Check(ar, m_yAuto, 0, 1);
+    zvr::archive::Check(ar, m_legendChoice, 0, 2);
 }

@@ -1,16 +1,25 @@
 // DrawDef2D: the definition of a 2-D plot: axis limits and scaling switches, titles,
-// fills, frame and grid, the pen table, the marker tables and the pen pool.
+// fills, frame and grid, the pen table, the marker tables, the legend and the pen pool.
+//
+// Archive, after the DrawDef part: limits, titles, pens and switches, the pen and marker
+// tables, title and legend placement, the legend fields and the order-by keys; from schema 3
+// on, then the axis automatic flags, the legend title and the legend choice. Every 2-D plot
+// class shares one schema number (its own part reads the same number), so a class's schema
+// says which of these parts its archive holds. Before schema 3 an axis was automatic while
+// both its limits were Automatic.
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef.h"
-#include "platform/framework/types/FRect.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/FRect.h"
 #include "platform/framework/types/Missing.h"
 
 class DrawDef2D : public DrawDef {
     DECLARE_SERIAL(DrawDef2D)
 public:
     enum { PenCount = 16, MarkerCount = 8 };
+    // The first schema whose archive holds the automatic flags and the legend title and choice.
+    enum { LegendSchema = 3 };
 
     DrawDef2D();
     explicit DrawDef2D(LPCTSTR name);
@@ -27,6 +36,9 @@ public:
 
     // Axis limits: left x minimum, top y maximum, right x maximum, bottom y minimum.
     FRect m_limits{kMissing, kMissing, kMissing, kMissing};
+    // An automatic axis takes its range from the data; the scaling page then sets both its limits
+    // to Automatic.
+    int m_xAuto = 1, m_yAuto = 1;
     int m_xIndividual = 0;      // every object keeps its own x range
     int m_yIndividual = 0;      // every object keeps its own y range
     int m_yNormalize = 0;       // y ranges normalised (with m_yIndividual)
@@ -71,10 +83,14 @@ public:
     int m_transparentLegend = 1;
     COLORREF m_legendBackColor = RGB(255, 255, 255);
     FieldDefPtrs m_legendFields{1};
+    CString m_legendTitle;
+    int m_legendChoice = 0; // 0..2
     // The fields that order the reported objects; none keeps the run's order.
     FieldDefPtrs m_orderBy{1};
 
 private:
+    void SerializeLegend(CArchive& ar, UINT schema);
+
     unsigned m_pensOut = 0; // pool: bit i set while pen i is handed out
     int m_nextShared = 0;
 };

@@ -1,8 +1,7 @@
 #include "sheets/pages/list/PgOrderBy.h"
 
-#include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
-#include "platform/datamodel/definitions/tables/DefPatternResult.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "report/engine/PgFactory.h"
 #include "sheets/pages/list/common/PgTreePick.h"
@@ -60,15 +59,8 @@ ON_NOTIFY(TN_ONMODIFIED, kTable, OnTableModified)
 END_MESSAGE_MAP()
 
 FieldDefPtrs* PgOrderBy::OrderList(DrawDef* def) {
-    if (auto* table = dynamic_cast<DefTable*>(def))
-        return &table->m_orderBy;
-    if (auto* plot = dynamic_cast<DrawDef2D*>(def))
-        return &plot->m_orderBy;
-    if (auto* result = dynamic_cast<DefPatternResult*>(def))
-        return &result->m_orderBy;
-    return nullptr;
+    return OrderByKeys(def);
 }
-
 BOOL PgOrderBy::GroupsRows() const {
     const CRuntimeClass* cls = m_pDef ? m_pDef->GetRuntimeClass() : nullptr;
     return cls == RUNTIME_CLASS(DefTable) || cls == RUNTIME_CLASS(DefLCCalPtTable) ||

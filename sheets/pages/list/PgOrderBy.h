@@ -3,8 +3,8 @@
 // the field by which rows are grouped. Sort keys travel as "Rpt Grp Order List" data. Every change is
 // made in the definition at once.
 //
-// The sort keys are held by tables, plots and pattern-match results; for a definition of another kind
-// the page shows no keys and takes none.
+// Every kind of definition the page serves holds sort keys; for another kind the page shows no keys
+// and takes none.
 #pragma once
 
 #include "platform/mfc/dialogs/CtrlWnd.h"

@@ -15,8 +15,8 @@
 #include "platform/mfc/windows/CMenu.h"
 #include "sheets/fields/RptGrpList.h"
 #include "sheets/pages/list/PgColumn.h"
-#include "sheets/pages/list/common/PgListTable.h"
 #include "sheets/pages/list/PgTableCompSum.h"
+#include "sheets/pages/list/common/PgListTable.h"
 #include "sheets/pages/list/common/PgTreePick.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/drawing/TableNotifiable.h"
@@ -322,8 +322,9 @@ void PgTable::GetSelectedCols(FieldDefPtrs& columns) {
     const DefTable* def = Table();
     const ColDefs* set = def ? &def->GetColDefs() : nullptr;
     for (int i = 0; set && i < set->GetSize(); ++i)
-        if (set->GetAt(i)->m_selected && set->GetAt(i)->GetFieldDef())
-            columns.Add(const_cast<FieldDef*>(set->GetAt(i)->GetFieldDef())); // the column's own, for editing
+        if (set->GetAt(i)->m_selected)
+            if (FieldCol* column = set->GetAt(i)->GetFieldCol())
+                columns.Add(column); // the column's own, for editing
 }
 
 void PgTable::ResetSelectedCols(FieldDefPtrs& columns) {
@@ -449,7 +450,7 @@ void PgTable::OnTableChanged(NMHDR*, LRESULT* result) {
 
 void PgTable::OnTableDClick(NMHDR* record, LRESULT* result) {
     if (auto* column = reinterpret_cast<ColDef*>(Record(record).words[TableNotifyInfo::W0C]))
-        ShowColProperties(dynamic_cast<FieldCol*>(const_cast<FieldDef*>(column->GetFieldDef())));
+        ShowColProperties(column->GetFieldCol());
     *result = 0;
 }
 

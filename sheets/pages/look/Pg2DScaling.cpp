@@ -60,10 +60,6 @@ constexpr double kLimitStep = 0.1;
 constexpr double kPercentStep = 1.0;
 constexpr double kAutomatic = kMissing;
 
-bool BothAutomatic(double a, double b) {
-    return a == kAutomatic && b == kAutomatic;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(Pg2DScaling, MPreviewPage)
@@ -106,10 +102,8 @@ void Pg2DScaling::DoDataExchange(CDataExchange* pDX) {
     if (!plot)
         return;
     FRect& limits = plot->m_limits;
-    int xAuto = BothAutomatic(limits.left, limits.right);
-    int yAuto = BothAutomatic(limits.bottom, limits.top);
-    DDX_Check(pDX, kXAuto, xAuto);
-    DDX_Check(pDX, kYAuto, yAuto);
+    DDX_Check(pDX, kXAuto, plot->m_xAuto);
+    DDX_Check(pDX, kYAuto, plot->m_yAuto);
     DDX_Radio(pDX, kPlainY, plot->m_yNormalize);
     DDX_Check(pDX, kYAutoOption, plot->m_yIndividual);
     DDX_Radio(pDX, kPeakScaling, plot->m_yScaling);
@@ -125,9 +119,9 @@ void Pg2DScaling::DoDataExchange(CDataExchange* pDX) {
     if (!pDX->m_bSaveAndValidate)
         return;
     // An automatic axis takes its range from the data, whatever its limits said.
-    if (xAuto)
+    if (plot->m_xAuto)
         limits.left = limits.right = kAutomatic;
-    if (yAuto)
+    if (plot->m_yAuto)
         limits.bottom = limits.top = kAutomatic;
 }
 
@@ -257,8 +251,8 @@ BOOL Pg2DScaling::OnKillActive() {
     if (!plot)
         return TRUE;
     const FRect& limits = plot->m_limits;
-    if (!AxisAccepted(limits.left, limits.right, kXRangeMessage, kXMax) ||
-        !AxisAccepted(limits.bottom, limits.top, kYRangeMessage, kYMax))
+    if ((!plot->m_xAuto && !AxisAccepted(limits.left, limits.right, kXRangeMessage, kXMax)) ||
+        (!plot->m_yAuto && !AxisAccepted(limits.bottom, limits.top, kYRangeMessage, kYMax)))
         return FALSE;
     if (plot->m_yScaling == kPercentMode &&
         (plot->m_yScalingPct < kMinPercent || plot->m_yScalingPct > kMaxPercent)) {

@@ -1,6 +1,6 @@
 // The axis scaling and rotation pages of two-dimensional plots: the limits, automatic flags and
-// normalisation of the axes, and the quarter turn of the whole plot. An axis is automatic while both its
-// limits are -50000, the data then giving its range.
+// normalisation of the axes, and the quarter turn of the whole plot. An automatic axis takes its range from
+// the data: its limits become -50000, and a single limit of -50000 is automatic on its own.
 #pragma once
 
 #include "sheets/MPreviewPage.h"

@@ -1,14 +1,16 @@
 // The order-by page: sort keys added from the tree and by dropping (before the row under the point, or
 // at the end), moved within the list's ends and removed, all in the definition at once; the group-by
-// field of a plain table, and no group-by for a plot.
+// field of a plain table, and no group-by for a plot; sort keys in every kind the page is given to.
 #include "tests/sheets/list/support/ListPageFixture.h"
 
+#include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
+#include "report/engine/PgFactory.h"
 #include "sheets/pages/list/PgOrderBy.h"
 #include "table/drawing/TableDrawable.h"
 
@@ -111,6 +113,31 @@ TEST_F(PgOrderByTest, APlainTableGroupsByOneOfItsColumnsAndAPlotByNone) {
     DefChrom plot;
     Open(plot);
     EXPECT_FALSE(::IsWindowVisible(Item(kGroupBy)));
+}
+
+TEST_F(PgOrderByTest, EveryKindThePageIsGivenToTakesSortKeys) {
+    DrawDefs defs;
+    PgFactory::LoadFakeDefs(defs);
+    int served = 0;
+    for (int i = 0; i < defs.GetSize(); ++i) {
+        DrawDef& def = *defs.GetAt(i);
+        CTypedPtrArray<CObArray, CPropertyPage*> pages;
+        PgFactory::GetPropertyPages(&pages, &def, 0);
+        bool given = false;
+        for (INT_PTR p = 0; p < pages.GetSize(); ++p) {
+            given |= pages[p]->IsKindOf(RUNTIME_CLASS(PgOrderBy));
+            delete pages[p];
+        }
+        if (!given)
+            continue;
+        SCOPED_TRACE(def.GetRuntimeClass()->m_lpszClassName);
+        ++served;
+        PgOrderBy& page = Open(def);
+        ASSERT_NE(OrderByKeys(&def), nullptr);
+        EXPECT_EQ(page.Keys().List(), OrderByKeys(&def)) << "the page edits the definition's own keys";
+        m_sheet.reset();
+    }
+    EXPECT_GT(served, 40);
 }
 
 } // namespace

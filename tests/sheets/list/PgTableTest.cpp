@@ -1,7 +1,8 @@
 // The table columns page: fields added from the tree by button, double click, Enter and dragging;
 // columns removed, copied and pasted between sheets (only columns of a pasted list are taken, and a
-// damaged list gives nothing); sort orders by menu and their offers whatever the selection order; the
-// menu cut down to what applies; and the peak columns a summary by component cannot show.
+// damaged list gives nothing), a plain field's column as well; sort orders by menu and their offers
+// whatever the selection order; the menu cut down to what applies; and the peak columns a summary by
+// component cannot show.
 #include "tests/sheets/list/support/ListPageFixture.h"
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
@@ -134,6 +135,26 @@ TEST_F(PgTableTest, ColumnsCopiedInOneSheetPasteIntoAnother) {
     source2->SetClipboard();
     Command(ID_EDIT_PASTE);
     EXPECT_EQ(to.NumCols(), 5);
+}
+
+TEST_F(PgTableTest, APlainFieldColumnCopiesAndOpensItsPropertiesAsAnyOther) {
+    // As older tables hold their columns: a field without column settings.
+    DefTable from;
+    const FieldDef plain(kArea, FieldDef::Double, 0, "Peak", "area", "Area");
+    from.GetColDefs().Add(new ColDef(&plain, 1, 0, 0, -1));
+    PgTable& source = Open(from);
+    ClickHeading(source.Control(), 0);
+    FieldDefPtrs selected;
+    source.GetSelectedCols(selected);
+    ASSERT_EQ(selected.GetSize(), 1);
+    EXPECT_TRUE(selected.GetAt(0)->IsKindOf(RUNTIME_CLASS(FieldCol))) << "the properties dialog can take it";
+    Command(ID_EDIT_COPY);
+    m_sheet.reset();
+
+    DefTable to;
+    Open(to);
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(Ids(to), (std::vector<UINT>{kArea}));
 }
 
 TEST_F(PgTableTest, AFieldDraggedFromTheTreeDropsWhereItIsLet) {

@@ -174,18 +174,33 @@ TEST_F(PgContourTest, AViewsSheetShowsTheLevelLegendAndKeepsItOn) {
     EXPECT_EQ(def.m_levelLegend, 1);
 }
 
-// A definition archived as the former schema wrote it: the same bytes without the cut-off fields.
-std::vector<BYTE> FormerArchive(const DefContour& def) {
+// What an archive writes: the definition as an object with its class record, or only its plot part.
+std::vector<BYTE> Written(DefContour& def, bool plotPart) {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        ar << static_cast<const CObject*>(&def);
+        if (plotPart)
+            def.DrawDef2D::Serialize(ar);
+        else
+            ar << static_cast<const CObject*>(&def);
     }
     std::vector<BYTE> bytes(file.GetLength());
     file.SeekToBegin();
     file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// A definition archived as the former schema wrote it: the same bytes without the cut-off fields and
+// without the plot's axis flags and legend title and choice, which end the plot part.
+std::vector<BYTE> FormerArchive(DefContour& def) {
+    std::vector<BYTE> bytes = Written(def, false);
     constexpr size_t kCutoffFields = 4 + 4 + 8 + 8 + 4; // two flags, two cut-offs, the spacing
     bytes.resize(bytes.size() - kCutoffFields);
+    constexpr size_t kClassRecord = 2 + 2 + 2 + 10; // tag, schema, name length, "DefContour"
+    constexpr size_t kLegendFields = 4 + 4 + 1 + 4; // two flags, an empty title, the choice
+    const size_t plotEnd = kClassRecord + Written(def, true).size();
+    bytes.erase(bytes.begin() + (std::ptrdiff_t)(plotEnd - kLegendFields),
+                bytes.begin() + (std::ptrdiff_t)plotEnd);
     bytes[2] = 1; // the schema word follows the new-class tag
     return bytes;
 }

@@ -1,6 +1,6 @@
 // The axis scaling, rotation, 3-D scaling and chromatogram pages driven as a user would: limits checked
-// unless automatic (-50000), normalisation and its controls, the owner's current values and
-// normalisation, calibration plots' scale choice, quarter turns and tick marks.
+// unless automatic (-50000) or of an automatic axis, normalisation and its controls, the owner's current
+// values and normalisation, calibration plots' scale choice, quarter turns and tick marks.
 #include "platform/framework/types/Missing.h"
 #include "support/LookSheet.h"
 
@@ -31,6 +31,13 @@ std::vector<std::string> Messages() {
     return texts;
 }
 
+// Limits as a definition of the older form holds them: an axis is automatic while both its limits are.
+void SetLimits(DrawDef2D& plot, const FRect& limits) {
+    plot.m_limits = limits;
+    plot.m_xAuto = limits.left == kMissing && limits.right == kMissing;
+    plot.m_yAuto = limits.bottom == kMissing && limits.top == kMissing;
+}
+
 class PgScalingTest : public LookPageTest {};
 
 TEST_F(PgScalingTest, LimitsAreCheckedUnlessAnAxisOrALimitIsAutomatic) {
@@ -39,8 +46,10 @@ TEST_F(PgScalingTest, LimitsAreCheckedUnlessAnAxisOrALimitIsAutomatic) {
         FRect limits; // x min, y max, x max, y min
         const char* message;
         int focus;
+        bool xAuto = false; // the x axis automatic whatever its limits
     } cases[] = {
         {"equal x limits", {5, 10, 5, 0}, "x maximum", kXMax},
+        {"equal x limits of an automatic axis", {5, 10, 5, 0}, nullptr, 0, true},
         {"crossed y limits", {0, 1, 10, 2}, "y maximum", kYMax},
         {"x limits automatic", {kMissing, 10, kMissing, 0}, nullptr, 0},
         {"one x limit automatic", {kMissing, 10, 2, 0}, nullptr, 0},
@@ -49,7 +58,8 @@ TEST_F(PgScalingTest, LimitsAreCheckedUnlessAnAxisOrALimitIsAutomatic) {
     for (const Case& c : cases) {
         ResetForTest();
         DefChrom chrom;
-        chrom.m_limits = c.limits;
+        SetLimits(chrom, c.limits);
+        chrom.m_xAuto |= c.xAuto;
         LookSheet sheet(chrom, RUNTIME_CLASS(Pg2DScaling));
         sheet.Page()->SetModified(TRUE);
         sheet.Apply();
@@ -66,18 +76,20 @@ TEST_F(PgScalingTest, LimitsAreCheckedUnlessAnAxisOrALimitIsAutomatic) {
 
 TEST_F(PgScalingTest, CheckingAnAxisAutomaticMakesItsLimitsAutomatic) {
     DefChrom chrom;
-    chrom.m_limits = {1, 9, 8, 2};
+    SetLimits(chrom, {1, 9, 8, 2});
     LookSheet sheet(chrom, RUNTIME_CLASS(Pg2DScaling));
     EXPECT_TRUE(sheet.Enabled(kXMin));
     sheet.Click(kXAuto);
     EXPECT_FALSE(sheet.Enabled(kXMin));
     sheet.Apply();
     EXPECT_EQ(chrom.m_limits, (FRect{kMissing, 9, kMissing, 2}));
+    EXPECT_EQ(chrom.m_xAuto, 1);
+    EXPECT_EQ(chrom.m_yAuto, 0);
 }
 
 TEST_F(PgScalingTest, NormalisingYForcesFixedXLimitsExceptWhereThereIsNoNormalisation) {
     DefChrom chrom;
-    chrom.m_limits = {0, kMissing, 10, kMissing};
+    SetLimits(chrom, {0, kMissing, 10, kMissing});
     LookSheet sheet(chrom, RUNTIME_CLASS(Pg2DScaling));
     EXPECT_TRUE(sheet.Checked(kYAuto));
     EXPECT_FALSE(sheet.Enabled(kNormValue));
@@ -90,7 +102,7 @@ TEST_F(PgScalingTest, NormalisingYForcesFixedXLimitsExceptWhereThereIsNoNormalis
     EXPECT_EQ(chrom.m_yNormalize, 1);
 
     DefGPCDistPlot dist;
-    dist.m_limits = {0, kMissing, 10, kMissing};
+    SetLimits(dist, {0, kMissing, 10, kMissing});
     LookSheet distSheet(dist, RUNTIME_CLASS(Pg2DScaling));
     for (int id : {kPlainY, kNormalisedY, kYAutoOption, kNormValue})
         EXPECT_FALSE(distSheet.Enabled(id)) << id;
@@ -108,7 +120,7 @@ TEST_F(PgScalingTest, ACalibrationPlotChoosesBetweenTwoScales) {
 
 TEST_F(PgScalingTest, LeavingALimitUnchangedMarksNothingAndAChangeIsTaken) {
     DefChrom chrom;
-    chrom.m_limits = {1, 9, 8, 2};
+    SetLimits(chrom, {1, 9, 8, 2});
     LookSheet sheet(chrom, RUNTIME_CLASS(Pg2DScaling));
     sheet.Click(kXMin);
     sheet.Click(kYMax);
@@ -121,7 +133,7 @@ TEST_F(PgScalingTest, LeavingALimitUnchangedMarksNothingAndAChangeIsTaken) {
 
 TEST_F(PgScalingTest, TheOwnersCurrentValuesKeepAutomaticAxesAutomatic) {
     DefChrom chrom;
-    chrom.m_limits = {kMissing, 9, kMissing, 2};
+    SetLimits(chrom, {kMissing, 9, kMissing, 2});
     Owner owner;
     owner.answer = [](UINT message, DrawDef* def) {
         if (message == WM_USER + 3)

@@ -2,11 +2,11 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefCalPlot, DrawDef2D, 1)
-IMPLEMENT_SERIAL(DefLCCalPlot, DefCalPlot, 1)
-IMPLEMENT_SERIAL(DefGPCCalPlot, DefCalPlot, 1)
-IMPLEMENT_SERIAL(DefGPCViscCalPlot, DefGPCCalPlot, 1)
-IMPLEMENT_SERIAL(DefPdaCalPlot, DefCalPlot, 1)
+IMPLEMENT_SERIAL(DefCalPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefLCCalPlot, DefCalPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefGPCCalPlot, DefCalPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefGPCViscCalPlot, DefGPCCalPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefPdaCalPlot, DefCalPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
 
 void DefCalPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

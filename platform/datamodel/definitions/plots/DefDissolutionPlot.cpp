@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefDissolutionPlot, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefDissolutionPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefGPCDistPlot, DrawDef2D, 1)
-IMPLEMENT_SERIAL(DefGPCGenDistPlot, DefGPCDistPlot, 1)
-IMPLEMENT_SERIAL(DefGPCLSConformPlot, DefGPCDistPlot, 1)
-IMPLEMENT_SERIAL(DefGPCLSRayPlot, DefGPCDistPlot, 1)
-IMPLEMENT_SERIAL(DefGPCLSDebeyePlot, DefGPCDistPlot, 1)
-IMPLEMENT_SERIAL(DefGPCVLawPlot, DefGPCDistPlot, 1)
+IMPLEMENT_SERIAL(DefGPCDistPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefGPCGenDistPlot, DefGPCDistPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefGPCLSConformPlot, DefGPCDistPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefGPCLSRayPlot, DefGPCDistPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefGPCLSDebeyePlot, DefGPCDistPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefGPCVLawPlot, DefGPCDistPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
 
 DefGPCDistPlot::DefGPCDistPlot(LPCTSTR name) : DrawDef2D(name) {
     m_yFields[0] = "dW/dlogM"; // the caption of Dist::FieldDwdlogM, by which fields are named

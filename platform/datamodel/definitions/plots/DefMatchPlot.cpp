@@ -2,9 +2,9 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefMatchPlot, DrawDef2D, 1)
-IMPLEMENT_SERIAL(DefTriplePlot, DrawDef2D, 1)
-IMPLEMENT_SERIAL(DefPurity, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefMatchPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefTriplePlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefPurity, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
 
 CArchive& operator<<(CArchive& ar, const PeakFilterDef& filter) {
     ar << filter.minimum1 << filter.minimum2;

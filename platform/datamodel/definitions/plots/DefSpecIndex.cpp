@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefSpecIndex, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefSpecIndex, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
 
 CArchive& operator<<(CArchive& ar, const SpectrumSettings& s) {
     return ar << s.param << s.smoothing << s.derivative << s.a << s.b << s.c;

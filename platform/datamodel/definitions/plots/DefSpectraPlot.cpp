@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefSpectraPlot, DrawDef2D, 1)
-IMPLEMENT_SERIAL(DefExtractPlot, DefSpectraPlot, 1)
+IMPLEMENT_SERIAL(DefSpectraPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefExtractPlot, DefSpectraPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
 
 void DefSpectraPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

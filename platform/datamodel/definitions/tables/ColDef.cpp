@@ -27,8 +27,8 @@ ColDef::ColDef(const FieldDef* field, int visible, int editKind, int selected, l
 ColDef::ColDef(const ColDef& other)
     : CObject(other), m_heading(other.m_heading), m_alignment(other.m_alignment), m_hidden(other.m_hidden),
       m_selected(other.m_selected), m_editKind(other.m_editKind), m_editable(other.m_editable),
-      m_ownerList(other.m_ownerList), m_decimals(other.m_decimals),
-      m_notation(other.m_notation), m_width(other.m_width), m_index(other.m_index), m_size(other.m_size),
+      m_ownerList(other.m_ownerList), m_decimals(other.m_decimals), m_notation(other.m_notation),
+      m_width(other.m_width), m_index(other.m_index), m_size(other.m_size),
       m_field(other.m_field ? other.m_field->Clone() : nullptr) {}
 
 ColDef& ColDef::operator=(const ColDef& other) {
@@ -75,6 +75,18 @@ void ColDef::Serialize(CArchive& ar) {
     m_decimals = decimals;
     m_notation = notation;
     m_size = CSize(NotMeasured, NotMeasured);
+}
+
+FieldCol* ColDef::GetFieldCol() {
+    if (!m_field)
+        return nullptr;
+    if (auto* column = dynamic_cast<FieldCol*>(m_field.get()))
+        return column;
+    // Made when asked for rather than on loading, so that the objects an archive handed out stay
+    // the ones it knows.
+    auto* column = new FieldCol(m_field.get());
+    m_field.reset(column);
+    return column;
 }
 
 CString ColDef::Heading(int style) const {

@@ -8,6 +8,7 @@
 // selection are not stored.
 #pragma once
 
+#include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldDef.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/types/MObArray.h"
@@ -39,6 +40,10 @@ public:
     void Serialize(CArchive& ar) override;
 
     const FieldDef* GetFieldDef() const { return m_field.get(); }
+    // The field with the column settings a report table keeps for it (heading, summaries and the
+    // rest): a plain field, as older definitions hold, becomes such a copy of itself here, once.
+    // Null for a column without a field.
+    FieldCol* GetFieldCol();
     UINT GetFieldId() const { return m_field ? m_field->GetId() : 0; }
     int FieldType() const { return m_field ? m_field->Type() : FieldDef::Id; }
 
@@ -74,12 +79,12 @@ public:
     int m_hidden = 0;
     int m_selected = 0;
     int m_editKind = EditPlain;
-    int m_editable = 1;   // 0: the column is never edited in place
-    UINT m_ownerList = 0; // handed to the host with its list requests, uninterpreted
-    int m_decimals = FieldDecimals; // first number setting: decimals
-    int m_notation = FieldNotation; // second: 0 fixed, 1 exponential, 2 the field's
-    long m_width = -1;              // stored width, thousandths of an inch; negative: none
-    int m_index = -1;               // position in the owning ColDefs
+    int m_editable = 1;                     // 0: the column is never edited in place
+    UINT m_ownerList = 0;                   // handed to the host with its list requests, uninterpreted
+    int m_decimals = FieldDecimals;         // first number setting: decimals
+    int m_notation = FieldNotation;         // second: 0 fixed, 1 exponential, 2 the field's
+    long m_width = -1;                      // stored width, thousandths of an inch; negative: none
+    int m_index = -1;                       // position in the owning ColDefs
     CSize m_size{NotMeasured, NotMeasured}; // measured width and heading height
 
 private:

@@ -7,6 +7,7 @@
 // elements whose rows are gone, so that a row the table keeps never points at a freed element.
 #pragma once
 
+#include "platform/framework/types/MObArray.h"
 #include "sheets/fields/RptGrpList.h"
 #include "table/windows/TableControl.h"
 
@@ -14,8 +15,16 @@
 
 class CWnd;
 class FieldDefs;
-class MObArray;
 struct TableNotifyInfo;
+
+// Makes `to` an owning list of copies of `from`'s elements (each of class T or derived). What `to`
+// held is freed when it owned it, and left to its owners when it only borrowed it.
+template <class T> void CopyList(MObArray& to, const MObArray& from) {
+    if (!to.OwnsElements())
+        to.RemoveAll();
+    to.SetOwnsElements(1);
+    to.AssignClones<T>(from);
+}
 
 class PgListTable {
 public:

@@ -18,8 +18,7 @@ TableNotifyInfo& Record(NMHDR* record) {
 } // namespace
 
 void CopySums(SumDefs& to, const SumDefs& from) {
-    to.SetOwnsElements(1);
-    to.AssignClones<SumDef>(from);
+    CopyList<SumDef>(to, from);
 }
 
 BEGIN_MESSAGE_MAP(PgSumList, MPreviewPage)

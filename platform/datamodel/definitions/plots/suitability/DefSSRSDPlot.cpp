@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefSSRSDPlot, DrawDef2D, 1)
-IMPLEMENT_SERIAL(DefSSOverallRSD, DefSSRSDPlot, 1)
+IMPLEMENT_SERIAL(DefSSRSDPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefSSOverallRSD, DefSSRSDPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
 
 void DefSSRSDPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefSSSumPlot, DrawDef2D, 1)
-IMPLEMENT_SERIAL(DefSSPeakPlot, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefSSSumPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefSSPeakPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
 
 namespace {
 

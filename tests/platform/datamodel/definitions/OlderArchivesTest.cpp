@@ -1,0 +1,128 @@
+// Definitions stored before their latest schema step: 2-D plots of every schema before the axis
+// automatic flags and the legend title and choice (an axis then automatic while both its limits were),
+// listings before their order-by keys; both stored again in today's form, and a legend choice out of
+// range refused.
+#include "platform/datamodel/definitions/DefListings.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/definitions/plots/DefContour.h"
+#include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
+#include "platform/datamodel/methods/MethodStore.h"
+#include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/types/Missing.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kAuto = kMissing;
+constexpr UINT kArea = 30631; // the legend field and order-by key the older archives hold
+
+// An archive written before the latest schema steps, from the test's data folder.
+std::vector<BYTE> Before(const std::string& className) {
+    std::ifstream file(ZVR_TEST_DATA "/data/" + className + "-before.arc", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+template <class T> std::unique_ptr<T> Load(const std::vector<BYTE>& bytes) {
+    CString error;
+    std::unique_ptr<CObject> object(MethodStore::FromArchive(bytes, RUNTIME_CLASS(DrawDef), error));
+    EXPECT_NE(object, nullptr) << error;
+    auto* typed = dynamic_cast<T*>(object.get());
+    if (typed)
+        object.release();
+    return std::unique_ptr<T>(typed);
+}
+
+TEST(OlderArchivesTest, PlotsOfEverySchemaBeforeTheFlagsTakeThemFromTheirLimits) {
+    // Each was stored with x limits automatic, y from 0 to 20, one legend field and one key.
+    for (const CRuntimeClass* cls : {RUNTIME_CLASS(DrawDef2D), RUNTIME_CLASS(DefChrom),
+                                     RUNTIME_CLASS(DefContour), RUNTIME_CLASS(DefSSOverallRSD)}) {
+        SCOPED_TRACE(cls->m_lpszClassName);
+        const std::vector<BYTE> bytes = Before(cls->m_lpszClassName);
+        ASSERT_FALSE(bytes.empty());
+        std::unique_ptr<DrawDef2D> plot = Load<DrawDef2D>(bytes);
+        ASSERT_NE(plot, nullptr);
+        EXPECT_EQ(plot->GetRuntimeClass(), cls);
+        EXPECT_EQ(plot->m_limits, (FRect{kAuto, 20.0, kAuto, 0.0}));
+        EXPECT_EQ(plot->m_xAuto, 1);
+        EXPECT_EQ(plot->m_yAuto, 0);
+        EXPECT_EQ(plot->m_legendTitle, "");
+        EXPECT_EQ(plot->m_legendChoice, 0);
+        ASSERT_EQ(plot->m_legendFields.GetSize(), 1);
+        EXPECT_EQ(plot->m_legendFields.GetAt(0)->GetId(), kArea);
+        ASSERT_EQ(plot->m_orderBy.GetSize(), 1);
+        if (auto* contour = dynamic_cast<DefContour*>(plot.get())) {
+            EXPECT_EQ(contour->m_cutoffs.size(), static_cast<size_t>(contour->m_levelCount) + 2)
+                << "its own part, after the plot's";
+        }
+
+        // Stored again, it keeps what the older form lacked.
+        plot->m_yAuto = 1;
+        plot->m_legendTitle = "Samples";
+        plot->m_legendChoice = 2;
+        std::unique_ptr<DrawDef2D> again = Load<DrawDef2D>(MethodStore::ToArchive(*plot));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->m_xAuto, 1);
+        EXPECT_EQ(again->m_yAuto, 1);
+        EXPECT_EQ(again->m_limits, plot->m_limits) << "the flags leave the limits as stored";
+        EXPECT_EQ(again->m_legendTitle, "Samples");
+        EXPECT_EQ(again->m_legendChoice, 2);
+        EXPECT_EQ(again->m_legendFields.GetSize(), 1);
+    }
+}
+
+TEST(OlderArchivesTest, ALegendChoiceOutOfRangeIsRefused) {
+    DrawDef2D plot("Plot");
+    plot.m_legendChoice = 2;
+    std::vector<BYTE> bytes = MethodStore::ToArchive(plot);
+    ASSERT_EQ(bytes.back(), 0);
+    bytes[bytes.size() - 4] = 3; // the choice closes the plot's archive
+    CString error;
+    std::unique_ptr<CObject> object(MethodStore::FromArchive(bytes, RUNTIME_CLASS(DrawDef), error));
+    EXPECT_EQ(object, nullptr);
+    EXPECT_FALSE(error.IsEmpty());
+}
+
+TEST(OlderArchivesTest, ListingsBeforeTheirKeysLoadWithNoneAndKeepTheirOwnSettings) {
+    struct Case {
+        const CRuntimeClass* cls;
+        bool (*own)(const DrawDef&); // the listing's own settings as stored
+    } cases[] = {
+        {RUNTIME_CLASS(DefRptMth),
+         [](const DrawDef& d) { return static_cast<const DefRptMth&>(d).m_textLines == 0; }},
+        {RUNTIME_CLASS(DefExportMth),
+         [](const DrawDef& d) {
+             const auto& e = static_cast<const DefExportMth&>(d);
+             return e.m_fieldNames == 0 && e.m_settings == 1 && e.m_textLines == 1;
+         }},
+        {RUNTIME_CLASS(DefSysInfo), [](const DrawDef&) { return true; }},
+        {RUNTIME_CLASS(DefSampleSet), [](const DrawDef&) { return true; }},
+        {RUNTIME_CLASS(DefErrorLog), [](const DrawDef&) { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls->m_lpszClassName);
+        std::unique_ptr<DefListing> listing = Load<DefListing>(Before(c.cls->m_lpszClassName));
+        ASSERT_NE(listing, nullptr);
+        EXPECT_EQ(listing->GetRuntimeClass(), c.cls);
+        EXPECT_TRUE(c.own(*listing));
+        EXPECT_EQ(listing->m_orderBy.GetSize(), 0);
+        EXPECT_EQ(OrderByKeys(listing.get()), &listing->m_orderBy);
+
+        const FieldSum area(kArea, FieldDef::Double, 0, "Peak", "area");
+        listing->m_orderBy.Add(new FieldOrder(&area));
+        std::unique_ptr<DefListing> again = Load<DefListing>(MethodStore::ToArchive(*listing));
+        ASSERT_NE(again, nullptr);
+        ASSERT_EQ(again->m_orderBy.GetSize(), 1);
+        EXPECT_EQ(again->m_orderBy.GetAt(0)->GetId(), kArea);
+        EXPECT_TRUE(again->m_orderBy.GetAt(0)->IsKindOf(RUNTIME_CLASS(FieldOrder)));
+        EXPECT_TRUE(c.own(*again));
+    }
+}
+
+} // namespace

@@ -6,7 +6,7 @@
 // on, then the axis automatic flags, the legend title and the legend choice. Every 2-D plot
 // class shares one schema number (its own part reads the same number), so a class's schema
 // says which of these parts its archive holds. Before schema 3 an axis was automatic while
-// both its limits were Automatic.
+// both its limits were missing (kMissing).
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef.h"
@@ -37,7 +37,7 @@ public:
     // Axis limits: left x minimum, top y maximum, right x maximum, bottom y minimum.
     FRect m_limits{kMissing, kMissing, kMissing, kMissing};
     // An automatic axis takes its range from the data; the scaling page then sets both its limits
-    // to Automatic.
+    // to the missing value.
     int m_xAuto = 1, m_yAuto = 1;
     int m_xIndividual = 0;      // every object keeps its own x range
     int m_yIndividual = 0;      // every object keeps its own y range

@@ -2,15 +2,15 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefRptMth, DrawDef, 1)
-IMPLEMENT_SERIAL(DefExportMth, DrawDef, 1)
+IMPLEMENT_SERIAL(DefRptMth, DrawDef, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefExportMth, DrawDef, DrawDef::Schema)
 IMPLEMENT_SERIAL(DefInstMth, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefMthSet, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefProcMth, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefSampleSetMth, DefTable, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefSysInfo, DrawDef, 1)
-IMPLEMENT_SERIAL(DefSampleSet, DrawDef, 1)
-IMPLEMENT_SERIAL(DefErrorLog, DrawDef, 1)
+IMPLEMENT_SERIAL(DefSysInfo, DrawDef, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefSampleSet, DrawDef, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefErrorLog, DrawDef, DrawDef::Schema)
 
 void DefRptMth::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);

@@ -185,6 +185,11 @@ std::vector<BYTE> FormerArchive(const DefContour& def) {
     file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     constexpr size_t kCutoffFields = 4 + 4 + 8 + 8 + 4; // two flags, two cut-offs, the spacing
     bytes.resize(bytes.size() - kCutoffFields);
+    // Nor did it hold the pen, font and point the pages show, after the base's name, size and fonts: the
+    // class record (tag, schema, the name's length and text), the name (one length byte for a short one),
+    // the size, and the two tables of eight fonts and colours with their counts.
+    const size_t choices = 2 + 2 + 2 + 10 + 1 + def.m_name.GetLength() + 8 + 2 + 8 * 60 + 2 + 8 * 4;
+    bytes.erase(bytes.begin() + static_cast<long>(choices), bytes.begin() + static_cast<long>(choices) + 12);
     bytes[2] = 1; // the schema word follows the new-class tag
     return bytes;
 }

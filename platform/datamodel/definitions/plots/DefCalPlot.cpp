@@ -2,11 +2,11 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefCalPlot, DrawDef2D, 1)
-IMPLEMENT_SERIAL(DefLCCalPlot, DefCalPlot, 1)
-IMPLEMENT_SERIAL(DefGPCCalPlot, DefCalPlot, 1)
-IMPLEMENT_SERIAL(DefGPCViscCalPlot, DefGPCCalPlot, 1)
-IMPLEMENT_SERIAL(DefPdaCalPlot, DefCalPlot, 1)
+IMPLEMENT_SERIAL(DefCalPlot, DrawDef2D, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefLCCalPlot, DefCalPlot, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCCalPlot, DefCalPlot, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCViscCalPlot, DefGPCCalPlot, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefPdaCalPlot, DefCalPlot, DrawDef::Schema)
 
 void DefCalPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-IMPLEMENT_SERIAL(DefContour, DrawDef2D, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefContour, DrawDef2D, DrawDef::Schema)
 
 namespace {
 

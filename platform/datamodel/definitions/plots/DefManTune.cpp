@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefManTune, DrawDef2D, 1)
+IMPLEMENT_SERIAL(DefManTune, DrawDef2D, DrawDef::Schema)
 
 void DefManTune::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

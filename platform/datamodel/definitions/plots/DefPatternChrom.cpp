@@ -1,3 +1,3 @@
 #include "platform/datamodel/definitions/plots/DefPatternChrom.h"
 
-IMPLEMENT_SERIAL(DefPatternChrom, DefChrom, 1)
+IMPLEMENT_SERIAL(DefPatternChrom, DefChrom, DrawDef::Schema)

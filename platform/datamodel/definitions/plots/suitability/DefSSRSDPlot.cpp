@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefSSRSDPlot, DrawDef2D, 1)
-IMPLEMENT_SERIAL(DefSSOverallRSD, DefSSRSDPlot, 1)
+IMPLEMENT_SERIAL(DefSSRSDPlot, DrawDef2D, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefSSOverallRSD, DefSSRSDPlot, DrawDef::Schema)
 
 void DefSSRSDPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

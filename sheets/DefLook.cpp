@@ -5,9 +5,7 @@
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/samples/DefPlate.h"
 
-#include <array>
 #include <initializer_list>
-#include <map>
 #include <string>
 
 namespace {
@@ -75,9 +73,17 @@ EnumDefs DefLook::FontNames(const DrawDef* def) {
     return Names({"Text"});
 }
 
-int& DefLook::Current(const DrawDef* def, Choice choice) {
-    // Keyed by address: a definition made where a freed one stood may find its number, which its
-    // callers clamp like any stored number.
-    static std::map<const DrawDef*, std::array<int, 3>> s_current;
-    return s_current[def][choice];
+int& DefLook::Current(DrawDef* def, Choice choice) {
+    static int s_none = 0;
+    if (!def)
+        return s_none = 0;
+    switch (choice) {
+    case Pen:
+        return def->m_curPen;
+    case Font:
+        return def->m_curFont;
+    case Point:
+        return def->m_curPoint;
+    }
+    return s_none = 0;
 }

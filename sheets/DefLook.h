@@ -23,8 +23,8 @@ struct DefLook {
     static EnumDefs PenNames(const DrawDef* def);
     static EnumDefs FontNames(const DrawDef* def);
 
-    // The pen, font or point that the pages show for a definition, remembered while the process runs;
-    // 0 for a definition not seen before. Callers clamp it to what the definition has.
+    // The pen, font or point that the pages show for a definition, stored with it; a scratch number for
+    // no definition. Callers clamp it to what the definition has.
     enum Choice { Pen, Font, Point };
-    static int& Current(const DrawDef* def, Choice choice);
+    static int& Current(DrawDef* def, Choice choice);
 };

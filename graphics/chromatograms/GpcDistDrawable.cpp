@@ -19,8 +19,17 @@ constexpr long kAllScaleBits = 0x800003 | 0x200030 | 0x10000C0 | 0x40000C;
 // Device shift of a curve behind the front one, by rotation.
 constexpr int kZSign[4][2] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
 
-bool IsGen(const DrawDef2D* def) {
-    return def && def->GetRuntimeClass() == RUNTIME_CLASS(DefGPCGenDistPlot);
+// The x field a plot names: always the general plot's, the Rayleigh plot's once chosen; else null.
+const CString* ChosenXField(const DrawDef2D* def) {
+    if (!def)
+        return nullptr;
+    if (def->GetRuntimeClass() == RUNTIME_CLASS(DefGPCGenDistPlot))
+        return &static_cast<const DefGPCGenDistPlot*>(def)->m_xField;
+    if (def->GetRuntimeClass() == RUNTIME_CLASS(DefGPCLSRayPlot)) {
+        const CString& name = static_cast<const DefGPCLSRayPlot*>(def)->m_xField;
+        return name.IsEmpty() ? nullptr : &name;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -56,8 +65,8 @@ void GpcDistDrawable::AddPeakGPC(PeakGPC* peak, DefGPCDistPlot* def) {
     auto* record = new PeakGrobs;
     record->peak = peak;
     int xId = static_cast<int>(kXTitle);
-    if (IsGen(def))
-        xId = fields.GetValue(static_cast<DefGPCGenDistPlot*>(def)->m_xField);
+    if (const CString* x = ChosenXField(def))
+        xId = fields.GetValue(*x);
     for (int k = 0; k < Slots; ++k) {
         if (def->m_yFields[k].IsEmpty())
             continue;
@@ -141,8 +150,9 @@ void GpcDistDrawable::SetDrawDef(DrawDef2D* def, int deleteOld) {
     m_zGrid = m_def->m_zGrid;
     m_zAngle = m_def->m_zAngle;
     m_zOffset = m_def->m_zOffset;
-    m_rotation = m_def->m_rotation >= 0 && m_def->m_rotation <= 3 ? static_cast<RotationAngle>(m_def->m_rotation)
-                                                                   : Rotate0;
+    m_rotation = m_def->m_rotation >= 0 && m_def->m_rotation <= 3
+                     ? static_cast<RotationAngle>(m_def->m_rotation)
+                     : Rotate0;
     SubtractFeature(kAllScaleBits);
     if (m_def->IsKindOf(RUNTIME_CLASS(DefGPCDistPlot))) {
         const auto* d = static_cast<const DefGPCDistPlot*>(m_def);
@@ -153,8 +163,8 @@ void GpcDistDrawable::SetDrawDef(DrawDef2D* def, int deleteOld) {
             AddFeature(kYScale[m_rotation]);
         if (d->m_altAxis && !d->m_yIndividual)
             AddFeature(AltAxisSide[m_rotation]);
-        if (IsGen(d))
-            m_bottomTitle = static_cast<const DefGPCGenDistPlot*>(d)->m_xField;
+        if (const CString* x = ChosenXField(d))
+            m_bottomTitle = *x;
         else
             m_bottomTitle.LoadString(kXTitle);
         m_leftTitle = d->m_yFields[0];

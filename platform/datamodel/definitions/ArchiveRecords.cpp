@@ -118,7 +118,10 @@ UINT zvr::archive::StoredSchema(CArchive& ar, const CObject& object) {
     const UINT own = object.GetRuntimeClass()->m_wSchema & ~VERSIONABLE_SCHEMA;
     if (ar.IsStoring())
         return own;
+    // Put back at once: every class of the object, and a definition it holds as a plain member, reads the
+    // same number (the archive restores it after any object read inside this one).
     const UINT stored = ar.GetObjectSchema();
+    ar.SetObjectSchema(stored);
     if (stored == static_cast<UINT>(-1))
         return own; // read directly, not as an object: the form this class writes
     // Put back for the base classes' parts of the same object, which read the same number.

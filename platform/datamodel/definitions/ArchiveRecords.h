@@ -37,9 +37,10 @@ void SerializeStrings(CArchive& ar, CStringArray& texts, DWORD limit);
 // Refuses the archive: a value out of its range.
 [[noreturn]] void Refuse();
 
-// The schema an object of a versionable class is read in (its most derived class's, which every
-// class of the object reads alike), or the class's own when storing or when read directly rather than
-// as an object. A schema newer than the class's own is refused (CArchiveException badSchema).
+// The schema an object of a versionable class is read in (its most derived class's; each of its classes
+// may ask, and so may a member object it serializes directly, which was written with it), or the class's
+// own when storing or when read directly rather than as an object. A schema newer than the class's own is
+// refused (CArchiveException badSchema).
 UINT StoredSchema(CArchive& ar, const CObject& object);
 
 // Stores or loads each value in turn, by the archive's direction.

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefBitmap, DrawDef, 1)
+IMPLEMENT_SERIAL(DefBitmap, DrawDef, DrawDef::Schema)
 
 void DefBitmap::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);

@@ -3,7 +3,7 @@
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 #include "platform/mfc/objects/CArchive.h"
 
-IMPLEMENT_SERIAL(DefComposite, DrawDef, 1)
+IMPLEMENT_SERIAL(DefComposite, DrawDef, DrawDef::Schema)
 
 void DefComposite::Serialize(CArchive& ar) {
     using zvr::archive::Check;

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefField, DrawDef, 1)
+IMPLEMENT_SERIAL(DefField, DrawDef, DrawDef::Schema)
 
 DefField::DefField(const FieldDef& field)
     : DrawDef(field.GetCaption()), m_field(field.Clone()), m_label(field.GetCaption()) {}

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefInfo, DrawDef, 1)
+IMPLEMENT_SERIAL(DefInfo, DrawDef, DrawDef::Schema)
 
 void DefInfo::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);

@@ -6,16 +6,16 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/definitions/tables/DefPatternResult.h"
 
-IMPLEMENT_SERIAL(DefListing, DrawDef, VERSIONABLE_SCHEMA | 3)
-IMPLEMENT_SERIAL(DefRptMth, DefListing, VERSIONABLE_SCHEMA | 3)
-IMPLEMENT_SERIAL(DefExportMth, DefListing, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(DefListing, DrawDef, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefRptMth, DefListing, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefExportMth, DefListing, DrawDef::Schema)
 IMPLEMENT_SERIAL(DefInstMth, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefMthSet, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefProcMth, DefTable, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(DefSampleSetMth, DefTable, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefSysInfo, DefListing, VERSIONABLE_SCHEMA | 3)
-IMPLEMENT_SERIAL(DefSampleSet, DefListing, VERSIONABLE_SCHEMA | 3)
-IMPLEMENT_SERIAL(DefErrorLog, DefListing, VERSIONABLE_SCHEMA | 3)
+IMPLEMENT_SERIAL(DefSysInfo, DefListing, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefSampleSet, DefListing, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefErrorLog, DefListing, DrawDef::Schema)
 
 namespace {
 

@@ -1,3 +1,3 @@
 #include "platform/datamodel/definitions/DefPage.h"
 
-IMPLEMENT_SERIAL(DefPage, DrawDef, 1)
+IMPLEMENT_SERIAL(DefPage, DrawDef, DrawDef::Schema)

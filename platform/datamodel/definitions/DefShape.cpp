@@ -2,9 +2,9 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefShape, DrawDef, 1)
-IMPLEMENT_SERIAL(DefLine, DefShape, 1)
-IMPLEMENT_SERIAL(DefRect, DefShape, 1)
+IMPLEMENT_SERIAL(DefShape, DrawDef, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefLine, DefShape, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefRect, DefShape, DrawDef::Schema)
 
 void DefShape::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefText, DrawDef, 1)
+IMPLEMENT_SERIAL(DefText, DrawDef, DrawDef::Schema)
 
 void DefText::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-IMPLEMENT_SERIAL(DrawDef, CObject, 1)
+IMPLEMENT_SERIAL(DrawDef, CObject, DrawDef::Schema)
 
 int DrawDef::m_bIgnoreFontScaling = 0;
 
@@ -69,9 +69,17 @@ DrawDef::DrawDef(LPCTSTR name) : m_name(name) {
 }
 
 void DrawDef::Serialize(CArchive& ar) {
+    const UINT schema = zvr::archive::StoredSchema(ar, *this);
     zvr::archive::Io(ar, m_name, m_size.cx, m_size.cy);
     zvr::archive::SerializeTable(ar, m_fonts);
     zvr::archive::SerializeTable(ar, m_fontColors);
+    if (schema < PagesSchema)
+        return;
+    zvr::archive::Io(ar, m_curPen, m_curFont, m_curPoint);
+    // Only what the pages show: a damaged number shows the first one rather than losing the definition.
+    m_curPen = InRange(m_curPen, PenChoices);
+    m_curFont = InRange(m_curFont, FontCount);
+    m_curPoint = InRange(m_curPoint, PointChoices);
 }
 
 void DrawDef::GetLogFont(CDC* dc, LOGFONT& lf, int font) const {

@@ -1,7 +1,8 @@
 // DrawDef: the base of every report-object definition. A definition has a name, a
-// changed flag that editing sets, a size, and eight fonts by number, each with its text
-// colour. Definitions are stored as archives in the method table (MethodStore); the saved
-// ones are named report groups. DrawDefs: a list of definitions.
+// changed flag that editing sets, a size, eight fonts by number, each with its text
+// colour, and the pen, font and point its property pages show. Definitions are stored as
+// archives in the method table (MethodStore); the saved ones are named report groups.
+// DrawDefs: a list of definitions.
 #pragma once
 
 #include "platform/framework/types/MObArray.h"
@@ -20,6 +21,18 @@ public:
     enum { FontCount = 8 };
     // Method-table type of stored definitions.
     enum { StoredType = 20 };
+    // Archive steps of the definition classes. One number serves the whole family: a step of a base
+    // class changes the archive of every class derived from it, and a definition holding another as a
+    // plain member writes both with the same number. A new step takes a number above every class's.
+    enum : UINT {
+        // The settings the property pages edit: the pen, font and point shown, and the plot kinds'
+        // further settings (the spectra plot's baselines and processing and others).
+        PagesSchema = 3,
+        // Of every class that follows the family's number; the table classes and the plain 2-D plot
+        // still write their own older numbers, without the steps above.
+        Schema = VERSIONABLE_SCHEMA | PagesSchema,
+    };
+    enum { PenChoices = 16, PointChoices = 8 };
 
     DrawDef();
     explicit DrawDef(LPCTSTR name);
@@ -68,12 +81,15 @@ public:
     int m_id = 0; // the method-table id once stored, else 0
     LOGFONT m_fonts[FontCount];
     COLORREF m_fontColors[FontCount];
+    // The pen, font and point that the look pages show; each page keeps it to what the class has.
+    int m_curPen = 0, m_curFont = 0, m_curPoint = 0;
 
     // Set while a report is generated: fonts keep their stored size whatever the screen.
     static int m_bIgnoreFontScaling;
 
 private:
-    static int Clamp(int font) { return font >= 0 && font < FontCount ? font : 0; }
+    static int InRange(int index, int count) { return index >= 0 && index < count ? index : 0; }
+    static int Clamp(int font) { return InRange(font, FontCount); }
 };
 
 class DrawDefs : public MObArray {

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefPlate, DrawDef, 1)
+IMPLEMENT_SERIAL(DefPlate, DrawDef, DrawDef::Schema)
 
 void DefPlate::Serialize(CArchive& ar) {
     DrawDef::Serialize(ar);

@@ -240,7 +240,13 @@ void UVSpectrum::SetProcessing(double smoothing, int derivative) {
     m_derivative = derivative;
 }
 
-// The width becomes a number of points at the curve's mean spacing.
+void UVSpectrum::SetProcessingPoints(int points, int derivative) {
+    m_smoothingWidth = 0.0;
+    m_smoothingPoints = points;
+    m_derivative = derivative;
+}
+
+// A width becomes a number of points at the curve's mean spacing.
 void UVSpectrum::Recompute() {
     const int n = m_data.Count();
     if (n < 2) {
@@ -252,8 +258,9 @@ void UVSpectrum::Recompute() {
         y[static_cast<size_t>(i)] = m_data.YAt(i);
     }
     const double spacing = std::abs(x.back() - x.front()) / (n - 1);
-    const double points = spacing > 0.0 && m_smoothingWidth > 0.0 ? m_smoothingWidth / spacing + 0.5 : 0.0;
-    m_smoothing = static_cast<int>(std::min(points, static_cast<double>(n)));
+    const double points = spacing > 0.0 && m_smoothingWidth > 0.0 ? m_smoothingWidth / spacing + 0.5
+                                                                  : static_cast<double>(m_smoothingPoints);
+    m_smoothing = static_cast<int>(std::clamp(points, 0.0, static_cast<double>(n)));
     Process(x, y, m_smoothing, m_derivative);
     m_data = Itr2D(std::move(x), std::move(y));
 }

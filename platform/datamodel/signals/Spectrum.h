@@ -83,9 +83,13 @@ public:
     // The processing a table asks for: a moving average `smoothing` wide (in the curve's x
     // units, nm; 0 or less: none), then `derivative` differentiations (0 to 2).
     void SetProcessing(double smoothing, int derivative);
+    // The processing a plot asks for: a moving average over `points` points (0: none), then
+    // `derivative` differentiations (0 to 2).
+    void SetProcessingPoints(int points, int derivative);
     void Recompute() override;
 
     double m_smoothingWidth = 0.0;
+    int m_smoothingPoints = 0; // used while no width is set
 };
 
 class MSSpectrum : public Spectrum {

@@ -3,6 +3,7 @@
 #include "platform/win32/kernel/Kernel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,17 @@ long NameNumber(LPCSTR name) {
         n = n * 10 + (*p - '0');
     }
     return n <= 0xFFFF ? n : -1;
+}
+
+// Resource names are compared regardless of case.
+std::string UpperName(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    return name;
+}
+
+// A word of the text format that names a resource rather than numbering it.
+bool IsName(const std::string& word) {
+    return !word.empty() && !std::isdigit(static_cast<unsigned char>(word[0])) && word[0] != '-';
 }
 
 // Groups of cursors and icons are found under their single types too.
@@ -349,6 +361,20 @@ const Entry* ResourceModule::FindEntry(WORD type, UINT id) const {
     return it == m_entries.end() ? nullptr : it->second.get();
 }
 
+void ResourceModule::AddNamedBitmap(const std::string& name, std::vector<BYTE> bytes) {
+    auto& slot = m_namedBitmaps[UpperName(name)];
+    slot = std::make_unique<Entry>();
+    slot->type = TypeNumber(RT_BITMAP);
+    slot->bytes = std::move(bytes);
+}
+
+const Entry* ResourceModule::FindNamedEntry(WORD type, const std::string& name) const {
+    if (type != TypeNumber(RT_BITMAP))
+        return nullptr;
+    auto it = m_namedBitmaps.find(UpperName(name));
+    return it == m_namedBitmaps.end() ? nullptr : it->second.get();
+}
+
 const std::string* ResourceModule::FindString(UINT id) const {
     return Member(FindEntry(TypeNumber(RT_STRING), id), &Entry::text);
 }
@@ -382,7 +408,14 @@ void ResourceModule::Parse(std::string_view text, const std::string& baseFolder)
             AddString(fresh(RT_STRING), line->Text(2));
         } else if (key == "BITMAP") {
             line->Expect(3, 3);
-            AddBinary(RT_BITMAP, fresh(RT_BITMAP), ReadBitmap(*line, Resolve(line->Text(2), baseFolder)));
+            const std::string& name = line->Text(1);
+            if (!IsName(name)) {
+                AddBinary(RT_BITMAP, fresh(RT_BITMAP), ReadBitmap(*line, Resolve(line->Text(2), baseFolder)));
+            } else if (FindNamedEntry(TypeNumber(RT_BITMAP), name)) {
+                line->Fail("duplicate BITMAP " + name);
+            } else {
+                AddNamedBitmap(name, ReadBitmap(*line, Resolve(line->Text(2), baseFolder)));
+            }
         } else if (key == "CURSOR" || key == "ICON") {
             line->Expect(2, 3);
             LPCSTR type = key == "CURSOR" ? RT_CURSOR : RT_ICON;
@@ -488,7 +521,9 @@ HRSRC FindResource(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) {
         return nullptr;
     }
     long id = NameNumber(lpName);
-    const Entry* entry = id >= 0 ? module->FindEntry(TypeNumber(lpType), static_cast<UINT>(id)) : nullptr;
+    const Entry* entry = id >= 0 ? module->FindEntry(TypeNumber(lpType), static_cast<UINT>(id))
+                         : IS_INTRESOURCE(lpName) ? nullptr
+                                                  : module->FindNamedEntry(TypeNumber(lpType), lpName);
     if (!entry) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;

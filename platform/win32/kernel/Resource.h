@@ -11,7 +11,7 @@
 // may be negative and may be or'ed together with '|' (no blanks around it).
 //
 //   STRING <id> "<text>"
-//   BITMAP <id> "<path of a .bmp file>"         held as a packed DIB (file header removed)
+//   BITMAP <id or name> "<path of a .bmp file>" held as a packed DIB (file header removed)
 //   CURSOR <id> ["<path>"]                       the file's bytes, or none
 //   ICON <id> ["<path>"]                         the file's bytes, or none
 //   MENU <id>
@@ -34,9 +34,11 @@
 // Control classes are names: "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX",
 // "SCROLLBAR" or any registered window class.
 //
-// Resources are looked up by number. A string name of the form "#123" stands for 123;
-// other string names are never found. RT_STRING resources are found by the string's own
-// id (not by Windows' blocks of sixteen).
+// Resources are looked up by number. A string name of the form "#123" stands for 123. Bitmaps
+// may also be declared by a name (a word that is not a number), found by any string name
+// regardless of case, as bitmap buttons find theirs by their caption; other string names are
+// never found. RT_STRING resources are found by the string's own id (not by Windows' blocks of
+// sixteen).
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -112,6 +114,7 @@ public:
     void AddDialog(ResDialogTemplate dialog);
     void AddMenu(ResMenu menu);
     void AddBinary(LPCSTR type, UINT id, std::vector<BYTE> bytes); // RT_BITMAP, RT_CURSOR, RT_ICON
+    void AddNamedBitmap(const std::string& name, std::vector<BYTE> bytes);
 
     const std::string* FindString(UINT id) const;
     const ResDialogTemplate* FindDialog(UINT id) const;
@@ -128,6 +131,8 @@ public:
         ResMenu menu;
     };
     const Entry* FindEntry(WORD type, UINT id) const;
+    // A bitmap declared by name; null for other types.
+    const Entry* FindNamedEntry(WORD type, const std::string& name) const;
 
     // Parses the text format above; throws std::runtime_error naming the line on error.
     void Parse(std::string_view text, const std::string& baseFolder);
@@ -137,6 +142,7 @@ private:
 
     std::string m_name;
     std::map<std::pair<WORD, UINT>, std::unique_ptr<Entry>> m_entries;
+    std::map<std::string, std::unique_ptr<Entry>> m_namedBitmaps; // by the name in upper case
 };
 
 // Modules belong to the registry until ResourceFreeModule. A created module starts empty

@@ -5,8 +5,8 @@
 #include "graphics/spectra/GrTmdSpectrum.h"
 #include "graphics/spectra/SRDrawable.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/objects/CArchive.h"
@@ -25,6 +25,16 @@ constexpr UINT kKeyId = 1, kKeyDated = 2;
 
 bool IsMass(const Spectrum* s) {
     return s && s->IsKindOf(RUNTIME_CLASS(MSSpectrum));
+}
+
+// The plot's processing on a spectrum it fetched: a UV curve smoothed and differentiated, a mass
+// spectrum's small lines left out.
+void Process(Spectrum* spectrum, const DefSpectraPlot& def) {
+    if (auto* uv = dynamic_cast<UVSpectrum*>(spectrum))
+        uv->SetProcessingPoints(def.m_smoothing, def.m_derivative);
+    else if (auto* ms = dynamic_cast<MSSpectrum*>(spectrum))
+        ms->SetThreshold(def.m_msThreshold);
+    spectrum->Recompute();
 }
 
 // The y and x axis titles of a spectrum's kind.
@@ -81,9 +91,12 @@ int GrpSpectraPlot::GetNumObjs() {
     if (m_count != -1)
         return m_count;
     switch (GetDataType()) {
-    case ExplicitObject: return m_count = 0;
-    case NoData: return m_count = 1;
-    case IdList: break;
+    case ExplicitObject:
+        return m_count = 0;
+    case NoData:
+        return m_count = 1;
+    case IdList:
+        break;
     }
     const int cls = m_assist->m_dbClass;
     m_ids.Clear();
@@ -122,13 +135,17 @@ void GrpSpectraPlot::LoadData(int progress) {
         ResetData();
         m_count = 1;
         return;
-    case IdList: break;
+    case IdList:
+        break;
     }
     if (m_ids.GetSize() == 0)
         GetNumObjs();
     m_ownsSpectra = 1;
+    const auto* def = dynamic_cast<DefSpectraPlot*>(m_def);
     for (int i = 0; i < m_ids.GetSize() && m_assist->OkToContinue(); ++i) {
         if (Spectrum* spectrum = m_ids.Fetch(i)) {
+            if (def)
+                Process(spectrum, *def);
             m_spectra.Add(spectrum);
         } else {
             LogFetchFailure(16854, m_ids.Idents()[i].id);
@@ -148,7 +165,8 @@ void GrpSpectraPlot::LoadSpectraInfo(int cls, const IdentDates& ids) {
     Viewer::Apply(m_query, cls, ids, order, m_rows, 0);
 }
 
-void GrpSpectraPlot::CheckForRequiredCols(DefSpectraPlot* def, FieldDefPtrs& query, FieldDefPtrs& display, int cls) {
+void GrpSpectraPlot::CheckForRequiredCols(DefSpectraPlot* def, FieldDefPtrs& query, FieldDefPtrs& display,
+                                          int cls) {
     m_assist->PeekAndPump();
     auto copy = [](const FieldDefPtrs& from, FieldDefPtrs& to) {
         for (int i = 0; i < from.GetSize(); ++i)
@@ -211,6 +229,7 @@ CDC* GrpSpectraPlot::Draw(CDC* dc, DrawDef* def) {
     auto* spectraDef = dynamic_cast<DefSpectraPlot*>(m_def);
     if (!spectraDef)
         return RptGrp::Draw(dc, def);
+    ResetIfChanged();
     if (m_spectra.GetSize() == 0)
         LoadData(0);
     return DrawSpectra(dc, spectraDef);

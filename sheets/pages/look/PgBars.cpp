@@ -7,8 +7,10 @@
 #include "platform/datamodel/samples/DefPlate.h"
 #include "platform/framework/ui/controls/ColorButton.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "sheets/DefLook.h"
 #include "sheets/pages/look/PenFillControls.h"
 
+#include <algorithm>
 #include <iterator>
 
 using namespace zvr::sheets;
@@ -119,9 +121,16 @@ ON_BN_CLICKED(kPointButtons[7], OnCurBarChanged)
 ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
+int& PgBars::CurPoint() {
+    int& point = DefLook::Current(m_pDef, DefLook::Point);
+    if (point < 0 || point >= std::min(kMaxPoints, static_cast<int>(m_points.size())))
+        point = 0;
+    return point;
+}
+
 PgBars::Point PgBars::Current() {
-    if (m_nCurPoint >= 0 && m_nCurPoint < static_cast<int>(m_points.size()))
-        return m_points[static_cast<size_t>(m_nCurPoint)];
+    if (const auto point = static_cast<size_t>(CurPoint()); point < m_points.size())
+        return m_points[point];
     return {nullptr, nullptr, nullptr, nullptr};
 }
 
@@ -178,8 +187,8 @@ BOOL PgBars::OnSetActive() {
             CheckDlgButton(kPointButtons[i], BST_UNCHECKED);
         ShowDlgItem(this, kPointButtons[i], named);
     }
-    if (m_nCurPoint >= 0 && m_nCurPoint < kMaxPoints)
-        CheckRadioButton(kPointButtons[0], kPointButtons[kMaxPoints - 1], kPointButtons[m_nCurPoint]);
+    if (!m_points.empty())
+        CheckRadioButton(kPointButtons[0], kPointButtons[kMaxPoints - 1], kPointButtons[CurPoint()]);
     UpdateData(FALSE);
     EnableCtrls();
     UpdatePreview();
@@ -191,7 +200,7 @@ void PgBars::EnableCtrls() {
     EnableFill(this, kFill);
     const bool dissolution = Is(m_pDef, RUNTIME_CLASS(DefDissolutionPlot));
     // The dissolution plot's other points take their pen and fill colour from its curves.
-    const BOOL ownColours = !dissolution || m_nCurPoint == kDissolutionOwnPoint;
+    const BOOL ownColours = !dissolution || CurPoint() == kDissolutionOwnPoint;
     const BOOL pen = point.pen && ownColours;
     for (int id : {kPen.style, kPen.width, kPenColour})
         EnableDlgItem(this, id, pen);
@@ -236,7 +245,7 @@ void PgBars::OnCurBarChanged() {
         return;
     for (int i = 0; i < kMaxPoints; ++i)
         if (IsDlgButtonChecked(kPointButtons[i]))
-            m_nCurPoint = i;
+            CurPoint() = i;
     UpdateData(FALSE);
     RedrawColours();
     EnableCtrls();

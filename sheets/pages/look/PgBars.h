@@ -25,8 +25,6 @@ public:
     };
     static std::vector<Point> PointsOf(DrawDef* def);
 
-    int m_nCurPoint = 0; // the point shown, 0 to 7
-
 protected:
     PgBars();
 
@@ -45,6 +43,8 @@ protected:
 private:
     // The current point; a point without members when the definition has none.
     Point Current();
+    // The number of the point shown, stored with the definition; one it does not name is taken as 0.
+    int& CurPoint();
     void EnableCtrls();
     void RedrawColours();
 

@@ -15,6 +15,7 @@
 #include "platform/win32/kernel/Kernel.h"
 #include "sheets/DefLook.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -142,9 +143,10 @@ ChoiceButtons PgFont::Buttons() {
     return ChoiceButtons(*this, kFontButtons);
 }
 
+// A stored number the definition names no font for shows its first.
 int& PgFont::CurrentIndex() {
     int& index = DefLook::Current(m_pDef, DefLook::Font);
-    if (index < 0 || index >= DrawDef::FontCount)
+    if (index < 0 || index >= std::min<int>(DrawDef::FontCount, DefLook::FontNames(m_pDef).GetSize()))
         index = 0;
     return index;
 }

@@ -98,6 +98,14 @@ DefGPCDistPlot* PgDistPlotPage::Plot() const {
     return DYNAMIC_DOWNCAST(DefGPCDistPlot, m_pDef);
 }
 
+CString* PgDistPlotPage::XField() const {
+    if (auto* general = DYNAMIC_DOWNCAST(DefGPCGenDistPlot, m_pDef))
+        return &general->m_xField;
+    if (auto* rayleigh = DYNAMIC_DOWNCAST(DefGPCLSRayPlot, m_pDef))
+        return &rayleigh->m_xField;
+    return nullptr;
+}
+
 void PgDistPlotPage::ExchangeName(CDataExchange* pDX, int comboId, const EnumDefs& list, CString& name) {
     int index = list.Find(name);
     DDX_CBIndex(pDX, comboId, index);
@@ -122,8 +130,8 @@ void PgDistPlotPage::DoDataExchange(CDataExchange* pDX) {
         if (pDX->m_bSaveAndValidate)
             plot->m_xReversed = button == 0;
     }
-    if (auto* general = DYNAMIC_DOWNCAST(DefGPCGenDistPlot, plot); general && m_layout.xField)
-        ExchangeName(pDX, kXCombo, XFields(), general->m_xField);
+    if (CString* xField = XField(); xField && m_layout.xField)
+        ExchangeName(pDX, kXCombo, XFields(), *xField);
     for (int i = m_layout.firstY; i < DefGPCDistPlot::YFieldCount; ++i)
         ExchangeName(pDX, kYCombos[i], YFields(), plot->m_yFields[i]);
 }
@@ -135,7 +143,7 @@ BOOL PgDistPlotPage::OnInitDialog() {
     if (m_layout.xField)
         Fill(GetDlgItem(kXCombo), XFields());
     MPreviewPage::OnInitDialog();
-    if (m_layout.xField)
+    if (m_layout.markers && m_layout.xField)
         EnableCtrls();
     return TRUE;
 }
@@ -168,8 +176,10 @@ BOOL PgDistPlotPage::OnWizardFinish() {
     return MPreviewPage::OnWizardFinish();
 }
 
+// Only the general plot's markers depend on its x field.
 void PgDistPlotPage::OnChangeDist() {
-    EnableCtrls();
+    if (m_layout.markers)
+        EnableCtrls();
     OnChange();
 }
 
@@ -200,7 +210,7 @@ IMPLEMENT_DIST_PLOT_PAGE(PgGPCGenDistPlot, 17200, 0, true, true, true, true)
 IMPLEMENT_DIST_PLOT_PAGE(PgGPCDistPlot, 16198, 0, false, true, true, true)
 IMPLEMENT_DIST_PLOT_PAGE(PgGPCVLawPlot, 16199, 0, false, true, true, true)
 IMPLEMENT_DIST_PLOT_PAGE(PgGPCLSConformPlot, 4405, 0, false, true, true, true)
-IMPLEMENT_DIST_PLOT_PAGE(PgGPCLSRayPlot, 17207, 2, false, true, false, false)
+IMPLEMENT_DIST_PLOT_PAGE(PgGPCLSRayPlot, 17207, 2, true, true, false, false)
 IMPLEMENT_DIST_PLOT_PAGE(PgGPCLSDebeyePlot, 17209, DefGPCDistPlot::YFieldCount, false, false, false, false)
 
 // --- PgGPCDistTable ---

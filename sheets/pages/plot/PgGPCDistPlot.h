@@ -20,7 +20,7 @@ public:
 protected:
     struct Layout {
         int firstY;   // the first of the eight y fields the page offers; 8: none
-        bool xField;  // the x field is chosen (the general distribution plot's)
+        bool xField;  // the x field is chosen (the general distribution and Rayleigh plots')
         bool altAxis; // the alternative axis switch
         bool markers; // the marker switches and the axis direction
         bool needsY;  // one of the first two y fields must be chosen
@@ -35,6 +35,8 @@ protected:
 
 private:
     DefGPCDistPlot* Plot() const;
+    // The x field's name of a plot that chooses it; null for the others.
+    CString* XField() const;
     // A field chosen by name: the stored name's index in the list, and the name of the chosen entry back.
     // A name not in the list shows no choice and, with none made, is kept as it is.
     void ExchangeName(CDataExchange* pDX, int comboId, const class EnumDefs& list, CString& name);

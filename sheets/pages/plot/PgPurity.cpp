@@ -43,8 +43,11 @@ IMPLEMENT_PREVIEW_PAGE(PgPurity, 16055)
 
 BEGIN_MESSAGE_MAP(PgPurity, MPreviewPage)
 ON_BN_CLICKED(16144, OnChange)
+ON_BN_CLICKED(17062, OnChange)
 ON_BN_CLICKED(17011, OnChange)
 ON_BN_CLICKED(17012, OnChange)
+ON_BN_CLICKED(17031, OnChange)
+ON_BN_CLICKED(17014, OnChange)
 END_MESSAGE_MAP()
 
 // The number of purity plots a peak gets is stored from one, its buttons counted from nought.
@@ -53,6 +56,7 @@ void PgPurity::DoDataExchange(CDataExchange* pDX) {
     if (!purity)
         return;
     DDX_Check(pDX, 16144, purity->m_marks);
+    DDX_Check(pDX, 17062, purity->m_showThreshold);
     int button = purity->m_passes - 1;
     DDX_Radio(pDX, 17011, button);
     if (pDX->m_bSaveAndValidate)
@@ -62,8 +66,9 @@ void PgPurity::DoDataExchange(CDataExchange* pDX) {
 // A view's sheet shows the plot it has: the number of plots a peak gets is a report's choice.
 BOOL PgPurity::OnInitDialog() {
     MPreviewPage::OnInitDialog();
+    EnableDlgItem(this, 17062, m_nFlag);
     if (m_nFlag)
-        for (int id : {17086, 17011, 17012})
+        for (int id : {17086, 17011, 17012, 17031, 17014})
             ShowDlgItem(this, id, FALSE);
     return TRUE;
 }

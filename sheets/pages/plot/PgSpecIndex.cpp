@@ -15,8 +15,8 @@ constexpr int kOption3D = 5;
 constexpr UINT kBadWindow = 16758, kBadSpectrumRange = 16884;
 
 constexpr UINT kOffsetPct = 29696, kPeaksPerPlot = 29708, kSpecMin = 29709, kSpecMax = 29710,
-               kWindowStart = 29713, kWindowEnd = 29714, kMassOffset = 29715, kSmoothing = 29703,
-               kDerivative = 29704;
+               kWindowStart = 29713, kWindowEnd = 29714, kMassOffset = 29715, kMassLevel = 29716,
+               kSmoothing = 29703, kDerivative = 29704;
 
 enum : int {
     kOffset = 16148,
@@ -37,7 +37,7 @@ struct Edit {
 constexpr Edit kEdits[] = {{16189, 16936, kOffsetPct},   {17013, 16459, kPeaksPerPlot},
                            {16225, 16453, kSpecMin},     {16226, 16455, kSpecMax},
                            {17016, 17028, kWindowStart}, {17017, 16461, kWindowEnd},
-                           {17099, 17100, kMassOffset}};
+                           {17099, 17100, kMassOffset},  {17104, 17106, kMassLevel}};
 
 const FieldDefs& IndexFields() {
     static const FieldDefs fields = [] {
@@ -57,14 +57,17 @@ const FieldDefs& IndexFields() {
                           &s.m_windowEnd);
         list.AppendMember(kMassOffset, FieldDef::Double, "DefSpecIndex", "mass_offset", "Mass offset", &s,
                           &s.m_spectrum.param);
+        list.AppendMember(kMassLevel, FieldDef::Double, "DefSpecIndex", "mass_level", "Mass level", &s,
+                          &s.m_massThreshold);
         list.AppendMember(kSmoothing, FieldDef::Long, "DefSpecIndex", "smoothing", "Smoothing", &s,
                           &s.m_spectrum.smoothing);
         list.AppendMember(kDerivative, FieldDef::Long, "DefSpecIndex", "derivative", "Derivative", &s,
                           &s.m_spectrum.derivative);
         list.GetDef(kOffsetPct)->SetRange(0, 100);
         list.GetDef(kPeaksPerPlot)->SetRange(1, 100);
-        for (UINT id : {kSpecMin, kSpecMax, kWindowStart, kWindowEnd, kMassOffset})
+        for (UINT id : {kSpecMin, kSpecMax, kWindowStart, kWindowEnd, kMassOffset, kMassLevel})
             list.GetDef(id)->SetFormat(10, 2);
+        list.GetDef(kMassLevel)->SetRange(0.0, 100.0);
         list.GetDef(kSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
         list.GetDef(kDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
         return list;
@@ -94,6 +97,8 @@ ON_BN_CLICKED(16203, OnModified)
 ON_BN_CLICKED(16080, OnModified)
 ON_BN_CLICKED(16040, OnModified)
 ON_BN_CLICKED(19114, OnModified)
+ON_BN_CLICKED(16213, OnModified)
+ON_BN_CLICKED(16228, OnModified)
 ON_BN_CLICKED(16148, OnChangeAndEnable)
 ON_BN_CLICKED(17030, OnChangeAndEnable)
 ON_BN_CLICKED(17032, OnChangeAndEnable)
@@ -104,6 +109,7 @@ ON_EN_CHANGE(16226, OnModified)
 ON_EN_CHANGE(17016, OnModified)
 ON_EN_CHANGE(17017, OnModified)
 ON_EN_CHANGE(17099, OnModified)
+ON_EN_CHANGE(17104, OnModified)
 ON_EN_CHANGE(17013, OnChangeAndReset)
 ON_CBN_SELCHANGE(16223, OnChangeSmoothing)
 ON_CBN_SELCHANGE(16224, OnChangeDerivative)
@@ -130,6 +136,8 @@ void PgSpecIndex::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, 16080, index->m_maxLabels);
     DDX_Check(pDX, 16203, index->m_showStructure);
     DDX_Check(pDX, kLibraryHit, index->m_libraryHit);
+    DDX_Check(pDX, 16213, index->m_showPeakNames);
+    DDX_Check(pDX, 16228, index->m_showPurity);
     DDX_Radio(pDX, kWindowWhole, index->m_windowMode);
     const FieldDefs& fields = IndexFields();
     for (const Edit& e : kEdits)
@@ -145,7 +153,7 @@ BOOL PgSpecIndex::OnInitDialog() {
     if (ProjectHasOption(kOption3D))
         EnableDlgItem(this, kLibraryHit, Environment::HasWiley());
     else
-        for (int id : {17099, 17101, 17100, 19114})
+        for (int id : {17099, 17101, 17100, 19114, 17104, 17102, 17106})
             ShowDlgItem(this, id, FALSE);
     EnableCtrls();
     return TRUE;
@@ -186,21 +194,17 @@ void PgSpecIndex::OnChangeAndEnable() {
 void PgSpecIndex::OnChangeDerivative() {
     OnModified();
     UpdateData(TRUE);
-    if (DefSpecIndex* index = Index();
-        index && SmoothingRule::AfterDerivative(index->m_spectrum.smoothing, index->m_spectrum.derivative,
-                                                index->m_spectrum.a))
-        UpdateData(FALSE);
+    if (DefSpecIndex* index = Index())
+        SmoothingRule::OnDerivative(*this, index->m_spectrum.smoothing, index->m_spectrum.derivative,
+                                    index->m_spectrum.a);
 }
 
 void PgSpecIndex::OnChangeSmoothing() {
     OnModified();
     UpdateData(TRUE);
-    if (DefSpecIndex* index = Index();
-        index && !SmoothingRule::AfterSmoothing(index->m_spectrum.smoothing, index->m_spectrum.derivative,
-                                                index->m_spectrum.a)) {
-        UpdateData(FALSE);
-        ::MessageBeep(0);
-    }
+    if (DefSpecIndex* index = Index())
+        SmoothingRule::OnSmoothing(*this, index->m_spectrum.smoothing, index->m_spectrum.derivative,
+                                   index->m_spectrum.a);
 }
 
 void PgSpecIndex::EnableCtrls() {

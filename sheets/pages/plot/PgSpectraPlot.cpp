@@ -22,8 +22,11 @@ constexpr UINT kWavelengthAxis = 16851, kBothAxes = 16035, kMassAxis = 16036;
 constexpr UINT kBadRange = 16887;
 
 // Spectra plot
-constexpr UINT kUVParam = 29727, kMassParam = 29728, kUVContent = 29721, kMassContent = 29729;
+constexpr UINT kUVParam = 29727, kMassParam = 29728, kUVContent = 29721, kMassContent = 29729,
+               kPlotSmoothing = 29725, kPlotDerivative = 29726, kPlotThreshold = 29731;
 enum : int {
+    kSplineBase = 16964,
+    kSplineMinima = 16966,
     kLabels = 16955,
     kUVPlacement = 16969,
     kMassPlacement = 16952,
@@ -47,10 +50,28 @@ enum : int {
 };
 
 const FieldDefs& PlotFields() {
-    static const FieldDefs fields =
-        PgSpectraPlot::LabelFields({kUVParam, kMassParam, kUVContent, kMassContent});
+    static const FieldDefs fields = [] {
+        FieldDefs list = PgSpectraPlot::LabelFields({kUVParam, kMassParam, kUVContent, kMassContent});
+        const DefSpectraPlot s;
+        list.AppendMember(kPlotSmoothing, FieldDef::Long, "DefSpectraPlot", "smoothing", "Smoothing", &s,
+                          &s.m_smoothing);
+        list.AppendMember(kPlotDerivative, FieldDef::Long, "DefSpectraPlot", "derivative", "Derivative", &s,
+                          &s.m_derivative);
+        list.AppendMember(kPlotThreshold, FieldDef::Double, "DefSpectraPlot", "ms_threshold",
+                          "Mass threshold", &s, &s.m_msThreshold);
+        list.GetDef(kPlotSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
+        list.GetDef(kPlotDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
+        list.GetDef(kPlotThreshold)->SetFormat(10, 2);
+        list.GetDef(kPlotThreshold)->SetRange(0.0, 100.0);
+        return list;
+    }();
     return fields;
 }
+
+// The controls of a spectrum's processing, which a view's sheet does not offer.
+constexpr int kProcessingCtrls[] = {16964, 16966, 16949, 16962, 16965, 17068, 16967, 17072, 16968, 17071};
+// The mass threshold, which the project's 3-D data brings.
+constexpr int kMassThresholdCtrls[] = {16949, 16962, 16965};
 
 const FieldDefs& TableFields() {
     static const FieldDefs fields = [] {
@@ -117,6 +138,11 @@ ON_EN_CHANGE(16958, OnModified)
 ON_EN_CHANGE(16961, OnModified)
 ON_CBN_SELCHANGE(17061, OnChange)
 ON_CBN_SELCHANGE(17024, OnChange)
+ON_BN_CLICKED(16964, OnChangeSplineBase)
+ON_BN_CLICKED(16966, OnChangeSplineBase)
+ON_EN_CHANGE(16962, OnModifiedData)
+ON_CBN_SELCHANGE(16967, OnChangeDerivative)
+ON_CBN_SELCHANGE(16968, OnChangeSmoothing)
 END_MESSAGE_MAP()
 
 DefSpectraPlot* PgSpectraPlot::Plot() const {
@@ -136,6 +162,11 @@ void PgSpectraPlot::DoDataExchange(CDataExchange* pDX) {
     DDX_Field(pDX, kMassParamEdit, fields.GetDef(kMassParam), plot);
     DDX_CBField(pDX, kUVContentCombo, fields.GetDef(kUVContent), plot);
     DDX_CBField(pDX, kMassContentCombo, fields.GetDef(kMassContent), plot);
+    DDX_Check(pDX, kSplineBase, plot->m_splineBase);
+    DDX_Check(pDX, kSplineMinima, plot->m_splineMinima);
+    DDX_Field(pDX, kThresholdEdit, fields.GetDef(kPlotThreshold), plot);
+    DDX_CBField(pDX, kSmoothingCombo, fields.GetDef(kPlotSmoothing), plot);
+    DDX_CBField(pDX, kDerivativeCombo, fields.GetDef(kPlotDerivative), plot);
 }
 
 BOOL PgSpectraPlot::OnInitDialog() {
@@ -143,6 +174,7 @@ BOOL PgSpectraPlot::OnInitDialog() {
     const FieldDefs& fields = PlotFields();
     FieldSpin(16959, this, fields.GetDef(kUVParam), 1.0);
     FieldSpin(16973, this, fields.GetDef(kMassParam), 1.0);
+    FieldSpin(16965, this, fields.GetDef(kPlotThreshold), 1.0);
     EnableCtrls();
     return TRUE;
 }
@@ -178,6 +210,32 @@ void PgSpectraPlot::EnableCtrls() {
     }
     ShowDlgItem(this, kStructure, mass);
     EnableDlgItem(this, kStructure, Environment::HasWiley());
+    for (int id : kMassThresholdCtrls)
+        ShowDlgItem(this, id, mass);
+    EnableDlgItem(this, kSplineMinima, m_nFlag);
+    if (m_nFlag)
+        for (int id : kProcessingCtrls)
+            ShowDlgItem(this, id, FALSE);
+}
+
+// A baseline taken off changes the curves the plot fetches.
+void PgSpectraPlot::OnChangeSplineBase() {
+    SetDataChanged();
+    OnChange();
+}
+
+void PgSpectraPlot::OnChangeDerivative() {
+    OnChange();
+    SetDataChanged();
+    if (DefSpectraPlot* plot = Plot())
+        SmoothingRule::OnDerivative(*this, plot->m_smoothing, plot->m_derivative, plot->m_autoSmoothing);
+}
+
+void PgSpectraPlot::OnChangeSmoothing() {
+    OnChange();
+    SetDataChanged();
+    if (DefSpectraPlot* plot = Plot())
+        SmoothingRule::OnSmoothing(*this, plot->m_smoothing, plot->m_derivative, plot->m_autoSmoothing);
 }
 
 // --- PgSpectraTable ---
@@ -260,16 +318,12 @@ void PgSpectraTable::OnChangeReset() {
 
 void PgSpectraTable::OnChangeDerivative() {
     OnChangeReset();
-    DefSpectraTable* table = Table();
-    if (table && SmoothingRule::AfterDerivative(table->m_smoothing, table->m_derivative, m_autoSmoothing))
-        UpdateData(FALSE);
+    if (DefSpectraTable* table = Table())
+        SmoothingRule::OnDerivative(*this, table->m_smoothing, table->m_derivative, m_autoSmoothing);
 }
 
 void PgSpectraTable::OnChangeSmoothing() {
     OnChangeReset();
-    DefSpectraTable* table = Table();
-    if (table && !SmoothingRule::AfterSmoothing(table->m_smoothing, table->m_derivative, m_autoSmoothing)) {
-        UpdateData(FALSE);
-        ::MessageBeep(0);
-    }
+    if (DefSpectraTable* table = Table())
+        SmoothingRule::OnSmoothing(*this, table->m_smoothing, table->m_derivative, m_autoSmoothing);
 }

@@ -29,6 +29,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnChange();
     void OnLabelChange();
+    void OnChangeSplineBase();
+    void OnChangeDerivative();
+    void OnChangeSmoothing();
 
     DECLARE_MESSAGE_MAP()
 

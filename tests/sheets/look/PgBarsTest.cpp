@@ -1,6 +1,7 @@
 // The bars page: one point shown at a time with its name on its button, values kept per point when
 // switching, the fill stored as solid, hollow or hatched, the dissolution plot's pen and fill only on its
-// limit point, and the size only for the plots whose points have one.
+// limit point, the size only for the plots whose points have one, and the point shown kept with the
+// definition.
 #include "sheets/pages/look/PgBars.h"
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
@@ -57,6 +58,25 @@ TEST_F(PgBarsTest, EachPointOfTheDefinitionHasANamedButtonAndKeepsItsOwnValues) 
     sheet.Type(kWidth, "3");
     EXPECT_EQ(def.m_stylePens[2].lopnWidth.x, 3);
     EXPECT_EQ(def.m_stylePens[0].lopnWidth.x, 12);
+}
+
+// The point shown is the definition's; one it does not name (a damaged or foreign number) shows the first.
+TEST_F(PgBarsTest, ThePageOpensOnTheDefinitionsPoint) {
+    struct Case {
+        int stored, shown;
+    } cases[] = {{2, 2}, {7, 0}, {-3, 0}};
+    for (const Case& c : cases) {
+        DefPatternPlot def;
+        def.m_stylePens[c.shown].lopnWidth.x = 21;
+        def.m_curPoint = c.stored;
+        {
+            PageSheet sheet(&def, RUNTIME_CLASS(PgBars));
+            EXPECT_TRUE(sheet.Checked(kPoints[c.shown])) << c.stored;
+            EXPECT_EQ(sheet.Text(kWidth), "21") << c.stored;
+            sheet.Click(kPoints[1]);
+        }
+        EXPECT_EQ(def.m_curPoint, 1) << "the point chosen stays with the definition";
+    }
 }
 
 TEST_F(PgBarsTest, TheFillIsStoredAsSolidHollowOrHatchedWithItsControlsEnabledByIt) {

@@ -268,19 +268,34 @@ TEST_F(PgBitmapTest, ADamagedPastedBitmapIsRefusedAndTheOldPictureKept) {
     }
 }
 
+// The paste button shows the host's pictures named after its text, at their size, greyed while disabled.
 TEST_F(PgBitmapTest, ThePasteButtonFollowsTheClipboardWithinHalfASecond) {
     OpenClipboard(nullptr);
     EmptyClipboard();
     CloseClipboard();
     PageSheet sheet(&old, RUNTIME_CLASS(PgBitmap));
+    auto boardPixel = [&] {
+        HWND button = sheet.Item(kPaste);
+        ::RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = ::GetDC(button);
+        const COLORREF c = ::GetPixel(dc, 7, 10) & 0xFFFFFF;
+        ::ReleaseDC(button, dc);
+        return c;
+    };
+    const COLORREF board = RGB(0x9C, 0x6B, 0x30), greyed = RGB(0x9A, 0x9A, 0x9A);
+    RECT r;
+    ::GetClientRect(sheet.Item(kPaste), &r);
+    EXPECT_EQ((std::vector<LONG>{r.right, r.bottom}), (std::vector<LONG>{75, 23}));
     zvr::user::AdvanceClock(500);
     zvr::test::PumpScript();
     EXPECT_FALSE(sheet.Enabled(kPaste));
+    EXPECT_EQ(boardPixel(), greyed);
     const std::vector<BYTE> dib = Dib(2, 2, 24);
     PutOnClipboard(&dib, nullptr);
     zvr::user::AdvanceClock(500);
     zvr::test::PumpScript();
     EXPECT_TRUE(sheet.Enabled(kPaste));
+    EXPECT_EQ(boardPixel(), board);
 }
 
 TEST_F(PgBitmapTest, AStoredPictureThatIsNoBitmapShowsNothingAndBreaksNothing) {

@@ -201,6 +201,11 @@ std::vector<BYTE> FormerArchive(DefContour& def) {
     const size_t plotEnd = kClassRecord + Written(def, true).size();
     bytes.erase(bytes.begin() + (std::ptrdiff_t)(plotEnd - kLegendFields),
                 bytes.begin() + (std::ptrdiff_t)plotEnd);
+    // Nor did it hold the pen, font and point the pages show, after the base's name, size and fonts: the
+    // class record (tag, schema, the name's length and text), the name (one length byte for a short one),
+    // the size, and the two tables of eight fonts and colours with their counts.
+    const size_t choices = 2 + 2 + 2 + 10 + 1 + def.m_name.GetLength() + 8 + 2 + 8 * 60 + 2 + 8 * 4;
+    bytes.erase(bytes.begin() + static_cast<long>(choices), bytes.begin() + static_cast<long>(choices) + 12);
     bytes[2] = 1; // the schema word follows the new-class tag
     return bytes;
 }

@@ -1,6 +1,7 @@
 // The fonts page driven as a user would: font buttons by the definition's names, fonts left out by class
 // with the current font moved and shown, sizes from the list and typed, each font's own face, size,
-// style and colour, the sample on the background behind the font, and the faces the machine offers.
+// style and colour, the sample on the background behind the font, the faces the machine offers, and the
+// font shown kept with the definition.
 #include "support/LookSheet.h"
 
 #include "platform/datamodel/definitions/DefText.h"
@@ -48,6 +49,23 @@ TEST_F(PgFontTest, ASingleFontNeedsNoChoiceExceptOnAPlate) {
         EXPECT_EQ(sheet.Visible(kFonts[0]), c.choice) << c.what;
         EXPECT_EQ(sheet.Visible(kFrame), c.choice) << c.what;
         EXPECT_FALSE(sheet.Visible(kFonts[5])) << c.what;
+    }
+}
+
+// The font shown is kept with the definition; a number it names no font for shows the first.
+TEST_F(PgFontTest, TheFontShownIsTheDefinitionsOwn) {
+    struct Case {
+        int stored, shown;
+    } cases[] = {{3, 3}, {6, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        DefTable table; // five fonts
+        CurrentFont(table) = c.stored;
+        {
+            LookSheet sheet(table, RUNTIME_CLASS(PgFont), 1);
+            EXPECT_TRUE(sheet.Checked(kFonts[c.shown])) << c.stored;
+            sheet.Click(kFonts[1]);
+        }
+        EXPECT_EQ(table.m_curFont, 1) << c.stored;
     }
 }
 

@@ -1,9 +1,9 @@
-// The distribution pages: fields chosen by name, a stored name that is not in the list kept, the first
-// curve required, the marker switches tied to a molecular-weight axis, and the table's slice count.
-#include "tests/platform/datamodel/support/DemoFixture.h"
+// The distribution pages: fields chosen by name (the Rayleigh plot's x field too), a stored name that is
+// not in the list kept, the first curve required, the marker switches tied to a molecular-weight axis,
+// and the table's slice count.
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/support/TestProject.h"
+#include "tests/sheets/plot/support/DemoReport.h"
 #include "tests/sheets/plot/support/PageDriver.h"
 
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
@@ -94,6 +94,25 @@ TEST(PgGPCDistPlotTest, MarkerSwitchesNeedAMolecularWeightAxis) {
     EXPECT_EQ(def.m_showMarkerLines, 0);
 }
 
+// The Rayleigh plot names its x field too, a field it keeps when the list lacks it.
+TEST(PgGPCDistPlotTest, TheRayleighPlotsXFieldIsChosenByName) {
+    DefGPCLSRayPlot def;
+    def.m_xField = "Radius of gyration"; // not in this data system's list
+    {
+        PageDriver page(&def, RUNTIME_CLASS(PgGPCLSRayPlot));
+        EXPECT_EQ(page.Selected(kX), CB_ERR);
+        page.Click(16227);
+        ASSERT_TRUE(page.Apply());
+    }
+    EXPECT_EQ(std::string(def.m_xField), "Radius of gyration");
+    def.m_changed = 0;
+    PageDriver page(&def, RUNTIME_CLASS(PgGPCLSRayPlot));
+    page.Choose(kX, 2);
+    EXPECT_EQ(def.m_changed, 1);
+    ASSERT_TRUE(page.Apply());
+    EXPECT_EQ(std::string(def.m_xField), "MW");
+}
+
 TEST(PgGPCDistPlotTest, TheSliceCountIsEditedOnlyForANumberOfSlices) {
     DefGPCDistTable def;
     PageDriver page(&def, RUNTIME_CLASS(PgGPCDistTable));
@@ -108,12 +127,8 @@ TEST(PgGPCDistPlotTest, TheSliceCountIsEditedOnlyForANumberOfSlices) {
 }
 
 TEST(PgGPCDistPlotTest, TheNextReportDrawsTheFieldNewlyChosen) {
-    zvr::test::UseHostStrings();
-    SqlConnection db;
-    zvr::test::OpenDemo(db);
-    zvr::test::TestProject project{3};
-    RgRepGen gen;
-    gen.SetUserNameTypeProj("me", "Analyst", &project, "");
+    zvr::test::DemoReport report({3});
+    RgRepGen& gen = report.gen;
     gen.m_dbClass = DbResult;
     gen.m_ids.Add(10); // the demo's size-exclusion run
     auto* def = new DefGPCDistPlot("dist");
@@ -129,5 +144,4 @@ TEST(PgGPCDistPlotTest, TheNextReportDrawsTheFieldNewlyChosen) {
     }
     EXPECT_EQ(def->m_changed, 1);
     EXPECT_TRUE(zvr::test::Has(zvr::test::DrawTexts(group, gen), "Weight fraction"));
-    SqlConnection::SetCurrent(nullptr);
 }

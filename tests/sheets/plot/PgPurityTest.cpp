@@ -18,24 +18,33 @@ enum : int { kZPlot = 16049, kZGrid = 16053, kZOffset = 16146, kLibrary = 19114 
 } // namespace
 
 TEST(PgPurityTest, ThePurityChoiceIsStoredFromOne) {
-    DefPurity def;
-    def.m_passes = 1;
-    PageDriver page(&def, RUNTIME_CLASS(PgPurity));
-    EXPECT_TRUE(page.Checked(17011));
-    EXPECT_FALSE(page.Checked(17012));
-    page.Click(17012);
-    EXPECT_EQ(page.Paints(), 1);
-    ASSERT_TRUE(page.Apply());
-    EXPECT_EQ(def.m_passes, 2);
+    constexpr int kButtons[] = {17011, 17012, 17031, 17014};
+    for (int chosen = 0; chosen < 4; ++chosen) {
+        DefPurity def;
+        def.m_passes = 1;
+        PageDriver page(&def, RUNTIME_CLASS(PgPurity));
+        EXPECT_TRUE(page.Checked(17011));
+        page.Click(kButtons[chosen]);
+        EXPECT_EQ(page.Paints(), 1);
+        ASSERT_TRUE(page.Apply());
+        EXPECT_EQ(def.m_passes, chosen + 1);
+    }
 }
 
+// The threshold switch is a view's; the number of purity plots a report's.
 TEST(PgPurityTest, AViewsSheetOffersNoChoiceOfPurityPlots) {
     for (int flag : {0, 1}) {
         DefPurity def;
         PageDriver page(&def, RUNTIME_CLASS(PgPurity), flag);
-        EXPECT_EQ(page.Visible(17011), flag == 0);
-        EXPECT_EQ(page.Visible(17012), flag == 0);
+        for (int id : {17011, 17012, 17031, 17014})
+            EXPECT_EQ(page.Visible(id), flag == 0) << id;
         EXPECT_TRUE(page.Visible(16144));
+        EXPECT_EQ(page.Enabled(17062), flag == 1);
+        if (flag == 1) {
+            page.Click(17062);
+            ASSERT_TRUE(page.Apply());
+            EXPECT_EQ(def.m_showThreshold, 0);
+        }
     }
 }
 

@@ -1,11 +1,20 @@
-// The spectra plot and spectra table pages: the derivative-and-smoothing rule as a user meets it, the
-// table's range check, and what the project's options show, hide and name.
+// The spectra plot and spectra table pages: the derivative-and-smoothing rule as a user meets it and the
+// report drawing what was chosen, the table's range check, and what the project's options show, hide
+// and name.
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
+#include "tests/sheets/plot/support/DemoReport.h"
 #include "tests/sheets/plot/support/PageDriver.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/definitions/tables/DefSpectraTable.h"
+#include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/win32/user/UserHooks.h"
+#include "report/plots/spectra/GrpSpectraPlot.h"
 #include "sheets/pages/plot/PgSpectraPlot.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -46,20 +55,76 @@ TEST(PgSpectraPlotTest, ADerivativeBringsSmoothingWhichGoesAgainOnlyIfThePageBro
          0},
         {"no smoothing under a derivative is refused", {{kDerivative, 1}, {kSmoothing, kNone}}, 5.0, 1, 1},
     };
-    for (const Case& c : cases) {
-        DefSpectraTable def;
-        PageDriver page(&def, RUNTIME_CLASS(PgSpectraTable));
-        for (const Step& step : c.steps)
-            page.Choose(step.combo, step.index);
-        EXPECT_DOUBLE_EQ(def.m_smoothing, c.smoothing) << c.what;
-        EXPECT_EQ(def.m_derivative, c.derivative) << c.what;
-        EXPECT_EQ(page.Text(kSmoothing), c.smoothing == 0.0   ? "None"
-                                         : c.smoothing == 5.0 ? "5 points"
-                                                              : "7 points")
-            << c.what;
-        EXPECT_EQ((int)zvr::user::Beeps().size(), c.beeps) << c.what;
-        EXPECT_EQ(def.m_changed, 1) << c.what;
+    // The spectra table and the spectra plot follow the same rule.
+    for (const Case& c : cases)
+        for (bool plot : {false, true}) {
+            DefSpectraTable table;
+            DefSpectraPlot spectra;
+            DrawDef* def = plot ? static_cast<DrawDef*>(&spectra) : &table;
+            PageDriver page(def, plot ? RUNTIME_CLASS(PgSpectraPlot) : RUNTIME_CLASS(PgSpectraTable));
+            for (const Step& step : c.steps)
+                page.Choose(step.combo, step.index);
+            const std::string what = std::string(c.what) + (plot ? " (plot)" : " (table)");
+            EXPECT_DOUBLE_EQ(plot ? spectra.m_smoothing : table.m_smoothing, c.smoothing) << what;
+            EXPECT_EQ(plot ? spectra.m_derivative : table.m_derivative, c.derivative) << what;
+            EXPECT_EQ(page.Text(kSmoothing), c.smoothing == 0.0   ? "None"
+                                             : c.smoothing == 5.0 ? "5 points"
+                                                                  : "7 points")
+                << what;
+            EXPECT_EQ((int)zvr::user::Beeps().size(), c.beeps) << what;
+            EXPECT_EQ(def->m_changed, 1) << what;
+            zvr::user::Beeps().clear();
+        }
+}
+
+// The plot's processing: the baseline and the mass cut-off change the data; a view's sheet offers none.
+TEST(PgSpectraPlotTest, ThePlotsProcessingChangesItsDataAndIsAReportsChoice) {
+    DefSpectraPlot def;
+    {
+        PageDriver page(&def, RUNTIME_CLASS(PgSpectraPlot), 0, {5});
+        EXPECT_FALSE(page.Enabled(16966)) << "the minima switch is offered only where the spline is hidden";
+        page.Click(16964);
+        EXPECT_EQ(def.m_splineBase, 1);
+        EXPECT_EQ(def.m_changed, 1);
+        def.m_changed = 0;
+        page.Type(kThreshold, "12.5");
+        EXPECT_EQ(def.m_changed, 1);
+        ASSERT_TRUE(page.Apply());
+        EXPECT_DOUBLE_EQ(def.m_msThreshold, 12.5);
     }
+    PageDriver view(&def, RUNTIME_CLASS(PgSpectraPlot), 1, {5});
+    for (int id : std::initializer_list<int>{16964, 16966, kThreshold, kSmoothing, kDerivative})
+        EXPECT_FALSE(view.Visible(id)) << id;
+}
+
+// The lowest point of a report's first spectrum.
+double LowestOfFirstSpectrum(GrpSpectraPlot& group, RgRepGen& gen) {
+    zvr::test::DrawTexts(group, gen);
+    const Itr2D* curve = group.GetSpectrum(0)->Data();
+    double lowest = curve->YAt(0);
+    for (int i = 1; i < curve->Count(); ++i)
+        lowest = std::min(lowest, curve->YAt(i));
+    return lowest;
+}
+
+TEST(PgSpectraPlotTest, TheNextReportDrawsTheDerivativeNewlyChosen) {
+    zvr::test::DemoReport report({1});
+    RgRepGen& gen = report.gen;
+    gen.m_dbClass = DbLibrary;
+    gen.m_ids.Add(1); // the demo's UV library
+    auto* def = new DefSpectraPlot("spectra");
+    def->m_size = CSize(7500, 3000);
+    GrpSpectraPlot group(def);
+    EXPECT_GE(LowestOfFirstSpectrum(group, gen), 0.0) << "absorbances";
+    {
+        PageDriver page(def, RUNTIME_CLASS(PgSpectraPlot));
+        page.Choose(kDerivative, 1);
+        ASSERT_TRUE(page.Apply());
+    }
+    EXPECT_EQ(def->m_changed, 1);
+    EXPECT_LT(LowestOfFirstSpectrum(group, gen), 0.0) << "a first derivative falls past each maximum";
+    EXPECT_EQ(def->m_changed, 0) << "the group fetched again";
+    EXPECT_EQ(group.GetSpectrum(0)->m_smoothing, 5) << "smoothed as the page switched it on";
 }
 
 TEST(PgSpectraPlotTest, ATableRangeMayBeEmptyOrOpenButNotReversed) {

@@ -3,7 +3,7 @@
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
 // Schema 2: the contour part holds the user's cut-offs (see DefContour).
-IMPLEMENT_SERIAL(Def3D, DefContour, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(Def3D, DefContour, DrawDef::Schema)
 
 const FieldDefs& Def3D::GetFieldDefs() {
     static const FieldDefs fields = [] {

@@ -2,11 +2,11 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefCalPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefLCCalPlot, DefCalPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefGPCCalPlot, DefCalPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefGPCViscCalPlot, DefGPCCalPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefPdaCalPlot, DefCalPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefCalPlot, DrawDef2D, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefLCCalPlot, DefCalPlot, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCCalPlot, DefCalPlot, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCViscCalPlot, DefGPCCalPlot, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefPdaCalPlot, DefCalPlot, DrawDef::Schema)
 
 void DefCalPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-IMPLEMENT_SERIAL(DefContour, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefContour, DrawDef2D, DrawDef::Schema)
 
 namespace {
 

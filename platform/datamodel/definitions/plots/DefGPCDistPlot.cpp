@@ -2,12 +2,12 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefGPCDistPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefGPCGenDistPlot, DefGPCDistPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefGPCLSConformPlot, DefGPCDistPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefGPCLSRayPlot, DefGPCDistPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefGPCLSDebeyePlot, DefGPCDistPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefGPCVLawPlot, DefGPCDistPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefGPCDistPlot, DrawDef2D, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCGenDistPlot, DefGPCDistPlot, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCLSConformPlot, DefGPCDistPlot, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCLSRayPlot, DefGPCDistPlot, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCLSDebeyePlot, DefGPCDistPlot, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCVLawPlot, DefGPCDistPlot, DrawDef::Schema)
 
 DefGPCDistPlot::DefGPCDistPlot(LPCTSTR name) : DrawDef2D(name) {
     m_yFields[0] = "dW/dlogM"; // the caption of Dist::FieldDwdlogM, by which fields are named
@@ -24,4 +24,11 @@ void DefGPCDistPlot::Serialize(CArchive& ar) {
 void DefGPCGenDistPlot::Serialize(CArchive& ar) {
     DefGPCDistPlot::Serialize(ar);
     zvr::archive::Io(ar, m_xField);
+}
+
+void DefGPCLSRayPlot::Serialize(CArchive& ar) {
+    const UINT schema = zvr::archive::StoredSchema(ar, *this);
+    DefGPCDistPlot::Serialize(ar);
+    if (schema >= PagesSchema)
+        zvr::archive::Io(ar, m_xField);
 }

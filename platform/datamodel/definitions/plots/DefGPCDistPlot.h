@@ -34,7 +34,7 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    CString m_xField;
+    CString m_xField; // the distribution's field on x, by name
 };
 
 class DefGPCLSConformPlot : public DefGPCDistPlot {
@@ -49,6 +49,10 @@ class DefGPCLSRayPlot : public DefGPCDistPlot {
 public:
     DefGPCLSRayPlot() : DefGPCLSRayPlot(nullptr) {}
     explicit DefGPCLSRayPlot(LPCTSTR name) : DefGPCDistPlot(name) {}
+
+    void Serialize(CArchive& ar) override;
+
+    CString m_xField; // the distribution's field on x, by name; empty: the plot's own
 };
 
 class DefGPCLSDebeyePlot : public DefGPCDistPlot {

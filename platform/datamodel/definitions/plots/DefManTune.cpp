@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefManTune, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefManTune, DrawDef2D, DrawDef::Schema)
 
 void DefManTune::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

@@ -2,9 +2,9 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefMatchPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefTriplePlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefPurity, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefMatchPlot, DrawDef2D, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefTriplePlot, DrawDef2D, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefPurity, DrawDef2D, DrawDef::Schema)
 
 CArchive& operator<<(CArchive& ar, const PeakFilterDef& filter) {
     ar << filter.minimum1 << filter.minimum2;
@@ -33,8 +33,11 @@ void DefTriplePlot::Serialize(CArchive& ar) {
 }
 
 void DefPurity::Serialize(CArchive& ar) {
+    const UINT schema = zvr::archive::StoredSchema(ar, *this);
     DrawDef2D::Serialize(ar);
     zvr::archive::Io(ar, m_marks, m_passes, m_placement, m_peakFilter);
     zvr::archive::Check(ar, m_passes, 0, 4);
     zvr::archive::Check(ar, m_placement, 0, 3);
+    if (schema >= PagesSchema)
+        zvr::archive::Io(ar, m_showThreshold);
 }

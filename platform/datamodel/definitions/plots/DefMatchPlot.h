@@ -55,6 +55,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     int m_marks = 1;
+    int m_showThreshold = 1; // the purity threshold drawn beside the purity angle
     // Purity plots per reported peak (up to four), placed by side 0 to 3.
     int m_passes = 2;
     int m_placement = 0;

@@ -1,3 +1,3 @@
 #include "platform/datamodel/definitions/plots/DefPatternChrom.h"
 
-IMPLEMENT_SERIAL(DefPatternChrom, DefChrom, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefPatternChrom, DefChrom, DrawDef::Schema)

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefPatternPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefPatternPlot, DrawDef2D, DrawDef::Schema)
 
 DefPatternPlot::DefPatternPlot(LPCTSTR name) : DrawDef2D(name) {
     m_multiCurve = 1;

@@ -34,7 +34,9 @@ public:
     int m_showTime = 1;
     int m_maxLabels = 0;                                 // x labels at every maximum of the cells' spectra
     double m_specMin = kMissing, m_specMax = kMissing; // spectrum axis limits
-    int m_showStructure = 1; // a library hit's chemical structure beside its spectrum
+    int m_showStructure = 1;                   // a library hit's chemical structure beside its spectrum
+    int m_showPeakNames = 0, m_showPurity = 0; // beside each cell: the peak's name, its purity
+    double m_massThreshold = 0.0; // mass spectra leave out lines below this per cent of their largest
     // In a report: where the index plot stands of the chromatogram (0 above, 1 left, 2 below,
     // 3 right), and the time window shown: 0 the whole run, 1 from m_windowStart to
     // m_windowEnd (each automatic when unset), 2 a window over every m_peaksPerPlot peaks.

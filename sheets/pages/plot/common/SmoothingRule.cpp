@@ -1,5 +1,7 @@
 #include "sheets/pages/plot/common/SmoothingRule.h"
 
+#include "platform/win32/Win32.h"
+
 #include <initializer_list>
 
 namespace {
@@ -24,6 +26,10 @@ EnumDefs Enumeration(UINT linesId, std::initializer_list<int> values) {
 const EnumDefs& SmoothingRule::Smoothings() {
     static const EnumDefs smoothings = Enumeration(kSmoothingTexts, {0, kDefault, 7, 9, 11, 15, 21});
     return smoothings;
+}
+
+void SmoothingRule::Beep() {
+    ::MessageBeep(0);
 }
 
 const EnumDefs& SmoothingRule::Derivatives() {

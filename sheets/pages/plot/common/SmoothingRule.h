@@ -38,4 +38,22 @@ public:
         }
         return true;
     }
+
+    // The rule on a page whose controls hold the values already exchanged: the controls show what it
+    // changed, and a refused smoothing beeps.
+    template <class Page, class S>
+    static void OnDerivative(Page& page, S& smoothing, int derivative, int& automatic) {
+        if (AfterDerivative(smoothing, derivative, automatic))
+            page.UpdateData(FALSE);
+    }
+    template <class Page, class S>
+    static void OnSmoothing(Page& page, S& smoothing, int derivative, int& automatic) {
+        if (AfterSmoothing(smoothing, derivative, automatic))
+            return;
+        page.UpdateData(FALSE);
+        Beep();
+    }
+
+private:
+    static void Beep();
 };

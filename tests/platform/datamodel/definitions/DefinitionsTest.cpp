@@ -1,6 +1,7 @@
 // Plot definitions: defaults, the pen pool, contour levels, and storage in the method
-// table (round trips, damaged archives, missing rows).
+// table (round trips, archives of the older form, damaged archives, missing rows).
 #include "platform/datamodel/definitions/DefListings.h"
+#include "platform/datamodel/definitions/DefShape.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
@@ -22,7 +23,10 @@
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -142,6 +146,9 @@ void Customise(DrawDef2D& def) {
     lf.lfHeight = 14;
     def.SetLogFont(lf, 5);
     def.SetFontColor(2, RGB(9, 8, 7));
+    def.m_curPen = 5;
+    def.m_curFont = 3;
+    def.m_curPoint = 2;
     if (auto* chrom = dynamic_cast<DefChrom*>(&def)) {
         chrom->m_showGradB = 1;
         chrom->m_fractionInterval = 12.5;
@@ -169,7 +176,16 @@ void Customise(DrawDef2D& def) {
         spectra->m_msLabelParam = 7.5;
         spectra->m_msLabelContent = 7; // the value buffer: contents past 5 are stored too
         spectra->m_showStructure = 0;
+        spectra->m_splineBase = 1;
+        spectra->m_smoothing = 7;
+        spectra->m_derivative = 2;
+        spectra->m_autoSmoothing = 1;
+        spectra->m_msThreshold = 3.5;
     }
+    if (auto* purity = dynamic_cast<DefPurity*>(&def))
+        purity->m_showThreshold = 0;
+    if (auto* rayleigh = dynamic_cast<DefGPCLSRayPlot*>(&def))
+        rayleigh->m_xField = "Mw";
     if (auto* match = dynamic_cast<DefMatchPlot*>(&def)) {
         match->m_showStructure = 0;
     }
@@ -183,6 +199,8 @@ void Customise(DrawDef2D& def) {
         index->m_pdaTimes[3] = 1;
         index->m_spectrum.derivative = 2;
         index->m_chromDef.m_names = 0;
+        index->m_showPurity = 1;
+        index->m_massThreshold = 2.5;
     }
     if (auto* pattern = dynamic_cast<DefPatternPlot*>(&def)) {
         pattern->m_styleSizes[2] = 77;
@@ -235,6 +253,11 @@ TEST_F(DefinitionsTest, EveryDefinitionClassSurvivesStorage) {
         EXPECT_STREQ(lf.lfFaceName, "Courier New");
         EXPECT_EQ(lf.lfHeight, 14);
         EXPECT_EQ(d2->GetFontColor(2), RGB(9, 8, 7));
+        // A plain plot follows its own archive steps; every kind of plot keeps the pages' choices.
+        if (cls != RUNTIME_CLASS(DrawDef2D)) {
+            EXPECT_EQ(std::vector<int>({d2->m_curPen, d2->m_curFont, d2->m_curPoint}),
+                      std::vector<int>({5, 3, 2}));
+        }
     }
     // A few settings of the subclasses, read back.
     DefChrom chrom;
@@ -260,6 +283,9 @@ TEST_F(DefinitionsTest, EveryDefinitionClassSurvivesStorage) {
     EXPECT_EQ(indexBack->m_offsetPct, 35);
     EXPECT_EQ(indexBack->m_maxLabels, 1);
     EXPECT_EQ(indexBack->m_showStructure, 0);
+    EXPECT_EQ(indexBack->m_showPurity, 1);
+    EXPECT_EQ(indexBack->m_massThreshold, 2.5);
+    EXPECT_EQ(indexBack->m_chromDef.m_curPen, 0); // the held chromatogram's own choice
     DefExtractPlot extract;
     Customise(extract);
     std::unique_ptr<DefExtractPlot> extractBack(
@@ -267,6 +293,10 @@ TEST_F(DefinitionsTest, EveryDefinitionClassSurvivesStorage) {
     ASSERT_NE(extractBack, nullptr);
     EXPECT_EQ(extractBack->m_msLabelContent, 7);
     EXPECT_EQ(extractBack->m_showStructure, 0);
+    EXPECT_EQ(std::vector<int>({extractBack->m_splineBase, extractBack->m_smoothing,
+                                extractBack->m_derivative, extractBack->m_autoSmoothing}),
+              std::vector<int>({1, 7, 2, 1}));
+    EXPECT_EQ(extractBack->m_msThreshold, 3.5);
     DefPatternPlot pattern;
     Customise(pattern);
     std::unique_ptr<DefPatternPlot> patternBack(
@@ -401,6 +431,81 @@ TEST_F(DefinitionsTest, DamagedArchivesAreRefused) {
     const int other = MethodStore::Store(CObArray(), "not a definition", DrawDef::StoredType, 0);
     ASSERT_NE(other, 0);
     EXPECT_EQ(DrawDef::Fetch(other), nullptr);
+}
+
+std::vector<BYTE> OldArchive(const char* name) {
+    std::ifstream file(std::string(ZVR_TEST_DATA) + "/archives/" + name, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Definitions stored before they held the pages' choices and the plot kinds' further settings: each
+// loads with its settings, the new ones at their defaults, and is stored again in today's form.
+TEST_F(DefinitionsTest, ArchivesOfTheOlderFormStillLoad) {
+    struct Case {
+        const char* file;
+        const char* name;
+        std::function<void(DrawDef&)> check;
+    } cases[] = {
+        {"DefLine-1.bin", "Old line",
+         [](DrawDef& d) { EXPECT_EQ(dynamic_cast<DefLine&>(d).m_pen.lopnWidth.x, 7); }},
+        {"DefSpectraPlot-1.bin", "Old spectra",
+         [](DrawDef& d) {
+             auto& s = dynamic_cast<DefSpectraPlot&>(d);
+             EXPECT_EQ(s.m_labels, 0);
+             EXPECT_EQ(s.m_uvLabelParam, 12.5);
+             EXPECT_EQ(std::vector<int>({s.m_splineBase, s.m_smoothing, s.m_derivative, s.m_autoSmoothing}),
+                       std::vector<int>({0, 0, 0, 0}));
+         }},
+        // Its chromatogram, held as a member, was written in the same form.
+        {"DefSpecIndex-1.bin", "Old index",
+         [](DrawDef& d) {
+             auto& s = dynamic_cast<DefSpecIndex&>(d);
+             EXPECT_EQ(s.m_showTime, 0);
+             EXPECT_EQ(s.m_spectrum.smoothing, 7);
+             EXPECT_EQ(s.m_chromDef.m_name, "Inner");
+             EXPECT_EQ(s.m_peaksPerPlot, 3);
+             EXPECT_EQ(s.m_showPurity, 0);
+         }},
+        {"DefPurity-1.bin", "Old purity",
+         [](DrawDef& d) {
+             EXPECT_EQ(dynamic_cast<DefPurity&>(d).m_passes, 3);
+             EXPECT_EQ(dynamic_cast<DefPurity&>(d).m_showThreshold, 1);
+         }},
+        {"DefGPCLSRayPlot-1.bin", "Old rayleigh",
+         [](DrawDef& d) {
+             EXPECT_EQ(dynamic_cast<DefGPCLSRayPlot&>(d).m_yFields[2], "Rg");
+             EXPECT_EQ(dynamic_cast<DefGPCLSRayPlot&>(d).m_xField, "");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<BYTE> bytes = OldArchive(c.file);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes[2], 1); // the older schema in the class record
+        CString error;
+        std::unique_ptr<CObject> loaded(MethodStore::FromArchive(bytes, RUNTIME_CLASS(DrawDef), error));
+        auto* def = dynamic_cast<DrawDef*>(loaded.get());
+        ASSERT_NE(def, nullptr) << error;
+        EXPECT_EQ(def->m_name, c.name);
+        EXPECT_EQ(std::vector<int>({def->m_curPen, def->m_curFont, def->m_curPoint}),
+                  std::vector<int>({0, 0, 0}));
+        c.check(*def);
+        EXPECT_EQ(Bytes(*def)[2], DrawDef::PagesSchema);
+    }
+}
+
+// The choices only say what the pages show: a number out of range reads as the first.
+TEST_F(DefinitionsTest, ChoicesOutOfRangeReadAsTheFirst) {
+    DefRect rect("Box");
+    rect.m_curPen = 16;
+    rect.m_curFont = -1;
+    rect.m_curPoint = 3;
+    CString error;
+    std::unique_ptr<CObject> loaded(MethodStore::FromArchive(Bytes(rect), RUNTIME_CLASS(DrawDef), error));
+    auto* back = dynamic_cast<DefRect*>(loaded.get());
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(std::vector<int>({back->m_curPen, back->m_curFont, back->m_curPoint}),
+              std::vector<int>({0, 0, 3}));
 }
 
 TEST_F(DefinitionsTest, MethodsComeBackAsTheirOwnClass) {

@@ -119,6 +119,22 @@ TEST_F(ResourceChainTest, HostFileGivesStringsMenusDialogsAndBitmaps) {
     EXPECT_EQ(ResourceFindModule(MAKEINTRESOURCE(4097), RT_GROUP_CURSOR), module);
 }
 
+// Bitmap buttons find their pictures by name: a name is a bitmap's only, found in any case.
+TEST_F(ResourceChainTest, BitmapsMayBeNamed) {
+    HINSTANCE module = Load("BITMAP PasteU \"two-pixels.bmp\"\nBITMAP 12 \"two-pixels.bmp\"\n"
+                            "STRING 13 \"text\"\n",
+                            "named");
+    for (LPCSTR name : {"PasteU", "PASTEU", "pasteu"})
+        EXPECT_EQ(ResourceFindModule(name, RT_BITMAP), module) << name;
+    HRSRC found = FindResource(module, "PASTEU", RT_BITMAP);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(SizeofResource(module, found), 48u);
+    EXPECT_EQ(FindResource(module, "PasteD", RT_BITMAP), nullptr);
+    EXPECT_EQ(FindResource(module, "PasteU", RT_STRING), nullptr);
+    EXPECT_NE(FindResource(module, "#12", RT_BITMAP), nullptr);
+    EXPECT_EQ(FindResource(module, "Twelve", RT_BITMAP), nullptr);
+}
+
 TEST(ResourceFile, ErrorsNameTheLine) {
     struct Case {
         const char* text;
@@ -142,6 +158,9 @@ TEST(ResourceFile, ErrorsNameTheLine) {
         // Devices and folders are no resource files.
         {"CURSOR 8 \"/dev/zero\"\n", "line 1: not a regular file: /dev/zero"},
         {"BITMAP 9 \"/tmp\"\n", "line 1: not a regular file: /tmp"},
+        {"BITMAP Up \"" ZVR_TEST_DATA "/../data/two-pixels.bmp\"\nBITMAP UP \"" ZVR_TEST_DATA
+         "/../data/two-pixels.bmp\"\n",
+         "line 2: duplicate BITMAP UP"},
         // A control's starting lines come after the control.
         {"DIALOG 5 0 0 10 10\n  ITEMS 7 \"a\"\n  CONTROL 7 \"COMBOBOX\" 0 0 0 0 9 9 \"\"\nEND\n",
          "line 2: ITEMS for a control not declared above: 7"},

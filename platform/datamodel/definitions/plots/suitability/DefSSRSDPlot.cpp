@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefSSRSDPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefSSOverallRSD, DefSSRSDPlot, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefSSRSDPlot, DrawDef2D, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefSSOverallRSD, DefSSRSDPlot, DrawDef::Schema)
 
 void DefSSRSDPlot::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

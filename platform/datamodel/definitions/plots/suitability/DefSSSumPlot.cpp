@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefSSSumPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
-IMPLEMENT_SERIAL(DefSSPeakPlot, DrawDef2D, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
+IMPLEMENT_SERIAL(DefSSSumPlot, DrawDef2D, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefSSPeakPlot, DrawDef2D, DrawDef::Schema)
 
 namespace {
 
@@ -70,7 +70,8 @@ void DefSSSumPlot::Serialize(CArchive& ar) {
     zvr::archive::Io(ar, m_reject.minimum1, m_reject.minimum2, m_bars, m_markers, m_lines);
     for (int i = 0; i < LimitLineCount; ++i)
         zvr::archive::Io(ar, m_limitLines[i], m_limitLabels[i]);
-    zvr::archive::Io(ar, m_markerSize, m_faultMarkerSize, m_barPen, m_faultBarPen, m_barBrush, m_faultBarBrush);
+    zvr::archive::Io(ar, m_markerSize, m_faultMarkerSize, m_barPen, m_faultBarPen, m_barBrush,
+                     m_faultBarBrush);
     zvr::archive::Io(ar, m_labelColor, m_faultLabelColor, m_fitTextColor, m_limitLabelColor);
     zvr::archive::Check(ar, m_markerSize, 0, 10000);
     zvr::archive::Check(ar, m_faultMarkerSize, 0, 10000);

@@ -40,28 +40,20 @@ bool ValidBitCount(WORD bits, bool core) {
     case 1:
     case 4:
     case 8:
-    case 24:
-        return true;
+    case 24: return true;
     case 16:
-    case 32:
-        return !core;
-    default:
-        return false;
+    case 32: return !core;
+    default: return false;
     }
 }
 
 bool ValidCompression(DWORD compression, WORD bits, bool topDown) {
     switch (compression) {
-    case BI_RGB:
-        return true;
-    case BI_RLE8:
-        return bits == 8 && !topDown;
-    case BI_RLE4:
-        return bits == 4 && !topDown;
-    case BI_BITFIELDS:
-        return bits == 16 || bits == 32;
-    default:
-        return false;
+    case BI_RGB: return true;
+    case BI_RLE8: return bits == 8 && !topDown;
+    case BI_RLE4: return bits == 4 && !topDown;
+    case BI_BITFIELDS: return bits == 16 || bits == 32;
+    default: return false;
     }
 }
 
@@ -581,14 +573,10 @@ WORD DibColorCount(const void* header) {
             return static_cast<WORD>(used);
     }
     switch (Read<WORD>(p, core ? 10 : 14)) {
-    case 1:
-        return 2;
-    case 4:
-        return 16;
-    case 8:
-        return 256;
-    default:
-        return 0;
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
     }
 }
 

@@ -3,8 +3,8 @@
 // reader checks the header, the colour table and the rows against the bytes really there.
 #pragma once
 
-#include "platform/mfc/objects/CFile.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/objects/CFile.h"
 #include "platform/mfc/objects/CRect.h"
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/kernel/Kernel.h"

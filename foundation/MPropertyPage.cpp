@@ -94,9 +94,7 @@ BOOL MPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             sheet->EnableWindow(FALSE);
         return handled;
     }
-    case PSN_WIZNEXT:
-        m_nWizardStep = eNext;
-        break;
+    case PSN_WIZNEXT: m_nWizardStep = eNext; break;
     case PSN_WIZBACK:
     case PSN_KILLACTIVE:
         if (header->code == PSN_WIZBACK)
@@ -108,8 +106,7 @@ BOOL MPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             return handled;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return CPropertyPage::OnNotify(wParam, lParam, result);
 }

@@ -2,9 +2,9 @@
 
 #include "graphics/chromatograms/ChromDrawable.h"
 #include "graphics/chromatograms/GrChrom.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/methods/GradientCurves.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/mfc/drawing/CDC.h"
 
 namespace zvr::host {

@@ -1,14 +1,14 @@
 #include "host/MapPlotJob.h"
 
+#include "graphics/drawing/PlotDrawable2D.h"
+#include "graphics/drawing/PlotDrawable3D.h"
 #include "graphics/maps/Contour.h"
 #include "graphics/maps/GrLegend.h"
 #include "graphics/maps/MSChrom3D.h"
 #include "graphics/maps/MSContour.h"
-#include "graphics/drawing/PlotDrawable2D.h"
-#include "graphics/drawing/PlotDrawable3D.h"
 #include "graphics/maps/Wireframe.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/mfc/drawing/CDC.h"
 
 namespace zvr::host {

@@ -86,15 +86,10 @@ bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawP
             written = true;
         }
         break;
-    case OutputFormat::Pdf:
-        written = WritePdf(path, draw);
-        break;
-    case OutputFormat::Png:
-        written = WritePng(path, draw);
-        break;
+    case OutputFormat::Pdf: written = WritePdf(path, draw); break;
+    case OutputFormat::Png: written = WritePng(path, draw); break;
     case OutputFormat::None:
-    case OutputFormat::Text:
-        break;
+    case OutputFormat::Text: break;
     }
     if (!written)
         error = "cannot write " + path;

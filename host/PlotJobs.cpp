@@ -1,28 +1,28 @@
 #include "host/PlotJobs.h"
 
 #include "graphics/chromatograms/GpcDistDrawable.h"
-#include "graphics/chromatograms/GrChrom.h"
 #include "graphics/chromatograms/GrCalCurve.h"
+#include "graphics/chromatograms/GrChrom.h"
+#include "graphics/chromatograms/GrVLCalCurve.h"
+#include "graphics/chromatograms/PatternDrawable.h"
 #include "graphics/spectra/GrPdaSpectrum.h"
 #include "graphics/spectra/GrSpectrumIndex.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
-#include "graphics/chromatograms/GrVLCalCurve.h"
 #include "graphics/spectra/MatchDrawable.h"
-#include "graphics/chromatograms/PatternDrawable.h"
 #include "graphics/spectra/PurityDrawable.h"
 #include "graphics/spectra/SIDrawable.h"
 #include "graphics/spectra/SIInfo.h"
 #include "graphics/spectra/SRDrawable.h"
-#include "platform/datamodel/results/CalCurveDb.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/CDC.h"
 
@@ -33,7 +33,8 @@ namespace zvr::host {
 namespace {
 
 constexpr int kFirstCurvePen = 4;
-constexpr UINT kTimeTitle = 5048, kWavelengthTitle = 5037, kMassTitle = 5038, kAbsorbanceTitle = 5049, kAbundanceTitle = 5052;
+constexpr UINT kTimeTitle = 5048, kWavelengthTitle = 5037, kMassTitle = 5038, kAbsorbanceTitle = 5049,
+               kAbundanceTitle = 5052;
 
 // The plot drawn as a report page holds it: no scroll bars, no read-out line.
 void Finish(PlotDrawable2D& plot, CDC* dc, const CRect& bounds) {
@@ -78,7 +79,8 @@ class SpectraJob : public Result3DJob {
 public:
     CString Describe() const override {
         CString text;
-        text.Format("the spectra of the %d peaks of result %u", static_cast<int>(m_spectra.size()), m_result->m_id);
+        text.Format("the spectra of the %d peaks of result %u", static_cast<int>(m_spectra.size()),
+                    m_result->m_id);
         return text;
     }
     void Draw(CDC* dc, const CRect& bounds, int rotation) override {
@@ -120,8 +122,9 @@ private:
             const Peak* peak = m_result->m_peaks.GetAt(i);
             if (!peak->IsIntegrated())
                 continue;
-            Spectrum* s = Mass() ? static_cast<Spectrum*>(new MSSpectrum(m_data.get(), nullptr, peak->m_apexTime))
-                                 : new UVSpectrum(m_data.get(), nullptr, peak->m_apexTime);
+            Spectrum* s =
+                Mass() ? static_cast<Spectrum*>(new MSSpectrum(m_data.get(), nullptr, peak->m_apexTime))
+                       : new UVSpectrum(m_data.get(), nullptr, peak->m_apexTime);
             s->m_name = peak->m_name;
             m_spectra.emplace_back(s);
         }
@@ -241,8 +244,8 @@ class LibraryMatchJob : public Result3DJob {
 public:
     CString Describe() const override {
         CString text;
-        text.Format("peak %d \"%s\" of result %u", m_peak + 1, (LPCTSTR)m_result->m_peaks.GetAt(m_peak)->m_name,
-                    m_result->m_id);
+        text.Format("peak %d \"%s\" of result %u", m_peak + 1,
+                    (LPCTSTR)m_result->m_peaks.GetAt(m_peak)->m_name, m_result->m_id);
         return text;
     }
     void Draw(CDC* dc, const CRect& bounds, int rotation) override {
@@ -419,12 +422,12 @@ const PlotKind kKinds[] = {
      Make<LibraryMatchJob>},
     {"spectrum-index", "result", "the spectra of every peak of a 3-D result at its apex, edges, ends and hit",
      Make<SpectrumIndexJob>},
-    {"spectrum-marks", "result", "a 3-D result's chromatogram marked where the spectrum index takes its spectra",
-     Make<SpectrumMarksJob>},
-    {"purity", "result", "the purity curves of the first peak of a photodiode-array result with purity results",
-     Make<PurityJob>},
-    {"pattern", "pattern match", "a pattern match: chromatograms with markers, RSD, normalised sample, offset",
-     Make<PatternJob>},
+    {"spectrum-marks", "result",
+     "a 3-D result's chromatogram marked where the spectrum index takes its spectra", Make<SpectrumMarksJob>},
+    {"purity", "result",
+     "the purity curves of the first peak of a photodiode-array result with purity results", Make<PurityJob>},
+    {"pattern", "pattern match",
+     "a pattern match: chromatograms with markers, RSD, normalised sample, offset", Make<PatternJob>},
 };
 
 } // namespace

@@ -251,21 +251,11 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     bool written = true;
     std::string wrote = output;
     switch (format) {
-    case OutputFormat::Pdf:
-        written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0;
-        break;
-    case OutputFormat::Emf:
-        written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0;
-        break;
-    case OutputFormat::Text:
-        written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0;
-        break;
-    case OutputFormat::Png:
-        written = WritePngPages(gen, output, m_dpi, wrote, error);
-        break;
-    case OutputFormat::None:
-        written = false;
-        break;
+    case OutputFormat::Pdf: written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0; break;
+    case OutputFormat::Emf: written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0; break;
+    case OutputFormat::Text: written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0; break;
+    case OutputFormat::Png: written = WritePngPages(gen, output, m_dpi, wrote, error); break;
+    case OutputFormat::None: written = false; break;
     }
     if (!written) {
         if (error.empty())

@@ -14,12 +14,12 @@
 #include "host/sheets/SheetJob.h"
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/text/FontEngine.h"
-#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <atomic>
 #include <cstdio>

@@ -78,12 +78,9 @@ int& DefLook::Current(DrawDef* def, Choice choice) {
     if (!def)
         return s_none = 0;
     switch (choice) {
-    case Pen:
-        return def->m_curPen;
-    case Font:
-        return def->m_curFont;
-    case Point:
-        return def->m_curPoint;
+    case Pen: return def->m_curPen;
+    case Font: return def->m_curFont;
+    case Point: return def->m_curPoint;
     }
     return s_none = 0;
 }

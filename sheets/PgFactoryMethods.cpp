@@ -71,29 +71,18 @@ RptMethod* FetchReportMethod(const char* name) {
 const char* DefaultName(int dbClass, UINT id) {
     switch (dbClass) {
     case DbVial:
-    case 9:
-        return "Default Vial";
-    case DbChromatogram:
-        return NameOfKind(kChromKinds, ChromDB::TypeFromId(id));
-    case DbResult:
-        return NameOfKind(kResultKinds, Result::GetResultType(id));
+    case 9: return "Default Vial";
+    case DbChromatogram: return NameOfKind(kChromKinds, ChromDB::TypeFromId(id));
+    case DbResult: return NameOfKind(kResultKinds, Result::GetResultType(id));
     case DbCalCurve:
-    case 8:
-        return NameOfKind(kCurveKinds, CalCurveDb::TypeFromId(id));
-    case DbPeakGPC:
-        return "Default Distribution";
-    case DbMethod:
-        return NameOfKind(kMethodKinds, Method::TypeFromID(id));
-    case DbInjection:
-        return "Default Injection";
-    case DbLibrary:
-        return NameOfKind(kLibraryKinds, Library::GetType(id));
-    case DbUVLibSpectrum:
-        return "Default Spectra PDA";
-    case DbMSLibSpectrum:
-        return "Default Spectra MS";
-    default:
-        return nullptr;
+    case 8: return NameOfKind(kCurveKinds, CalCurveDb::TypeFromId(id));
+    case DbPeakGPC: return "Default Distribution";
+    case DbMethod: return NameOfKind(kMethodKinds, Method::TypeFromID(id));
+    case DbInjection: return "Default Injection";
+    case DbLibrary: return NameOfKind(kLibraryKinds, Library::GetType(id));
+    case DbUVLibSpectrum: return "Default Spectra PDA";
+    case DbMSLibSpectrum: return "Default Spectra MS";
+    default: return nullptr;
     }
 }
 

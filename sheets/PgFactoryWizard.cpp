@@ -65,7 +65,7 @@ template <class P> CPropertyPage* Make(DrawDef* def) {
 struct WizardPages {
     CRuntimeClass* defClass;
     std::vector<MakeWizardPage> pages; // in the wizard's order
-    bool announced = true;       // what HasWizardPages answers
+    bool announced = true;             // what HasWizardPages answers
 };
 
 const std::vector<WizardPages>& WizardTable() {

@@ -62,7 +62,8 @@ CWnd* DynSplitterWnd::AddLinePane(bool rows, CRuntimeClass* cls, SIZE size) {
     for (int i = 0; i < line.maxCount; ++i) {
         line.info[i].nIdealSize = i < oldMax ? oldInfo[i].nIdealSize : 0;
     }
-    const BOOL made = rows ? CreateView(index, 0, cls, size, &m_context) : CreateView(0, index, cls, size, &m_context);
+    const BOOL made =
+        rows ? CreateView(index, 0, cls, size, &m_context) : CreateView(0, index, cls, size, &m_context);
     if (!made) {
         delete[] line.info;
         line.info = oldInfo;
@@ -236,7 +237,8 @@ void DynSplitterWnd::CheckDummyView(int count, BOOL initialUpdate) {
             SetActivePane(0, 0);
         }
     } else if (count > 0 && m_dummyShown) {
-        if (CWnd* pane = CSplitterWnd::GetPane(0, 0); pane && pane->IsKindOf(RUNTIME_CLASS(DummySplitterView))) {
+        if (CWnd* pane = CSplitterWnd::GetPane(0, 0);
+            pane && pane->IsKindOf(RUNTIME_CLASS(DummySplitterView))) {
             pane->DestroyWindow();
         }
         m_dummyShown = FALSE;

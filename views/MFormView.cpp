@@ -97,12 +97,8 @@ BOOL MFormView::AttachTableCtrl(CWnd* table, CWnd* anchor, CRect* out, AttachTyp
     CRect r(-s.x, -s.y, form.right - s.x, form.bottom - s.y);
     if (anchor) {
         switch (type) {
-        case Below:
-            r.top = a.bottom + gap;
-            break;
-        case Above:
-            r.bottom = a.top - gap;
-            break;
+        case Below: r.top = a.bottom + gap; break;
+        case Above: r.bottom = a.top - gap; break;
         case RightOf:
             r.left = a.right + gap;
             r.top = a.top;
@@ -172,14 +168,10 @@ BOOL MFormView::CanFocusEdit(int commandId) {
             return FALSE;
         }
         switch (commandId) {
-        case ID_EDIT_COPY:
-            return interactor->CanCopyToClipboard();
-        case ID_EDIT_CUT:
-            return interactor->CanCutToClipboard();
-        case ID_EDIT_PASTE:
-            return interactor->CanPasteFromClipboard();
-        default:
-            return FALSE;
+        case ID_EDIT_COPY: return interactor->CanCopyToClipboard();
+        case ID_EDIT_CUT: return interactor->CanCutToClipboard();
+        case ID_EDIT_PASTE: return interactor->CanPasteFromClipboard();
+        default: return FALSE;
         }
     }
     return FALSE;

@@ -1,9 +1,9 @@
 #include "views/MTabBeam.h"
 
 #include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/windows/CDocument.h"
 #include "platform/mfc/windows/CFrameWnd.h"
-#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Atom.h"
 #include "platform/win32/kernel/Kernel.h"
@@ -548,18 +548,12 @@ LRESULT MTabBeam::OnTabBeamDebug(WPARAM wParam, LPARAM lParam) {
         }
         SelectTab(index);
         return 1;
-    case DebugSelectTitle:
-        return lParam != 0 && SelectTabByTitle(TakeAtom(lParam)) ? 1 : 0;
-    case DebugFindTitle:
-        return lParam == 0 ? 0 : FindTabByTitle(TakeAtom(lParam));
-    case DebugTitleAtom:
-        return index < 0 || index >= m_count ? 0 : GlobalAddAtom(GetTab(index)->m_title);
-    case DebugCount:
-        return m_count;
-    case DebugCurrent:
-        return m_current;
-    default:
-        return 0;
+    case DebugSelectTitle: return lParam != 0 && SelectTabByTitle(TakeAtom(lParam)) ? 1 : 0;
+    case DebugFindTitle: return lParam == 0 ? 0 : FindTabByTitle(TakeAtom(lParam));
+    case DebugTitleAtom: return index < 0 || index >= m_count ? 0 : GlobalAddAtom(GetTab(index)->m_title);
+    case DebugCount: return m_count;
+    case DebugCurrent: return m_current;
+    default: return 0;
     }
 }
 
@@ -638,7 +632,7 @@ void MTabBeam::DrawTab(CDC& dc, int index) {
     if (m_tabsOnTop) {
         const int top = current ? 3 : 5;
         const int right = x + tab->m_width + 2 * m_margin;
-        const POINT shape[] = {{x, bottom - 2}, {x, top + 2},      {x + 2, top},
+        const POINT shape[] = {{x, bottom - 2},  {x, top + 2},     {x + 2, top},
                                {right - 2, top}, {right, top + 2}, {right, bottom - 2}};
         CPen* oldPen = dc.SelectObject(current ? &m_darkShadowPen : &m_highlightPen);
         CBrush* oldBrush = dc.SelectObject(&m_faceBrush);

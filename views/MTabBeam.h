@@ -9,9 +9,9 @@
 // (twice the margin on top); hidden tabs take no room.
 #pragma once
 
+#include "platform/framework/types/MObArray.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/windows/CWnd.h"
-#include "platform/framework/types/MObArray.h"
 
 class MTab : public CObject {
     DECLARE_DYNCREATE(MTab)
@@ -19,7 +19,8 @@ public:
     static constexpr int UnmeasuredWidth = 60;
 
     MTab() = default;
-    MTab(CWnd* window, const CString& title, BOOL hidden) : m_title(title), m_window(window), m_hidden(hidden) {}
+    MTab(CWnd* window, const CString& title, BOOL hidden)
+        : m_title(title), m_window(window), m_hidden(hidden) {}
     MTab(const MTab&) = default;
     MTab& operator=(const MTab&) = default;
 

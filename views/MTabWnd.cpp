@@ -1,12 +1,12 @@
 #include "views/MTabWnd.h"
 
 #include "platform/mfc/app/AfxResource.h"
-#include "platform/mfc/drawing/CDC.h"
-#include "platform/mfc/objects/CException.h"
-#include "platform/mfc/windows/CFrameWnd.h"
-#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/app/CWinApp.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
+#include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
@@ -153,7 +153,8 @@ BOOL MTabWnd::AddView(UINT titleId, const CRuntimeClass* cls, CCreateContext* co
     return AddView(title, cls, context, hidden);
 }
 
-BOOL MTabWnd::CreateView(const CString& title, const CRuntimeClass* cls, CCreateContext* context, BOOL hidden) {
+BOOL MTabWnd::CreateView(const CString& title, const CRuntimeClass* cls, CCreateContext* context,
+                         BOOL hidden) {
     const int count = GetNumTabs();
     CWnd* wnd = MakeTabWindow(cls, context, GetCurrentTabNum() + 1, count == 0 ? WS_VISIBLE : 0);
     if (!wnd) {
@@ -213,7 +214,8 @@ CString MTabWnd::FindTabTitle(int index) const {
 }
 
 CString MTabWnd::GetCurrentTabTitle() const {
-    return m_strip && m_strip->GetCurrentTab() >= 0 ? m_strip->GetTabTitle(m_strip->GetCurrentTab()) : CString();
+    return m_strip && m_strip->GetCurrentTab() >= 0 ? m_strip->GetTabTitle(m_strip->GetCurrentTab())
+                                                    : CString();
 }
 
 CView* MTabWnd::GetCurrentView() const {
@@ -320,8 +322,9 @@ void MTabWnd::OnSize(UINT type, int cx, int cy) {
     } else {
         // The splitter keeps its proportion of the width beyond the strip's scroll buttons.
         const int offset = (m_strip->GetButtonArea() - kButtonClearance) * 100;
-        m_splitterHundredths = offset + static_cast<int>(static_cast<long long>(m_splitterHundredths - offset) *
-                                                         cx / m_lastWidth);
+        m_splitterHundredths =
+            offset +
+            static_cast<int>(static_cast<long long>(m_splitterHundredths - offset) * cx / m_lastWidth);
     }
     m_splitterX = m_splitterHundredths / 100;
     m_lastWidth = cx;
@@ -522,7 +525,8 @@ BOOL MTabWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 // MTabView.
 
 BOOL MTabView::CreateView(const CString& title, const CRuntimeClass* cls, CREATESTRUCT* cs, BOOL hidden) {
-    return m_tabs.CreateView(title, cls, cs ? static_cast<CCreateContext*>(cs->lpCreateParams) : nullptr, hidden);
+    return m_tabs.CreateView(title, cls, cs ? static_cast<CCreateContext*>(cs->lpCreateParams) : nullptr,
+                             hidden);
 }
 
 void MTabView::SetScrollBars(BOOL horizontal, BOOL vertical) {

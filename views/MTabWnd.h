@@ -27,7 +27,8 @@ public:
     MTabWnd& operator=(const MTabWnd&) = delete;
 
     BOOL CreateWnd(CWnd* parent, CCreateContext* context, CRect* rect);
-    BOOL AddView(const CString& title, const CRuntimeClass* cls, CCreateContext* context, BOOL hidden = FALSE);
+    BOOL AddView(const CString& title, const CRuntimeClass* cls, CCreateContext* context,
+                 BOOL hidden = FALSE);
     BOOL AddView(UINT titleId, const CRuntimeClass* cls, CCreateContext* context, BOOL hidden = FALSE);
     void DeleteView(int index);
     void DeleteView(const CRuntimeClass* cls);
@@ -65,7 +66,8 @@ public:
 
 protected:
     friend class MTabView;
-    BOOL CreateView(const CString& title, const CRuntimeClass* cls, CCreateContext* context, BOOL hidden = FALSE);
+    BOOL CreateView(const CString& title, const CRuntimeClass* cls, CCreateContext* context,
+                    BOOL hidden = FALSE);
     BOOL CreateView(UINT titleId, const CRuntimeClass* cls, CCreateContext* context, BOOL hidden = FALSE);
     void InitTabs(int index);
     void HideTabs();
@@ -121,7 +123,8 @@ private:
 class MTabView : public CView {
     DECLARE_DYNCREATE(MTabView)
 public:
-    BOOL CreateView(const CString& title, const CRuntimeClass* cls, CCreateContext* context, BOOL hidden = FALSE) {
+    BOOL CreateView(const CString& title, const CRuntimeClass* cls, CCreateContext* context,
+                    BOOL hidden = FALSE) {
         return m_tabs.CreateView(title, cls, context, hidden);
     }
     // The creation context is the first member of the CREATESTRUCT's creation parameters.

@@ -3,9 +3,9 @@
 // drawing. The reduction must dominate; the metafile holds the reduced curve, not every point.
 #include "graphics/chromatograms/ChromDrawable.h"
 #include "graphics/chromatograms/GrChrom.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Peaks.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/curves/Itr2DBunching.h"
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"

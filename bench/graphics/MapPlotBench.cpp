@@ -3,13 +3,13 @@
 // with noise), drawn as whole plots to a 2,000 by 1,200 raster and to a metafile; and the
 // wireframe and the raster contour of the same data. The tracer's strip stays within its bound
 // whatever the number of spectra, and the metafile follows the device size, not the data's.
-#include "graphics/maps/Contour.h"
-#include "graphics/maps/MSContour.h"
 #include "graphics/drawing/PlotDrawable2D.h"
 #include "graphics/drawing/PlotDrawable3D.h"
+#include "graphics/maps/Contour.h"
+#include "graphics/maps/MSContour.h"
 #include "graphics/maps/Wireframe.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 

@@ -6,13 +6,13 @@
 #include "graphics/spectra/GrPdaSpectrum.h"
 #include "graphics/spectra/SIDrawable.h"
 #include "graphics/spectra/SIInfo.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
@@ -103,7 +103,8 @@ struct IndexScene {
         SIDrawable plot;
         plot.SetDrawDef(&def, 0);
         plot.SetInfo(&info);
-        plot.m_indexRange = FRect(info.m_firstTime, info.m_lastWavelength, info.m_lastTime, info.m_firstWavelength);
+        plot.m_indexRange =
+            FRect(info.m_firstTime, info.m_lastWavelength, info.m_lastTime, info.m_firstWavelength);
         plot.SetBoundingRect(r, dc);
         plot.Draw(dc);
     }
@@ -210,13 +211,23 @@ void BM_GpcDistributionToRaster(benchmark::State& state) {
     ToRaster(state, [&scene](CDC* dc, const CRect& r) { scene.Draw(dc, r); });
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GpcDistributionToRaster)->Arg(1000)->Arg(3000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpcDistributionToRaster)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GpcDistributionToMetafile(benchmark::State& state) {
     DistScene scene(static_cast<int>(state.range(0)));
     ToMetafile(state, [&scene](CDC* dc, const CRect& r) { scene.Draw(dc, r); });
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GpcDistributionToMetafile)->Arg(1000)->Arg(3000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpcDistributionToMetafile)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

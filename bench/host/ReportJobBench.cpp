@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
-#include <algorithm>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -115,26 +115,29 @@ private:
         const std::vector<BYTE> samples = Samples(points);
         const double end = kMinutes, rate = (points - 1) / kMinutes;
         SqlCursor cursor(&db);
-        bool ok = cursor.Statement("INSERT INTO chromatogram (injection_id, name, type, channel, start_time, "
-                                   "end_time, sample_rate, points, units, acq_param, y_data) "
-                                   "SELECT c.injection_id, 'Synthetic', 2, 1, 0, :end, :rate, :points, 'mV', 0, "
-                                   ":data FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
-                                   "WHERE r.id = 1") == 0;
+        bool ok =
+            cursor.Statement("INSERT INTO chromatogram (injection_id, name, type, channel, start_time, "
+                             "end_time, sample_rate, points, units, acq_param, y_data) "
+                             "SELECT c.injection_id, 'Synthetic', 2, 1, 0, :end, :rate, :points, 'mV', 0, "
+                             ":data FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
+                             "WHERE r.id = 1") == 0;
         ok = ok && cursor.Invar(":end", &end) == 0 && cursor.Invar(":rate", &rate) == 0 &&
              cursor.Invar(":points", &points) == 0 && cursor.Invar(":data", &samples) == 0 &&
              cursor.Execute() == 0;
-        ok = ok && Run(cursor, "INSERT INTO result (chrom_id, type, name, processed) "
-                               "SELECT max(id), 1, 'Synthetic result', '2025-11-03 10:00:00' FROM chromatogram");
+        ok = ok &&
+             Run(cursor, "INSERT INTO result (chrom_id, type, name, processed) "
+                         "SELECT max(id), 1, 'Synthetic result', '2025-11-03 10:00:00' FROM chromatogram");
         for (int k = 0; ok && k < kPeaks; ++k) {
             double c = 0, s = 0, h = 0;
             PeakShape(k, c, s, h);
             const double a = c - 4 * s, b = c + 4 * s, area = h * s * std::sqrt(2 * M_PI) * 60.0;
             const int number = k + 1;
             const CString name = CString("Peak ") + std::to_string(number).c_str();
-            ok = cursor.Statement("INSERT INTO peak (result_id, peak_no, name, ret_time, apex_time, start_time, "
-                                  "end_time, start_y, end_y, area, height, peak_type, baseline_code) "
-                                  "SELECT max(id), :no, :name, :c, :c, :a, :b, 2, 2, :area, :h, 2, 'BB' "
-                                  "FROM result") == 0 &&
+            ok = cursor.Statement(
+                     "INSERT INTO peak (result_id, peak_no, name, ret_time, apex_time, start_time, "
+                     "end_time, start_y, end_y, area, height, peak_type, baseline_code) "
+                     "SELECT max(id), :no, :name, :c, :c, :a, :b, 2, 2, :area, :h, 2, 'BB' "
+                     "FROM result") == 0 &&
                  cursor.Invar(":no", &number) == 0 && cursor.Invar(":name", &name) == 0 &&
                  cursor.Invar(":c", &c) == 0 && cursor.Invar(":a", &a) == 0 && cursor.Invar(":b", &b) == 0 &&
                  cursor.Invar(":area", &area) == 0 && cursor.Invar(":h", &h) == 0 && cursor.Execute() == 0;
@@ -161,8 +164,8 @@ const Database& DatabaseOf(int points) {
         if (child == 0)
             _exit(Database(path, points).Result() > 0 ? 0 : 1);
         int status = 1;
-        const bool built = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                           WEXITSTATUS(status) == 0;
+        const bool built =
+            child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         db = std::make_unique<Database>(path, built);
     }
     return *db;
@@ -199,9 +202,9 @@ void BM_ReportJob(benchmark::State& state) {
         return;
     }
     const std::string out = TempPath(std::string("page.") + format);
-    const std::vector<std::string> args = {ZVR_REPORT_BINARY, "--db", db.Path(), "--result",
-                                           std::to_string(db.Result()), "--out", out, "--size", "10x6",
-                                           "--dpi", "200"};
+    const std::vector<std::string> args = {
+        ZVR_REPORT_BINARY, "--db", db.Path(), "--result", std::to_string(db.Result()), "--out", out,
+        "--size",          "10x6", "--dpi",   "200"};
     long peak = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -210,7 +213,8 @@ void BM_ReportJob(benchmark::State& state) {
             state.SkipWithError("zvr2-report failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         peak = std::max(peak, used);
     }
     std::remove(out.c_str());

@@ -4,14 +4,14 @@
 // content's own cost, so the engine's cost is what generation takes beyond it.
 #include "graphics/chromatograms/ChromDrawable.h"
 #include "graphics/chromatograms/GrChrom.h"
-#include "platform/datamodel/signals/Chrom2D.h"
-#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/DefInfo.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
+#include "report/engine/RptMethod.h"
 #include "report/items/GrpInfo.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 #include "report/plots/chromatograms/GrpChrom.h"
 
 #include <benchmark/benchmark.h>

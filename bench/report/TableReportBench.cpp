@@ -6,20 +6,20 @@
 // the footer reads "Page N of M".
 #include "host/HostResources.h"
 #include "platform/datamodel/definitions/DefInfo.h"
-#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/definitions/DefText.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
-#include "platform/framework/fields/FieldCol.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/fields/FieldCol.h"
+#include "report/engine/RptMethod.h"
 #include "report/items/GrpInfo.h"
-#include "report/tables/GrpTable.h"
 #include "report/items/GrpText.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
-#include "platform/datamodel/storage/schema/SchemaInstaller.h"
+#include "report/tables/GrpTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -145,7 +145,8 @@ void BM_PeakTableReport50000Rows(benchmark::State& state) {
         const double generate = Seconds(start);
 
         start = std::chrono::steady_clock::now();
-        const char* out = std::getenv("ZVR_BENCH_PDF") ? std::getenv("ZVR_BENCH_PDF") : "/tmp/zvr-table-report.pdf";
+        const char* out =
+            std::getenv("ZVR_BENCH_PDF") ? std::getenv("ZVR_BENCH_PDF") : "/tmp/zvr-table-report.pdf";
         const int pdf = gen.SendToFile(out, RgRepGen::Pdf);
         const double pdfTime = Seconds(start);
         SqlConnection::SetCurrent(nullptr);

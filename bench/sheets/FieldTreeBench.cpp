@@ -1,12 +1,12 @@
 // Filling the field tree of a table page for each report database class, and freeing it
 // again, as a page does when it opens and closes. The database holds the whole field
 // catalogue, every field shown for every class, in a project with every option.
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "platform/framework/database/ProjectContext.h"
 #include "platform/framework/fields/FieldCatalog.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/win32/user/UserHooks.h"
 #include "report/engine/PgFactory.h"
-#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "sheets/fields/RptFieldTree.h"
 
 #include <benchmark/benchmark.h>

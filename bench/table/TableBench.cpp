@@ -87,5 +87,15 @@ void BM_TableOntoRaster(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_TableIntoPageMetafiles)->Arg(12'500)->Arg(25'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_TableOntoRaster)->Arg(12'500)->Arg(25'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TableIntoPageMetafiles)
+    ->Arg(12'500)
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_TableOntoRaster)
+    ->Arg(12'500)
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();

@@ -50,6 +50,18 @@ void BM_CopyRowsAsRtf(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CopyRowsAsText)->RangeMultiplier(2)->Range(12'500, 100'000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_CopyRowsAsWk1)->RangeMultiplier(2)->Range(12'500, 100'000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_CopyRowsAsRtf)->RangeMultiplier(2)->Range(12'500, 100'000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CopyRowsAsText)
+    ->RangeMultiplier(2)
+    ->Range(12'500, 100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_CopyRowsAsWk1)
+    ->RangeMultiplier(2)
+    ->Range(12'500, 100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_CopyRowsAsRtf)
+    ->RangeMultiplier(2)
+    ->Range(12'500, 100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();

@@ -48,14 +48,9 @@ public:
         }
         case WM_ERASEBKGND:
             return interactor.OnEraseBkgnd(zvr::mfc::DCFromHandle(reinterpret_cast<HDC>(wParam)));
-        case WM_SIZE:
-            interactor.Size(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-            return 0;
-        case WM_VSCROLL:
-            interactor.VScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
-            return 0;
-        default:
-            return CWnd::WindowProc(message, wParam, lParam);
+        case WM_SIZE: interactor.Size(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+        case WM_VSCROLL: interactor.VScroll(LOWORD(wParam), HIWORD(wParam), nullptr); return 0;
+        default: return CWnd::WindowProc(message, wParam, lParam);
         }
     }
     TableDrawable drawable;
@@ -76,8 +71,8 @@ void BM_ScrollAndPaint(benchmark::State& state) {
                   nullptr, 0);
     {
         BenchTableWindow table;
-        table.Create(AfxDefaultWindowClass(), "Table", WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 600, 400),
-                     &host, 1);
+        table.Create(AfxDefaultWindowClass(), "Table", WS_CHILD | WS_VISIBLE | WS_VSCROLL,
+                     CRect(0, 0, 600, 400), &host, 1);
         table.drawable.SetCols(&BenchFields());
         // Columns sized from the headings, so that setting up does not read every row.
         for (int i = 0; i < table.drawable.NumCols(); ++i) {
@@ -99,6 +94,11 @@ void BM_ScrollAndPaint(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 
-BENCHMARK(BM_ScrollAndPaint)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_ScrollAndPaint)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 } // namespace

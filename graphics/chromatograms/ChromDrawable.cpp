@@ -2,9 +2,9 @@
 
 #include "graphics/chromatograms/GrChrom.h"
 #include "graphics/chromatograms/GrCurve.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/methods/GradientCurves.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/mfc/drawing/CDC.h"
 
 #include <cmath>
@@ -101,21 +101,11 @@ void ChromDrawable::InitGradients() {
             continue;
         Itr2D* curve = nullptr;
         switch (i) {
-        case GradientA:
-            curve = g->GradientA(m_startTime, m_endTime, kGradientPoints);
-            break;
-        case GradientB:
-            curve = g->GradientB(m_startTime, m_endTime, kGradientPoints);
-            break;
-        case GradientC:
-            curve = g->GradientC(m_startTime, m_endTime, kGradientPoints);
-            break;
-        case GradientD:
-            curve = g->GradientD(m_startTime, m_endTime, kGradientPoints);
-            break;
-        default:
-            curve = g->GradientFlow(m_startTime, m_endTime, kGradientPoints);
-            break;
+        case GradientA: curve = g->GradientA(m_startTime, m_endTime, kGradientPoints); break;
+        case GradientB: curve = g->GradientB(m_startTime, m_endTime, kGradientPoints); break;
+        case GradientC: curve = g->GradientC(m_startTime, m_endTime, kGradientPoints); break;
+        case GradientD: curve = g->GradientD(m_startTime, m_endTime, kGradientPoints); break;
+        default: curve = g->GradientFlow(m_startTime, m_endTime, kGradientPoints); break;
         }
         m_gradientCurves[i] = curve;
         if (curve && curve->Count() > 1) {

@@ -9,10 +9,7 @@
 
 #include <algorithm>
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 void GpcDistDrawable::NewView() {
     const FRect f = GetNDC(m_fullView, m_view);

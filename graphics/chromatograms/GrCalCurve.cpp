@@ -1,7 +1,7 @@
 #include "graphics/chromatograms/GrCalCurve.h"
 
-#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/framework/types/Missing.h"
 
 #include <cmath>
@@ -205,7 +205,8 @@ void GrCalCurve::DrawCalPoint(MDC* dc, CPen* pen, CalPoint* point) {
     if (point->IsKindOf(RUNTIME_CLASS(CalPointLC)))
         at = Plotted(point->m_x, point->m_y);
     else if (point->IsKindOf(RUNTIME_CLASS(CalPointGPC)))
-        at = FPoint(static_cast<CalPointGPC*>(point)->RtOrVe(), static_cast<CalPointGPC*>(point)->LogMwOrLogHv());
+        at = FPoint(static_cast<CalPointGPC*>(point)->RtOrVe(),
+                    static_cast<CalPointGPC*>(point)->LogMwOrLogHv());
     else
         return;
     if (point->m_x == kMissing || point->m_y == kMissing)
@@ -233,7 +234,8 @@ void GrCalCurve::DrawErrorBars(MDC* dc, CPen* pen, CalAvg* level) {
     if (level->m_x == kMissing || level->m_y == kMissing)
         return;
     const FPoint top(at.x, at.y + level->m_deviation), bottom(at.x, at.y - level->m_deviation);
-    if (!CalMarks::Placeable(top) || !CalMarks::Placeable(bottom) || at.x < m_view.left || at.x > m_view.right)
+    if (!CalMarks::Placeable(top) || !CalMarks::Placeable(bottom) || at.x < m_view.left ||
+        at.x > m_view.right)
         return;
     CPen* previous = dc->SelectObject(pen);
     CDC* source = dc->GetDC();
@@ -293,7 +295,8 @@ CObject* GrCalCurve::PickedPointGPC(MDC* dc, CalCurveGPC* curve, DefGPCCalPlot* 
     for (int i = 0; i < curve->m_calPoints.GetSize(); ++i) {
         auto* p = static_cast<CalPointGPC*>(curve->m_calPoints.GetAt(i));
         const FPoint at(p->RtOrVe(), p->LogMwOrLogHv());
-        if (Visible(def, p->m_mark) && CalMarks::Placeable(at) && CalMarks::PointPicked(dc->WPtoLP(at), region))
+        if (Visible(def, p->m_mark) && CalMarks::Placeable(at) &&
+            CalMarks::PointPicked(dc->WPtoLP(at), region))
             return p;
     }
     return nullptr;

@@ -1,7 +1,7 @@
 #include "graphics/chromatograms/GrChrom.h"
 
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/results/Peaks.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/curves/Itr2DBunching.h"
 #include "platform/framework/types/Missing.h"
 
@@ -156,7 +156,8 @@ FRect GrChrom::GetMinMax(DrawDef2D* def, FRect limits) {
 
 FRect GrChrom::PeakScaling(DrawDef2D* def, const FRect& limits, FRect r) {
     const int mode = def ? def->m_yScaling : WholeCurve;
-    if (mode < TallestApex || mode > PercentOfTallest || !m_peaks || m_peaks->GetSize() == 0 || !FullCurveUsable())
+    if (mode < TallestApex || mode > PercentOfTallest || !m_peaks || m_peaks->GetSize() == 0 ||
+        !FullCurveUsable())
         return r;
     const Itr2D& c = *m_fullCurve;
     const double lo = def->m_limits.left != kMissing ? def->m_limits.left : -1.0;
@@ -563,8 +564,7 @@ void GrChrom::DrawPeakMarker(MDC* dc, CPoint at, DefChrom::MarkerType type, int 
         else
             Figure(out, {CPoint(x, y + h), CPoint(x, y + h - s)});
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -643,18 +643,10 @@ void GrChrom::DrawTickMarks(MDC* dc, DrawDef2D* def) {
             if (visible(m)) {
                 CPoint p = dc->WPtoLP(FPoint(m, m_curve->Y(m)));
                 switch (dc->GetRotation()) {
-                case Rotate90:
-                    p.x -= 25;
-                    break;
-                case Rotate180:
-                    p.y += 25;
-                    break;
-                case Rotate270:
-                    p.x += 25;
-                    break;
-                default:
-                    p.y -= 25;
-                    break;
+                case Rotate90: p.x -= 25; break;
+                case Rotate180: p.y += 25; break;
+                case Rotate270: p.x += 25; break;
+                default: p.y -= 25; break;
                 }
                 CString number;
                 number.Format("%lld", k);

@@ -12,7 +12,6 @@ IMPLEMENT_DYNAMIC(GrCurve, Grob)
 
 namespace {
 
-
 int MarkerIndex(int marker) {
     return marker >= 0 && marker < DrawDef2D::MarkerCount ? marker : 0;
 }
@@ -21,15 +20,9 @@ int MarkerIndex(int marker) {
 CString FormatLabel(double x, double y, GrCurve::LabelData what, const CString& text) {
     CString out;
     switch (what) {
-    case GrCurve::LabelX:
-        out.Format("%.1f", x);
-        break;
-    case GrCurve::LabelY:
-        out.Format("%.5f", y);
-        break;
-    case GrCurve::LabelText:
-        out = text;
-        break;
+    case GrCurve::LabelX: out.Format("%.1f", x); break;
+    case GrCurve::LabelY: out.Format("%.5f", y); break;
+    case GrCurve::LabelText: out = text; break;
     case GrCurve::LabelValue: // a plain curve has no value buffer
         break;
     }
@@ -220,8 +213,7 @@ void GrCurve::DrawLabel(MDC* dc, CString text, FPoint at) {
         x = Bound(p.x + h, d.left + h + 10, d.right - 10);
         y = Bound(p.y - w / 2, d.top + 10, d.bottom - w - 10);
         break;
-    default:
-        break;
+    default: break;
     }
     dc->TextOut(x, y, text);
     dc->SelectObject(previousFont);

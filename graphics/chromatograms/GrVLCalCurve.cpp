@@ -1,8 +1,8 @@
 #include "graphics/chromatograms/GrVLCalCurve.h"
 
 #include "graphics/chromatograms/GrCalCurve.h"
-#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/framework/types/Missing.h"
 
 #include <cmath>
@@ -37,7 +37,7 @@ void GrVLCalCurve::SetCalCurveGPC(CalCurveGPC* curve) {
 
 DefGPCCalPlot* GrVLCalCurve::Pair(DrawDef2D* def) const {
     return m_calCurve && def && def->IsKindOf(RUNTIME_CLASS(DefGPCCalPlot)) ? static_cast<DefGPCCalPlot*>(def)
-                                                                             : nullptr;
+                                                                            : nullptr;
 }
 
 FPoint GrVLCalCurve::Plotted(const CalPointGPC& point) {

@@ -28,7 +28,7 @@ bool PatMatchGrob::HasResult() const {
 const DefPatternPlot& PatMatchGrob::Settings(const DrawDef2D* def) {
     static const DefPatternPlot defaults;
     return def && def->IsKindOf(RUNTIME_CLASS(DefPatternPlot)) ? *static_cast<const DefPatternPlot*>(def)
-                                                                : defaults;
+                                                               : defaults;
 }
 
 bool PatMatchGrob::OnCurve(const MDC* dc, const Itr2D* curve, double x, double& y) {
@@ -446,8 +446,8 @@ void PatMatchNormGrob::Draw(MDC* dc, DrawDef2D* def, int) {
 
 // The limit line, and a triangle on the curve's point nearest each position where the
 // sample leaves the limit.
-void PatMatchNormGrob::DrawLimit(MDC* dc, const DrawDef2D* def, double limit, const std::vector<double>& positions,
-                                 bool lower) {
+void PatMatchNormGrob::DrawLimit(MDC* dc, const DrawDef2D* def, double limit,
+                                 const std::vector<double>& positions, bool lower) {
     DrawLevel(dc, def, kLimitPen, limit);
     if (!m_curve || m_curve->Count() < 1 || !m_curve->XAxis())
         return;
@@ -540,7 +540,8 @@ int PatMatchOffsetGrob::Picked(MDC* dc, DrawDef2D*, PickRegion region) {
     const FRect& r = region.m_pickRect;
     for (int i = 0; i < m_curve->Count(); ++i) {
         const double x = m_curve->XAt(i), y = Clamp(m_curve->YAt(i));
-        if (x >= world.left && x <= world.right && x >= r.left && x <= r.right && y >= r.bottom && y <= r.top) {
+        if (x >= world.left && x <= world.right && x >= r.left && x <= r.right && y >= r.bottom &&
+            y <= r.top) {
             m_pickedX = x;
             m_pickedY = y;
             return 1;

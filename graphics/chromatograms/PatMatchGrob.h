@@ -135,7 +135,8 @@ protected:
     Itr2D* OwnCurve() const override;
 
 private:
-    void DrawLimit(MDC* dc, const DrawDef2D* def, double limit, const std::vector<double>& positions, bool lower);
+    void DrawLimit(MDC* dc, const DrawDef2D* def, double limit, const std::vector<double>& positions,
+                   bool lower);
 };
 
 class PatMatchOffsetGrob : public PatMatchGrob {

@@ -13,14 +13,10 @@ namespace {
 // Label text stands across the plot's x axis, reading upwards in the plot.
 LONG LabelEscapement(RotationAngle rotation) {
     switch (rotation) {
-    case Rotate90:
-        return 1800;
-    case Rotate180:
-        return 2700;
-    case Rotate270:
-        return 0;
-    default:
-        return 900;
+    case Rotate90: return 1800;
+    case Rotate180: return 2700;
+    case Rotate270: return 0;
+    default: return 900;
     }
 }
 
@@ -75,8 +71,7 @@ public:
             if (x < d.left + 10)
                 x = d.left + 10;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     // Whether the label, tickNear and a gap of 25 off the point, keeps 10 units inside the
@@ -84,16 +79,11 @@ public:
     bool Fits(bool upper, int tickNear) const {
         const int room = w + tickNear + 25;
         switch (rotation) {
-        case Rotate0:
-            return upper ? p.y - room > d.top + 10 : p.y + room < d.bottom - 10;
-        case Rotate90:
-            return upper ? p.x - room > d.left + 10 : p.x + room < d.right - 10;
-        case Rotate180:
-            return upper ? p.y + room < d.bottom - 10 : p.y - room > d.top + 10;
-        case Rotate270:
-            return upper ? p.x + room < d.right - 10 : p.x - room > d.left + 10;
-        default:
-            return false;
+        case Rotate0: return upper ? p.y - room > d.top + 10 : p.y + room < d.bottom - 10;
+        case Rotate90: return upper ? p.x - room > d.left + 10 : p.x + room < d.right - 10;
+        case Rotate180: return upper ? p.y + room < d.bottom - 10 : p.y - room > d.top + 10;
+        case Rotate270: return upper ? p.x + room < d.right - 10 : p.x - room > d.left + 10;
+        default: return false;
         }
     }
     void Segment(int x0, int y0, int x1, int y1) const {
@@ -255,20 +245,11 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
         // The tick runs from the far length behind the point to the near length toward the label.
         const int s = upper ? 1 : -1;
         switch (label.rotation) {
-        case Rotate0:
-            label.Segment(px, py + s * tickFar, px, py - s * tickNear);
-            break;
-        case Rotate90:
-            label.Segment(px + s * tickFar, py, px - s * tickNear, py);
-            break;
-        case Rotate180:
-            label.Segment(px, py - s * tickFar, px, py + s * tickNear);
-            break;
-        case Rotate270:
-            label.Segment(px - s * tickFar, py, px + s * tickNear, py);
-            break;
-        default:
-            break;
+        case Rotate0: label.Segment(px, py + s * tickFar, px, py - s * tickNear); break;
+        case Rotate90: label.Segment(px + s * tickFar, py, px - s * tickNear, py); break;
+        case Rotate180: label.Segment(px, py - s * tickFar, px, py + s * tickNear); break;
+        case Rotate270: label.Segment(px - s * tickFar, py, px + s * tickNear, py); break;
+        default: break;
         }
     }
 
@@ -291,8 +272,7 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
         x = upper ? px + g : px - g - w;
         y = py - h2;
         break;
-    default:
-        break;
+    default: break;
     }
     if (placement == 0)
         label.KeepInside(x, y);
@@ -348,8 +328,7 @@ void Grob::DrawLabelWithArrow(MDC* dc, LOGFONTA& lf, FPoint at, FPoint target, c
         sx = x + w + 5;
         sy = py - s;
         break;
-    default:
-        break;
+    default: break;
     }
     label.Write(x, y, text);
 
@@ -389,8 +368,7 @@ void Grob::DrawLabelWithArrow(MDC* dc, LOGFONTA& lf, FPoint at, FPoint target, c
         continues = tx > sx;
         end = continues ? CPoint(tx, sy) : CPoint(tx, sy - 2 * a);
         break;
-    default:
-        return;
+    default: return;
     }
     label.Segment(tip.x, tip.y, head1.x, head1.y);
     label.Segment(tip.x, tip.y, head2.x, head2.y);

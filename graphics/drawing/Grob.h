@@ -62,8 +62,8 @@ public:
     int m_titleFont = 0;
     int m_titleLine = 1;
     MDC::TitleLocation m_titleLocation = MDC::TopLeft;
-    Itr2D* m_curve = nullptr;  // the data iterator, released by the subclass that sets it
-    CString m_name;            // the object's name, the left title of its stacked sub-plot
+    Itr2D* m_curve = nullptr;     // the data iterator, released by the subclass that sets it
+    CString m_name;               // the object's name, the left title of its stacked sub-plot
     double m_refValue = kMissing; // the curve's y at the definition's normalisation x
     double m_pickedX = 0.0;
     double m_pickedY = 0.0;

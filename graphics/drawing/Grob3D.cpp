@@ -1,8 +1,8 @@
 #include "graphics/drawing/Grob3D.h"
 
 #include "graphics/drawing/GdiSelection.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 
@@ -12,7 +12,6 @@
 IMPLEMENT_DYNAMIC(Grob3D, CObject)
 
 namespace {
-
 
 // The definition's own copy, of its own class.
 DefContour* CopyDefinition(const DefContour& def) {

@@ -7,8 +7,8 @@
 
 #include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/MDC3D.h"
-#include "platform/framework/types/FRect3D.h"
 #include "platform/framework/curves/Itr3D.h"
+#include "platform/framework/types/FRect3D.h"
 #include "platform/mfc/objects/CObject.h"
 
 #include <memory>

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // The scale and label bits of each side, by the side that shows an axis under each rotation.
 constexpr long kXScaleBits[4] = {0xC0, 0x30, 0x0C, 0x03};
 constexpr long kYScaleBits[4] = {0x03, 0xC0, 0x30, 0x0C};
@@ -81,8 +80,8 @@ void PlotDrawable2D::SetViewsFromLimits() {
     m_layoutNeeded = 1;
 
     const FRect& limits = m_scalingRect;
-    if (limits.left == kMissing || limits.top == kMissing || limits.right == kMissing || limits.bottom == kMissing ||
-        limits.right - limits.left == 0.0 || limits.top - limits.bottom == 0.0) {
+    if (limits.left == kMissing || limits.top == kMissing || limits.right == kMissing ||
+        limits.bottom == kMissing || limits.right - limits.left == 0.0 || limits.top - limits.bottom == 0.0) {
         FRect full(0.0, 1.0, 1.0, 0.0);
         if (limits.left != kMissing)
             full.left = limits.left;
@@ -136,8 +135,8 @@ void PlotDrawable2D::ApplyDefinition() {
     // A rotation out of range maps as 0.
     m_rotation =
         def.m_rotation >= 0 && def.m_rotation <= 3 ? static_cast<RotationAngle>(def.m_rotation) : Rotate0;
-    SubtractFeature(LeftScale | LeftScaleLabel | RightScale | RightScaleLabel | BottomScale | BottomScaleLabel |
-                    TopScale | TopScaleLabel);
+    SubtractFeature(LeftScale | LeftScaleLabel | RightScale | RightScaleLabel | BottomScale |
+                    BottomScaleLabel | TopScale | TopScaleLabel);
     if (showX)
         AddFeature(kXScaleBits[m_rotation]);
     if (showY)

@@ -531,18 +531,10 @@ void PlotDrawable2D::DrawTickLabel(CDC* dc, const CString& text, CSize extent, S
     const int along = position + place.halves * (extent.cy / 2);
     CPoint anchor;
     switch (type) {
-    case ScaleLeft:
-        anchor = CPoint(m_leftScaleRect.right - offset, along);
-        break;
-    case ScaleRight:
-        anchor = CPoint(m_rightScaleRect.left + offset, along);
-        break;
-    case ScaleBottom:
-        anchor = CPoint(along, m_bottomScaleRect.top + offset);
-        break;
-    case ScaleTop:
-        anchor = CPoint(along, m_topScaleRect.bottom - offset);
-        break;
+    case ScaleLeft: anchor = CPoint(m_leftScaleRect.right - offset, along); break;
+    case ScaleRight: anchor = CPoint(m_rightScaleRect.left + offset, along); break;
+    case ScaleBottom: anchor = CPoint(along, m_bottomScaleRect.top + offset); break;
+    case ScaleTop: anchor = CPoint(along, m_topScaleRect.bottom - offset); break;
     }
     dc->SetTextAlign(place.align);
     dc->TextOut(anchor.x, anchor.y, text);

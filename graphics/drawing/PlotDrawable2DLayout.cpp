@@ -282,18 +282,10 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
 
     const int gaps = (n - 1) * gap;
     switch (m_rotation) {
-    case Rotate90:
-        m_plotArea.right -= gaps;
-        break;
-    case Rotate180:
-        m_plotArea.top += gaps;
-        break;
-    case Rotate270:
-        m_plotArea.left += gaps;
-        break;
-    default:
-        m_plotArea.bottom -= gaps;
-        break;
+    case Rotate90: m_plotArea.right -= gaps; break;
+    case Rotate180: m_plotArea.top += gaps; break;
+    case Rotate270: m_plotArea.left += gaps; break;
+    default: m_plotArea.bottom -= gaps; break;
     }
 
     const StackedSaved saved = SaveForStacking();
@@ -328,18 +320,10 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
 
     if (n > 1) {
         switch (m_rotation) {
-        case Rotate90:
-            stack.right = stack.left + stack.Width() / n;
-            break;
-        case Rotate180:
-            stack.top = stack.bottom - stack.Height() / n;
-            break;
-        case Rotate270:
-            stack.left = stack.right - stack.Width() / n;
-            break;
-        default:
-            stack.bottom = stack.top + stack.Height() / n;
-            break;
+        case Rotate90: stack.right = stack.left + stack.Width() / n; break;
+        case Rotate180: stack.top = stack.bottom - stack.Height() / n; break;
+        case Rotate270: stack.left = stack.right - stack.Width() / n; break;
+        default: stack.bottom = stack.top + stack.Height() / n; break;
         }
     }
 
@@ -357,18 +341,10 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
         m_subPlots[k++] = SubPlotInfo{stack, m_fullView, m_view, g};
         m_grobs.RemoveAll();
         switch (m_rotation) {
-        case Rotate90:
-            stack.OffsetRect(stack.Width() + gap, 0);
-            break;
-        case Rotate180:
-            stack.OffsetRect(0, -(stack.Height() + gap));
-            break;
-        case Rotate270:
-            stack.OffsetRect(-(stack.Width() + gap), 0);
-            break;
-        default:
-            stack.OffsetRect(0, stack.Height() + gap);
-            break;
+        case Rotate90: stack.OffsetRect(stack.Width() + gap, 0); break;
+        case Rotate180: stack.OffsetRect(0, -(stack.Height() + gap)); break;
+        case Rotate270: stack.OffsetRect(-(stack.Width() + gap), 0); break;
+        default: stack.OffsetRect(0, stack.Height() + gap); break;
         }
     }
 

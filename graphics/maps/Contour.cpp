@@ -2,8 +2,8 @@
 
 #include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/Grob3D.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/framework/types/Missing.h"
 
 #include <cmath>
@@ -11,7 +11,6 @@
 #include <limits>
 
 namespace {
-
 
 // Grid points checked at once for lying inside the band of the point before them.
 constexpr int RunLength = 16;

@@ -73,20 +73,11 @@ void GrLegend::DrawText(MDC* dc, const DefContour& def) {
         const int h = size.cy;
         CPoint at(0, 0);
         switch (def.m_rotation) {
-        case 0:
-            at = CPoint(d.left + kInset, d.bottom - h * line);
-            break;
-        case 1:
-            at = CPoint(d.right - h * line, d.bottom - kInset);
-            break;
-        case 2:
-            at = CPoint(d.right - kInset, d.top + h * line);
-            break;
-        case 3:
-            at = CPoint(d.left + h * line, d.top + kInset);
-            break;
-        default:
-            break;
+        case 0: at = CPoint(d.left + kInset, d.bottom - h * line); break;
+        case 1: at = CPoint(d.right - h * line, d.bottom - kInset); break;
+        case 2: at = CPoint(d.right - kInset, d.top + h * line); break;
+        case 3: at = CPoint(d.left + h * line, d.top + kInset); break;
+        default: break;
         }
         const LOGPEN& lp = def.m_levelPens[i % DefContour::LevelPenCount];
         SelectedPen pen(dc, lp);

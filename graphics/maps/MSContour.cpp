@@ -1,9 +1,9 @@
 #include "graphics/maps/MSContour.h"
 
-#include "graphics/maps/Contour.h"
 #include "graphics/drawing/Grob3D.h"
-#include "platform/datamodel/signals/Chrom3D.h"
+#include "graphics/maps/Contour.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 
 #include <cmath>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "graphics/chromatograms/GrChrom.h"
 #include "graphics/spectra/SIInfo.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/signals/Spectrum.h"
 
 #include <algorithm>
@@ -54,21 +54,11 @@ void GrSpectrumIndex::DrawMark(MDC* dc, DrawDef2D* def, const Itr2D& chrom, int 
     CPoint start = dc->WPtoLP(FPoint(t, chrom.Y(t)));
     const CPoint end = dc->WPtoLP(FPoint(t, world.bottom));
     switch (dc->GetRotation()) {
-    case Rotate0:
-        start.y = std::clamp(start.y - kRise, r.top, r.bottom);
-        break;
-    case Rotate180:
-        start.y = std::clamp(start.y + kRise, r.top, r.bottom);
-        break;
-    case Rotate90:
-        start.x = std::clamp(start.x - kRise, r.left, r.right);
-        break;
-    case Rotate270:
-        start.x = std::clamp(start.x + kRise, r.left, r.right);
-        break;
-    default:
-        start.x = std::clamp(start.x, r.left, r.right);
-        break;
+    case Rotate0: start.y = std::clamp(start.y - kRise, r.top, r.bottom); break;
+    case Rotate180: start.y = std::clamp(start.y + kRise, r.top, r.bottom); break;
+    case Rotate90: start.x = std::clamp(start.x - kRise, r.left, r.right); break;
+    case Rotate270: start.x = std::clamp(start.x + kRise, r.left, r.right); break;
+    default: start.x = std::clamp(start.x, r.left, r.right); break;
     }
     CDC* out = dc->GetDC();
     CPen* oldPen = out->SelectObject(&pen);
@@ -79,7 +69,8 @@ void GrSpectrumIndex::DrawMark(MDC* dc, DrawDef2D* def, const Itr2D& chrom, int 
     out->SelectObject(oldPen);
 }
 
-void GrSpectrumIndex::DrawPeakNumber(MDC* dc, DrawDef2D* chromDef, const Itr2D& chrom, Peak* peak, int number) {
+void GrSpectrumIndex::DrawPeakNumber(MDC* dc, DrawDef2D* chromDef, const Itr2D& chrom, Peak* peak,
+                                     int number) {
     auto* cd = static_cast<DefChrom*>(chromDef);
     CString text;
     text.Format(kPeakNumber, number);

@@ -40,8 +40,8 @@ void GrStick::Draw(MDC* dc, DrawDef2D* def, int) {
     Grob::Draw(dc, def, 0);
 }
 
-void GrStick::SetLabels(int on, int fontIndex, double percent, int allMaxima, LabelData what, const CString& text,
-                        const Data1DBuffer* values) {
+void GrStick::SetLabels(int on, int fontIndex, double percent, int allMaxima, LabelData what,
+                        const CString& text, const Data1DBuffer* values) {
     m_labelsOn = on;
     ClearMaxes();
     if (!on || !m_curve || m_curve->Count() < 2)

@@ -1,10 +1,10 @@
 #include "graphics/spectra/PurityDrawable.h"
 
 #include "graphics/chromatograms/GrChrom.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/types/Missing.h"
 
 #include <algorithm>
@@ -48,7 +48,8 @@ void PurityDrawable::DisplayPeak(Chrom2D* chrom, Result* result, int peakIndex, 
     m_pass = pass;
     m_title.Empty();
     m_subtitle.Empty();
-    if (!result || peakIndex < 0 || peakIndex >= result->m_peaks.GetSize() || result->m_type != Result::TypePDA) {
+    if (!result || peakIndex < 0 || peakIndex >= result->m_peaks.GetSize() ||
+        result->m_type != Result::TypePDA) {
         delete m_chromGrob;
         m_chromGrob = nullptr;
         DeleteCurves();
@@ -127,7 +128,8 @@ void PurityDrawable::DrawViewport(CDC* dc) {
         m_chromGrob->Draw(&m1, m_def, 0);
         m_chromGrob->m_highlightedPeak = highlighted;
 
-        const auto* def = m_def->IsKindOf(RUNTIME_CLASS(DefPurity)) ? static_cast<DefPurity*>(m_def) : nullptr;
+        const auto* def =
+            m_def->IsKindOf(RUNTIME_CLASS(DefPurity)) ? static_cast<DefPurity*>(m_def) : nullptr;
         Peaks* peaks = m_chromGrob->GetPeaks();
         const bool marks = def && def->m_marks && peaks && highlighted >= 0 && highlighted < peaks->GetSize();
         Chrom2D* chrom = m_chromGrob->GetChrom();
@@ -159,7 +161,8 @@ void PurityDrawable::DrawViewport(CDC* dc) {
 }
 
 void PurityDrawable::DrawPassMarks(CDC* dc, const Itr2D& full) {
-    const auto* peak = static_cast<const PeakPDA*>(m_chromGrob->GetPeaks()->GetAt(m_chromGrob->m_highlightedPeak));
+    const auto* peak =
+        static_cast<const PeakPDA*>(m_chromGrob->GetPeaks()->GetAt(m_chromGrob->m_highlightedPeak));
     MDC m3(dc, m_plotArea, m_view, m_rotation, MDC::OriginLeft);
     CPen pen;
     pen.CreatePenIndirect(&m_def->Pen(kMarkPen));

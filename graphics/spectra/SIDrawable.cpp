@@ -184,18 +184,10 @@ CDC* SIDrawable::Draw(CDC* dc) {
     MakeCaptions(dc);
     const int h = TextHeight(dc, m_def, kSICaptionFont, "X") * m_captionLines;
     switch (m_rotation) {
-    case Rotate0:
-        m_boundingRect.top += h;
-        break;
-    case Rotate90:
-        m_boundingRect.left += h;
-        break;
-    case Rotate180:
-        m_boundingRect.bottom -= h;
-        break;
-    default:
-        m_boundingRect.right -= h;
-        break;
+    case Rotate0: m_boundingRect.top += h; break;
+    case Rotate90: m_boundingRect.left += h; break;
+    case Rotate180: m_boundingRect.bottom -= h; break;
+    default: m_boundingRect.right -= h; break;
     }
     const FRect view = m_view;
     if (!m_horizontal)

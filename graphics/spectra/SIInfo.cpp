@@ -1,9 +1,9 @@
 #include "graphics/spectra/SIInfo.h"
 
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/types/Missing.h"
 

@@ -28,9 +28,9 @@ public:
 
     void DeleteSpectra();
 
-    Peak* m_peak;                              // not owned
-    Spectrum* m_spectra[SlotCount] = {};       // owned, null when not made
-    int m_peakIndex;                           // position in the result's whole peak list
+    Peak* m_peak;                        // not owned
+    Spectrum* m_spectra[SlotCount] = {}; // owned, null when not made
+    int m_peakIndex;                     // position in the result's whole peak list
 
 private:
     void CopyCommon(const SIPeak& other);

@@ -11,7 +11,8 @@ constexpr double kUvParam = 25.0, kMsParam = 5.0;
 
 } // namespace
 
-SpectrumLabel::SpectrumLabel(GrCurve& grob, const Spectrum* spectrum, bool mass, int first, const CString& fifth)
+SpectrumLabel::SpectrumLabel(GrCurve& grob, const Spectrum* spectrum, bool mass, int first,
+                             const CString& fifth)
     : m_grob(grob), m_spectrum(spectrum), m_mass(mass), m_first(first), m_fifth(fifth) {}
 
 bool SpectrumLabel::ReadSettings(DrawDef2D* def, int& content, int& placement, double& param) const {
@@ -35,12 +36,8 @@ CString SpectrumLabel::Text(int content, GrCurve::LabelData& what, const Data1DB
         curve->GetMinMaxInfo(&info);
     CString text;
     switch (content) {
-    case 0:
-        text.Format("%.3f", m_spectrum->m_time);
-        break;
-    case 1:
-        text.Format(kIdLabel, m_spectrum->m_id);
-        break;
+    case 0: text.Format("%.3f", m_spectrum->m_time); break;
+    case 1: text.Format(kIdLabel, m_spectrum->m_id); break;
     case 2:
         what = GrCurve::LabelX;
         if (enough)
@@ -51,12 +48,8 @@ CString SpectrumLabel::Text(int content, GrCurve::LabelData& what, const Data1DB
         if (enough)
             text.Format("%.5f", info.maxY);
         break;
-    case 4:
-        text = m_spectrum->m_name;
-        break;
-    case 5:
-        text = m_fifth;
-        break;
+    case 4: text = m_spectrum->m_name; break;
+    case 5: text = m_fifth; break;
     case 6:
         if (m_first != NoInteger)
             text.Format("%d", m_first);
@@ -71,8 +64,7 @@ CString SpectrumLabel::Text(int content, GrCurve::LabelData& what, const Data1DB
                 text.Format("%.1f", values->Value(info.maxIndex));
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return text;
 }
@@ -88,14 +80,9 @@ void SpectrumLabel::Apply(DrawDef2D* def) {
     const Data1DBuffer* values = nullptr;
     const CString text = Text(content, what, values);
     switch (placement) {
-    case 0:
-        m_grob.SetTitle(text, kSpectrumLabelFont, 1, MDC::TopRight);
-        break;
+    case 0: m_grob.SetTitle(text, kSpectrumLabelFont, 1, MDC::TopRight); break;
     case 1:
-    case 2:
-        m_grob.SetLabels(1, kSpectrumLabelFont, param, placement == 2, what, text, values);
-        break;
-    default:
-        break;
+    case 2: m_grob.SetLabels(1, kSpectrumLabelFont, param, placement == 2, what, text, values); break;
+    default: break;
     }
 }

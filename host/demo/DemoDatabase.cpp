@@ -812,7 +812,7 @@ void DemoBuilder::GpcSet(int64_t project, int64_t instMeth, int64_t setMethod) {
             static_cast<size_t>(std::max_element(sliceH.begin(), sliceH.end()) - sliceH.begin());
         const double mn = sh / shOverM, mw = shM / sh, mz = shM2 / shM, mz1 = shM3 / shM2;
         const double mp = std::pow(10.0, sliceLog[top]), mv = std::pow(shMa / sh, 1.0 / alpha);
-        const std::vector<double> markers{mn,     mw,      mz,       mz1,       mv,     mp,
+        const std::vector<double> markers{mn,     mw,      mz,       mz1,       mv,       mp,
                                           1000.0, 10000.0, 100000.0, 1000000.0, kMissing, kMissing};
         m_w.Run("UPDATE peak SET tag = ? WHERE id = ?", {mp, run.peakIds[0]}); // labelled by its Mp
         const int64_t gpc =

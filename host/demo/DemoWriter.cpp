@@ -1,9 +1,9 @@
 #include "host/demo/DemoWriter.h"
 
-#include "platform/framework/ui/MsgBoard.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/database/SqlDialect.h"
-#include "platform/datamodel/storage/schema/SchemaInstaller.h"
+#include "platform/framework/ui/MsgBoard.h"
 
 #include <bit>
 #include <filesystem>
@@ -58,7 +58,8 @@ void DemoWriter::Fail(const std::string& what) {
 void DemoWriter::Create(const std::string& database) {
     const bool server = SqlConnection::NamesServer(database.c_str());
     const std::string zelvar = schema::ZelvarPathFor(database);
-    for (const std::string& file : server ? std::vector<std::string>{} : std::vector<std::string>{database, zelvar}) {
+    for (const std::string& file :
+         server ? std::vector<std::string>{} : std::vector<std::string>{database, zelvar}) {
         if (std::filesystem::exists(file)) {
             throw std::runtime_error(file + " exists already; the demo database is only made anew");
         }

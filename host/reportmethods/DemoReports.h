@@ -3,7 +3,6 @@
 // and chromatogram plots of each result and overlaid.
 #pragma once
 
-
 namespace zvr::host {
 
 // Stores them in the current database, in project `projectId`; false when storing failed.

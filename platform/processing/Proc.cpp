@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "platform/processing/Proc.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/results/Dist.h"
 #include "platform/datamodel/results/Peak.h"

@@ -1,8 +1,8 @@
-#include "platform/framework/types/Missing.h"
 #include "platform/processing/SysSuitTool.h"
+#include "platform/framework/types/Missing.h"
 
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 
 #include <algorithm>
 #include <cmath>

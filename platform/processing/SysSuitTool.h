@@ -22,8 +22,8 @@ public:
     // The tangent width of `peak`, and each edge's tangent y = slope x + intercept. Slopes are
     // taken over `setting` points on either side (at least one). An edge without a tangent
     // (no start or end, too few points) is left Unset, and so is the width.
-    double TangentWidth(Peak& peak, double setting, double* leftSlope, double* leftIntercept, double* rightSlope,
-                        double* rightIntercept);
+    double TangentWidth(Peak& peak, double setting, double* leftSlope, double* leftIntercept,
+                        double* rightSlope, double* rightIntercept);
 
 private:
     // The first point at or after x.

@@ -39,7 +39,8 @@ bool ParseAtom(const std::string& field, Atom& atom) {
 bool ParseBond(const std::string& field, int atoms, Bond& bond) {
     if (std::sscanf(field.c_str(), "%d-%d:%d", &bond.a, &bond.b, &bond.order) != 3)
         return false;
-    return bond.a >= 0 && bond.a < atoms && bond.b >= 0 && bond.b < atoms && bond.order >= 1 && bond.order <= 3;
+    return bond.a >= 0 && bond.a < atoms && bond.b >= 0 && bond.b < atoms && bond.order >= 1 &&
+           bond.order <= 3;
 }
 
 template <class F> void ForEachField(const std::string& text, F f) {
@@ -160,13 +161,16 @@ void PLT_DrawStructure(PltDrawBlock* block, RECT target, int) {
         double bond = BondLength(dc);
         bond = std::min({bond, w / (maxX - minX + 1.0), h / (maxY - minY + 1.0)});
         if (bond > 1.0) {
-            auto px = [&](const Atom& a) { return static_cast<int>(target.left + (a.x - minX + 0.5) * bond); };
+            auto px = [&](const Atom& a) {
+                return static_cast<int>(target.left + (a.x - minX + 0.5) * bond);
+            };
             auto py = [&](const Atom& a) { return static_cast<int>(target.top + (maxY - a.y + 0.5) * bond); };
             for (int i = 0; i < s->bonds; ++i) {
                 const Atom &a = s->atom[s->bond[i].a], &b = s->atom[s->bond[i].b];
                 const double dx = px(b) - px(a), dy = py(b) - py(a), len = std::hypot(dx, dy);
                 // Parallel strokes of a multiple bond, a tenth of a bond apart.
-                const double nx = len > 0 ? -dy / len * bond * 0.1 : 0, ny = len > 0 ? dx / len * bond * 0.1 : 0;
+                const double nx = len > 0 ? -dy / len * bond * 0.1 : 0,
+                             ny = len > 0 ? dx / len * bond * 0.1 : 0;
                 for (int k = 0; k < s->bond[i].order; ++k) {
                     const double off = k - (s->bond[i].order - 1) * 0.5;
                     MoveToEx(dc, px(a) + int(off * nx), py(a) + int(off * ny), nullptr);

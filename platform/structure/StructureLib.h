@@ -14,7 +14,7 @@
 // The drawing parameter block that PLT_FindStructSize and PLT_DrawStructure share.
 struct PltDrawBlock {
     short origin[4] = {0, 0, 0, 0};
-    HDC dc = nullptr;          // the output context
+    HDC dc = nullptr;            // the output context
     HGLOBAL structure = nullptr; // the expanded copy
     DWORD reserved = 0;
     short sizeLimit = 32767; // largest bounding side in device units

@@ -45,31 +45,19 @@ int PageTemplateRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* rec
 const char* ReselectStatement(int dbClass) {
     switch (dbClass) {
     case DbVial:
-    case 9:
-        return "select id from vial where id = :idIn";
-    case DbChromatogram:
-        return "select id from chromatogram where id = :idIn";
-    case DbResult:
-        return "select id from result where id = :idIn";
+    case 9: return "select id from vial where id = :idIn";
+    case DbChromatogram: return "select id from chromatogram where id = :idIn";
+    case DbResult: return "select id from result where id = :idIn";
     case DbCalCurve:
-    case 8:
-        return "select id from calcurve where id = :idIn";
-    case DbPeakGPC:
-        return "select id from peakgpc where id = :idIn";
-    case DbMethod:
-        return "select id from method where id = :idIn";
-    case DbSampleSet:
-        return "select id from sampleset where id = :idIn";
-    case 19:
-        return "select id from viewfilter where id = :idIn";
-    case DbInjection:
-        return "select id from injection where id = :idIn";
-    case DbResultSet:
-        return "select id from resultset where id = :idIn";
-    case DbLibrary:
-        return "select id from zelvar.library where id = :idIn";
-    default:
-        return nullptr;
+    case 8: return "select id from calcurve where id = :idIn";
+    case DbPeakGPC: return "select id from peakgpc where id = :idIn";
+    case DbMethod: return "select id from method where id = :idIn";
+    case DbSampleSet: return "select id from sampleset where id = :idIn";
+    case 19: return "select id from viewfilter where id = :idIn";
+    case DbInjection: return "select id from injection where id = :idIn";
+    case DbResultSet: return "select id from resultset where id = :idIn";
+    case DbLibrary: return "select id from zelvar.library where id = :idIn";
+    default: return nullptr;
     }
 }
 
@@ -107,8 +95,7 @@ int NeededOption(int dbClass, UINT id) {
         case 2: return ProjectBase::MassSpectra;
         default: return none;
         }
-    default:
-        return none;
+    default: return none;
     }
 }
 
@@ -294,9 +281,10 @@ void RgAssist::CheckIds(IdentDates& ids, int dbClass, int interactive) {
     SetGrpAction(action);
     SetGrpRange(0);
     SetRptRange(ids.GetSize());
-    const char* statement = dbClass == DbUVLibSpectrum
-                                ? "select id, dated from zelvar.uvlibspectrum where id = :idIn and dated = :dateIn"
-                                : "select id, dated from zelvar.msulibspectrum where id = :idIn and dated = :dateIn";
+    const char* statement =
+        dbClass == DbUVLibSpectrum
+            ? "select id, dated from zelvar.uvlibspectrum where id = :idIn and dated = :dateIn"
+            : "select id, dated from zelvar.msulibspectrum where id = :idIn and dated = :dateIn";
     const int option = dbClass == DbUVLibSpectrum ? ProjectBase::PhotodiodeArray : ProjectBase::MassSpectra;
     bool missing = false, refused = false;
     for (int i = 0; i < ids.GetSize(); ++i) {
@@ -375,15 +363,9 @@ int RgAssist::GetMethods(const Ids& ids, int dbClass, CString& methodSetName, CS
     const UINT first = ids[0];
     UINT injection = 0;
     switch (dbClass) {
-    case DbChromatogram:
-        injection = ChromDB::GetInjId(first);
-        break;
-    case DbResult:
-        injection = Result::GetInjId(first);
-        break;
-    case DbInjection:
-        injection = first;
-        break;
+    case DbChromatogram: injection = ChromDB::GetInjId(first); break;
+    case DbResult: injection = Result::GetInjId(first); break;
+    case DbInjection: injection = first; break;
     case DbSampleSet: {
         Ids chroms;
         ChromDB::GetSampleSetOfChroms(first, chroms);
@@ -394,8 +376,7 @@ int RgAssist::GetMethods(const Ids& ids, int dbClass, CString& methodSetName, CS
         ResultSet::GetResultSetOfResults(first, results);
         return GetMethods(results, DbResult, methodSetName, setText);
     }
-    default:
-        return 0;
+    default: return 0;
     }
     // An injection that cannot be read has no method set to give.
     InjectionDB record;

@@ -2,15 +2,15 @@
 // and error headings, plot titles and object headings, field, string and error-log blocks.
 #include "report/engine/RgAssist.h"
 
-#include "platform/datamodel/methods/ChromSysConfig.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
-#include "platform/datamodel/samples/InjectionDB.h"
+#include "platform/datamodel/methods/ChromSysConfig.h"
 #include "platform/datamodel/methods/MethSet.h"
 #include "platform/datamodel/results/TMDCompStatus.h"
+#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/samples/SampleSetDB.h"
+#include "platform/datamodel/samples/VialDB.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
-#include "platform/datamodel/samples/VialDB.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/RptMethod.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr UINT kFieldFormat = DT_NOPREFIX | DT_EXPANDTABS;          // 0x840
-constexpr UINT kWrapFormat = DT_EXPANDTABS | DT_WORDBREAK;           // 0x50
+constexpr UINT kFieldFormat = DT_NOPREFIX | DT_EXPANDTABS;                      // 0x840
+constexpr UINT kWrapFormat = DT_EXPANDTABS | DT_WORDBREAK;                      // 0x50
 constexpr UINT kMeasureWrapFormat = DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK; // 0x450
 
 CString Compose(const CString& label, const CString& value, int pos) {
@@ -141,7 +141,9 @@ int RgAssist::DrawData(CDC* dc, const CString& label, const CString& value, int 
     if (label.IsEmpty() && value.IsEmpty())
         return 1;
     const CString text = Compose(label, value, pos);
-    const UINT format = kFieldFormat | (align == AlignCenter ? DT_CENTER : align == AlignRight ? DT_RIGHT : DT_LEFT);
+    const UINT format = kFieldFormat | (align == AlignCenter  ? DT_CENTER
+                                        : align == AlignRight ? DT_RIGHT
+                                                              : DT_LEFT);
     CRect draw = rect;
     draw.right += 20;
     dc->DrawText(text, &rect, format | DT_CALCRECT);
@@ -250,8 +252,8 @@ void RgAssist::LayOutLines(CDC*& dc, const CStringArray& lines, CPoint& pen, CFo
     }
 }
 
-CDC* RgAssist::DrawStrings(CDC* dc, const CString& heading, const CStringArray* lines, CPoint& pen, DrawDef* def,
-                           int headFont, int textFont) {
+CDC* RgAssist::DrawStrings(CDC* dc, const CString& heading, const CStringArray* lines, CPoint& pen,
+                           DrawDef* def, int headFont, int textFont) {
     if (!lines || lines->GetSize() == 0 || !def || !OkToContinue())
         return dc;
     dc = DrawSectionHeading(dc, heading, pen, def, headFont);
@@ -277,8 +279,8 @@ CDC* RgAssist::DrawErrorStrings(CDC* dc, CPoint& pen) {
     return dc;
 }
 
-CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fields, const void* object, CPoint& pen,
-                          DrawDef* def, int headFont, int textFont) {
+CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fields, const void* object,
+                          CPoint& pen, DrawDef* def, int headFont, int textFont) {
     if (!fields || !object || !def || !OkToContinue())
         return dc;
     dc = DrawSectionHeading(dc, heading, pen, def, headFont);
@@ -381,10 +383,22 @@ CDC* RgAssist::DrawTitle(CDC* dc, CRect& rect, DrawDef2D* def) {
     const int side = def->m_titleSide;
     CRect strip = rect;
     switch (side) {
-    case 0: strip.bottom = rect.top + h; rect.top += h; break;
-    case 1: strip.right = rect.left + h; rect.left += h; break;
-    case 2: strip.top = rect.bottom - h; rect.bottom -= h; break;
-    case 3: strip.left = rect.right - h; rect.right -= h; break;
+    case 0:
+        strip.bottom = rect.top + h;
+        rect.top += h;
+        break;
+    case 1:
+        strip.right = rect.left + h;
+        rect.left += h;
+        break;
+    case 2:
+        strip.top = rect.bottom - h;
+        rect.bottom -= h;
+        break;
+    case 3:
+        strip.left = rect.right - h;
+        rect.right -= h;
+        break;
     default: break;
     }
     if (!def->m_transparentTitle)
@@ -409,20 +423,21 @@ CDC* RgAssist::DrawTitle(CDC* dc, CRect& rect, DrawDef2D* def) {
         for (const CString& line : SplitLines(def->m_title)) {
             const CSize e = dc->GetTextExtent(line);
             if (side == 1) {
-                y = align == 0 ? strip.bottom : align == 1 ? strip.bottom - ((strip.bottom - e.cx) - strip.top) / 2
-                                                             : strip.top + e.cx;
+                y = align == 0   ? strip.bottom
+                    : align == 1 ? strip.bottom - ((strip.bottom - e.cx) - strip.top) / 2
+                                 : strip.top + e.cx;
                 dc->TextOut(x, y, line);
                 x += e.cy;
             } else if (side == 2) {
-                const int tx = align == 0 ? strip.right
-                                          : align == 1 ? strip.right - ((strip.right - e.cx) - strip.left) / 2
-                                                       : strip.left + e.cx;
+                const int tx = align == 0   ? strip.right
+                               : align == 1 ? strip.right - ((strip.right - e.cx) - strip.left) / 2
+                                            : strip.left + e.cx;
                 dc->TextOut(tx, y, line);
                 y -= e.cy;
             } else {
-                const int ty = align == 0 ? strip.top
-                                          : align == 1 ? strip.top + ((strip.bottom - e.cx) - strip.top) / 2
-                                                       : strip.bottom - e.cx;
+                const int ty = align == 0   ? strip.top
+                               : align == 1 ? strip.top + ((strip.bottom - e.cx) - strip.top) / 2
+                                            : strip.bottom - e.cx;
                 dc->TextOut(x, ty, line);
                 x -= e.cy;
             }
@@ -516,7 +531,8 @@ LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, DrawDef2D* def) {
     int found = 0;
     LegendLine* line = LegendFromFields(id, dbClass, wanted, found);
     if (id != 0 && wanted.GetSize() > 0 && found != 1)
-        General(MsgBoard::Debugging, 16624, found, (LPCTSTR)def->m_name, m_method ? (LPCTSTR)m_method->m_name : "");
+        General(MsgBoard::Debugging, 16624, found, (LPCTSTR)def->m_name,
+                m_method ? (LPCTSTR)m_method->m_name : "");
     line->m_text.TrimRight();
     return line;
 }
@@ -563,10 +579,22 @@ CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lin
     depth = std::min(depth, std::max(extent - 750, 0));
     CRect strip = rect;
     switch (side) {
-    case 0: strip.top = rect.bottom - depth; rect.bottom -= depth; break;
-    case 1: strip.left = rect.right - depth; rect.right -= depth; break;
-    case 2: strip.bottom = rect.top + depth; rect.top += depth; break;
-    default: strip.right = rect.left + depth; rect.left += depth; break;
+    case 0:
+        strip.top = rect.bottom - depth;
+        rect.bottom -= depth;
+        break;
+    case 1:
+        strip.left = rect.right - depth;
+        rect.right -= depth;
+        break;
+    case 2:
+        strip.bottom = rect.top + depth;
+        rect.top += depth;
+        break;
+    default:
+        strip.right = rect.left + depth;
+        rect.left += depth;
+        break;
     }
     CRect clip = strip;
     ::LPtoDP(dc->m_hAttribDC, reinterpret_cast<POINT*>(&clip), 2);
@@ -582,8 +610,10 @@ CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lin
         if (line->m_text.IsEmpty())
             continue;
         const int d = depths[static_cast<size_t>(i)];
-        if (!dc->IsPrinting() && d > (side == 0 ? strip.bottom - at : side == 1 ? at - strip.left
-                                                  : side == 2 ? at - strip.top : strip.right - at))
+        if (!dc->IsPrinting() && d > (side == 0   ? strip.bottom - at
+                                      : side == 1 ? at - strip.left
+                                      : side == 2 ? at - strip.top
+                                                  : strip.right - at))
             break;
         const CSize e = dc->GetTextExtent(line->m_text);
         const int width = side == 0 ? std::min(static_cast<int>(e.cx), strip.Width() - sample) : e.cx;

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr UINT kTitleExtra = DT_EXPANDTABS | DT_NOPREFIX; // 0x840
-constexpr int kChunkGap = 100;   // between two chunks of one table
+constexpr int kChunkGap = 100;                            // between two chunks of one table
 constexpr int kScreenSlack = 150; // on screen no chunk starts this close to the bottom
 constexpr UINT kSumFuncNames = 16719;
 
@@ -56,7 +56,8 @@ bool IsBlank(const CString& text) {
 CDC* DrawEmptyNotice(RgAssist& assist, CDC* dc, TitleState& state, DefTable& def, CPoint& topLeft,
                      const CPoint& bottomRight) {
     const ColDef* first = def.NumCols() > 0 ? def.GetColDefs().GetAt(0) : nullptr;
-    const bool noPlace = first && first->GetFieldDef() && first->GetFieldDef()->GetOffset() == FieldDef::NoStorage;
+    const bool noPlace =
+        first && first->GetFieldDef() && first->GetFieldDef()->GetOffset() == FieldDef::NoStorage;
     CString notice;
     notice.Format(noPlace ? 16465 : 16466, (LPCTSTR)def.m_title);
     const CSize extent = dc->GetTextExtent(notice);

@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "report/engine/RgMath.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/fields/FieldDef.h"

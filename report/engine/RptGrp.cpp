@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "report/engine/RptGrp.h"
+#include "platform/framework/types/Missing.h"
 
 #include "report/tables/GpcDistCounter.h"
 
@@ -10,16 +10,16 @@
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
-#include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/database/ProjectBase.h"
-#include "report/engine/RptMethod.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/mfc/collections/CObList.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
-#include "platform/mfc/drawing/CGdiObject.h"
-#include "platform/mfc/collections/CObList.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "report/engine/BlockChildrenLoading.h"
 #include "report/engine/RgAssist.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <cstring>
@@ -386,7 +386,8 @@ int RptGrp::OutsideGrp(CDC* dc, const CPoint& pen, const CRect& rect) const {
     return !dc->IsPrinting() && pen.y > rect.bottom ? 1 : 0;
 }
 
-void RptGrp::RemoveBogusRows(const PeakReject& rej, FieldDefPtrs& fields, RowArray& rows, FieldDefPtrs* blank) {
+void RptGrp::RemoveBogusRows(const PeakReject& rej, FieldDefPtrs& fields, RowArray& rows,
+                             FieldDefPtrs* blank) {
     if (m_assist) {
         m_assist->Step(16718);
     }
@@ -399,7 +400,8 @@ void RptGrp::RemoveBogusRows(const PeakReject& rej, FieldDefPtrs& fields, RowArr
     };
     FieldDef* area = rej.minimum1 != kMissing ? usable(30631) : nullptr;
     FieldDef* height = rej.minimum2 != kMissing ? usable(30637) : nullptr;
-    const bool anyOff = std::any_of(std::begin(rej.accept), std::end(rej.accept), [](int a) { return a == 0; });
+    const bool anyOff =
+        std::any_of(std::begin(rej.accept), std::end(rej.accept), [](int a) { return a == 0; });
     FieldDef* type = anyOff ? usable(30639) : nullptr;
     if (!area && !height && !type)
         return;
@@ -462,7 +464,8 @@ void RptGrp::OrderIds(const IdentDates& in, int dbClass, IdentDates& out) {
     if (&in == &out || in.GetSize() == 0)
         return;
     const auto* table = dynamic_cast<const DefTable*>(m_def);
-    const FieldDefPtrs* orderBy = table && table->m_orderBy.GetSize() > 0 ? &table->m_orderBy : OrderByOf(m_def);
+    const FieldDefPtrs* orderBy =
+        table && table->m_orderBy.GetSize() > 0 ? &table->m_orderBy : OrderByOf(m_def);
     const CString tableName = SqlHelper::ClassTable(dbClass);
     if (orderBy && (dbClass == DbUVLibSpectrum || dbClass == DbMSLibSpectrum)) {
         FieldDefPtrs wanted(1);
@@ -478,7 +481,8 @@ void RptGrp::OrderIds(const IdentDates& in, int dbClass, IdentDates& out) {
             for (int i = 0; i < rows.GetSize(); ++i) {
                 int id = 0;
                 CString dated;
-                if (wanted.GetAt(0)->Get(rows.GetAt(i), id) != 0 || wanted.GetAt(1)->Get(rows.GetAt(i), dated) != 0)
+                if (wanted.GetAt(0)->Get(rows.GetAt(i), id) != 0 ||
+                    wanted.GetAt(1)->Get(rows.GetAt(i), dated) != 0)
                     continue;
                 const auto found = positions.find({static_cast<UINT>(id), std::string(dated)});
                 if (found != positions.end())

@@ -9,8 +9,8 @@
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/types/IdentDates.h"
 #include "platform/framework/types/Ids.h"
-#include "platform/framework/ui/MDrawable.h"
 #include "platform/framework/types/MObArray.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/windows/CRectTracker.h"
 
 class CDC;

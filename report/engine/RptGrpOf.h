@@ -7,8 +7,7 @@
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RptGrp.h"
 
-template <class Derived, class Base = RptGrp, bool TakesAnyBase = false>
-class RptGrpOf : public Base {
+template <class Derived, class Base = RptGrp, bool TakesAnyBase = false> class RptGrpOf : public Base {
 public:
     using Base::Base;
 

@@ -1,8 +1,8 @@
 #include "report/engine/RptMethod.h"
 
-#include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/win32/kernel/Kernel.h"
 
@@ -29,9 +29,9 @@ LOGFONT DefaultFont() {
 
 void SerializeFont(CArchive& ar, COLORREF& color, LOGFONT& lf) {
     if (ar.IsStoring()) {
-        ar << static_cast<int32_t>(color) << static_cast<int32_t>(lf.lfHeight) << static_cast<int32_t>(lf.lfWidth)
-           << static_cast<int32_t>(lf.lfEscapement) << static_cast<int32_t>(lf.lfOrientation)
-           << static_cast<int32_t>(lf.lfWeight);
+        ar << static_cast<int32_t>(color) << static_cast<int32_t>(lf.lfHeight)
+           << static_cast<int32_t>(lf.lfWidth) << static_cast<int32_t>(lf.lfEscapement)
+           << static_cast<int32_t>(lf.lfOrientation) << static_cast<int32_t>(lf.lfWeight);
         ar << lf.lfItalic << lf.lfUnderline << lf.lfStrikeOut << lf.lfCharSet << lf.lfOutPrecision
            << lf.lfClipPrecision << lf.lfQuality << lf.lfPitchAndFamily;
         ar.Write(lf.lfFaceName, LF_FACESIZE);

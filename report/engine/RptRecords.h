@@ -11,7 +11,16 @@
 #include "platform/mfc/objects/CString.h"
 
 // Summary function of a table column.
-enum SumFunc { SumNone = 0, SumMin = 1, SumMax = 2, SumSum = 3, SumCount = 4, SumMean = 5, SumPctRSD = 6, SumStdDev = 7 };
+enum SumFunc {
+    SumNone = 0,
+    SumMin = 1,
+    SumMax = 2,
+    SumSum = 3,
+    SumCount = 4,
+    SumMean = 5,
+    SumPctRSD = 6,
+    SumStdDev = 7
+};
 
 // The typed owning array of the records: copies clone the elements; assignment empties the
 // target (deleting what it owns) and appends clones (owning target) or the source's pointers.

@@ -6,9 +6,9 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
-#include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/BlockChildrenLoading.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
@@ -209,7 +209,8 @@ bool GrpComposite::QueryRows(DefComposite& def, FieldDefPtrs& query, RowArray& r
     SqlHelper::FigureOffsets(query);
     FieldDefPtrs order(def.m_orderBy);
     const LPCTSTR method = m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "";
-    if (Viewer::Apply(query, m_assist->m_dbClass, m_assist->m_ids, order, rows, 0) != 0 || rows.GetSize() == 0) {
+    if (Viewer::Apply(query, m_assist->m_dbClass, m_assist->m_ids, order, rows, 0) != 0 ||
+        rows.GetSize() == 0) {
         m_assist->General(MsgBoard::Error, 16638, (LPCTSTR)def.m_name, method);
         return false;
     }
@@ -245,7 +246,8 @@ void GrpComposite::LoadInfo(DrawDef*) {
             StartSet();
             key = text;
         }
-        static_cast<Ids*>(m_idSets.GetAt(m_idSets.GetSize() - 1))->Add(static_cast<DWORD>(ReadInt(idField, rows.GetAt(i))));
+        static_cast<Ids*>(m_idSets.GetAt(m_idSets.GetSize() - 1))
+            ->Add(static_cast<DWORD>(ReadInt(idField, rows.GetAt(i))));
     }
     for (int i = 0; i < m_idSets.GetSize(); ++i)
         static_cast<Ids*>(m_idSets.GetAt(i))->RemoveDuplicates();
@@ -279,8 +281,8 @@ void GrpComposite::LoadPeakInfo(DrawDef*) {
         const int result = ReadInt(resultField, row);
         name->Get(row, peakName);
         static_cast<Ids*>(m_idSets.GetAt(m_idSets.GetSize() - 1))->Add(static_cast<DWORD>(result));
-        m_peakSets.GetAt(m_peakSets.GetSize() - 1)->Add(
-            new PeakId(static_cast<unsigned>(result), ReadInt(posField, row), peakName));
+        m_peakSets.GetAt(m_peakSets.GetSize() - 1)
+            ->Add(new PeakId(static_cast<unsigned>(result), ReadInt(posField, row), peakName));
     }
 }
 

@@ -1,20 +1,19 @@
 #include "report/items/GrpField.h"
 
-#include "platform/framework/fields/FieldIds.h"
 #include "platform/datamodel/definitions/DefField.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/Viewer.h"
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/fields/FieldSum.h"
-#include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 
 IMPLEMENT_SERIAL(GrpField, RptGrp, 1)
 
 namespace {
-
 
 void Step(RgAssist* assist, UINT action) {
     CString text;
@@ -24,7 +23,8 @@ void Step(RgAssist* assist, UINT action) {
 }
 
 // Whether the fault column lists the field for any row; each row's block is read by `check`.
-bool ListsField(const FieldDef* column, const RowArray& rows, UINT id, void (*check)(const void*, CDWordArray&)) {
+bool ListsField(const FieldDef* column, const RowArray& rows, UINT id,
+                void (*check)(const void*, CDWordArray&)) {
     CDWordArray codes;
     for (int r = 0; column && r < rows.GetSize(); ++r) {
         const void* block = column->GetDataPtr(rows.GetAt(r));
@@ -83,7 +83,8 @@ void GrpField::CheckForRequiredCols(DefField* def, FieldDefPtrs& query, FieldDef
     // Each fault column as wide as its block: the result's bits, the peak's id list.
     FieldSum* column = nullptr;
     if (table.CompareNoCase("Result") == 0)
-        column = new FieldSum(FieldIds::ResultFaults, FieldDef::Bytes, Result::FaultBytes, "Result", "faultsBF");
+        column =
+            new FieldSum(FieldIds::ResultFaults, FieldDef::Bytes, Result::FaultBytes, "Result", "faultsBF");
     else if (table.Left(4).CompareNoCase("Peak") == 0)
         column = new FieldSum(FieldIds::PeakFaults, FieldDef::Bytes, Peak::FaultBytes, "Peak", "faults");
     if (column) {
@@ -114,11 +115,13 @@ void GrpField::ComputeFaults(DefField* def, FieldDefPtrs& faults) {
         return;
     const UINT id = def->m_field->GetId();
     int at = -1;
-    if (faults.FindById(FieldIds::ResultFaults, at) && ListsField(faults.GetAt(at), m_rows, id, Result::CheckFaults)) {
+    if (faults.FindById(FieldIds::ResultFaults, at) &&
+        ListsField(faults.GetAt(at), m_rows, id, Result::CheckFaults)) {
         m_faulted = 1;
         return;
     }
-    if (faults.FindById(FieldIds::PeakFaults, at) && ListsField(faults.GetAt(at), m_rows, id, Peak::CheckFaults))
+    if (faults.FindById(FieldIds::PeakFaults, at) &&
+        ListsField(faults.GetAt(at), m_rows, id, Peak::CheckFaults))
         m_faulted = 1;
 }
 

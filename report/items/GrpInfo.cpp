@@ -1,20 +1,20 @@
 #include "report/items/GrpInfo.h"
 
-#include "platform/datamodel/storage/CustomFields.h"
 #include "platform/datamodel/definitions/DefInfo.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
-#include "platform/framework/fields/EnumDefs.h"
-#include "platform/framework/ui/Environment.h"
-#include "platform/framework/fields/FieldDefs.h"
+#include "platform/datamodel/storage/CustomFields.h"
 #include "platform/framework/database/ProjectBase.h"
-#include "platform/mfc/objects/CArchive.h"
+#include "platform/framework/fields/EnumDefs.h"
+#include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/ui/Environment.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/COleDateTime.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
-#include "report/items/GrpText.h"
-#include "report/output/PageNumberComment.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
+#include "report/items/GrpText.h"
+#include "report/output/PageNumberComment.h"
 
 IMPLEMENT_SERIAL(GrpInfo, RptGrp, 1)
 

@@ -1,10 +1,10 @@
 #include "report/items/GrpLine.h"
 
 #include "platform/datamodel/definitions/DefShape.h"
-#include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/drawing/CGdiObject.h"
-#include "report/items/GrpText.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
+#include "report/items/GrpText.h"
 
 IMPLEMENT_SERIAL(GrpLine, RptGrp, 1)
 IMPLEMENT_SERIAL(GrpRect, GrpLine, 1)

@@ -1,10 +1,10 @@
 #include "report/listings/GrpCompStatus.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/definitions/DefCompStatus.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/TMDCompStatus.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
@@ -121,7 +121,8 @@ CDC* GrpCompStatus::Draw(CDC* dc, DrawDef* def) {
     };
     const Section sections[] = {
         {stored->m_showStatus, 16344, &TMDCompStatus::GetFieldDefs(), nullptr},
-        {stored->m_showSIMCalibration, 16345, &TMDSIMCalibration::GetFieldDefs(), &m_record->m_simCalibrations},
+        {stored->m_showSIMCalibration, 16345, &TMDSIMCalibration::GetFieldDefs(),
+         &m_record->m_simCalibrations},
         {stored->m_showCalibration, 16354, &TMDCalibration::GetFieldDefs(), &m_record->m_calibrations},
     };
     for (const Section& s : sections) {

@@ -1,8 +1,8 @@
 #include "report/listings/GrpErrorLog.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
-#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/samples/InjectionDB.h"
+#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"

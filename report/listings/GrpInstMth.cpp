@@ -1,11 +1,11 @@
 #include "report/listings/GrpInstMth.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/methods/InstConfig.h"
 #include "platform/datamodel/methods/InstStatus.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
@@ -90,10 +90,14 @@ void CleanTimedEvent(MethodRecord& line) {
 // Types whose instruments list nothing and take no space after their fields.
 bool TakesNoSpace(int type) {
     switch (type) {
-    case 3: case 4: case 8: case 9: case 12: case 14: case 18:
-        return true;
-    default:
-        return false;
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+    case 12:
+    case 14:
+    case 18: return true;
+    default: return false;
     }
 }
 
@@ -196,9 +200,7 @@ CDC* GrpInstMth::DrawInstrument(CDC* dc, Place& at, const Inst& inst) {
     }
     at.pen.x += 200;
     switch (inst.m_type) {
-    case 1:
-        dc = DrawEventTable(dc, at, inst, inst.m_events, CleanInterfaceEvent);
-        break;
+    case 1: dc = DrawEventTable(dc, at, inst, inst.m_events, CleanInterfaceEvent); break;
     case 2:
     case 13:
         dc = DrawEventTable(dc, at, inst, inst.m_events, CleanSimulatorEvent);
@@ -206,19 +208,13 @@ CDC* GrpInstMth::DrawInstrument(CDC* dc, Place& at, const Inst& inst) {
         if (dc && inst.m_type == 2)
             dc = DrawChannels(dc, at, inst);
         break;
-    case 5:
-        dc = DrawEventTable(dc, at, inst, inst.m_events, CleanDetectorF);
-        break;
-    case 6:
-        dc = DrawChannels(dc, at, inst);
-        break;
+    case 5: dc = DrawEventTable(dc, at, inst, inst.m_events, CleanDetectorF); break;
+    case 6: dc = DrawChannels(dc, at, inst); break;
     case 7:
         dc = DrawEventTable(dc, at, inst, inst.m_events, CleanPumpEvent);
         dc = dc ? DrawGradientTable(dc, at, inst, CleanPumpGradient) : dc;
         break;
-    case 10:
-        dc = DrawEventTable(dc, at, inst, inst.m_events, CleanDetectorE);
-        break;
+    case 10: dc = DrawEventTable(dc, at, inst, inst.m_events, CleanDetectorE); break;
     case 11:
     case 30:
         dc = DrawRampTable(dc, at, inst);
@@ -262,9 +258,7 @@ CDC* GrpInstMth::DrawInstrument(CDC* dc, Place& at, const Inst& inst) {
             dc = DrawRecords(dc, title, inst.m_ions.GetAt(0)->Fields(), rows, at.pen, at.rect);
         }
         break;
-    case 21:
-        dc = DrawEventTable(dc, at, inst, inst.m_events, nullptr);
-        break;
+    case 21: dc = DrawEventTable(dc, at, inst, inst.m_events, nullptr); break;
     case 23:
         dc = DrawEventTable(dc, at, inst, inst.m_events, CleanSwitchEvent);
         dc = dc ? DrawGradientTable(dc, at, inst, CleanPumpGradient) : dc;
@@ -282,8 +276,7 @@ CDC* GrpInstMth::DrawInstrument(CDC* dc, Place& at, const Inst& inst) {
         dc = DrawPart(dc, at, inst, "HPInjector", 0, 16900);
         dc = dc ? DrawPart(dc, at, inst, "HPInjector", 1, 16901) : dc;
         break;
-    default:
-        break;
+    default: break;
     }
     if (!TakesNoSpace(inst.m_type))
         at.pen.y += 100;
@@ -291,7 +284,8 @@ CDC* GrpInstMth::DrawInstrument(CDC* dc, Place& at, const Inst& inst) {
     return dc;
 }
 
-CDC* GrpInstMth::DrawEventTable(CDC* dc, Place& at, const Inst& inst, const MethodRecords& lines, Cleaner clean) {
+CDC* GrpInstMth::DrawEventTable(CDC* dc, Place& at, const Inst& inst, const MethodRecords& lines,
+                                Cleaner clean) {
     if (!at.def.m_events)
         return dc;
     return DrawLines(dc, at, 16610, NameOf(inst), lines, clean, INT_MAX);
@@ -351,7 +345,8 @@ CDC* GrpInstMth::DrawChannels(CDC* dc, Place& at, const Inst& inst) {
     return dc;
 }
 
-CDC* GrpInstMth::DrawPart(CDC* dc, Place& at, const Inst& inst, const char* recordClass, int n, UINT heading) {
+CDC* GrpInstMth::DrawPart(CDC* dc, Place& at, const Inst& inst, const char* recordClass, int n,
+                          UINT heading) {
     const MethodRecord* part = inst.m_parts.Find(recordClass, n);
     if (!part || !at.def.m_setup || OutsideGrp(dc, at.pen, at.rect))
         return dc;

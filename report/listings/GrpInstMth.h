@@ -54,8 +54,8 @@ private:
     CDC* DrawEventTable(CDC* dc, Place& at, const Inst& inst, const MethodRecords& lines, Cleaner clean);
     // The first gradient line is cleaned.
     CDC* DrawGradientTable(CDC* dc, Place& at, const Inst& inst, Cleaner clean);
-    CDC* DrawLines(CDC* dc, Place& at, UINT title, const CString& name, const MethodRecords& lines, Cleaner clean,
-                   int cleanLines);
+    CDC* DrawLines(CDC* dc, Place& at, UINT title, const CString& name, const MethodRecords& lines,
+                   Cleaner clean, int cleanLines);
     CDC* DrawRampTable(CDC* dc, Place& at, const Inst& inst);
     CDC* DrawChannels(CDC* dc, Place& at, const Inst& inst);
     CDC* DrawPart(CDC* dc, Place& at, const Inst& inst, const char* recordClass, int n, UINT heading);

@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/methods/MethSet.h"
-#include "platform/framework/database/ProjectBase.h"
 #include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 
@@ -82,7 +82,8 @@ CDC* GrpMthSet::DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDef*) {
         pen.y += 100;
         dc = DrawDerivedChannels(dc, pen, rect);
     }
-    if (dc && def->m_gpcSets && HasOption(ProjectBase::MultiDetectorSizeExclusion) && !OutsideGrp(dc, pen, rect)) {
+    if (dc && def->m_gpcSets && HasOption(ProjectBase::MultiDetectorSizeExclusion) &&
+        !OutsideGrp(dc, pen, rect)) {
         pen.y += 100;
         text.LoadString(16509);
         dc = DrawRecords(dc, text, &GpcChannelSet::GetFieldDefs(), set->m_gpcSets, pen, rect);

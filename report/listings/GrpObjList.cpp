@@ -215,8 +215,8 @@ CDC* GrpObjList::DrawTextLines(CDC* dc, CPoint& pen, const CRect& rect, CStringA
     return m_assist->DrawStrings(dc, heading, &lines, pen, m_def, headFont, textFont);
 }
 
-CDC* GrpObjList::DrawRecords(CDC* dc, const CString& title, const FieldDefs* fields, CObArray& rows, CPoint& pen,
-                             const CRect& rect, int hideBlankCols) {
+CDC* GrpObjList::DrawRecords(CDC* dc, const CString& title, const FieldDefs* fields, CObArray& rows,
+                             CPoint& pen, const CRect& rect, int hideBlankCols) {
     CPoint corner = rect.BottomRight();
     // The table is drawn in a copy, so that the group's definition keeps its own columns
     // and title.

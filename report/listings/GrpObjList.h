@@ -80,7 +80,8 @@ protected:
     static Method* NameForDesign(Method* method);
 
     // `lines` under the text heading, when the pen is not outside.
-    CDC* DrawTextLines(CDC* dc, CPoint& pen, const CRect& rect, CStringArray& lines, int headFont, int textFont);
+    CDC* DrawTextLines(CDC* dc, CPoint& pen, const CRect& rect, CStringArray& lines, int headFont,
+                       int textFont);
     // A table of `rows` under `title`, read through `fields`, in the look of the group's
     // table definition or, when it has none, in the group's fonts. With `hideBlankCols` the
     // columns empty in every row are left out. The group's definition is left as it is.

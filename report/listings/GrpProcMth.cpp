@@ -1,9 +1,9 @@
-#include "platform/framework/types/Missing.h"
 #include "report/listings/GrpProcMth.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/DefListings.h"
-#include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
+#include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
@@ -124,7 +124,8 @@ CDC* GrpProcMth::DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDef*) {
     Place at{pen, rect};
     if (def->m_general && !OutsideGrp(dc, pen, rect)) {
         pen.y += 100;
-        dc = m_assist->DrawFields(dc, HostText(16412), method->GetReportableFields(), method, pen, m_def, 6, 7);
+        dc = m_assist->DrawFields(dc, HostText(16412), method->GetReportableFields(), method, pen, m_def, 6,
+                                  7);
         if (HasOption(ProjectBase::Suitability))
             dc = Fields(dc, at, HostText(16422), method->m_suitParams);
     }
@@ -172,7 +173,8 @@ CDC* GrpProcMth::DrawLC(CDC* dc, Place& at, const DefProcMth& def, ProcMethLC& m
 
 CDC* GrpProcMth::DrawGPC(CDC* dc, Place& at, const DefProcMth& def, ProcMethGPC& method) {
     // Titles of the parameter sets and event tables; the last two sets need option 4.
-    const UINT titles[ProcMethGPC::SetCount][2] = {{16447, 16426}, {16449, 16424}, {16359, 16431}, {16360, 16429}};
+    const UINT titles[ProcMethGPC::SetCount][2] = {
+        {16447, 16426}, {16449, 16424}, {16359, 16431}, {16360, 16429}};
     const int sets = HasOption(ProjectBase::MultiDetectorSizeExclusion) ? 4 : 2;
     for (int s = 0; s < sets; ++s) {
         if (def.m_general)
@@ -184,8 +186,8 @@ CDC* GrpProcMth::DrawGPC(CDC* dc, Place& at, const DefProcMth& def, ProcMethGPC&
                           def.m_suitLimits && HasOption(ProjectBase::Suitability), 0);
 }
 
-CDC* GrpProcMth::DrawComponents(CDC* dc, Place& at, UINT title, LPCTSTR recordClass, BaseComponents& components,
-                                int table, int limits, int defaults) {
+CDC* GrpProcMth::DrawComponents(CDC* dc, Place& at, UINT title, LPCTSTR recordClass,
+                                BaseComponents& components, int table, int limits, int defaults) {
     if (table) {
         MethodRecords rows;
         ComponentRows(components, recordClass, rows);

@@ -3,14 +3,14 @@
 #include "platform/datamodel/definitions/DefComposite.h"
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldSum.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/objects/CArchive.h"
-#include "report/items/GrpComposite.h"
 #include "report/engine/PgFactory.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
+#include "report/items/GrpComposite.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "report/listings/GrpSampleSet.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
-#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/samples/SampleSetDB.h"
+#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/mfc/objects/CArchive.h"

@@ -1,12 +1,12 @@
 #include "report/listings/GrpSampleSetMth.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/definitions/DefListings.h"
-#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/samples/VialDB.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/mfc/objects/CArchive.h"
@@ -142,8 +142,8 @@ CDC* GrpSampleSetMth::DrawVial(CDC* dc, CPoint& pen, const CRect& rect, VialDB& 
         return dc;
     if (!OutsideGrp(dc, pen, rect)) {
         pen.y += 100;
-        dc = m_assist->DrawFields(dc, Text(16523, title), &Moments::GetFieldDefs(), &vial.m_moments, pen, m_def,
-                                  6, 7);
+        dc = m_assist->DrawFields(dc, Text(16523, title), &Moments::GetFieldDefs(), &vial.m_moments, pen,
+                                  m_def, 6, 7);
     }
     if (dc)
         dc = DrawSection(dc, pen, rect, Text(16523), &Moment::GetFieldDefs(), vial.m_moments);
@@ -152,7 +152,8 @@ CDC* GrpSampleSetMth::DrawVial(CDC* dc, CPoint& pen, const CRect& rect, VialDB& 
     return dc;
 }
 
-CDC* GrpSampleSetMth::DrawBath(CDC* dc, CPoint& pen, const CRect& rect, const SampleSetMethod& method, int bath) {
+CDC* GrpSampleSetMth::DrawBath(CDC* dc, CPoint& pen, const CRect& rect, const SampleSetMethod& method,
+                               int bath) {
     const DissolutionBath& b = method.m_baths[bath];
     if (!b.m_present)
         return dc;

@@ -46,7 +46,7 @@ private:
                      CObArray& rows);
     bool HasOption(int option) const;
 
-    Ids m_chromIds;      // the chromatograms of the loaded method's sample set
-    Ids m_vialIds;       // their vials, each once
-    Ids m_sampleSetIds;  // aligned with the method ids
+    Ids m_chromIds;     // the chromatograms of the loaded method's sample set
+    Ids m_vialIds;      // their vials, each once
+    Ids m_sampleSetIds; // aligned with the method ids
 };

@@ -1,10 +1,10 @@
 #include "report/listings/GrpSysInfo.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/methods/ChromSysConfig.h"
-#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/samples/SampleSetDB.h"
+#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"

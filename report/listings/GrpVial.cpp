@@ -1,11 +1,11 @@
 #include "report/listings/GrpVial.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/definitions/tables/DefVial.h"
-#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/samples/VialDB.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/mfc/objects/CArchive.h"
@@ -66,9 +66,12 @@ CDC* GrpVial::DrawObject(CDC* dc, CPoint& pen, const CRect& rect, DrawDef* def) 
         vialDef = &plain;
     DefTable table(*vialDef);
     const ProjectBase* project = m_assist->m_project;
-    const bool gpc = project && (project->HasOption(ProjectBase::SizeExclusion) || project->HasOption(ProjectBase::MultiDetectorSizeExclusion));
+    const bool gpc = project && (project->HasOption(ProjectBase::SizeExclusion) ||
+                                 project->HasOption(ProjectBase::MultiDetectorSizeExclusion));
     CPoint far(rect.right, rect.bottom);
-    auto wants = [&](int section) { return dc && vialDef->m_sections[section] && !OutsideGrp(dc, pen, rect); };
+    auto wants = [&](int section) {
+        return dc && vialDef->m_sections[section] && !OutsideGrp(dc, pen, rect);
+    };
     CString label;
 
     dc = m_assist->DrawTitle(dc, vial, pen, def, 5, 6);

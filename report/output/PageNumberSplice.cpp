@@ -60,15 +60,34 @@ std::vector<size_t> PageNumberSplice::Comments(std::span<const BYTE> page) {
 
 bool PageNumberSplice::OnlyDraws(DWORD type) {
     switch (type) {
-    case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
-    case EMR_POLYPOLYLINE: case EMR_POLYPOLYGON: case EMR_SETPIXELV: case EMR_ELLIPSE: case EMR_RECTANGLE:
-    case EMR_ROUNDRECT: case EMR_ARC: case EMR_LINETO: case EMR_FILLRGN: case EMR_BITBLT: case EMR_STRETCHBLT:
-    case EMR_SETDIBITSTODEVICE: case EMR_STRETCHDIBITS: case EMR_EXTTEXTOUTA: case EMR_EXTTEXTOUTW:
-    case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIERTO16:
-    case EMR_POLYLINETO16: case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16:
-        return true;
-    default:
-        return false;
+    case EMR_POLYBEZIER:
+    case EMR_POLYGON:
+    case EMR_POLYLINE:
+    case EMR_POLYBEZIERTO:
+    case EMR_POLYLINETO:
+    case EMR_POLYPOLYLINE:
+    case EMR_POLYPOLYGON:
+    case EMR_SETPIXELV:
+    case EMR_ELLIPSE:
+    case EMR_RECTANGLE:
+    case EMR_ROUNDRECT:
+    case EMR_ARC:
+    case EMR_LINETO:
+    case EMR_FILLRGN:
+    case EMR_BITBLT:
+    case EMR_STRETCHBLT:
+    case EMR_SETDIBITSTODEVICE:
+    case EMR_STRETCHDIBITS:
+    case EMR_EXTTEXTOUTA:
+    case EMR_EXTTEXTOUTW:
+    case EMR_POLYBEZIER16:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE16:
+    case EMR_POLYBEZIERTO16:
+    case EMR_POLYLINETO16:
+    case EMR_POLYPOLYLINE16:
+    case EMR_POLYPOLYGON16: return true;
+    default: return false;
     }
 }
 
@@ -77,7 +96,7 @@ void PageNumberSplice::WriteMark(HDC hdc) {
 }
 
 std::optional<std::vector<std::vector<BYTE>>> PageNumberSplice::Drawings(std::span<const BYTE> recorded,
-                                                                          size_t count) {
+                                                                         size_t count) {
     std::vector<std::vector<BYTE>> drawings;
     bool inside = false, plain = true;
     ForEachRecord(recorded, [&](size_t offset, DWORD type, DWORD size) {
@@ -96,7 +115,8 @@ std::optional<std::vector<std::vector<BYTE>>> PageNumberSplice::Drawings(std::sp
     return drawings;
 }
 
-zvr::win32::ArenaBytes PageNumberSplice::Splice(std::span<const BYTE> page, const std::vector<size_t>& comments,
+zvr::win32::ArenaBytes PageNumberSplice::Splice(std::span<const BYTE> page,
+                                                const std::vector<size_t>& comments,
                                                 const std::vector<std::vector<BYTE>>& drawings) {
     size_t added = 0;
     for (const auto& drawing : drawings)

@@ -22,7 +22,8 @@ public:
     // The records between each pair of marks of checked metafile bytes, `count` pairs; none when
     // the count differs or a drawing holds other records than text and its alignment (objects,
     // whose handles belong to the other metafile, or anything else).
-    static std::optional<std::vector<std::vector<BYTE>>> Drawings(std::span<const BYTE> recorded, size_t count);
+    static std::optional<std::vector<std::vector<BYTE>>> Drawings(std::span<const BYTE> recorded,
+                                                                  size_t count);
     // The page with each drawing before its comment, its header's size, count and bounds updated.
     static zvr::win32::ArenaBytes Splice(std::span<const BYTE> page, const std::vector<size_t>& comments,
                                          const std::vector<std::vector<BYTE>>& drawings);

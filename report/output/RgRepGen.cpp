@@ -450,14 +450,10 @@ int RgRepGen::SendToFile(const char* path, FileType type, const char* delimiter,
     if (NumPages() == 0 || !path || !*path)
         return -1;
     switch (type) {
-    case Text:
-        return SendToAscii(path, delimiter, lineEnd, quote);
-    case Pdf:
-        return SendToPDF(path);
-    case Emf:
-        return SendToEMF(path);
-    default:
-        return -2;
+    case Text: return SendToAscii(path, delimiter, lineEnd, quote);
+    case Pdf: return SendToPDF(path);
+    case Emf: return SendToEMF(path);
+    default: return -2;
     }
 }
 

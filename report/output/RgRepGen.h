@@ -33,8 +33,8 @@ public:
     // The text of a page for the clipboard: tab-separated, quoted, rows ended by CR LF.
     HGLOBAL SendToClipboard(HENHMETAFILE const& emf);
     // -1 without pages or path, -2 for an unknown type; else 0 on success, 1 on failure.
-    int SendToFile(const char* path, FileType type, const char* delimiter = "\t", const char* lineEnd = "\r\n",
-                   const char* quote = "\"");
+    int SendToFile(const char* path, FileType type, const char* delimiter = "\t",
+                   const char* lineEnd = "\r\n", const char* quote = "\"");
 
 protected:
     // The PDF writer library, by name.

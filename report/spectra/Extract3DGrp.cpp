@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "report/spectra/Extract3DGrp.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "report/engine/RgAssist.h"

@@ -4,8 +4,8 @@
 // an extraction entry takes.
 #pragma once
 
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/signals/SpectExtract.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/types/Ids.h"

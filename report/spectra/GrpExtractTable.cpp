@@ -10,9 +10,9 @@ IMPLEMENT_SERIAL(GrpExtractTable, RptGrp, 1)
 
 namespace {
 
-constexpr UINT kTableTitle = 16038;   // extracted at (time, chromatogram id)
-constexpr UINT kTableActionLoad = 16847;   // loading the extracted spectra
-constexpr UINT kTableActionDraw = 16849;   // drawing table (k, n)
+constexpr UINT kTableTitle = 16038;      // extracted at (time, chromatogram id)
+constexpr UINT kTableActionLoad = 16847; // loading the extracted spectra
+constexpr UINT kTableActionDraw = 16849; // drawing table (k, n)
 
 } // namespace
 

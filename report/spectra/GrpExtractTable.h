@@ -4,9 +4,9 @@
 // the entries.
 #pragma once
 
+#include "report/engine/RptGrpOf.h"
 #include "report/spectra/Extract3DGrp.h"
 #include "report/spectra/GrpPointsTable.h"
-#include "report/engine/RptGrpOf.h"
 
 class DefExtractTable;
 class SpectExtract;

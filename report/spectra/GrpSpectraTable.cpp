@@ -1,9 +1,9 @@
 #include "report/spectra/GrpSpectraTable.h"
 
 #include "platform/datamodel/definitions/tables/DefSpectraTable.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/signals/SpectrumPoints.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 

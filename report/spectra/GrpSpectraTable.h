@@ -2,9 +2,9 @@
 // spectrum, each under the definition's title and a line naming the spectrum.
 #pragma once
 
+#include "report/engine/RptGrpOf.h"
 #include "report/spectra/GrpPointsTable.h"
 #include "report/spectra/LibSpectrumIds.h"
-#include "report/engine/RptGrpOf.h"
 
 class DefSpectraTable;
 class Spectrum;

@@ -1,8 +1,8 @@
 #include "report/spectra/LibSpectrumIds.h"
 
 #include "platform/datamodel/signals/Library.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 
 #include <memory>
 #include <set>

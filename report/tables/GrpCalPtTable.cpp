@@ -1,18 +1,18 @@
 #include "report/tables/GrpCalPtTable.h"
 
-#include "platform/framework/fields/FieldIds.h"
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
-#include "platform/framework/fields/FieldCol.h"
-#include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/database/ProjectBase.h"
+#include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldIds.h"
+#include "platform/framework/fields/FieldSum.h"
 #include "platform/mfc/objects/CArchive.h"
-#include "report/tables/GrpTable.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
+#include "report/tables/GrpTable.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,12 +24,10 @@ IMPLEMENT_SERIAL(GrpGPCCalTable, RptGrp, 1)
 
 namespace {
 
-
 FieldDef* Lookup(const FieldDefPtrs& list, UINT id) {
     int at = -1;
     return list.FindById(id, at) ? list.GetAt(at) : nullptr;
 }
-
 
 void Action(RgAssist* assist, UINT id, int i, int n) {
     CString text;
@@ -253,7 +251,8 @@ void GrpCalPtTable::CheckForRequiredCols(FieldDefPtrs& query, FieldDefPtrs& adde
         require(def->m_orderBy.GetAt(k));
 }
 
-void* GrpCalPtTable::FindRow(RowArray& queryRows, FieldDefPtrs& query, unsigned resultId, const CString& name) {
+void* GrpCalPtTable::FindRow(RowArray& queryRows, FieldDefPtrs& query, unsigned resultId,
+                             const CString& name) {
     const FieldDef* idField = Lookup(query, FieldIds::ResultId);
     const FieldDef* nameField = MatchesPeakName() ? Lookup(query, FieldIds::PeakName) : nullptr;
     if (!idField || (MatchesPeakName() && !nameField))
@@ -382,7 +381,8 @@ CDC* GrpCalPtTable::Draw(CDC* dc, DrawDef* def) {
     if (m_table) {
         m_table->m_title = stored->m_title;
         BuildTitle(m_table.get());
-        dc = GrpTable::DrawRowGroups(*m_assist, dc, m_rowArrays, nullptr, m_sumRows, topLeft, bottomRight, *m_table);
+        dc = GrpTable::DrawRowGroups(*m_assist, dc, m_rowArrays, nullptr, m_sumRows, topLeft, bottomRight,
+                                     *m_table);
     }
     return EndDraw(dc, bounds.bottom, topLeft.y);
 }
@@ -464,7 +464,8 @@ const FieldDefs& GrpGPCCalTable::PointFields() const {
 
 CDC* GrpGPCCalTable::GateOption(CDC* dc, DrawDef* def) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion)))
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) &&
+                     !project->HasOption(ProjectBase::MultiDetectorSizeExclusion)))
         return FailedOption(dc, def, ProjectBase::SizeExclusion);
     return nullptr;
 }

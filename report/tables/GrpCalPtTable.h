@@ -89,7 +89,7 @@ protected:
     FieldDefPtrs m_columns{0}; // the working definition's column fields
     RowArray m_rows{1};        // one row per point
     CString m_name;
-    RowArray m_matches{0}; // the query row of each point row while loading
+    RowArray m_matches{0};                 // the query row of each point row while loading
     std::vector<const CalPoint*> m_points; // the point of each point row while loading
     SumRows m_sumRows;
     RowArrays m_rowArrays;

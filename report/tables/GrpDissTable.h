@@ -33,7 +33,8 @@ public:
 // One pivoted row: the result id, its fetched row (not owned) and the peak name.
 class DissRow : public CObject {
 public:
-    DissRow(unsigned id = 0, void* row = nullptr, char const* name = "") : m_id(id), m_row(row), m_name(name) {}
+    DissRow(unsigned id = 0, void* row = nullptr, char const* name = "")
+        : m_id(id), m_row(row), m_name(name) {}
     virtual DissRow* Clone() const { return new DissRow(*this); }
     unsigned m_id;
     void* m_row;
@@ -105,7 +106,8 @@ public:
 
 protected:
     void LoadData(DefDissTable* def);
-    void CheckForRequiredCols(DefDissTable* def, FieldDefPtrs& query, FieldDefPtrs& added, FieldDefPtrs& sortBy);
+    void CheckForRequiredCols(DefDissTable* def, FieldDefPtrs& query, FieldDefPtrs& added,
+                              FieldDefPtrs& sortBy);
     void RemoveBogusDissRows(FieldDefPtrs& query, RowArray& rows);
     void ComputeDissSummaries(DefDissTable* def, FieldDefPtrs& query, RowArray& rows);
 
@@ -122,6 +124,6 @@ private:
     CStringArray m_runChroms;
     CStringArray m_rowNames;
     CStringArray m_rowChroms;
-    std::vector<int> m_groupStarts; // the first pivoted row of each group
+    std::vector<int> m_groupStarts;        // the first pivoted row of each group
     std::unique_ptr<DefDissTable> m_table; // the working copy of the definition while loaded
 };

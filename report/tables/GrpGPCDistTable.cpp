@@ -150,7 +150,8 @@ void GrpGPCDistTable::UpdateOffsets(DefTable& def) {
 
 CDC* GrpGPCDistTable::Draw(CDC* dc, DrawDef* def) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion)))
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) &&
+                     !project->HasOption(ProjectBase::MultiDetectorSizeExclusion)))
         return FailedOption(dc, def, ProjectBase::SizeExclusion);
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (WantsPlaceholder(dc) || !stored)
@@ -167,7 +168,8 @@ CDC* GrpGPCDistTable::Draw(CDC* dc, DrawDef* def) {
         BuildPlotTitle(work, info);
         UpdateOffsets(work);
         Dists none;
-        dc = m_assist->DrawTable(dc, nullptr, info.m_slices ? *info.m_slices : none, topLeft, bottomRight, work);
+        dc = m_assist->DrawTable(dc, nullptr, info.m_slices ? *info.m_slices : none, topLeft, bottomRight,
+                                 work);
     }
     return EndDraw(dc, bounds.bottom, topLeft.y);
 }

@@ -2,9 +2,9 @@
 
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/mfc/objects/CArchive.h"
-#include "report/tables/GrpCalPtTable.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
+#include "report/tables/GrpCalPtTable.h"
 
 IMPLEMENT_SERIAL(GrpLCCalAvgTable, RptGrp, 1)
 
@@ -23,7 +23,8 @@ int GrpLCCalAvgTable::GetNumObjs() {
         return m_count;
     switch (GetDataType()) {
     case ExplicitObject:
-        return m_count = m_assist->m_object && m_assist->m_object->IsKindOf(RUNTIME_CLASS(CalCurveLC)) ? 1 : -1;
+        return m_count =
+                   m_assist->m_object && m_assist->m_object->IsKindOf(RUNTIME_CLASS(CalCurveLC)) ? 1 : -1;
     case NoData: return m_count = 0;
     case IdList: break;
     }

@@ -11,8 +11,8 @@ IMPLEMENT_SERIAL(GrpPatBadTimeTable, RptGrp, 1)
 
 namespace {
 
-constexpr UINT kBadTimePrinting = 16503, kBadTimeLoading = 16503, kBadTimeDrawing = 17118, kBadTimeResultFailed = 16691,
-               kSampleLine = 16103;
+constexpr UINT kBadTimePrinting = 16503, kBadTimeLoading = 16503, kBadTimeDrawing = 17118,
+               kBadTimeResultFailed = 16691, kSampleLine = 16103;
 
 } // namespace
 

@@ -3,8 +3,8 @@
 // line naming the sample.
 #pragma once
 
-#include "report/tables/PatResultGrp.h"
 #include "report/engine/RptGrpOf.h"
+#include "report/tables/PatResultGrp.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/tables/DefPatternResult.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/RgAssist.h"
 
@@ -13,7 +13,8 @@ IMPLEMENT_SERIAL(GrpPatternResult, RptGrp, 1)
 
 namespace {
 
-constexpr UINT kPatternLoading = 16503, kPatternDrawing = 16503, kPatternResultFailed = 16699, kHeading = 16571;
+constexpr UINT kPatternLoading = 16503, kPatternDrawing = 16503, kPatternResultFailed = 16699,
+               kHeading = 16571;
 constexpr int kHeadFont = 1, kTextFont = 2;
 constexpr int kGapBelow = 100; // between the group's frame and what follows it on screen
 
@@ -35,7 +36,8 @@ void GrpPatternResult::LabelReference() {
     FieldDefPtrs fields(1);
     for (int i = 0; i < pattern->m_legendFields.GetSize(); ++i)
         fields.Add(pattern->m_legendFields.GetAt(i)->Clone());
-    std::unique_ptr<LegendLine> line(m_assist->LoadLegendLine(m_pattern->m_refChromId, DbChromatogram, fields));
+    std::unique_ptr<LegendLine> line(
+        m_assist->LoadLegendLine(m_pattern->m_refChromId, DbChromatogram, fields));
     if (line)
         m_pattern->m_label = line->m_text;
 }

@@ -3,8 +3,8 @@
 // fields describe the reference chromatogram in the record's label line.
 #pragma once
 
-#include "report/tables/PatResultGrp.h"
 #include "report/engine/RptGrpOf.h"
+#include "report/tables/PatResultGrp.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 // The table group's loading, grouping, summaries, faults and drawing. The component pivot
 // is in GrpTableCompSum.cpp.
-#include "platform/framework/types/Missing.h"
 #include "report/tables/GrpTable.h"
+#include "platform/framework/types/Missing.h"
 
-#include "platform/framework/fields/FieldIds.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/COleDateTime.h"
@@ -23,7 +23,6 @@
 IMPLEMENT_SERIAL(GrpTable, RptGrp, 1)
 
 namespace {
-
 
 const SumDefs* ColumnSums(const ColDef* column) {
     const auto* col = dynamic_cast<const FieldCol*>(column->GetFieldDef());
@@ -73,8 +72,8 @@ int SumType(int type, int function) {
 // A fault column made in place: the result's fault bits or the peak's fault list.
 FieldCol* FaultColumn(UINT id) {
     const bool result = id == FieldIds::ResultFaults;
-    FieldDef field(id, FieldDef::Bytes, result ? int(Result::FaultBytes) : int(Peak::FaultBytes), result ? "Result" : "Peak",
-                   result ? "faultsBF" : "faults");
+    FieldDef field(id, FieldDef::Bytes, result ? int(Result::FaultBytes) : int(Peak::FaultBytes),
+                   result ? "Result" : "Peak", result ? "faultsBF" : "faults");
     return new FieldCol(&field);
 }
 
@@ -172,7 +171,8 @@ void GrpTable::MakeSampleRows(DefTable* def, RowArray& rows, RgAssist* assist) {
         const FieldDef* field = columns.GetAt(c);
         if (field->Type() == FieldDef::Text)
             field->Set(row, "", 0);
-        else if (field->Type() == FieldDef::Enumeration && field->GetEnumDefs() && !field->GetEnumDefs()->IsEmpty())
+        else if (field->Type() == FieldDef::Enumeration && field->GetEnumDefs() &&
+                 !field->GetEnumDefs()->IsEmpty())
             field->Set(row, field->GetEnumDefs()->GetAt(0).m_value);
     }
     Step(assist, 16623);
@@ -197,7 +197,8 @@ void GrpTable::CheckForRequiredCols(DefTable* def, FieldDefPtrs& query, FieldDef
         resultCols = resultCols || table.CompareNoCase("Result") == 0;
         peakCols = peakCols || table.Left(4).CompareNoCase("Peak") == 0;
     }
-    const bool allTypes = std::all_of(std::begin(reject.accept), std::end(reject.accept), [](int a) { return a != 0; });
+    const bool allTypes =
+        std::all_of(std::begin(reject.accept), std::end(reject.accept), [](int a) { return a != 0; });
     if (peakCols && !allTypes && !HasField(query, FieldIds::PeakType))
         if (FieldCol* col = PeakColumn(FieldIds::PeakType))
             AddField(query, added, col);
@@ -415,7 +416,8 @@ void GrpTable::CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int 
         COleDateTime v;
         if (col->Get(rows->GetAt(i), v) != 0 || col->IsNull(rows->GetAt(i)))
             continue;
-        const bool bothValid = v.GetStatus() == COleDateTime::valid && result.GetStatus() == COleDateTime::valid;
+        const bool bothValid =
+            v.GetStatus() == COleDateTime::valid && result.GetStatus() == COleDateTime::valid;
         if (first || (bothValid && (f == SumMin ? v < result : v > result)))
             result = v;
         first = false;
@@ -453,7 +455,8 @@ void GrpTable::ComputeFaults(DefTable* def, FieldDefPtrs& columns, RgTblAssist* 
                     if (IsInt(cell->Type())) {
                         int v = 0;
                         cell->Get(row, v);
-                        faulted = (hasLow && v < static_cast<int>(low)) || (hasHigh && v > static_cast<int>(high));
+                        faulted =
+                            (hasLow && v < static_cast<int>(low)) || (hasHigh && v > static_cast<int>(high));
                     } else if (IsReal(cell->Type())) {
                         double v = 0.0;
                         cell->Get(row, v);

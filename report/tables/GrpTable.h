@@ -127,8 +127,8 @@ public:
     // `faults`), after `beforeGroup`, when given, has readied the table for group g.
     static void Step(RgAssist* assist, UINT action);
     static FieldDef* FindField(const FieldDefPtrs& list, UINT id);
-    static CDC* DrawRowGroups(RgAssist& assist, CDC* dc, const RowArrays& groups, FaultArrays* faults, SumRows& sums,
-                              CPoint& topLeft, CPoint& bottomRight, DefTable& table,
+    static CDC* DrawRowGroups(RgAssist& assist, CDC* dc, const RowArrays& groups, FaultArrays* faults,
+                              SumRows& sums, CPoint& topLeft, CPoint& bottomRight, DefTable& table,
                               const std::function<void(int)>& beforeGroup = nullptr);
     // The printing the table groups share: a progress step; without `stored`, the group's
     // definition when it is a table of the group's kind, the base's printing; else the data
@@ -138,7 +138,8 @@ public:
     static CDC* PrintTable(RptGrp& group, CDC* dc, DrawDef* def, DrawDef* stored,
                            const std::function<bool()>& load);
 
-    static void CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int count, int& result, RgTblAssist*);
+    static void CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int count, int& result,
+                             RgTblAssist*);
     static void CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int count, double& result,
                              RgTblAssist*);
     static void CalcSumValue(SumFunc f, const FieldDef* col, RowArray* rows, int count, CString& result,
@@ -164,7 +165,9 @@ protected:
     void CheckForCompSumCols(DefTable* def, FieldDefPtrs& query, FieldDefPtrs& added);
     void ComputeCompSumaries(DefTable* def, FieldDefPtrs& query, RowArray& rows);
     void RemoveBogusPeaks(FieldDefPtrs& columns, RowArray& rows);
-    RgTblAssist Bundle() { return RgTblAssist(m_assist, &m_sumRows, &m_rowArrays, &m_faultArrays, &m_csFaults); }
+    RgTblAssist Bundle() {
+        return RgTblAssist(m_assist, &m_sumRows, &m_rowArrays, &m_faultArrays, &m_csFaults);
+    }
     // The query's fields: whether one with the id is there, and a field added both to the query and to
     // the fields the group added itself (and drops again).
     static bool HasField(const FieldDefPtrs& list, UINT id);

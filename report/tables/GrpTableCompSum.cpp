@@ -3,11 +3,11 @@
 #include "platform/framework/types/Missing.h"
 #include "report/tables/GrpTable.h"
 
-#include "platform/framework/fields/FieldIds.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldIds.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 

@@ -1,8 +1,8 @@
 #include "report/tables/PatResultGrp.h"
 
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "report/engine/RgAssist.h"
 
 #include <unordered_set>

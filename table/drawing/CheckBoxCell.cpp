@@ -55,7 +55,8 @@ void CheckBoxCell::Draw(CDC* dc, const FieldDef* field, const void* data, const 
     CSize shown = box;
     if (dc->IsPrinting()) {
         // The box as large on paper as on the screen.
-        shown = DefTable::ThousandthsToLogical(dc, CSize(box.cx * 1000 / kScreenPerInch, box.cy * 1000 / kScreenPerInch));
+        shown = DefTable::ThousandthsToLogical(
+            dc, CSize(box.cx * 1000 / kScreenPerInch, box.cy * 1000 / kScreenPerInch));
     }
     if (shown.cx > cell.Width() || shown.cy > cell.Height()) {
         const int side = std::max(0, std::min(cell.Width(), cell.Height()));
@@ -84,8 +85,8 @@ void CheckBoxCell::Draw(CDC* dc, const FieldDef* field, const void* data, const 
     if (shown == box) {
         dc->BitBlt(dest.left, dest.top, box.cx, box.cy, &memory, source.left, source.top, SRCCOPY);
     } else {
-        dc->StretchBlt(dest.left, dest.top, shown.cx, shown.cy, &memory, source.left, source.top, box.cx, box.cy,
-                       SRCCOPY);
+        dc->StretchBlt(dest.left, dest.top, shown.cx, shown.cy, &memory, source.left, source.top, box.cx,
+                       box.cy, SRCCOPY);
     }
     memory.SelectObject(old);
 }

@@ -113,7 +113,8 @@ int TableDrawInfo::PrintTitle(CDC* dc, const CRect& page, int y, bool draw) {
     const COLORREF color = dc->SetTextColor(def->TextColor(DefTable::FontTitle));
     CFont* old = dc->SelectObject(&font);
     CRect rect(page.left, y, page.right, page.bottom);
-    const int height = dc->DrawText(title, &rect, def->m_titleFormat | kTitleFlags | (draw ? 0 : DT_CALCRECT));
+    const int height =
+        dc->DrawText(title, &rect, def->m_titleFormat | kTitleFlags | (draw ? 0 : DT_CALCRECT));
     dc->SelectObject(old);
     dc->SetTextColor(color);
     dc->SetBkMode(mode);

@@ -1,9 +1,9 @@
 #include "table/drawing/TableDrawable.h"
 
-#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CImageList.h"
-#include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/User.h"
 
@@ -31,7 +31,8 @@ CSize UnitsPerInch(CDC* dc) {
 
 // ---- Fonts, pens and paddings of one DC
 
-CFontPenInfo::CFontPenInfo(CDC* dc, const DefTable* def, CSize enumPadding, CSize colPadding, CSize rowPadding)
+CFontPenInfo::CFontPenInfo(CDC* dc, const DefTable* def, CSize enumPadding, CSize colPadding,
+                           CSize rowPadding)
     : m_def(def), m_enumPadding(enumPadding), m_colPadding(colPadding), m_rowPadding(rowPadding) {
     for (int i = 0; i < DefTable::PenCount; ++i) {
         m_penWidths[i] = def->GetPenWidth(dc, i);
@@ -287,11 +288,13 @@ CSize TableDrawable::GetColPadding(CDC* dc) const {
 }
 
 CSize TableDrawable::GetEnumPadding(CDC*) const {
-    return CSize(GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE), 2 * GetSystemMetrics(SM_CYEDGE));
+    return CSize(GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE),
+                 2 * GetSystemMetrics(SM_CYEDGE));
 }
 
 std::unique_ptr<CFontPenInfo> TableDrawable::MakeFontPenInfo(CDC* dc) const {
-    return std::make_unique<CFontPenInfo>(dc, m_def, GetEnumPadding(dc), GetColPadding(dc), GetRowPadding(dc));
+    return std::make_unique<CFontPenInfo>(dc, m_def, GetEnumPadding(dc), GetColPadding(dc),
+                                          GetRowPadding(dc));
 }
 
 CSize TableDrawable::CalcRowSize(CDC* dc) {
@@ -360,8 +363,8 @@ CSize TableDrawable::SizeNeededForCol(CDC* dc, ColDef* column, CFontPenInfo& inf
     return size;
 }
 
-void TableDrawable::MeasureColumns(CDC* dc, CFontPenInfo& info, int force, int store, CSize* sizes, int& total,
-                                   int& height, int& frozenX) {
+void TableDrawable::MeasureColumns(CDC* dc, CFontPenInfo& info, int force, int store, CSize* sizes,
+                                   int& total, int& height, int& frozenX) {
     int x = m_rowHeadWidth;
     total = 0;
     frozenX = -1;
@@ -420,8 +423,8 @@ int TableDrawable::MinTableHeight(CDC* dc) {
 void TableDrawable::FillPagedSizes(CDC* dc, CTableRedraw& record) {
     const CSize units = UnitsPerInch(dc);
     const BOOL printing = dc->IsPrinting();
-    if (!m_paged.valid || m_paged.unitsX != units.cx || m_paged.unitsY != units.cy || m_paged.printing != printing ||
-        static_cast<int>(m_paged.colSizes.size()) != NumCols()) {
+    if (!m_paged.valid || m_paged.unitsX != units.cx || m_paged.unitsY != units.cy ||
+        m_paged.printing != printing || static_cast<int>(m_paged.colSizes.size()) != NumCols()) {
         m_paged.rowSize = CalcRowSize(dc);
         CalcColSize(dc, record);
         m_paged.totalColWidth = record.m_totalColWidth;
@@ -492,8 +495,7 @@ BOOL TableDrawable::FindNextCell(UINT key, CellDef& cell) {
         cell.m_row = m_rows[nextRow];
         return TRUE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -211,9 +211,7 @@ void TableNotifiable::ViewEnumList(const ColDef* column, const RowDef* row, CStr
     }
     switch (field->Type()) {
     case FieldDef::String:
-    case FieldDef::Text:
-        m_pView->LoadOwnerCombo(field, column->m_ownerList, DataOf(row), list);
-        break;
+    case FieldDef::Text: m_pView->LoadOwnerCombo(field, column->m_ownerList, DataOf(row), list); break;
     case FieldDef::Enumeration: {
         EnumDefs choices;
         m_pView->LoadOwnerCombo(field, column->m_ownerList, DataOf(row), choices);
@@ -223,8 +221,7 @@ void TableNotifiable::ViewEnumList(const ColDef* column, const RowDef* row, CStr
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

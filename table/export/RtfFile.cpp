@@ -13,18 +13,12 @@ int ToTwips(int thousandths) {
 
 const char* FamilyName(BYTE pitchAndFamily) {
     switch (pitchAndFamily & 0xF0) {
-    case 0x10:
-        return "roman";
-    case 0x20:
-        return "swiss";
-    case 0x30:
-        return "modern";
-    case 0x40:
-        return "script";
-    case 0x50:
-        return "decor";
-    default:
-        return "nil";
+    case 0x10: return "roman";
+    case 0x20: return "swiss";
+    case 0x30: return "modern";
+    case 0x40: return "script";
+    case 0x50: return "decor";
+    default: return "nil";
     }
 }
 
@@ -84,7 +78,8 @@ void CRtfFile::BeginFontTable() {
 
 void CRtfFile::AddFont(int number, const LOGFONT& font) {
     Putf("{\\f%d\\f%s\\fcharset%d\\fprq%d %s;}", number, FamilyName(font.lfPitchAndFamily),
-         static_cast<int>(font.lfCharSet), font.lfPitchAndFamily & 3, static_cast<const char*>(font.lfFaceName));
+         static_cast<int>(font.lfCharSet), font.lfPitchAndFamily & 3,
+         static_cast<const char*>(font.lfFaceName));
     if (number < 0) {
         return;
     }
@@ -121,7 +116,9 @@ int CRtfFile::FindColor(COLORREF color) const {
 }
 
 int CRtfFile::FontSize(int font) const {
-    return font >= 0 && static_cast<size_t>(font) < m_fontSizes.size() ? m_fontSizes[static_cast<size_t>(font)] : 0;
+    return font >= 0 && static_cast<size_t>(font) < m_fontSizes.size()
+               ? m_fontSizes[static_cast<size_t>(font)]
+               : 0;
 }
 
 CString CRtfFile::Escape(char const* text) {

@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "table/export/TableExport.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/objects/CFile.h"

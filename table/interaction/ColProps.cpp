@@ -127,8 +127,10 @@ void ColProps::DoDataExchange(CDataExchange* pDX) {
     }
     m_current->m_heading = m_work.m_heading == FieldName() ? CString() : m_work.m_heading;
     if (IsFloating()) {
-        m_current->m_decimals = m_work.m_decimals == FieldDecimals() ? ColDef::FieldDecimals : m_work.m_decimals;
-        m_current->m_notation = m_work.m_notation == FieldNotation() ? ColDef::FieldNotation : m_work.m_notation;
+        m_current->m_decimals =
+            m_work.m_decimals == FieldDecimals() ? ColDef::FieldDecimals : m_work.m_decimals;
+        m_current->m_notation =
+            m_work.m_notation == FieldNotation() ? ColDef::FieldNotation : m_work.m_notation;
     } else {
         m_current->m_decimals = ColDef::FieldDecimals;
         m_current->m_notation = ColDef::FieldNotation;

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/datamodel/definitions/tables/ColDef.h"
-#include "platform/framework/ui/MDialog.h"
 #include "platform/framework/types/MStringArray.h"
+#include "platform/framework/ui/MDialog.h"
 
 class TableInteractor;
 
@@ -47,8 +47,8 @@ private:
     BOOL IsFloating() const;
     void SetCancelText(UINT stringId);
 
-    TableInteractor* m_table; // not owned
-    ColDef m_work;            // what the controls show
-    ColDef* m_current;        // a column of the table's definition
+    TableInteractor* m_table;  // not owned
+    ColDef m_work;             // what the controls show
+    ColDef* m_current;         // a column of the table's definition
     MStringArray m_fieldNames; // of every column, spaces removed, in column order
 };

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kComboItemsShown = 10;   // a longer list scrolls
-constexpr int kMinEditorExtent = 5;    // a cell smaller than this shows no editor
+constexpr int kComboItemsShown = 10;    // a longer list scrolls
+constexpr int kMinEditorExtent = 5;     // a cell smaller than this shows no editor
 const CRect kStartRect(0, 0, 100, 100); // editors are made here, then placed over the cell
 
 bool CtrlDown() {
@@ -257,18 +257,10 @@ void TableEntry::Show(TableEntryShow& show) {
     m_cell = *show.m_cell;
     m_outOfScope = FALSE;
     switch (GetEntryType(GetFieldDef(), show)) {
-    case EntryCombo:
-        ShowCombo(show);
-        break;
-    case EntryCheck:
-        ShowCheck(show);
-        break;
-    case EntryButton:
-        ShowButton(show);
-        break;
-    default:
-        ShowEdit(show);
-        break;
+    case EntryCombo: ShowCombo(show); break;
+    case EntryCheck: ShowCheck(show); break;
+    case EntryButton: ShowButton(show); break;
+    default: ShowEdit(show); break;
     }
     if (show.m_key && (m_type == EntryEdit || m_type == EntryCombo)) {
         m_current->PostMessage(WM_KEYDOWN, show.m_key, (static_cast<LPARAM>(show.m_flags) << 16) | 1);
@@ -322,7 +314,8 @@ int TableEntry::ComboHeight(const CRect& rect) const {
 
 void TableEntry::ShowCombo(TableEntryShow& show) {
     const int kind = m_cell.m_col->m_editKind;
-    const DWORD style = kind == ColDef::EditDropList || kind == -1 ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
+    const DWORD style =
+        kind == ColDef::EditDropList || kind == -1 ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
     if (m_combo && (m_combo->GetStyle() & 0x3) != (style & 0x3)) {
         m_combo->DestroyWindow();
     }
@@ -441,12 +434,8 @@ void TableEntry::MoveWindow(const CRect& rect) {
     case EntryCombo:
         m_current->MoveWindow(rect.left, rect.top, rect.Width(), ComboHeight(rect) - 5, FALSE);
         break;
-    case EntryCheck:
-        PlaceCheck(rect);
-        break;
-    default:
-        m_current->MoveWindow(&rect, FALSE);
-        break;
+    case EntryCheck: PlaceCheck(rect); break;
+    default: m_current->MoveWindow(&rect, FALSE); break;
     }
     m_current->ShowWindow(SW_SHOW);
     m_current->SetFocus();

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "platform/framework/ui/MEdit.h"
-#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 #include "table/drawing/CellDef.h"
 
 class TableEntry;
@@ -21,8 +21,8 @@ public:
 
     CRect m_cellRect; // the whole cell, client coordinates
     const CellDef* m_cell;
-    UINT m_key;   // the key that opened the editor, replayed into it; 0 none
-    UINT m_flags; // that key's flags (the high word of its key data)
+    UINT m_key;                     // the key that opened the editor, replayed into it; 0 none
+    UINT m_flags;                   // that key's flags (the high word of its key data)
     CStringArray* m_list = nullptr; // the choices; null: the field's own enumeration
     CRect m_textRect;
     int m_alignment = 0; // 0 left, 1 centre, 2 right

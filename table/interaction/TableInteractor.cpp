@@ -38,12 +38,9 @@ BOOL TableInteractor::SetState(eTableStates state, BOOL force) {
     case StateNone:
     case StateRowSizing:
     case StateColSizing:
-    case StateColMove:
-        break;
+    case StateColMove: break;
     case StateColSelect:
-    case StateCellRange:
-        ClearSelected(TRUE, RowSelStateCols);
-        break;
+    case StateCellRange: ClearSelected(TRUE, RowSelStateCols); break;
     case StateRowSelect:
         if (state != StateRowDrag && !LeaveRowSelection(force)) {
             return FALSE;
@@ -61,8 +58,7 @@ BOOL TableInteractor::SetState(eTableStates state, BOOL force) {
         }
         HideEditor();
         break;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
     m_anchor.Reset();
     m_state = state;

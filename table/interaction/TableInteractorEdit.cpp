@@ -1,11 +1,11 @@
 // In-place editing: when an editor opens, closes and commits, and the single path by which
 // typed text reaches a host row.
 #include "platform/framework/fields/EnumDefs.h"
-#include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/dialogs/CDialog.h"
-#include "platform/mfc/windows/CFrameWnd.h"
+#include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/objects/CString.h"
+#include "platform/mfc/windows/CFrameWnd.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/interaction/TableInteractor.h"
 
@@ -123,8 +123,9 @@ BOOL TableInteractor::PrepareShow(TableEntryShow& show, CDC& dc, MStringArray& l
 }
 
 BOOL TableInteractor::IsEditable(const CellDef& cell) const {
-    return cell.m_col && cell.m_col->m_editable && cell.m_row && cell.m_row->m_flags && IsAllowed(StateEditing) &&
-           m_notify->CellHasData(cell) && m_notify->OkToEditCell(cell.m_row, cell.m_col);
+    return cell.m_col && cell.m_col->m_editable && cell.m_row && cell.m_row->m_flags &&
+           IsAllowed(StateEditing) && m_notify->CellHasData(cell) &&
+           m_notify->OkToEditCell(cell.m_row, cell.m_col);
 }
 
 void TableInteractor::MoveEditor() {
@@ -239,7 +240,8 @@ void TableInteractor::ShowFailure(const CString& error) {
     m_failTip = std::move(tip);
 }
 
-BOOL TableInteractor::SetValue(const CellDef& cell, const char* text, CString* error, BOOL force, BOOL resize) {
+BOOL TableInteractor::SetValue(const CellDef& cell, const char* text, CString* error, BOOL force,
+                               BOOL resize) {
     if (!cell.m_row || !cell.m_col) {
         return FALSE;
     }
@@ -278,7 +280,8 @@ BOOL TableInteractor::SetValue(const CellDef& cell, const char* text, CString* e
         if (resize) {
             VerifyColSizes();
         }
-    } else if (const FieldDef* field = cell.m_col->GetFieldDef(); field && field->Validate(copy, &message) != 0) {
+    } else if (const FieldDef* field = cell.m_col->GetFieldDef();
+               field && field->Validate(copy, &message) != 0) {
         if (error) {
             *error = message;
         }
@@ -319,7 +322,8 @@ void TableInteractor::SetFocus(CWnd* oldFocus) {
     if (m_editorMode != 1) {
         return;
     }
-    if (oldFocus && oldFocus != m_editor.CurrentEditor() && ::IsChild(m_window.GetSafeHwnd(), oldFocus->GetSafeHwnd())) {
+    if (oldFocus && oldFocus != m_editor.CurrentEditor() &&
+        ::IsChild(m_window.GetSafeHwnd(), oldFocus->GetSafeHwnd())) {
         return;
     }
     m_editor.SetFocus(FALSE);
@@ -413,7 +417,8 @@ void TableInteractor::Exchange(CDataExchange* dx, BOOL checkAll, BOOL failOnErro
             }
             CString copy = text;
             const FieldDef* field = column->GetFieldDef();
-            if (!m_notify->OkToChangeCell(cell.m_row, column, copy) || (field && field->Validate(copy, nullptr) != 0)) {
+            if (!m_notify->OkToChangeCell(cell.m_row, column, copy) ||
+                (field && field->Validate(copy, nullptr) != 0)) {
                 PrepareFail(dx, column, cell.m_row);
                 dx->Fail();
             }

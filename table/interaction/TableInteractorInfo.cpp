@@ -82,10 +82,8 @@ LRESULT TableInteractor::OnGetTableInfo(WPARAM request, LPARAM argument) {
     const auto cell = [&] { return DataCell(col - 1, row - 1); };
     CClientDC dc(&m_window);
     switch (request) {
-    case InfoColumns:
-        return NumCols();
-    case InfoRows:
-        return NumRows();
+    case InfoColumns: return NumCols();
+    case InfoRows: return NumRows();
     case InfoCellText: {
         if (col < 0 || row < 0 || col > NumCols() || row > NumRows() || (col == 0 && row == 0)) {
             return 0;
@@ -100,7 +98,8 @@ LRESULT TableInteractor::OnGetTableInfo(WPARAM request, LPARAM argument) {
             }
         } else {
             HideEditor(); // a reader changes nothing: what is typed is not stored
-            m_drawable.GetDrawInfo()->GetCellText(m_drawable.GetRows()[row - 1], m_drawable.GetCol(col - 1), text);
+            m_drawable.GetDrawInfo()->GetCellText(m_drawable.GetRows()[row - 1], m_drawable.GetCol(col - 1),
+                                                  text);
         }
         return AtomOf(text);
     }
@@ -112,8 +111,7 @@ LRESULT TableInteractor::OnGetTableInfo(WPARAM request, LPARAM argument) {
             return DeselectRow(&dc, m_drawable.GetRows()[low - 1], TRUE, RowSelOtherProcess);
         }
         return SelectRow(&dc, m_drawable.GetRows()[low - 1], FALSE, high == 2, RowSelOtherProcess);
-    case InfoSetCell:
-        return SetCellFromAtom(static_cast<ATOM>(argument));
+    case InfoSetCell: return SetCellFromAtom(static_cast<ATOM>(argument));
     case InfoSelectColumn:
         if (low < 1 || low > NumCols() || !SetState(StateColSelect, FALSE)) {
             return 0;
@@ -130,8 +128,7 @@ LRESULT TableInteractor::OnGetTableInfo(WPARAM request, LPARAM argument) {
         m_drawable.GetCol(low - 1)->m_hidden = high == 0 ? 1 : 0;
         ColHeadSizeChanged(TRUE);
         return 1;
-    case InfoMoveColumn:
-        return MoveColumnTo(low, high);
+    case InfoMoveColumn: return MoveColumnTo(low, high);
     case InfoCellRect: {
         if (col < 0 || row < 0 || col > NumCols() || row > NumRows() || (col == 0 && row == 0)) {
             return 0;
@@ -152,8 +149,7 @@ LRESULT TableInteractor::OnGetTableInfo(WPARAM request, LPARAM argument) {
         text.Format("%d:%d:%d:%d", rect.left, rect.top, rect.right, rect.bottom);
         return AtomOf(text);
     }
-    case InfoEditCell:
-        return dataCell ? StartCellEdit(cell()) : 0;
+    case InfoEditCell: return dataCell ? StartCellEdit(cell()) : 0;
     case InfoHiddenCount: {
         int hidden = 0;
         for (int i = 0; i < NumCols(); ++i) {
@@ -161,21 +157,16 @@ LRESULT TableInteractor::OnGetTableInfo(WPARAM request, LPARAM argument) {
         }
         return hidden;
     }
-    case InfoHidden:
-        return low >= 1 && low <= NumCols() ? m_drawable.GetCol(low - 1)->m_hidden : 0;
-    case InfoHighlighted:
-        return dataCell && GetCellTextStyle(cell(), nullptr) == TextHighlighted ? 1 : 0;
-    case InfoEditable:
-        return dataCell ? IsEditable(cell()) : 0;
+    case InfoHidden: return low >= 1 && low <= NumCols() ? m_drawable.GetCol(low - 1)->m_hidden : 0;
+    case InfoHighlighted: return dataCell && GetCellTextStyle(cell(), nullptr) == TextHighlighted ? 1 : 0;
+    case InfoEditable: return dataCell ? IsEditable(cell()) : 0;
     case InfoVersion: {
         CString version;
         Environment::SoftwareVersion(version);
         return AtomOf(version);
     }
-    case InfoBuild:
-        return AtomOf(kBuildStamp);
-    case InfoSelectedCount:
-        return m_selRows.GetSize();
+    case InfoBuild: return AtomOf(kBuildStamp);
+    case InfoSelectedCount: return m_selRows.GetSize();
     case InfoRowSelected:
         return low >= 1 && low <= NumRows() ? IsRowSelected(m_drawable.GetRows()[low - 1], nullptr) : 0;
     case InfoMakeVisible:
@@ -185,8 +176,7 @@ LRESULT TableInteractor::OnGetTableInfo(WPARAM request, LPARAM argument) {
         MakeColVisible(&dc, m_drawable.GetCol(col - 1));
         MakeRowVisible(&dc, m_drawable.GetRows()[row - 1]);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -201,7 +191,8 @@ LRESULT TableInteractor::SetCellFromAtom(ATOM atom) {
     const char* p = buffer;
     int row = 0;
     int col = 0;
-    if (!ReadNumber(p, row) || row < 1 || row > NumRows() || !ReadNumber(p, col) || col < 1 || col > NumCols()) {
+    if (!ReadNumber(p, row) || row < 1 || row > NumRows() || !ReadNumber(p, col) || col < 1 ||
+        col > NumCols()) {
         return 0;
     }
     HideEditor();
@@ -215,7 +206,8 @@ LRESULT TableInteractor::SetCellFromAtom(ATOM atom) {
     if (current == text && !(m_styles & TS_COMMITUNCHANGED)) {
         return 1;
     }
-    if (!m_notify->OkToChangeCell(cell.m_row, cell.m_col, text) || cell.m_col->Set(cell.m_row->m_data, text, 1, nullptr)) {
+    if (!m_notify->OkToChangeCell(cell.m_row, cell.m_col, text) ||
+        cell.m_col->Set(cell.m_row->m_data, text, 1, nullptr)) {
         return 0;
     }
     m_notify->CellChangedUpdate(cell.m_row, cell.m_col, (m_styles & TS_NOLOCKOUT) != 0, 0);
@@ -233,7 +225,8 @@ LRESULT TableInteractor::MoveColumnTo(int from, int to) {
         ColDef* column = columns.GetAt(from - 1);
         columns.RemoveAt(from - 1);
         columns.InsertAt(to - 1, column);
-        CRect area(m_drawable.RowHeadWidth(), 0, m_drawable.m_boundingRect.right, m_drawable.m_boundingRect.bottom);
+        CRect area(m_drawable.RowHeadWidth(), 0, m_drawable.m_boundingRect.right,
+                   m_drawable.m_boundingRect.bottom);
         m_window.InvalidateRect(&area, TRUE);
     }
     SetState(StateNone, TRUE);
@@ -287,8 +280,8 @@ LRESULT TableInteractor::ListView(int message, WPARAM wParam, LPARAM lParam) {
     }
     case LVM_SETITEM: {
         const auto* item = reinterpret_cast<const LVITEM*>(lParam);
-        if (!item || item->iItem < 0 || item->iItem >= NumRows() || item->iSubItem < 0 || item->iSubItem > NumCols() ||
-            !item->pszText) {
+        if (!item || item->iItem < 0 || item->iItem >= NumRows() || item->iSubItem < 0 ||
+            item->iSubItem > NumCols() || !item->pszText) {
             return 0;
         }
         if (item->mask & LVIF_TEXT) {
@@ -312,8 +305,7 @@ LRESULT TableInteractor::ListView(int message, WPARAM wParam, LPARAM lParam) {
         }
         return (item->mask & LVIF_STATE) ? 0 : 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -341,7 +333,8 @@ void TableInteractor::NcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
     }
     const int top = client.top;
     client.top = std::min(client.top + band, client.bottom);
-    m_titleArea = CRect(client.left - window.left, top - window.top, client.right - window.left, client.top - window.top);
+    m_titleArea = CRect(client.left - window.left, top - window.top, client.right - window.left,
+                        client.top - window.top);
 }
 
 void TableInteractor::NcPaint() {
@@ -359,8 +352,8 @@ void TableInteractor::NcPaint() {
     dc.SetTextColor(look.titleText);
     dc.SetBkMode(OPAQUE);
     const UINT align = dc.SetTextAlign(TA_CENTER | TA_TOP);
-    dc.ExtTextOut(m_titleArea.CenterPoint().x, m_titleArea.top + textHeight / 10 + 1, ETO_OPAQUE | ETO_CLIPPED,
-                  &m_titleArea, def->m_title, nullptr);
+    dc.ExtTextOut(m_titleArea.CenterPoint().x, m_titleArea.top + textHeight / 10 + 1,
+                  ETO_OPAQUE | ETO_CLIPPED, &m_titleArea, def->m_title, nullptr);
     dc.SetTextAlign(align);
     CBrush black(RGB(0, 0, 0));
     dc.FrameRect(&m_titleArea, &black);

@@ -23,10 +23,8 @@ bool LeavesCell(UINT key) {
     case VK_END:
     case VK_HOME:
     case VK_UP:
-    case VK_DOWN:
-        return true;
-    default:
-        return false;
+    case VK_DOWN: return true;
+    default: return false;
     }
 }
 
@@ -82,47 +80,22 @@ int TableInteractor::KeyDown(UINT key, UINT repeat, UINT flags) {
 
 void TableInteractor::OneKeyDown(CDC& dc, UINT key, UINT flags, BOOL shift, BOOL ctrl, int& handled) {
     switch (key) {
-    case VK_TAB:
-        ProcessTabKey(dc, shift, ctrl);
-        break;
-    case VK_RETURN:
-        OnReturnKey(&dc, shift);
-        break;
+    case VK_TAB: ProcessTabKey(dc, shift, ctrl); break;
+    case VK_RETURN: OnReturnKey(&dc, shift); break;
     case VK_SHIFT:
     case VK_CONTROL:
-    case VK_ESCAPE:
-        break;
-    case VK_SPACE:
-        OnSpaceKey(&dc, shift, ctrl);
-        break;
-    case VK_PRIOR:
-        m_window.SendMessage(WM_VSCROLL, SB_PAGEUP);
-        break;
-    case VK_NEXT:
-        m_window.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
-        break;
-    case VK_END:
-        m_window.SendMessage(WM_VSCROLL, SB_BOTTOM);
-        break;
-    case VK_HOME:
-        m_window.SendMessage(WM_VSCROLL, SB_TOP);
-        break;
+    case VK_ESCAPE: break;
+    case VK_SPACE: OnSpaceKey(&dc, shift, ctrl); break;
+    case VK_PRIOR: m_window.SendMessage(WM_VSCROLL, SB_PAGEUP); break;
+    case VK_NEXT: m_window.SendMessage(WM_VSCROLL, SB_PAGEDOWN); break;
+    case VK_END: m_window.SendMessage(WM_VSCROLL, SB_BOTTOM); break;
+    case VK_HOME: m_window.SendMessage(WM_VSCROLL, SB_TOP); break;
     case VK_LEFT:
-    case VK_RIGHT:
-        OnSideArrow(&dc, key);
-        break;
-    case VK_UP:
-        OnUpArrow(&dc, shift, ctrl);
-        break;
-    case VK_DOWN:
-        OnDownArrow(&dc, shift, ctrl);
-        break;
-    case VK_INSERT:
-        OnInsertKey(&dc, key, flags, shift, ctrl, handled);
-        break;
-    case VK_DELETE:
-        OnDeleteKey(shift);
-        break;
+    case VK_RIGHT: OnSideArrow(&dc, key); break;
+    case VK_UP: OnUpArrow(&dc, shift, ctrl); break;
+    case VK_DOWN: OnDownArrow(&dc, shift, ctrl); break;
+    case VK_INSERT: OnInsertKey(&dc, key, flags, shift, ctrl, handled); break;
+    case VK_DELETE: OnDeleteKey(shift); break;
     case 'A':
     case 'C':
     case 'D':
@@ -135,9 +108,7 @@ void TableInteractor::OneKeyDown(CDC& dc, UINT key, UINT flags, BOOL shift, BOOL
             ControlKey(&dc, key);
         }
         break;
-    default:
-        DefaultKey(key, flags, handled);
-        break;
+    default: DefaultKey(key, flags, handled); break;
     }
 }
 
@@ -238,9 +209,7 @@ void TableInteractor::OnDeleteKey(BOOL shift) {
 
 void TableInteractor::ControlKey(CDC* dc, UINT key) {
     switch (key) {
-    case 'A':
-        SelectAllRows(dc);
-        break;
+    case 'A': SelectAllRows(dc); break;
     case 'C':
         if (CanCopyToClipboard()) {
             CopyToClipboard(0);
@@ -256,14 +225,9 @@ void TableInteractor::ControlKey(CDC* dc, UINT key) {
             CutToClipboard();
         }
         break;
-    case 'D':
-        CopyDown(dc);
-        break;
-    case 'R':
-        CopyRight(dc);
-        break;
-    default:
-        break;
+    case 'D': CopyDown(dc); break;
+    case 'R': CopyRight(dc); break;
+    default: break;
     }
 }
 

@@ -11,9 +11,9 @@
 namespace {
 
 // Pens of a table in a window, by number.
-constexpr int kGridPen = 0;  // the outer grid line
-constexpr int kVertPen = 1;  // vertical lines
-constexpr int kHorzPen = 2;  // horizontal lines
+constexpr int kGridPen = 0;         // the outer grid line
+constexpr int kVertPen = 1;         // vertical lines
+constexpr int kHorzPen = 2;         // horizontal lines
 constexpr int kMaxScrollPasses = 8; // a scroll bar shown or hidden resizes the client area; enough to settle
 
 } // namespace
@@ -77,8 +77,9 @@ void TableInteractor::SetScrollPosition(int bar, int pos) {
 // The table's rows keep their positions in their indices, so a row is found at once.
 int TableInteractor::RowIndex(const RowDef* row) const {
     const RowDefs& rows = m_drawable.GetRows();
-    return row && row->m_index >= 0 && row->m_index < rows.GetSize() && rows[row->m_index] == row ? row->m_index
-                                                                                                   : -1;
+    return row && row->m_index >= 0 && row->m_index < rows.GetSize() && rows[row->m_index] == row
+               ? row->m_index
+               : -1;
 }
 
 BOOL TableInteractor::RowInTable(const RowDef* row) const {
@@ -132,7 +133,8 @@ BOOL TableInteractor::CalcTblSize(CDC* dc) {
     if (VisibleRight() < 0 || VisibleBottom() < 0) {
         const CRect& table = m_drawable.m_boundingRect;
         m_rowsBottom = (NumRows() - FirstVisibleRow()) * m_drawable.RowHeight() + m_drawable.HeadHeight();
-        VisibleBottom() = m_styles & TS_FULLHEIGHT ? table.Height() : std::min(m_rowsBottom + pen, table.Height());
+        VisibleBottom() =
+            m_styles & TS_FULLHEIGHT ? table.Height() : std::min(m_rowsBottom + pen, table.Height());
         const int right = m_drawable.RowHeadWidth() + m_drawable.TotalColWidth() - HScrollPos();
         VisibleRight() = std::min(std::max(right, m_drawable.FrozenX()) + pen, table.Width());
     }
@@ -341,7 +343,8 @@ BOOL TableInteractor::MakeColVisible(CDC* dc, ColDef* column) {
     int delta = 0;
     if (full.right > right) {
         delta = full.right - right;
-    } else if (column->m_index >= m_drawable.GetDefTable()->m_frozenCols && full.left < m_drawable.FrozenX()) {
+    } else if (column->m_index >= m_drawable.GetDefTable()->m_frozenCols &&
+               full.left < m_drawable.FrozenX()) {
         delta = full.left - m_drawable.FrozenX();
     }
     const int pos = HScrollPos();
@@ -360,29 +363,14 @@ void TableInteractor::VScroll(UINT code, UINT pos, CScrollBar*) {
     const int now = FirstVisibleRow();
     int target = now;
     switch (code) {
-    case SB_LINEUP:
-        target = now - 1;
-        break;
-    case SB_LINEDOWN:
-        target = now + 1;
-        break;
-    case SB_PAGEUP:
-        target = now - std::max(page, 1);
-        break;
-    case SB_PAGEDOWN:
-        target = now + std::max(page, 1);
-        break;
-    case SB_THUMBTRACK:
-        target = static_cast<int>(pos);
-        break;
-    case SB_TOP:
-        target = 0;
-        break;
-    case SB_BOTTOM:
-        target = last;
-        break;
-    default:
-        return;
+    case SB_LINEUP: target = now - 1; break;
+    case SB_LINEDOWN: target = now + 1; break;
+    case SB_PAGEUP: target = now - std::max(page, 1); break;
+    case SB_PAGEDOWN: target = now + std::max(page, 1); break;
+    case SB_THUMBTRACK: target = static_cast<int>(pos); break;
+    case SB_TOP: target = 0; break;
+    case SB_BOTTOM: target = last; break;
+    default: return;
     }
     target = std::clamp(target, 0, last);
     if (target == now) {
@@ -511,14 +499,9 @@ void TableInteractor::HScroll(UINT code, UINT pos, CScrollBar*) {
         target = best;
         break;
     }
-    case SB_LEFT:
-        target = 0;
-        break;
-    case SB_RIGHT:
-        target = last;
-        break;
-    default:
-        return; // thumb tracking waits for the release
+    case SB_LEFT: target = 0; break;
+    case SB_RIGHT: target = last; break;
+    default: return; // thumb tracking waits for the release
     }
     target = std::clamp(target, 0, last);
     if (target != now && CloseEditor(FALSE)) {
@@ -649,7 +632,8 @@ BOOL TableInteractor::InvalidateCell(const CellDef& cell, BOOL erase) {
 }
 
 BOOL TableInteractor::InvalidateCell(const ColDef* column, const RowDef* row, BOOL erase) {
-    return InvalidateCell(CellDef(const_cast<RowDef*>(row), const_cast<ColDef*>(column), CellDef::Data, 0), erase);
+    return InvalidateCell(CellDef(const_cast<RowDef*>(row), const_cast<ColDef*>(column), CellDef::Data, 0),
+                          erase);
 }
 
 BOOL TableInteractor::InvalidateCell(const FieldDef* field, const void* data, BOOL erase) {

@@ -4,8 +4,8 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/drawing/TableDrawable.h"
-#include "table/windows/TableDataSource.h"
 #include "table/interaction/TableInteractor.h"
+#include "table/windows/TableDataSource.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,12 +69,15 @@ BOOL TableInteractor::PointToCell(const CPoint& point, CellDef& cell) {
         cell.m_position = CellDef::Outside;
         return TRUE;
     }
-    const auto column = [&](int index) { return index >= 0 && index < NumCols() ? m_drawable.GetCol(index) : nullptr; };
+    const auto column = [&](int index) {
+        return index >= 0 && index < NumCols() ? m_drawable.GetCol(index) : nullptr;
+    };
     if (point.y < m_drawable.HeadHeight()) {
         if (point.x > m_drawable.RowHeadWidth()) {
             int right = 0;
             ColDef* col = column(XToCol(point.x, right));
-            cell = CellDef(nullptr, col, col ? CellDef::ColHeading : CellDef::Outside, std::abs(point.x - right) <= 1);
+            cell = CellDef(nullptr, col, col ? CellDef::ColHeading : CellDef::Outside,
+                           std::abs(point.x - right) <= 1);
         } else {
             cell.SetCorner();
         }
@@ -141,23 +144,12 @@ BOOL TableInteractor::BeyondDragBox(CPoint point) const {
 void TableInteractor::PressAt(UINT flags, CPoint point) {
     CClientDC dc(&m_window);
     switch (m_pressedCell.m_position) {
-    case CellDef::RowHeading:
-        ButtonDown_RowHeadClick(&dc, flags, point);
-        break;
-    case CellDef::ColHeading:
-        ButtonDown_ColHeadClick(&dc, flags, point);
-        break;
-    case CellDef::Corner:
-        ButtonDown_CornerClick(&dc, flags, point);
-        break;
-    case CellDef::Outside:
-        ButtonDown_Outside(&dc, flags, point);
-        break;
-    case CellDef::Data:
-        ButtonDown_CellClick(&dc, flags, point);
-        break;
-    default:
-        break;
+    case CellDef::RowHeading: ButtonDown_RowHeadClick(&dc, flags, point); break;
+    case CellDef::ColHeading: ButtonDown_ColHeadClick(&dc, flags, point); break;
+    case CellDef::Corner: ButtonDown_CornerClick(&dc, flags, point); break;
+    case CellDef::Outside: ButtonDown_Outside(&dc, flags, point); break;
+    case CellDef::Data: ButtonDown_CellClick(&dc, flags, point); break;
+    default: break;
     }
 }
 
@@ -299,7 +291,8 @@ void TableInteractor::ButtonDown_CornerClick(CDC* dc, UINT flags, CPoint) {
     case StateNone:
     case StateColSelect:
     case StateColMove:
-        if (SetState(StateCellRange, FALSE) || SetState(StateRowSelect, FALSE) || SetState(StateNone, FALSE)) {
+        if (SetState(StateCellRange, FALSE) || SetState(StateRowSelect, FALSE) ||
+            SetState(StateNone, FALSE)) {
             m_anchor.SetCorner();
         }
         break;
@@ -315,8 +308,7 @@ void TableInteractor::ButtonDown_CornerClick(CDC* dc, UINT flags, CPoint) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     const BOOL shift = (flags & MK_SHIFT) != 0;
     const BOOL ctrl = (flags & MK_CONTROL) != 0;
@@ -424,12 +416,12 @@ void TableInteractor::MouseMove(UINT flags, CPoint point) {
         }
         break;
     case StateColMove:
-        if (cell.m_position == CellDef::ColHeading && cell.m_col == m_pressedCell.m_col && SetState(StateColSelect, FALSE)) {
+        if (cell.m_position == CellDef::ColHeading && cell.m_col == m_pressedCell.m_col &&
+            SetState(StateColSelect, FALSE)) {
             DrawPressedHeading(&dc, TRUE);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -506,17 +498,10 @@ void TableInteractor::RButtonUp(UINT flags, CPoint point) {
 
 BOOL TableInteractor::ReleaseOnHeading(CDC* dc, UINT flags, CPoint point) {
     switch (m_pressedCell.m_position) {
-    case CellDef::RowHeading:
-        ButtonUp_RowHeadClick(dc, flags, point);
-        return TRUE;
-    case CellDef::ColHeading:
-        ButtonUp_ColHeadClick(dc, flags, point);
-        return TRUE;
-    case CellDef::Corner:
-        ButtonUp_CornerClick(dc, flags, point);
-        return TRUE;
-    default:
-        return FALSE;
+    case CellDef::RowHeading: ButtonUp_RowHeadClick(dc, flags, point); return TRUE;
+    case CellDef::ColHeading: ButtonUp_ColHeadClick(dc, flags, point); return TRUE;
+    case CellDef::Corner: ButtonUp_CornerClick(dc, flags, point); return TRUE;
+    default: return FALSE;
     }
 }
 
@@ -585,7 +570,8 @@ void TableInteractor::ButtonUp_ColHeadClick(CDC* dc, UINT flags, CPoint point) {
             columns.RemoveAt(column->m_index);
             columns.InsertAt(to, column);
             m_notify->OnColMoved(column);
-            CRect area(m_drawable.RowHeadWidth(), 0, m_drawable.m_boundingRect.right, m_drawable.m_boundingRect.bottom);
+            CRect area(m_drawable.RowHeadWidth(), 0, m_drawable.m_boundingRect.right,
+                       m_drawable.m_boundingRect.bottom);
             m_window.InvalidateRect(&area, TRUE);
         }
         SetState(StateNone, TRUE);
@@ -622,7 +608,8 @@ void TableInteractor::ButtonUp_ColHeadClick(CDC* dc, UINT flags, CPoint point) {
     }
     case StateColSizing: {
         const DefTable* def = m_drawable.GetDefTable();
-        const int width = std::max(kMinSize, static_cast<int>(column->m_size.cx) + (point.x - m_buttonDown.x));
+        const int width =
+            std::max(kMinSize, static_cast<int>(column->m_size.cx) + (point.x - m_buttonDown.x));
         column->SetWidth(dc, width, std::max(def->GetPenWidth(dc, 1), def->GetPenWidth(dc, 2)));
         column->m_size = CSize(ColDef::NotMeasured, ColDef::NotMeasured);
         SetState(StateNone, TRUE);
@@ -632,8 +619,7 @@ void TableInteractor::ButtonUp_ColHeadClick(CDC* dc, UINT flags, CPoint point) {
         m_window.Invalidate(TRUE);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -663,8 +649,8 @@ void TableInteractor::LButtonUp_Outside(CDC* dc, UINT flags, CPoint point) {
     int edge = 0;
     const int pressedCol = XToCol(m_buttonDown.x, edge);
     const int pressedRow = YToRow(m_buttonDown.y, edge);
-    if (pressedCol != XToCol(point.x, edge) || pressedRow != YToRow(point.y, edge) || pressedRow < NumRows() ||
-        pressedCol < 0 || pressedCol >= NumCols()) {
+    if (pressedCol != XToCol(point.x, edge) || pressedRow != YToRow(point.y, edge) ||
+        pressedRow < NumRows() || pressedCol < 0 || pressedCol >= NumCols()) {
         return;
     }
     if (RowDef* row = DoAppendRow(FALSE)) {
@@ -708,14 +694,9 @@ void TableInteractor::CaptureChanged(CWnd*) {
         SetState(StateNone, TRUE);
         break;
     }
-    case StateColMove:
-        SetState(StateNone, TRUE);
-        break;
-    case StateRowDrag:
-        SetState(StateRowSelect, TRUE);
-        break;
-    default:
-        break;
+    case StateColMove: SetState(StateNone, TRUE); break;
+    case StateRowDrag: SetState(StateRowSelect, TRUE); break;
+    default: break;
     }
 }
 

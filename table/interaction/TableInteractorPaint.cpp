@@ -169,7 +169,7 @@ void TableInteractor::DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect
         } else if (style == TextHighlighted) {
             dc->FillSolidRect(&cell, look.highlight);
         }
-        dc->SetTextColor(look.systemColors            ? GetSysColor(COLOR_WINDOW)
+        dc->SetTextColor(look.systemColors                 ? GetSysColor(COLOR_WINDOW)
                          : row->m_color != RowDef::NoColor ? row->m_color
                                                            : look.selectedText);
     } else {

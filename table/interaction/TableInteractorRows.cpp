@@ -41,9 +41,7 @@ void TableInteractor::DropSelectionQuietly() {
         m_cellRange = CRect(-1, -1, -1, -1);
         m_state = StateNone;
         break;
-    default:
-        SetState(StateNone, TRUE);
-        break;
+    default: SetState(StateNone, TRUE); break;
     }
 }
 
@@ -229,26 +227,19 @@ BOOL TableInteractor::MoveRow(RowDef* row, RowDef* after) {
 
 BOOL TableInteractor::CanInsertRow() const {
     switch (m_state) {
-    case StateRowSelect:
-        return m_selRows.GetSize() > 0;
+    case StateRowSelect: return m_selRows.GetSize() > 0;
     case StateEditing:
-    case StateCellRange:
-        return TRUE;
-    default:
-        return FALSE;
+    case StateCellRange: return TRUE;
+    default: return FALSE;
     }
 }
 
 BOOL TableInteractor::CanDeleteRow() const {
     switch (m_state) {
-    case StateRowSelect:
-        return m_selRows.GetSize() > 0;
-    case StateEditing:
-        return TRUE;
-    case StateCellRange:
-        return m_cellRange.left == 0 && m_cellRange.right == NumCols() - 1;
-    default:
-        return FALSE;
+    case StateRowSelect: return m_selRows.GetSize() > 0;
+    case StateEditing: return TRUE;
+    case StateCellRange: return m_cellRange.left == 0 && m_cellRange.right == NumCols() - 1;
+    default: return FALSE;
     }
 }
 
@@ -308,8 +299,7 @@ RowDef* TableInteractor::DoAppendRow(BOOL select) {
 BOOL TableInteractor::DoDeleteRow() {
     CClientDC dc(&m_window);
     switch (m_state) {
-    case StateRowSelect:
-        break;
+    case StateRowSelect: break;
     case StateEditing: {
         RowDef* row = m_focus.m_row;
         if (!SetState(StateNone, FALSE) || !SelectRow(&dc, row, TRUE, FALSE, RowSelDeleteFocus)) {
@@ -326,8 +316,7 @@ BOOL TableInteractor::DoDeleteRow() {
         m_state = StateRowSelect;
         m_notify->OnTableStateChanged(StateRowSelect);
         break;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
     if (!DeleteSelRows(TRUE)) {
         return FALSE;
@@ -643,9 +632,7 @@ void TableInteractor::ExecutePopupMenu(CPoint& point) {
         }
         DoDeleteRow();
         break;
-    case kHideCols:
-        HideSelectedCols();
-        break;
+    case kHideCols: HideSelectedCols(); break;
     case kShowAllCols:
         if (CommitForCommand()) {
             ShowAllCols();
@@ -657,30 +644,17 @@ void TableInteractor::ExecutePopupMenu(CPoint& point) {
         if (CommitForCommand())
             ShowProperties();
         break;
-    case kAppendRow:
-        DoAppendRow(TRUE);
-        break;
-    case kInsertRow:
-        DoInsertRow(-1, TRUE);
-        break;
+    case kAppendRow: DoAppendRow(TRUE); break;
+    case kInsertRow: DoInsertRow(-1, TRUE); break;
     case kPrint: {
         Range rows;
         m_drawable.Print(m_drawable.GetPrintTitle(), HasContiguousRowSelection(rows));
         break;
     }
-    case kColumnProps:
-        ShowColumnProperties();
-        break;
-    case ID_EDIT_COPY:
-        CopyToClipboard(0);
-        break;
-    case ID_EDIT_CUT:
-        CutToClipboard();
-        break;
-    case ID_EDIT_PASTE:
-        PasteFromClipboard();
-        break;
-    default:
-        break;
+    case kColumnProps: ShowColumnProperties(); break;
+    case ID_EDIT_COPY: CopyToClipboard(0); break;
+    case ID_EDIT_CUT: CutToClipboard(); break;
+    case ID_EDIT_PASTE: PasteFromClipboard(); break;
+    default: break;
     }
 }

@@ -67,7 +67,8 @@ void TableInteractor::RedrawRow(CDC* dc, RowDef* row) {
 
 // ---- Rows
 
-BOOL TableInteractor::SelectRow(CDC* dc, RowDef* row, BOOL exclusive, BOOL makeVisible, eRowSelectReasons reason) {
+BOOL TableInteractor::SelectRow(CDC* dc, RowDef* row, BOOL exclusive, BOOL makeVisible,
+                                eRowSelectReasons reason) {
     if (!HasTableRect() || !RowInTable(row) || !SetState(StateRowSelect, FALSE)) {
         return FALSE;
     }
@@ -145,7 +146,8 @@ BOOL TableInteractor::DeselectRow(CDC* dc, RowDef* row, BOOL leaveStateWhenEmpty
     return TRUE;
 }
 
-BOOL TableInteractor::SelectRowRange(CDC* dc, RowDef* from, RowDef* to, BOOL makeVisible, eRowSelectReasons reason) {
+BOOL TableInteractor::SelectRowRange(CDC* dc, RowDef* from, RowDef* to, BOOL makeVisible,
+                                     eRowSelectReasons reason) {
     if (!CanSelMultiRows()) {
         from = to;
     }
@@ -388,7 +390,8 @@ BOOL TableInteractor::IsCellInSelection(const CellDef& cell) const {
     }
     const int row = cell.m_row->m_index;
     const int col = cell.m_col->m_index;
-    return col >= m_cellRange.left && col <= m_cellRange.right && row >= m_cellRange.top && row <= m_cellRange.bottom;
+    return col >= m_cellRange.left && col <= m_cellRange.right && row >= m_cellRange.top &&
+           row <= m_cellRange.bottom;
 }
 
 void TableInteractor::GetFocusRow(void** data, int* index) {

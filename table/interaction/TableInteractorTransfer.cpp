@@ -9,19 +9,19 @@
 //   class name      archive string   the run-time class of the first row's host object
 //   rows            the host's own   written and read by the host's row hooks
 #include "foundation/ClipboardFormats.h"
-#include "platform/framework/ui/Environment.h"
 #include "platform/framework/fields/FieldDef.h"
+#include "platform/framework/ui/Environment.h"
+#include "platform/mfc/collections/CMapWordToPtr.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"
-#include "platform/mfc/collections/CMapWordToPtr.h"
 #include "platform/mfc/transfer/COleDataObject.h"
-#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Kernel.h"
-#include "table/windows/TableDataSource.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/export/TableExport.h"
 #include "table/interaction/TableInteractor.h"
+#include "table/windows/TableDataSource.h"
 
 #include <algorithm>
 #include <cstring>
@@ -180,9 +180,7 @@ BOOL TableInteractor::CopyRowDefsTocfRowContentsFile(RowDefs& rows, CFile* file)
 void TableInteractor::PastecfRowContentsFile(CFile* file) {
     int position = 0;
     switch (m_state) {
-    case StateNone:
-        position = NumRows();
-        break;
+    case StateNone: position = NumRows(); break;
     case StateRowSelect: {
         position = NumRows();
         for (int i = 0; i < m_selRows.GetSize(); ++i) {
@@ -197,8 +195,7 @@ void TableInteractor::PastecfRowContentsFile(CFile* file) {
         position = edited ? std::max(RowIndex(edited), 0) : NumRows();
         break;
     }
-    default:
-        return;
+    default: return;
     }
     CArchive ar(file, CArchive::load, kArchiveBuffer);
     const BOOL foreign = (m_styles & TS_FOREIGNROWS) != 0;
@@ -225,7 +222,8 @@ void TableInteractor::PastecfRowContentsFile(CFile* file) {
         if (!haveClass) {
             ar >> className;
             haveClass = true;
-            const auto* first = NumRows() > 0 ? static_cast<const CObject*>(m_drawable.GetRows()[0]->m_data) : nullptr;
+            const auto* first =
+                NumRows() > 0 ? static_cast<const CObject*>(m_drawable.GetRows()[0]->m_data) : nullptr;
             if (first && std::strcmp(first->GetRuntimeClass()->m_lpszClassName, className) != 0) {
                 RefuseRows();
             }
@@ -285,9 +283,7 @@ void TableInteractor::CopyToClipboard(int cut) {
         CWnd* editor = m_editor.CurrentEditor();
         switch (m_editor.CurrentEditorType()) {
         case TableEntry::EntryEdit:
-        case TableEntry::EntryCombo:
-            editor->SendMessage(cut ? WM_CUT : WM_COPY);
-            break;
+        case TableEntry::EntryCombo: editor->SendMessage(cut ? WM_CUT : WM_COPY); break;
         case TableEntry::EntryCheck: {
             CString text;
             m_editor.GetValue(text);
@@ -306,8 +302,7 @@ void TableInteractor::CopyToClipboard(int cut) {
             }
             break;
         }
-        default:
-            break; // a button has no value to copy
+        default: break; // a button has no value to copy
         }
         return;
     }

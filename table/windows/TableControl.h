@@ -87,7 +87,7 @@ private:
     BOOL m_bBufferedPaint = FALSE;
     SortParams m_sortParams{0, 1};
     int m_bAutoDelete;
-    CRect m_rectCreate; // screen coordinates; the largest size the control grows back to
+    CRect m_rectCreate;  // screen coordinates; the largest size the control grows back to
     int m_nResizing = 0; // nonzero while the control resizes itself
 };
 

@@ -38,17 +38,9 @@ int TableDropTarget::IsInScrollingArea(CWnd*, CPoint point) {
 
 void TableDropTarget::DoScroll(CWnd*, CPoint, int code) {
     switch (code) {
-    case 1:
-        m_table.HScroll(SB_LINEUP, 0, nullptr);
-        break;
-    case 2:
-        m_table.VScroll(SB_LINEUP, 0, nullptr);
-        break;
-    case 4:
-        m_table.HScroll(SB_LINEDOWN, 0, nullptr);
-        break;
-    case 8:
-        m_table.VScroll(SB_LINEDOWN, 0, nullptr);
-        break;
+    case 1: m_table.HScroll(SB_LINEUP, 0, nullptr); break;
+    case 2: m_table.VScroll(SB_LINEUP, 0, nullptr); break;
+    case 4: m_table.HScroll(SB_LINEDOWN, 0, nullptr); break;
+    case 8: m_table.VScroll(SB_LINEDOWN, 0, nullptr); break;
     }
 }

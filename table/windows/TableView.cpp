@@ -2,11 +2,11 @@
 
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/framework/types/MObArray.h"
-#include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/dialogs/CDialog.h"
-#include "platform/mfc/windows/CMenu.h"
-#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/windows/CMenu.h"
 #include "table/drawing/TableDrawable.h"
 #include "views/MTabWnd.h"
 
@@ -278,7 +278,8 @@ CScrollBar* TableView::GetScrollBarCtrl(int nBar) const {
     if (MTabWnd* tabs = TabWindow()) {
         const BOOL shared = nBar == SB_HORZ ? tabs->HasHScroll() : tabs->HasVScroll();
         if (shared) {
-            return DYNAMIC_DOWNCAST(CScrollBar, tabs->GetDlgItem(nBar == SB_HORZ ? kSharedHScroll : kSharedVScroll));
+            return DYNAMIC_DOWNCAST(CScrollBar,
+                                    tabs->GetDlgItem(nBar == SB_HORZ ? kSharedHScroll : kSharedVScroll));
         }
     }
     return CView::GetScrollBarCtrl(nBar);
@@ -385,4 +386,3 @@ BOOL TableView::OnMouseWheel(UINT, short zDelta, CPoint) {
     SendMessage(WM_VSCROLL, zDelta <= 0 ? SB_LINEDOWN : SB_LINEUP);
     return TRUE;
 }
-

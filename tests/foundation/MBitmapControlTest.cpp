@@ -1,6 +1,6 @@
 #include "foundation/MBitmapControl.h"
-#include "platform/win32/kernel/Resource.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/Resource.h"
 #include "tests/foundation/support/TestBitmaps.h"
 
 #include <gtest/gtest.h>

@@ -508,7 +508,8 @@ TEST(MBitmapFiles, MalformedBlocksAreNotUsed) {
 
 // The fuzzer's seed files: the good ones read, the bad ones are refused, none crashes.
 TEST(MBitmapFiles, SeedCorpus) {
-    const std::filesystem::path corpus = std::filesystem::path(ZVR_TEST_DATA) / "../fuzz/corpus/fuzz_dib_read";
+    const std::filesystem::path corpus =
+        std::filesystem::path(ZVR_TEST_DATA) / "../fuzz/corpus/fuzz_dib_read";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         std::ifstream in(entry.path(), std::ios::binary);

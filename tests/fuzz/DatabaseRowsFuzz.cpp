@@ -8,16 +8,16 @@
 // Input: records of a table byte, a column byte, a row byte, a kind byte (integer, real, text, blob or
 // null) and, for all kinds but null, a length byte and that many value bytes.
 #include "host/demo/DemoDatabase.h"
-#include "platform/datamodel/results/CalCurveDb.h"
-#include "platform/datamodel/signals/Chrom2D.h"
-#include "platform/datamodel/signals/Chrom3D.h"
-#include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/signals/Library.h"
 #include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/datamodel/signals/Library.h"
+#include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/structure/StructureLib.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -153,20 +153,13 @@ bool Overwrite(Demo& demo, const uint8_t*& at, const uint8_t* end, unsigned& kin
         double real = 0;
         std::memcpy(&real, at, std::min(length, sizeof real));
         switch (kind) {
-        case 0:
-            sqlite3_bind_int64(update, 1, number);
-            break;
-        case 1:
-            sqlite3_bind_double(update, 1, real);
-            break;
+        case 0: sqlite3_bind_int64(update, 1, number); break;
+        case 1: sqlite3_bind_double(update, 1, real); break;
         case 2:
             sqlite3_bind_text(update, 1, reinterpret_cast<const char*>(at), int(length), SQLITE_TRANSIENT);
             break;
-        case 3:
-            sqlite3_bind_blob(update, 1, at, int(length), SQLITE_TRANSIENT);
-            break;
-        default:
-            sqlite3_bind_null(update, 1);
+        case 3: sqlite3_bind_blob(update, 1, at, int(length), SQLITE_TRANSIENT); break;
+        default: sqlite3_bind_null(update, 1);
         }
         sqlite3_step(update);
     }
@@ -298,8 +291,12 @@ void ReadMethods() {
 }
 
 const std::pair<unsigned, void (*)()> kReaders[] = {
-    {kChromatograms, ReadChromatograms}, {kResults, ReadResults}, {kSpectra, ReadSpectra},
-    {kCurves, ReadCurves},               {kSweeps, ReadSweeps},   {kMethods, ReadMethods},
+    {kChromatograms, ReadChromatograms},
+    {kResults, ReadResults},
+    {kSpectra, ReadSpectra},
+    {kCurves, ReadCurves},
+    {kSweeps, ReadSweeps},
+    {kMethods, ReadMethods},
     {kLibrarySpectra, ReadLibrarySpectra},
 };
 

@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetDIBits(dc, made, static_cast<UINT>(at & 3), 2, bits.data(), info, usage);
         std::vector<BYTE> outInfo(infoBytes);
         std::vector<BYTE> out(bits.size());
-        GetDIBits(dc, made, 0, static_cast<UINT>(h), out.data(), reinterpret_cast<BITMAPINFO*>(outInfo.data()),
-                  DIB_RGB_COLORS);
+        GetDIBits(dc, made, 0, static_cast<UINT>(h), out.data(),
+                  reinterpret_cast<BITMAPINFO*>(outInfo.data()), DIB_RGB_COLORS);
         DeleteObject(made);
     }
 

@@ -66,9 +66,7 @@ BOOL Load(PgBitmap& page, Path path, const uint8_t* data, size_t size) {
         std::filesystem::remove(file);
         return taken;
     }
-    default:
-        Put(path == PastedBitmap ? CF_DIB : CF_ENHMETAFILE, data, size);
-        return page.PastePicture();
+    default: Put(path == PastedBitmap ? CF_DIB : CF_ENHMETAFILE, data, size); return page.PastePicture();
     }
 }
 

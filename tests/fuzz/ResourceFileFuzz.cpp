@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DestroyMenu(menu);
         for (LPCSTR type : {RT_BITMAP, RT_CURSOR, RT_ICON})
             if (HRSRC found = FindResource(module, MAKEINTRESOURCE(id), type))
-                Check(SizeofResource(module, found) == 0 || LockResource(LoadResource(module, found)) != nullptr);
+                Check(SizeofResource(module, found) == 0 ||
+                      LockResource(LoadResource(module, found)) != nullptr);
     }
     ResourceFreeModule(module);
     return 0;

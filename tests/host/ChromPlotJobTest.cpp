@@ -6,9 +6,9 @@
 #include "host/demo/DemoDatabase.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/mfc/drawing/CDC.h"
-#include "tests/platform/datamodel/support/DemoFixture.h"
-#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/kernel/Resource.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// A server that is down, refuses the login or goes away during a report: a clear error, no output, no changes.
+// A server that is down, refuses the login or goes away during a report: a clear error, no output, no
+// changes.
 #include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
 #include "tests/host/support/ServerDemo.h"
@@ -25,8 +26,8 @@ protected:
     }
 
     std::vector<std::string> Report(const std::string& database, const std::string& out) const {
-        return {ZVR_REPORT_BINARY, "--db",  database, "--report", "Chromatogram report", "--results", "1,2,3",
-                "--out",           out};
+        return {ZVR_REPORT_BINARY, "--db",  database, "--report", "Chromatogram report",
+                "--results",       "1,2,3", "--out",  out};
     }
 
     const std::string m_dir = zvr::test::TempDir();
@@ -40,7 +41,8 @@ std::string Login(const std::string& user, const std::string& password, const st
 std::string ServerSocketFolder() {
     const std::string& server = zvr::test::TestServer();
     const size_t at = server.find("host=");
-    return at == std::string::npos ? std::string("/tmp") : server.substr(at + 5, server.find('&', at) - at - 5);
+    return at == std::string::npos ? std::string("/tmp")
+                                   : server.substr(at + 5, server.find('&', at) - at - 5);
 }
 
 TEST_F(ServerFaultsTest, AServerThatIsDownOrRefusesTheLoginIsNamedWithoutItsPassword) {
@@ -54,9 +56,11 @@ TEST_F(ServerFaultsTest, AServerThatIsDownOrRefusesTheLoginIsNamedWithoutItsPass
     };
     for (const auto& c : cases) {
         const std::string out = m_dir + "/" + c.name + ".pdf";
-        const zvr::test::ReportOutcome outcome = zvr::test::RunReport(Report(c.database, out), m_dir + "/" + c.name);
+        const zvr::test::ReportOutcome outcome =
+            zvr::test::RunReport(Report(c.database, out), m_dir + "/" + c.name);
         EXPECT_EQ(outcome.status, kFailed) << c.name;
-        EXPECT_NE(outcome.err.find("cannot open the database postgresql://"), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("cannot open the database postgresql://"), std::string::npos)
+            << outcome.err;
         EXPECT_NE(outcome.err.find(":***@"), std::string::npos) << outcome.err;
         EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
         EXPECT_EQ((outcome.out + outcome.err).find(kPassword), std::string::npos) << c.name;
@@ -80,7 +84,8 @@ TEST_F(ServerFaultsTest, AServerThatGoesAwayDuringAReportLeavesItIncompleteAndUn
     ASSERT_EQ(lock.Statement("LOCK TABLE peak IN ACCESS EXCLUSIVE MODE"), 0);
     ASSERT_EQ(lock.Execute(), 0);
     const std::string out = m_dir + "/away.pdf";
-    zvr::test::ReportProcess report(Report(database + "&application_name=zvr_goes_away", out), m_dir + "/away");
+    zvr::test::ReportProcess report(Report(database + "&application_name=zvr_goes_away", out),
+                                    m_dir + "/away");
     int ended = 0;
     for (int tries = 0; tries < 600 && ended == 0; ++tries) {
         SqlCursor end(&watcher);
@@ -97,7 +102,8 @@ TEST_F(ServerFaultsTest, AServerThatGoesAwayDuringAReportLeavesItIncompleteAndUn
     ASSERT_EQ(locker.Rollback(), 0);
     const zvr::test::ReportOutcome outcome = report.Wait();
     EXPECT_EQ(outcome.status, kIncomplete) << outcome.err;
-    EXPECT_NE(outcome.err.find("the connection to the database server was lost"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("the connection to the database server was lost"), std::string::npos)
+        << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(out));
     for (size_t t = 0; t < std::size(tables); ++t)
         EXPECT_EQ(zvr::test::RowCount(database, tables[t]), before[t]) << tables[t];

@@ -1,9 +1,9 @@
 // Dynamic splitter: panes added and removed in row and column mode with the placeholder view when
 // there is none, their ratios from ideal and from current sizes, proportional resizing, a bar dragged
 // by the mouse, and the failures that must leave everything as it was.
+#include "views/DynSplitterWnd.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/user/UserHooks.h"
-#include "views/DynSplitterWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,8 @@ TEST_F(DynSplitterTest, PanesGetRatiosFromTheirIdealSizesAndKeepThemWhenResized)
     EXPECT_TRUE(splitter.IsChildPane(third, index));
     EXPECT_EQ(index, 2);
     EXPECT_FALSE(splitter.IsChildPane(frame, index));
-    EXPECT_EQ(splitter.GetPane(RUNTIME_CLASS(PaneView), 2), splitter.GetPane(1)) << "kinds include derived classes";
+    EXPECT_EQ(splitter.GetPane(RUNTIME_CLASS(PaneView), 2), splitter.GetPane(1))
+        << "kinds include derived classes";
     EXPECT_EQ(splitter.GetPane(RUNTIME_CLASS(PaneView), 3), third);
     EXPECT_EQ(splitter.GetPane(RUNTIME_CLASS(OtherView), 2), nullptr);
 }

@@ -1,9 +1,9 @@
 // Tab strip: adding, removing, hiding and selecting tabs with the notifications each sends
 // (and the ones it must not), the container's veto on clicks, the scroll buttons, and the
 // "TabBeamDebug" message with its atoms.
+#include "views/MTabBeam.h"
 #include "platform/win32/kernel/Atom.h"
 #include "platform/win32/user/User.h"
-#include "views/MTabBeam.h"
 #include "views/MTabWnd.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_NOTIFY) {
             const auto* record = reinterpret_cast<const TABNOTIFY*>(lParam);
-            g_log.push_back(m_name + ":" + std::to_string(record->hdr.code) + " " + std::to_string(record->index));
+            g_log.push_back(m_name + ":" + std::to_string(record->hdr.code) + " " +
+                            std::to_string(record->index));
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -192,7 +193,9 @@ TEST_F(TabBeamTest, NotificationsOffStillTellsTheWindowLeft) {
 TEST_F(TabBeamTest, DebugMessageAnswersByCode) {
     Add("Alpha");
     Add("Beta");
-    const auto send = [&](WPARAM code, LPARAM value) { return strip.SendMessage(g_tabBeamDebugMessage, code, value); };
+    const auto send = [&](WPARAM code, LPARAM value) {
+        return strip.SendMessage(g_tabBeamDebugMessage, code, value);
+    };
     EXPECT_EQ(send(MTabBeam::DebugCount, 0), 2);
     EXPECT_EQ(send(MTabBeam::DebugCurrent, 0), 1);
     EXPECT_EQ(send(MTabBeam::DebugSelect, 2), 0);

@@ -2,13 +2,13 @@
 // reaches the current tab's window through the shared bar, the wheel and tab switches; the splitter
 // dragged by the mouse within its limits and kept in proportion on resizing; the host's veto; hidden
 // tabs; tabs added and removed with their windows; a tab view in a frame; a picture of it all.
+#include "views/MTabWnd.h"
 #include "platform/mfc/app/AfxResource.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/windows/CDocument.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/user/UserHooks.h"
 #include "views/DynSplitterWnd.h"
-#include "views/MTabWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +151,8 @@ TEST_F(TabWndTest, StripScrollBarAndWindowsShareTheClientArea) {
     const int top = RowTop(), half = client.Width() / 2;
     EXPECT_EQ(tabs.GetSplitterPos(), half);
     EXPECT_EQ(RectIn(tabs.GetStrip(), &tabs), Str(CRect(0, top, half, client.bottom)));
-    EXPECT_EQ(RectIn(tabs.GetDlgItem(MTabWnd::HScrollId), &tabs), Str(CRect(half + 6, top, client.right, client.bottom)));
+    EXPECT_EQ(RectIn(tabs.GetDlgItem(MTabWnd::HScrollId), &tabs),
+              Str(CRect(half + 6, top, client.right, client.bottom)));
     EXPECT_EQ(tabs.GetDlgItem(MTabWnd::VScrollId), nullptr);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(RectIn(tabs.GetStrip()->GetTab(i)->m_window, &tabs), Str(CRect(0, 0, client.right, top)));
@@ -210,7 +211,8 @@ TEST_F(TabWndTest, TheSplitterIsDraggedWithinItsLimitsAndKeepsItsProportion) {
     const int start = tabs.GetSplitterPos();
 
     Mouse(&tabs, WM_MOUSEMOVE, CPoint(start + 3, y));
-    EXPECT_EQ(::GetCursor(), ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(MTabWnd::SplitterCursorId)));
+    EXPECT_EQ(::GetCursor(),
+              ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(MTabWnd::SplitterCursorId)));
     Mouse(&tabs, WM_LBUTTONDOWN, CPoint(start + 3, y));
     Mouse(&tabs, WM_MOUSEMOVE, CPoint(lowest - 1, y));
     EXPECT_EQ(tabs.GetSplitterPos(), start) << "too close to the scroll buttons";
@@ -295,8 +297,8 @@ TEST(TabViewTest, ATabViewFillsItsFrameWithTabs) {
     auto* frame = new CFrameWnd;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(MTabView);
-    ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr,
-                              nullptr, 0, &context));
+    ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300),
+                              nullptr, nullptr, 0, &context));
     auto* view = dynamic_cast<MTabView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
     ASSERT_NE(view, nullptr);
     MTabWnd& tabs = view->GetTabWnd();

@@ -39,9 +39,7 @@ public:
         EXPECT_NE(hdr->hwndFrom, nullptr);
         std::string entry = std::to_string(static_cast<int>(hdr->code));
         switch (static_cast<int>(hdr->code)) {
-        case PlotNotifyRButton:
-            reinterpret_cast<PlotPointNotify*>(hdr)->result = rbutton;
-            break;
+        case PlotNotifyRButton: reinterpret_cast<PlotPointNotify*>(hdr)->result = rbutton; break;
         case PlotNotifyPopupMenu: {
             auto* record = reinterpret_cast<PlotMenuNotify*>(hdr);
             EXPECT_EQ(record->result, -1);

@@ -79,9 +79,7 @@ int PlateDrawable::SetPlateDef(PlateDef* def, int deleteOld) {
         width = m_plateDef->m_width;
         height = m_plateDef->m_height;
         switch (m_plateDef->m_type) {
-        case PlateDef::Rectangular:
-            CalcWellGrobsXY();
-            break;
+        case PlateDef::Rectangular: CalcWellGrobsXY(); break;
         case PlateDef::MdlB:
             CalcWellGrobsMdlB();
             width = height = 14.0;
@@ -288,23 +286,12 @@ void PlateDrawable::DrawViewport(CDC* dc) {
     CFont* oldFont = dc->SelectObject(&font);
     if (m_plateDef) {
         switch (m_plateDef->m_type) {
-        case PlateDef::Rectangular:
-            DrawXYPlate(dc);
-            break;
-        case PlateDef::MdlB:
-            DrawMdlBPlate(dc);
-            break;
-        case PlateDef::MdlN:
-            DrawMdlNPlate(dc);
-            break;
-        case PlateDef::MdlP:
-            DrawMdlPPlate(dc);
-            break;
-        case PlateDef::HP100:
-            DrawHP100Plate(dc);
-            break;
-        default:
-            break;
+        case PlateDef::Rectangular: DrawXYPlate(dc); break;
+        case PlateDef::MdlB: DrawMdlBPlate(dc); break;
+        case PlateDef::MdlN: DrawMdlNPlate(dc); break;
+        case PlateDef::MdlP: DrawMdlPPlate(dc); break;
+        case PlateDef::HP100: DrawHP100Plate(dc); break;
+        default: break;
         }
     }
     dc->SelectObject(oldFont);

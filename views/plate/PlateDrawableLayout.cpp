@@ -161,18 +161,10 @@ void PlateDrawable::CalcWellGrobsXY() {
     WellRun rows;
     WellRun cols;
     switch (d.m_startCorner) {
-    case PlateDef::TopLeft:
-        rows = Forward(), cols = Forward();
-        break;
-    case PlateDef::BottomLeft:
-        rows = Backward(R), cols = Forward();
-        break;
-    case PlateDef::TopRight:
-        rows = Forward(), cols = Backward(C);
-        break;
-    case PlateDef::BottomRight:
-        rows = Backward(R), cols = Backward(C);
-        break;
+    case PlateDef::TopLeft: rows = Forward(), cols = Forward(); break;
+    case PlateDef::BottomLeft: rows = Backward(R), cols = Forward(); break;
+    case PlateDef::TopRight: rows = Forward(), cols = Backward(C); break;
+    case PlateDef::BottomRight: rows = Backward(R), cols = Backward(C); break;
     default: // no such corner: no wells
         return;
     }

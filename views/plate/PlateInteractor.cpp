@@ -38,10 +38,8 @@ bool Relayed(UINT message) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        return true;
-    default:
-        return false;
+    case WM_MBUTTONUP: return true;
+    default: return false;
     }
 }
 
@@ -296,26 +294,13 @@ int PlateInteractor::ShowMenu(CPoint& point) {
 
 void PlateInteractor::Carry(UINT command) {
     switch (command) {
-    case PlateResource::FullView:
-        FullView();
-        break;
-    case PlateResource::UnZoom:
-        UnZoom();
-        break;
-    case PlateResource::ZoomIn:
-        ZoomPct(kZoomInPct, 1);
-        break;
-    case PlateResource::ZoomOut:
-        ZoomPct(kZoomOutPct, 1);
-        break;
-    case PlateResource::Print:
-        m_drawable.Print("", 0);
-        break;
-    case PlateResource::Properties:
-        ShowProperties();
-        break;
-    default:
-        break;
+    case PlateResource::FullView: FullView(); break;
+    case PlateResource::UnZoom: UnZoom(); break;
+    case PlateResource::ZoomIn: ZoomPct(kZoomInPct, 1); break;
+    case PlateResource::ZoomOut: ZoomPct(kZoomOutPct, 1); break;
+    case PlateResource::Print: m_drawable.Print("", 0); break;
+    case PlateResource::Properties: ShowProperties(); break;
+    default: break;
     }
 }
 
@@ -504,18 +489,10 @@ void PlateInteractor::VScroll(UINT code, UINT, CScrollBar*) {
     };
     bool always = false;
     switch (code) {
-    case SB_LINEUP:
-        up(s.line);
-        break;
-    case SB_LINEDOWN:
-        down(s.line);
-        break;
-    case SB_PAGEUP:
-        up(s.page);
-        break;
-    case SB_PAGEDOWN:
-        down(s.page);
-        break;
+    case SB_LINEUP: up(s.line); break;
+    case SB_LINEDOWN: down(s.line); break;
+    case SB_PAGEUP: up(s.page); break;
+    case SB_PAGEDOWN: down(s.page); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
         if (trackTop >= s.min && trackTop <= s.max) {
@@ -532,8 +509,7 @@ void PlateInteractor::VScroll(UINT code, UINT, CScrollBar*) {
         N.bottom = s.min;
         N.top = s.min + s.page;
         break;
-    default:
-        return;
+    default: return;
     }
     if (!always && N == V) {
         return;
@@ -567,18 +543,10 @@ void PlateInteractor::HScroll(UINT code, UINT, CScrollBar*) {
     };
     bool always = false;
     switch (code) {
-    case SB_LINELEFT:
-        left(s.line);
-        break;
-    case SB_LINERIGHT:
-        right(s.line);
-        break;
-    case SB_PAGELEFT:
-        left(s.page);
-        break;
-    case SB_PAGERIGHT:
-        right(s.page);
-        break;
+    case SB_LINELEFT: left(s.line); break;
+    case SB_LINERIGHT: right(s.line); break;
+    case SB_PAGELEFT: left(s.page); break;
+    case SB_PAGERIGHT: right(s.page); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
         if (trackLeft >= s.min && trackLeft <= s.max) {
@@ -595,8 +563,7 @@ void PlateInteractor::HScroll(UINT code, UINT, CScrollBar*) {
         N.right = s.max;
         N.left = s.max - s.page;
         break;
-    default:
-        return;
+    default: return;
     }
     if (!always && N == V) {
         return;

@@ -90,8 +90,7 @@ BOOL PlotDataSource::OnRenderData(LPFORMATETC formatEtc, LPSTGMEDIUM medium) {
     if (!MakeMetaFile())
         return FALSE;
     switch (format) {
-    case CF_TEXT:
-        return RenderText(medium);
+    case CF_TEXT: return RenderText(medium);
     case CF_ENHMETAFILE:
         // A copy: the receiver frees what it gets, the source keeps its own for the other formats.
         if (HENHMETAFILE copy = ::CopyEnhMetaFile(m_metafile, nullptr)) {
@@ -100,10 +99,8 @@ BOOL PlotDataSource::OnRenderData(LPFORMATETC formatEtc, LPSTGMEDIUM medium) {
             return TRUE;
         }
         return FALSE;
-    case CF_METAFILEPICT:
-        return RenderPicture(medium);
-    default:
-        return RenderDrop(medium);
+    case CF_METAFILEPICT: return RenderPicture(medium);
+    default: return RenderDrop(medium);
     }
 }
 

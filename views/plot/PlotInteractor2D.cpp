@@ -253,16 +253,10 @@ void PlotInteractor2D::Scroll(UINT code, UINT pos, CScrollBar* given, int vertic
     case SB_RIGHT:     // SB_BOTTOM
         position += line;
         break;
-    case SB_PAGELEFT:
-        position -= page;
-        break;
-    case SB_PAGERIGHT:
-        position += page;
-        break;
+    case SB_PAGELEFT: position -= page; break;
+    case SB_PAGERIGHT: position += page; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        position = static_cast<int>(pos);
-        break;
+    case SB_THUMBTRACK: position = static_cast<int>(pos); break;
     }
     position = Clamp(position);
     FRect view;
@@ -549,18 +543,10 @@ UINT PlotInteractor2D::ShowMenu(CPoint& screen) {
 
 void PlotInteractor2D::Execute(UINT command) {
     switch (command) {
-    case IdProperties:
-        ShowProperties();
-        break;
-    case IdCopy:
-        CopyToClipboard();
-        break;
-    case IdFullView:
-        FullView();
-        break;
-    case IdZoomOut:
-        ZoomOut();
-        break;
+    case IdProperties: ShowProperties(); break;
+    case IdCopy: CopyToClipboard(); break;
+    case IdFullView: FullView(); break;
+    case IdZoomOut: ZoomOut(); break;
     case IdScrollBars:
     case IdPrint:
         if (command == IdScrollBars) {

@@ -175,15 +175,9 @@ void PlotView3D::OnRButtonUp(UINT, CPoint point) {
     popup->DeleteMenu(PlotInteractor2D::IdZoomOut, MF_BYCOMMAND);
     ClientToScreen(&point);
     switch (popup->TrackPopupMenu(PlotInteractor2D::PlotMenuFlags, point.x, point.y, this)) {
-    case PlotInteractor2D::IdProperties:
-        ShowProperties();
-        break;
-    case PlotInteractor2D::IdCopy:
-        PlotDataSource::CopyToClipboard(m_drawable);
-        break;
-    case PlotInteractor2D::IdFullView:
-        FullView();
-        break;
+    case PlotInteractor2D::IdProperties: ShowProperties(); break;
+    case PlotInteractor2D::IdCopy: PlotDataSource::CopyToClipboard(m_drawable); break;
+    case PlotInteractor2D::IdFullView: FullView(); break;
     case PlotInteractor2D::IdPrint:
         PrintToFile(CPrintJob::GetPrintFile());
         m_drawable->m_redraw = 1;

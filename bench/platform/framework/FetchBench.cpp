@@ -1,9 +1,9 @@
 // The whole road of a drawn chromatogram: fetch a 10,000,000-point channel from the
 // database and reduce it to the 2,000 points a plot draws.
 #include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "platform/framework/curves/Itr2DBunching.h"
 #include "platform/framework/database/SqlCursor.h"
-#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <benchmark/benchmark.h>
 

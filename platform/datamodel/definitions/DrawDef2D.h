@@ -39,13 +39,13 @@ public:
     // An automatic axis takes its range from the data; the scaling page then sets both its limits
     // to the missing value.
     int m_xAuto = 1, m_yAuto = 1;
-    int m_xIndividual = 0;      // every object keeps its own x range
-    int m_yIndividual = 0;      // every object keeps its own y range
-    int m_yNormalize = 0;       // y ranges normalised (with m_yIndividual)
-    double m_normFactor = 1.0;  // normalisation factor
+    int m_xIndividual = 0;     // every object keeps its own x range
+    int m_yIndividual = 0;     // every object keeps its own y range
+    int m_yNormalize = 0;      // y ranges normalised (with m_yIndividual)
+    double m_normFactor = 1.0; // normalisation factor
     double m_normX = kMissing; // x of the normalisation reference value
-    int m_wholeRange = 0;       // curve extent: y range from the whole curve, not the x range shown
-    int m_yScaling = 0;         // peak scaling mode (0 whole curve, 1 to 4) / calibration y scaling
+    int m_wholeRange = 0;      // curve extent: y range from the whole curve, not the x range shown
+    int m_yScaling = 0;        // peak scaling mode (0 whole curve, 1 to 4) / calibration y scaling
     double m_yScalingPct = 100.0;
     int m_xScale = 1, m_yScale = 1;
     int m_showXTitle = 1, m_showYTitle = 1;

@@ -12,7 +12,8 @@ const FieldDefs& ChromSysConfig::GetFieldDefs() {
         list.AppendMember(31710, FieldDef::String, "ChromSysConfig", "name", "System", &proto, &proto.m_name);
         list.AppendMember(31711, FieldDef::String, "ChromSysConfig", "description", "Description", &proto,
                           &proto.m_description);
-        list.AppendMember(31712, FieldDef::String, "ChromSysConfig", "created", "Created", &proto, &proto.m_created);
+        list.AppendMember(31712, FieldDef::String, "ChromSysConfig", "created", "Created", &proto,
+                          &proto.m_created);
         return list;
     }();
     return fields;

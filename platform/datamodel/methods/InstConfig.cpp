@@ -21,7 +21,8 @@ const FieldDefs& Inst::GetFieldDefs() {
                           &proto.m_serialNo);
         list.AppendMember(31704, FieldDef::String, "ChromSysInst", "firmware", "Firmware", &proto,
                           &proto.m_firmware);
-        list.AppendMember(31705, FieldDef::String, "ChromSysInst", "address", "Address", &proto, &proto.m_address);
+        list.AppendMember(31705, FieldDef::String, "ChromSysInst", "address", "Address", &proto,
+                          &proto.m_address);
         return list;
     }();
     return fields;

@@ -27,14 +27,14 @@ public:
     CString m_firmware;
     CString m_address;
     int m_type = 0;
-    int m_mode = 0; // acquisition mode of a mass-selective detector
-    MethodRecords m_events;     // event lines; of a two-channel detector, its first channel's
-    MethodRecords m_events2;    // its second channel's event lines, or a detector's threshold events
-    MethodRecords m_gradient;   // gradient lines
-    MethodRecords m_ramps;      // temperature ramp lines
-    MethodRecords m_ions;       // ion-monitor lines
-    MethodRecords m_channels;   // embedded channels, in order
-    MethodRecords m_parts;      // detectors, injectors, inlets and columns, front before back
+    int m_mode = 0;           // acquisition mode of a mass-selective detector
+    MethodRecords m_events;   // event lines; of a two-channel detector, its first channel's
+    MethodRecords m_events2;  // its second channel's event lines, or a detector's threshold events
+    MethodRecords m_gradient; // gradient lines
+    MethodRecords m_ramps;    // temperature ramp lines
+    MethodRecords m_ions;     // ion-monitor lines
+    MethodRecords m_channels; // embedded channels, in order
+    MethodRecords m_parts;    // detectors, injectors, inlets and columns, front before back
 };
 
 class InstConfigs : public MObArray {

@@ -52,8 +52,8 @@ const FieldDefs& MethSetLine::GetFieldDefs() {
 }
 
 void Chan2DDerived::Serialize(CArchive& ar) {
-    zvr::archive::Io(ar, m_kind, m_name, m_source, m_wavelength, m_bandwidth, m_reference, m_refBandwidth, m_units,
-                     m_mass, m_massWindow, m_ionisation, m_scan);
+    zvr::archive::Io(ar, m_kind, m_name, m_source, m_wavelength, m_bandwidth, m_reference, m_refBandwidth,
+                     m_units, m_mass, m_massWindow, m_ionisation, m_scan);
 }
 
 const FieldDefs& Chan2DDerived::GetFieldDefs() {
@@ -91,7 +91,8 @@ const FieldDefs& GpcChannelSet::GetFieldDefs() {
         FieldDefs list;
         const GpcChannelSet p;
         list.AppendMember(33411, FieldDef::String, kTable, "gpc_set", "Channel set", &p, &p.m_name);
-        list.AppendMember(33412, FieldDef::String, kTable, "concentration", "Concentration", &p, &p.m_concentration);
+        list.AppendMember(33412, FieldDef::String, kTable, "concentration", "Concentration", &p,
+                          &p.m_concentration);
         list.AppendMember(33413, FieldDef::String, kTable, "viscometer", "Viscometer", &p, &p.m_viscometer);
         list.AppendMember(33414, FieldDef::String, kTable, "light_scattering", "Light scattering", &p,
                           &p.m_lightScattering);

@@ -20,7 +20,8 @@ class MethSetLine : public CObject {
     DECLARE_SERIAL(MethSetLine)
 public:
     MethSetLine() = default;
-    MethSetLine(LPCTSTR kind, LPCTSTR method, LPCTSTR channel) : m_kind(kind), m_method(method), m_channel(channel) {}
+    MethSetLine(LPCTSTR kind, LPCTSTR method, LPCTSTR channel)
+        : m_kind(kind), m_method(method), m_channel(channel) {}
     MethSetLine* Clone() const { return new MethSetLine(*this); }
     void Serialize(CArchive& ar) override;
     // 33401 kind of method, 33402 method, 33403 channel.

@@ -1,8 +1,8 @@
 #include "platform/datamodel/methods/Method.h"
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/storage/DbQuery.h"
 
 IMPLEMENT_SERIAL(Method, CObject, 1)
 // Schema 1 of these kinds held the Method part only; it still loads, with no members of their own.
@@ -32,8 +32,10 @@ const FieldDefs& Method::GetFieldDefs() {
         FieldDefs list;
         const Method proto;
         list.AppendMember(30055, FieldDef::Long, "Method", "version", "Version", &proto, &proto.m_version);
-        list.AppendMember(30057, FieldDef::Long, "Method", "proc_type", "Processing type", &proto, &proto.m_procType);
-        list.AppendMember(30058, FieldDef::Long, "Method", "report_type", "Report type", &proto, &proto.m_reportType);
+        list.AppendMember(30057, FieldDef::Long, "Method", "proc_type", "Processing type", &proto,
+                          &proto.m_procType);
+        list.AppendMember(30058, FieldDef::Long, "Method", "report_type", "Report type", &proto,
+                          &proto.m_reportType);
         return list;
     }();
     return fields;
@@ -152,8 +154,10 @@ const FieldDefs& DissolutionComponent::GetFieldDefs() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const DissolutionComponent p;
-        list.AppendMember(34101, FieldDef::String, "DissolutionComponent", "name", "Component", &p, &p.m_name);
-        list.AppendMember(34102, FieldDef::Float, "DissolutionComponent", "claimed", "Claimed", &p, &p.m_claimed);
+        list.AppendMember(34101, FieldDef::String, "DissolutionComponent", "name", "Component", &p,
+                          &p.m_name);
+        list.AppendMember(34102, FieldDef::Float, "DissolutionComponent", "claimed", "Claimed", &p,
+                          &p.m_claimed);
         list.GetAt(1)->SetFormat(8, 2);
         list.AppendMember(34103, FieldDef::Float, "DissolutionComponent", "spec_time", "Limit time (min)", &p,
                           &p.m_specTime);
@@ -193,14 +197,17 @@ const FieldDefs& SampleSetLine::GetFieldDefs(int dissolution) {
         FieldDefs list;
         const SampleSetLine p;
         list.AppendMember(34120, FieldDef::String, "SampleSetLine", "vial", "Vial", &p, &p.m_vial);
-        list.AppendMember(34121, FieldDef::String, "SampleSetLine", "function", "Function", &p, &p.m_function);
+        list.AppendMember(34121, FieldDef::String, "SampleSetLine", "function", "Function", &p,
+                          &p.m_function);
         list.AppendMember(34122, FieldDef::String, "SampleSetLine", "sample_name", "Sample name", &p,
                           &p.m_sampleName);
-        list.AppendMember(34123, FieldDef::Long, "SampleSetLine", "injections", "Injections", &p, &p.m_injections);
+        list.AppendMember(34123, FieldDef::Long, "SampleSetLine", "injections", "Injections", &p,
+                          &p.m_injections);
         list.AppendMember(34124, FieldDef::Double, "SampleSetLine", "volume", "Injection volume (uL)", &p,
                           &p.m_volume);
         list.GetAt(list.GetSize() - 1)->SetFormat(8, 1);
-        list.AppendMember(34125, FieldDef::Double, "SampleSetLine", "run_time", "Run time (min)", &p, &p.m_runTime);
+        list.AppendMember(34125, FieldDef::Double, "SampleSetLine", "run_time", "Run time (min)", &p,
+                          &p.m_runTime);
         list.GetAt(list.GetSize() - 1)->SetFormat(8, 2);
         if (bath)
             list.AppendMember(34126, FieldDef::String, "SampleSetLine", "bath", "Bath", &p, &p.m_bath);

@@ -145,12 +145,12 @@ struct DissolutionBath {
     BYTE m_finalPoint = 0; // the bath's last sampling is its final point
     std::vector<DissolutionComponent> m_rows;
     CString m_medium;
-    float m_volume = 900.0f;      // mL
-    float m_temperature = 37.0f;  // degrees C
-    int m_speed = 50;             // rpm
-    int m_finalSpeed = 250;       // rpm, for the final spin
+    float m_volume = 900.0f;     // mL
+    float m_temperature = 37.0f; // degrees C
+    int m_speed = 50;            // rpm
+    int m_finalSpeed = 250;      // rpm, for the final spin
     int m_vessels = 6;
-    std::vector<float> m_times;   // sampling times, min
+    std::vector<float> m_times; // sampling times, min
 };
 
 // One line of a sample set method: what is done with a vial.
@@ -169,7 +169,7 @@ public:
     CString m_function;
     CString m_sampleName;
     int m_injections = 1;
-    double m_volume = kMissing; // uL
+    double m_volume = kMissing;  // uL
     double m_runTime = kMissing; // min
     CString m_bath;
 };

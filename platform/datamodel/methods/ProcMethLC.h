@@ -82,7 +82,7 @@ public:
     int m_tangentSetting = NoTangents;
     BaseComponents m_components;
     MethodRecord m_intParams{"IntParam", {}};
-    MethodRecords m_events;     // IntEvent records
+    MethodRecords m_events; // IntEvent records
     MObArray m_nameGroups{1, RUNTIME_CLASS(NameGroup)};
     MethodRecords m_timeGroups; // TimeGroup records
 
@@ -99,7 +99,8 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    MethodRecord m_params[SetCount] = {{"IntParam", {}}, {"IntParam", {}}, {"IntParam", {}}, {"IntParam", {}}};
+    MethodRecord m_params[SetCount] = {
+        {"IntParam", {}}, {"IntParam", {}}, {"IntParam", {}}, {"IntParam", {}}};
     MethodRecords m_setEvents[SetCount];
 };
 

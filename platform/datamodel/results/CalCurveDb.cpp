@@ -33,14 +33,9 @@ void Include(FRect& extent, bool& any, double x, double y) {
 CalCurveDb* CalCurveDb::FetchPoly(UINT id) {
     std::unique_ptr<CalCurveDb> curve;
     switch (TypeFromId(id)) {
-    case TypeLC:
-        curve = std::make_unique<CalCurveLC>();
-        break;
-    case TypeGPC:
-        curve = std::make_unique<CalCurveGPC>();
-        break;
-    default:
-        return nullptr;
+    case TypeLC: curve = std::make_unique<CalCurveLC>(); break;
+    case TypeGPC: curve = std::make_unique<CalCurveGPC>(); break;
+    default: return nullptr;
     }
     return curve->Fetch(id) ? curve.release() : nullptr;
 }
@@ -52,9 +47,8 @@ int CalCurveDb::TypeFromId(UINT id) {
 void CalCurveDb::GetResultOfCurves(const Ids& curves, Ids& results) {
     for (int i = 0; i < curves.GetSize(); ++i) {
         int result = 0;
-        DbQuery query(
-            "SELECT result_id FROM calpoint WHERE curve_id = :id AND result_id IS NOT NULL "
-            "GROUP BY result_id ORDER BY min(seq)");
+        DbQuery query("SELECT result_id FROM calpoint WHERE curve_id = :id AND result_id IS NOT NULL "
+                      "GROUP BY result_id ORDER BY min(seq)");
         query.In(":id", static_cast<UINT>(curves.GetAt(i))).Out(result);
         if (!query.Run()) {
             continue;
@@ -170,8 +164,7 @@ BOOL CalCurveGPC::MinMaxVLPoints(FRect& extent) const {
 
 Itr2D* CalCurveGPC::ReadVL(int points) const {
     FRect extent;
-    if (!IsFitted() || points < 1 || m_vlK <= 0.0 || m_vlAlpha == kMissing ||
-        !MinMaxVLPoints(extent)) {
+    if (!IsFitted() || points < 1 || m_vlK <= 0.0 || m_vlAlpha == kMissing || !MinMaxVLPoints(extent)) {
         return Itr2D::MakeFailed();
     }
     std::vector<double> x(static_cast<size_t>(points)), y(x.size());

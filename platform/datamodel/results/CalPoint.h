@@ -24,8 +24,13 @@ class CalPointLC : public CalPoint {
     DECLARE_DYNCREATE(CalPointLC)
 public:
     // Field ids of a point's own values.
-    enum : UINT { FieldLevel = 31850, FieldAmount = 31851, FieldResponse = 31852, FieldExcluded = 31853,
-                  FieldResultId = 31854 };
+    enum : UINT {
+        FieldLevel = 31850,
+        FieldAmount = 31851,
+        FieldResponse = 31852,
+        FieldExcluded = 31853,
+        FieldResultId = 31854
+    };
 
     CalPointLC() = default;
     // The point's own values, for tables of points; none of them is a database column.
@@ -35,8 +40,15 @@ public:
 class CalPointGPC : public CalPoint {
     DECLARE_DYNCREATE(CalPointGPC)
 public:
-    enum : UINT { FieldRetVol = 31860, FieldLogMw = 31861, FieldExcluded = 31862, FieldVLX = 31863,
-                  FieldVLY = 31864, FieldVLExcluded = 31865, FieldResultId = 31866 };
+    enum : UINT {
+        FieldRetVol = 31860,
+        FieldLogMw = 31861,
+        FieldExcluded = 31862,
+        FieldVLX = 31863,
+        FieldVLY = 31864,
+        FieldVLExcluded = 31865,
+        FieldResultId = 31866
+    };
 
     CalPointGPC() = default;
     static const FieldDefs& GetFieldDefs();

@@ -3,9 +3,9 @@
 // draw any of them against any other.
 #pragma once
 
+#include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/fields/ContextFriend.h"
 #include "platform/framework/fields/FieldDefs.h"
-#include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/MObArray.h"
 
 class EnumDefs;

@@ -22,9 +22,9 @@ public:
     static const FieldDefs& GetOutOfBoundsFieldDefs();
 
     int m_region = FieldDef::MissingLong; // from 1
-    double m_start = kMissing; // minutes
-    double m_end = kMissing;   // minutes
-    CString m_limit;                          // the limit's name, "Lower" or "Upper"
+    double m_start = kMissing;            // minutes
+    double m_end = kMissing;              // minutes
+    CString m_limit;                      // the limit's name, "Lower" or "Upper"
     double m_extreme = kMissing;
 };
 
@@ -34,7 +34,9 @@ public:
     PatMatchRegionResults(const PatMatchRegionResults&) = delete;
     PatMatchRegionResults& operator=(const PatMatchRegionResults&) = delete;
 
-    PatMatchRegionResult* GetAt(int i) const { return static_cast<PatMatchRegionResult*>(MObArray::GetAt(i)); }
+    PatMatchRegionResult* GetAt(int i) const {
+        return static_cast<PatMatchRegionResult*>(MObArray::GetAt(i));
+    }
 
     // Reads the regions of sweep `sweepId` in time order; false when the query fails.
     bool FetchOfSweep(UINT sweepId);

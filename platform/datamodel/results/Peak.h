@@ -5,8 +5,8 @@
 
 #include "platform/datamodel/results/Dist.h"
 #include "platform/datamodel/results/LibMatch.h"
-#include "platform/framework/fields/ContextFriend.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/fields/ContextFriend.h"
 #include "platform/framework/types/Missing.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/objects/CObject.h"
@@ -54,7 +54,7 @@ public:
     BYTE m_skim = 0;
     Peak* m_skimUnder = nullptr;   // the peak this one is skimmed under
     std::vector<Peak*> m_subPeaks; // the peaks skimmed under this one
-    double m_tag = kMissing;          // numeric tag, the label of an unnamed peak; Unset when none
+    double m_tag = kMissing;       // numeric tag, the label of an unnamed peak; Unset when none
     CObject* m_attached = nullptr; // data a report hangs on the peak while it holds it; not owned
 
     // The catalogue's peak fields, per connection.
@@ -77,7 +77,7 @@ class PeakPDA : public Peak {
     DECLARE_DYNCREATE(PeakPDA)
 public:
     struct PurityPass {
-        double time = 0.0;     // minutes
+        double time = 0.0;        // minutes
         double purity = kMissing; // Unset when the pass has none
         std::shared_ptr<Itr2D> purityCurve;
         std::shared_ptr<Itr2D> thresholdCurve;
@@ -116,7 +116,8 @@ public:
     static UINT GetResultId(UINT gpcId);
 
     UINT m_gpcId = 0;
-    double m_mn = kMissing, m_mw = kMissing, m_mz = kMissing, m_mp = kMissing, m_mv = kMissing, m_polydisp = kMissing;
+    double m_mn = kMissing, m_mw = kMissing, m_mz = kMissing, m_mp = kMissing, m_mv = kMissing,
+           m_polydisp = kMissing;
     // Six tick markers (Mn, Mw, Mz, Mz+1, Mv, Mp), then six line markers.
     double m_markers[MarkerCount] = {kMissing, kMissing, kMissing, kMissing, kMissing, kMissing,
                                      kMissing, kMissing, kMissing, kMissing, kMissing, kMissing};

@@ -38,15 +38,11 @@ namespace {
 
 Peak* NewPeak(int resultType) {
     switch (resultType) {
-    case Result::TypePDA:
-        return new PeakPDA;
-    case Result::TypeMS:
-        return new PeakMS;
+    case Result::TypePDA: return new PeakPDA;
+    case Result::TypeMS: return new PeakMS;
     case Result::TypeGPC:
-    case Result::TypeGPCMulti:
-        return new PeakGPC;
-    default:
-        return new Peak;
+    case Result::TypeGPCMulti: return new PeakGPC;
+    default: return new Peak;
     }
 }
 

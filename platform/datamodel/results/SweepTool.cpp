@@ -49,7 +49,8 @@ const FieldDefs& SweepTool::GetFieldDefs() {
 }
 
 SweepTool* SweepTool::FetchOfResult(UINT resultId) {
-    const int id = DbQuery::LookUp("SELECT min(id) FROM sweep WHERE result_id = :id", static_cast<int>(resultId));
+    const int id =
+        DbQuery::LookUp("SELECT min(id) FROM sweep WHERE result_id = :id", static_cast<int>(resultId));
     auto sweep = std::make_unique<SweepTool>();
     return id > 0 && sweep->Fetch(static_cast<UINT>(id)) ? sweep.release() : nullptr;
 }
@@ -57,7 +58,8 @@ SweepTool* SweepTool::FetchOfResult(UINT resultId) {
 bool SweepTool::Fetch(UINT id) {
     DbQuery query(
         "SELECT id, result_id, name, status, norm_mode, norm_value1, norm_value2, norm_value3, rsd_value, "
-        "rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, upper_limit, ref_chrom_id, label FROM sweep "
+        "rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, upper_limit, ref_chrom_id, label "
+        "FROM sweep "
         "WHERE id = :id");
     int resultNull = 0;
     query.In(":id", id).Out(m_id).Out(m_resultId, &resultNull).Out(m_name).Out(m_status).Out(m_normMode);
@@ -102,20 +104,11 @@ void SweepTool::FetchLists() {
         }
         // A list whose size does not fit its count stays empty.
         switch (list) {
-        case 0:
-            Columns(data, count, {&m_markAX, &m_markAY, &m_markAY1});
-            break;
-        case 1:
-            Columns(data, count, {&m_markBX});
-            break;
-        case 2:
-            Columns(data, count, {&m_lowerNormX, &m_lowerChromX});
-            break;
-        case 3:
-            Columns(data, count, {&m_upperNormX, &m_upperChromX});
-            break;
-        default:
-            break;
+        case 0: Columns(data, count, {&m_markAX, &m_markAY, &m_markAY1}); break;
+        case 1: Columns(data, count, {&m_markBX}); break;
+        case 2: Columns(data, count, {&m_lowerNormX, &m_lowerChromX}); break;
+        case 3: Columns(data, count, {&m_upperNormX, &m_upperChromX}); break;
+        default: break;
         }
     }
 }

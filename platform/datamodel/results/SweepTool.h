@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/datamodel/results/PatMatchRegionResult.h"
-#include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 

@@ -116,6 +116,7 @@ int TMDCompStatus::FetchFromChrom(UINT chromId) {
     TMDCalibration cal;
     DbQuery cals("SELECT reference, measured FROM compstatus_cal WHERE chrom_id = :id ORDER BY seq");
     cals.In(":id", chromId).Out(cal.m_reference).Out(cal.m_measured);
-    ReadRows(cals, cal, m_calibrations, [](TMDCalibration& c) { c.m_difference = c.m_measured - c.m_reference; });
+    ReadRows(cals, cal, m_calibrations,
+             [](TMDCalibration& c) { c.m_difference = c.m_measured - c.m_reference; });
     return 0;
 }

@@ -31,7 +31,8 @@ const FieldDefs& InjectionDB::GetFieldDefs() {
         list.AppendMember(29980, FieldDef::Long, "Injection", "inj_no", "Injection", &proto, &proto.m_injNo);
         list.AppendMember(29981, FieldDef::Double, "Injection", "volume", "Injection volume", &proto,
                           &proto.m_volume);
-        list.AppendMember(29982, FieldDef::Double, "Injection", "run_time", "Run time", &proto, &proto.m_runTime);
+        list.AppendMember(29982, FieldDef::Double, "Injection", "run_time", "Run time", &proto,
+                          &proto.m_runTime);
         list.AppendMember(31714, FieldDef::String, "Injection", "methset_name", "Method set", &proto,
                           &proto.m_methodSetName);
         list.GetAt(2)->SetUnit("uL");

@@ -1,15 +1,17 @@
 #include "platform/datamodel/samples/VialDB.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/framework/fields/FieldCatalog.h"
 #include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/fields/FieldCatalog.h"
 #include "platform/framework/types/Missing.h"
 
 #include <string>
 
 IMPLEMENT_DYNCREATE(VialDB, CObject)
 
-ContextFriend VialDB::m_fields([](FieldDefs& fields) { FieldCatalog::Load(SqlConnection::Current(), "vial", fields); });
+ContextFriend VialDB::m_fields([](FieldDefs& fields) {
+    FieldCatalog::Load(SqlConnection::Current(), "vial", fields);
+});
 
 int VialDB::Fetch(UINT id, SqlCursor& cursor) {
     int amountNull = 0, vesselNoNull = 0, timeNull = 0;

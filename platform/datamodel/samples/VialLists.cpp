@@ -20,7 +20,8 @@ FieldDef* VialNumber(FieldDefs& list, int precision) {
 // Reads the rows of `sql` for vial :id into new records: `bind` binds the columns to a
 // record and the NULL flags of its numbers, and every fetched row is appended as a fresh
 // record that `copy` fills from the bound one.
-template <class T, class Bind, class Copy> void Load(VialList& list, LPCTSTR sql, UINT id, Bind bind, Copy copy) {
+template <class T, class Bind, class Copy>
+void Load(VialList& list, LPCTSTR sql, UINT id, Bind bind, Copy copy) {
     list.DeleteAll();
     T row;
     int nulls[2] = {0, 0};
@@ -111,7 +112,8 @@ const FieldDefs& Moments::GetFieldDefs() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const Moments p;
-        list.AppendMember(31745, FieldDef::String, "VialMoments", "standard", "Relative to", &p, &p.m_standard);
+        list.AppendMember(31745, FieldDef::String, "VialMoments", "standard", "Relative to", &p,
+                          &p.m_standard);
         list.AppendMember(31746, FieldDef::Double, "VialMoments", "polydispersity", "Polydispersity", &p,
                           &p.m_polydispersity);
         VialNumber(list, 3);

@@ -20,8 +20,8 @@ bool Chrom3D::Fetch(UINT id) {
     std::vector<BYTE> xData, zData;
     CString storage;
     // The grid is read apart, where it lies, and kept as the floats it is stored as.
-    const std::string sql =
-        "SELECT x_count, z_count, x_data, z_data, " + SqlDialect::Storage("grid") + " FROM chrom3d WHERE chrom_id = :id";
+    const std::string sql = "SELECT x_count, z_count, x_data, z_data, " + SqlDialect::Storage("grid") +
+                            " FROM chrom3d WHERE chrom_id = :id";
     DbQuery query(sql.c_str());
     query.In(":id", id).Out(xCount).Out(zCount).Out(xData).Out(zData).Out(storage);
     if (!query.First())

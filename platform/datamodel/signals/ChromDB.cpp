@@ -15,14 +15,9 @@ ContextFriend ChromDB::m_fields([](FieldDefs& fields) {
 ChromDB* ChromDB::FetchPoly(UINT id) {
     std::unique_ptr<Chrom2D> chrom;
     switch (TypeFromId(id)) {
-    case TypePDA:
-        chrom = std::make_unique<Chrom3DPDA>();
-        break;
-    case TypeMS:
-        chrom = std::make_unique<Chrom3DMS>();
-        break;
-    case 0:
-        return nullptr;
+    case TypePDA: chrom = std::make_unique<Chrom3DPDA>(); break;
+    case TypeMS: chrom = std::make_unique<Chrom3DMS>(); break;
+    case 0: return nullptr;
     default:
         chrom = std::make_unique<Chrom2D>();
         if (!chrom->Fetch(id)) {

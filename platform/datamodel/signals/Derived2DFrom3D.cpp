@@ -1,7 +1,7 @@
 #include "platform/datamodel/signals/Derived2DFrom3D.h"
 
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/methods/MethSet.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 
 #include <algorithm>
 #include <memory>
@@ -36,7 +36,8 @@ double Reduce(int op, const std::vector<double>& band) {
 
 } // namespace
 
-int Derived2DFrom3D::TestForValidRange(const Chrom3D& data, int op, double start, double end, double reference) {
+int Derived2DFrom3D::TestForValidRange(const Chrom3D& data, int op, double start, double end,
+                                       double reference) {
     const Data1D* times = data.TimeAxis();
     const Data1D* z = data.SpectralAxis();
     if (!times || !z || times->Count() == 0 || z->Count() == 0)
@@ -64,7 +65,8 @@ Derived2DFrom3D::Derived2DFrom3D(const Chrom3D& data, const CString& name, int o
     m_label = data.m_label;
     const char* unit = data.Type() == TypeMS ? "m/z" : "nm";
     const char* opName = OperatorName(op);
-    m_labelText.Format("%s %.1f-%.1f %s", opName ? opName : "?", std::min(start, end), std::max(start, end), unit);
+    m_labelText.Format("%s %.1f-%.1f %s", opName ? opName : "?", std::min(start, end), std::max(start, end),
+                       unit);
     if (reference != 0.0) {
         CString ref;
         ref.Format(" ref. %.1f %s", reference, unit);

@@ -23,7 +23,8 @@ public:
 
     // The band [start, end] (either order) and `reference` (0: none) in units of the
     // spectral axis. The data should pass TestForValidRange; otherwise the curve is empty.
-    Derived2DFrom3D(const Chrom3D& data, const CString& name, int op, double start, double end, double reference);
+    Derived2DFrom3D(const Chrom3D& data, const CString& name, int op, double start, double end,
+                    double reference);
 
     // RangeValid when the data has points, the channel's operator is known, its band holds at
     // least one value of the spectral axis and lies within it, and its reference (when not 0)

@@ -19,7 +19,8 @@ int UseWith(int chromType, int pda, int ms) {
 } // namespace
 
 void SpectExtract::Serialize(CArchive& ar) {
-    zvr::archive::Io(ar, m_time, m_offset, m_param, m_usePDA, m_useMS, m_smoothNum, m_derivLevel, m_a, m_b, m_c);
+    zvr::archive::Io(ar, m_time, m_offset, m_param, m_usePDA, m_useMS, m_smoothNum, m_derivLevel, m_a, m_b,
+                     m_c);
 }
 
 int SpectExtract::UseWith(int chromType) const {

@@ -51,7 +51,7 @@ public:
     double m_start = kMissing;     // band start; Unset: the first value of the spectral axis
     double m_end = kMissing;       // band end; Unset: the last value of the spectral axis
     double m_reference = kMissing; // reference of the spectral axis; Unset: 0, none
-    int m_operator = 0;         // how the band is reduced (Derived2DFrom3D); 0: the entry makes nothing
+    int m_operator = 0;            // how the band is reduced (Derived2DFrom3D); 0: the entry makes nothing
     int m_usePDA = 1, m_useMS = 1;
 };
 

@@ -13,8 +13,8 @@ const FieldDefs& CFieldDef::GetFieldDefs() {
         list.AppendMember(31751, FieldDef::String, "CustomField", "caption", "Caption", &p, &p.m_caption);
         list.AppendMember(31752, FieldDef::Enumeration, "CustomField", "type", "Type", &p, &p.m_type);
         EnumDefs types;
-        const char* names[] = {"Id",   "Short",       "Integer", "Float",   "Number", "Text",
-                               "List", "Date and time", "Yes/No", "Text",   "Date",   "Bytes"};
+        const char* names[] = {"Id",   "Short",         "Integer", "Float", "Number", "Text",
+                               "List", "Date and time", "Yes/No",  "Text",  "Date",   "Bytes"};
         for (int t = 0; t < 12; ++t)
             types.Add(t, names[t]);
         list.GetAt(2)->SetEnumDefs(types);

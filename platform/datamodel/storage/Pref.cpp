@@ -61,7 +61,8 @@ void Pref::DestroyArchive(CArchive* archive) {
     delete file;
 }
 
-int Pref::StorePref(LPCTSTR section, LPCTSTR key, int projectOnly, int forUser, const std::vector<BYTE>& bytes) {
+int Pref::StorePref(LPCTSTR section, LPCTSTR key, int projectOnly, int forUser,
+                    const std::vector<BYTE>& bytes) {
     const Owner owner = OwnerOf(projectOnly, forUser);
     SqlCursor cursor;
     const CString user = owner.user, sectionText = section, keyText = key;

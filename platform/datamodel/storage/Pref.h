@@ -18,5 +18,6 @@ public:
     static void DestroyArchive(CArchive* archive);
     // Stores (or replaces) a preference's bytes, as written by a storing archive; 0 on
     // success, else the cursor's failure. Committed.
-    static int StorePref(LPCTSTR section, LPCTSTR key, int projectOnly, int forUser, const std::vector<BYTE>& bytes);
+    static int StorePref(LPCTSTR section, LPCTSTR key, int projectOnly, int forUser,
+                         const std::vector<BYTE>& bytes);
 };

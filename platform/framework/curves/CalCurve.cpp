@@ -167,20 +167,11 @@ int CalCurve::DoFit() {
     }
     case Linear:
     case Inverse:
-    case LogLog:
-        ok = LeastSquares(samples, 2, false, c);
-        break;
-    case LinearThroughZero:
-        ok = LeastSquares(samples, 1, true, c + 1);
-        break;
-    case Quadratic:
-        ok = LeastSquares(samples, 3, false, c);
-        break;
-    case Cubic:
-        ok = LeastSquares(samples, 4, false, c);
-        break;
-    default:
-        break;
+    case LogLog: ok = LeastSquares(samples, 2, false, c); break;
+    case LinearThroughZero: ok = LeastSquares(samples, 1, true, c + 1); break;
+    case Quadratic: ok = LeastSquares(samples, 3, false, c); break;
+    case Cubic: ok = LeastSquares(samples, 4, false, c); break;
+    default: break;
     }
     if (!ok)
         return 1;
@@ -195,16 +186,13 @@ double CalCurve::Calc(double x) const {
     if (!m_fitted)
         return 0.0;
     switch (m_fitType) {
-    case Inverse:
-        return x == 0.0 ? 0.0 : m_coef[0] + m_coef[1] / x;
-    case LogLog:
-        return x > 0.0 ? std::pow(10.0, m_coef[0] + m_coef[1] * std::log10(x)) : 0.0;
+    case Inverse: return x == 0.0 ? 0.0 : m_coef[0] + m_coef[1] / x;
+    case LogLog: return x > 0.0 ? std::pow(10.0, m_coef[0] + m_coef[1] * std::log10(x)) : 0.0;
     case PointToPoint: {
         std::unique_ptr<Itr2D> curve(Read(2));
         return curve->Y(x);
     }
-    default:
-        return Polynomial(m_coef, x);
+    default: return Polynomial(m_coef, x);
     }
 }
 
@@ -272,15 +260,9 @@ CString CalCurve::BuildEquation(bool withStatistic, bool compact) const {
     CString equation;
     switch (m_fitType) {
     case SinglePoint:
-    case LinearThroughZero:
-        equation = "y = " + term(m_coef[1], " x", true);
-        break;
-    case Inverse:
-        equation = "y = " + term(m_coef[0], "", true) + term(m_coef[1], " / x", false);
-        break;
-    case LogLog:
-        equation = "log y = " + term(m_coef[0], "", true) + term(m_coef[1], " log x", false);
-        break;
+    case LinearThroughZero: equation = "y = " + term(m_coef[1], " x", true); break;
+    case Inverse: equation = "y = " + term(m_coef[0], "", true) + term(m_coef[1], " / x", false); break;
+    case LogLog: equation = "log y = " + term(m_coef[0], "", true) + term(m_coef[1], " log x", false); break;
     case Quadratic:
         equation = "y = " + term(m_coef[0], "", true) + term(m_coef[1], " x", false) +
                    term(m_coef[2], " x^2", false);
@@ -289,9 +271,7 @@ CString CalCurve::BuildEquation(bool withStatistic, bool compact) const {
         equation = "y = " + term(m_coef[0], "", true) + term(m_coef[1], " x", false) +
                    term(m_coef[2], " x^2", false) + term(m_coef[3], " x^3", false);
         break;
-    default:
-        equation = "y = " + term(m_coef[0], "", true) + term(m_coef[1], " x", false);
-        break;
+    default: equation = "y = " + term(m_coef[0], "", true) + term(m_coef[1], " x", false); break;
     }
     if (withStatistic)
         equation += "; R^2 = " + number(m_statistic);

@@ -302,7 +302,8 @@ const Data1DBuffer::BlockExtremes& Data1DBuffer::Blocks() const {
     std::call_once(m_blocks->built, [this] {
         Visit([this](const auto* y) {
             const auto* buffer = y - m_first;
-            m_blocks->block = std::make_unique_for_overwrite<PartExtremes[]>(static_cast<size_t>(m_blocks->blocks));
+            m_blocks->block =
+                std::make_unique_for_overwrite<PartExtremes[]>(static_cast<size_t>(m_blocks->blocks));
             // Each block is indexed on its own, so threads over disjoint runs of blocks give
             // what one pass would.
             zvr::win32::SplitRange(m_blocks->blocks, kBlocksPerThread, [&](int begin, int end) {

@@ -80,9 +80,7 @@ public:
     const double* Data() const { return m_doubles; }
     // f(values) with `values` pointing at value 0 as stored: a const double* or a const
     // float*, so that long scans run on the stored type.
-    template <typename F> decltype(auto) Visit(F&& f) const {
-        return m_floats ? f(m_floats) : f(m_doubles);
-    }
+    template <typename F> decltype(auto) Visit(F&& f) const { return m_floats ? f(m_floats) : f(m_doubles); }
     // The first indexes of the least and the greatest of values begin .. end - 1 (NaN taking
     // no part; begin for nothing but NaN). A long range takes the extremes of the buffer's
     // whole blocks from an index that the first long search builds and every copy and view
@@ -97,7 +95,7 @@ private:
     const double* m_doubles = nullptr;   // value 0 of this view; null when floats are held
     const float* m_floats = nullptr;
     int m_count = 0;
-    int m_first = 0;                       // index in the buffer of value 0 of this view
+    int m_first = 0;                         // index in the buffer of value 0 of this view
     std::shared_ptr<BlockExtremes> m_blocks; // null for a buffer too short to index
 };
 

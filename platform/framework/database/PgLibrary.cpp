@@ -21,12 +21,12 @@ bool ResolveAll(void* handle, PgLibrary& pq) {
            Resolve(handle, "PQexecPrepared", pq.execPrepared) &&
            Resolve(handle, "PQresultStatus", pq.resultStatus) &&
            Resolve(handle, "PQresultErrorMessage", pq.resultErrorMessage) &&
-           Resolve(handle, "PQresultErrorField", pq.resultErrorField) && Resolve(handle, "PQclear", pq.clear) &&
-           Resolve(handle, "PQntuples", pq.ntuples) && Resolve(handle, "PQnfields", pq.nfields) &&
-           Resolve(handle, "PQftype", pq.ftype) && Resolve(handle, "PQgetvalue", pq.getvalue) &&
-           Resolve(handle, "PQgetlength", pq.getlength) && Resolve(handle, "PQgetisnull", pq.getisnull) &&
-           Resolve(handle, "PQnparams", pq.nparams) && Resolve(handle, "PQparamtype", pq.paramtype) &&
-           Resolve(handle, "PQcmdTuples", pq.cmdTuples) &&
+           Resolve(handle, "PQresultErrorField", pq.resultErrorField) &&
+           Resolve(handle, "PQclear", pq.clear) && Resolve(handle, "PQntuples", pq.ntuples) &&
+           Resolve(handle, "PQnfields", pq.nfields) && Resolve(handle, "PQftype", pq.ftype) &&
+           Resolve(handle, "PQgetvalue", pq.getvalue) && Resolve(handle, "PQgetlength", pq.getlength) &&
+           Resolve(handle, "PQgetisnull", pq.getisnull) && Resolve(handle, "PQnparams", pq.nparams) &&
+           Resolve(handle, "PQparamtype", pq.paramtype) && Resolve(handle, "PQcmdTuples", pq.cmdTuples) &&
            Resolve(handle, "PQtransactionStatus", pq.transactionStatus) &&
            Resolve(handle, "PQsetNoticeProcessor", pq.setNoticeProcessor);
 }

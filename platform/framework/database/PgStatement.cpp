@@ -58,14 +58,10 @@ double Numeric(const char* p, int length) {
 
 double DecodeReal(const char* p, Oid type, int length) {
     switch (type) {
-    case kFloat4:
-        return std::bit_cast<float>(BigEndian<uint32_t>(p));
-    case kFloat8:
-        return std::bit_cast<double>(BigEndian<uint64_t>(p));
-    case kNumeric:
-        return Numeric(p, length);
-    default:
-        return 0.0;
+    case kFloat4: return std::bit_cast<float>(BigEndian<uint32_t>(p));
+    case kFloat8: return std::bit_cast<double>(BigEndian<uint64_t>(p));
+    case kNumeric: return Numeric(p, length);
+    default: return 0.0;
     }
 }
 
@@ -245,22 +241,15 @@ int64_t PgStatement::Int(int column) const {
         return 0;
     const char* p = Value(column);
     switch (Type(column)) {
-    case kBool:
-        return *p ? 1 : 0;
-    case kInt2:
-        return BigEndian<int16_t>(p);
-    case kInt4:
-        return BigEndian<int32_t>(p);
-    case kOid:
-        return BigEndian<uint32_t>(p);
-    case kInt8:
-        return BigEndian<int64_t>(p);
+    case kBool: return *p ? 1 : 0;
+    case kInt2: return BigEndian<int16_t>(p);
+    case kInt4: return BigEndian<int32_t>(p);
+    case kOid: return BigEndian<uint32_t>(p);
+    case kInt8: return BigEndian<int64_t>(p);
     case kFloat4:
     case kFloat8:
-    case kNumeric:
-        return static_cast<int64_t>(Real(column));
-    default:
-        return std::strtoll(Text(column), nullptr, 10);
+    case kNumeric: return static_cast<int64_t>(Real(column));
+    default: return std::strtoll(Text(column), nullptr, 10);
     }
 }
 
@@ -271,16 +260,13 @@ double PgStatement::Real(int column) const {
     switch (type) {
     case kFloat4:
     case kFloat8:
-    case kNumeric:
-        return DecodeReal(Value(column), type, Length(column));
+    case kNumeric: return DecodeReal(Value(column), type, Length(column));
     case kBool:
     case kInt2:
     case kInt4:
     case kOid:
-    case kInt8:
-        return static_cast<double>(Int(column));
-    default:
-        return std::strtod(Text(column), nullptr);
+    case kInt8: return static_cast<double>(Int(column));
+    default: return std::strtod(Text(column), nullptr);
     }
 }
 
@@ -292,12 +278,10 @@ CString PgStatement::Text(int column) const {
     case kInt2:
     case kInt4:
     case kOid:
-    case kInt8:
-        return CString(std::to_string(Int(column)).c_str());
+    case kInt8: return CString(std::to_string(Int(column)).c_str());
     case kFloat4:
     case kFloat8:
-    case kNumeric:
-        return RealText(Real(column));
+    case kNumeric: return RealText(Real(column));
     default: // text, names and bytes as they are
         return CString(Value(column), Length(column));
     }
@@ -318,8 +302,7 @@ std::span<const BYTE> PgStatement::Bytes(int column) const {
         m_scratch = Text(column);
         return {reinterpret_cast<const BYTE*>(static_cast<LPCTSTR>(m_scratch)),
                 static_cast<size_t>(m_scratch.GetLength())};
-    default:
-        return {reinterpret_cast<const BYTE*>(Value(column)), static_cast<size_t>(Length(column))};
+    default: return {reinterpret_cast<const BYTE*>(Value(column)), static_cast<size_t>(Length(column))};
     }
 }
 

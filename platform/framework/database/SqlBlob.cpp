@@ -1,7 +1,7 @@
 #include "platform/framework/database/SqlBlob.h"
 
-#include "platform/framework/database/SqlReadAhead.h"
 #include "platform/framework/database/PgStatement.h"
+#include "platform/framework/database/SqlReadAhead.h"
 
 #include <sqlite3.h>
 
@@ -79,8 +79,8 @@ void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
         return;
     }
     auto value = std::make_unique<zvr::sql::PgStatement>(server);
-    std::string error =
-        value->Prepare((std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + " = :rowid").c_str());
+    std::string error = value->Prepare(
+        (std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + " = :rowid").c_str());
     if (error.empty()) {
         zvr::sql::PgStatement::Parameter id;
         id.null = false;

@@ -1,9 +1,9 @@
 #include "platform/framework/database/SqlConnection.h"
 
-#include "platform/framework/ui/MsgBoard.h"
+#include "platform/framework/database/PgSession.h"
 #include "platform/framework/database/SqlReadAhead.h"
 #include "platform/framework/database/SqlStatementCache.h"
-#include "platform/framework/database/PgSession.h"
+#include "platform/framework/ui/MsgBoard.h"
 
 #include <sqlite3.h>
 
@@ -78,9 +78,8 @@ CString SqlConnection::DisplayName() const {
 
 int SqlConnection::OpenFile(LPCTSTR path, LPCTSTR zelvarPath) {
     sqlite3* db = nullptr;
-    int status =
-        sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                        zvr::sql::ReadAheadVfs());
+    int status = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                                 zvr::sql::ReadAheadVfs());
     if (status != SQLITE_OK) {
         CString text;
         text.Format("open %s: %s", path, db ? sqlite3_errmsg(db) : sqlite3_errstr(status));

@@ -5,8 +5,8 @@
 // when no row is left. Failures reach the message board.
 #pragma once
 
-#include "platform/framework/types/OraDate.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/types/OraDate.h"
 
 #include <memory>
 #include <string>

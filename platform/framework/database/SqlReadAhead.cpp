@@ -60,11 +60,11 @@ struct ReadAheadFile {
     std::unique_ptr<unsigned char[]> room; // kSteps steps' bytes while on
     std::array<Step, kSteps> ring;
     sqlite3_int64 nextStep; // bytes the next step reads
-    int first;            // the run's first step in `ring`
-    int count;            // steps of the run
-    sqlite3_int64 runEnd; // where the run's next step begins; -1 without a run
-    int reading;          // threads reading the default layer's file
-    bool finished;        // the helpers are to stop
+    int first;              // the run's first step in `ring`
+    int count;              // steps of the run
+    sqlite3_int64 runEnd;   // where the run's next step begins; -1 without a run
+    int reading;            // threads reading the default layer's file
+    bool finished;          // the helpers are to stop
 };
 
 namespace {
@@ -93,8 +93,7 @@ struct PassFile<Method> {
 };
 
 template <auto Method> struct PassVfs;
-template <typename R, typename... A, R (*sqlite3_vfs::*Method)(sqlite3_vfs*, A...)>
-struct PassVfs<Method> {
+template <typename R, typename... A, R (*sqlite3_vfs::*Method)(sqlite3_vfs*, A...)> struct PassVfs<Method> {
     static R Call(sqlite3_vfs* vfs, A... args) {
         sqlite3_vfs* real = Underlying(vfs);
         return (real->*Method)(real, args...);

@@ -66,8 +66,8 @@ int FieldCatalog::Load(SqlConnection* connection, LPCTSTR table, FieldDefs& fiel
     SqlCursor cursor(connection);
     const CString wanted = table ? table : "";
     const int all = table ? 0 : 1;
-    if (int status =
-            cursor.Statement(CString(kColumns) + "where :all = 1 or lower(f.tablename) = lower(:tab) order by f.id"))
+    if (int status = cursor.Statement(CString(kColumns) +
+                                      "where :all = 1 or lower(f.tablename) = lower(:tab) order by f.id"))
         return status;
     cursor.Invar(":all", &all);
     cursor.Invar(":tab", &wanted);
@@ -97,24 +97,24 @@ int FieldCatalog::Store(SqlConnection* connection, const FieldDef& field,
         bind();
         return cursor.Execute();
     };
-    int status =
-        run("insert into fieldcatalog (id, tablename, columnname, type, size, caption, unit, width, "
-            "precision, enumeration) values (:id, :tab, :col, :type, :size, :cap, :unit, :width, :prec, :enum) "
-            "on conflict (id) do update set tablename = excluded.tablename, columnname = excluded.columnname, "
-            "type = excluded.type, size = excluded.size, caption = excluded.caption, unit = excluded.unit, "
-            "width = excluded.width, precision = excluded.precision, enumeration = excluded.enumeration",
-            [&] {
-                cursor.Invar(":id", &id);
-                cursor.Invar(":tab", &field.GetTable());
-                cursor.Invar(":col", &field.GetColumn());
-                cursor.Invar(":type", &type);
-                cursor.Invar(":size", &size);
-                cursor.Invar(":cap", &field.GetCaption());
-                cursor.Invar(":unit", &field.GetUnit());
-                cursor.Invar(":width", &width);
-                cursor.Invar(":prec", &precision);
-                cursor.Invar(":enum", &enumeration, &noEnumeration);
-            });
+    int status = run(
+        "insert into fieldcatalog (id, tablename, columnname, type, size, caption, unit, width, "
+        "precision, enumeration) values (:id, :tab, :col, :type, :size, :cap, :unit, :width, :prec, :enum) "
+        "on conflict (id) do update set tablename = excluded.tablename, columnname = excluded.columnname, "
+        "type = excluded.type, size = excluded.size, caption = excluded.caption, unit = excluded.unit, "
+        "width = excluded.width, precision = excluded.precision, enumeration = excluded.enumeration",
+        [&] {
+            cursor.Invar(":id", &id);
+            cursor.Invar(":tab", &field.GetTable());
+            cursor.Invar(":col", &field.GetColumn());
+            cursor.Invar(":type", &type);
+            cursor.Invar(":size", &size);
+            cursor.Invar(":cap", &field.GetCaption());
+            cursor.Invar(":unit", &field.GetUnit());
+            cursor.Invar(":width", &width);
+            cursor.Invar(":prec", &precision);
+            cursor.Invar(":enum", &enumeration, &noEnumeration);
+        });
     if (status == 0)
         status = run("delete from fieldenum where enumeration = :enum",
                      [&] { cursor.Invar(":enum", &enumeration); });
@@ -133,10 +133,11 @@ int FieldCatalog::Store(SqlConnection* connection, const FieldDef& field,
     for (const int& dbClass : viewableIn) {
         if (status != 0)
             break;
-        status = run("insert into fieldview (field_id, dbclass) values (:id, :class) on conflict do nothing", [&] {
-            cursor.Invar(":id", &id);
-            cursor.Invar(":class", &dbClass);
-        });
+        status =
+            run("insert into fieldview (field_id, dbclass) values (:id, :class) on conflict do nothing", [&] {
+                cursor.Invar(":id", &id);
+                cursor.Invar(":class", &dbClass);
+            });
     }
     return status;
 }

@@ -3,8 +3,8 @@
 // the database classes whose reports may show it.
 #pragma once
 
-#include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/fields/FieldDefs.h"
 
 #include <vector>
 

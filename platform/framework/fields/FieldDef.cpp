@@ -92,20 +92,14 @@ FieldDef::FieldDef(UINT id, int type, int size, LPCTSTR table, LPCTSTR column, L
 
 int FieldDef::Size() const {
     switch (m_type) {
-    case Short:
-        return 2;
-    case Double:
-        return 8;
+    case Short: return 2;
+    case Double: return 8;
     case Text:
-    case Bytes:
-        return m_size > 0 ? m_size : 0;
-    case String:
-        return static_cast<int>(sizeof(CString));
+    case Bytes: return m_size > 0 ? m_size : 0;
+    case String: return static_cast<int>(sizeof(CString));
     case DateTime:
-    case Date:
-        return 12;
-    default:
-        return 4;
+    case Date: return 12;
+    default: return 4;
     }
 }
 
@@ -151,22 +145,15 @@ BOOL FieldDef::IsNull(const void* object) const {
     if (!p)
         return TRUE;
     switch (m_type) {
-    case Id:
-        return Load<UINT>(p) == 0;
-    case Short:
-        return Load<short>(p) == MissingShort;
+    case Id: return Load<UINT>(p) == 0;
+    case Short: return Load<short>(p) == MissingShort;
     case Long:
     case Enumeration:
-    case Boolean:
-        return Load<int32_t>(p) == MissingLong;
-    case Float:
-        return Load<float>(p) == static_cast<float>(kMissing);
-    case Double:
-        return Load<double>(p) == kMissing;
-    case Text:
-        return Size() == 0 || *static_cast<const char*>(p) == '\0';
-    case String:
-        return static_cast<const CString*>(p)->IsEmpty();
+    case Boolean: return Load<int32_t>(p) == MissingLong;
+    case Float: return Load<float>(p) == static_cast<float>(kMissing);
+    case Double: return Load<double>(p) == kMissing;
+    case Text: return Size() == 0 || *static_cast<const char*>(p) == '\0';
+    case String: return static_cast<const CString*>(p)->IsEmpty();
     case DateTime:
     case Date: {
         // The system's empty date is 30 December 1899, midnight, as well as a null status.
@@ -174,8 +161,7 @@ BOOL FieldDef::IsNull(const void* object) const {
         return date.GetStatus() == COleDateTime::null ||
                (date.GetStatus() == COleDateTime::valid && date.m_dt == 0.0);
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -184,32 +170,25 @@ void FieldDef::SetNull(void* object) const {
     if (!p)
         return;
     switch (m_type) {
-    case Id:
-        return Store<UINT>(p, 0);
-    case Short:
-        return Store<short>(p, MissingShort);
+    case Id: return Store<UINT>(p, 0);
+    case Short: return Store<short>(p, MissingShort);
     case Long:
     case Enumeration:
-    case Boolean:
-        return Store<int32_t>(p, MissingLong);
-    case Float:
-        return Store<float>(p, static_cast<float>(kMissing));
-    case Double:
-        return Store<double>(p, kMissing);
+    case Boolean: return Store<int32_t>(p, MissingLong);
+    case Float: return Store<float>(p, static_cast<float>(kMissing));
+    case Double: return Store<double>(p, kMissing);
     case Text:
         if (Size() > 0)
             *static_cast<char*>(p) = '\0';
         return;
-    case String:
-        return static_cast<CString*>(p)->Empty();
+    case String: return static_cast<CString*>(p)->Empty();
     case DateTime:
     case Date: {
         COleDateTime null;
         null.SetStatus(COleDateTime::null);
         return StoreDate(p, null);
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -221,27 +200,15 @@ int FieldDef::Get(const void* object, double& value) const {
     if (IsNull(object))
         return 0;
     switch (m_type) {
-    case Id:
-        value = Load<UINT>(p);
-        return 0;
-    case Short:
-        value = Load<short>(p);
-        return 0;
+    case Id: value = Load<UINT>(p); return 0;
+    case Short: value = Load<short>(p); return 0;
     case Long:
     case Enumeration:
-    case Boolean:
-        value = Load<int32_t>(p);
-        return 0;
-    case Float:
-        value = Load<float>(p);
-        return 0;
-    case Double:
-        value = Load<double>(p);
-        return 0;
+    case Boolean: value = Load<int32_t>(p); return 0;
+    case Float: value = Load<float>(p); return 0;
+    case Double: value = Load<double>(p); return 0;
     case DateTime:
-    case Date:
-        value = LoadDate(p).m_dt;
-        return 0;
+    case Date: value = LoadDate(p).m_dt; return 0;
     case Text:
     case String: {
         CString text;
@@ -253,8 +220,7 @@ int FieldDef::Get(const void* object, double& value) const {
         value = number;
         return 0;
     }
-    default:
-        return 1;
+    default: return 1;
     }
 }
 
@@ -291,15 +257,9 @@ int FieldDef::Get(const void* object, CString& value) const {
         value = CString(text, static_cast<int>(strnlen(text, static_cast<size_t>(Size()))));
         return 0;
     }
-    case String:
-        value = *static_cast<const CString*>(p);
-        return 0;
-    case DateTime:
-        value = LoadDate(p).Format(DWORD{0}, LCID{0x400});
-        return 0;
-    case Date:
-        value = LoadDate(p).Format(COleDateTime::VAR_DATEVALUEONLY, LCID{0x400});
-        return 0;
+    case String: value = *static_cast<const CString*>(p); return 0;
+    case DateTime: value = LoadDate(p).Format(DWORD{0}, LCID{0x400}); return 0;
+    case Date: value = LoadDate(p).Format(COleDateTime::VAR_DATEVALUEONLY, LCID{0x400}); return 0;
     case Float:
     case Double: {
         double number = 0.0;
@@ -307,9 +267,7 @@ int FieldDef::Get(const void* object, CString& value) const {
         FormatFixed(value, m_precision < 0 ? 0 : m_precision, number);
         return 0;
     }
-    case Id:
-        value.Format("%u", Load<UINT>(p));
-        return 0;
+    case Id: value.Format("%u", Load<UINT>(p)); return 0;
     case Short:
     case Long:
     case Enumeration:
@@ -322,8 +280,7 @@ int FieldDef::Get(const void* object, CString& value) const {
             value.Format("%d", number);
         return 0;
     }
-    default:
-        return 1;
+    default: return 1;
     }
 }
 
@@ -361,20 +318,15 @@ int FieldDef::StoreNumber(void* object, double value) const {
             return 1;
         Store<int32_t>(p, static_cast<int32_t>(value));
         return 0;
-    case Float:
-        Store<float>(p, static_cast<float>(value));
-        return 0;
-    case Double:
-        Store<double>(p, value);
-        return 0;
+    case Float: Store<float>(p, static_cast<float>(value)); return 0;
+    case Double: Store<double>(p, value); return 0;
     case Text:
     case String: {
         CString text;
         FormatFixed(text, m_precision < 0 ? 0 : m_precision, value);
         return Set(object, text, 0);
     }
-    default:
-        return 1;
+    default: return 1;
     }
 }
 
@@ -421,11 +373,8 @@ int FieldDef::Set(void* object, LPCTSTR text, int validate, CString* error) cons
         static_cast<char*>(p)[n] = '\0';
         return 0;
     }
-    case String:
-        *static_cast<CString*>(p) = value;
-        return 0;
-    case Bytes:
-        return 1;
+    case String: *static_cast<CString*>(p) = value; return 0;
+    case Bytes: return 1;
     default: {
         double number = 0.0;
         COleDateTime date;

@@ -21,7 +21,8 @@ void FieldDefs::AppendMember(UINT id, int type, LPCTSTR table, LPCTSTR column, L
     Append(new FieldDef(id, type, 0, table, column, caption, FieldDef::OffsetIn(sample, member)));
 }
 
-FieldDefPtrs::FieldDefPtrs(const FieldDefPtrs& other) : MObArray(other.OwnsElements(), RUNTIME_CLASS(FieldDef)) {
+FieldDefPtrs::FieldDefPtrs(const FieldDefPtrs& other)
+    : MObArray(other.OwnsElements(), RUNTIME_CLASS(FieldDef)) {
     AssignClones<FieldDef>(other);
 }
 

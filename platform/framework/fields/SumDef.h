@@ -22,11 +22,11 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    int m_type;                              // summary function
+    int m_type;               // summary function
     double m_low = kMissing;  // values below are faulted; -50000.0: none
     double m_high = kMissing; // values above are faulted; -50000.0: none
-    int m_width = 10;                        // display width
-    int m_precision = 2;                     // decimals
+    int m_width = 10;         // display width
+    int m_precision = 2;      // decimals
 };
 
 class SumDefs : public MObArray {

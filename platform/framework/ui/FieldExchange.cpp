@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "platform/framework/ui/FieldExchange.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"

@@ -56,17 +56,13 @@ BOOL MEdit::Accepts(UINT ch) const {
         return TRUE;
     }
     switch (m_field->Type()) {
-    case FieldDef::Id:
-        return IsDigit(ch);
+    case FieldDef::Id: return IsDigit(ch);
     case FieldDef::Short:
-    case FieldDef::Long:
-        return IsDigit(ch) || OneOf(ch, kIntegerSigns);
+    case FieldDef::Long: return IsDigit(ch) || OneOf(ch, kIntegerSigns);
     case FieldDef::Float:
-    case FieldDef::Double:
-        return IsDigit(ch) || OneOf(ch, kFloatingMarks);
+    case FieldDef::Double: return IsDigit(ch) || OneOf(ch, kFloatingMarks);
     case FieldDef::DateTime:
-    case FieldDef::Date:
-        return IsDigit(ch) || OneOf(ch, kDateMarks);
+    case FieldDef::Date: return IsDigit(ch) || OneOf(ch, kDateMarks);
     case FieldDef::Text: {
         // The field keeps Size() - 1 characters and its terminator; typing over a selection
         // replaces it.
@@ -74,8 +70,7 @@ BOOL MEdit::Accepts(UINT ch) const {
         GetSel(start, end);
         return GetWindowTextLength() - (end - start) < m_field->Size() - 1;
     }
-    default:
-        return TRUE;
+    default: return TRUE;
     }
 }
 

@@ -125,9 +125,7 @@ void CCheckListBox::Track(UINT message, WPARAM wParam, LRESULT result) {
         if (result != LB_ERR && Valid((int)wParam))
             m_lines.erase(m_lines.begin() + (int)wParam);
         break;
-    case LB_RESETCONTENT:
-        m_lines.clear();
-        break;
+    case LB_RESETCONTENT: m_lines.clear(); break;
     }
 }
 

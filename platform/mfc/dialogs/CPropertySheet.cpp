@@ -92,35 +92,18 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (!IsSheetNotification(nmhdr->code))
         return CDialog::OnNotify(wParam, lParam, pResult);
     switch (nmhdr->code) {
-    case PSN_SETACTIVE:
-        *pResult = OnSetActive() ? 0 : -1;
-        break;
-    case PSN_KILLACTIVE:
-        *pResult = !OnKillActive();
-        break;
-    case PSN_APPLY:
-        *pResult = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
-        break;
-    case PSN_RESET:
-        OnReset();
-        break;
-    case PSN_QUERYCANCEL:
-        *pResult = !OnQueryCancel();
-        break;
-    case PSN_WIZBACK:
-        *pResult = OnWizardBack();
-        break;
-    case PSN_WIZNEXT:
-        *pResult = OnWizardNext();
-        break;
-    case PSN_WIZFINISH:
-        *pResult = !OnWizardFinish();
-        break;
+    case PSN_SETACTIVE: *pResult = OnSetActive() ? 0 : -1; break;
+    case PSN_KILLACTIVE: *pResult = !OnKillActive(); break;
+    case PSN_APPLY: *pResult = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE; break;
+    case PSN_RESET: OnReset(); break;
+    case PSN_QUERYCANCEL: *pResult = !OnQueryCancel(); break;
+    case PSN_WIZBACK: *pResult = OnWizardBack(); break;
+    case PSN_WIZNEXT: *pResult = OnWizardNext(); break;
+    case PSN_WIZFINISH: *pResult = !OnWizardFinish(); break;
     case PSN_HELP: // the sheet's Help button asks the page's own help command
         SendMessage(WM_COMMAND, ID_HELP);
         break;
-    default:
-        return CDialog::OnNotify(wParam, lParam, pResult);
+    default: return CDialog::OnNotify(wParam, lParam, pResult);
     }
     return TRUE;
 }
@@ -328,8 +311,8 @@ void CPropertySheet::Layout() {
                    {ID_APPLY_NOW, "&Apply", !(m_dwFlags & PSH_NOAPPLYNOW)},
                    {IDHELP, "&Help", (m_dwFlags & PSH_HASHELP) != 0}};
     std::erase_if(buttons, [](const ButtonSpec& b) { return !b.shown; });
-    int width =
-        std::max<int>(tab.right + kMargin, (int)buttons.size() * (kButtonWidth + kSheetButtonGap) - kSheetButtonGap + 2 * kMargin);
+    int width = std::max<int>(tab.right + kMargin, (int)buttons.size() * (kButtonWidth + kSheetButtonGap) -
+                                                       kSheetButtonGap + 2 * kMargin);
     int top = tab.bottom + kMargin;
     int x = width - kMargin - (int)buttons.size() * (kButtonWidth + kSheetButtonGap) + kSheetButtonGap;
     for (const ButtonSpec& b : buttons) {
@@ -492,24 +475,12 @@ LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
             if (Apply())
                 EndDialog(IDOK);
             return 0;
-        case IDCANCEL:
-            Cancel();
-            return 0;
-        case ID_APPLY_NOW:
-            Apply();
-            return 0;
-        case ID_WIZBACK:
-            Step(PSN_WIZBACK, -1);
-            return 0;
-        case ID_WIZNEXT:
-            Step(PSN_WIZNEXT, 1);
-            return 0;
-        case ID_WIZFINISH:
-            Finish();
-            return 0;
-        case IDHELP:
-            Notify(GetActivePage(), PSN_HELP);
-            return 0;
+        case IDCANCEL: Cancel(); return 0;
+        case ID_APPLY_NOW: Apply(); return 0;
+        case ID_WIZBACK: Step(PSN_WIZBACK, -1); return 0;
+        case ID_WIZNEXT: Step(PSN_WIZNEXT, 1); return 0;
+        case ID_WIZFINISH: Finish(); return 0;
+        case IDHELP: Notify(GetActivePage(), PSN_HELP); return 0;
         }
         break;
     case WM_NOTIFY: {
@@ -542,9 +513,7 @@ LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (HWND cancel = Button(IDCANCEL))
             ::SetWindowText(cancel, "Close");
         return 0;
-    case PSM_SETWIZBUTTONS:
-        SetWizButtons((DWORD)lParam);
-        return 0;
+    case PSM_SETWIZBUTTONS: SetWizButtons((DWORD)lParam); return 0;
     case PSM_SETFINISHTEXT:
         if (HWND finish = Button(ID_WIZFINISH)) {
             ::SetWindowText(finish, lParam ? (LPCSTR)lParam : "");
@@ -557,18 +526,11 @@ LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
             PostMessage(WM_COMMAND, MAKEWPARAM(ids[wParam], BN_CLICKED), (LPARAM)Button(ids[wParam]));
         return 0;
     }
-    case PSM_APPLY:
-        return Apply();
-    case PSM_GETTABCONTROL:
-        return (LRESULT)m_tabCtrl.m_hWnd;
-    case PSM_GETCURRENTPAGEHWND:
-        return GetActivePage() ? (LRESULT)GetActivePage()->m_hWnd : 0;
-    case PSM_SETTITLE:
-        SetTitle((LPCSTR)lParam);
-        return 0;
-    case WM_NCDESTROY:
-        m_tabCtrl.Detach();
-        break;
+    case PSM_APPLY: return Apply();
+    case PSM_GETTABCONTROL: return (LRESULT)m_tabCtrl.m_hWnd;
+    case PSM_GETCURRENTPAGEHWND: return GetActivePage() ? (LRESULT)GetActivePage()->m_hWnd : 0;
+    case PSM_SETTITLE: SetTitle((LPCSTR)lParam); return 0;
+    case WM_NCDESTROY: m_tabCtrl.Detach(); break;
     }
     return CWnd::DefWindowProc(message, wParam, lParam);
 }

@@ -1,8 +1,8 @@
 #include "platform/mfc/drawing/CDC.h"
 
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/Kernel.h"
 
 #include <cstdlib>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/Dib.h"
-#include "platform/win32/kernel/Resource.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/Resource.h"
 
 #include <memory>
 #include <mutex>

@@ -21,7 +21,8 @@ BITMAPINFO TopDown32(int cx, int cy) {
 }
 
 uint32_t PixelOf(COLORREF c) {
-    return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+    return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 |
+           GetBValue(c);
 }
 
 } // namespace
@@ -46,7 +47,8 @@ int CImageList::Add(CBitmap* bitmap, COLORREF mask) {
     std::vector<uint32_t> strip(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(m_cy));
     BITMAPINFO info = TopDown32(bm.bmWidth, m_cy);
     const HDC hdc = CreateCompatibleDC(nullptr);
-    const int lines = GetDIBits(hdc, *bitmap, 0, static_cast<UINT>(m_cy), strip.data(), &info, DIB_RGB_COLORS);
+    const int lines =
+        GetDIBits(hdc, *bitmap, 0, static_cast<UINT>(m_cy), strip.data(), &info, DIB_RGB_COLORS);
     DeleteDC(hdc);
     if (lines <= 0) {
         return -1;
@@ -60,7 +62,8 @@ int CImageList::Add(CBitmap* bitmap, COLORREF mask) {
             for (int x = 0; x < m_cx; ++x) {
                 const size_t at = static_cast<size_t>(y) * static_cast<size_t>(m_cx) + static_cast<size_t>(x);
                 uint32_t pixel = strip[static_cast<size_t>(y) * static_cast<size_t>(bm.bmWidth) +
-                                       static_cast<size_t>(left + x)] & kWhite;
+                                       static_cast<size_t>(left + x)] &
+                                 kWhite;
                 if ((m_flags & ILC_MASK) && pixel == transparent) {
                     imageMask[at] = kWhite;
                     pixel = 0;

@@ -14,5 +14,5 @@ struct CPrintInfo {
     UINT m_nCurPage = 1;
     BOOL m_bPreview = FALSE;
     BOOL m_bContinuePrinting = TRUE; // cleared by the printing code after the last page
-    CRect m_rectDraw; // the page's printable rectangle, logical units
+    CRect m_rectDraw;                // the page's printable rectangle, logical units
 };

@@ -1,9 +1,9 @@
 #include "platform/mfc/objects/CArchive.h"
 
-#include "platform/mfc/objects/CException.h"
-#include "platform/mfc/objects/CFile.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/collections/CObList.h"
+#include "platform/mfc/objects/CException.h"
+#include "platform/mfc/objects/CFile.h"
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 
@@ -439,7 +439,8 @@ CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested) {
     return LoadObject(pClassRefRequested, true);
 }
 
-std::vector<CObject*> CArchive::ReadObjects(DWORD count, const CRuntimeClass* pClassRefRequested, bool owned) {
+std::vector<CObject*> CArchive::ReadObjects(DWORD count, const CRuntimeClass* pClassRefRequested,
+                                            bool owned) {
     const size_t start = m_loadArray.size();
     std::vector<CObject*> objects;
     std::vector<size_t> readInFull; // their load indices

@@ -136,7 +136,7 @@ private:
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     bool m_lastReadWasReference = false;
     size_t m_lastReadIndex = 0; // load index of the last object read in full
-    DWORD m_nMapCount = 1; // index 0 is the null object
+    DWORD m_nMapCount = 1;      // index 0 is the null object
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadArray;
 };

@@ -17,38 +17,27 @@ void CException::Delete() {
 
 int CFileException::OsErrorToException(LONG lOsError) {
     switch (lOsError) {
-    case 0:
-        return none;
-    case ENOENT:
-        return fileNotFound;
+    case 0: return none;
+    case ENOENT: return fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-        return badPath;
+    case ELOOP: return badPath;
     case EMFILE:
-    case ENFILE:
-        return tooManyOpenFiles;
+    case ENFILE: return tooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case EEXIST:
-        return accessDenied;
-    case EBADF:
-        return invalidFile;
-    case EBUSY:
-        return sharingViolation;
+    case EEXIST: return accessDenied;
+    case EBADF: return invalidFile;
+    case EBUSY: return sharingViolation;
     case ESPIPE:
-    case EINVAL:
-        return badSeek;
-    case EIO:
-        return hardIO;
+    case EINVAL: return badSeek;
+    case EIO: return hardIO;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return diskFull;
-    default:
-        return generic;
+    case EFBIG: return diskFull;
+    default: return generic;
     }
 }
 

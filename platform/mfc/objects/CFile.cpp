@@ -23,15 +23,9 @@ constexpr std::uint64_t kMaxFileSize = 0xFFFFFFFFu;
 int OpenFlagsToPosix(UINT nOpenFlags) {
     int flags = O_CLOEXEC;
     switch (nOpenFlags & 3) {
-    case CFile::modeWrite:
-        flags |= O_WRONLY;
-        break;
-    case CFile::modeReadWrite:
-        flags |= O_RDWR;
-        break;
-    default:
-        flags |= O_RDONLY;
-        break;
+    case CFile::modeWrite: flags |= O_WRONLY; break;
+    case CFile::modeReadWrite: flags |= O_RDWR; break;
+    default: flags |= O_RDONLY; break;
     }
     if (nOpenFlags & CFile::modeCreate) {
         flags |= O_CREAT;

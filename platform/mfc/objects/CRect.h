@@ -2,8 +2,8 @@
 // the points left <= x < right, top <= y < bottom.
 #pragma once
 
-#include "platform/win32/gdi/Rect.h"
 #include "platform/win32/WinTypes.h"
+#include "platform/win32/gdi/Rect.h"
 
 class CSize;
 class CRect;

@@ -72,15 +72,9 @@ void ReleaseStgMedium(LPSTGMEDIUM medium) {
         return;
     }
     switch (medium->tymed) {
-    case TYMED_HGLOBAL:
-        ::GlobalFree(medium->hGlobal);
-        break;
-    case TYMED_ENHMF:
-        ::DeleteEnhMetaFile(medium->hEnhMetaFile);
-        break;
-    case TYMED_MFPICT:
-        FreePicture(medium->hMetaFilePict);
-        break;
+    case TYMED_HGLOBAL: ::GlobalFree(medium->hGlobal); break;
+    case TYMED_ENHMF: ::DeleteEnhMetaFile(medium->hEnhMetaFile); break;
+    case TYMED_MFPICT: FreePicture(medium->hMetaFilePict); break;
     }
     *medium = STGMEDIUM{};
 }
@@ -96,9 +90,7 @@ BOOL ZvrCopyClipboardData(CLIPFORMAT format, HANDLE data, LPSTGMEDIUM medium) {
         copy.tymed = TYMED_MFPICT;
         copy.hMetaFilePict = CopyPicture(static_cast<HGLOBAL>(data));
         break;
-    default:
-        copy.tymed = TYMED_HGLOBAL;
-        copy.hGlobal = ZvrCopyGlobal(static_cast<HGLOBAL>(data));
+    default: copy.tymed = TYMED_HGLOBAL; copy.hGlobal = ZvrCopyGlobal(static_cast<HGLOBAL>(data));
     }
     if (!copy.hGlobal) {
         return FALSE;
@@ -110,10 +102,8 @@ BOOL ZvrCopyClipboardData(CLIPFORMAT format, HANDLE data, LPSTGMEDIUM medium) {
 HANDLE ZvrHandleOf(const STGMEDIUM& medium) {
     switch (medium.tymed) {
     case TYMED_HGLOBAL:
-    case TYMED_MFPICT:
-        return medium.hGlobal;
-    case TYMED_ENHMF:
-        return medium.hEnhMetaFile;
+    case TYMED_MFPICT: return medium.hGlobal;
+    case TYMED_ENHMF: return medium.hEnhMetaFile;
     }
     return nullptr;
 }
@@ -136,9 +126,7 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
-        case WM_RENDERFORMAT:
-            Render(static_cast<CLIPFORMAT>(wParam));
-            return 0;
+        case WM_RENDERFORMAT: Render(static_cast<CLIPFORMAT>(wParam)); return 0;
         case WM_RENDERALLFORMATS:
             // The clipboard is going away with this window: nothing is worth rendering for it then.
             if (!m_leaving) {

@@ -33,8 +33,7 @@ std::optional<POINT> WaitForHelpClick(HWND frame, HCURSOR help) {
             if (msg.wParam == VK_ESCAPE)
                 return std::nullopt;
             break;
-        case WM_RBUTTONDOWN:
-            return std::nullopt;
+        case WM_RBUTTONDOWN: return std::nullopt;
         case WM_MOUSEMOVE:
             ::SetCursor(help); // a window under the pointer may have set its own
             break;

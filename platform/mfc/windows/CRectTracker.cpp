@@ -108,12 +108,8 @@ BOOL CRectTracker::TrackRubberBand(CWnd* wnd, CPoint point, BOOL allowInvert) {
             }
             break;
         }
-        case WM_KEYDOWN:
-            tracking = msg.wParam != VK_ESCAPE;
-            break;
-        case WM_RBUTTONDOWN:
-            tracking = false;
-            break;
+        case WM_KEYDOWN: tracking = msg.wParam != VK_ESCAPE; break;
+        case WM_RBUTTONDOWN: tracking = false; break;
         default:
             if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST)
                 ::DispatchMessage(&msg);

@@ -153,30 +153,15 @@ int CScrollView::NewPos(int bar, UINT code, UINT thumb) const {
     const int page = bar == SB_HORZ ? m_pageDev.cx : m_pageDev.cy;
     int pos = info.nPos;
     switch (code) {
-    case SB_TOP:
-        pos = 0;
-        break;
-    case SB_BOTTOM:
-        pos = last;
-        break;
-    case SB_LINEUP:
-        pos -= line;
-        break;
-    case SB_LINEDOWN:
-        pos += line;
-        break;
-    case SB_PAGEUP:
-        pos -= page;
-        break;
-    case SB_PAGEDOWN:
-        pos += page;
-        break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = last; break;
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        pos = static_cast<int>(thumb);
-        break;
-    default:
-        return -1;
+    case SB_THUMBPOSITION: pos = static_cast<int>(thumb); break;
+    default: return -1;
     }
     return std::clamp(pos, 0, std::max(last, 0));
 }

@@ -1,7 +1,7 @@
 #include "platform/mfc/windows/CSplitterWnd.h"
 
-#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
@@ -61,7 +61,8 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE 
         return FALSE;
     }
     const CRect rect(0, 0, sizeInit.cx, sizeInit.cy);
-    if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, this, IdFromRowCol(row, col), pContext)) {
+    if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, this, IdFromRowCol(row, col),
+                      pContext)) {
         if (!pane->IsKindOf(RUNTIME_CLASS(CView))) {
             delete pane; // a view that got a window has deleted itself with it
         }
@@ -155,7 +156,8 @@ void CSplitterWnd::RecalcLayout() {
     for (int row = 0; row < m_nRows; ++row) {
         for (int col = 0; col < m_nCols; ++col) {
             if (CWnd* pane = GetPane(row, col)) {
-                pane->MoveWindow(ColLeft(col), RowTop(row), m_pColInfo[col].nCurSize, m_pRowInfo[row].nCurSize);
+                pane->MoveWindow(ColLeft(col), RowTop(row), m_pColInfo[col].nCurSize,
+                                 m_pRowInfo[row].nCurSize);
             }
         }
     }
@@ -270,7 +272,8 @@ void CSplitterWnd::OnMouseMove(UINT nFlags, CPoint point) {
     if (m_bTracking) {
         CRect client;
         GetClientRect(&client);
-        m_ptTrack = CPoint(std::clamp<LONG>(point.x, 0, client.right), std::clamp<LONG>(point.y, 0, client.bottom));
+        m_ptTrack =
+            CPoint(std::clamp<LONG>(point.x, 0, client.right), std::clamp<LONG>(point.y, 0, client.bottom));
         return;
     }
     if (const int ht = HitTest(point); ht != noHit) {

@@ -28,7 +28,8 @@ public:
                       UINT nID = AFX_IDW_PANE_FIRST);
     // A pane of the class at (row, col); FALSE when the place is taken or the pane cannot be made. The
     // pane's size becomes the ideal size of its row and column.
-    virtual BOOL CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext);
+    virtual BOOL CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit,
+                            CCreateContext* pContext);
     virtual void DeleteView(int row, int col);
 
     CWnd* GetPane(int row, int col) const;

@@ -148,34 +148,23 @@ std::vector<int> CosmeticDashes(const Pen& pen) {
         return {};
     }
     switch (pen.Style()) {
-    case PS_DASH:
-        return {18, 6};
-    case PS_DOT:
-        return {3, 3};
-    case PS_DASHDOT:
-        return {9, 6, 3, 6};
-    case PS_DASHDOTDOT:
-        return {9, 3, 3, 3, 3, 3};
-    default:
-        return {};
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    default: return {};
     }
 }
 
 // Hatch lines of an 8-by-8 cell: is pixel (x, y) on a line?
 bool Hatched(ULONG_PTR hatch, int x, int y) {
     switch (hatch) {
-    case HS_HORIZONTAL:
-        return y == 4;
-    case HS_VERTICAL:
-        return x == 4;
-    case HS_FDIAGONAL:
-        return x == y;
-    case HS_BDIAGONAL:
-        return x == 7 - y;
-    case HS_CROSS:
-        return x == 4 || y == 4;
-    default:
-        return x == y || x == 7 - y;
+    case HS_HORIZONTAL: return y == 4;
+    case HS_VERTICAL: return x == 4;
+    case HS_FDIAGONAL: return x == y;
+    case HS_BDIAGONAL: return x == 7 - y;
+    case HS_CROSS: return x == 4 || y == 4;
+    default: return x == y || x == 7 - y;
     }
 }
 
@@ -880,19 +869,14 @@ private:
         Draw(dc, m_target, [&](cairo_t* cr) {
             cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
             switch (rop) {
-            case BLACKNESS:
-                cairo_set_source_rgb(cr, 0, 0, 0);
-                break;
-            case WHITENESS:
-                cairo_set_source_rgb(cr, 1, 1, 1);
-                break;
+            case BLACKNESS: cairo_set_source_rgb(cr, 0, 0, 0); break;
+            case WHITENESS: cairo_set_source_rgb(cr, 1, 1, 1); break;
             case DSTINVERT:
             case PATINVERT:
                 cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
                 cairo_set_source_rgb(cr, 1, 1, 1);
                 break;
-            default:
-                return;
+            default: return;
             }
             cairo_fill(cr);
         });

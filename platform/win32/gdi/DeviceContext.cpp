@@ -65,21 +65,11 @@ void DeviceContext::ResetExtents() {
     int perInch = 0;
     switch (s.mapMode) {
     case MM_LOMETRIC:
-    case MM_ISOTROPIC:
-        perInch = 254;
-        break;
-    case MM_HIMETRIC:
-        perInch = 2540;
-        break;
-    case MM_LOENGLISH:
-        perInch = 100;
-        break;
-    case MM_HIENGLISH:
-        perInch = 1000;
-        break;
-    case MM_TWIPS:
-        perInch = 1440;
-        break;
+    case MM_ISOTROPIC: perInch = 254; break;
+    case MM_HIMETRIC: perInch = 2540; break;
+    case MM_LOENGLISH: perInch = 100; break;
+    case MM_HIENGLISH: perInch = 1000; break;
+    case MM_TWIPS: perInch = 1440; break;
     default:
         s.windowExt = SIZE{1, 1};
         s.viewportExt = SIZE{1, 1};
@@ -228,15 +218,9 @@ HGDIOBJ DeviceContext::SelectObject(HGDIOBJ obj) {
     }
     ObjectRef* slot = nullptr;
     switch (object->Type()) {
-    case OBJ_PEN:
-        slot = &m_state.pen;
-        break;
-    case OBJ_BRUSH:
-        slot = &m_state.brush;
-        break;
-    case OBJ_FONT:
-        slot = &m_state.font;
-        break;
+    case OBJ_PEN: slot = &m_state.pen; break;
+    case OBJ_BRUSH: slot = &m_state.brush; break;
+    case OBJ_FONT: slot = &m_state.font; break;
     case OBJ_BITMAP:
         if (m_backend->Kind() != DeviceKind::Memory) {
             return nullptr;
@@ -248,8 +232,7 @@ HGDIOBJ DeviceContext::SelectObject(HGDIOBJ obj) {
         const Region copy = static_cast<RegionObject*>(object)->Get();
         return reinterpret_cast<HGDIOBJ>(static_cast<INT_PTR>(SelectClipRgn(&copy)));
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
     const HGDIOBJ previous = slot->Get();
     *slot = ObjectRef(obj);

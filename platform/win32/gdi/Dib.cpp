@@ -12,7 +12,6 @@ namespace {
 constexpr std::uint64_t kMaxPixels = 1ull << 28;
 constexpr LONG kMaxSide = 1 << 18;
 
-
 std::uint32_t Rgb(BYTE r, BYTE g, BYTE b) {
     return static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
 }
@@ -214,23 +213,15 @@ void DecodeDibRow(const DibFormat& f, const BYTE* row, std::uint32_t* out) {
     const auto indexed = [&](unsigned index) { return index < f.colors.size() ? f.colors[index] : 0u; };
     for (LONG x = 0; x < f.width; ++x) {
         switch (f.bitCount) {
-        case 1:
-            out[x] = indexed(row[x >> 3] >> (7 - (x & 7)) & 1);
-            break;
-        case 4:
-            out[x] = indexed((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
-            break;
-        case 8:
-            out[x] = indexed(row[x]);
-            break;
+        case 1: out[x] = indexed(row[x >> 3] >> (7 - (x & 7)) & 1); break;
+        case 4: out[x] = indexed((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4)); break;
+        case 8: out[x] = indexed(row[x]); break;
         case 16: {
             const DWORD v = ReadLe16(row + 2 * x);
             out[x] = Rgb(Channel(v, f.masks[0]), Channel(v, f.masks[1]), Channel(v, f.masks[2]));
             break;
         }
-        case 24:
-            out[x] = Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-            break;
+        case 24: out[x] = Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
         default: {
             const DWORD v = ReadLe32(row + 4 * x);
             out[x] = Rgb(Channel(v, f.masks[0]), Channel(v, f.masks[1]), Channel(v, f.masks[2]));
@@ -255,24 +246,16 @@ void EncodeDibRow(const DibFormat& f, const std::uint32_t* in, BYTE* row) {
         const std::uint32_t c = in[x] & 0xFFFFFF;
         const BYTE r = c >> 16, g = c >> 8 & 0xFF, b = c & 0xFF;
         switch (f.bitCount) {
-        case 1:
-            row[x >> 3] |= static_cast<BYTE>(index(c) << (7 - (x & 7)));
-            break;
-        case 4:
-            row[x >> 1] |= static_cast<BYTE>((x & 1) ? index(c) : index(c) << 4);
-            break;
-        case 8:
-            row[x] = static_cast<BYTE>(index(c));
-            break;
+        case 1: row[x >> 3] |= static_cast<BYTE>(index(c) << (7 - (x & 7))); break;
+        case 4: row[x >> 1] |= static_cast<BYTE>((x & 1) ? index(c) : index(c) << 4); break;
+        case 8: row[x] = static_cast<BYTE>(index(c)); break;
         case 16: {
             const DWORD v = PackRgb(f, r, g, b);
             row[2 * x] = v & 0xFF;
             row[2 * x + 1] = v >> 8 & 0xFF;
             break;
         }
-        case 24:
-            row[3 * x] = b, row[3 * x + 1] = g, row[3 * x + 2] = r;
-            break;
+        case 24: row[3 * x] = b, row[3 * x + 1] = g, row[3 * x + 2] = r; break;
         default: {
             const DWORD v = PackRgb(f, r, g, b);
             for (int i = 0; i < 4; ++i) {

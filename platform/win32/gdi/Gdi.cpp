@@ -281,18 +281,12 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     }
     const DeviceContext::State& s = dc->Current();
     switch (type) {
-    case OBJ_PEN:
-        return s.pen.Get();
-    case OBJ_BRUSH:
-        return s.brush.Get();
-    case OBJ_FONT:
-        return s.font.Get();
-    case OBJ_BITMAP:
-        return s.bitmap.Get();
-    case OBJ_PAL:
-        return s.palette.Get();
-    default:
-        return nullptr;
+    case OBJ_PEN: return s.pen.Get();
+    case OBJ_BRUSH: return s.brush.Get();
+    case OBJ_FONT: return s.font.Get();
+    case OBJ_BITMAP: return s.bitmap.Get();
+    case OBJ_PAL: return s.palette.Get();
+    default: return nullptr;
     }
 }
 

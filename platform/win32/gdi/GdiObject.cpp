@@ -1,8 +1,8 @@
 #include "platform/win32/gdi/GdiObject.h"
 
+#include "platform/win32/HandleTable.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Dib.h"
-#include "platform/win32/HandleTable.h"
 
 #include <algorithm>
 #include <array>
@@ -125,38 +125,25 @@ std::unique_ptr<GdiObject> MakeStock(int index) {
         return std::make_unique<Pen>(LOGPEN{style, POINT{0, 0}, color});
     };
     switch (index) {
-    case WHITE_BRUSH:
-        return brush(BS_SOLID, RGB(255, 255, 255));
-    case LTGRAY_BRUSH:
-        return brush(BS_SOLID, RGB(192, 192, 192));
-    case GRAY_BRUSH:
-        return brush(BS_SOLID, RGB(128, 128, 128));
-    case DKGRAY_BRUSH:
-        return brush(BS_SOLID, RGB(64, 64, 64));
-    case BLACK_BRUSH:
-        return brush(BS_SOLID, RGB(0, 0, 0));
-    case NULL_BRUSH:
-        return brush(BS_NULL, 0);
-    case WHITE_PEN:
-        return pen(PS_SOLID, RGB(255, 255, 255));
-    case BLACK_PEN:
-        return pen(PS_SOLID, RGB(0, 0, 0));
-    case NULL_PEN:
-        return pen(PS_NULL, 0);
+    case WHITE_BRUSH: return brush(BS_SOLID, RGB(255, 255, 255));
+    case LTGRAY_BRUSH: return brush(BS_SOLID, RGB(192, 192, 192));
+    case GRAY_BRUSH: return brush(BS_SOLID, RGB(128, 128, 128));
+    case DKGRAY_BRUSH: return brush(BS_SOLID, RGB(64, 64, 64));
+    case BLACK_BRUSH: return brush(BS_SOLID, RGB(0, 0, 0));
+    case NULL_BRUSH: return brush(BS_NULL, 0);
+    case WHITE_PEN: return pen(PS_SOLID, RGB(255, 255, 255));
+    case BLACK_PEN: return pen(PS_SOLID, RGB(0, 0, 0));
+    case NULL_PEN: return pen(PS_NULL, 0);
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
     case ANSI_VAR_FONT:
     case SYSTEM_FONT:
     case DEVICE_DEFAULT_FONT:
     case SYSTEM_FIXED_FONT:
-    case DEFAULT_GUI_FONT:
-        return std::make_unique<Font>(StockFont(index));
-    case DEFAULT_PALETTE:
-        return std::make_unique<Palette>(DefaultPaletteEntries());
-    case kDefaultBitmap:
-        return std::make_unique<Bitmap>(1, 1, 1);
-    default:
-        return nullptr;
+    case DEFAULT_GUI_FONT: return std::make_unique<Font>(StockFont(index));
+    case DEFAULT_PALETTE: return std::make_unique<Palette>(DefaultPaletteEntries());
+    case kDefaultBitmap: return std::make_unique<Bitmap>(1, 1, 1);
+    default: return nullptr;
     }
 }
 
@@ -398,8 +385,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     }
     switch (brush->lbStyle) {
     case BS_SOLID:
-    case BS_NULL:
-        break;
+    case BS_NULL: break;
     case BS_HATCHED:
         if (brush->lbHatch > HS_DIAGCROSS) {
             return nullptr;
@@ -423,8 +409,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
         return reinterpret_cast<HBRUSH>(GdiObjectTable::Add(
             std::make_unique<Brush>(*brush, std::move(pixels), SIZE{bitmap->Width(), bitmap->Height()})));
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
     return reinterpret_cast<HBRUSH>(GdiObjectTable::Add(std::make_unique<Brush>(*brush)));
 }
@@ -492,12 +477,9 @@ int GetObjectType(HGDIOBJ obj) {
         return 0;
     }
     switch (dc->Backend().Kind()) {
-    case DeviceKind::Memory:
-        return OBJ_MEMDC;
-    case DeviceKind::Metafile:
-        return OBJ_ENHMETADC;
-    default:
-        return OBJ_DC;
+    case DeviceKind::Memory: return OBJ_MEMDC;
+    case DeviceKind::Metafile: return OBJ_ENHMETADC;
+    default: return OBJ_DC;
     }
 }
 

@@ -3,9 +3,9 @@
 // when the last holder lets go, so a handle never dangles inside a DC.
 #pragma once
 
+#include "platform/win32/HandleTable.h"
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/gdi/Region.h"
-#include "platform/win32/HandleTable.h"
 #include "platform/win32/kernel/LargePages.h"
 
 #include <memory>
@@ -131,7 +131,7 @@ private:
     _cairo_surface* m_surface;
     std::vector<BYTE> m_dibInfo;
     ZeroedLargeVector<BYTE> m_dibBits;
-    bool m_shared = false;                  // the surface draws straight into m_dibBits
+    bool m_shared = false;                        // the surface draws straight into m_dibBits
     mutable ZeroedLargeVector<BYTE> m_syncedBits; // the bits as the surface last showed them
 };
 
@@ -159,7 +159,7 @@ public:
     static size_t Count(); // live objects, for leak checks
 
 private:
-    static constexpr unsigned kTypeMask = 0x0F; // the handle's kind: the type (OBJ_*) ...
+    static constexpr unsigned kTypeMask = 0x0F;  // the handle's kind: the type (OBJ_*) ...
     static constexpr unsigned kPermanent = 0x10; // ... and whether the object is permanent
 };
 

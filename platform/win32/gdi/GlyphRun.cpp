@@ -10,7 +10,8 @@ namespace zvr::win32 {
 // little of it shows, so larger ones are filled as outlines, which touches only the pixels in view.
 constexpr double kLargestCachedGlyph = 256;
 
-GlyphRun::GlyphRun(const Style& style, std::optional<std::vector<RECT>> clip) : m_style(style), m_clip(std::move(clip)) {
+GlyphRun::GlyphRun(const Style& style, std::optional<std::vector<RECT>> clip)
+    : m_style(style), m_clip(std::move(clip)) {
     if (m_style.face)
         cairo_font_face_reference(m_style.face);
 }
@@ -20,7 +21,8 @@ GlyphRun::~GlyphRun() {
         cairo_font_face_destroy(m_style.face);
 }
 
-void GlyphRun::Add(std::string_view utf8, std::u32string_view text, const std::vector<cairo_glyph_t>& glyphs) {
+void GlyphRun::Add(std::string_view utf8, std::u32string_view text,
+                   const std::vector<cairo_glyph_t>& glyphs) {
     m_utf8 += utf8;
     m_glyphs.insert(m_glyphs.end(), glyphs.begin(), glyphs.end());
     for (char32_t c : text)
@@ -33,7 +35,8 @@ bool GlyphRun::Joins(const GlyphRun& other) const {
     };
     if (!(m_style == other.m_style) || m_clip.has_value() != other.m_clip.has_value())
         return false;
-    return !m_clip || std::equal(m_clip->begin(), m_clip->end(), other.m_clip->begin(), other.m_clip->end(), same);
+    return !m_clip ||
+           std::equal(m_clip->begin(), m_clip->end(), other.m_clip->begin(), other.m_clip->end(), same);
 }
 
 void GlyphRun::Append(const GlyphRun& other) {
@@ -61,7 +64,8 @@ void GlyphRun::Show(cairo_t* cr) const {
     if (m_glyphs.empty())
         return;
     const double size = std::max(std::abs(m_style.wide), std::abs(m_style.high));
-    if (size > kLargestCachedGlyph && cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
+    if (size > kLargestCachedGlyph &&
+        cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
         cairo_glyph_path(cr, m_glyphs.data(), int(m_glyphs.size()));
         cairo_fill(cr);
         return;

@@ -24,10 +24,10 @@ namespace zvr::win32 {
 
 namespace {
 
-constexpr int kLevel = 3; // deflate level: fast, and small for flat colour
+constexpr int kLevel = 3;              // deflate level: fast, and small for flat colour
 constexpr unsigned char kFilterUp = 2; // each row less the row above
-constexpr size_t kChunk = 1 << 16; // the most one IDAT chunk carries
-constexpr int kWindowBits = 15; // deflate's default window
+constexpr size_t kChunk = 1 << 16;     // the most one IDAT chunk carries
+constexpr int kWindowBits = 15;        // deflate's default window
 // A quarter of deflate's default hash table: sliding it costs less, which makes deflating a
 // fifth faster for a few tenths of a percent more bytes.
 constexpr int kMemLevel = 6;
@@ -159,7 +159,8 @@ void ForEachBand(const Picture& picture, const std::vector<Band>& bands,
 #if defined(__SSE2__)
     const __m128i rgb = _mm_set1_epi32(0xFFFFFF), wanted = _mm_set1_epi32(static_cast<int>(colour));
     for (; n + 4 <= count; n += 4) {
-        const __m128i four = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + n)), rgb);
+        const __m128i four =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + n)), rgb);
         const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted)));
         if (same != 0xFFFF) {
             return n + static_cast<size_t>(std::countr_one(same)) / 4;
@@ -261,10 +262,9 @@ void FilterUpRgb(const std::uint32_t* __restrict pixels, const std::uint32_t* __
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + x));
         const __m128i difference = _mm_sub_epi8(now, before);
         // 0x..RRGGBB to 0x00BBGGRR, which lies in memory as R, G, B and a zero.
-        const __m128i rgb = _mm_or_si128(
-            _mm_and_si128(difference, green),
-            _mm_or_si128(_mm_slli_epi32(_mm_and_si128(difference, blue), 16),
-                         _mm_and_si128(_mm_srli_epi32(difference, 16), blue)));
+        const __m128i rgb = _mm_or_si128(_mm_and_si128(difference, green),
+                                         _mm_or_si128(_mm_slli_epi32(_mm_and_si128(difference, blue), 16),
+                                                      _mm_and_si128(_mm_srli_epi32(difference, 16), blue)));
         // Two pixels' samples in the low six bytes of each half, then all four in twelve bytes.
         const __m128i pairs =
             _mm_or_si128(_mm_and_si128(rgb, pixel), _mm_and_si128(_mm_srli_epi64(rgb, 8), second));
@@ -306,7 +306,8 @@ std::uint32_t Adler32(std::uint32_t adler, const unsigned char* bytes, size_t si
             low = _mm_add_epi16(low, _mm_unpacklo_epi8(block, zero));
             high = _mm_add_epi16(high, _mm_unpackhi_epi8(block, zero));
         }
-        const __m128i weighted = _mm_add_epi32(_mm_madd_epi16(low, lowWeights), _mm_madd_epi16(high, highWeights));
+        const __m128i weighted =
+            _mm_add_epi32(_mm_madd_epi16(low, lowWeights), _mm_madd_epi16(high, highWeights));
         auto total = [](__m128i v) {
             alignas(16) std::uint32_t lanes[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
@@ -335,9 +336,10 @@ void PutHeader(std::string& png, const Picture& picture, const std::vector<std::
     unsigned char header[13] = {};
     for (int i = 0; i < 4; ++i) {
         header[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(picture.width) >> (24 - 8 * i));
-        header[4 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(picture.height) >> (24 - 8 * i));
+        header[4 + i] =
+            static_cast<unsigned char>(static_cast<std::uint32_t>(picture.height) >> (24 - 8 * i));
     }
-    header[8] = 8;                         // bits per sample
+    header[8] = 8;                       // bits per sample
     header[9] = colours.empty() ? 2 : 3; // RGB, or palette indexes
     PutChunk(png, "IHDR", header, sizeof header);
     if (colours.empty()) {
@@ -347,8 +349,8 @@ void PutHeader(std::string& png, const Picture& picture, const std::vector<std::
     }
     std::vector<unsigned char> entries;
     for (std::uint32_t c : colours) {
-        entries.insert(entries.end(), {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
-                                       static_cast<unsigned char>(c)});
+        entries.insert(entries.end(), {static_cast<unsigned char>(c >> 16),
+                                       static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)});
     }
     PutChunk(png, "PLTE", entries.data(), entries.size());
     for (size_t i = 0; i < colours.size(); ++i) {
@@ -370,8 +372,8 @@ class BandPacker {
 public:
     BandPacker(const Picture& picture, const std::vector<std::uint32_t>& colours)
         : m_picture(picture), m_indexed(!colours.empty()),
-          m_rowBytes(static_cast<size_t>(picture.width) * (m_indexed ? 1 : 3)), m_row(m_indexed ? m_rowBytes : 0),
-          m_above(m_row.size()), m_line(m_rowBytes + 1), m_out(kChunk),
+          m_rowBytes(static_cast<size_t>(picture.width) * (m_indexed ? 1 : 3)),
+          m_row(m_indexed ? m_rowBytes : 0), m_above(m_row.size()), m_line(m_rowBytes + 1), m_out(kChunk),
           m_black(m_indexed ? 0 : static_cast<size_t>(picture.width), 0) {
         for (std::uint32_t colour : colours) {
             m_palette.Add(colour);
@@ -388,7 +390,8 @@ public:
 
     void Pack(Band& band, bool last) {
         band.ok = m_ready && deflateReset(&m_z) == Z_OK;
-        for (int y = m_indexed && band.first > 0 ? band.first - 1 : band.first; y < band.last && band.ok; ++y) {
+        for (int y = m_indexed && band.first > 0 ? band.first - 1 : band.first; y < band.last && band.ok;
+             ++y) {
             FilterRow(y);
             const auto size = static_cast<uInt>(m_line.size());
             if (y < band.first) {
@@ -401,7 +404,8 @@ public:
             m_z.avail_in = size;
             band.ok = Drain(Z_NO_FLUSH, band) != Z_STREAM_ERROR;
         }
-        band.ok = band.ok && (last ? Drain(Z_FINISH, band) == Z_STREAM_END : Drain(Z_SYNC_FLUSH, band) == Z_OK);
+        band.ok =
+            band.ok && (last ? Drain(Z_FINISH, band) == Z_STREAM_END : Drain(Z_SYNC_FLUSH, band) == Z_OK);
     }
 
 private:

@@ -18,16 +18,11 @@ bool Inside(const std::vector<RECT>& rects, LONG x, LONG y) {
 
 bool Apply(bool a, bool b, int mode) {
     switch (mode) {
-    case RGN_AND:
-        return a && b;
-    case RGN_OR:
-        return a || b;
-    case RGN_XOR:
-        return a != b;
-    case RGN_DIFF:
-        return a && !b;
-    default:
-        return a;
+    case RGN_AND: return a && b;
+    case RGN_OR: return a || b;
+    case RGN_XOR: return a != b;
+    case RGN_DIFF: return a && !b;
+    default: return a;
     }
 }
 

@@ -1,8 +1,8 @@
 // LoadBitmap: bitmaps among the resources, and the system's own bitmaps drawn in the system colours.
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Dib.h"
-#include "platform/win32/kernel/Resource.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/Resource.h"
 
 namespace {
 

@@ -26,12 +26,9 @@ Values& TheValues() {
 int DefaultMetric(int index) {
     switch (index) {
     case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-        return ScreenDevice::kWidth;
-    case SM_CYSCREEN:
-        return ScreenDevice::kHeight;
-    case SM_CYFULLSCREEN:
-        return ScreenDevice::kHeight - 19 - 28; // less the caption and the task bar
+    case SM_CXFULLSCREEN: return ScreenDevice::kWidth;
+    case SM_CYSCREEN: return ScreenDevice::kHeight;
+    case SM_CYFULLSCREEN: return ScreenDevice::kHeight - 19 - 28; // less the caption and the task bar
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
@@ -39,54 +36,37 @@ int DefaultMetric(int index) {
     case SM_CYVTHUMB:
     case SM_CXHTHUMB:
     case SM_CXSMICON:
-    case SM_CYSMICON:
-        return 16;
+    case SM_CYSMICON: return 16;
     case SM_CYCAPTION:
-    case SM_CYMENU:
-        return 19;
+    case SM_CYMENU: return 19;
     case SM_CXBORDER:
-    case SM_CYBORDER:
-        return 1;
+    case SM_CYBORDER: return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-        return 3;
+    case SM_CYDLGFRAME: return 3;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR:
-        return 32;
-    case SM_CXMIN:
-        return 112;
-    case SM_CYMIN:
-        return 27;
+    case SM_CYCURSOR: return 32;
+    case SM_CXMIN: return 112;
+    case SM_CYMIN: return 27;
     case SM_CXSIZE:
-    case SM_CYSIZE:
-        return 18;
+    case SM_CYSIZE: return 18;
     case SM_CXFRAME:
     case SM_CYFRAME:
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
     case SM_CXDRAG:
-    case SM_CYDRAG:
-        return 4;
-    case SM_CXMINTRACK:
-        return 112;
-    case SM_CYMINTRACK:
-        return 27;
+    case SM_CYDRAG: return 4;
+    case SM_CXMINTRACK: return 112;
+    case SM_CYMINTRACK: return 27;
     case SM_CXICONSPACING:
-    case SM_CYICONSPACING:
-        return 75;
-    case SM_CMOUSEBUTTONS:
-        return 3;
+    case SM_CYICONSPACING: return 75;
+    case SM_CMOUSEBUTTONS: return 3;
     case SM_CXEDGE:
-    case SM_CYEDGE:
-        return 2;
-    case SM_CXMAXIMIZED:
-        return ScreenDevice::kWidth + 8;
-    case SM_CYMAXIMIZED:
-        return ScreenDevice::kHeight - 28 + 8;
-    default:
-        return 0;
+    case SM_CYEDGE: return 2;
+    case SM_CXMAXIMIZED: return ScreenDevice::kWidth + 8;
+    case SM_CYMAXIMIZED: return ScreenDevice::kHeight - 28 + 8;
+    default: return 0;
     }
 }
 
@@ -106,38 +86,25 @@ COLORREF DefaultColor(int index) {
 
 int FixedDeviceCaps(const FixedDevice& d, int index) {
     switch (index) {
-    case TECHNOLOGY:
-        return d.technology;
-    case HORZSIZE:
-        return d.widthMm;
-    case VERTSIZE:
-        return d.heightMm;
+    case TECHNOLOGY: return d.technology;
+    case HORZSIZE: return d.widthMm;
+    case VERTSIZE: return d.heightMm;
     case HORZRES:
-    case PHYSICALWIDTH:
-        return d.width;
+    case PHYSICALWIDTH: return d.width;
     case VERTRES:
-    case PHYSICALHEIGHT:
-        return d.height;
+    case PHYSICALHEIGHT: return d.height;
     case LOGPIXELSX:
-    case LOGPIXELSY:
-        return d.dpi;
-    case BITSPIXEL:
-        return d.bitsPixel;
-    case PLANES:
-        return 1;
-    case NUMCOLORS:
-        return -1;
+    case LOGPIXELSY: return d.dpi;
+    case BITSPIXEL: return d.bitsPixel;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
     case ASPECTX:
-    case ASPECTY:
-        return d.aspect;
-    case ASPECTXY:
-        return d.aspectXY;
+    case ASPECTY: return d.aspect;
+    case ASPECTXY: return d.aspectXY;
     case RASTERCAPS:
         return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case COLORRES:
-        return 24;
-    default:
-        return 0;
+    case COLORRES: return 24;
+    default: return 0;
     }
 }
 

@@ -155,7 +155,8 @@ ArenaBytes::ArenaBytes(const BYTE* data, size_t size, ByteArena& arena) : m_aren
 }
 
 ArenaBytes::ArenaBytes(ArenaBytes&& other) noexcept
-    : m_arena(other.m_arena), m_span(std::exchange(other.m_span, {})), m_size(std::exchange(other.m_size, 0)) {}
+    : m_arena(other.m_arena), m_span(std::exchange(other.m_span, {})),
+      m_size(std::exchange(other.m_size, 0)) {}
 
 ArenaBytes& ArenaBytes::operator=(ArenaBytes&& other) noexcept {
     if (this != &other) {

@@ -44,9 +44,9 @@ private:
 
     struct Block {
         BYTE* base = nullptr;
-        size_t size = 0; // bytes mapped
-        size_t top = 0;  // end of the last buffer handed out
-        size_t live = 0; // buffers not yet released
+        size_t size = 0;  // bytes mapped
+        size_t top = 0;   // end of the last buffer handed out
+        size_t live = 0;  // buffers not yet released
         bool own = false; // the mapping of one large buffer
     };
     struct Span {

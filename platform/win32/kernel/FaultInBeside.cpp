@@ -12,7 +12,7 @@ namespace zvr::win32 {
 
 namespace {
 
-constexpr uintptr_t kPage = 4096;                   // the unit the system faults in
+constexpr uintptr_t kPage = 4096; // the unit the system faults in
 // Threads that fault pages in together: the system zeroes a page at about the speed the filling
 // copies one, so one thread alone is overtaken.
 constexpr int kThreads = 4;
@@ -50,7 +50,8 @@ void FaultInBeside::FaultIn(char* begin, char* end) {
     RunParts(kThreads, kThreads, [&](int, int) {
         for (;;) {
             const size_t k = next.fetch_add(1, std::memory_order_relaxed);
-            if (k >= slices || m_stop.load(std::memory_order_relaxed) || refused.load(std::memory_order_relaxed))
+            if (k >= slices || m_stop.load(std::memory_order_relaxed) ||
+                refused.load(std::memory_order_relaxed))
                 return;
             char* start = std::max(begin, reinterpret_cast<char*>(base + k * kHugePage));
             char* stop = std::min(end, reinterpret_cast<char*>(base + (k + 1) * kHugePage));

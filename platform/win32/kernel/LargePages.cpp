@@ -8,7 +8,7 @@ namespace zvr::win32 {
 
 namespace {
 
-constexpr size_t kLargeFrom = size_t{1} << 20;      // smaller buffers stay on the heap
+constexpr size_t kLargeFrom = size_t{1} << 20; // smaller buffers stay on the heap
 
 // Under the address sanitizer every buffer stays on the heap, where its bounds are checked.
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,7 +43,8 @@ void* AllocateLarge(size_t bytes) {
     if (size < bytes || size + kHugePage < size)
         throw std::bad_alloc();
     // One huge page more than needed, then the ends that lie off the alignment unmapped.
-    void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
     const auto start = reinterpret_cast<uintptr_t>(mapped);

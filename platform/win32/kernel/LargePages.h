@@ -64,9 +64,7 @@ template <typename T> using LargeVector = std::vector<T, LargePageAllocator<T>>;
 // zeros without a pass over them; one grown again within capacity it already used does not.
 template <typename T> class ZeroedLargeAllocator : public LargePageAllocator<T> {
 public:
-    template <typename U> struct rebind {
-        using other = ZeroedLargeAllocator<U>;
-    };
+    template <typename U> struct rebind { using other = ZeroedLargeAllocator<U>; };
     ZeroedLargeAllocator() = default;
     template <typename U> ZeroedLargeAllocator(const ZeroedLargeAllocator<U>&) noexcept {}
     T* allocate(size_t count) { return static_cast<T*>(AllocateLargeZeroed(LargeBytes<T>(count))); }

@@ -9,11 +9,10 @@ namespace zvr::win32 {
 // Runs work(begin, end) once for each of consecutive parts that together cover [0, count) exactly,
 // on up to one thread for each processor the calling thread may run on (at most
 // kMaxSplitThreads), the calling thread taking the first part. No part is shorter than `minPart`
-// items unless the whole range is, so a short range runs on the calling thread alone. Only processors that no other runnable
-// thread wants at the moment are taken: on a busy machine a new thread waits for its turn longer
-// than its part would take, and the calling thread would wait for it. A thread that cannot be
-// started leaves its part to the calling thread. `work` must not throw and must touch only what
-// its part owns.
+// items unless the whole range is, so a short range runs on the calling thread alone. Only processors that no
+// other runnable thread wants at the moment are taken: on a busy machine a new thread waits for its turn
+// longer than its part would take, and the calling thread would wait for it. A thread that cannot be started
+// leaves its part to the calling thread. `work` must not throw and must touch only what its part owns.
 void SplitRange(int count, int minPart, const std::function<void(int begin, int end)>& work);
 
 // Runs work(begin, end) for each of `parts` consecutive parts of [0, count), as even as integers

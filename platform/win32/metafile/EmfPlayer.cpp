@@ -39,18 +39,12 @@ RECT span(LONG x, LONG y, LONG cx, LONG cy) {
 // Logical units per millimetre of the fixed mapping modes.
 double unitsPerMm(int mode) {
     switch (mode) {
-    case MM_LOMETRIC:
-        return 10.0;
-    case MM_HIMETRIC:
-        return 100.0;
-    case MM_LOENGLISH:
-        return 100.0 / 25.4;
-    case MM_HIENGLISH:
-        return 1000.0 / 25.4;
-    case MM_TWIPS:
-        return 1440.0 / 25.4;
-    default:
-        return 0;
+    case MM_LOMETRIC: return 10.0;
+    case MM_HIMETRIC: return 100.0;
+    case MM_LOENGLISH: return 100.0 / 25.4;
+    case MM_HIENGLISH: return 1000.0 / 25.4;
+    case MM_TWIPS: return 1440.0 / 25.4;
+    default: return 0;
     }
 }
 
@@ -261,8 +255,7 @@ HGDIOBJ EmfPlayer::realise(Slot& slot) {
         made = gdi(CreatePalette(reinterpret_cast<const LOGPALETTE*>(log.data())));
         break;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
     if (slot.made)
         DeleteObject(slot.made); // a DC that still holds it keeps it until it lets go
@@ -311,20 +304,15 @@ void EmfPlayer::poly(const BYTE* r, DWORD type) {
     }
     switch (type) {
     case EMR_POLYLINE:
-    case EMR_POLYLINE16:
-        ::Polyline(m_target, m_points.data(), static_cast<int>(count));
-        break;
+    case EMR_POLYLINE16: ::Polyline(m_target, m_points.data(), static_cast<int>(count)); break;
     case EMR_POLYGON:
-    case EMR_POLYGON16:
-        ::Polygon(m_target, m_points.data(), static_cast<int>(count));
-        break;
+    case EMR_POLYGON16: ::Polygon(m_target, m_points.data(), static_cast<int>(count)); break;
     case EMR_POLYLINETO:
     case EMR_POLYLINETO16:
         for (const POINT& p : m_points)
             ::LineTo(m_target, p.x, p.y);
         break;
-    default:
-        break; // Bézier curves are not drawn by this system's GDI
+    default: break; // Bézier curves are not drawn by this system's GDI
     }
 }
 
@@ -540,27 +528,13 @@ void EmfPlayer::Play(const BYTE* r) {
         updateTransform();
         break;
     }
-    case EMR_SETBKMODE:
-        SetBkMode(m_target, static_cast<int>(emfGet32(r + 8)));
-        break;
-    case EMR_SETPOLYFILLMODE:
-        SetPolyFillMode(m_target, static_cast<int>(emfGet32(r + 8)));
-        break;
-    case EMR_SETROP2:
-        SetROP2(m_target, static_cast<int>(emfGet32(r + 8)));
-        break;
-    case EMR_SETSTRETCHBLTMODE:
-        SetStretchBltMode(m_target, static_cast<int>(emfGet32(r + 8)));
-        break;
-    case EMR_SETTEXTALIGN:
-        SetTextAlign(m_target, emfGet32(r + 8));
-        break;
-    case EMR_SETTEXTCOLOR:
-        SetTextColor(m_target, emfGet32(r + 8));
-        break;
-    case EMR_SETBKCOLOR:
-        SetBkColor(m_target, emfGet32(r + 8));
-        break;
+    case EMR_SETBKMODE: SetBkMode(m_target, static_cast<int>(emfGet32(r + 8))); break;
+    case EMR_SETPOLYFILLMODE: SetPolyFillMode(m_target, static_cast<int>(emfGet32(r + 8))); break;
+    case EMR_SETROP2: SetROP2(m_target, static_cast<int>(emfGet32(r + 8))); break;
+    case EMR_SETSTRETCHBLTMODE: SetStretchBltMode(m_target, static_cast<int>(emfGet32(r + 8))); break;
+    case EMR_SETTEXTALIGN: SetTextAlign(m_target, emfGet32(r + 8)); break;
+    case EMR_SETTEXTCOLOR: SetTextColor(m_target, emfGet32(r + 8)); break;
+    case EMR_SETBKCOLOR: SetBkColor(m_target, emfGet32(r + 8)); break;
     case EMR_MOVETOEX: {
         POINT p = map(emfGetLong(r + 8), emfGetLong(r + 12));
         MoveToEx(m_target, p.x, p.y, nullptr);
@@ -594,19 +568,11 @@ void EmfPlayer::Play(const BYTE* r) {
     case EMR_EXTCREATEPEN:
     case EMR_CREATEBRUSHINDIRECT:
     case EMR_EXTCREATEFONTINDIRECTW:
-    case EMR_CREATEPALETTE:
-        createObject(r, type, size);
-        break;
+    case EMR_CREATEPALETTE: createObject(r, type, size); break;
     case EMR_SELECTOBJECT:
-    case EMR_SELECTPALETTE:
-        selectObject(emfGet32(r + 8));
-        break;
-    case EMR_DELETEOBJECT:
-        deleteObject(emfGet32(r + 8));
-        break;
-    case EMR_REALIZEPALETTE:
-        RealizePalette(m_target);
-        break;
+    case EMR_SELECTPALETTE: selectObject(emfGet32(r + 8)); break;
+    case EMR_DELETEOBJECT: deleteObject(emfGet32(r + 8)); break;
+    case EMR_REALIZEPALETTE: RealizePalette(m_target); break;
     case EMR_INTERSECTCLIPRECT:
     case EMR_EXCLUDECLIPRECT: {
         RECT c = NormalizedRect(mapRect(emfGetRect(r + 8)));
@@ -616,26 +582,15 @@ void EmfPlayer::Play(const BYTE* r) {
             ExcludeClipRect(m_target, c.left, c.top, c.right, c.bottom);
         break;
     }
-    case EMR_EXTSELECTCLIPRGN:
-        selectClip(r);
-        break;
-    case EMR_FILLRGN:
-        fillRegion(r);
-        break;
+    case EMR_EXTSELECTCLIPRGN: selectClip(r); break;
+    case EMR_FILLRGN: fillRegion(r); break;
     case EMR_EXTTEXTOUTA:
-    case EMR_EXTTEXTOUTW:
-        text(r, type);
-        break;
+    case EMR_EXTTEXTOUTW: text(r, type); break;
     case EMR_BITBLT:
-    case EMR_STRETCHBLT:
-        blit(r, type);
-        break;
+    case EMR_STRETCHBLT: blit(r, type); break;
     case EMR_STRETCHDIBITS:
-    case EMR_SETDIBITSTODEVICE:
-        dibits(r, type);
-        break;
-    default:
-        break; // comments, the header, the end and records this system never draws
+    case EMR_SETDIBITSTODEVICE: dibits(r, type); break;
+    default: break; // comments, the header, the end and records this system never draws
     }
 }
 

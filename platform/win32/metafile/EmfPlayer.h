@@ -6,8 +6,8 @@
 // is never touched and a callback can draw into the target between records.
 #pragma once
 
-#include "platform/win32/metafile/EmfRecord.h"
 #include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/metafile/EmfRecord.h"
 
 #include <vector>
 

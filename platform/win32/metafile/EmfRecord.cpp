@@ -63,8 +63,7 @@ bool fits(std::uint64_t size, std::uint64_t off, std::uint64_t len) {
 DWORD minimumSize(DWORD type) {
     switch (type) {
     case EMR_SAVEDC:
-    case EMR_REALIZEPALETTE:
-        return 8;
+    case EMR_REALIZEPALETTE: return 8;
     case EMR_SETMAPPERFLAGS:
     case EMR_SETMAPMODE:
     case EMR_SETBKMODE:
@@ -78,8 +77,7 @@ DWORD minimumSize(DWORD type) {
     case EMR_SELECTOBJECT:
     case EMR_DELETEOBJECT:
     case EMR_SELECTPALETTE:
-    case EMR_GDICOMMENT:
-        return 12;
+    case EMR_GDICOMMENT: return 12;
     case EMR_SETWINDOWEXTEX:
     case EMR_SETWINDOWORGEX:
     case EMR_SETVIEWPORTEXTEX:
@@ -89,40 +87,27 @@ DWORD minimumSize(DWORD type) {
     case EMR_MOVETOEX:
     case EMR_LINETO:
     case EMR_EXTSELECTCLIPRGN:
-    case EMR_CREATEPALETTE:
-        return 16;
+    case EMR_CREATEPALETTE: return 16;
     case EMR_EOF:
-    case EMR_SETPIXELV:
-        return 20;
+    case EMR_SETPIXELV: return 20;
     case EMR_EXCLUDECLIPRECT:
     case EMR_INTERSECTCLIPRECT:
     case EMR_CREATEBRUSHINDIRECT:
     case EMR_ELLIPSE:
-    case EMR_RECTANGLE:
-        return 24;
-    case EMR_CREATEPEN:
-        return 28;
+    case EMR_RECTANGLE: return 24;
+    case EMR_CREATEPEN: return 28;
     case EMR_ROUNDRECT:
-    case EMR_FILLRGN:
-        return 32;
-    case EMR_ARC:
-        return 40;
-    case EMR_EXTCREATEPEN:
-        return 52;
+    case EMR_FILLRGN: return 32;
+    case EMR_ARC: return 40;
+    case EMR_EXTCREATEPEN: return 52;
     case EMR_SETDIBITSTODEVICE:
     case EMR_EXTTEXTOUTA:
-    case EMR_EXTTEXTOUTW:
-        return 76;
-    case EMR_STRETCHDIBITS:
-        return 80;
-    case EMR_BITBLT:
-        return 100;
-    case EMR_STRETCHBLT:
-        return 108;
-    case EMR_EXTCREATEFONTINDIRECTW:
-        return 12 + EMF_LOGFONTW_SIZE;
-    default:
-        return EmfIsPoly(type) ? 28 : EmfIsPolyPoly(type) ? 32 : 8;
+    case EMR_EXTTEXTOUTW: return 76;
+    case EMR_STRETCHDIBITS: return 80;
+    case EMR_BITBLT: return 100;
+    case EMR_STRETCHBLT: return 108;
+    case EMR_EXTCREATEFONTINDIRECTW: return 12 + EMF_LOGFONTW_SIZE;
+    default: return EmfIsPoly(type) ? 28 : EmfIsPolyPoly(type) ? 32 : 8;
     }
 }
 
@@ -174,32 +159,23 @@ bool recordFits(const BYTE* r, DWORD type, DWORD size) {
     if (EmfIsPolyPoly(type))
         return polyPolyFits(r, size, EmfIs16Bit(type) ? 4 : 8);
     switch (type) {
-    case EMR_GDICOMMENT:
-        return fits(size, 12, emfGet32(r + 8));
-    case EMR_EXTSELECTCLIPRGN:
-        return emfGet32(r + 8) == 0 || regionFits(r + 8, size - 8);
-    case EMR_FILLRGN:
-        return regionFits(r + 24, size - 24);
+    case EMR_GDICOMMENT: return fits(size, 12, emfGet32(r + 8));
+    case EMR_EXTSELECTCLIPRGN: return emfGet32(r + 8) == 0 || regionFits(r + 8, size - 8);
+    case EMR_FILLRGN: return regionFits(r + 24, size - 24);
     case EMR_EXTTEXTOUTA:
-    case EMR_EXTTEXTOUTW:
-        return textFits(r, type, size);
-    case EMR_BITBLT:
-        return payloadFits(r, size, 100, 84);
-    case EMR_STRETCHBLT:
-        return payloadFits(r, size, 108, 84);
+    case EMR_EXTTEXTOUTW: return textFits(r, type, size);
+    case EMR_BITBLT: return payloadFits(r, size, 100, 84);
+    case EMR_STRETCHBLT: return payloadFits(r, size, 108, 84);
     case EMR_SETDIBITSTODEVICE:
-    case EMR_STRETCHDIBITS:
-        return payloadFits(r, size, minimumSize(type), 48);
+    case EMR_STRETCHDIBITS: return payloadFits(r, size, minimumSize(type), 48);
     case EMR_EXTCREATEPEN:
         return payloadFits(r, size, 52, 12) && fits(size, 52, std::uint64_t(emfGet32(r + 48)) * 4);
-    case EMR_CREATEPALETTE:
-        return fits(size, 16, std::uint64_t(emfGet16(r + 14)) * 4);
+    case EMR_CREATEPALETTE: return fits(size, 16, std::uint64_t(emfGet16(r + 14)) * 4);
     case EMR_EOF: {
         std::uint64_t entries = emfGet32(r + 8), off = emfGet32(r + 12);
         return entries == 0 || (off >= 16 && fits(size, off, entries * 4));
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 

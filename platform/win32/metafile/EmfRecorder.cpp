@@ -104,8 +104,7 @@ std::string creationBody(const DeviceContext& dc, HGDIOBJ obj, DWORD& type) {
                 w.u8(b);
         break;
     }
-    default:
-        return {};
+    default: return {};
     }
     return std::string(w.bytes().begin(), w.bytes().end());
 }

@@ -3,8 +3,8 @@
 // file, the clipboard or a stored picture is checked whole before a handle is made for it.
 #pragma once
 
-#include "platform/win32/metafile/EmfRecord.h"
 #include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/metafile/EmfRecord.h"
 
 #include <cstddef>
 #include <type_traits>

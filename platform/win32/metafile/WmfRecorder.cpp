@@ -1,8 +1,8 @@
 #include "platform/win32/metafile/WmfRecorder.h"
 
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/text/FontEngine.h"
 #include "platform/win32/gdi/GdiObject.h"
+#include "platform/win32/text/FontEngine.h"
 
 #include <algorithm>
 
@@ -182,8 +182,7 @@ WORD WmfRecorder::objectIndex(HGDIOBJ obj) {
         body.raw(lf.lfFaceName, LF_FACESIZE);
         break;
     }
-    default:
-        return 0xFFFF;
+    default: return 0xFFFF;
     }
     std::string key(1, static_cast<char>(function & 0xFF));
     key.append(body.bytes().begin(), body.bytes().end());

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
 #include <future>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
@@ -53,28 +53,17 @@ std::string FaceName(const LOGFONT& lf) {
 
 const char* LanguageFor(BYTE charSet) {
     switch (charSet) {
-    case SHIFTJIS_CHARSET:
-        return "ja";
-    case HANGUL_CHARSET:
-        return "ko";
-    case GB2312_CHARSET:
-        return "zh-cn";
-    case CHINESEBIG5_CHARSET:
-        return "zh-tw";
-    case GREEK_CHARSET:
-        return "el";
-    case TURKISH_CHARSET:
-        return "tr";
-    case HEBREW_CHARSET:
-        return "he";
-    case ARABIC_CHARSET:
-        return "ar";
-    case RUSSIAN_CHARSET:
-        return "ru";
-    case THAI_CHARSET:
-        return "th";
-    default:
-        return nullptr;
+    case SHIFTJIS_CHARSET: return "ja";
+    case HANGUL_CHARSET: return "ko";
+    case GB2312_CHARSET: return "zh-cn";
+    case CHINESEBIG5_CHARSET: return "zh-tw";
+    case GREEK_CHARSET: return "el";
+    case TURKISH_CHARSET: return "tr";
+    case HEBREW_CHARSET: return "he";
+    case ARABIC_CHARSET: return "ar";
+    case RUSSIAN_CHARSET: return "ru";
+    case THAI_CHARSET: return "th";
+    default: return nullptr;
     }
 }
 
@@ -222,10 +211,11 @@ constexpr const char* kLiberationFolder = "/usr/share/fonts/truetype/liberation/
 // The file of a face of the three Liberation families, or an empty string for any other family.
 // fontconfig's weights decide bold as its matching does: the nearer of regular (80) and bold (200).
 std::string LiberationFile(const std::string& family, const LOGFONT& lf) {
-    static constexpr std::pair<const char*, const char*> kFiles[] = {
-        {"Liberation Sans", "LiberationSans"}, {"Liberation Serif", "LiberationSerif"},
-        {"Liberation Mono", "LiberationMono"}};
-    auto it = std::find_if(std::begin(kFiles), std::end(kFiles), [&](const auto& f) { return family == f.first; });
+    static constexpr std::pair<const char*, const char*> kFiles[] = {{"Liberation Sans", "LiberationSans"},
+                                                                     {"Liberation Serif", "LiberationSerif"},
+                                                                     {"Liberation Mono", "LiberationMono"}};
+    auto it =
+        std::find_if(std::begin(kFiles), std::end(kFiles), [&](const auto& f) { return family == f.first; });
     if (it == std::end(kFiles))
         return {};
     int weight = lf.lfWeight > 0 ? std::clamp<int>(lf.lfWeight, 1, 1000) : FW_NORMAL;
@@ -494,7 +484,8 @@ std::shared_ptr<const FontFace> FontEngine::Load(const LOGFONT& lf) {
     for (const std::string& family :
          {FamilyFor(lf), std::string("Liberation Sans"), std::string("sans-serif")}) {
         std::string file = LiberationFile(family, lf);
-        FcPattern* match = !file.empty() && access(file.c_str(), R_OK) == 0 ? FilePattern(file) : MatchFamily(family, lf);
+        FcPattern* match =
+            !file.empty() && access(file.c_str(), R_OK) == 0 ? FilePattern(file) : MatchFamily(family, lf);
         if (!match)
             continue;
         auto face = LoadMatch(match);

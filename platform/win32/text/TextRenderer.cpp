@@ -73,7 +73,8 @@ bool InkInside(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs, const RECT
     if (ink.width <= 0 || ink.height <= 0)
         return true;
     const double left = glyphs[0].x + ink.x_bearing, top = glyphs[0].y + ink.y_bearing;
-    return left >= box.left && top >= box.top && left + ink.width <= box.right && top + ink.height <= box.bottom;
+    return left >= box.left && top >= box.top && left + ink.width <= box.right &&
+           top + ink.height <= box.bottom;
 }
 
 // A text call laid out on the device: its glyphs in a run, and the frame and sizes the background
@@ -115,7 +116,8 @@ std::optional<Layout> Lay(const DeviceContext& dc, const TextCall& call) {
                 -std::sin(angle), std::sin(angle),  std::cos(angle)};
     frame.Point(start, baseline, frame.ox, frame.oy);
 
-    const GlyphRun::Style style{font->Face().CairoFace(), std::min(font->EmDevice() * font->Stretch(), kLargestGlyph),
+    const GlyphRun::Style style{font->Face().CairoFace(),
+                                std::min(font->EmDevice() * font->Stretch(), kLargestGlyph),
                                 std::min(font->EmDevice(), kLargestGlyph), angle, state.textColor};
     std::vector<cairo_glyph_t> glyphs(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -127,9 +129,16 @@ std::optional<Layout> Lay(const DeviceContext& dc, const TextCall& call) {
         clip = state.clip->Rects();
     const auto& lf = font->LogFont();
     const auto& metrics = font->Face().GetMetrics();
-    Layout laid{std::make_unique<GlyphRun>(style, std::move(clip)), frame, width, ascent, descent,
-                font->EmDevice() / metrics.unitsPerEm, state.bkMode == OPAQUE && !text.empty(),
-                lf.lfUnderline && width > 0, lf.lfStrikeOut && width > 0, metrics};
+    Layout laid{std::make_unique<GlyphRun>(style, std::move(clip)),
+                frame,
+                width,
+                ascent,
+                descent,
+                font->EmDevice() / metrics.unitsPerEm,
+                state.bkMode == OPAQUE && !text.empty(),
+                lf.lfUnderline && width > 0,
+                lf.lfStrikeOut && width > 0,
+                metrics};
     laid.run->Add(EncodeText(text), text, glyphs);
     return laid;
 }
@@ -137,7 +146,7 @@ std::optional<Layout> Lay(const DeviceContext& dc, const TextCall& call) {
 } // namespace
 
 std::unique_ptr<GlyphRun> TextRenderer::Plain(_cairo* cr, const DeviceContext& dc, const TextCall& call,
-                                            const RECT* clip) const {
+                                              const RECT* clip) const {
     auto laid = Lay(dc, call);
     if (!laid || laid->opaque || laid->underline || laid->strikeOut || laid->run->GetStyle().angle != 0)
         return nullptr;
@@ -160,7 +169,8 @@ void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& ca
     const double width = laid->width;
     cairo_save(cr);
     laid->run->SetFont(cr);
-    if (clip && (laid->opaque || laid->underline || laid->strikeOut || !InkInside(cr, laid->run->Glyphs(), *clip))) {
+    if (clip &&
+        (laid->opaque || laid->underline || laid->strikeOut || !InkInside(cr, laid->run->Glyphs(), *clip))) {
         cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
         cairo_clip(cr);
     }

@@ -32,12 +32,8 @@ void FreeEntry(const ClipEntry& e) {
         return;
     switch (e.format) {
     case CF_BITMAP:
-    case CF_PALETTE:
-        DeleteObject((HGDIOBJ)e.data);
-        break;
-    case CF_ENHMETAFILE:
-        DeleteEnhMetaFile((HENHMETAFILE)e.data);
-        break;
+    case CF_PALETTE: DeleteObject((HGDIOBJ)e.data); break;
+    case CF_ENHMETAFILE: DeleteEnhMetaFile((HENHMETAFILE)e.data); break;
     case CF_METAFILEPICT:
         // The picture owns the old-style metafile it names.
         if (const auto* picture = (const METAFILEPICT*)GlobalLock(e.data)) {
@@ -46,8 +42,7 @@ void FreeEntry(const ClipEntry& e) {
         }
         GlobalFree(e.data);
         break;
-    default:
-        GlobalFree(e.data);
+    default: GlobalFree(e.data);
     }
 }
 
@@ -138,7 +133,8 @@ BOOL EmptyClipboard() {
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
     // The owner may render a delayed format while another caller has the clipboard open.
-    bool rendering = !g_clipboard.open && g_clipboard.owner && FindClipEntry(format) && !FindClipEntry(format)->data;
+    bool rendering =
+        !g_clipboard.open && g_clipboard.owner && FindClipEntry(format) && !FindClipEntry(format)->data;
     if ((!g_clipboard.open && !rendering) || format == 0)
         return nullptr;
     if (!data && !g_clipboard.owner)

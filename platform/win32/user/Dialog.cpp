@@ -109,11 +109,8 @@ RECT MapRect(const DialogState& s, int x, int y, int cx, int cy) {
 
 LRESULT DefaultDialogHandling(HWND hwnd, DialogState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_SETFONT:
-        s.font = (HFONT)wParam;
-        return 0;
-    case WM_GETFONT:
-        return (LRESULT)s.font;
+    case WM_SETFONT: s.font = (HFONT)wParam; return 0;
+    case WM_GETFONT: return (LRESULT)s.font;
     case WM_CLOSE: {
         HWND cancel = GetDlgItem(hwnd, IDCANCEL);
         if (!cancel || IsWindowEnabled(cancel))
@@ -125,8 +122,7 @@ LRESULT DefaultDialogHandling(HWND hwnd, DialogState& s, UINT msg, WPARAM wParam
         FocusControl(hwnd, target);
         return 0;
     }
-    case DM_GETDEFID:
-        return MAKELONG(s.defId, DC_HASDEFID);
+    case DM_GETDEFID: return MAKELONG(s.defId, DC_HASDEFID);
     case DM_SETDEFID:
         MarkDefault(GetDlgItem(hwnd, (int)s.defId), false);
         if (Control<DialogState>(hwnd))

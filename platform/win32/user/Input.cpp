@@ -47,16 +47,13 @@ int ButtonKey(UINT message) {
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-        return VK_LBUTTON;
+    case WM_LBUTTONDBLCLK: return VK_LBUTTON;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-        return VK_RBUTTON;
+    case WM_RBUTTONDBLCLK: return VK_RBUTTON;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-        return VK_MBUTTON;
+    case WM_MBUTTONDBLCLK: return VK_MBUTTON;
     }
     return 0;
 }
@@ -97,29 +94,17 @@ int KeyForChar(char c, bool& shift) {
         return '0' + (int)(p - shiftedDigits);
     }
     switch (c) {
-    case ' ':
-        return VK_SPACE;
+    case ' ': return VK_SPACE;
     case '\r':
-    case '\n':
-        return VK_RETURN;
-    case '\t':
-        return VK_TAB;
-    case '\b':
-        return VK_BACK;
-    case '.':
-        return VK_OEM_PERIOD;
-    case ',':
-        return VK_OEM_COMMA;
-    case '-':
-        return VK_OEM_MINUS;
-    case '=':
-        return VK_OEM_PLUS;
-    case '+':
-        shift = true;
-        return VK_OEM_PLUS;
-    case '_':
-        shift = true;
-        return VK_OEM_MINUS;
+    case '\n': return VK_RETURN;
+    case '\t': return VK_TAB;
+    case '\b': return VK_BACK;
+    case '.': return VK_OEM_PERIOD;
+    case ',': return VK_OEM_COMMA;
+    case '-': return VK_OEM_MINUS;
+    case '=': return VK_OEM_PLUS;
+    case '+': shift = true; return VK_OEM_PLUS;
+    case '_': shift = true; return VK_OEM_MINUS;
     }
     return 0;
 }
@@ -146,34 +131,20 @@ char CharForKey(int vk, bool shift, bool control) {
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
         return (char)('0' + vk - VK_NUMPAD0);
     switch (vk) {
-    case VK_SPACE:
-        return ' ';
-    case VK_RETURN:
-        return '\r';
-    case VK_TAB:
-        return '\t';
-    case VK_BACK:
-        return '\b';
-    case VK_ESCAPE:
-        return 27;
-    case VK_OEM_PERIOD:
-        return shift ? '>' : '.';
-    case VK_OEM_COMMA:
-        return shift ? '<' : ',';
-    case VK_OEM_MINUS:
-        return shift ? '_' : '-';
-    case VK_OEM_PLUS:
-        return shift ? '+' : '=';
-    case VK_DECIMAL:
-        return '.';
-    case VK_SUBTRACT:
-        return '-';
-    case VK_ADD:
-        return '+';
-    case VK_MULTIPLY:
-        return '*';
-    case VK_DIVIDE:
-        return '/';
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_TAB: return '\t';
+    case VK_BACK: return '\b';
+    case VK_ESCAPE: return 27;
+    case VK_OEM_PERIOD: return shift ? '>' : '.';
+    case VK_OEM_COMMA: return shift ? '<' : ',';
+    case VK_OEM_MINUS: return shift ? '_' : '-';
+    case VK_OEM_PLUS: return shift ? '+' : '=';
+    case VK_DECIMAL: return '.';
+    case VK_SUBTRACT: return '-';
+    case VK_ADD: return '+';
+    case VK_MULTIPLY: return '*';
+    case VK_DIVIDE: return '/';
     }
     return 0;
 }
@@ -182,13 +153,9 @@ void UpdateKeyStateFrom(const MSG& m) {
     BYTE* keys = t_input.keys;
     switch (m.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        SetKey(keys, (int)(m.wParam & 0xFF), true);
-        return;
+    case WM_SYSKEYDOWN: SetKey(keys, (int)(m.wParam & 0xFF), true); return;
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-        SetKey(keys, (int)(m.wParam & 0xFF), false);
-        return;
+    case WM_SYSKEYUP: SetKey(keys, (int)(m.wParam & 0xFF), false); return;
     }
     if (int vk = ButtonKey(m.message))
         SetKey(keys, vk, IsButtonDown(m.message));

@@ -112,10 +112,8 @@ LRESULT MenuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_ERASEBKGND:
-        return TRUE;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return TRUE;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -343,13 +341,9 @@ UINT RunMenuWindow(HMENU menu, UINT flags, POINT at, HWND owner) {
                 if (levels.size() > 1)
                     CloseLevelsAfter(levels, levels.size() - 1);
                 break;
-            case VK_RETURN:
-                choose(levels.size() - 1);
-                break;
+            case VK_RETURN: choose(levels.size() - 1); break;
             case VK_MENU:
-            case VK_F10:
-                done = true;
-                break;
+            case VK_F10: done = true; break;
             }
             continue;
         }
@@ -363,8 +357,7 @@ UINT RunMenuWindow(HMENU menu, UINT flags, POINT at, HWND owner) {
         case WM_SYSKEYUP:
         case WM_SYSCHAR:
         case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDBLCLK:
-            continue;
+        case WM_RBUTTONDBLCLK: continue;
         }
         TranslateMessage(&msg);
         DispatchMessage(&msg);

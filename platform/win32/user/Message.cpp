@@ -245,28 +245,22 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             DefaultNcCalcSize(hwnd, *r);
         return 0;
     }
-    case WM_NCHITTEST:
-        return DefaultNcHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCPAINT:
-        DefaultNcPaint(hwnd);
-        return 0;
+    case WM_NCHITTEST: return DefaultNcHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: DefaultNcPaint(hwnd); return 0;
     case WM_SETTEXT:
         w->text = lParam ? (LPCSTR)lParam : "";
         if ((w->style & WS_CAPTION) == WS_CAPTION)
             RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return TRUE;
-    case WM_GETTEXT:
-        return CopyText(w->text, (LPSTR)lParam, (int)wParam);
-    case WM_GETTEXTLENGTH:
-        return (LRESULT)w->text.size();
+    case WM_GETTEXT: return CopyText(w->text, (LPSTR)lParam, (int)wParam);
+    case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_ERASEBKGND:
-        return DefaultEraseBackground(hwnd, (HDC)wParam);
+    case WM_ERASEBKGND: return DefaultEraseBackground(hwnd, (HDC)wParam);
     case WM_WINDOWPOSCHANGED: {
         auto* wp = (WINDOWPOS*)lParam;
         if (!(wp->flags & kNoClientMove))
@@ -277,9 +271,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                         MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
         return 0;
     }
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SETCURSOR:
         if ((w->style & WS_CHILD) && ForwardToParent(hwnd, msg, wParam, lParam))
             return TRUE;
@@ -313,15 +305,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CONTEXTMENU:
     case WM_HELP:
-    case WM_MOUSEWHEEL:
-        return ForwardToParent(hwnd, msg, wParam, lParam);
+    case WM_MOUSEWHEEL: return ForwardToParent(hwnd, msg, wParam, lParam);
     case WM_CANCELMODE:
         if (GetCapture() == hwnd)
             ReleaseCapture();
         return 0;
-    case WM_SETREDRAW:
-        w->redrawOff = !wParam;
-        return 0;
+    case WM_SETREDRAW: w->redrawOff = !wParam; return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == 0xF060) // SC_CLOSE
             SendMessage(hwnd, WM_CLOSE, 0, 0);

@@ -17,20 +17,13 @@ constexpr UINT kTextId = 0xFFFF;
 
 const char* ButtonText(int id) {
     switch (id) {
-    case IDOK:
-        return "OK";
-    case IDCANCEL:
-        return "Cancel";
-    case IDABORT:
-        return "&Abort";
-    case IDRETRY:
-        return "&Retry";
-    case IDIGNORE:
-        return "&Ignore";
-    case IDYES:
-        return "&Yes";
-    case IDNO:
-        return "&No";
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "&Abort";
+    case IDRETRY: return "&Retry";
+    case IDIGNORE: return "&Ignore";
+    case IDYES: return "&Yes";
+    case IDNO: return "&No";
     }
     return "";
 }
@@ -62,16 +55,11 @@ INT_PTR BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 std::vector<int> MessageBoxButtons(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE:
-        return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL:
-        return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO:
-        return {IDYES, IDNO};
-    case MB_RETRYCANCEL:
-        return {IDRETRY, IDCANCEL};
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
     }
     return {IDOK};
 }
@@ -117,8 +105,8 @@ int RunMessageBoxWindow(HWND owner, const std::string& text, const std::string& 
         DWORD style =
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         box.items.push_back({"BUTTON", (UINT)id, style, 0, (SHORT)x,
-                             (SHORT)(box.cy - kDialogMargin - kDialogButtonHeight), kDialogButtonWidth, kDialogButtonHeight,
-                             ButtonText(id)});
+                             (SHORT)(box.cy - kDialogMargin - kDialogButtonHeight), kDialogButtonWidth,
+                             kDialogButtonHeight, ButtonText(id)});
         x += kDialogButtonWidth + kDialogButtonGap;
     }
     // The default button first among the tab stops, so that it has the focus.

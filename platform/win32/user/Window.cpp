@@ -262,12 +262,9 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
     if (!w)
         return 0;
     switch (index) {
-    case GCL_STYLE:
-        return w->cls->style;
-    case GCLP_HCURSOR:
-        return (ULONG_PTR)w->cls->cursor;
-    case GCLP_HBRBACKGROUND:
-        return (ULONG_PTR)w->cls->background;
+    case GCL_STYLE: return w->cls->style;
+    case GCLP_HCURSOR: return (ULONG_PTR)w->cls->cursor;
+    case GCLP_HBRBACKGROUND: return (ULONG_PTR)w->cls->background;
     }
     return 0;
 }
@@ -462,14 +459,10 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     std::vector<HWND> sib = Siblings(*w);
     auto it = std::find(sib.begin(), sib.end(), hwnd);
     switch (cmd) {
-    case GW_HWNDFIRST:
-        return sib.front();
-    case GW_HWNDLAST:
-        return sib.back();
-    case GW_HWNDNEXT:
-        return (it == sib.end() || it + 1 == sib.end()) ? nullptr : *(it + 1);
-    case GW_HWNDPREV:
-        return (it == sib.end() || it == sib.begin()) ? nullptr : *(it - 1);
+    case GW_HWNDFIRST: return sib.front();
+    case GW_HWNDLAST: return sib.back();
+    case GW_HWNDNEXT: return (it == sib.end() || it + 1 == sib.end()) ? nullptr : *(it + 1);
+    case GW_HWNDPREV: return (it == sib.end() || it == sib.begin()) ? nullptr : *(it - 1);
     }
     return nullptr;
 }
@@ -582,20 +575,13 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     if (!w)
         return 0;
     switch (index) {
-    case GWL_WNDPROC:
-        return (LONG_PTR)w->proc;
-    case GWL_HINSTANCE:
-        return (LONG_PTR)w->instance;
-    case GWL_HWNDPARENT:
-        return (LONG_PTR)GetParent(hwnd);
-    case GWL_ID:
-        return w->id;
-    case GWL_STYLE:
-        return (LONG)w->style;
-    case GWL_EXSTYLE:
-        return (LONG)w->exStyle;
-    case GWL_USERDATA:
-        return w->userData;
+    case GWL_WNDPROC: return (LONG_PTR)w->proc;
+    case GWL_HINSTANCE: return (LONG_PTR)w->instance;
+    case GWL_HWNDPARENT: return (LONG_PTR)GetParent(hwnd);
+    case GWL_ID: return w->id;
+    case GWL_STYLE: return (LONG)w->style;
+    case GWL_EXSTYLE: return (LONG)w->exStyle;
+    case GWL_USERDATA: return w->userData;
     }
     if (index < 0 || (size_t)index + sizeof(LONG_PTR) > w->extra.size())
         return 0;
@@ -614,19 +600,13 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         if (value)
             w->proc = (WNDPROC)value;
         return old;
-    case GWL_HINSTANCE:
-        w->instance = (HINSTANCE)value;
-        return old;
+    case GWL_HINSTANCE: w->instance = (HINSTANCE)value; return old;
     case GWL_HWNDPARENT:
         if (!(w->style & WS_CHILD))
             w->owner = (HWND)value;
         return old;
-    case GWL_ID:
-        w->id = value;
-        return old;
-    case GWL_USERDATA:
-        w->userData = value;
-        return old;
+    case GWL_ID: w->id = value; return old;
+    case GWL_USERDATA: w->userData = value; return old;
     case GWL_STYLE:
     case GWL_EXSTYLE: {
         STYLESTRUCT ss{(DWORD)old, (DWORD)value};

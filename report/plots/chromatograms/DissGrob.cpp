@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/chromatograms/DissGrob.h"
+#include "platform/framework/types/Missing.h"
 
 #include "graphics/drawing/MDC.h"
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
@@ -25,16 +25,11 @@ constexpr double kDefaultLeft = 0.0, kDefaultTop = 100.0, kDefaultRight = 60.0, 
 CPoint LabelCorner(CPoint p, int height, int rotation) {
     const int half = static_cast<int>(0.5 * height);
     switch (rotation) {
-    case 0:
-        return CPoint(p.x + half, p.y - kLabelGap);
-    case 1:
-        return CPoint(p.x - kLabelGap, p.y - half);
-    case 2:
-        return CPoint(p.x - half, p.y + kLabelGap);
-    case 3:
-        return CPoint(p.x + kLabelGap, p.y + half);
-    default:
-        return p;
+    case 0: return CPoint(p.x + half, p.y - kLabelGap);
+    case 1: return CPoint(p.x - kLabelGap, p.y - half);
+    case 2: return CPoint(p.x - half, p.y + kLabelGap);
+    case 3: return CPoint(p.x + kLabelGap, p.y + half);
+    default: return p;
     }
 }
 

@@ -3,8 +3,8 @@
 #include "graphics/chromatograms/GrCalCurve.h"
 #include "graphics/chromatograms/GrVLCalCurve.h"
 #include "graphics/drawing/PlotDrawable2D.h"
-#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
@@ -257,7 +257,8 @@ bool GrpGPCCalPlot::IsViscosity() const {
 
 bool GrpGPCCalPlot::PassesGate(CDC* dc, DrawDef* def, CDC** out) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion))) {
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) &&
+                     !project->HasOption(ProjectBase::MultiDetectorSizeExclusion))) {
         *out = FailedOption(dc, def, ProjectBase::SizeExclusion);
         return false;
     }

@@ -1,12 +1,12 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/chromatograms/GrpDissolutionPlot.h"
+#include "platform/framework/types/Missing.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/samples/VialDB.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/mfc/objects/CArchive.h"
@@ -35,7 +35,6 @@ bool Holds(const LegendLines& lines, const LegendLine* line) {
             return true;
     return false;
 }
-
 
 } // namespace
 
@@ -99,7 +98,8 @@ int GrpDissolutionPlot::IntOf(UINT id, const void* row) const {
 
 // ---- Loading
 
-void GrpDissolutionPlot::CheckForRequiredCols(DefDissolutionPlot* def, FieldDefPtrs& query, FieldDefPtrs& sort) {
+void GrpDissolutionPlot::CheckForRequiredCols(DefDissolutionPlot* def, FieldDefPtrs& query,
+                                              FieldDefPtrs& sort) {
     if (m_assist)
         m_assist->PeekAndPump();
     for (int i = 0; i < def->m_fields.GetSize(); ++i)
@@ -198,10 +198,11 @@ void GrpDissolutionPlot::GroupDissRows(DefDissolutionPlot* def, RowArray& rows, 
     for (int i = 0; i < rows.GetSize(); ++i) {
         void* row = rows.GetAt(i);
         const bool split =
-            start && (TextOf(NameField, row) != TextOf(NameField, start) ||
-                      (!def->m_bathsTogether && TextOf(BathField, row) != TextOf(BathField, start)) ||
-                      (!def->m_channelsTogether && TextOf(ChannelField, row) != TextOf(ChannelField, start)) ||
-                      (!def->m_vesselsTogether && IntOf(VesselField, row) != IntOf(VesselField, start)));
+            start &&
+            (TextOf(NameField, row) != TextOf(NameField, start) ||
+             (!def->m_bathsTogether && TextOf(BathField, row) != TextOf(BathField, start)) ||
+             (!def->m_channelsTogether && TextOf(ChannelField, row) != TextOf(ChannelField, start)) ||
+             (!def->m_vesselsTogether && IntOf(VesselField, row) != IntOf(VesselField, start)));
         if (split) {
             groups.Append(group);
             group = new RowArray(0);

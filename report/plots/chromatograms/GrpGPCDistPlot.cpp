@@ -156,7 +156,8 @@ void GrpGPCDistPlot::TakePeaks(Result& result, Ids& peakIds, FieldDefPtrs& query
     }
 }
 
-void GrpGPCDistPlot::LoadPeakInfo(Ids& resultIds, FieldDefPtrs& query, FieldDefPtrs& display, RowArray& rows) {
+void GrpGPCDistPlot::LoadPeakInfo(Ids& resultIds, FieldDefPtrs& query, FieldDefPtrs& display,
+                                  RowArray& rows) {
     m_assist->PeekAndPump();
     DefGPCDistPlot* def = DistDef(m_def);
     if (!def || def->m_legendFields.GetSize() == 0)
@@ -169,7 +170,8 @@ void GrpGPCDistPlot::LoadPeakInfo(Ids& resultIds, FieldDefPtrs& query, FieldDefP
 void GrpGPCDistPlot::CheckForRequiredCols(DefGPCDistPlot* def, FieldDefPtrs& query, FieldDefPtrs& display) {
     m_assist->PeekAndPump();
     for (int i = 0; i < def->m_legendFields.GetSize(); ++i)
-        query.Add(query.OwnsElements() ? def->m_legendFields.GetAt(i)->Clone() : def->m_legendFields.GetAt(i));
+        query.Add(query.OwnsElements() ? def->m_legendFields.GetAt(i)->Clone()
+                                       : def->m_legendFields.GetAt(i));
     for (int i = 0; i < query.GetSize(); ++i)
         display.Add(display.OwnsElements() ? query.GetAt(i)->Clone() : query.GetAt(i));
     auto key = [&](UINT id, const char* column) {
@@ -182,7 +184,8 @@ void GrpGPCDistPlot::CheckForRequiredCols(DefGPCDistPlot* def, FieldDefPtrs& que
     key(kKeyPosition, "peak_no");
 }
 
-LegendLine* GrpGPCDistPlot::MakeLegend(PeakGPC* peak, FieldDefPtrs& query, FieldDefPtrs& display, RowArray& rows) {
+LegendLine* GrpGPCDistPlot::MakeLegend(PeakGPC* peak, FieldDefPtrs& query, FieldDefPtrs& display,
+                                       RowArray& rows) {
     m_assist->PeekAndPump();
     if (display.GetSize() == 0 || rows.GetSize() == 0)
         return nullptr;
@@ -259,7 +262,8 @@ void GrpGPCDistPlot::SetOverlayPens(DefGPCDistPlot* def) {
 
 bool GrpGPCDistPlot::PassesGate(CDC* dc, DrawDef* def, CDC** out) {
     const ProjectBase* project = m_assist ? m_assist->m_project : nullptr;
-    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) && !project->HasOption(ProjectBase::MultiDetectorSizeExclusion))) {
+    if (!project || (!project->HasOption(ProjectBase::SizeExclusion) &&
+                     !project->HasOption(ProjectBase::MultiDetectorSizeExclusion))) {
         *out = FailedOption(dc, def, ProjectBase::SizeExclusion);
         return false;
     }

@@ -3,8 +3,8 @@
 #include "graphics/chromatograms/PatternDrawable.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 

@@ -1,13 +1,13 @@
 #include "report/plots/spectra/Grp3D.h"
 
-#include "graphics/maps/GrLegend.h"
-#include "graphics/maps/MSChrom3D.h"
 #include "graphics/drawing/PlotDrawable2D.h"
 #include "graphics/drawing/PlotDrawable3D.h"
+#include "graphics/maps/GrLegend.h"
+#include "graphics/maps/MSChrom3D.h"
 #include "graphics/maps/Wireframe.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/objects/CArchive.h"
@@ -167,7 +167,8 @@ CDC* Grp3DBase::DrawHeading(CDC* dc, DefContour* def, CRect& rect) {
     return m_assist->DrawLegend(dc, rect, def, legends);
 }
 
-CDC* Grp3DBase::DrawLevelLegend(CDC* dc, DefContour* def, const CRect& rect, long removed, long withoutScale) {
+CDC* Grp3DBase::DrawLevelLegend(CDC* dc, DefContour* def, const CRect& rect, long removed,
+                                long withoutScale) {
     PlotDrawable2D plot(def);
     plot.SetDrawDef(def, 0);
     plot.SubtractFeature(removed);
@@ -196,8 +197,8 @@ CDC* Grp3D::DrawPlot(CDC* dc, DefContour* def, CRect& whole) {
     dc = DrawHeading(dc, def, rect);
     CRect legendRect;
     if (def->m_levelLegend) {
-        const int split = std::max(static_cast<int>(whole.left), static_cast<int>(whole.right) - kLegendWidth) -
-                          kLegendGap;
+        const int split =
+            std::max(static_cast<int>(whole.left), static_cast<int>(whole.right) - kLegendWidth) - kLegendGap;
         legendRect = CRect(split, rect.top, whole.right, rect.bottom);
         rect.right = split;
     }

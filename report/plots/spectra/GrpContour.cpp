@@ -1,10 +1,10 @@
 #include "report/plots/spectra/GrpContour.h"
 
+#include "graphics/drawing/PlotDrawable2D.h"
 #include "graphics/maps/Contour.h"
 #include "graphics/maps/MSContour.h"
-#include "graphics/drawing/PlotDrawable2D.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/mfc/objects/CArchive.h"
 
 #include <algorithm>
@@ -41,19 +41,23 @@ CDC* GrpContour::DrawPlot(CDC* dc, DefContour* def, CRect& whole) {
     if (def->m_levelLegend) {
         switch (def->m_levelLegendSide) {
         case 0:
-            legendRect.left = rect.right = std::max(rect.left, rect.right - kContourLegendWidth) - kContourLegendGap;
+            legendRect.left = rect.right =
+                std::max(rect.left, rect.right - kContourLegendWidth) - kContourLegendGap;
             facing = 0xC0;
             break;
         case 1:
-            legendRect.bottom = rect.top = std::min(rect.bottom, rect.top + kContourLegendWidth) + kContourLegendGap;
+            legendRect.bottom = rect.top =
+                std::min(rect.bottom, rect.top + kContourLegendWidth) + kContourLegendGap;
             facing = 0x30;
             break;
         case 2:
-            legendRect.right = rect.left = std::min(rect.right, rect.left + kContourLegendWidth) + kContourLegendGap;
+            legendRect.right = rect.left =
+                std::min(rect.right, rect.left + kContourLegendWidth) + kContourLegendGap;
             facing = 0x0C;
             break;
         case 3:
-            legendRect.top = rect.bottom = std::max(rect.top, rect.bottom - kContourLegendWidth) - kContourLegendGap;
+            legendRect.top = rect.bottom =
+                std::max(rect.top, rect.bottom - kContourLegendWidth) - kContourLegendGap;
             facing = 0x03;
             break;
         default: break;

@@ -1,12 +1,12 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpExtractPlot.h"
+#include "platform/framework/types/Missing.h"
 
 #include "graphics/spectra/GrPdaSpectrum.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
 #include "graphics/spectra/SRDrawable.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
-#include "platform/datamodel/signals/Derived2DFrom3D.h"
 #include "platform/datamodel/methods/MethSet.h"
+#include "platform/datamodel/signals/Derived2DFrom3D.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/curves/Itr2DLocalCopy.h"
@@ -112,11 +112,11 @@ void GrpExtractPlot::AddChroms(const DefExtractPlot& def, Chrom3D& chrom, const 
         ChromExtract* entry = def.m_chromExtracts.GetAt(e);
         if (entry->m_operator == 0 || !UseChrom(&chrom, entry) || !axis || axis->Count() == 0)
             continue;
-        const Chan2DDerived channel(chrom.Type() == ChromDB::TypeMS ? Chan2DDerived::Mass : Chan2DDerived::Spectral,
-                                    entry->m_operator,
-                                    entry->m_start == kMissing ? axis->First() : entry->m_start,
-                                    entry->m_end == kMissing ? axis->Last() : entry->m_end,
-                                    entry->m_reference == kMissing ? 0.0 : entry->m_reference);
+        const Chan2DDerived channel(
+            chrom.Type() == ChromDB::TypeMS ? Chan2DDerived::Mass : Chan2DDerived::Spectral,
+            entry->m_operator, entry->m_start == kMissing ? axis->First() : entry->m_start,
+            entry->m_end == kMissing ? axis->Last() : entry->m_end,
+            entry->m_reference == kMissing ? 0.0 : entry->m_reference);
         if (Derived2DFrom3D::TestForValidRange(chrom, channel) != Derived2DFrom3D::RangeValid)
             continue;
         Derived2DFrom3D derived(chrom, chrom.m_name, channel.m_operator, channel.m_start, channel.m_end,
@@ -131,7 +131,8 @@ void GrpExtractPlot::AddChroms(const DefExtractPlot& def, Chrom3D& chrom, const 
     }
 }
 
-void GrpExtractPlot::AddSpectra(const DefExtractPlot& def, Chrom3D& chrom, Result* result, const CString& legend) {
+void GrpExtractPlot::AddSpectra(const DefExtractPlot& def, Chrom3D& chrom, Result* result,
+                                const CString& legend) {
     const bool mass = chrom.Type() == ChromDB::TypeMS;
     for (int e = 0; e < def.m_spectExtracts.GetSize() && m_assist->OkToContinue(); ++e) {
         double time = 0.0;

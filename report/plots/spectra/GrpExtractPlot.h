@@ -7,9 +7,9 @@
 // curve runs along (time, wavelength or mass), drawn at the bottom.
 #pragma once
 
-#include "report/spectra/Extract3DGrp.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
+#include "report/spectra/Extract3DGrp.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "report/plots/spectra/GrpMatchPlot.h"
 
 #include "graphics/spectra/MatchDrawable.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptRecords.h"

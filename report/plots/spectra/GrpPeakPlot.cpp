@@ -1,10 +1,10 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpPeakPlot.h"
+#include "platform/framework/types/Missing.h"
 
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/database/ProjectBase.h"
@@ -150,7 +150,8 @@ void GrpPeakPlot::CheckForRequiredCols(DrawDef2D* def, FieldDefPtrs& query, Fiel
 void* GrpPeakPlot::FindPeakRow(int k) {
     const Peak* peak = GetPeak(k);
     int resultCol = 0, positionCol = 0;
-    if (!peak || !m_query.FindById(kPeakKeyResult, resultCol) || !m_query.FindById(kPeakKeyPosition, positionCol))
+    if (!peak || !m_query.FindById(kPeakKeyResult, resultCol) ||
+        !m_query.FindById(kPeakKeyPosition, positionCol))
         return nullptr;
     for (int i = 0; i < m_rows.GetSize(); ++i) {
         void* row = m_rows.GetAt(i);
@@ -194,7 +195,8 @@ int GrpPeakPlot::IsPeakOk(int k) {
     if (filter->minimum1 != kMissing && peak->m_area < filter->minimum1)
         return 0;
     // The limit is widened to compare; the peak's value is not narrowed.
-    if (filter->minimum2 != static_cast<float>(kMissing) && peak->m_height < static_cast<double>(filter->minimum2))
+    if (filter->minimum2 != static_cast<float>(kMissing) &&
+        peak->m_height < static_cast<double>(filter->minimum2))
         return 0;
     return peak->m_type >= 1 && peak->m_type <= 6 && filter->typeSwitches[peak->m_type - 1];
 }

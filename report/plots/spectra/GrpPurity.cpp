@@ -1,11 +1,11 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpPurity.h"
+#include "platform/framework/types/Missing.h"
 
 #include "graphics/spectra/PurityDrawable.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptRecords.h"
@@ -41,11 +41,13 @@ std::vector<CRect> GrpPurity::PassRects(const CRect& r, int n, int side) {
         return pairs[s];
     }
     case 3: {
-        const std::vector<CRect> threes[4] = {{tl, tr, bottom}, {bl, tl, right}, {br, bl, top}, {tr, br, left}};
+        const std::vector<CRect> threes[4] = {
+            {tl, tr, bottom}, {bl, tl, right}, {br, bl, top}, {tr, br, left}};
         return threes[s];
     }
     case 4: {
-        const std::vector<CRect> fours[4] = {{tl, tr, bl, br}, {bl, tl, br, tr}, {br, bl, tr, tl}, {tr, br, tl, bl}};
+        const std::vector<CRect> fours[4] = {
+            {tl, tr, bl, br}, {bl, tl, br, tr}, {br, bl, tr, tl}, {tr, br, tl, bl}};
         return fours[s];
     }
     default: return {};

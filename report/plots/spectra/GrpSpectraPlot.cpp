@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpSpectraPlot.h"
+#include "platform/framework/types/Missing.h"
 
 #include "graphics/spectra/GrPdaSpectrum.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
@@ -91,12 +91,9 @@ int GrpSpectraPlot::GetNumObjs() {
     if (m_count != -1)
         return m_count;
     switch (GetDataType()) {
-    case ExplicitObject:
-        return m_count = 0;
-    case NoData:
-        return m_count = 1;
-    case IdList:
-        break;
+    case ExplicitObject: return m_count = 0;
+    case NoData: return m_count = 1;
+    case IdList: break;
     }
     const int cls = m_assist->m_dbClass;
     m_ids.Clear();
@@ -135,8 +132,7 @@ void GrpSpectraPlot::LoadData(int progress) {
         ResetData();
         m_count = 1;
         return;
-    case IdList:
-        break;
+    case IdList: break;
     }
     if (m_ids.GetSize() == 0)
         GetNumObjs();

@@ -7,9 +7,9 @@
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/types/MObArray.h"
-#include "report/spectra/LibSpectrumIds.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
+#include "report/spectra/LibSpectrumIds.h"
 
 class DefSpectraPlot;
 class Spectrum;

@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/suitability/GrpSSOverallRSD.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "report/engine/RgAssist.h"

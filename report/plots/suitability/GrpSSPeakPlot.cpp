@@ -1,17 +1,17 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/suitability/GrpSSPeakPlot.h"
+#include "platform/framework/types/Missing.h"
 
 #include "graphics/drawing/MDC.h"
 #include "graphics/drawing/PlotDrawable2D.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
-#include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
+#include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/ui/MsgBoard.h"
-#include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/objects/CArchive.h"
 #include "platform/processing/SysSuitTool.h"
 #include "report/engine/RgAssist.h"
 
@@ -24,8 +24,8 @@ IMPLEMENT_SERIAL(GrpSSPeakPlot, RptGrp, 1)
 
 namespace {
 
-constexpr int kNameGap = 100;  // from the plot's edge to the block, logical units
-constexpr int kValueGap = 50;  // between the names and the values
+constexpr int kNameGap = 100; // from the plot's edge to the block, logical units
+constexpr int kValueGap = 50; // between the names and the values
 
 // Peak types whose edges get tangents.
 bool HasTangents(int type) {

@@ -37,7 +37,8 @@ public:
 
 protected:
     int DetermineDataType(DefSSRSDPlot* def);
-    void CheckForRequiredCols(DefSSRSDPlot* def, FieldDefPtrs& query, FieldDefPtrs& added, FieldDefPtrs& order);
+    void CheckForRequiredCols(DefSSRSDPlot* def, FieldDefPtrs& query, FieldDefPtrs& added,
+                              FieldDefPtrs& order);
     void FindGroupByRows(DefSSRSDPlot* def, FieldDefPtrs& query, RowArray& rows, RowArrays& groups);
     void FindRSDs(DefSSRSDPlot* def, FieldDefPtrs& query, RowArrays& groups);
     void FindPlotTitle(RSDPoints* series, FieldDefPtrs& query, RowArray* group);

@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/suitability/GrpSSSumPlot.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/methods/ProcMethLC.h"

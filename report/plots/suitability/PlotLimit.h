@@ -16,7 +16,7 @@ public:
     double lowerLimit = kMissing; // below it a value is out of limit
     double thirdLimit = kMissing, fourthLimit = kMissing, fifthLimit = kMissing; // lines only
     double intercept = kMissing, slope = kMissing; // y = slope x + intercept; the mean line: intercept
-    double statistic = kMissing;                // goodness of fit
+    double statistic = kMissing;                   // goodness of fit
     double mean = kMissing;
     CString fitText; // the fitted line's equation or the mean's text
 };

@@ -5,8 +5,8 @@
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/framework/types/Missing.h"
 #include "report/engine/RgAssist.h"
-#include "report/plots/suitability/RSDPoint.h"
 #include "report/plots/chromatograms/WholeTicks.h"
+#include "report/plots/suitability/RSDPoint.h"
 
 #include <cmath>
 
@@ -68,7 +68,8 @@ void RSDDrawable::DrawCategories(CDC* dc, ScaleType type, int withLabels, const 
                 return;
             CString name;
             m_rsdDef->m_fields.GetAt(static_cast<int>(k) - 1)->GetName(name, 1);
-            if (m_series && k - 1 < m_series->GetSize() && m_series->GetAt(static_cast<int>(k) - 1)->faulted) {
+            if (m_series && k - 1 < m_series->GetSize() &&
+                m_series->GetAt(static_cast<int>(k) - 1)->faulted) {
                 dc->SelectObject(&font);
                 dc->SetTextColor(m_rsdDef->m_faultTextColor);
             }

@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/suitability/SSDrawable.h"
+#include "platform/framework/types/Missing.h"
 
 #include "graphics/drawing/MDC.h"
 #include "graphics/labels/LabelSpread.h"
@@ -94,10 +94,8 @@ int BarGrob::IsOkDataType(const DefSSSumPlot* def) {
     case FieldDef::Long:
     case FieldDef::Float:
     case FieldDef::Double:
-    case FieldDef::Boolean:
-        return 1;
-    default:
-        return 0;
+    case FieldDef::Boolean: return 1;
+    default: return 0;
     }
 }
 
@@ -307,18 +305,10 @@ void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double 
     const int h = cdc->GetTextExtent(text).cy;
     CPoint at = p;
     switch (def->m_rotation) {
-    case 1:
-        at = CPoint(p.x - kBarLabelGap, p.y + h / 2);
-        break;
-    case 2:
-        at = CPoint(p.x + h / 2, p.y + kBarLabelGap);
-        break;
-    case 3:
-        at = CPoint(p.x + kBarLabelGap, p.y - h / 2);
-        break;
-    default:
-        at = CPoint(p.x - h / 2, p.y - kBarLabelGap);
-        break;
+    case 1: at = CPoint(p.x - kBarLabelGap, p.y + h / 2); break;
+    case 2: at = CPoint(p.x + h / 2, p.y + kBarLabelGap); break;
+    case 3: at = CPoint(p.x + kBarLabelGap, p.y - h / 2); break;
+    default: at = CPoint(p.x - h / 2, p.y - kBarLabelGap); break;
     }
     cdc->TextOut(at.x, at.y, text);
 }

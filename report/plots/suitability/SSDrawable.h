@@ -24,7 +24,8 @@ private:
 
 class BarGrob : public Grob {
 public:
-    BarGrob(RowArray* group, PlotLimit* limit, RgAssist* assist) : m_group(group), m_limit(limit), m_assist(assist) {}
+    BarGrob(RowArray* group, PlotLimit* limit, RgAssist* assist)
+        : m_group(group), m_limit(limit), m_assist(assist) {}
 
     void Draw(MDC* dc, DrawDef2D* def, int index) override;
     FRect GetMinMax(DrawDef2D* def, FRect limits) override;

@@ -1,9 +1,9 @@
-#include "platform/framework/types/Missing.h"
 #include "report/plots/suitability/SuitRows.h"
+#include "platform/framework/types/Missing.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/framework/fields/ContextFriend.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "report/engine/RgAssist.h"

@@ -68,8 +68,7 @@ BOOL PgField::FunctionSuits(int function, int type) {
         return TRUE;
     switch (type) {
     case FieldDef::Id:
-    case FieldDef::Bytes:
-        return FALSE;
+    case FieldDef::Bytes: return FALSE;
     case FieldDef::Text:
     case FieldDef::DateTime:
     case FieldDef::String:
@@ -79,8 +78,7 @@ BOOL PgField::FunctionSuits(int function, int type) {
     case FieldDef::Boolean:
     case 12: // minimum, maximum only
         return function < kSum || function > kStdDev;
-    default:
-        return TRUE;
+    default: return TRUE;
     }
 }
 

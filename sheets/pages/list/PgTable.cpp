@@ -590,39 +590,17 @@ void PgTable::OnTableRMenu(NMHDR* record, LRESULT* result) {
     const UINT chosen = (UINT)menu.GetSubMenu(0)->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, this);
     LPARAM command = chosen;
     switch (chosen) {
-    case kCmdOrderNone:
-        OnOrderNone();
-        break;
-    case kCmdAscend:
-        OnOrderAscend();
-        break;
-    case kCmdDescend:
-        OnOrderDescend();
-        break;
-    case kCmdRemove:
-        OnRemoveField();
-        break;
-    case kCmdProperties:
-        OnColumnProperties();
-        break;
-    case kCmdTableProps:
-        command = kTableProps;
-        break;
-    case kCmdHide:
-        command = kTableHideCols;
-        break;
-    case kCmdShowAll:
-        command = kTableShowAll;
-        break;
-    case ID_EDIT_CUT:
-        OnEditCut();
-        break;
-    case ID_EDIT_PASTE:
-        OnEditPaste();
-        break;
-    default:
-        command = kTableNothing;
-        break;
+    case kCmdOrderNone: OnOrderNone(); break;
+    case kCmdAscend: OnOrderAscend(); break;
+    case kCmdDescend: OnOrderDescend(); break;
+    case kCmdRemove: OnRemoveField(); break;
+    case kCmdProperties: OnColumnProperties(); break;
+    case kCmdTableProps: command = kTableProps; break;
+    case kCmdHide: command = kTableHideCols; break;
+    case kCmdShowAll: command = kTableShowAll; break;
+    case ID_EDIT_CUT: OnEditCut(); break;
+    case ID_EDIT_PASTE: OnEditPaste(); break;
+    default: command = kTableNothing; break;
     }
     info.words[TableNotifyInfo::W10] = command;
 }

@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "sheets/pages/look/Pg2DScaling.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"

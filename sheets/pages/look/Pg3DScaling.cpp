@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "sheets/pages/look/Pg3DScaling.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/ui/FieldExchange.h"

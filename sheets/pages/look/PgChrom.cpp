@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "sheets/pages/look/PgChrom.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/framework/ui/FieldExchange.h"

@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "sheets/pages/look/PgContour.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/framework/ui/FieldExchange.h"

@@ -249,9 +249,7 @@ void PgPen::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
     DefLook look = DefLook::Of(m_pDef);
     COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     switch (nIDCtl) {
-    case kPenColor:
-        OnDrawColorButton(this, lpDrawItemStruct, CurrentPen().lopnColor);
-        break;
+    case kPenColor: OnDrawColorButton(this, lpDrawItemStruct, CurrentPen().lopnColor); break;
     case kBackColor:
         OnDrawColorButton(this, lpDrawItemStruct,
                           Transparent() || !look.background ? face : *look.background);
@@ -262,7 +260,6 @@ void PgPen::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
                           : look.headerBackground ? *look.headerBackground
                                                   : RGB(0, 0, 0));
         break;
-    default:
-        MPreviewPage::OnDrawItem(nIDCtl, lpDrawItemStruct);
+    default: MPreviewPage::OnDrawItem(nIDCtl, lpDrawItemStruct);
     }
 }

@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "sheets/pages/plot/PgChromExtractPlot.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/definitions/tables/DefExtractTable.h"
@@ -272,8 +272,7 @@ BOOL PgChromExtractPlot::OnKillActive() {
     MObArray* rows = Rows();
     for (int i = 0; rows && i < rows->GetSize(); ++i) {
         const auto* e = static_cast<const ChromExtract*>(rows->GetAt(i));
-        if (e->m_operator != 0 && e->m_start != kMissing && e->m_end != kMissing &&
-            e->m_start > e->m_end) {
+        if (e->m_operator != 0 && e->m_start != kMissing && e->m_end != kMissing && e->m_start > e->m_end) {
             AfxMessageBox(kBadBand);
             return FALSE;
         }
@@ -477,8 +476,7 @@ BOOL PgExtractTable::OnKillActive() {
     if (!UpdateData(TRUE))
         return FALSE;
     const auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef);
-    if (!table || table->m_from == kMissing || table->m_to == kMissing ||
-        table->m_from <= table->m_to)
+    if (!table || table->m_from == kMissing || table->m_to == kMissing || table->m_from <= table->m_to)
         return TRUE;
     return Refuse(kBadRange, 17083);
 }

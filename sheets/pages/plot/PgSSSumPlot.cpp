@@ -21,10 +21,8 @@ bool Plottable(int type) {
     case FieldDef::Float:
     case FieldDef::Double:
     case FieldDef::Boolean:
-    case 12:
-        return true;
-    default:
-        return false;
+    case 12: return true;
+    default: return false;
     }
 }
 
@@ -35,10 +33,8 @@ bool Refused(int type) {
     case FieldDef::Enumeration:
     case FieldDef::DateTime:
     case FieldDef::String:
-    case FieldDef::Date:
-        return true;
-    default:
-        return false;
+    case FieldDef::Date: return true;
+    default: return false;
     }
 }
 

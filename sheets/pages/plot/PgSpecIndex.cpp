@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "sheets/pages/plot/PgSpecIndex.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/framework/fields/FieldDefs.h"

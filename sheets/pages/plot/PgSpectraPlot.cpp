@@ -1,5 +1,5 @@
-#include "platform/framework/types/Missing.h"
 #include "sheets/pages/plot/PgSpectraPlot.h"
+#include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/definitions/tables/DefSpectraTable.h"
@@ -300,8 +300,7 @@ BOOL PgSpectraTable::OnKillActive() {
     if (!UpdateData(TRUE))
         return FALSE;
     const DefSpectraTable* table = Table();
-    if (!table || table->m_from == kMissing || table->m_to == kMissing ||
-        table->m_from <= table->m_to)
+    if (!table || table->m_from == kMissing || table->m_to == kMissing || table->m_from <= table->m_to)
         return TRUE;
     return Refuse(kBadRange, kToEdit);
 }

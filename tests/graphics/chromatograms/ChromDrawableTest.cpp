@@ -4,11 +4,11 @@
 
 #include "graphics/chromatograms/GrChrom.h"
 #include "graphics/chromatograms/GrCurve.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Peaks.h"
-#include "platform/framework/ui/MDrawable.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "tests/graphics/support/MetafileRecords.h"
 #include "tests/graphics/support/RasterTarget.h"
 

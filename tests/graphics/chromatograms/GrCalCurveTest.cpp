@@ -3,8 +3,8 @@
 // points that cannot be placed (no logarithm) left out.
 #include "graphics/chromatograms/GrCalCurve.h"
 #include "graphics/chromatograms/GrVLCalCurve.h"
-#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ TEST(GrCalCurveTest, ASelectedLevelIsDrawnLastAndAMismatchedDefinitionDrawsNothi
     std::vector<EmfRec> r = DrawIn(g, def);
     std::vector<EmfRec> moves = OfType(r, EMR_MOVETOEX);
     ASSERT_EQ(moves.size(), 3u + 2u + 2u + 2u); // squares, a cross, the level's squares, caps
-    EXPECT_EQ(moves[5].Point().x, 200 - 25);     // the level after all three points
+    EXPECT_EQ(moves[5].Point().x, 200 - 25);    // the level after all three points
 
     DefGPCCalPlot gpc;
     r = DrawIn(g, gpc);
@@ -155,7 +155,7 @@ TEST(GrCalCurveTest, AViscosityLawPointWithoutALogarithmIsLeftOut) {
     DefGPCCalPlot def;
     std::vector<EmfRec> r = DrawIn(g, def);
     std::vector<EmfRec> moves = OfType(r, EMR_MOVETOEX);
-    ASSERT_EQ(moves.size(), 2u + 2u); // two squares and the cross of the marked one
+    ASSERT_EQ(moves.size(), 2u + 2u);        // two squares and the cross of the marked one
     EXPECT_EQ(moves[0].Point().y, 800 - 50); // log10 100 = 2
     EXPECT_EQ(moves[1].Point().y, 700 - 50); // log10 1000 = 3
     for (const EmfRec& m : moves)

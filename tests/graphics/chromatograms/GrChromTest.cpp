@@ -1,8 +1,8 @@
 // GrChrom: reduced drawing, peak scaling modes, peak framing, picking, and the peak annotation
 // (markers, labels, fraction marks) as metafile records.
 #include "graphics/chromatograms/GrChrom.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/results/Peaks.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"

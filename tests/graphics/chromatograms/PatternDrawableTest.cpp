@@ -1,8 +1,8 @@
 // The pattern plot: which sub-plots the definition shows (all of them for a definition of
 // another class), and the crosses of a picked time on the sub-plots shown, held at the
 // offset limit on the offset sub-plot.
-#include "graphics/chromatograms/PatMatchGrob.h"
 #include "graphics/chromatograms/PatternDrawable.h"
+#include "graphics/chromatograms/PatMatchGrob.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/results/SweepTool.h"
 #include "tests/graphics/support/MetafileRecords.h"

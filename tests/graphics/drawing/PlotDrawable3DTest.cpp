@@ -55,8 +55,7 @@ TEST(PlotDrawable3DTest, BoxFromTheLimitsOrTheObject) {
         4, 3, [](int i, int j) { return i + j; }, 2.0, 1.0, 250.0, 50.0));
     auto* w = new Wireframe;
     w->SetChrom(&chrom, &def);
-    def.m_limits3D = FRect3D(kMissing, 20, kMissing, 0, kMissing,
-                             kMissing);
+    def.m_limits3D = FRect3D(kMissing, 20, kMissing, 0, kMissing, kMissing);
     plot.SetGrob(w, 1);
     EXPECT_EQ(plot.box, FRect3D(2, 20, 5, 0, 250, 350));
 }

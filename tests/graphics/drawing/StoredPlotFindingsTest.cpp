@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <climits>
 #include <cmath>
+#include <ctime>
 #include <functional>
 
 namespace {

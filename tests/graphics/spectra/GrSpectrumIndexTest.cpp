@@ -4,9 +4,9 @@
 // nothing at all for a definition of another class.
 #include "graphics/spectra/GrSpectrumIndex.h"
 #include "graphics/spectra/SIInfo.h"
-#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "tests/graphics/support/MetafileRecords.h"
 

@@ -39,16 +39,25 @@ struct LabelCase {
 TEST(GrStickTest, EveryMaximumOfItsWindowAboveTheThresholdIsLabelled) {
     const LabelCase cases[] = {
         {"a maximum at the first and at the last point: the window is cut at both ends",
-         {50, 1, 1, 1, 1, 1, 1, 1, 1, 1, 40}, 10.0, {100, 110}},
+         {50, 1, 1, 1, 1, 1, 1, 1, 1, 1, 40},
+         10.0,
+         {100, 110}},
         {"seven points before suppress, the seventh point after does not",
-         {10, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 12}, 10.0, {100, 114}},
+         {10, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 12},
+         10.0,
+         {100, 114}},
         {"a greater point six after suppresses", {9, 0, 0, 0, 0, 0, 10}, 10.0, {106}},
         {"equal maxima within the window both get labels", {0, 10, 0, 0, 10, 0}, 10.0, {101, 104}},
         {"below the percent of the largest: no label", {100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}, 10.0, {100}},
         {"a negative stick counts by magnitude", {5, 0, 0, 0, 0, 0, 0, 0, 0, -8}, 10.0, {100, 109}},
-        {"percent 0: the threshold is the least one, not zero", {1e-6, 0, 0, 0, 0, 0, 0, 0, 0, 2e-5}, 0.0, {109}},
-        {"percent 0: every local maximum above the least threshold", {1e-5, 0, 0, 0, 0, 0, 0, 0, 0, 2e-5},
-         0.0, {100, 109}},
+        {"percent 0: the threshold is the least one, not zero",
+         {1e-6, 0, 0, 0, 0, 0, 0, 0, 0, 2e-5},
+         0.0,
+         {109}},
+        {"percent 0: every local maximum above the least threshold",
+         {1e-5, 0, 0, 0, 0, 0, 0, 0, 0, 2e-5},
+         0.0,
+         {100, 109}},
     };
     for (const LabelCase& c : cases) {
         Sticks s(c.y);

@@ -1,7 +1,7 @@
 // The spectrum objects: labels and titles from the spectra plot definitions, and the library
 // hit's structure, drawn from a cache that every copy builds for itself.
-#include "graphics/spectra/GrPdaSpectrum.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
+#include "graphics/spectra/GrPdaSpectrum.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/signals/Spectrum.h"

@@ -2,10 +2,10 @@
 // order, and a library spectrum that cannot be fetched (no database here) shown as not found.
 #include "graphics/spectra/MatchDrawable.h"
 #include "graphics/spectra/GrStick.h"
-#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ struct MassData : Chrom3DMS {
 };
 
 const std::vector<std::pair<UINT, std::string>> kStrings = {
-    {5040, "Not integrated"}, {5053, "Peak %d"}, {5096, " (not found)"},
-    {5055, "Hit 1: %d, %d"}, {5057, "Hit 2: %d, %d"}, {5059, "Hit 3: %d, %d"}};
+    {5040, "Not integrated"}, {5053, "Peak %d"},       {5096, " (not found)"},
+    {5055, "Hit 1: %d, %d"},  {5057, "Hit 2: %d, %d"}, {5059, "Hit 3: %d, %d"}};
 
 TEST(MatchDrawableTest, HitsInTheirOrderAndMissingLibrarySpectraAsNotFound) {
     HostStrings strings{kStrings};

@@ -1,8 +1,8 @@
 // The spectrum review plot: the "Counts" axis that the first reference object brings and
 // the last one takes away, the reference views over the plot's x range, title lines of
 // overlaid and stacked spectra, and switching the y axis between common and individual.
-#include "graphics/spectra/GrPdaSpectrum.h"
 #include "graphics/spectra/SRDrawable.h"
+#include "graphics/spectra/GrPdaSpectrum.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/types/Missing.h"
@@ -68,7 +68,7 @@ TEST(SRDrawableTest, ReferencesAloneGiveTheXRangeAndAreDrawnOnTheCountsAxis) {
     plot.AddRefGrob(Curve(100, 300, 30000.0));
     plot.AddRefGrob(Curve(250, 500, 30000.0));
     EXPECT_EQ(plot.m_features & 0x400008, 0x400008); // the top side under rotation 1
-    plot.SetDrawDef(&def, 0);                         // recomputes over both
+    plot.SetDrawDef(&def, 0);                        // recomputes over both
     EXPECT_EQ(plot.m_fullView.left, 100.0);
     EXPECT_EQ(plot.m_fullView.right, 500.0);
 

@@ -11,7 +11,8 @@ extern char** environ;
 
 namespace zvr::test {
 
-ReportProcess::ReportProcess(const std::vector<std::string>& command, const std::string& logs) : m_logs(logs) {
+ReportProcess::ReportProcess(const std::vector<std::string>& command, const std::string& logs)
+    : m_logs(logs) {
     std::vector<std::string> all = command;
     std::vector<char*> argv;
     for (std::string& a : all)
@@ -19,8 +20,10 @@ ReportProcess::ReportProcess(const std::vector<std::string>& command, const std:
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (logs + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (logs + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, (logs + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (logs + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);

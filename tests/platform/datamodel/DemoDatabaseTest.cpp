@@ -2,8 +2,8 @@
 // and the schema installer beneath it.
 #include "host/demo/DemoDatabase.h"
 #include "host/demo/DemoSignal.h"
-#include "platform/framework/database/SqlCursor.h"
 #include "platform/datamodel/storage/schema/SchemaInstaller.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>

@@ -2,17 +2,17 @@
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/support/TestProject.h"
 
-#include "platform/datamodel/methods/ChromSysConfig.h"
 #include "platform/datamodel/definitions/DefInfo.h"
-#include "platform/datamodel/samples/InjectionDB.h"
+#include "platform/datamodel/methods/ChromSysConfig.h"
 #include "platform/datamodel/methods/MethSet.h"
-#include "platform/datamodel/samples/SampleSetDB.h"
 #include "platform/datamodel/results/TMDCompStatus.h"
+#include "platform/datamodel/samples/InjectionDB.h"
+#include "platform/datamodel/samples/SampleSetDB.h"
 #include "platform/datamodel/samples/VialDB.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
+#include "report/engine/RptMethod.h"
 #include "report/items/GrpText.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -164,7 +164,8 @@ TEST(ProjectInformation, ListsTheProjectsFieldsAndTheOptionsItHolds) {
         EXPECT_FALSE(Contains(texts, hidden)) << hidden;
     // The next group starts under the listing, not at the item's own bottom.
     const auto top = [&placed](const char* text) {
-        return std::find_if(placed.begin(), placed.end(), [&](const PlacedText& p) { return p.text == text; })->top;
+        return std::find_if(placed.begin(), placed.end(), [&](const PlacedText& p) { return p.text == text; })
+            ->top;
     };
     EXPECT_GT(top("after"), top("Mass spectra"));
 }

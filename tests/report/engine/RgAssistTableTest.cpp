@@ -2,8 +2,8 @@
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/tables/RptTableDrawInfo.h"
 #include "table/drawing/TableDrawable.h"
 
@@ -37,7 +37,8 @@ DefTable* TableDef(const char* title, int extra = 0) {
     fields.Append(new FieldDef(104, FieldDef::Text, 16, "T", "note", "Note", offsetof(Rec, note)));
     for (int i = 0; i < extra; ++i) {
         const std::string caption = "Wide column heading number " + std::to_string(i + 1);
-        fields.Append(new FieldDef(200 + i, FieldDef::Text, 16, "T", "name", caption.c_str(), offsetof(Rec, name)));
+        fields.Append(
+            new FieldDef(200 + i, FieldDef::Text, 16, "T", "name", caption.c_str(), offsetof(Rec, name)));
     }
     def->SetColumns(&fields);
     return def;
@@ -55,7 +56,8 @@ public:
     }
     CDC* Print(CDC* dc, DrawDef*) override {
         CPoint topLeft(500, m_assist->m_pen.y), bottomRight(8000, m_assist->GetMaxY());
-        dc = m_assist->DrawTable(dc, m_rows, m_faults, m_sums, topLeft, bottomRight, *static_cast<DefTable*>(m_def));
+        dc = m_assist->DrawTable(dc, m_rows, m_faults, m_sums, topLeft, bottomRight,
+                                 *static_cast<DefTable*>(m_def));
         m_assist->m_pen.y = topLeft.y;
         m_endY = topLeft.y;
         return dc;
@@ -132,7 +134,7 @@ TEST_F(ReportTable, WideTablePrintsAllRowsOfOneColumnBlockBeforeTheNext) {
     // Two or more blocks, each under its own title; the rows show again in each block.
     const int blocks = Count(all, "Wide");
     ASSERT_GE(blocks, 2);
-    EXPECT_EQ(Count(all, "1000"), 1); // the number column is in the first block only
+    EXPECT_EQ(Count(all, "1000"), 1);   // the number column is in the first block only
     EXPECT_EQ(Count(all, "1"), blocks); // row headings repeat
     const auto firstBlockEnd = std::find(all.begin(), all.end(), "1004");
     const auto lastHeading = std::find(all.begin(), all.end(), "Wide column heading number 6");
@@ -207,7 +209,8 @@ protected:
             auto* field = new FieldDef(102, FieldDef::Double, 0, "T", "value", "Value", 0);
             field->SetFormat(10, 3);
             sum->m_fields.Append(field);
-            sum->m_fields.Append(new FieldDef(101, FieldDef::Long, 0, "T", "number", "Number", FieldDef::NoStorage));
+            sum->m_fields.Append(
+                new FieldDef(101, FieldDef::Long, 0, "T", "number", "Number", FieldDef::NoStorage));
             group->m_sums.Add(sum);
             sums.push_back(std::make_unique<double>(f == SumMean ? 0.5 : 100.0));
             group->m_rows.Add(sums.back().get());
@@ -243,8 +246,9 @@ TEST_F(SummaryFixture, SummaryRowsReadTheirOwnFieldsAndFaultsFollowTheRowLists) 
         const char* text;
         BOOL faulted;
     } cases[] = {
-        {0, value, "0.00", FALSE}, {1, value, "0.50", TRUE},  {1, number, "1001", FALSE},
-        {3, value, "0.500", TRUE}, {4, value, "100.000", FALSE}, {3, number, "", FALSE}, {4, name, "", FALSE},
+        {0, value, "0.00", FALSE}, {1, value, "0.50", TRUE},     {1, number, "1001", FALSE},
+        {3, value, "0.500", TRUE}, {4, value, "100.000", FALSE}, {3, number, "", FALSE},
+        {4, name, "", FALSE},
     };
     for (const Case& c : cases) {
         RowDef* row = td.GetRows().GetAt(c.row);

@@ -5,19 +5,19 @@
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/support/TestProject.h"
 
+#include "platform/datamodel/methods/MethSet.h"
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/methods/MethSet.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/ui/MsgBoard.h"
-#include "platform/framework/database/SqlConnection.h"
 #include "platform/win32/user/User.h"
+#include "report/engine/RptMethod.h"
 #include "report/items/GrpText.h"
 #include "report/output/RgProgressDlg.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>
@@ -54,7 +54,8 @@ TEST_F(DemoReport, CheckIdsDropsMissingAndRefusedIdsAndLogsEachKindOnce) {
     ASSERT_EQ(plain.size(), 3u);
     ASSERT_EQ(pda.size(), 1u);
     // A result of type 0 goes without a word.
-    ASSERT_EQ(db.ExecuteScript(("UPDATE result SET type = 0 WHERE id = " + std::to_string(plain[1])).c_str()), 0);
+    ASSERT_EQ(db.ExecuteScript(("UPDATE result SET type = 0 WHERE id = " + std::to_string(plain[1])).c_str()),
+              0);
 
     struct Case {
         std::initializer_list<int> options;
@@ -101,7 +102,8 @@ TEST_F(DemoReport, SummarizeIdsBatchesByVialAndByInjection) {
     }
     ASSERT_GE(chroms.size(), 4u);
     const Ids ids = ToIds(chroms);
-    for (auto [type, owner] : {std::pair{RgAssist::PerVial, &vialOf}, std::pair{RgAssist::PerInjection, &injectionOf}}) {
+    for (auto [type, owner] :
+         {std::pair{RgAssist::PerVial, &vialOf}, std::pair{RgAssist::PerInjection, &injectionOf}}) {
         std::vector<Ids> out;
         EXPECT_EQ(RgAssist::SummarizeIds(ids, DbChromatogram, type, out), 1);
         size_t total = 0;
@@ -137,11 +139,13 @@ TEST_F(DemoReport, SummarizeIdsBatchesByVialAndByInjection) {
 TEST_F(DemoReport, GetMethodsFindsTheMethodSetOfTheFirstIdsInjection) {
     const UINT chrom = IdsOf("SELECT id FROM chromatogram ORDER BY id LIMIT 1").at(0);
     const UINT injection = ChromDB::GetInjId(chrom);
-    const UINT result = IdsOf(("SELECT id FROM result WHERE chrom_id = " + std::to_string(chrom)).c_str()).at(0);
+    const UINT result =
+        IdsOf(("SELECT id FROM result WHERE chrom_id = " + std::to_string(chrom)).c_str()).at(0);
     const UINT sampleSet = ChromDB::GetSampleSetId(chrom);
-    ASSERT_EQ(db.ExecuteScript(
-                  ("UPDATE injection SET methset_name = 'Set A' WHERE id = " + std::to_string(injection)).c_str()),
-              0);
+    ASSERT_EQ(
+        db.ExecuteScript(
+            ("UPDATE injection SET methset_name = 'Set A' WHERE id = " + std::to_string(injection)).c_str()),
+        0);
     MethSet set("Set A");
     set.m_textLines.Add("Column C18");
     set.m_textLines.Add("Detector 254 nm");
@@ -209,8 +213,8 @@ TEST_F(PeakRows, RemoveBogusRowsAppliesTheLimitsAndTypeSwitches) {
     };
     const Case cases[] = {
         {kMissing, kMissing, {1, 1, 1, 1, 1, 1}, {10, 20, 30, 40}},
-        {20.0, kMissing, {1, 1, 1, 1, 1, 1}, {20, 30, 40}},   // area at the limit stays
-        {kMissing, 3.0, {1, 1, 1, 1, 1, 1}, {10, 30, 40}},    // height below the limit goes
+        {20.0, kMissing, {1, 1, 1, 1, 1, 1}, {20, 30, 40}},     // area at the limit stays
+        {kMissing, 3.0, {1, 1, 1, 1, 1, 1}, {10, 30, 40}},      // height below the limit goes
         {kMissing, kMissing, {1, 0, 1, 1, 1, 1}, {10, 20, 40}}, // the second switch is type 3
         {kMissing, kMissing, {0, 1, 0, 1, 1, 1}, {30, 40}},
     };
@@ -317,9 +321,11 @@ ResDialogTemplate ProgressTemplate(bool withReportBar) {
     t.cy = 90;
     t.items.push_back({"STATIC", RgProgressDlg::IdGroupName, WS_CHILD | WS_VISIBLE, 0, 7, 7, 226, 10, ""});
     t.items.push_back({"STATIC", RgProgressDlg::IdGroupAction, WS_CHILD | WS_VISIBLE, 0, 7, 20, 226, 10, ""});
-    t.items.push_back({PROGRESS_CLASS, RgProgressDlg::IdGroupBar, WS_CHILD | WS_VISIBLE, 0, 7, 34, 226, 10, ""});
+    t.items.push_back(
+        {PROGRESS_CLASS, RgProgressDlg::IdGroupBar, WS_CHILD | WS_VISIBLE, 0, 7, 34, 226, 10, ""});
     if (withReportBar)
-        t.items.push_back({PROGRESS_CLASS, RgProgressDlg::IdReportBar, WS_CHILD | WS_VISIBLE, 0, 7, 50, 226, 10, ""});
+        t.items.push_back(
+            {PROGRESS_CLASS, RgProgressDlg::IdReportBar, WS_CHILD | WS_VISIBLE, 0, 7, 50, 226, 10, ""});
     t.items.push_back({"BUTTON", IDCANCEL, WS_CHILD | WS_VISIBLE, 0, 95, 68, 50, 14, "Cancel"});
     return t;
 }

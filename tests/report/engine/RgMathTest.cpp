@@ -1,7 +1,7 @@
+#include "report/engine/RgMath.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/fields/FieldDef.h"
 #include "platform/framework/types/Missing.h"
-#include "report/engine/RgMath.h"
 #include "report/engine/RptRecords.h"
 
 #include <cstring>
@@ -41,8 +41,8 @@ TEST(RgMath, StatisticsLeaveMissingValuesOut) {
         {{2, 4}, 2, 6, 3, 1.4142135623730951, 47.140452079103168},
         {{2, 4, 6}, 3, 12, 4, 2, 50},
         {{9, 10, 11}, 3, 30, 10, 1, 10},
-        {{2, M}, 1, 2, 2, M, M},       // the mean of 2 and a missing value is 2
-        {{M, M}, 0, M, M, M, M},       // an all-missing column has no mean
+        {{2, M}, 1, 2, 2, M, M}, // the mean of 2 and a missing value is 2
+        {{M, M}, 0, M, M, M, M}, // an all-missing column has no mean
         {{2, M, 4, M, 6}, 3, 12, 4, 2, 50},
         {{-1, 1}, 2, 0, 0, 1.4142135623730951, M}, // a mean of 0 has no RSD
         {{}, 0, M, M, M, M},

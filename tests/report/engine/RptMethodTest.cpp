@@ -6,11 +6,11 @@
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CFile.h"
+#include "report/engine/RptMethod.h"
 #include "report/items/GrpComposite.h"
 #include "report/items/GrpInfo.h"
 #include "report/items/GrpLine.h"
 #include "report/items/GrpText.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,7 +38,8 @@ TEST(RptMethod, NewMethodPageGeometryAndFonts) {
     m.Rotated(0);
     EXPECT_EQ(m.GetPageSize(), CSize(11693, 16535));
 
-    const std::pair<int, int> points[] = {{10, -139}, {12, -167}, {72, -1000}, {1, -14}, {8, -111}, {-10, 138}};
+    const std::pair<int, int> points[] = {{10, -139}, {12, -167}, {72, -1000},
+                                          {1, -14},   {8, -111},  {-10, 138}};
     for (auto [p, h] : points)
         EXPECT_EQ(RptMethod::PointTo1000(p), h) << p;
     for (int id : {24905, 24906, 24907, 24908, 24909})
@@ -59,7 +60,8 @@ TEST(RptMethod, ArchiveKeepsTheFiveListsAndTheFontBytes) {
     RptMethod m("stored");
     m.Groups(RptMethod::Body).Add(TextGroup("body", CPoint(500, 100), CSize(4000, 300), 1));
     m.Groups(RptMethod::Body).Add(LineGroup(2, CPoint(500, 0), CSize(4000, 20)));
-    m.Groups(RptMethod::Footer).Add(InfoGroup(DefInfo::PageNumber, "Page", CPoint(500, 10200), CSize(7500, 200)));
+    m.Groups(RptMethod::Footer)
+        .Add(InfoGroup(DefInfo::PageNumber, "Page", CPoint(500, 10200), CSize(7500, 200)));
     m.Groups(RptMethod::FirstHeader).Add(TextGroup("first", CPoint(500, 500), CSize(7500, 300)));
     m.Margins(CRect(400, 300, 200, 100));
     m.PageSize(RptMethod::Legal);
@@ -170,7 +172,8 @@ TEST(RptMethod, ArchivesGivingADefinitionTwoOwnersAreRefused) {
         EXPECT_FALSE(error.IsEmpty()) << c.what;
         // Here the definition is freed once too.
         RptGrps& groups = m.Groups(RptMethod::Body);
-        RptGrps& last = groups.GetSize() == 1 ? static_cast<GrpComposite*>(groups.GetAt(0))->Children() : groups;
+        RptGrps& last =
+            groups.GetSize() == 1 ? static_cast<GrpComposite*>(groups.GetAt(0))->Children() : groups;
         last.GetAt(1)->AdoptDef(nullptr);
     }
 }

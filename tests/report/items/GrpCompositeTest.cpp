@@ -9,16 +9,16 @@
 #include "platform/datamodel/definitions/DefComposite.h"
 #include "platform/datamodel/definitions/DefText.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CFile.h"
-#include "platform/mfc/drawing/CMetaFileDC.h"
-#include "platform/framework/ui/MsgBoard.h"
+#include "report/engine/RptMethod.h"
 #include "report/items/GrpComposite.h"
 #include "report/items/GrpText.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <gtest/gtest.h>
 #include <string>

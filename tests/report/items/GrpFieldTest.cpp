@@ -9,11 +9,11 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
+#include "report/engine/RptMethod.h"
 #include "report/items/GrpField.h"
 #include "report/items/GrpLine.h"
 #include "report/items/GrpText.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -100,7 +100,7 @@ TEST_F(FieldGroupTest, FaultColumnsFollowTheFieldsTable) {
         int function;
         UINT faultId;
     } cases[] = {{"Result", 0, 10}, {"result", 0, 10}, {"Peak", 0, 11}, {"peakGPC", 0, 11},
-                 {"Results", 0, 0},  {"Peak", 1, 0},    {"Vial", 0, 0}};
+                 {"Results", 0, 0}, {"Peak", 1, 0},    {"Vial", 0, 0}};
     for (const Case& c : cases) {
         DefField def("f");
         def.m_field = std::make_unique<FieldDef>(1, FieldDef::Double, 0, c.table, "x");

@@ -1,16 +1,16 @@
 #include "tests/report/support/ReportDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/DefCompStatus.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/TMDCompStatus.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
+#include "report/engine/RptMethod.h"
 #include "report/listings/GrpCompStatus.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -31,17 +31,21 @@ protected:
         UseHostStrings();
         OpenResultsDatabase(db);
         for (auto [id, type] : {std::pair{1, 4}, std::pair{2, 4}, std::pair{3, 2}}) {
-            DbQuery q("INSERT INTO chromatogram (id, injection_id, name, type, start_time, end_time, sample_rate, "
-                      "points) VALUES (:id, 1, 'MS', :t, 0, 10, 1, 10)");
+            DbQuery q(
+                "INSERT INTO chromatogram (id, injection_id, name, type, start_time, end_time, sample_rate, "
+                "points) VALUES (:id, 1, 'MS', :t, 0, 10, 1, 10)");
             ASSERT_TRUE(q.In(":id", id).In(":t", type).Run());
         }
-        ASSERT_TRUE(DbQuery("INSERT INTO compstatus (chrom_id, name, state, ion_mode, source_temp, cone_voltage) "
-                            "VALUES (1, 'Quadrupole', 'Ready', 'ES+', 120, 30)")
-                        .Run());
-        ASSERT_TRUE(DbQuery("INSERT INTO compstatus_sim VALUES (1, 0, 195.09, 0.1, 30), (1, 1, 181.07, 0.1, 25)")
-                        .Run());
-        ASSERT_TRUE(DbQuery("INSERT INTO compstatus_cal VALUES (1, 0, 556.2771, 556.2790), (1, 1, 1022.5, 1022.4)")
-                        .Run());
+        ASSERT_TRUE(
+            DbQuery("INSERT INTO compstatus (chrom_id, name, state, ion_mode, source_temp, cone_voltage) "
+                    "VALUES (1, 'Quadrupole', 'Ready', 'ES+', 120, 30)")
+                .Run());
+        ASSERT_TRUE(
+            DbQuery("INSERT INTO compstatus_sim VALUES (1, 0, 195.09, 0.1, 30), (1, 1, 181.07, 0.1, 25)")
+                .Run());
+        ASSERT_TRUE(
+            DbQuery("INSERT INTO compstatus_cal VALUES (1, 0, 556.2771, 556.2790), (1, 1, 1022.5, 1022.4)")
+                .Run());
         project.SetOption(5, 1);
         gen.SetUserNameTypeProj("me", "Analyst", &project, "");
         Report(DbChromatogram, {1});
@@ -101,8 +105,8 @@ TEST_F(CompStatusTest, TheSwitchedOnSectionsFollowTheHeadingUnderTheirOwnTitles)
     auto texts = DrawOnScreen(*group);
     ASSERT_NE(group->GetRecord(), nullptr);
     EXPECT_EQ(group->GetRecord()->m_calibrations.GetSize(), 2);
-    for (const char* t : {"Component status Quadrupole", "State: Ready", "Status", "ES+", "SIM calibration", "195.09", "Mass calibration",
-                          "556.2790", "0.0019", "-0.1000"})
+    for (const char* t : {"Component status Quadrupole", "State: Ready", "Status", "ES+", "SIM calibration",
+                          "195.09", "Mass calibration", "556.2790", "0.0019", "-0.1000"})
         EXPECT_TRUE(Has(texts, t)) << t;
     EXPECT_EQ(def->m_title, CString("Detector"));
 

@@ -7,9 +7,9 @@
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
+#include "report/engine/RptMethod.h"
 #include "report/listings/GrpInstMth.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ Inst* Instrument(const char* name, int type) {
     return new Inst(name, type, "model");
 }
 
-void Lines(MethodRecords& list, const char* cls, std::initializer_list<std::initializer_list<const char*>> lines) {
+void Lines(MethodRecords& list, const char* cls,
+           std::initializer_list<std::initializer_list<const char*>> lines) {
     for (const auto& values : lines)
         list.Add(new MethodRecord(cls, values));
 }
@@ -37,7 +38,8 @@ InstMeth* SetupMethod() {
     Inst* sim = Instrument("Sim", 2);
     Lines(sim->m_events, "SimEventLine", {{"0.1", "Off", "sim-event-cleared"}});
     Lines(sim->m_gradient, "SimGradLine",
-          {{"0.0", "sim-flow-cleared", "50", "50", "sim-curve-cleared"}, {"5.0", "sim-flow-kept", "10", "90", "sim-curve-kept"}});
+          {{"0.0", "sim-flow-cleared", "50", "50", "sim-curve-cleared"},
+           {"5.0", "sim-flow-kept", "10", "90", "sim-curve-kept"}});
     sim->m_channels.Add(new MethodRecord("SimChannel", {"sim-channel-used"}));
     sim->m_channels.Add(new MethodRecord("SimChannel", {"sim-channel-unused"}, 0));
     Inst* silent = Instrument("Silent", 3);
@@ -48,9 +50,11 @@ InstMeth* SetupMethod() {
            {"3.0", "Chart Polarity", "detf-value-cleared", "detf-polarity-kept"}});
     Inst* pump = Instrument("Pump", 7);
     Lines(pump->m_events, "MdlDEventLine",
-          {{"0.0", "Sparge", "pump-action-cleared", "pump-value-kept"}, {"1.0", "Purge", "On", "pump-value-cleared"}});
+          {{"0.0", "Sparge", "pump-action-cleared", "pump-value-kept"},
+           {"1.0", "Purge", "On", "pump-value-cleared"}});
     Lines(pump->m_gradient, "MdlDGradLine",
-          {{"0.0", "pump-flow-cleared", "95", "5", "pump-curve-cleared"}, {"20.0", "pump-flow-kept", "5", "95", "6"}});
+          {{"0.0", "pump-flow-cleared", "95", "5", "pump-curve-cleared"},
+           {"20.0", "pump-flow-kept", "5", "95", "6"}});
     Inst* gc = Instrument("GC", 17);
     gc->m_parts.Add(new MethodRecord("HP6890Detector", {"gc-front-detector"}));
     gc->m_parts.Add(new MethodRecord("HP6890Detector", {"gc-back-detector"}));
@@ -96,14 +100,36 @@ TEST_F(InstListingTest, EachInstrumentTypeListsItsSetUpWithLinesCleanedForPrinti
     std::unique_ptr<InstMeth> method(SetupMethod());
     const UINT id = static_cast<UINT>(method->Store());
     const auto texts = Generate(Definition(), {id});
-    for (const char* text :
-         {"Instrument method LC and GC set-up", "Instrument Box", "box-kept", "sim-flow-kept", "sim-curve-kept",
-          "sim-channel-used", "detf-value-kept", "detf-polarity-kept", "pump-value-kept", "On", "pump-flow-kept",
-          "Front detector of GC", "Back detector of GC", "Front column of GC", "gc-front-detector",
-          "gc-back-detector", "gc-front-column", "Temperature ramp", "gc-ramp-rate", "gc-channel",
-          "Ion monitoring", "ms-ions", "switch-duration-kept", "Pulse", "valve-duration-kept", "uv-channel",
-          "Threshold events", "uv-threshold", "wavelength-setting-kept",
-          "Equilibrate for 10 minutes."})
+    for (const char* text : {"Instrument method LC and GC set-up",
+                             "Instrument Box",
+                             "box-kept",
+                             "sim-flow-kept",
+                             "sim-curve-kept",
+                             "sim-channel-used",
+                             "detf-value-kept",
+                             "detf-polarity-kept",
+                             "pump-value-kept",
+                             "On",
+                             "pump-flow-kept",
+                             "Front detector of GC",
+                             "Back detector of GC",
+                             "Front column of GC",
+                             "gc-front-detector",
+                             "gc-back-detector",
+                             "gc-front-column",
+                             "Temperature ramp",
+                             "gc-ramp-rate",
+                             "gc-channel",
+                             "Ion monitoring",
+                             "ms-ions",
+                             "switch-duration-kept",
+                             "Pulse",
+                             "valve-duration-kept",
+                             "uv-channel",
+                             "Threshold events",
+                             "uv-threshold",
+                             "wavelength-setting-kept",
+                             "Equilibrate for 10 minutes."})
         EXPECT_TRUE(Has(texts, text)) << text;
     for (const char* text :
          {"box-cleared", "sim-event-cleared", "sim-flow-cleared", "sim-curve-cleared", "sim-channel-unused",
@@ -135,7 +161,8 @@ TEST_F(InstListingTest, SwitchesChooseTheBlocks) {
     def->m_channels = 0;
     def->m_setup = 0;
     const auto texts = Generate(def, {id});
-    for (const char* text : {"sim-channel-used", "gc-channel", "uv-channel", "Instrument Box", "gc-front-detector"})
+    for (const char* text :
+         {"sim-channel-used", "gc-channel", "uv-channel", "Instrument Box", "gc-front-detector"})
         EXPECT_FALSE(Has(texts, text)) << text;
     for (const char* text : {"gc-ramp-rate", "box-kept", "sim-flow-kept"})
         EXPECT_TRUE(Has(texts, text)) << text;
@@ -145,7 +172,8 @@ TEST_F(InstListingTest, TextMethodListsItsLinesInsteadOfASetUp) {
     InstMethAscii method("Text method");
     method.m_text = "FLOW 1.0\r\nWAVELENGTH 254\nSTOP";
     method.m_insts.Add(Instrument("Ignored", 1));
-    method.m_insts.GetAt(0)->m_events.Add(new MethodRecord("MdlLEventLine", {"0.0", "Pulse", "ignored-line"}));
+    method.m_insts.GetAt(0)->m_events.Add(
+        new MethodRecord("MdlLEventLine", {"0.0", "Pulse", "ignored-line"}));
     const UINT id = static_cast<UINT>(method.Store());
     const auto texts = Generate(Definition(), {id});
     for (const char* text : {"Instrument text", "FLOW 1.0", "WAVELENGTH 254", "STOP"})

@@ -6,22 +6,22 @@
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/support/TestProject.h"
 
-#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/definitions/DefInfo.h"
 #include "platform/datamodel/definitions/DefText.h"
 #include "platform/datamodel/definitions/tables/DefVial.h"
-#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/samples/VialDB.h"
-#include "platform/framework/ui/MsgBoard.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "report/engine/RptMethod.h"
 #include "report/listings/GrpErrorLog.h"
 #include "report/listings/GrpSampleSet.h"
 #include "report/listings/GrpSysInfo.h"
 #include "report/listings/GrpVial.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>
@@ -79,14 +79,18 @@ TEST_F(Listings, InjectionsAreReachedOnceFromChromatogramsAndResultsInTheirOrder
     // Two injections, each processed twice, given out of order.
     const IdList injections = IdsOf("SELECT id FROM injection ORDER BY id LIMIT 2");
     ASSERT_EQ(injections.size(), 2u);
-    const std::string in = " IN (" + std::to_string(injections[0]) + "," + std::to_string(injections[1]) + ")";
+    const std::string in =
+        " IN (" + std::to_string(injections[0]) + "," + std::to_string(injections[1]) + ")";
     const std::string again = "INSERT INTO result (chrom_id, type, name, processed) SELECT chrom_id, type, "
                               "name || ' again', processed FROM result WHERE chrom_id IN (SELECT id FROM "
-                              "chromatogram WHERE injection_id" + in + ")";
+                              "chromatogram WHERE injection_id" +
+                              in + ")";
     ASSERT_EQ(db.ExecuteScript(again.c_str()), 0);
-    const IdList chroms = IdsOf("SELECT id FROM chromatogram WHERE injection_id" + in + " ORDER BY injection_id DESC, id");
+    const IdList chroms =
+        IdsOf("SELECT id FROM chromatogram WHERE injection_id" + in + " ORDER BY injection_id DESC, id");
     const IdList results = IdsOf("SELECT r.id FROM result r JOIN chromatogram c ON c.id = r.chrom_id WHERE "
-                                 "c.injection_id" + in + " ORDER BY c.injection_id DESC, r.id");
+                                 "c.injection_id" +
+                                 in + " ORDER BY c.injection_id DESC, r.id");
     ASSERT_EQ(results.size(), 4u);
     const IdList reversed{injections[1], injections[0]};
     GrpErrorLog log(new DefText);
@@ -118,7 +122,10 @@ TEST_F(Listings, ALongRunOfIdsListsEachObjectOnceInTheOrderFirstGiven) {
 
 TEST_F(Listings, AnInjectionsLogIsPrintedUnderItsHeadingAndFields) {
     const IdList injections = IdsOf("SELECT id FROM injection ORDER BY id LIMIT 2");
-    ASSERT_EQ(db.ExecuteScript(("DELETE FROM injection_log WHERE injection_id = " + std::to_string(injections[1])).c_str()), 0);
+    ASSERT_EQ(
+        db.ExecuteScript(
+            ("DELETE FROM injection_log WHERE injection_id = " + std::to_string(injections[1])).c_str()),
+        0);
     InjectionDB first;
     ASSERT_EQ(first.Fetch(injections[0]), 0);
     ASSERT_GE(first.m_errorLog.GetSize(), 2);
@@ -142,9 +149,10 @@ TEST_F(Listings, ObjectsThatCannotBeReadAreLoggedWithTheGroupAndMethodAndSkipped
         int dbClass;
         std::string first;
     };
-    for (const Case& c : {Case{Listing<GrpErrorLog>("Errors"), DbInjection, "Injection 999999 could not be read"},
-                          Case{Listing<GrpSampleSet>("Sets"), DbSampleSet, "Sample set 999999 could not be read"},
-                          Case{Listing<GrpVial, DefVial>("Vials"), DbVial, "Vial 999999 could not be read"}}) {
+    for (const Case& c :
+         {Case{Listing<GrpErrorLog>("Errors"), DbInjection, "Injection 999999 could not be read"},
+          Case{Listing<GrpSampleSet>("Sets"), DbSampleSet, "Sample set 999999 could not be read"},
+          Case{Listing<GrpVial, DefVial>("Vials"), DbVial, "Vial 999999 could not be read"}}) {
         std::unique_ptr<RptGrp> group(c.group);
         MsgBoard::Clear();
         gen.m_dbClass = c.dbClass;
@@ -159,7 +167,8 @@ TEST_F(Listings, ObjectsThatCannotBeReadAreLoggedWithTheGroupAndMethodAndSkipped
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(std::string(messages[0].text), c.first);
         // The group comes first, then the method (none outside a run).
-        EXPECT_EQ(std::string(messages[1].text), "in " + std::string(group->Def()->m_name) + " of report method");
+        EXPECT_EQ(std::string(messages[1].text),
+                  "in " + std::string(group->Def()->m_name) + " of report method");
     }
 }
 
@@ -168,15 +177,18 @@ TEST_F(Listings, SystemsAreListedOnceInTheOrderTheyAreFirstUsedWithTheirInstrume
     ASSERT_GE(sets.size(), 3u);
     GrpSysInfo info(new DefText);
     EXPECT_EQ(Listed(gen, info, DbSampleSet, sets), (IdList{2, 1}));
-    const IdList injections = IdsOf("SELECT i.id FROM injection i JOIN vial v ON v.id = i.vial_id JOIN sampleset s "
-                                    "ON s.id = v.sampleset_id WHERE s.chromsysconfig_id = 1 LIMIT 2");
+    const IdList injections =
+        IdsOf("SELECT i.id FROM injection i JOIN vial v ON v.id = i.vial_id JOIN sampleset s "
+              "ON s.id = v.sampleset_id WHERE s.chromsysconfig_id = 1 LIMIT 2");
     EXPECT_EQ(Listed(gen, info, DbInjection, injections), IdList{1});
-    ASSERT_EQ(db.ExecuteScript("UPDATE sampleset SET chromsysconfig_id = NULL WHERE chromsysconfig_id = 2"), 0);
+    ASSERT_EQ(db.ExecuteScript("UPDATE sampleset SET chromsysconfig_id = NULL WHERE chromsysconfig_id = 2"),
+              0);
     EXPECT_EQ(Listed(gen, info, DbSampleSet, sets), IdList{1});
 
     // A system without instruments shows its heading and fields only.
     const std::string bare = "INSERT INTO chromsysconfig (id, name) VALUES (3, 'Bare system');"
-                             "UPDATE sampleset SET chromsysconfig_id = 3 WHERE id = " + std::to_string(sets.back());
+                             "UPDATE sampleset SET chromsysconfig_id = 3 WHERE id = " +
+                             std::to_string(sets.back());
     ASSERT_EQ(db.ExecuteScript(bare.c_str()), 0);
     std::unique_ptr<RptGrp> group(Listing<GrpSysInfo>("Systems"));
     const auto texts = Report(group.get(), DbSampleSet, sets);
@@ -191,11 +203,13 @@ TEST_F(Listings, SystemsAreListedOnceInTheOrderTheyAreFirstUsedWithTheirInstrume
 }
 
 TEST_F(Listings, SampleSetsOnceVialsAsOftenAsGivenAndNeitherFromTheOthersIds) {
-    const IdList vials = IdsOf("SELECT v.id FROM vial v WHERE v.sampleset_id = (SELECT min(id) FROM sampleset) "
-                               "ORDER BY v.id LIMIT 2");
+    const IdList vials =
+        IdsOf("SELECT v.id FROM vial v WHERE v.sampleset_id = (SELECT min(id) FROM sampleset) "
+              "ORDER BY v.id LIMIT 2");
     ASSERT_EQ(vials.size(), 2u);
-    const IdList injections = IdsOf("SELECT min(id) FROM injection WHERE vial_id IN (" + std::to_string(vials[0]) +
-                                    "," + std::to_string(vials[1]) + ") GROUP BY vial_id ORDER BY vial_id");
+    const IdList injections =
+        IdsOf("SELECT min(id) FROM injection WHERE vial_id IN (" + std::to_string(vials[0]) + "," +
+              std::to_string(vials[1]) + ") GROUP BY vial_id ORDER BY vial_id");
     const UINT set = InjectionDB::GetSampleSetId(injections[0]);
     GrpSampleSet sets(new DefText);
     GrpVial vialGroup(new DefVial);

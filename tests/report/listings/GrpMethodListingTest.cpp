@@ -2,25 +2,25 @@
 // and that listing leaves the host's methods as they were.
 #include "tests/report/support/ListingFixture.h"
 
-#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DefText.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/methods/MethSet.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldSum.h"
-#include "platform/framework/database/ProjectBase.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
+#include "report/engine/PgFactory.h"
+#include "report/engine/RptMethod.h"
+#include "report/items/GrpText.h"
 #include "report/listings/GrpExportMth.h"
 #include "report/listings/GrpMthSet.h"
 #include "report/listings/GrpRptMth.h"
-#include "report/tables/GrpTable.h"
-#include "report/items/GrpText.h"
-#include "report/plots/chromatograms/GrpChrom.h"
-#include "report/engine/PgFactory.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
+#include "report/plots/chromatograms/GrpChrom.h"
+#include "report/tables/GrpTable.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -94,12 +94,14 @@ TEST_F(ListingTest, ReportMethodListsItsNonEmptyListsWithEachGroupsKindAndTables
     const UINT assay = StoreAssayReport();
     const auto texts = Generate(new GrpRptMth(Definition<DefRptMth>("Methods")), DbMethod, {assay});
     ASSERT_TRUE(Has(texts, "Report method Assay report"));
-    for (const char* absent : {"Page header", "First page header", "First page footer", "Summaries of Peak name"})
+    for (const char* absent :
+         {"Page header", "First page header", "First page footer", "Summaries of Peak name"})
         EXPECT_FALSE(Has(texts, absent)) << absent;
     // In the method's order: body, its text and table with the column tables, then the
     // page footer with the plot and its legend fields.
-    const char* ordered[] = {"Settings", "Body",        "Text",  "Table",   "Columns", "Summaries of Area",
-                             "Page footer", "Chromatogram plot", "Legend fields"};
+    const char* ordered[] = {
+        "Settings",          "Body",         "Text", "Table", "Columns", "Summaries of Area", "Page footer",
+        "Chromatogram plot", "Legend fields"};
     long last = -1;
     for (const char* text : ordered) {
         const long at = IndexOf(texts, text);
@@ -113,7 +115,8 @@ TEST_F(ListingTest, ReportMethodListingTakesReportMethodsOnlyAndSkipsOnesThatCan
     auto exportMethod = std::unique_ptr<ExportMeth>(CsvExport());
     const UINT other = static_cast<UINT>(exportMethod->Store());
     const UINT damaged = StoreDamaged(Method::Report);
-    const auto texts = Generate(new GrpRptMth(Definition<DefRptMth>("Methods")), DbMethod, {damaged, other, assay});
+    const auto texts =
+        Generate(new GrpRptMth(Definition<DefRptMth>("Methods")), DbMethod, {damaged, other, assay});
     EXPECT_EQ(Count(texts, "Report method Assay report"), 1);
     EXPECT_FALSE(Has(texts, "Export method Peaks to CSV"));
     const CStringArray& log = gen.LastErrorLog();
@@ -133,8 +136,8 @@ TEST(ExportDelimiters, ControlCharactersAreNamedAndOtherTextsKept) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"\t", "[tab]"}, {"\r", "[cr]"},  {"\n", "[lf]"}, {"\r\n", "[cr][lf]"}, {" ", "[space]"},
-                 {"  ", "  "},     {",", ","},       {"", ""},        {"\n\r", "\n\r"}};
+    } cases[] = {{"\t", "[tab]"}, {"\r", "[cr]"}, {"\n", "[lf]"}, {"\r\n", "[cr][lf]"}, {" ", "[space]"},
+                 {"  ", "  "},    {",", ","},     {"", ""},       {"\n\r", "\n\r"}};
     for (const auto& c : cases) {
         CString text = c.in;
         GrpExportMth::TranslateDelim(text);
@@ -146,10 +149,11 @@ TEST_F(ListingTest, ExportMethodListsNamedDelimitersFieldsAndTextOnceAndKeepsThe
     std::unique_ptr<ExportMeth> method(CsvExport());
     const UINT id = static_cast<UINT>(method->Store());
     const UINT damaged = StoreDamaged(Method::Export);
-    const auto texts = Generate(new GrpExportMth(Definition<DefExportMth>("Exports")), DbMethod, {id, damaged, id});
+    const auto texts =
+        Generate(new GrpExportMth(Definition<DefExportMth>("Exports")), DbMethod, {id, damaged, id});
     EXPECT_EQ(Count(texts, "Export method Peaks to CSV"), 1);
-    for (const char* text : {"[cr][lf]", "[tab]", "[space]", "[lf]", "peaks.csv", "Peak name", "Area",
-                             "Written after each run"})
+    for (const char* text :
+         {"[cr][lf]", "[tab]", "[space]", "[lf]", "peaks.csv", "Peak name", "Area", "Written after each run"})
         EXPECT_TRUE(Has(texts, text)) << text;
     EXPECT_LT(IndexOf(texts, "Settings"), IndexOf(texts, "Exported fields"));
 
@@ -188,8 +192,11 @@ TEST(DefinitionTypeNames, EachKindHasItsNameAndUnknownKindsNone) {
     const struct {
         DrawDef* def;
         const char* name;
-    } cases[] = {{new DefText, "Text"}, {new DefChrom, "Chromatogram plot"}, {new DefTable, "Table"},
-                 {new DefRptMth, "Report method listing"}, {new DefExportMth, "Export method listing"},
+    } cases[] = {{new DefText, "Text"},
+                 {new DefChrom, "Chromatogram plot"},
+                 {new DefTable, "Table"},
+                 {new DefRptMth, "Report method listing"},
+                 {new DefExportMth, "Export method listing"},
                  {new DrawDef, ""}};
     for (const auto& c : cases) {
         CString name = "stale";
@@ -273,8 +280,8 @@ TEST_F(MethodSetListingTest, WithoutSpectralOrMassDataOnlyPlainChannelsWithTheir
         EXPECT_TRUE(Has(texts, text)) << text;
     // Diode-array and mass columns are left out; so are the columns empty in every row, the
     // definition's own setting notwithstanding, and the definition keeps that setting.
-    for (const char* text : {"Derived diode-array channels", "Derived mass channels", "Max plot", "Wavelength (nm)",
-                             "Mass (m/z)", "Units", "GPC channel sets"})
+    for (const char* text : {"Derived diode-array channels", "Derived mass channels", "Max plot",
+                             "Wavelength (nm)", "Mass (m/z)", "Units", "GPC channel sets"})
         EXPECT_FALSE(Has(texts, text)) << text;
     EXPECT_EQ(def->m_keepBlankCols, 1);
     EXPECT_EQ(def->NumCols(), 0);

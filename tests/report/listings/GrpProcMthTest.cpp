@@ -100,14 +100,14 @@ protected:
 
 TEST_F(ProcListingTest, LCMethodListsItsSectionsAsTheProjectsOptionsAllow) {
     const OptionCase always = {{},
-                               {"Integration parameters", "6.0", "Integration events", "event-value", "Components",
-                                "Caffeine", "mg/L", "Default values of Caffeine", "default-amount", "Named groups",
-                                "Xanthines", "Members of Xanthines", "member-caffeine", "Timed groups",
-                                "time-group-end", "Integrated with the assay settings.", "Noise and drift",
-                                "noise-from"},
+                               {"Integration parameters", "6.0", "Integration events", "event-value",
+                                "Components", "Caffeine", "mg/L", "Default values of Caffeine",
+                                "default-amount", "Named groups", "Xanthines", "Members of Xanthines",
+                                "member-caffeine", "Timed groups", "time-group-end",
+                                "Integrated with the assay settings.", "Noise and drift", "noise-from"},
                                {}};
-    const std::vector<const char*> gated = {"Suitability parameters", "Suitability limits of Caffeine", "1.75",
-                                            "pattern-reference", "region-end"};
+    const std::vector<const char*> gated = {"Suitability parameters", "Suitability limits of Caffeine",
+                                            "1.75", "pattern-reference", "region-end"};
     const OptionCase cases[] = {{{2, 13}, gated, {}}, {{}, {}, gated}};
     for (const OptionCase& c : cases) {
         std::unique_ptr<ProcMethLC> method(Assay());
@@ -119,10 +119,13 @@ TEST_F(ProcListingTest, LCMethodListsItsSectionsAsTheProjectsOptionsAllow) {
 
 TEST_F(ProcListingTest, GPCMethodListsTwoParameterSetsOrFourWithTheSecondOption) {
     const OptionCase cases[] = {
-        {{3}, {"set-1", "set-1-event", "set-2", "set-2-event", "Broad components", "Polymer", "20.0"},
+        {{3},
+         {"set-1", "set-1-event", "set-2", "set-2-event", "Broad components", "Polymer", "20.0"},
          {"set-3", "set-4-event", "123456", "Components", "Integration parameters"}},
-        {{4, 2}, {"set-1", "set-2", "set-3", "set-3-event", "set-4", "set-4-event", "Suitability limits of Polymer",
-                  "123456"}, {}},
+        {{4, 2},
+         {"set-1", "set-2", "set-3", "set-3-event", "set-4", "set-4-event", "Suitability limits of Polymer",
+          "123456"},
+         {}},
         {{}, {}, {"set-1", "Broad components"}},
     };
     for (const OptionCase& c : cases) {

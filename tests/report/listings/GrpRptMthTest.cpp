@@ -9,9 +9,9 @@
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "report/items/GrpComposite.h"
+#include "report/items/GrpText.h"
 #include "report/listings/GrpRptMth.h"
 #include "report/tables/GrpTable.h"
-#include "report/items/GrpText.h"
 
 #include <gtest/gtest.h>
 #include <memory>

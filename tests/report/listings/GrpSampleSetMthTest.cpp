@@ -11,13 +11,12 @@
 #include "platform/datamodel/methods/InstStatus.h"
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "report/engine/RptMethod.h"
 #include "report/listings/GrpInstMth.h"
 #include "report/listings/GrpSampleSetMth.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
-#include "platform/datamodel/storage/schema/SchemaInstaller.h"
-#include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>
@@ -63,17 +62,21 @@ protected:
         Exec("INSERT INTO project (id, name, created) VALUES (1, 'Assays', '2026-01-01')");
         assay = StoreMethod("Assay set", true);
         stability = StoreMethod("Stability set", false);
-        Exec("INSERT INTO sampleset (id, project_id, name, samplesetmeth_id, acquired) VALUES (1, 1, 'Assay', " +
-            std::to_string(assay) + ", '2026-01-01'), (2, 1, 'Stability', " + std::to_string(stability) +
-            ", '2026-01-02')");
+        Exec("INSERT INTO sampleset (id, project_id, name, samplesetmeth_id, acquired) VALUES (1, 1, "
+             "'Assay', " +
+             std::to_string(assay) + ", '2026-01-01'), (2, 1, 'Stability', " + std::to_string(stability) +
+             ", '2026-01-02')");
         Exec("INSERT INTO vial (id, sampleset_id, vial_no, sample_name) VALUES (1, 1, 1, 'Standard'), "
-            "(2, 1, 2, 'Tablet'), (5, 2, 5, 'Aged tablet')");
-        Exec("INSERT INTO injection (id, vial_id, inj_no, volume, run_time, injected) VALUES "
+             "(2, 1, 2, 'Tablet'), (5, 2, 5, 'Aged tablet')");
+        Exec(
+            "INSERT INTO injection (id, vial_id, inj_no, volume, run_time, injected) VALUES "
             "(1, 1, 1, 10, 5, '2026-01-01'), (2, 2, 1, 10, 5, '2026-01-01'), (3, 5, 1, 10, 5, '2026-01-02')");
-        Exec("INSERT INTO chromatogram (id, injection_id, name, type, channel, start_time, end_time, sample_rate, "
-            "points) VALUES (1, 1, 'UV 254', 2, 1, 0, 5, 1, 0), (2, 1, 'UV 280', 2, 2, 0, 5, 1, 0), "
-            "(3, 2, 'UV 254', 2, 1, 0, 5, 1, 0), (4, 3, 'UV 254', 2, 1, 0, 5, 1, 0)");
-        Exec("INSERT INTO vialamount (vial_id, seq, name, amount, unit) VALUES (1, 1, 'Caffeine', 0.5, 'mg'), "
+        Exec("INSERT INTO chromatogram (id, injection_id, name, type, channel, start_time, end_time, "
+             "sample_rate, "
+             "points) VALUES (1, 1, 'UV 254', 2, 1, 0, 5, 1, 0), (2, 1, 'UV 280', 2, 2, 0, 5, 1, 0), "
+             "(3, 2, 'UV 254', 2, 1, 0, 5, 1, 0), (4, 3, 'UV 254', 2, 1, 0, 5, 1, 0)");
+        Exec(
+            "INSERT INTO vialamount (vial_id, seq, name, amount, unit) VALUES (1, 1, 'Caffeine', 0.5, 'mg'), "
             "(2, 1, 'Caffeine', 0.4, 'mg'), (5, 1, 'Caffeine', 0.3, 'mg')");
         Exec("INSERT INTO vialmw (vial_id, seq, name, mw) VALUES (1, 1, 'PS 1000', 1000)");
     }
@@ -110,7 +113,8 @@ protected:
     }
     // Whether a text starts with `text` (an empty table's title carries a note).
     static bool Starting(const TextList& texts, const std::string& text) {
-        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(text, 0) == 0; });
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& t) { return t.rfind(text, 0) == 0; });
     }
     static long IndexOf(const TextList& texts, const std::string& text) {
         const auto at = std::find(texts.begin(), texts.end(), text);
@@ -250,7 +254,7 @@ TEST(InstTempInfo, OnlyInstrumentsWithTemperatureRecordsHaveTemperatures) {
 TEST(InstTempInfo, EachRecordGivesTheValuesOfItsCodeInOrder) {
     InstStatuses statuses;
     statuses.Add(new InstStatus(33, "InstStatusMdlC", {"35.5", "4"}));
-    statuses.Add(new InstStatus(31, "HPInjector", {"1", "2", "3"}));      // no temperatures
+    statuses.Add(new InstStatus(31, "HPInjector", {"1", "2", "3"}));       // no temperatures
     statuses.Add(new InstStatus(7, "InstStatusMdlT", {"40", "41", "42"})); // not the class of its code
     statuses.Add(new InstStatus(9, "InstStatusMdlK", {""}));
     InstTempInfo info;

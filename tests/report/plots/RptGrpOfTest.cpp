@@ -1,23 +1,23 @@
+#include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
-#include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
+#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
-#include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CFile.h"
-#include "report/plots/spectra/Grp3D.h"
 #include "report/plots/chromatograms/GrpCalPlot.h"
 #include "report/plots/chromatograms/GrpChrom.h"
+#include "report/plots/spectra/Grp3D.h"
 #include "report/plots/spectra/GrpContour.h"
 #include "report/plots/spectra/GrpMatchPlot.h"
 #include "report/plots/spectra/GrpPurity.h"
+#include "report/plots/spectra/GrpSpectraPlot.h"
 #include "report/plots/suitability/GrpSSOverallRSD.h"
 #include "report/plots/suitability/GrpSSPeakPlot.h"
 #include "report/plots/suitability/GrpSSSumPlot.h"
-#include "report/plots/spectra/GrpSpectraPlot.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,7 @@
 
 namespace {
 
-template <class Def>
-Def* Named(const char* name) {
+template <class Def> Def* Named(const char* name) {
     auto* def = new Def;
     def->m_name = name;
     return def;

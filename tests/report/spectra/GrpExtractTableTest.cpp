@@ -1,19 +1,19 @@
 // The extract table: which chromatograms and entries make a table, the time each spectrum is
 // taken at, the peak a time falls in, and the tables of a printed report in order.
 #include "platform/framework/types/Missing.h"
-#include "tests/report/support/ReportTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/support/ReportTestSupport.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/definitions/tables/DefExtractTable.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
-#include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/datamodel/definitions/tables/DefExtractTable.h"
 #include "platform/datamodel/signals/SpectrumPoints.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/database/SqlConnection.h"
-#include "report/spectra/GrpExtractTable.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/spectra/GrpExtractTable.h"
 
 #include <algorithm>
 #include <climits>
@@ -49,8 +49,9 @@ protected:
         pda = FirstId("SELECT id FROM chromatogram WHERE type = 3 ORDER BY id");
         ms = FirstId("SELECT id FROM chromatogram WHERE type = 4 ORDER BY id");
         plain = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
-        pdaResult = FirstId("SELECT id FROM result WHERE chrom_id = (SELECT id FROM chromatogram WHERE type = 3 "
-                            "ORDER BY id LIMIT 1) ORDER BY id");
+        pdaResult =
+            FirstId("SELECT id FROM result WHERE chrom_id = (SELECT id FROM chromatogram WHERE type = 3 "
+                    "ORDER BY id LIMIT 1) ORDER BY id");
         ASSERT_NE(pda, 0u);
         ASSERT_NE(ms, 0u);
         ASSERT_NE(plain, 0u);
@@ -100,16 +101,16 @@ TEST_F(ExtractTableTest, EachThreeDimensionalRunTakesTheEntriesMeantForItsType) 
     // A 2-D run is passed over and a run given twice is taken once.
     Run(DbChromatogram, {pda, plain, ms, pda});
     std::unique_ptr<GrpExtractTable> group(Group({
-        Entry(1.0),                             // both types
-        Entry(kMissing),             // no time: no table
-        Entry(2.0, kMissing, 1, 0),  // diode array only
-        Entry(3.0, 0.5, 0, 1),                  // mass spectra only, taken at time + offset
-        Entry(4.0, 0.25, 1, 0),                 // the offset is for mass spectra only
-        Entry(25.0),                            // after the end of the 20-minute runs
+        Entry(1.0),                 // both types
+        Entry(kMissing),            // no time: no table
+        Entry(2.0, kMissing, 1, 0), // diode array only
+        Entry(3.0, 0.5, 0, 1),      // mass spectra only, taken at time + offset
+        Entry(4.0, 0.25, 1, 0),     // the offset is for mass spectra only
+        Entry(25.0),                // after the end of the 20-minute runs
     }));
     EXPECT_EQ(group->GetNumObjs(), 5);
     EXPECT_EQ(Titles(*group), (std::vector<std::string>{Title(1.0, pda), Title(2.0, pda), Title(4.0, pda),
-                                                         Title(1.0, ms), Title(3.5, ms)}));
+                                                        Title(1.0, ms), Title(3.5, ms)}));
     EXPECT_EQ(group->TotalProgressTicks(), 6);
 }
 
@@ -171,7 +172,8 @@ TEST_F(ExtractTableTest, PrintsOneTablePerSpectrumUnderTheTitle) {
     // A table that runs on to the next page repeats its title there.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Extracted spectra"), titles.size());
     titles.erase(std::unique(titles.begin(), titles.end()), titles.end());
-    EXPECT_EQ(titles, (std::vector<std::string>{Title(6.0, ms), Title(7.0, ms), Title(6.0, pda), Title(7.0, pda)}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{Title(6.0, ms), Title(7.0, ms), Title(6.0, pda), Title(7.0, pda)}));
 
     // The definition keeps its own title; a copy of the group holds no tables.
     auto* group = static_cast<GrpExtractTable*>(method.Groups(RptMethod::Body).GetAt(0));
@@ -194,7 +196,8 @@ TEST_F(ExtractTableTest, DefinitionsKeepTheirEntriesThroughStorage) {
     ASSERT_EQ(t->m_extracts.GetSize(), 1);
     const SpectExtract& e = *t->m_extracts.GetAt(0);
     EXPECT_EQ(std::vector<double>({e.m_time, e.m_offset}), std::vector<double>({3.5, 0.25}));
-    EXPECT_EQ(std::vector<int>({e.m_usePDA, e.m_useMS, e.m_derivLevel, e.m_c}), std::vector<int>({0, 1, 2, 7}));
+    EXPECT_EQ(std::vector<int>({e.m_usePDA, e.m_useMS, e.m_derivLevel, e.m_c}),
+              std::vector<int>({0, 1, 2, 7}));
 
     DefExtractPlot plot("plot");
     plot.m_darkSpectrum = 1;

@@ -1,18 +1,18 @@
 #include "platform/framework/types/Missing.h"
-#include "tests/report/support/ReportTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "platform/datamodel/definitions/tables/DefSpectraTable.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/signals/SpectrumPoints.h"
-#include "platform/framework/fields/FieldSum.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/fields/FieldSum.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/spectra/GrpSpectraTable.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/spectra/GrpSpectraTable.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -58,7 +58,8 @@ TEST(SpectrumPointsTest, ReadsTheCurveInTheRangeAtTheInterval) {
     EXPECT_EQ(SpectrumPoints(UVSpectrum(), kMissing, kMissing, 1.0).m_points.GetSize(), 0);
     MSSpectrum ms;
     ms.m_data = Itr2D({100, 150, 151}, {5, 9, 1});
-    EXPECT_EQ(Xs(SpectrumPoints(ms, 120, kMissing, 10.0)), (std::vector<double>{150, 151})); // lines, not readings
+    EXPECT_EQ(Xs(SpectrumPoints(ms, 120, kMissing, 10.0)),
+              (std::vector<double>{150, 151})); // lines, not readings
 }
 
 class SpectraTableTest : public ::testing::Test {
@@ -178,12 +179,12 @@ TEST(SpectrumRecomputeTest, AUVCurveIsSmoothedOverItsWidthThenDifferentiated) {
         int derivative;
         std::vector<double> expected;
     } cases[] = {
-        {{0, 0, 0, 9, 0, 0, 0}, 0.0, 0, {0, 0, 0, 9, 0, 0, 0}},         // nothing asked
-        {{0, 0, 0, 9, 0, 0, 0}, 4.0, 0, {0, 0, 3, 3, 3, 0, 0}},         // 4 nm: three points
-        {{0, 0, 0, 9, 0, 0, 0}, 0.9, 0, {0, 0, 0, 9, 0, 0, 0}},         // under a point's width
-        {{0, 6, 12, 18, 24, 30, 36}, 0.0, 1, {3, 3, 3, 3, 3, 3, 3}},     // slope 3 per nm
+        {{0, 0, 0, 9, 0, 0, 0}, 0.0, 0, {0, 0, 0, 9, 0, 0, 0}},            // nothing asked
+        {{0, 0, 0, 9, 0, 0, 0}, 4.0, 0, {0, 0, 3, 3, 3, 0, 0}},            // 4 nm: three points
+        {{0, 0, 0, 9, 0, 0, 0}, 0.9, 0, {0, 0, 0, 9, 0, 0, 0}},            // under a point's width
+        {{0, 6, 12, 18, 24, 30, 36}, 0.0, 1, {3, 3, 3, 3, 3, 3, 3}},       // slope 3 per nm
         {{0, 4, 16, 36, 64, 100, 144}, 0.0, 2, {1, 1.5, 2, 2, 2, 1.5, 1}}, // (x - 200)^2
-        {{0, 6, 12, 18, 24, 30, 36}, 0.0, 3, {0, 0, 0, 0, 0, 0, 0}},     // at most the second
+        {{0, 6, 12, 18, 24, 30, 36}, 0.0, 3, {0, 0, 0, 0, 0, 0, 0}},       // at most the second
     };
     for (const Case& c : cases) {
         UVSpectrum uv;

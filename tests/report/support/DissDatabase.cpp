@@ -1,7 +1,7 @@
 #include "DissDatabase.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
@@ -32,15 +32,17 @@ int StoreSetMethod() {
 
 UINT AddSampling(const char* bath, int vessel, double time) {
     const int id = DbQuery::LookUp("SELECT coalesce(max(id), 0) + 1 FROM vial WHERE id > :id", 0);
-    DbQuery vial("INSERT INTO vial (id, sampleset_id, vial_no, sample_name, vessel, vessel_no, sampling_time) "
-                 "VALUES (:id, 1, :id, 'Tablet', :bath, :vessel, :time)");
+    DbQuery vial(
+        "INSERT INTO vial (id, sampleset_id, vial_no, sample_name, vessel, vessel_no, sampling_time) "
+        "VALUES (:id, 1, :id, 'Tablet', :bath, :vessel, :time)");
     vial.In(":id", id).In(":bath", CString(bath)).In(":vessel", vessel).In(":time", time);
     EXPECT_TRUE(vial.Run());
-    for (const char* sql : {"INSERT INTO injection (id, vial_id, inj_no, volume, run_time, injected) "
-                            "VALUES (:id, :id, 1, 10, 10, '2026-01-01')",
-                            "INSERT INTO chromatogram (id, injection_id, name, type, start_time, end_time, "
-                            "sample_rate, points) VALUES (:id, :id, 'UV 254', 1, 0, 10, 1, 0)",
-                            "INSERT INTO result (id, chrom_id, type, name, processed) VALUES (:id, :id, 1, 'r', '')"}) {
+    for (const char* sql :
+         {"INSERT INTO injection (id, vial_id, inj_no, volume, run_time, injected) "
+          "VALUES (:id, :id, 1, 10, 10, '2026-01-01')",
+          "INSERT INTO chromatogram (id, injection_id, name, type, start_time, end_time, "
+          "sample_rate, points) VALUES (:id, :id, 'UV 254', 1, 0, 10, 1, 0)",
+          "INSERT INTO result (id, chrom_id, type, name, processed) VALUES (:id, :id, 1, 'r', '')"}) {
         DbQuery q(sql);
         q.In(":id", id);
         EXPECT_TRUE(q.Run()) << sql;
@@ -80,8 +82,8 @@ void OpenDissolutionDatabase(SqlConnection& db, Ids& results) {
         int vessel;
         double time;
     };
-    const Sampling samplings[] = {{"A", 1, 5}, {"A", 1, 15}, {"A", 1, 30}, {"A", 2, 5}, {"A", 2, 15},
-                                  {"A", 2, 30}, {"B", 1, 5},  {"B", 1, 15}};
+    const Sampling samplings[] = {{"A", 1, 5},  {"A", 1, 15}, {"A", 1, 30}, {"A", 2, 5},
+                                  {"A", 2, 15}, {"A", 2, 30}, {"B", 1, 5},  {"B", 1, 15}};
     for (const Sampling& s : samplings)
         results.Add(AddSampling(s.bath, s.vessel, s.time));
     // Theobromine's amount is missing at 5 min.

@@ -8,8 +8,8 @@
 // times that; Theobromine's percent is time and its amount is missing at 5 min.
 #pragma once
 
-#include "platform/framework/types/Ids.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/types/Ids.h"
 
 namespace zvr::test {
 

@@ -5,8 +5,8 @@
 #include "ReportDatabase.h"
 #include "ReportTestSupport.h"
 
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -8,12 +8,12 @@
 #include "platform/datamodel/definitions/DefText.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/kernel/Resource.h"
+#include "report/engine/RptMethod.h"
 #include "report/items/GrpInfo.h"
 #include "report/items/GrpLine.h"
-#include "report/listings/GrpObjList.h"
 #include "report/items/GrpText.h"
+#include "report/listings/GrpObjList.h"
 #include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <cstdlib>

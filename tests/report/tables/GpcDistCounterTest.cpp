@@ -5,9 +5,9 @@
 #include "tests/report/support/ReportDatabase.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "report/tables/GpcDistCounter.h"
-#include "platform/datamodel/storage/schema/SchemaInstaller.h"
 
 #include <gtest/gtest.h>
 

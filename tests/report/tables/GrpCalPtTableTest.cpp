@@ -2,21 +2,21 @@
 #include "tests/report/support/ReportDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
 
-#include "platform/datamodel/results/CalCurveDb.h"
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/fields/FieldCol.h"
-#include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldSum.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
+#include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/tables/GrpCalPtTable.h"
 #include "report/tables/GrpLCCalAvgTable.h"
-#include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -131,7 +131,6 @@ protected:
     ProjectBase project;
 };
 
-
 } // namespace
 
 TEST_F(CalPointTableTest, PointRowsJoinTheirResultsPeakOfTheCurvesComponent) {
@@ -189,7 +188,8 @@ TEST_F(CalPointTableTest, GroupsGetSummaryRowsAndTheTitleNamesTheCurve) {
     def->m_title = "Calibration";
     AddColumn(*def, CalPointLC::FieldLevel, points);
     AddColumn(*def, CalPointLC::FieldResponse, points);
-    auto* col = const_cast<FieldCol*>(dynamic_cast<const FieldCol*>(def->GetColDefs().GetAt(1)->GetFieldDef()));
+    auto* col =
+        const_cast<FieldCol*>(dynamic_cast<const FieldCol*>(def->GetColDefs().GetAt(1)->GetFieldDef()));
     col->m_sums.Add(new SumDef(SumMean));
     def->m_groupBy = CalPointLC::FieldLevel;
     auto group = Group<GrpLCCalPtTable>(def);

@@ -2,17 +2,17 @@
 #include "tests/report/support/ReportDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
 #include "platform/datamodel/results/Dist.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/fields/FieldCol.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/tables/GrpGPCDistTable.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/tables/GrpGPCDistTable.h"
 
 #include <algorithm>
 #include <cmath>

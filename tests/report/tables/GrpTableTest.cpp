@@ -6,12 +6,12 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/fields/FieldCol.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/tables/GrpTable.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
+#include "report/tables/GrpTable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -133,9 +133,9 @@ TEST_F(TableGroupTest, FaultsComeFromResultsPeaksAndSummaryLimits) {
         return std::vector<DWORD>(list->GetData(), list->GetData() + list->GetSize());
     };
     EXPECT_EQ(codes(0), std::vector<DWORD>{});
-    EXPECT_EQ(codes(3), std::vector<DWORD>{kArea});                // result 2's area
-    EXPECT_EQ(codes(4), (std::vector<DWORD>{kArea, kAmount}));     // and the peak's amount
-    EXPECT_EQ(codes(5), std::vector<DWORD>{kArea});                // mean area 68 above 60
+    EXPECT_EQ(codes(3), std::vector<DWORD>{kArea});            // result 2's area
+    EXPECT_EQ(codes(4), (std::vector<DWORD>{kArea, kAmount})); // and the peak's amount
+    EXPECT_EQ(codes(5), std::vector<DWORD>{kArea});            // mean area 68 above 60
 }
 
 TEST_F(TableGroupTest, PeakFilterAndRejectionDropRowsBeforeGrouping) {

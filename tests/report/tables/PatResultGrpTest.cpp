@@ -1,23 +1,23 @@
 // The report groups of pattern-match results on the small demo database: the table of the
 // regions outside the pattern's limits and the field block of the match, their counting,
 // their loading (the run's explicit object by its class) and their failure entries.
+#include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/support/TestProject.h"
-#include "tests/platform/datamodel/support/DemoFixture.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/tables/DefPatBadTimeTable.h"
 #include "platform/datamodel/definitions/tables/DefPatternResult.h"
 #include "platform/datamodel/results/PatMatchRegionResult.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
+#include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/tables/GrpPatBadTimeTable.h"
 #include "report/tables/GrpPatternResult.h"
-#include "report/output/RgRepGen.h"
-#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -51,8 +51,8 @@ protected:
         UseHostStrings();
         OpenDemo(connection);
         matched = static_cast<UINT>(DbQuery::LookUp("SELECT min(result_id) FROM sweep WHERE :id = :id", 0));
-        unmatched = static_cast<UINT>(
-            DbQuery::LookUp("SELECT min(id) FROM result WHERE id NOT IN (SELECT result_id FROM sweep) AND :id = :id", 0));
+        unmatched = static_cast<UINT>(DbQuery::LookUp(
+            "SELECT min(id) FROM result WHERE id NOT IN (SELECT result_id FROM sweep) AND :id = :id", 0));
         regions = DbQuery::LookUp("SELECT count(*) FROM sweepregion WHERE :id = :id", 0);
         ASSERT_NE(matched, 0u);
         ASSERT_NE(unmatched, 0u);

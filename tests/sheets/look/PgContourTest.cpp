@@ -1,9 +1,9 @@
 // The contour levels page: level counts by spacing, typed counts applied at once or not at all, automatic
 // cut-offs filled from the data, crossed cut-offs refused, the 3-D plot's own controls, the level legend
 // of a view's sheet, and archives of the former schema.
-#include "platform/framework/types/Missing.h"
 #include "sheets/pages/look/PgContour.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CFile.h"
 #include "platform/win32/user/UserHooks.h"

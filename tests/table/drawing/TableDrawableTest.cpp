@@ -46,7 +46,8 @@ protected:
 TEST_F(TableDrawableTest, ColumnWidthsComeFromTheWiderOfHeadingAndContents) {
     DefTable& def = *table.GetDefTable();
     table.CalcColSize(&dc);
-    const int extra = table.GetColPadding(&dc).cx + std::max(def.GetPenWidth(&dc, 1), def.GetPenWidth(&dc, 2));
+    const int extra =
+        table.GetColPadding(&dc).cx + std::max(def.GetPenWidth(&dc, 1), def.GetPenWidth(&dc, 2));
     struct Case {
         UINT field;
         const char* widestText; // the longest cell text of the rows
@@ -103,7 +104,8 @@ TEST_F(TableDrawableTest, RowHeightsAndHeadingHeights) {
     // A label wider than the row numbers widens the row headings.
     table.GetRows()[3]->m_label = "Standard";
     table.RowHeadSizeChanged();
-    EXPECT_EQ(table.CalcRowSize(&dc).cx, TextWidth(dc, def, DefTable::FontData, "Standard") + padding.cx + frame);
+    EXPECT_EQ(table.CalcRowSize(&dc).cx,
+              TextWidth(dc, def, DefTable::FontData, "Standard") + padding.cx + frame);
 
     // A fixed row height wins; hidden row headings keep only the frame.
     table.SetRowHeight(&dc, 40);
@@ -150,7 +152,7 @@ TEST_F(TableDrawableTest, AnImageListMakesTheRowHeadings) {
     const int top = table.HeadHeight() + size.cy; // the second row
     const EmfRec& image = blits[4];
     EXPECT_EQ(image.I32(24), frame + (size.cx - frame - 16) / 2); // xDest
-    EXPECT_EQ(image.I32(28), top + (size.cy - 12) / 2);         // yDest
+    EXPECT_EQ(image.I32(28), top + (size.cy - 12) / 2);           // yDest
     EXPECT_EQ(DWORD(image.I32(68)), DWORD(SRCPAINT));
     EXPECT_EQ(DWORD(blits[3].I32(68)), DWORD(SRCAND));
     const auto texts = Texts(records);
@@ -186,7 +188,8 @@ TEST_F(TableDrawableTest, NarrowPagesCutTheColumnsIntoBlocksWithTheirHeadings) {
     const int frame = table.GetDefTable()->GetPenWidth(&dc, DefTable::PenFrame);
     const int start = frame + table.RowHeadWidth();
     // Room for the first two columns and half the third.
-    const int width = start + table.GetCol(0)->m_size.cx + table.GetCol(1)->m_size.cx + table.GetCol(2)->m_size.cx / 2;
+    const int width =
+        start + table.GetCol(0)->m_size.cx + table.GetCol(1)->m_size.cx + table.GetCol(2)->m_size.cx / 2;
     MetafileCapture capture;
     CRect rect(0, 0, width, 3000);
     CRect cells(0, 0, 0, 11);
@@ -221,8 +224,8 @@ TEST_F(TableDrawableTest, FrozenColumnsStayAndScrolledOnesFollowThem) {
     table.CalcColSize(&dc);
     const auto records = capture.Finish();
     const auto texts = Texts(records);
-    EXPECT_TRUE(Has(texts, "Peak"));      // the frozen column
-    EXPECT_FALSE(Has(texts, "Name"));     // scrolled out
+    EXPECT_TRUE(Has(texts, "Peak"));  // the frozen column
+    EXPECT_FALSE(Has(texts, "Name")); // scrolled out
     EXPECT_FALSE(Has(texts, "Peak 1"));
     EXPECT_TRUE(Has(texts, "Area"));
     // The third column starts where the frozen one ends.
@@ -276,16 +279,13 @@ TEST_F(TableDrawableTest, NextCellForAKey) {
         RowDef* toRow;
         ColDef* toCol;
     };
-    for (const Case& c : {Case{VK_RIGHT, r[0], table.GetCol(2), TRUE, r[0], last}, // over the hidden one
-                          Case{VK_RIGHT, r[0], last, TRUE, r[1], first},
-                          Case{VK_RIGHT, r[11], last, FALSE, r[11], last},
-                          Case{VK_LEFT, r[1], first, TRUE, r[0], last},
-                          Case{VK_LEFT, r[0], first, FALSE, r[0], first},
-                          Case{VK_UP, r[0], first, FALSE, r[0], first},
-                          Case{VK_DOWN, r[4], last, TRUE, r[5], last},
-                          Case{VK_DOWN, r[11], last, FALSE, r[11], last},
-                          Case{VK_HOME, r[4], last, FALSE, r[4], last},
-                          Case{VK_DOWN, nullptr, nullptr, TRUE, r[0], first}}) {
+    for (const Case& c :
+         {Case{VK_RIGHT, r[0], table.GetCol(2), TRUE, r[0], last}, // over the hidden one
+          Case{VK_RIGHT, r[0], last, TRUE, r[1], first}, Case{VK_RIGHT, r[11], last, FALSE, r[11], last},
+          Case{VK_LEFT, r[1], first, TRUE, r[0], last}, Case{VK_LEFT, r[0], first, FALSE, r[0], first},
+          Case{VK_UP, r[0], first, FALSE, r[0], first}, Case{VK_DOWN, r[4], last, TRUE, r[5], last},
+          Case{VK_DOWN, r[11], last, FALSE, r[11], last}, Case{VK_HOME, r[4], last, FALSE, r[4], last},
+          Case{VK_DOWN, nullptr, nullptr, TRUE, r[0], first}}) {
         CellDef cell(c.row, c.col, CellDef::Data, 0);
         EXPECT_EQ(table.FindNextCell(c.key, cell), c.moved) << c.key;
         EXPECT_EQ(cell.m_row, c.toRow) << c.key;
@@ -299,7 +299,7 @@ TEST_F(TableDrawableTest, NextCellForAKey) {
 TEST_F(TableDrawableTest, DefinitionOwnershipAndColumnVisibility) {
     auto* mine = new DefTable("Mine");
     EXPECT_TRUE(table.SetDefTable(mine, 0));
-    EXPECT_FALSE(table.SetDefTable(mine, 1)); // the same one: only the flag changes
+    EXPECT_FALSE(table.SetDefTable(mine, 1));        // the same one: only the flag changes
     EXPECT_TRUE(table.SetDefTable(new DefTable, 1)); // deletes `mine`, now owned
     // Hiding and showing need a place to draw in.
     table.SetCols(&SampleFields());

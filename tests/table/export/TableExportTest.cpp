@@ -1,8 +1,8 @@
 // Table export: tab-separated text of selected rows and of a cell range, WK1 records (whole
 // small files byte for byte, value kinds, missing values, the 16-bit row limit) and the RTF
 // text of a small table with its fonts, colours, alignment and borders.
-#include "platform/framework/types/Missing.h"
 #include "table/export/TableExport.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CFile.h"
 #include "table/export/RtfFile.h"
 #include "table/export/WK1File.h"
@@ -190,8 +190,7 @@ TEST(Wk1ExportTest, ACellRangeMakesThisExactFile) {
 }
 
 TEST(Wk1ExportTest, ValuesByFieldTypeAndMissingValuesWriteNoCell) {
-    ItemTable items(
-        {{-32768, FieldDef::MissingLong, kMissing, ""}, {-5, -40000, 2.25, "a{b}"}});
+    ItemTable items({{-32768, FieldDef::MissingLong, kMissing, ""}, {-5, -40000, 2.25, "a{b}"}});
     CMemFile file;
     TableExport(items.table, RowDefs(0), CRect(0, 0, 3, 1)).CopySelCellsToWk1File(&file);
     const std::vector<Wk1Record> records = Records(Contents(file));

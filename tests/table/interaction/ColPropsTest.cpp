@@ -1,11 +1,11 @@
 // The column properties dialog: opened from the table's popup on a selected column and accepted;
 // headings equal to the field's name kept empty and headings naming another column refused; number
 // settings only for floating-point fields; stepping between columns; revert followed by cancel.
+#include "table/interaction/ColProps.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
-#include "table/interaction/ColProps.h"
 #include "tests/table/support/TableWindow.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,8 @@ TEST_F(ColPropsTest, OpenedFromThePopupItStoresWhatTheUserTyped) {
     Script().Click(f.table.m_hWnd, heading).RightClick(f.table.m_hWnd, heading);
     zvr::user::ScriptMenuCommand(5114);
     zvr::user::SetModalHook([](HWND hwnd) {
-        EXPECT_EQ(CWnd::FromHandle(hwnd)->GetDlgItem(kHeading)->GetWindowTextLength(), 14) << "Retention time";
+        EXPECT_EQ(CWnd::FromHandle(hwnd)->GetDlgItem(kHeading)->GetWindowTextLength(), 14)
+            << "Retention time";
         Script()
             .Call([hwnd] {
                 ::SetDlgItemText(hwnd, kHeading, "RT");

@@ -28,7 +28,9 @@ protected:
         GlobalDeleteAtom(static_cast<ATOM>(atom));
         return buffer;
     }
-    LRESULT SetCell(const char* text) { return f.table.SendMessage(TableInteractor::m_uInfoMessage, 0x1040025, GlobalAddAtom(text)); }
+    LRESULT SetCell(const char* text) {
+        return f.table.SendMessage(TableInteractor::m_uInfoMessage, 0x1040025, GlobalAddAtom(text));
+    }
     TableFixture f;
 };
 
@@ -39,13 +41,13 @@ TEST_F(TableInfo, CountsAndTexts) {
         int col, row;
         const char* text;
     } cases[] = {
-        {0, 0, "<none>"},       // the corner: an empty string makes no atom
-        {2, 0, "Name"},         // a heading
-        {0, 3, "3"},            // an unlabelled row: its number
-        {2, 3, "Peak 3"},       // a cell
-        {4, 2, "38000"},        // a number as the column formats it
-        {6, 1, "<none>"},       // past the last column
-        {1, 7, "<none>"},       // past the last row
+        {0, 0, "<none>"}, // the corner: an empty string makes no atom
+        {2, 0, "Name"},   // a heading
+        {0, 3, "3"},      // an unlabelled row: its number
+        {2, 3, "Peak 3"}, // a cell
+        {4, 2, "38000"},  // a number as the column formats it
+        {6, 1, "<none>"}, // past the last column
+        {1, 7, "<none>"}, // past the last row
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Take(Ask(0x1040003, c.col, c.row)), c.text) << c.col << "," << c.row;
@@ -91,7 +93,8 @@ TEST_F(TableInfo, RowsAndColumnsAreSelectedShownAndMoved) {
 TEST_F(TableInfo, CellRectanglesAreInClientCoordinates) {
     CClientDC dc(&f.table);
     CRect rect;
-    ASSERT_TRUE(f.It().CalcCellRect(&dc, CellDef(f.Row(1), f.Col(2), CellDef::Data, 0), rect, nullptr, FALSE));
+    ASSERT_TRUE(
+        f.It().CalcCellRect(&dc, CellDef(f.Row(1), f.Col(2), CellDef::Data, 0), rect, nullptr, FALSE));
     char expected[64];
     std::snprintf(expected, sizeof expected, "%d:%d:%d:%d", rect.left, rect.top, rect.right, rect.bottom);
     EXPECT_EQ(Take(Ask(0x1040069, 3, 2)), expected);
@@ -134,7 +137,8 @@ TEST_F(TableInfo, ListViewTextsAreCutToTheCallersBuffer) {
     EXPECT_EQ(f.table.SendMessage(LVM_GETITEMTEXT, 3, reinterpret_cast<LPARAM>(&item)), 1);
     EXPECT_STREQ(buffer, "4");
     item.pszText = nullptr;
-    EXPECT_EQ(f.table.SendMessage(LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item)), 0) << "no buffer: refused";
+    EXPECT_EQ(f.table.SendMessage(LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item)), 0)
+        << "no buffer: refused";
     EXPECT_EQ(f.table.SendMessage(LVM_GETITEMTEXT, 0, 0), 0);
     EXPECT_EQ(f.table.SendMessage(LVM_GETITEMTEXT, 6, reinterpret_cast<LPARAM>(&item)), 0);
 

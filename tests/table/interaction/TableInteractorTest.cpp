@@ -1,7 +1,7 @@
 // The table interactor in a window: its states and what leaving each does, the style word,
 // the host's answers through WM_NOTIFY records, layout and scroll bars, and painting.
-#include "platform/mfc/windows/CMenu.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"
 #include "views/MTabWnd.h"
@@ -59,7 +59,8 @@ TEST(TableInteractorStates, ARefusedDeselectionKeepsStateAndSelectionInStep) {
     }
     RowDef* kept = f.Row(3);
     f.host.rules[TN_OKTOSELECTROW] = [kept](TableNotifyInfo& info) {
-        if (reinterpret_cast<RowDef*>(info.words[TableNotifyInfo::W0C]) == kept && info.words[TableNotifyInfo::W10] == 0) {
+        if (reinterpret_cast<RowDef*>(info.words[TableNotifyInfo::W0C]) == kept &&
+            info.words[TableNotifyInfo::W10] == 0) {
             info.words[TableNotifyInfo::W10] = 7;
         }
     };
@@ -163,8 +164,8 @@ TEST(TableLayout, BeforeTheFirstSizeNothingIsLaidOutOrSelected) {
     CClientDC dc(&plain);
     CRect rect;
     EXPECT_FALSE(it.CalcTblSize(&dc));
-    EXPECT_FALSE(it.CalcCellRect(&dc, CellDef(drawable.GetRows()[0], drawable.GetCol(0), CellDef::Data, 0), rect,
-                                 nullptr, FALSE));
+    EXPECT_FALSE(it.CalcCellRect(&dc, CellDef(drawable.GetRows()[0], drawable.GetCol(0), CellDef::Data, 0),
+                                 rect, nullptr, FALSE));
     EXPECT_FALSE(it.SelectRow(&dc, drawable.GetRows()[0], TRUE, FALSE, RowSelClick));
     EXPECT_FALSE(it.ClearSelected(TRUE, RowSelClick));
     CellDef cell;
@@ -272,7 +273,8 @@ namespace {
 // shown leaves it alone.
 TEST(TableLayout, AHiddenPageLeavesTheTabWindowsSharedBarAlone) {
     HostWindow host;
-    host.CreateEx(0, AfxDefaultWindowClass(), "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0);
+    host.CreateEx(0, AfxDefaultWindowClass(), "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300),
+                  nullptr, 0);
     MTabWnd tabs;
     CRect area(0, 0, 300, 200);
     ASSERT_TRUE(tabs.CreateWnd(&host, nullptr, &area));

@@ -33,7 +33,8 @@ TEST(TableMouse, ClicksSelectRowsAndModifiersExtendOrToggle) {
     EXPECT_EQ(f.Selected(), (std::vector<int>{1, 3}));
     Script().KeyDown(VK_SHIFT).Click(t, f.CellPoint(5, 0)).KeyUp(VK_SHIFT);
     f.Pump();
-    EXPECT_EQ(f.Selected(), (std::vector<int>{1, 3, 2, 4, 5})) << "from the anchor row down to the clicked one";
+    EXPECT_EQ(f.Selected(), (std::vector<int>{1, 3, 2, 4, 5}))
+        << "from the anchor row down to the clicked one";
     EXPECT_EQ(Reasons(f.host, 1), (std::vector<LPARAM>{1, 3, 4, 4, 4}));
     Script().KeyDown(VK_CONTROL).Click(t, f.CellPoint(3, 2)).KeyUp(VK_CONTROL);
     f.Pump();
@@ -57,7 +58,8 @@ TEST(TableMouse, AHostVetoStopsARangeWhereItHappens) {
     EXPECT_EQ(f.Selected(), (std::vector<int>{2, 3}));
     Script().KeyDown(VK_SHIFT).Click(t, f.CellPoint(0, 0)).KeyUp(VK_SHIFT);
     f.Pump();
-    EXPECT_EQ(f.Selected(), (std::vector<int>{2, 1, 0})) << "upwards from the anchor, rows visited from the bottom";
+    EXPECT_EQ(f.Selected(), (std::vector<int>{2, 1, 0}))
+        << "upwards from the anchor, rows visited from the bottom";
 }
 
 TEST(TableMouse, WithoutMultiRowSelectionACtrlClickBeepsAndKeepsTheFirst) {

@@ -1,8 +1,8 @@
 // Rows and columns changed by the host and by the user: deleting selected rows with the
 // host's vetoes, removing and moving rows, replacing all rows, and the popup menu with the
 // commands a table's styles offer.
-#include "platform/mfc/windows/CMenu.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"
@@ -72,7 +72,8 @@ TEST(TableRows, AStoppedDeletionStillReportsWhatItDeleted) {
     EXPECT_TRUE(f.It().DeleteSelRows(TRUE));
     EXPECT_EQ(Numbers(f), (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(f.host.Count(TN_ONMODIFIED), 1);
-    EXPECT_EQ(f.Selected(), (std::vector<int>{3, 1})) << "the row not reached stays, the stuck one comes back";
+    EXPECT_EQ(f.Selected(), (std::vector<int>{3, 1}))
+        << "the row not reached stays, the stuck one comes back";
 
     zvr::user::Beeps().clear();
     f.table.SetFocus();

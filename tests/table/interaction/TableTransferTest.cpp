@@ -2,13 +2,13 @@
 // Contents" (appended, overwriting a selection, refused from elsewhere or of another class), tab-
 // separated text pasted as rows, a one-cell cut, and rows dragged within a table and between tables.
 #include "foundation/ClipboardFormats.h"
-#include "platform/framework/ui/Environment.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/ui/Environment.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"
 #include "platform/mfc/transfer/COleDataObject.h"
-#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/user/UserHooks.h"
 #include "table/windows/TableDataSource.h"
@@ -58,10 +58,10 @@ IMPLEMENT_SERIAL(Other, CObject, 1)
 class PeakTable {
 public:
     explicit PeakTable(int count, CRect rect = CRect(0, 0, 400, 300)) {
-        host.CreateEx(0, AfxDefaultWindowClass(), "Host", WS_POPUP | WS_VISIBLE, CRect(rect.left, 0, rect.right, 400),
-                      nullptr, 0);
-        table.Create(AfxDefaultWindowClass(), "Table", WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, rect.Width(), 300),
-                     &host, 1001);
+        host.CreateEx(0, AfxDefaultWindowClass(), "Host", WS_POPUP | WS_VISIBLE,
+                      CRect(rect.left, 0, rect.right, 400), nullptr, 0);
+        table.Create(AfxDefaultWindowClass(), "Table", WS_CHILD | WS_VISIBLE | WS_VSCROLL,
+                     CRect(0, 0, rect.Width(), 300), &host, 1001);
         static FieldDefs fields = [] {
             FieldDefs f;
             Peak s;
@@ -80,7 +80,8 @@ public:
         table.UpdateWindow();
         host.rules[TN_CANCOPYROW] = [](TableNotifyInfo& info) {
             auto* row = reinterpret_cast<RowDef*>(info.words[TableNotifyInfo::W0C]);
-            static_cast<Peak*>(row->m_data)->Serialize(*reinterpret_cast<CArchive*>(info.words[TableNotifyInfo::W10]));
+            static_cast<Peak*>(row->m_data)
+                ->Serialize(*reinterpret_cast<CArchive*>(info.words[TableNotifyInfo::W10]));
             info.words[TableNotifyInfo::W1C] = 1;
         };
         host.rules[TN_CANPASTEROW] = [this](TableNotifyInfo& info) {
@@ -257,7 +258,8 @@ TEST_F(TableTransferTest, RowsFromElsewhereOrOfAnotherClassAreRefused) {
         CArchive ar(file.get(), CArchive::store);
         CString computer;
         Environment::ComputerName(computer);
-        ar << computer << static_cast<DWORD>(process) << static_cast<DWORD>(reinterpret_cast<uintptr_t>(&t.It()));
+        ar << computer << static_cast<DWORD>(process)
+           << static_cast<DWORD>(reinterpret_cast<uintptr_t>(&t.It()));
         ar << static_cast<LONG>(1) << CString(className);
         Peak(9, "Foreign").Serialize(ar);
         ar.Close();
@@ -340,7 +342,9 @@ TEST_F(TableTransferTest, RowsAreDraggedToAnotherTableThatAcceptsThem) {
     PeakTable to(1, CRect(300, 0, 600, 300));
     TableDropTarget target(to.It());
     ASSERT_TRUE(target.Register(&to.table));
-    to.host.rules[TN_WILLACCEPT] = [](TableNotifyInfo& info) { info.words[TableNotifyInfo::W14] = DROPEFFECT_COPY; };
+    to.host.rules[TN_WILLACCEPT] = [](TableNotifyInfo& info) {
+        info.words[TableNotifyInfo::W14] = DROPEFFECT_COPY;
+    };
     std::string dropped;
     to.host.rules[TN_ONDROP] = [&dropped](TableNotifyInfo& info) {
         auto* data = reinterpret_cast<COleDataObject*>(info.words[TableNotifyInfo::W10]);
@@ -393,7 +397,8 @@ TEST_F(TableTransferTest, TheClipboardKeysCopyCutAndPasteRows) {
     PressKeys(from.table, VK_SHIFT, VK_DELETE);
     EXPECT_EQ(from.Names(), (Names{"Peak 0", "Peak 3"})) << "Shift+Delete cuts the selected rows";
     PressKeys(from.table, VK_SHIFT, VK_INSERT);
-    EXPECT_EQ(from.Names(), (Names{"Peak 0", "Peak 3", "Peak 1", "Peak 2"})) << "Shift+Insert pastes them back";
+    EXPECT_EQ(from.Names(), (Names{"Peak 0", "Peak 3", "Peak 1", "Peak 2"}))
+        << "Shift+Insert pastes them back";
     from.Select({0});
     PressKeys(from.table, VK_CONTROL, VK_INSERT);
     PressKeys(to.table, VK_CONTROL, 'V');
@@ -420,7 +425,9 @@ TEST_F(TableTransferTest, RowsAreDraggedByMouseWithinATableAndToAnother) {
     EXPECT_EQ(from.It().GetState(), StateRowSelect);
 
     // To another table, whose host takes the rows as "Row Contents".
-    to.host.rules[TN_WILLACCEPT] = [](TableNotifyInfo& info) { info.words[TableNotifyInfo::W14] = DROPEFFECT_COPY; };
+    to.host.rules[TN_WILLACCEPT] = [](TableNotifyInfo& info) {
+        info.words[TableNotifyInfo::W14] = DROPEFFECT_COPY;
+    };
     to.host.rules[TN_ONDROP] = [&to](TableNotifyInfo& info) {
         auto* data = reinterpret_cast<COleDataObject*>(info.words[TableNotifyInfo::W10]);
         std::unique_ptr<CFile> file(data->GetFileData(Format(ClipboardFormats::RowContents)));

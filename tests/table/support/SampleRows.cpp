@@ -1,7 +1,7 @@
 #include "tests/table/support/SampleRows.h"
 
-#include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/drawing/CGdiObject.h"
 
 namespace zvr::test {
 

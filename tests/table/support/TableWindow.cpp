@@ -42,35 +42,16 @@ LRESULT TableWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         interactor.Draw(&dc);
         return 0;
     }
-    case WM_ERASEBKGND:
-        return interactor.OnEraseBkgnd(zvr::mfc::DCFromHandle(reinterpret_cast<HDC>(wParam)));
-    case WM_SIZE:
-        interactor.Size(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_VSCROLL:
-        interactor.VScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
-        return 0;
-    case WM_HSCROLL:
-        interactor.HScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
-        return 0;
-    case WM_LBUTTONDOWN:
-        interactor.LButtonDown(static_cast<UINT>(wParam), point);
-        return 0;
-    case WM_LBUTTONUP:
-        interactor.LButtonUp(static_cast<UINT>(wParam), point);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        interactor.LButtonDblClk(static_cast<UINT>(wParam), point);
-        return 0;
-    case WM_RBUTTONDOWN:
-        interactor.RButtonDown(static_cast<UINT>(wParam), point);
-        return 0;
-    case WM_RBUTTONUP:
-        interactor.RButtonUp(static_cast<UINT>(wParam), point);
-        return 0;
-    case WM_MOUSEMOVE:
-        interactor.MouseMove(static_cast<UINT>(wParam), point);
-        return 0;
+    case WM_ERASEBKGND: return interactor.OnEraseBkgnd(zvr::mfc::DCFromHandle(reinterpret_cast<HDC>(wParam)));
+    case WM_SIZE: interactor.Size(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_VSCROLL: interactor.VScroll(LOWORD(wParam), HIWORD(wParam), nullptr); return 0;
+    case WM_HSCROLL: interactor.HScroll(LOWORD(wParam), HIWORD(wParam), nullptr); return 0;
+    case WM_LBUTTONDOWN: interactor.LButtonDown(static_cast<UINT>(wParam), point); return 0;
+    case WM_LBUTTONUP: interactor.LButtonUp(static_cast<UINT>(wParam), point); return 0;
+    case WM_LBUTTONDBLCLK: interactor.LButtonDblClk(static_cast<UINT>(wParam), point); return 0;
+    case WM_RBUTTONDOWN: interactor.RButtonDown(static_cast<UINT>(wParam), point); return 0;
+    case WM_RBUTTONUP: interactor.RButtonUp(static_cast<UINT>(wParam), point); return 0;
+    case WM_MOUSEMOVE: interactor.MouseMove(static_cast<UINT>(wParam), point); return 0;
     case WM_CAPTURECHANGED:
         interactor.CaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
         return 0;
@@ -84,19 +65,11 @@ LRESULT TableWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case WM_SETFOCUS:
-        interactor.SetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
-        return 0;
-    case WM_KILLFOCUS:
-        interactor.KillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
-        return 0;
-    case WM_ENABLE:
-        interactor.OnEnable(static_cast<BOOL>(wParam));
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
-    case WM_INITMENUPOPUP:
-        return 0; // the table prepares its popup itself
+    case WM_SETFOCUS: interactor.SetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
+    case WM_KILLFOCUS: interactor.KillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
+    case WM_ENABLE: interactor.OnEnable(static_cast<BOOL>(wParam)); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+    case WM_INITMENUPOPUP: return 0; // the table prepares its popup itself
     case WM_NCCALCSIZE:
         CWnd::WindowProc(message, wParam, lParam);
         interactor.NcCalcSize(static_cast<BOOL>(wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
@@ -107,8 +80,7 @@ LRESULT TableWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case LVM_GETCOLUMN:
     case LVM_GETITEMTEXT:
-    case LVM_SETITEM:
-        return interactor.ListView(static_cast<int>(message), wParam, lParam);
+    case LVM_SETITEM: return interactor.ListView(static_cast<int>(message), wParam, lParam);
     default:
         if (message == TableInteractor::m_uInfoMessage) {
             return interactor.OnGetTableInfo(wParam, lParam);
@@ -121,7 +93,8 @@ LRESULT TableWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 TableFixture::TableFixture(int count, CRect rect, bool withBoolean) : rows(MakeRows(count)) {
     host.CreateEx(0, AfxDefaultWindowClass(), "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600),
                   nullptr, 0);
-    table.Create(AfxDefaultWindowClass(), "Table", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, rect, &host, 1001);
+    table.Create(AfxDefaultWindowClass(), "Table", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, rect,
+                 &host, 1001);
     Fill(table.drawable, rows, withBoolean);
     table.interactor.ForceScrollRecalc();
     table.interactor.Size(SIZE_RESTORED, rect.Width(), rect.Height());

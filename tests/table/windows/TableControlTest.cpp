@@ -1,13 +1,13 @@
 // The table control in a dialog: made by its registered class and taken over, dialog data
 // exchange through DDX_Table, sizing to its content within its creation size, sorting on a heading
 // click, the wheel, and a print title of any length.
+#include "table/windows/TableControl.h"
 #include "platform/framework/types/MObArray.h"
 #include "platform/mfc/dialogs/CDialog.h"
-#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/user/UserHooks.h"
-#include "table/windows/TableControl.h"
 #include "tests/table/support/TableWindow.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +61,8 @@ const FieldDefs& PeakFields() {
 class TableControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dialog.CreateEx(0, AfxDefaultWindowClass(), "Dialog", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 500),
-                                    nullptr, 0));
+        ASSERT_TRUE(dialog.CreateEx(0, AfxDefaultWindowClass(), "Dialog", WS_POPUP | WS_VISIBLE,
+                                    CRect(0, 0, 600, 500), nullptr, 0));
     }
     void TearDown() override {
         control.reset();
@@ -74,7 +74,8 @@ protected:
         control = std::make_unique<TableControl>(0);
         ASSERT_TRUE(control->Create(rect, &dialog, kTableId, WS_CHILD | WS_VISIBLE | WS_VSCROLL));
         for (int i = 0; i < count; ++i) {
-            peaks.emplace_back(std::make_unique<Peak>(count - i, ("Peak " + std::to_string(count - i)).c_str()));
+            peaks.emplace_back(
+                std::make_unique<Peak>(count - i, ("Peak " + std::to_string(count - i)).c_str()));
         }
         control->SetCols(&PeakFields());
         CPtrArray rows;
@@ -92,7 +93,8 @@ protected:
         return rect.CenterPoint();
     }
     CPoint CellPoint(int row, int column) {
-        return Point(CellDef(It().Drawable().GetRows()[row], It().Drawable().GetCol(column), CellDef::Data, 0));
+        return Point(
+            CellDef(It().Drawable().GetRows()[row], It().Drawable().GetCol(column), CellDef::Data, 0));
     }
     CRect WindowRect() {
         CRect rect;
@@ -134,8 +136,8 @@ TEST_F(TableControlTest, AControlMadeByItsClassNameWorksAndCanBeTakenOver) {
     member.DestroyWindow();
 
     // One left to the window: it goes with it (the sanitizer build sees a leak otherwise).
-    HWND alone = ::CreateWindowEx(0, "MTableControl", "", WS_CHILD, 0, 0, 100, 100, dialog.m_hWnd, nullptr, nullptr,
-                                  nullptr);
+    HWND alone = ::CreateWindowEx(0, "MTableControl", "", WS_CHILD, 0, 0, 100, 100, dialog.m_hWnd, nullptr,
+                                  nullptr, nullptr);
     ASSERT_NE(CWnd::FromHandlePermanent(alone), nullptr);
     ::DestroyWindow(alone);
     EXPECT_EQ(CWnd::FromHandlePermanent(alone), nullptr);
@@ -188,7 +190,9 @@ TEST_F(TableControlTest, AHeadingClickSortsUnlessShiftCtrlOrTheRightButtonIsHeld
     for (auto& p : peaks) {
         rows.Add(p.get());
     }
-    dialog.rules[TN_COLHEADCLICKED] = [this, &rows](TableNotifyInfo& info) { control->SortColumn(&info.hdr, rows); };
+    dialog.rules[TN_COLHEADCLICKED] = [this, &rows](TableNotifyInfo& info) {
+        control->SortColumn(&info.hdr, rows);
+    };
     const CPoint number = Point([this] {
         CellDef heading;
         heading.Set(It().Drawable().GetCol(0), 0);
@@ -248,7 +252,8 @@ TEST_F(TableControlTest, ARefusedEditIsToldOnTheFramesMessageBar) {
     auto* frame = new RefusingFrame;
     ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
     CStatic bar;
-    ASSERT_TRUE(bar.Create("Ready", WS_CHILD | WS_VISIBLE, CRect(0, 250, 500, 270), frame, AFX_IDW_STATUS_BAR));
+    ASSERT_TRUE(
+        bar.Create("Ready", WS_CHILD | WS_VISIBLE, CRect(0, 250, 500, 270), frame, AFX_IDW_STATUS_BAR));
     EXPECT_EQ(frame->GetMessageBar(), &bar);
     TableControl table(0);
     ASSERT_TRUE(table.Create(CRect(0, 0, 400, 200), frame, kTableId, WS_CHILD | WS_VISIBLE));
@@ -261,7 +266,8 @@ TEST_F(TableControlTest, ARefusedEditIsToldOnTheFramesMessageBar) {
     table.SetAllowedStates(table.GetAllowedStates() | StateEditing);
     table.UpdateWindow();
     TableInteractor& it = *table.GetInteractor();
-    ASSERT_TRUE(it.StartCellEdit(CellDef(it.Drawable().GetRows()[0], it.Drawable().GetCol(1), CellDef::Data, 0)));
+    ASSERT_TRUE(
+        it.StartCellEdit(CellDef(it.Drawable().GetRows()[0], it.Drawable().GetCol(1), CellDef::Data, 0)));
     it.Editor().SetFocus(TRUE);
     Script().Type("Water").Key(VK_RETURN);
     Pump();

@@ -1,13 +1,13 @@
 // The table view: a view that overrides nothing edits its table but refuses to delete or move rows;
 // a view on a tab window keeps its scroll position while its tab is hidden and answers the rows it
 // shows; rows copied to the view's archive paste back only into rows of their own class; the wheel.
+#include "table/windows/TableView.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CFile.h"
 #include "platform/mfc/windows/CFrameWnd.h"
-#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "table/drawing/TableDrawable.h"
-#include "table/windows/TableView.h"
 #include "views/MTabWnd.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +77,8 @@ protected:
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(TableView);
         frame = new CFrameWnd;
-        EXPECT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300), nullptr,
-                                  nullptr, 0, &context));
+        EXPECT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300),
+                                  nullptr, nullptr, 0, &context));
         frame->InitialUpdateFrame(nullptr, TRUE);
         return DYNAMIC_DOWNCAST(TableView, frame->GetDlgItem(AFX_IDW_PANE_FIRST));
     }

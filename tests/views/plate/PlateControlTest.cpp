@@ -89,14 +89,9 @@ public:
             }
             break;
         }
-        case PlateNotifyViewUpdate:
-            h.reason = reinterpret_cast<PlateNotifyReason*>(hdr)->reason;
-            break;
-        case PlateNotifyWellSelect:
-            h.well = reinterpret_cast<PlateNotifyWell*>(hdr)->well;
-            break;
-        default:
-            break;
+        case PlateNotifyViewUpdate: h.reason = reinterpret_cast<PlateNotifyReason*>(hdr)->reason; break;
+        case PlateNotifyWellSelect: h.well = reinterpret_cast<PlateNotifyWell*>(hdr)->well; break;
+        default: break;
         }
         heard.push_back(h);
         return TRUE;

@@ -1,8 +1,8 @@
 // Drawing a million-point chromatogram to a bitmap and to a metafile, and playing a hundred report
 // pages from their metafiles into one PDF document.
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <benchmark/benchmark.h>
 

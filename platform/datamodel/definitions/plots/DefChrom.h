@@ -37,5 +37,5 @@ public:
     int m_fractions = 0, m_fractionNumbers = 1;
     double m_fractionStart = 0.0, m_fractionEnd = 0.0;
     double m_fractionInterval = 30.0; // seconds
-    int m_firstOnlyTicks = 0; // in an overlay only the first chromatogram forces its tick marks
+    int m_firstOnlyTicks = 0;         // in an overlay only the first chromatogram forces its tick marks
 };

@@ -52,7 +52,7 @@ double DefContour::DefaultLowCutoff() const {
 
 double DefContour::DefaultHighCutoff() const {
     return m_highLimit != kMissing && m_highLimit > DefaultLowCutoff() ? m_highLimit
-                                                                        : DefaultLowCutoff() + 1.0;
+                                                                       : DefaultLowCutoff() + 1.0;
 }
 
 void DefContour::ComputeCutoffs() {

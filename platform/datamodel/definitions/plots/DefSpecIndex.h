@@ -32,7 +32,7 @@ public:
     SpectrumSettings m_spectrum;
     int m_horizontal = 0;
     int m_showTime = 1;
-    int m_maxLabels = 0;                                 // x labels at every maximum of the cells' spectra
+    int m_maxLabels = 0;                               // x labels at every maximum of the cells' spectra
     double m_specMin = kMissing, m_specMax = kMissing; // spectrum axis limits
     int m_showStructure = 1;                   // a library hit's chemical structure beside its spectrum
     int m_showPeakNames = 0, m_showPurity = 0; // beside each cell: the peak's name, its purity

@@ -18,8 +18,8 @@
 // CArchiveException and leaves the definition as it was.
 #pragma once
 
-#include "platform/datamodel/definitions/tables/ColDef.h"
 #include "platform/datamodel/definitions/DrawDef.h"
+#include "platform/datamodel/definitions/tables/ColDef.h"
 #include "platform/datamodel/results/PeakReject.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldDefs.h"
@@ -35,8 +35,8 @@ struct TableWindowLook {
     COLORREF selectedText = RGB(255, 255, 255);
     COLORREF titleText = RGB(0, 0, 0);
     COLORREF titleBk = RGB(255, 255, 255);
-    int systemColors = 0;   // selected text in the window colour, no row colours
-    int lockColWidths = 0;  // column widths cannot be dragged
+    int systemColors = 0;  // selected text in the window colour, no row colours
+    int lockColWidths = 0; // column widths cannot be dragged
 };
 
 class DefTable : public DrawDef {

@@ -7,7 +7,15 @@
 class DefVial : public DefTable {
     DECLARE_SERIAL(DefVial)
 public:
-    enum Section { Fields = 0, Amounts = 1, MolWeights = 2, Constants = 3, MomentsSection = 4, Texts = 5, SectionCount = 6 };
+    enum Section {
+        Fields = 0,
+        Amounts = 1,
+        MolWeights = 2,
+        Constants = 3,
+        MomentsSection = 4,
+        Texts = 5,
+        SectionCount = 6
+    };
 
     DefVial() : DefVial(nullptr) {}
     explicit DefVial(LPCTSTR name) : DefTable(name) {}

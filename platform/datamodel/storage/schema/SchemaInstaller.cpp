@@ -104,7 +104,9 @@ std::string Apply(SqlConnection& db, const SchemaFile& file) {
 
 int InstalledVersion(SqlConnection& db) {
     const CString table = "schema_version";
-    return Number(db, SqlDialect::TableCount(db), &table) > 0 ? Number(db, "SELECT max(version) FROM schema_version") : 0;
+    return Number(db, SqlDialect::TableCount(db), &table) > 0
+               ? Number(db, "SELECT max(version) FROM schema_version")
+               : 0;
 }
 
 std::string Install(SqlConnection& db) {

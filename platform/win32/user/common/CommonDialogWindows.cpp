@@ -130,7 +130,8 @@ std::optional<COLORREF> RunColorDialogWindow(HWND owner, COLORREF initial) {
     int gridWidth = kColumns * (kSwatch + kSwatchGap) - kSwatchGap;
     int gridHeight = rows * (kSwatch + kSwatchGap) - kSwatchGap;
     ResDialogTemplate box =
-        Box("Colour", gridWidth + 2 * kDialogMargin, kDialogMargin + gridHeight + kDialogMargin + kDialogButtonHeight + kDialogMargin);
+        Box("Colour", gridWidth + 2 * kDialogMargin,
+            kDialogMargin + gridHeight + kDialogMargin + kDialogButtonHeight + kDialogMargin);
     for (size_t i = 0; i < kBasicColors.size(); ++i) {
         int x = kDialogMargin + int(i % kColumns) * (kSwatch + kSwatchGap);
         int y = kDialogMargin + int(i / kColumns) * (kSwatch + kSwatchGap);
@@ -148,9 +149,10 @@ std::optional<COLORREF> RunColorDialogWindow(HWND owner, COLORREF initial) {
 std::optional<std::string> RunFileDialogWindow(HWND owner, const std::string& title,
                                                const std::string& initial) {
     ResDialogTemplate box = Box(title.empty() ? "File" : title.c_str(), kNameWidth + 2 * kDialogMargin,
-                                kDialogMargin + 8 + 2 + kDialogButtonHeight + kDialogMargin + kDialogButtonHeight + kDialogMargin);
-    box.items.push_back({"STATIC", kLabelId, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, kDialogMargin, kDialogMargin, kNameWidth,
-                         8, "File &name:"});
+                                kDialogMargin + 8 + 2 + kDialogButtonHeight + kDialogMargin +
+                                    kDialogButtonHeight + kDialogMargin);
+    box.items.push_back({"STATIC", kLabelId, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, kDialogMargin, kDialogMargin,
+                         kNameWidth, 8, "File &name:"});
     box.items.push_back({"EDIT", kNameId, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0,
                          kDialogMargin, kDialogMargin + 10, kNameWidth, kDialogButtonHeight, initial});
     AddAnswerButtons(box);

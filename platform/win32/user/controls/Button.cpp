@@ -45,15 +45,9 @@ void CheckInGroup(HWND hwnd) {
 
 void Click(HWND hwnd, ButtonState& s) {
     switch (ButtonKind(hwnd)) {
-    case BS_AUTOCHECKBOX:
-        SendMessage(hwnd, BM_SETCHECK, s.check ? BST_UNCHECKED : BST_CHECKED, 0);
-        break;
-    case BS_AUTO3STATE:
-        SendMessage(hwnd, BM_SETCHECK, (s.check + 1) % 3, 0);
-        break;
-    case BS_AUTORADIOBUTTON:
-        CheckInGroup(hwnd);
-        break;
+    case BS_AUTOCHECKBOX: SendMessage(hwnd, BM_SETCHECK, s.check ? BST_UNCHECKED : BST_CHECKED, 0); break;
+    case BS_AUTO3STATE: SendMessage(hwnd, BM_SETCHECK, (s.check + 1) % 3, 0); break;
+    case BS_AUTORADIOBUTTON: CheckInGroup(hwnd); break;
     }
     NotifyParent(hwnd, BN_CLICKED);
 }
@@ -172,15 +166,11 @@ UINT DialogCode(UINT kind) {
     switch (kind) {
     case BS_PUSHBUTTON:
     case BS_USERBUTTON:
-    case BS_OWNERDRAW:
-        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case BS_DEFPUSHBUTTON:
-        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-        return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    case BS_GROUPBOX:
-        return DLGC_STATIC;
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX: return DLGC_STATIC;
     }
     return DLGC_BUTTON;
 }
@@ -194,8 +184,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return result;
     UINT kind = ButtonKind(hwnd);
     switch (msg) {
-    case BM_GETCHECK:
-        return IsCheckKind(kind) ? s->check : BST_UNCHECKED;
+    case BM_GETCHECK: return IsCheckKind(kind) ? s->check : BST_UNCHECKED;
     case BM_SETCHECK: {
         UINT check = (UINT)wParam;
         if (!IsCheckKind(kind))
@@ -214,11 +203,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                 : (GetWindowLong(hwnd, GWL_STYLE) & ~WS_TABSTOP));
         return 0;
     }
-    case BM_GETSTATE:
-        return s->check | (s->pushed ? BST_PUSHED : 0) | (s->focus ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-        SetPushed(hwnd, *s, wParam != 0);
-        return 0;
+    case BM_GETSTATE: return s->check | (s->pushed ? BST_PUSHED : 0) | (s->focus ? BST_FOCUS : 0);
+    case BM_SETSTATE: SetPushed(hwnd, *s, wParam != 0); return 0;
     case BM_SETSTYLE: {
         DWORD style = ((DWORD)GetWindowLong(hwnd, GWL_STYLE) & ~0xFFFFu) | (DWORD)(wParam & 0xFFFF);
         SetWindowLong(hwnd, GWL_STYLE, (LONG)style);
@@ -230,10 +216,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (IsWindowEnabled(hwnd) && kind != BS_GROUPBOX)
             Click(hwnd, *s);
         return 0;
-    case WM_GETDLGCODE:
-        return DialogCode(kind);
-    case WM_NCHITTEST:
-        return kind == BS_GROUPBOX ? HTTRANSPARENT : DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: return DialogCode(kind);
+    case WM_NCHITTEST: return kind == BS_GROUPBOX ? HTTRANSPARENT : DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (kind == BS_GROUPBOX)
@@ -255,9 +239,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Click(hwnd, *Control<ButtonState>(hwnd));
         return 0;
     }
-    case WM_CAPTURECHANGED:
-        SetPushed(hwnd, *s, false);
-        return 0;
+    case WM_CAPTURECHANGED: SetPushed(hwnd, *s, false); return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE)
             SetPushed(hwnd, *s, true);
@@ -268,11 +250,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Click(hwnd, *s);
         }
         return 0;
-    case WM_CHAR:
-        return 0;
-    case WM_KILLFOCUS:
-        SetPushed(hwnd, *s, false);
-        return 0;
+    case WM_CHAR: return 0;
+    case WM_KILLFOCUS: SetPushed(hwnd, *s, false); return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -70,8 +70,8 @@ void DropList(HWND hwnd) {
     int height = std::min(std::max(s->droppedHeight - (r.bottom - r.top), s->itemHeight + 2),
                           std::max(1, s->list.Count()) * s->itemHeight + 2);
     HWND list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER, r.left, r.bottom,
-                               std::max<int>(r.right - r.left, s->droppedWidth), height, hwnd, nullptr, nullptr,
-                               nullptr);
+                               std::max<int>(r.right - r.left, s->droppedWidth), height, hwnd, nullptr,
+                               nullptr, nullptr);
     if (!list || (s = Control<ComboState>(hwnd)) == nullptr)
         return;
     s->dropped = list;
@@ -128,10 +128,8 @@ LRESULT ListMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lP
     // lParam is a string only for the messages that say so: a data word or an empty buffer otherwise.
     auto text = [lParam] { return std::string(lParam ? (LPCSTR)lParam : ""); };
     switch (msg) {
-    case CB_ADDSTRING:
-        return list.Add(text());
-    case CB_INSERTSTRING:
-        return list.Insert((int)wParam, text());
+    case CB_ADDSTRING: return list.Add(text());
+    case CB_INSERTSTRING: return list.Insert((int)wParam, text());
     case CB_DELETESTRING: {
         bool selected = list.current == (int)wParam;
         int left = list.Delete((int)wParam);
@@ -143,30 +141,21 @@ LRESULT ListMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lP
         list.items.clear();
         SetCurrent(hwnd, s, CB_ERR);
         return CB_OKAY;
-    case CB_GETCOUNT:
-        return list.Count();
-    case CB_GETCURSEL:
-        return s.list.current;
-    case CB_SETCURSEL:
-        SetCurrent(hwnd, s, (int)wParam);
-        return list.Valid(wParam) ? (LRESULT)wParam : CB_ERR;
-    case CB_GETLBTEXT:
-        return list.GetText(wParam, lParam);
-    case CB_GETLBTEXTLEN:
-        return list.GetTextLength(wParam);
+    case CB_GETCOUNT: return list.Count();
+    case CB_GETCURSEL: return s.list.current;
+    case CB_SETCURSEL: SetCurrent(hwnd, s, (int)wParam); return list.Valid(wParam) ? (LRESULT)wParam : CB_ERR;
+    case CB_GETLBTEXT: return list.GetText(wParam, lParam);
+    case CB_GETLBTEXTLEN: return list.GetTextLength(wParam);
     case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-        return list.Find((int)wParam, text(), msg == CB_FINDSTRINGEXACT);
+    case CB_FINDSTRINGEXACT: return list.Find((int)wParam, text(), msg == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
         int index = list.Find((int)wParam, text(), false);
         if (index != CB_ERR)
             SetCurrent(hwnd, s, index);
         return index;
     }
-    case CB_SETITEMDATA:
-        return list.SetData(wParam, lParam);
-    case CB_GETITEMDATA:
-        return list.GetData(wParam);
+    case CB_SETITEMDATA: return list.SetData(wParam, lParam);
+    case CB_GETITEMDATA: return list.GetData(wParam);
     }
     return CB_ERR;
 }
@@ -218,14 +207,12 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (s->edit)
             return SendMessage(s->edit, WM_GETTEXT, wParam, lParam);
         return CopyText(CurrentText(*s), (LPSTR)lParam, (int)wParam);
-    case WM_GETTEXTLENGTH:
-        return s->edit ? GetWindowTextLength(s->edit) : (LRESULT)CurrentText(*s).size();
+    case WM_GETTEXTLENGTH: return s->edit ? GetWindowTextLength(s->edit) : (LRESULT)CurrentText(*s).size();
     case CB_LIMITTEXT:
         if (s->edit)
             SendMessage(s->edit, EM_LIMITTEXT, wParam, 0);
         return s->edit ? TRUE : CB_ERR;
-    case CB_GETEDITSEL:
-        return s->edit ? SendMessage(s->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case CB_GETEDITSEL: return s->edit ? SendMessage(s->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
         return s->edit ? (SendMessage(s->edit, EM_SETSEL, (SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)), TRUE)
                        : CB_ERR;
@@ -235,8 +222,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         else
             CloseList(hwnd, true);
         return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return s->dropped != nullptr;
+    case CB_GETDROPPEDSTATE: return s->dropped != nullptr;
     case CB_GETDROPPEDCONTROLRECT:
         if (lParam) {
             RECT r;
@@ -250,8 +236,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return CB_ERR;
         s->itemHeight = LOWORD(lParam);
         return CB_OKAY;
-    case CB_GETITEMHEIGHT:
-        return s->itemHeight;
+    case CB_GETITEMHEIGHT: return s->itemHeight;
     case CB_GETDROPPEDWIDTH: {
         RECT r;
         GetWindowRect(hwnd, &r);
@@ -271,8 +256,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         else if (LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE)
             NotifyParent(hwnd, CBN_EDITCHANGE);
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (GetFocus() != hwnd && GetFocus() != s->edit)
@@ -286,33 +270,23 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_UP:
-            MoveSelection(hwnd, *s, s->list.current - 1);
-            return 0;
+        case VK_UP: MoveSelection(hwnd, *s, s->list.current - 1); return 0;
         case VK_DOWN:
             if (GetKeyState(VK_MENU) < 0)
                 DropList(hwnd);
             else
                 MoveSelection(hwnd, *s, s->list.current < 0 ? 0 : s->list.current + 1);
             return 0;
-        case VK_HOME:
-            MoveSelection(hwnd, *s, 0);
-            return 0;
-        case VK_END:
-            MoveSelection(hwnd, *s, s->list.Count() - 1);
-            return 0;
+        case VK_HOME: MoveSelection(hwnd, *s, 0); return 0;
+        case VK_END: MoveSelection(hwnd, *s, s->list.Count() - 1); return 0;
         case VK_F4:
             if (s->dropped)
                 CloseList(hwnd, true);
             else
                 DropList(hwnd);
             return 0;
-        case VK_RETURN:
-            CloseList(hwnd, true);
-            return 0;
-        case VK_ESCAPE:
-            CloseList(hwnd, false);
-            return 0;
+        case VK_RETURN: CloseList(hwnd, true); return 0;
+        case VK_ESCAPE: CloseList(hwnd, false); return 0;
         }
         return 0;
     case WM_CHAR: {

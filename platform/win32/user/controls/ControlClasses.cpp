@@ -56,20 +56,12 @@ bool HandleCommon(ControlState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARA
             InvalidateRect(hwnd, nullptr, TRUE);
         result = 0;
         return true;
-    case WM_GETFONT:
-        result = (LRESULT)state.font;
-        return true;
-    case WM_ERASEBKGND:
-        result = 1;
-        return true;
+    case WM_GETFONT: result = (LRESULT)state.font; return true;
+    case WM_ERASEBKGND: result = 1; return true;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        state.focus = msg == WM_SETFOCUS;
-        [[fallthrough]];
+    case WM_KILLFOCUS: state.focus = msg == WM_SETFOCUS; [[fallthrough]];
     case WM_SETTEXT:
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return false;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return false;
     }
     return false;
 }

@@ -1,7 +1,7 @@
 // The "Edit" control: text with a selection, margins, a length limit, the ES_ styles and EN_ notifications.
 // Every message that hands a buffer with a length is held to that length.
-#include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
@@ -173,18 +173,10 @@ void MoveCaret(EditState& s, size_t to, bool extend) {
 void OnKeyDown(HWND hwnd, EditState& s, int vk) {
     bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (vk) {
-    case VK_LEFT:
-        MoveCaret(s, s.selEnd ? s.selEnd - 1 : 0, shift);
-        break;
-    case VK_RIGHT:
-        MoveCaret(s, s.selEnd + 1, shift);
-        break;
-    case VK_HOME:
-        MoveCaret(s, 0, shift);
-        break;
-    case VK_END:
-        MoveCaret(s, s.text.size(), shift);
-        break;
+    case VK_LEFT: MoveCaret(s, s.selEnd ? s.selEnd - 1 : 0, shift); break;
+    case VK_RIGHT: MoveCaret(s, s.selEnd + 1, shift); break;
+    case VK_HOME: MoveCaret(s, 0, shift); break;
+    case VK_END: MoveCaret(s, s.text.size(), shift); break;
     case VK_DELETE:
         if (ReadOnly(hwnd))
             return;
@@ -196,8 +188,7 @@ void OnKeyDown(HWND hwnd, EditState& s, int vk) {
         ReplaceSelection(hwnd, s, "", true);
         Changed(hwnd);
         return;
-    default:
-        return;
+    default: return;
     }
     InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -271,16 +262,10 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         else
             Changed(hwnd);
         return TRUE;
-    case WM_GETTEXT:
-        return CopyText(s->text, (LPSTR)lParam, (int)wParam);
-    case WM_GETTEXTLENGTH:
-        return (LRESULT)s->text.size();
-    case WM_CHAR:
-        OnChar(hwnd, *s, (char)wParam);
-        return 0;
-    case WM_KEYDOWN:
-        OnKeyDown(hwnd, *s, (int)wParam);
-        return 0;
+    case WM_GETTEXT: return CopyText(s->text, (LPSTR)lParam, (int)wParam);
+    case WM_GETTEXTLENGTH: return (LRESULT)s->text.size();
+    case WM_CHAR: OnChar(hwnd, *s, (char)wParam); return 0;
+    case WM_KEYDOWN: OnKeyDown(hwnd, *s, (int)wParam); return 0;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         if ((EditStyle(hwnd) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN))
@@ -309,11 +294,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ReplaceSelection(hwnd, *s, lParam ? (LPCSTR)lParam : "", wParam != 0);
         Changed(hwnd);
         return 0;
-    case EM_LIMITTEXT:
-        s->limit = wParam ? std::min<size_t>(wParam, kNoLimit) : kNoLimit;
-        return 0;
-    case EM_GETLIMITTEXT:
-        return (LRESULT)s->limit;
+    case EM_LIMITTEXT: s->limit = wParam ? std::min<size_t>(wParam, kNoLimit) : kNoLimit; return 0;
+    case EM_GETLIMITTEXT: return (LRESULT)s->limit;
     case EM_SETMARGINS:
         if (wParam & EC_LEFTMARGIN)
             s->leftMargin = wParam == EC_USEFONTINFO ? 3 : LOWORD(lParam);
@@ -321,13 +303,9 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             s->rightMargin = wParam == EC_USEFONTINFO ? 3 : HIWORD(lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case EM_GETMARGINS:
-        return MAKELONG(s->leftMargin, s->rightMargin);
-    case EM_GETMODIFY:
-        return s->modified;
-    case EM_SETMODIFY:
-        s->modified = wParam != 0;
-        return 0;
+    case EM_GETMARGINS: return MAKELONG(s->leftMargin, s->rightMargin);
+    case EM_GETMODIFY: return s->modified;
+    case EM_SETMODIFY: s->modified = wParam != 0; return 0;
     case EM_SETREADONLY: {
         DWORD style = EditStyle(hwnd);
         SetWindowLong(hwnd, GWL_STYLE, (LONG)(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
@@ -338,10 +316,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->passwordChar = (char)wParam;
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case EM_GETPASSWORDCHAR:
-        return (unsigned char)s->passwordChar;
-    case EM_GETLINECOUNT:
-        return (LRESULT)Lines(s->text).size();
+    case EM_GETPASSWORDCHAR: return (unsigned char)s->passwordChar;
+    case EM_GETLINECOUNT: return (LRESULT)Lines(s->text).size();
     case EM_LINELENGTH: {
         auto lines = Lines(s->text);
         return lines.empty() ? 0 : (LRESULT)lines.front().size();
@@ -357,8 +333,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         std::memcpy((void*)lParam, lines[wParam].data(), n);
         return (LRESULT)n;
     }
-    case EM_CANUNDO:
-        return s->canUndo;
+    case EM_CANUNDO: return s->canUndo;
     case EM_UNDO:
     case WM_UNDO:
         if (!s->canUndo)
@@ -378,9 +353,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             *(LPRECT)lParam = {r.left + s->leftMargin, r.top, r.right - s->rightMargin, r.bottom};
         }
         return 0;
-    case WM_COPY:
-        CopyToClipboard(hwnd, *s);
-        return 0;
+    case WM_COPY: CopyToClipboard(hwnd, *s); return 0;
     case WM_CUT:
     case WM_CLEAR:
         if (ReadOnly(hwnd) || Hi(*s) == Lo(*s))
@@ -406,12 +379,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (GetCapture() == hwnd)
             ReleaseCapture();
         return 0;
-    case WM_SETFOCUS:
-        NotifyParent(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        NotifyParent(hwnd, EN_KILLFOCUS);
-        return 0;
+    case WM_SETFOCUS: NotifyParent(hwnd, EN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: NotifyParent(hwnd, EN_KILLFOCUS); return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

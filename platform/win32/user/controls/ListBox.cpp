@@ -201,21 +201,16 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, TRUE);
         return index;
     }
-    case LB_DELETESTRING:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return list.Delete((int)wParam);
+    case LB_DELETESTRING: InvalidateRect(hwnd, nullptr, TRUE); return list.Delete((int)wParam);
     case LB_RESETCONTENT:
         list.items.clear();
         s->list.current = LB_ERR;
         s->top = 0;
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case LB_GETCOUNT:
-        return list.Count();
-    case LB_GETTEXT:
-        return list.GetText(wParam, lParam);
-    case LB_GETTEXTLEN:
-        return list.GetTextLength(wParam);
+    case LB_GETCOUNT: return list.Count();
+    case LB_GETTEXT: return list.GetText(wParam, lParam);
+    case LB_GETTEXTLEN: return list.GetTextLength(wParam);
     case LB_SETCURSEL:
         if (Multiple(hwnd))
             return LB_ERR;
@@ -226,21 +221,17 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         Select(hwnd, *s, (int)wParam);
         return (LRESULT)wParam;
-    case LB_GETCURSEL:
-        return s->list.current;
+    case LB_GETCURSEL: return s->list.current;
     case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return list.Find((int)wParam, text(), msg == LB_FINDSTRINGEXACT);
+    case LB_FINDSTRINGEXACT: return list.Find((int)wParam, text(), msg == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
         int index = list.Find((int)wParam, text(), false);
         if (index != LB_ERR && !Multiple(hwnd))
             Select(hwnd, *s, index);
         return index;
     }
-    case LB_SETITEMDATA:
-        return list.SetData(wParam, lParam);
-    case LB_GETITEMDATA:
-        return list.GetData(wParam);
+    case LB_SETITEMDATA: return list.SetData(wParam, lParam);
+    case LB_GETITEMDATA: return list.GetData(wParam);
     case LB_SETSEL: {
         if (!Multiple(hwnd))
             return LB_ERR;
@@ -272,16 +263,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 ((int*)lParam)[written++] = i;
         return written;
     }
-    case LB_GETTOPINDEX:
-        return s->top;
+    case LB_GETTOPINDEX: return s->top;
     case LB_SETTOPINDEX:
         if (!list.Valid(wParam) && wParam != 0)
             return LB_ERR;
         s->top = (int)wParam;
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case LB_GETITEMHEIGHT:
-        return s->itemHeight;
+    case LB_GETITEMHEIGHT: return s->itemHeight;
     case LB_SETITEMHEIGHT:
         if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255)
             return LB_ERR;
@@ -297,8 +286,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         *(LPRECT)lParam = {0, y, r.right, y + s->itemHeight};
         return 0;
     }
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: {
         if (!s->combo)
             SetFocus(hwnd);
@@ -313,9 +301,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (s->combo)
             SendMessage(s->combo, kComboListPicked, (WPARAM)IndexAt(hwnd, *s, GET_Y_LPARAM(lParam)), 0);
         return 0;
-    case WM_LBUTTONDBLCLK:
-        Notify(hwnd, *s, LBN_DBLCLK);
-        return 0;
+    case WM_LBUTTONDBLCLK: Notify(hwnd, *s, LBN_DBLCLK); return 0;
     case WM_KEYDOWN: {
         int to = s->list.current;
         if (wParam == VK_UP)
@@ -332,15 +318,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    case WM_SETFOCUS:
-        Notify(hwnd, *s, LBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        Notify(hwnd, *s, LBN_KILLFOCUS);
-        return 0;
-    case kListSetCombo:
-        s->combo = (HWND)lParam;
-        return 0;
+    case WM_SETFOCUS: Notify(hwnd, *s, LBN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: Notify(hwnd, *s, LBN_KILLFOCUS); return 0;
+    case kListSetCombo: s->combo = (HWND)lParam; return 0;
     case WM_MOUSEACTIVATE:
         if (s->combo) // a dropped list never takes the activation (nor the focus) from its combo box
             return MA_NOACTIVATE;

@@ -61,20 +61,15 @@ LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s)
         return result;
     switch (msg) {
-    case PBM_SETRANGE:
-        return SetRange(hwnd, *s, LOWORD(lParam), HIWORD(lParam));
-    case PBM_SETRANGE32:
-        return SetRange(hwnd, *s, (int)wParam, (int)lParam);
+    case PBM_SETRANGE: return SetRange(hwnd, *s, LOWORD(lParam), HIWORD(lParam));
+    case PBM_SETRANGE32: return SetRange(hwnd, *s, (int)wParam, (int)lParam);
     case PBM_GETRANGE:
         if (lParam)
             *(PBRANGE*)lParam = {s->low, s->high};
         return wParam ? s->low : s->high;
-    case PBM_SETPOS:
-        return SetPos(hwnd, *s, (int)wParam);
-    case PBM_GETPOS:
-        return s->pos;
-    case PBM_DELTAPOS:
-        return SetPos(hwnd, *s, (long long)s->pos + (int)wParam);
+    case PBM_SETPOS: return SetPos(hwnd, *s, (int)wParam);
+    case PBM_GETPOS: return s->pos;
+    case PBM_DELTAPOS: return SetPos(hwnd, *s, (long long)s->pos + (int)wParam);
     case PBM_SETSTEP: {
         int old = s->step;
         s->step = (int)wParam;

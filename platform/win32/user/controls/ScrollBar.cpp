@@ -149,10 +149,8 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
     bool vertical = w->style & SBS_VERT;
     switch (msg) {
-    case SBM_SETPOS:
-        return SetScrollPos(hwnd, SB_CTL, (int)wParam, (BOOL)lParam);
-    case SBM_GETPOS:
-        return c->state.pos;
+    case SBM_SETPOS: return SetScrollPos(hwnd, SB_CTL, (int)wParam, (BOOL)lParam);
+    case SBM_GETPOS: return c->state.pos;
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW:
         SetScrollRange(hwnd, SB_CTL, (int)wParam, (int)lParam, msg == SBM_SETRANGEREDRAW);
@@ -163,16 +161,13 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam)
             *(LPINT)lParam = c->state.max;
         return 0;
-    case SBM_SETSCROLLINFO:
-        return SetScrollInfo(hwnd, SB_CTL, (LPCSCROLLINFO)lParam, (BOOL)wParam);
-    case SBM_GETSCROLLINFO:
-        return GetScrollInfo(hwnd, SB_CTL, (LPSCROLLINFO)lParam);
+    case SBM_SETSCROLLINFO: return SetScrollInfo(hwnd, SB_CTL, (LPCSCROLLINFO)lParam, (BOOL)wParam);
+    case SBM_GETSCROLLINFO: return GetScrollInfo(hwnd, SB_CTL, (LPSCROLLINFO)lParam);
     case SBM_ENABLE_ARROWS:
         c->state.disabled = wParam == ESB_DISABLE_BOTH;
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
-    case WM_GETDLGCODE:
-        return 0;
+    case WM_GETDLGCODE: return 0;
     case WM_LBUTTONDOWN: {
         RECT r = ClientRectOf(*w);
         int length = vertical ? r.bottom : r.right;

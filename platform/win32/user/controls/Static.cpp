@@ -54,32 +54,22 @@ void Paint(HWND hwnd, StaticState& s) {
         DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
         break;
     }
-    case SS_ETCHEDFRAME:
-        DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
-        break;
+    case SS_ETCHEDFRAME: DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT); break;
     case SS_BITMAP:
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         PaintImage(dc, r, (HBITMAP)s.image);
         break;
     case SS_ICON:
-    case SS_OWNERDRAW:
-        break;
+    case SS_OWNERDRAW: break;
     default: {
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         UINT format = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
         switch (style & SS_TYPEMASK) {
-        case SS_CENTER:
-            format |= DT_CENTER | DT_WORDBREAK;
-            break;
-        case SS_RIGHT:
-            format |= DT_RIGHT | DT_WORDBREAK;
-            break;
+        case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
+        case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
         case SS_SIMPLE:
-        case SS_LEFTNOWORDWRAP:
-            format |= DT_SINGLELINE;
-            break;
-        default:
-            format |= DT_WORDBREAK;
+        case SS_LEFTNOWORDWRAP: format |= DT_SINGLELINE; break;
+        default: format |= DT_WORDBREAK;
         }
         DrawText(dc, text, -1, &r, format | DT_EXPANDTABS);
     }
@@ -97,18 +87,15 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s)
         return result;
     switch (msg) {
-    case WM_NCHITTEST:
-        return (GetWindowLong(hwnd, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
+    case WM_NCHITTEST: return (GetWindowLong(hwnd, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_GETDLGCODE: return DLGC_STATIC;
     case STM_SETIMAGE: {
         HANDLE old = s->image;
         s->image = (HANDLE)lParam;
         InvalidateRect(hwnd, nullptr, TRUE);
         return (LRESULT)old;
     }
-    case STM_GETIMAGE:
-        return (LRESULT)s->image;
+    case STM_GETIMAGE: return (LRESULT)s->image;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (GetWindowLong(hwnd, GWL_STYLE) & SS_NOTIFY)

@@ -123,8 +123,7 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return result;
     int count = (int)s->tabs.size();
     switch (msg) {
-    case TCM_GETITEMCOUNT:
-        return count;
+    case TCM_GETITEMCOUNT: return count;
     case TCM_INSERTITEM: {
         if (!lParam)
             return -1;
@@ -164,8 +163,7 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->current = -1;
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
-    case TCM_GETCURSEL:
-        return s->current;
+    case TCM_GETCURSEL: return s->current;
     case TCM_SETCURSEL: {
         int old = s->current;
         if ((int)wParam < 0 || (int)wParam >= count)
@@ -190,8 +188,7 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         r->bottom -= sign * 2;
         return 0;
     }
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: {
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const std::vector<RECT> rects = TabRects(hwnd, *s);

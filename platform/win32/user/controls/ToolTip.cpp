@@ -157,9 +157,7 @@ void Relay(HWND hwnd, ToolTipState& s, const MSG* msg) {
         return;
     }
     switch (msg->message) {
-    case WM_MOUSEMOVE:
-        MouseMoved(hwnd, s, *msg);
-        break;
+    case WM_MOUSEMOVE: MouseMoved(hwnd, s, *msg); break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -169,8 +167,7 @@ void Relay(HWND hwnd, ToolTipState& s, const MSG* msg) {
         Pop(hwnd, s);
         s.clicked = s.current >= 0;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -182,29 +179,19 @@ LRESULT SetDelay(ToolTipState& s, WPARAM which, LPARAM lParam) {
         s.reshow = ms / kReshowShare;
         s.autoPop = ms * kAutoPopTimes;
         break;
-    case TTDT_RESHOW:
-        s.reshow = ms;
-        break;
-    case TTDT_AUTOPOP:
-        s.autoPop = ms;
-        break;
-    case TTDT_INITIAL:
-        s.initial = ms;
-        break;
-    default:
-        break;
+    case TTDT_RESHOW: s.reshow = ms; break;
+    case TTDT_AUTOPOP: s.autoPop = ms; break;
+    case TTDT_INITIAL: s.initial = ms; break;
+    default: break;
     }
     return 0;
 }
 
 LRESULT GetDelay(const ToolTipState& s, WPARAM which) {
     switch (which) {
-    case TTDT_RESHOW:
-        return s.reshow;
-    case TTDT_AUTOPOP:
-        return s.autoPop;
-    default:
-        return s.initial;
+    case TTDT_RESHOW: return s.reshow;
+    case TTDT_AUTOPOP: return s.autoPop;
+    default: return s.initial;
     }
 }
 
@@ -296,14 +283,10 @@ LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    case TTM_SETDELAYTIME:
-        return SetDelay(*s, wParam, lParam);
-    case TTM_GETDELAYTIME:
-        return GetDelay(*s, wParam);
-    case TTM_ADDTOOL:
-        return AddTool(*s, reinterpret_cast<const TOOLINFO*>(lParam));
-    case TTM_DELTOOL:
-        return DeleteTool(hwnd, *s, reinterpret_cast<const TOOLINFO*>(lParam));
+    case TTM_SETDELAYTIME: return SetDelay(*s, wParam, lParam);
+    case TTM_GETDELAYTIME: return GetDelay(*s, wParam);
+    case TTM_ADDTOOL: return AddTool(*s, reinterpret_cast<const TOOLINFO*>(lParam));
+    case TTM_DELTOOL: return DeleteTool(hwnd, *s, reinterpret_cast<const TOOLINFO*>(lParam));
     case TTM_NEWTOOLRECT: {
         const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
         const int i = info ? FindTool(*s, *info) : -1;
@@ -312,16 +295,10 @@ LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    case TTM_GETTOOLINFO:
-        return GetToolInfo(*s, reinterpret_cast<TOOLINFO*>(lParam));
-    case TTM_GETTOOLCOUNT:
-        return static_cast<LRESULT>(s->tools.size());
-    case TTM_RELAYEVENT:
-        Relay(hwnd, *s, reinterpret_cast<const MSG*>(lParam));
-        return 0;
-    case TTM_POP:
-        Pop(hwnd, *s);
-        return 0;
+    case TTM_GETTOOLINFO: return GetToolInfo(*s, reinterpret_cast<TOOLINFO*>(lParam));
+    case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(s->tools.size());
+    case TTM_RELAYEVENT: Relay(hwnd, *s, reinterpret_cast<const MSG*>(lParam)); return 0;
+    case TTM_POP: Pop(hwnd, *s); return 0;
     case TTM_UPDATE:
         if (s->shown) {
             Show(hwnd, *s);
@@ -334,10 +311,8 @@ LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Pop(hwnd, *s);
         }
         return 0;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -211,14 +211,10 @@ TreeItem* NextItem(TreeState& s, UINT relation, HTREEITEM handle) {
     if (!item)
         return nullptr;
     switch (relation) {
-    case TVGN_NEXT:
-        return item->next;
-    case TVGN_PREVIOUS:
-        return item->prev;
-    case TVGN_PARENT:
-        return item->parent == &s.root ? nullptr : item->parent;
-    case TVGN_CHILD:
-        return item->first;
+    case TVGN_NEXT: return item->next;
+    case TVGN_PREVIOUS: return item->prev;
+    case TVGN_PARENT: return item->parent == &s.root ? nullptr : item->parent;
+    case TVGN_CHILD: return item->first;
     case TVGN_NEXTVISIBLE:
     case TVGN_PREVIOUSVISIBLE: {
         const std::vector<TreeItem*> shown = Visible(s);
@@ -281,8 +277,9 @@ LRESULT SortChildren(HWND hwnd, TreeState& s, BOOL recurse, HTREEITEM handle) {
     std::vector<TreeItem*> children;
     for (TreeItem* c = parent->first; c; c = c->next)
         children.push_back(c);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const TreeItem* a, const TreeItem* b) { return CompareNoCase(a->text, b->text) < 0; });
+    std::stable_sort(children.begin(), children.end(), [](const TreeItem* a, const TreeItem* b) {
+        return CompareNoCase(a->text, b->text) < 0;
+    });
     parent->first = parent->last = nullptr;
     for (TreeItem* c : children)
         Link(*parent, c, parent->last);
@@ -452,17 +449,15 @@ void OnKeyDown(HWND hwnd, TreeState& s, WPARAM key) {
     switch (key) {
     case VK_UP:
     case VK_DOWN: {
-        TreeItem* to = s.caret
-                       ? NextItem(s, key == VK_UP ? TVGN_PREVIOUSVISIBLE : TVGN_NEXTVISIBLE, Handle(s.caret))
-                       : s.root.first;
+        TreeItem* to =
+            s.caret ? NextItem(s, key == VK_UP ? TVGN_PREVIOUSVISIBLE : TVGN_NEXTVISIBLE, Handle(s.caret))
+                    : s.root.first;
         if (to)
             Select(hwnd, s, to, TVC_BYKEYBOARD);
         break;
     }
     case VK_RIGHT:
-    case VK_LEFT:
-        Expand(hwnd, s, key == VK_RIGHT ? TVE_EXPAND : TVE_COLLAPSE, s.caret);
-        break;
+    case VK_LEFT: Expand(hwnd, s, key == VK_RIGHT ? TVE_EXPAND : TVE_COLLAPSE, s.caret); break;
     case VK_RETURN: {
         NMHDR hdr;
         Notify(hwnd, hdr, NM_RETURN);
@@ -479,16 +474,11 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s)
         return result;
     switch (msg) {
-    case TVM_INSERTITEM:
-        return Insert(hwnd, *s, (const TVINSERTSTRUCT*)lParam);
-    case TVM_DELETEITEM:
-        return Delete(hwnd, *s, (HTREEITEM)lParam);
-    case TVM_EXPAND:
-        return Expand(hwnd, *s, (UINT)wParam, Lookup(*s, (HTREEITEM)lParam));
-    case TVM_GETCOUNT:
-        return (LRESULT)s->items.size();
-    case TVM_GETIMAGELIST:
-        return wParam == TVSIL_NORMAL ? (LRESULT)s->images : 0;
+    case TVM_INSERTITEM: return Insert(hwnd, *s, (const TVINSERTSTRUCT*)lParam);
+    case TVM_DELETEITEM: return Delete(hwnd, *s, (HTREEITEM)lParam);
+    case TVM_EXPAND: return Expand(hwnd, *s, (UINT)wParam, Lookup(*s, (HTREEITEM)lParam));
+    case TVM_GETCOUNT: return (LRESULT)s->items.size();
+    case TVM_GETIMAGELIST: return wParam == TVSIL_NORMAL ? (LRESULT)s->images : 0;
     case TVM_SETIMAGELIST: {
         if (wParam != TVSIL_NORMAL)
             return 0;
@@ -497,8 +487,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, TRUE);
         return (LRESULT)old;
     }
-    case TVM_GETNEXTITEM:
-        return (LRESULT)Handle(NextItem(*s, (UINT)wParam, (HTREEITEM)lParam));
+    case TVM_GETNEXTITEM: return (LRESULT)Handle(NextItem(*s, (UINT)wParam, (HTREEITEM)lParam));
     case TVM_SELECTITEM: {
         if (wParam != TVGN_CARET)
             return FALSE;
@@ -507,8 +496,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         return Select(hwnd, *s, item, TVC_UNKNOWN);
     }
-    case TVM_GETITEM:
-        return GetItem(*s, (TVITEM*)lParam);
+    case TVM_GETITEM: return GetItem(*s, (TVITEM*)lParam);
     case TVM_SETITEM: {
         auto* in = (const TVITEM*)lParam;
         TreeItem* item = in ? Lookup(*s, in->hItem) : nullptr;
@@ -532,38 +520,24 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         info->flags = item ? TVHT_ONITEM : TVHT_NOWHERE;
         return (LRESULT)info->hItem;
     }
-    case TVM_SORTCHILDREN:
-        return SortChildren(hwnd, *s, (BOOL)wParam, (HTREEITEM)lParam);
-    case TVM_EDITLABEL:
-        return EditLabel(hwnd, *s, Lookup(*s, (HTREEITEM)lParam));
-    case TVM_GETEDITCONTROL:
-        return (LRESULT)s->edit;
-    case TVM_ENDEDITLABELNOW:
-        EndEdit(hwnd, *s, wParam != 0);
-        return TRUE;
+    case TVM_SORTCHILDREN: return SortChildren(hwnd, *s, (BOOL)wParam, (HTREEITEM)lParam);
+    case TVM_EDITLABEL: return EditLabel(hwnd, *s, Lookup(*s, (HTREEITEM)lParam));
+    case TVM_GETEDITCONTROL: return (LRESULT)s->edit;
+    case TVM_ENDEDITLABELNOW: EndEdit(hwnd, *s, wParam != 0); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == kTreeEditId && HIWORD(wParam) == EN_KILLFOCUS && (HWND)lParam == s->edit)
             EndEdit(hwnd, *s, false);
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN:
-        OnButtonDown(hwnd, *s, lParam);
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(hwnd, *s, wParam, lParam);
-        return 0;
-    case WM_LBUTTONUP:
-        s->pressed = nullptr;
-        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN: OnButtonDown(hwnd, *s, lParam); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(hwnd, *s, wParam, lParam); return 0;
+    case WM_LBUTTONUP: s->pressed = nullptr; return 0;
     case WM_LBUTTONDBLCLK: {
         NMHDR hdr;
         Notify(hwnd, hdr, NM_DBLCLK);
         return 0;
     }
-    case WM_KEYDOWN:
-        OnKeyDown(hwnd, *s, wParam);
-        return 0;
+    case WM_KEYDOWN: OnKeyDown(hwnd, *s, wParam); return 0;
     case WM_DESTROY:
         // Items go with the window, each told to the parent as the control deletes it.
         Delete(hwnd, *s, TVI_ROOT);

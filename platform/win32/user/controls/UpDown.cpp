@@ -146,9 +146,7 @@ LRESULT UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (s->style & UDS_AUTOBUDDY)
             s->buddy = GetWindow(hwnd, GW_HWNDPREV);
         return 0;
-    case WM_STYLECHANGED:
-        s->style = (DWORD)GetWindowLongPtr(hwnd, GWL_STYLE);
-        return 0;
+    case WM_STYLECHANGED: s->style = (DWORD)GetWindowLongPtr(hwnd, GWL_STYLE); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         int arrow = ArrowAt(hwnd, *s, {(short)LOWORD(lParam), (short)HIWORD(lParam)});
@@ -173,12 +171,9 @@ LRESULT UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case UDM_SETRANGE:
-        return SetRange(*s, (short)HIWORD(lParam), (short)LOWORD(lParam));
-    case UDM_GETRANGE:
-        return MAKELONG((WORD)s->high, (WORD)s->low);
-    case UDM_SETRANGE32:
-        return SetRange(*s, (int)wParam, (int)lParam);
+    case UDM_SETRANGE: return SetRange(*s, (short)HIWORD(lParam), (short)LOWORD(lParam));
+    case UDM_GETRANGE: return MAKELONG((WORD)s->high, (WORD)s->low);
+    case UDM_SETRANGE32: return SetRange(*s, (int)wParam, (int)lParam);
     case UDM_GETRANGE32:
         if (wParam)
             *(int*)wParam = s->low;
@@ -203,8 +198,7 @@ LRESULT UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->buddy = (HWND)wParam;
         return (LRESULT)old;
     }
-    case UDM_GETBUDDY:
-        return (LRESULT)s->buddy;
+    case UDM_GETBUDDY: return (LRESULT)s->buddy;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -384,9 +384,7 @@ bool X11Display::Handle(XEvent& event) {
     Shown* shown = Find(event.xany.window);
     switch (event.type) {
     case ButtonPress:
-    case ButtonRelease:
-        m_lastTime = event.xbutton.time;
-        return shown && HandleButton(*shown, event);
+    case ButtonRelease: m_lastTime = event.xbutton.time; return shown && HandleButton(*shown, event);
     case MotionNotify: {
         if (!shown)
             return false;
@@ -399,9 +397,7 @@ bool X11Display::Handle(XEvent& event) {
         return true;
     }
     case KeyPress:
-    case KeyRelease:
-        m_lastTime = event.xkey.time;
-        return HandleKey(event);
+    case KeyRelease: m_lastTime = event.xkey.time; return HandleKey(event);
     case Expose:
         if (shown) {
             RECT r{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
@@ -443,9 +439,7 @@ bool X11Display::Handle(XEvent& event) {
         }
         return false;
     case SelectionRequest:
-    case SelectionClear:
-        ServeSelection(event);
-        return false;
+    case SelectionClear: ServeSelection(event); return false;
     }
     return false;
 }

@@ -27,7 +27,8 @@ TEST(BlobValuesTest, ALongChannelReadsBackExactAndAWrongCountIsRefused) {
         for (int i = 0; i < n; ++i) {
             const uint32_t bits = static_cast<uint32_t>(i) * 2654435761u;
             for (int b = 0; b < 4; ++b)
-                bytes[static_cast<size_t>(i) * 4 + static_cast<size_t>(b)] = static_cast<BYTE>(bits >> (8 * b));
+                bytes[static_cast<size_t>(i) * 4 + static_cast<size_t>(b)] =
+                    static_cast<BYTE>(bits >> (8 * b));
         }
         const uint32_t nan = 0x7FC00001u, negativeZero = 0x80000000u;
         std::memcpy(&bytes[4 * 262144], &nan, 4);

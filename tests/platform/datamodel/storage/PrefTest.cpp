@@ -1,7 +1,7 @@
 // Preferences: a user's table look stored and fetched by section and key, kept apart per
 // user and project, and a damaged record refused without changing the table.
-#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/storage/Pref.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/database/ProjectContext.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"

@@ -1,7 +1,7 @@
 // The row query: records laid out by the field list, filled from joined tables, ordered.
+#include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/fields/FieldCatalog.h"
 #include "platform/framework/fields/FieldSum.h"
@@ -203,7 +203,7 @@ TEST_F(RowQueryTest, FaultColumnsComeAsRawBlocksAndListTheirFields) {
     const Ids ids = TwoResults();
     ASSERT_EQ(ids.GetSize(), 2);
     const std::vector<BYTE> resultBits = {0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF}; // a byte too many
-    const std::vector<BYTE> peakIds = {0x1F, 0x78, 0, 0, 0x62, 0x78, 0, 0}; // 30751, 30818
+    const std::vector<BYTE> peakIds = {0x1F, 0x78, 0, 0, 0x62, 0x78, 0, 0};             // 30751, 30818
     DbQuery("UPDATE result SET faultsBF = :bits WHERE id = :id")
         .In(":bits", resultBits)
         .In(":id", static_cast<int>(ids.GetAt(0)))
@@ -213,7 +213,8 @@ TEST_F(RowQueryTest, FaultColumnsComeAsRawBlocksAndListTheirFields) {
         .In(":id", static_cast<int>(ids.GetAt(0)))
         .Run();
     FieldDefPtrs fields(1);
-    fields.Add(new FieldDef(Result::FaultColumnId, FieldDef::Bytes, Result::FaultBytes, "Result", "faultsBF"));
+    fields.Add(
+        new FieldDef(Result::FaultColumnId, FieldDef::Bytes, Result::FaultBytes, "Result", "faultsBF"));
     fields.Add(new FieldDef(Peak::FaultColumnId, FieldDef::Bytes, Peak::FaultBytes, "Peak", "faults"));
     FieldDefPtrs order;
     RowArray rows;

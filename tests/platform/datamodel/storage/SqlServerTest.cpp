@@ -1,7 +1,8 @@
-// The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions, a lost server, masked names.
-#include "platform/framework/ui/MsgBoard.h"
+// The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions, a lost
+// server, masked names.
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,8 @@ protected:
 };
 
 TEST_F(SqlServerTest, ValuesGoAsParametersAndComeBackExactly) {
-    ASSERT_EQ(db.ExecuteScript("CREATE TABLE v (id INTEGER, d DOUBLE PRECISION, f REAL, t TEXT, b BYTEA)"), 0);
+    ASSERT_EQ(db.ExecuteScript("CREATE TABLE v (id INTEGER, d DOUBLE PRECISION, f REAL, t TEXT, b BYTEA)"),
+              0);
     SqlCursor in(&db);
     ASSERT_EQ(in.Statement("INSERT INTO v VALUES (:id, :d, :f, :t, :b)"), 0);
     int id = -7;

@@ -1,8 +1,8 @@
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include "host/demo/DemoDatabase.h"
-#include "platform/framework/database/SqlCursor.h"
 #include "platform/datamodel/storage/schema/SchemaInstaller.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "tests/platform/datamodel/support/TestServer.h"
 
 #include <cstdlib>

@@ -49,8 +49,8 @@ public:
         const CString wanted = name.c_str();
         int count = 0;
         return cursor.Statement("SELECT count(*) FROM pg_database WHERE datname = :name") == 0 &&
-               cursor.Invar(":name", &wanted) == 0 && cursor.Outvar(1, &count) == 0 && cursor.Execute() == 0 &&
-               cursor.Fetch() == 0 && count > 0;
+               cursor.Invar(":name", &wanted) == 0 && cursor.Outvar(1, &count) == 0 &&
+               cursor.Execute() == 0 && cursor.Fetch() == 0 && count > 0;
     }
     std::string Make(const std::string& from) {
         const std::string name = "zvr_t" + std::to_string(getpid()) + "_" + std::to_string(m_made.size() + 1);
@@ -84,7 +84,8 @@ std::string NewServerDatabase() {
     return Admin().Make("");
 }
 
-std::string CopyOfServerTemplate(const std::string& name, const std::function<bool(const std::string&)>& build) {
+std::string CopyOfServerTemplate(const std::string& name,
+                                 const std::function<bool(const std::string&)>& build) {
     ServerAdmin& admin = Admin();
     admin.Run("SELECT pg_advisory_lock(" + std::to_string(kTemplateLock) + ")");
     if (!admin.Exists(name)) {

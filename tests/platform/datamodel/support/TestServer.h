@@ -17,6 +17,7 @@ std::string NewServerDatabase();
 // A new database on the server, a copy of the template `name`, which `build` (given the
 // template's connection string; false when it failed) makes first when no test program has
 // made it yet.
-std::string CopyOfServerTemplate(const std::string& name, const std::function<bool(const std::string&)>& build);
+std::string CopyOfServerTemplate(const std::string& name,
+                                 const std::function<bool(const std::string&)>& build);
 
 } // namespace zvr::test

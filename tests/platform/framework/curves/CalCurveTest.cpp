@@ -14,12 +14,9 @@ struct FitCase {
 
 double Truth(const FitCase& f, double x) {
     switch (f.type) {
-    case CalCurve::Inverse:
-        return f.a + f.b / x;
-    case CalCurve::LogLog:
-        return std::pow(10.0, f.a + f.b * std::log10(x));
-    default:
-        return f.a + x * (f.b + x * (f.c + x * f.d));
+    case CalCurve::Inverse: return f.a + f.b / x;
+    case CalCurve::LogLog: return std::pow(10.0, f.a + f.b * std::log10(x));
+    default: return f.a + x * (f.b + x * (f.c + x * f.d));
     }
 }
 

@@ -201,7 +201,7 @@ template <typename T> void ExpectSpecialValuesToMatchAPlainScan() {
         return values;
     };
     const std::vector<std::vector<T>> cases = {
-        filled(1, {{20, T(-0.0)}, {40, T(0.0)}, {3, 2}}), // the least is a zero, -0.0 first
+        filled(1, {{20, T(-0.0)}, {40, T(0.0)}, {3, 2}}),  // the least is a zero, -0.0 first
         filled(1, {{21, T(0.0)}, {37, T(-0.0)}, {99, 5}}), // ... 0.0 first
         filled(1, {{70, inf}, {90, inf}, {85, -inf}, {12, nan}}),
         filled(nan, {}),
@@ -284,7 +284,8 @@ template <typename T> void ExpectIndexBuiltOnThreadsToMatchAPlainScan() {
     constexpr int kBlock = 1024;
     constexpr int kSplit = 2 * 256 * kBlock; // the shortest buffer indexed on two threads
     std::mt19937 random(17);
-    for (int n : {0, 1, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock, kSplit - 1, kSplit, kSplit + 1, 1000003}) {
+    for (int n :
+         {0, 1, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock, kSplit - 1, kSplit, kSplit + 1, 1000003}) {
         SCOPED_TRACE(n);
         std::vector<T> values(static_cast<size_t>(n));
         for (T& v : values)

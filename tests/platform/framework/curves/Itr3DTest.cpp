@@ -81,16 +81,11 @@ TEST(Itr3DTest, ExtremesAreTheFirstPlacesOfTheLeastAndGreatestValues) {
     // within and between rows, signed zeros, NaN and infinities.
     auto value = [&](int pattern, int i, int j, int nz) {
         switch (pattern) {
-        case 0:
-            return static_cast<double>((i * 7 + j * 13) % 11) - 5.0; // ties everywhere
-        case 1:
-            return j % 3 == 0 ? nan : std::sin(i * 1.7 + j * 0.3);
-        case 2:
-            return (i + j) % 2 ? 0.0 : -0.0;
-        case 3:
-            return j == nz - 1 && i == 1 ? -inf : (j == 0 && i == 2 ? inf : static_cast<double>(j));
-        default:
-            return nan;
+        case 0: return static_cast<double>((i * 7 + j * 13) % 11) - 5.0; // ties everywhere
+        case 1: return j % 3 == 0 ? nan : std::sin(i * 1.7 + j * 0.3);
+        case 2: return (i + j) % 2 ? 0.0 : -0.0;
+        case 3: return j == nz - 1 && i == 1 ? -inf : (j == 0 && i == 2 ? inf : static_cast<double>(j));
+        default: return nan;
         }
     };
     // The last grid is large enough for its rows to be shared out between threads.
@@ -102,13 +97,15 @@ TEST(Itr3DTest, ExtremesAreTheFirstPlacesOfTheLeastAndGreatestValues) {
                 for (int j = 0; j < nz; ++j)
                     values.push_back(value(pattern, i, j, nz));
             const Itr3D doubles(new Data1DLinear(0, 1, nx), new Data1DLinear(0, 1, nz), values);
-            const Itr3D floats = Itr3D::OfFloats(new Data1DLinear(0, 1, nx), new Data1DLinear(0, 1, nz),
-                                                 zvr::win32::LargeVector<float>(values.begin(), values.end()));
+            const Itr3D floats =
+                Itr3D::OfFloats(new Data1DLinear(0, 1, nx), new Data1DLinear(0, 1, nz),
+                                zvr::win32::LargeVector<float>(values.begin(), values.end()));
             // a part whose rows lie apart in the stored values
             const Itr3D part(&doubles, 1.0, 3.0, 1.0, nz - 1.0);
             for (const Itr3D* grid : {&doubles, &floats, &part}) {
                 const std::string what = "pattern " + std::to_string(pattern) + ", " +
-                                         std::to_string(grid->XCount()) + "x" + std::to_string(grid->ZCount());
+                                         std::to_string(grid->XCount()) + "x" +
+                                         std::to_string(grid->ZCount());
                 Itr3D::MinMaxInfo walked = Itr3D::SeededInfo(), fast = Itr3D::SeededInfo();
                 WalkExtremes(*grid, walked);
                 grid->GetMinMaxInfo(&fast);

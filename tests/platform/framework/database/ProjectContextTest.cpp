@@ -1,7 +1,7 @@
 #include "platform/framework/database/ProjectContext.h"
 #include "platform/framework/fields/ContextFriend.h"
-#include "platform/framework/ui/Environment.h"
 #include "platform/framework/types/OraDate.h"
+#include "platform/framework/ui/Environment.h"
 
 #include <gtest/gtest.h>
 

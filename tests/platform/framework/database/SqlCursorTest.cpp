@@ -1,6 +1,6 @@
 #include "platform/framework/database/SqlCursor.h"
-#include "platform/framework/ui/MsgBoard.h"
 #include "platform/framework/database/SqlBlob.h"
+#include "platform/framework/ui/MsgBoard.h"
 
 #include <gtest/gtest.h>
 

@@ -35,8 +35,9 @@ void Exec(SqlConnection& db, const char* sql) {
 
 void Store(SqlConnection& db, int id, const std::vector<unsigned char>& bytes) {
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), "INSERT OR REPLACE INTO curve VALUES (?1, ?2)", -1, &stmt, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db.Handle(), "INSERT OR REPLACE INTO curve VALUES (?1, ?2)", -1, &stmt, nullptr),
+        SQLITE_OK);
     sqlite3_bind_int(stmt, 1, id);
     sqlite3_bind_blob(stmt, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
     EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
@@ -98,7 +99,8 @@ TEST_F(SqlReadAheadTest, ValuesReadBackWholeAndInPartsWhereverTheirPagesLie) {
         for (const int64_t offset : {int64_t{1}, int64_t{1021}, int64_t{kLong - (1 << 20) - 5}}) {
             const int64_t size = std::min<int64_t>((1 << 20) + 5, kLong - offset);
             const std::vector<unsigned char> part = ReadBack(m_db, id, offset, size);
-            EXPECT_EQ(std::memcmp(part.data(), bytes->data() + offset, part.size()), 0) << id << " at " << offset;
+            EXPECT_EQ(std::memcmp(part.data(), bytes->data() + offset, part.size()), 0)
+                << id << " at " << offset;
         }
     }
 }

@@ -215,8 +215,9 @@ TEST_F(FieldDefTest, MembersOfAHostObject) {
 // A number's text is the C library's own "%.*f", digit for digit: halves that are not exact in
 // binary, ties, signed zeros, the non-finite values, and texts too long for the quick path.
 TEST_F(FieldDefTest, NumberTextsAreWhatPrintfWrites) {
-    const double values[] = {0.0,     -0.0,      0.125, 2.675, 1.005, -0.0004, 123456.789, 1e15,     9.999999, 0.5,
-                             1.5,     2.5,       1e-300, 1.7e308, -1.7e308, 1e22,  NAN,      -NAN,     INFINITY, -INFINITY};
+    const double values[] = {0.0,      -0.0,     0.125, 2.675, 1.005,    -0.0004,  123456.789,
+                             1e15,     9.999999, 0.5,   1.5,   2.5,      1e-300,   1.7e308,
+                             -1.7e308, 1e22,     NAN,   -NAN,  INFINITY, -INFINITY};
     for (const double value : values)
         for (const int decimals : {0, 1, 2, 3, 6, 17, 30}) {
             char expected[512];

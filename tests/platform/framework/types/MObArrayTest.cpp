@@ -1,14 +1,14 @@
 #include "platform/framework/types/MObArray.h"
 #include "platform/framework/fields/FieldDefs.h"
-#include "platform/framework/types/IdentDates.h"
-#include "platform/framework/types/Ids.h"
 #include "platform/framework/fields/SortParams.h"
 #include "platform/framework/fields/SumDef.h"
+#include "platform/framework/types/IdentDates.h"
+#include "platform/framework/types/Ids.h"
 
+#include "platform/mfc/collections/CObList.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"
-#include "platform/mfc/collections/CObList.h"
 
 #include <gtest/gtest.h>
 

@@ -79,8 +79,8 @@ class DataTransferTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_log.clear();
-        ASSERT_TRUE(top.CreateEx(0, AfxDefaultWindowClass(), "Top", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 200),
-                                 nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, AfxDefaultWindowClass(), "Top", WS_POPUP | WS_VISIBLE,
+                                 CRect(0, 0, 400, 200), nullptr, 0));
         ASSERT_TRUE(from.Create(nullptr, "From", WS_VISIBLE, CRect(0, 0, 200, 200), &top, 1));
         ASSERT_TRUE(to.Create(nullptr, "To", WS_VISIBLE, CRect(200, 0, 400, 200), &top, 2));
         ASSERT_TRUE(target.Register(&to));

@@ -1,10 +1,10 @@
 // The framework's window helpers: fields exchanged with a dialog's controls (loading, saving,
 // a refused text), enabling by field map, an edit that filters what is typed into a field,
 // string look-ups, and menus and cursors found by number among the host's resources.
+#include "platform/framework/types/MStringArray.h"
 #include "platform/framework/ui/MDialog.h"
 #include "platform/framework/ui/MEdit.h"
 #include "platform/framework/ui/MPopupMenu.h"
-#include "platform/framework/types/MStringArray.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"

@@ -1,7 +1,7 @@
-#include "platform/mfc/windows/CMenu.h"
-#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/app/CWinApp.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/kernel/Atom.h"
 #include "platform/win32/user/UserHooks.h"
 

@@ -56,15 +56,9 @@ TestDib MakeDib(int bitCount, bool topDown, int width, int height, const std::ve
             const unsigned index =
                 bitCount <= 8 ? std::find(table.begin(), table.end(), c) - table.begin() : 0;
             switch (bitCount) {
-            case 1:
-                row[x / 8] |= static_cast<BYTE>(index << (7 - x % 8));
-                break;
-            case 4:
-                row[x / 2] |= static_cast<BYTE>(x % 2 ? index : index << 4);
-                break;
-            case 8:
-                row[x] = static_cast<BYTE>(index);
-                break;
+            case 1: row[x / 8] |= static_cast<BYTE>(index << (7 - x % 8)); break;
+            case 4: row[x / 2] |= static_cast<BYTE>(x % 2 ? index : index << 4); break;
+            case 8: row[x] = static_cast<BYTE>(index); break;
             case 16: { // 5-5-5
                 const unsigned v = (GetRValue(c) >> 3) << 10 | (GetGValue(c) >> 3) << 5 | GetBValue(c) >> 3;
                 row[2 * x] = v & 0xFF;

@@ -61,7 +61,8 @@ Decoded Decode(const std::string& file) {
     const size_t row = static_cast<size_t>(d.width) * bpp;
     std::vector<unsigned char> raw((row + 1) * static_cast<size_t>(d.height));
     uLongf rawSize = raw.size();
-    EXPECT_EQ(uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(data.data()), data.size()), Z_OK);
+    EXPECT_EQ(uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(data.data()), data.size()),
+              Z_OK);
     EXPECT_EQ(rawSize, raw.size());
     std::vector<unsigned char> samples(row * static_cast<size_t>(d.height), 0);
     for (int y = 0; y < d.height; ++y) {
@@ -69,7 +70,8 @@ Decoded Decode(const std::string& file) {
         unsigned char* out = &samples[row * static_cast<size_t>(y)];
         const unsigned char* up = y > 0 ? out - row : nullptr;
         for (size_t i = 0; i < row; ++i) {
-            const int a = i >= bpp ? out[i - bpp] : 0, b = up ? up[i] : 0, c = up && i >= bpp ? up[i - bpp] : 0;
+            const int a = i >= bpp ? out[i - bpp] : 0, b = up ? up[i] : 0,
+                      c = up && i >= bpp ? up[i - bpp] : 0;
             const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
             const int predictor[5] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
             out[i] = static_cast<unsigned char>(in[1 + i] + predictor[in[0] < 5 ? in[0] : 0]);
@@ -83,7 +85,8 @@ Decoded Decode(const std::string& file) {
     for (unsigned char index : samples) {
         EXPECT_LT(3u * index, palette.size());
         for (size_t k = 0; k < 3; ++k)
-            d.rgb.push_back(3u * index + k < palette.size() ? static_cast<unsigned char>(palette[3u * index + k]) : 0);
+            d.rgb.push_back(
+                3u * index + k < palette.size() ? static_cast<unsigned char>(palette[3u * index + k]) : 0);
     }
     return d;
 }
@@ -102,10 +105,10 @@ TEST(PngEncoderTest, EveryPixelReturns) {
     // bands of a few rows each, lines crossing from band to band, and colours that
     // first appear in a later band, each band holding fewer than 257 but all bands together
     // 256 or 257, and a single column of bands of thousands of rows.
-    const Case cases[] = {{1, 1, Noise, 0, 3},        {3, 2, Noise, 0, 3},        {1125, 17, Plot, 0, 3},
-                          {300, 250, Noise, 0, 2},    {40, 30, Cycle, 256, 3},    {40, 30, Cycle, 257, 2},
-                          {30001, 1, Noise, 0, 2},    {32000, 9, Plot, 0, 3},    {1003, 601, Plot, 0, 3},
-                          {701, 400, Noise, 0, 2},    {600, 601, Stripes, 256, 3}, {600, 601, Stripes, 257, 2},
+    const Case cases[] = {{1, 1, Noise, 0, 3},     {3, 2, Noise, 0, 3},         {1125, 17, Plot, 0, 3},
+                          {300, 250, Noise, 0, 2}, {40, 30, Cycle, 256, 3},     {40, 30, Cycle, 257, 2},
+                          {30001, 1, Noise, 0, 2}, {32000, 9, Plot, 0, 3},      {1003, 601, Plot, 0, 3},
+                          {701, 400, Noise, 0, 2}, {600, 601, Stripes, 256, 3}, {600, 601, Stripes, 257, 2},
                           {1, 32000, Noise, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

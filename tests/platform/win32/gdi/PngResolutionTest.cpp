@@ -1,6 +1,6 @@
 // PNG files state the resolution they were drawn at, in the chunk viewers read for it.
-#include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/PngResolution.h"
+#include "platform/win32/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ TEST(PngResolution, SavedBitmapsCarryTheirDotsPerInchAfterTheHeader) {
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
     const std::string path = ::testing::TempDir() + "zvr-resolution.png";
     // 150 dpi is 5906 pixels per metre both ways (0x1712), the unit a metre, then the chunk's CRC.
-    const std::vector<unsigned char> expected{0,    0,    0,    9,    'p',  'H',  'Y',  's',  0,    0,   0x17,
-                                              0x12, 0,    0,    0x17, 0x12, 1,    0x67, 0x9F, 0xD2, 0x52};
+    const std::vector<unsigned char> expected{0,    0, 0, 9,    'p',  'H', 'Y',  's',  0,    0,   0x17,
+                                              0x12, 0, 0, 0x17, 0x12, 1,   0x67, 0x9F, 0xD2, 0x52};
     ASSERT_TRUE(SaveBitmapAsPng(bitmap, path.c_str(), 150));
     std::ifstream file(path, std::ios::binary);
     std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};

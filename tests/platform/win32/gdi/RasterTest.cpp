@@ -1,6 +1,6 @@
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/kernel/Resource.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/Resource.h"
 
 #include <gtest/gtest.h>
 
@@ -114,9 +114,10 @@ TEST_F(Raster, LinesLeaveOutTheirLastPixel) {
 
 // A solid line clipped by one rectangle is walked without testing its region pixel by pixel: it
 // must give the pixels of the same rectangle clipped together with a second one beyond the
-// picture, which is tested pixel by pixel: lines in every direction, steep and shallow, entering and leaving on every side.
+// picture, which is tested pixel by pixel: lines in every direction, steep and shallow, entering and leaving
+// on every side.
 TEST_F(Raster, ThinLinesClippedByOneRectangleGiveTheRegionsPixels) {
-    const POINT ends[] = {{-7, 3},  {46, 11}, {20, -9}, {13, 37}, {2, 29},  {38, -4}, {-3, -5},
+    const POINT ends[] = {{-7, 3},  {46, 11}, {20, -9}, {13, 37},  {2, 29},  {38, -4}, {-3, -5},
                           {44, 33}, {9, 12},  {31, 17}, {-20, 14}, {25, 31}, {6, -30}, {41, 2}};
     const auto draw = [&](HRGN clip) {
         PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);

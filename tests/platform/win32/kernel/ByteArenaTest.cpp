@@ -110,7 +110,7 @@ TEST(ByteArena, ReleasedRoomIsReusedAndEmptyBlocksAreKeptOnlyAFew) {
         return arena.Blocks();
     };
     const size_t blocks = report();
-    EXPECT_EQ(blocks, 10u); // twenty pages a block
+    EXPECT_EQ(blocks, 10u);        // twenty pages a block
     EXPECT_EQ(arena.Blocks(), 5u); // the current block and four spares stay
     EXPECT_EQ(report(), blocks);
 }

@@ -1,5 +1,5 @@
-#include "platform/win32/kernel/FaultInBeside.h"
 #include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/kernel/FaultInBeside.h"
 #include "platform/win32/kernel/LargePages.h"
 
 #include <gtest/gtest.h>

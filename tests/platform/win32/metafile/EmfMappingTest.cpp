@@ -2,8 +2,8 @@
 // picture as drawing directly, while the records carry the mapping as one anisotropic set with
 // positive extents.
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kWidth = 384, kHeight = 288;        // pixels at 96 per inch
-constexpr RECT kFrame{0, 0, 10160, 7620};         // the same, in 0.01 mm
+constexpr int kWidth = 384, kHeight = 288; // pixels at 96 per inch
+constexpr RECT kFrame{0, 0, 10160, 7620};  // the same, in 0.01 mm
 
 // A mapping as a caller sets it up, and how many logical units a unit of the scenes takes, so
 // that every scene, laid out in 0..380 by 0..280, lands on the picture.
@@ -102,8 +102,8 @@ RECT Ink(const std::vector<std::uint32_t>& pixels) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             if ((pixels[y * kWidth + x] & 0xFFFFFF) != 0xFFFFFF)
-                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
-                       std::max<LONG>(box.bottom, y + 1)};
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                       std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
     return box;
 }
 
@@ -272,8 +272,9 @@ TEST(EmfMapping, TurnedAndAlignedTextPlaysBackWhereItWasDrawn) {
         int escapement;
         UINT align;
     };
-    const Case cases[] = {{0, TA_LEFT | TA_TOP},       {0, TA_RIGHT | TA_BASELINE}, {0, TA_CENTER | TA_BOTTOM},
-                          {900, TA_LEFT | TA_BOTTOM},  {900, TA_CENTER | TA_TOP},   {2700, TA_LEFT | TA_TOP},
+    const Case cases[] = {{0, TA_LEFT | TA_TOP},         {0, TA_RIGHT | TA_BASELINE},
+                          {0, TA_CENTER | TA_BOTTOM},    {900, TA_LEFT | TA_BOTTOM},
+                          {900, TA_CENTER | TA_TOP},     {2700, TA_LEFT | TA_TOP},
                           {2700, TA_RIGHT | TA_BASELINE}};
     for (const MappingCase& mapping : Mappings()) {
         for (const Case& c : cases) {

@@ -18,7 +18,8 @@ constexpr double kSlowdown = 1;
 #endif
 
 TEST(MetafileFindings, EveryOnePlaysEverywhereWithinASecond) {
-    const std::filesystem::path folder = std::filesystem::path(ZVR_TEST_DATA) / "../../../fuzz/findings/fuzz_metafile_play";
+    const std::filesystem::path folder =
+        std::filesystem::path(ZVR_TEST_DATA) / "../../../fuzz/findings/fuzz_metafile_play";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".emf")

@@ -190,7 +190,8 @@ TEST(PdfText, ClipsOnlyTextThatReachesOutOfItsRectangle) {
     ASSERT_NE(doc, nullptr);
     for (const Case& c : cases) {
         StartPage(doc);
-        HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, c.underline, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        HFONT font =
+            CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, c.underline, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
         HGDIOBJ old = SelectObject(doc, Obj(font));
         SetBkMode(doc, TRANSPARENT);
         ExtTextOut(doc, 100, 100, ETO_CLIPPED, &c.clip, c.text, static_cast<UINT>(std::string(c.text).size()),

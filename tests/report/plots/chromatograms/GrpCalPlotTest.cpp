@@ -1,15 +1,15 @@
-#include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
+#include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/chromatograms/GrpCalPlot.h"
 
 #include <algorithm>
@@ -44,14 +44,17 @@ void AddLcCurves() {
         return;
     added = true;
     const UINT first = DbQuery::LookUp("SELECT min(id) FROM calcurve WHERE type = 1 AND :id = :id", 0);
-    for (const char* name : {"Fluorene", "Anthracene", "Pyrene", "Xylene", "Cumene", "Indane", "Styrene", "Mesitylene"}) {
-        DbQuery curve("INSERT INTO calcurve (project_id, result_id, name, type, fit_type, weighting, r2, coefficients, "
-                      "vl_k, vl_alpha, dated) SELECT project_id, result_id, :name, type, fit_type, weighting, r2, "
-                      "coefficients, vl_k, vl_alpha, dated FROM calcurve WHERE id = :id");
+    for (const char* name :
+         {"Fluorene", "Anthracene", "Pyrene", "Xylene", "Cumene", "Indane", "Styrene", "Mesitylene"}) {
+        DbQuery curve(
+            "INSERT INTO calcurve (project_id, result_id, name, type, fit_type, weighting, r2, coefficients, "
+            "vl_k, vl_alpha, dated) SELECT project_id, result_id, :name, type, fit_type, weighting, r2, "
+            "coefficients, vl_k, vl_alpha, dated FROM calcurve WHERE id = :id");
         curve.In(":name", CString(name)).In(":id", first);
         ASSERT_TRUE(curve.Run());
-        DbQuery points("INSERT INTO calpoint SELECT (SELECT max(id) FROM calcurve), seq, result_id, level, x, y, "
-                       "mark, vl_x, vl_y, vl_mark FROM calpoint WHERE curve_id = :id");
+        DbQuery points(
+            "INSERT INTO calpoint SELECT (SELECT max(id) FROM calcurve), seq, result_id, level, x, y, "
+            "mark, vl_x, vl_y, vl_mark FROM calpoint WHERE curve_id = :id");
         points.In(":id", first);
         ASSERT_TRUE(points.Run());
         DbQuery levels("INSERT INTO calavg SELECT (SELECT max(id) FROM calcurve), level, x, y, deviation "
@@ -78,7 +81,8 @@ protected:
     }
     std::vector<Curve> OfType(int type) const {
         std::vector<Curve> out;
-        std::copy_if(curves.begin(), curves.end(), std::back_inserter(out), [&](const Curve& c) { return c.type == type; });
+        std::copy_if(curves.begin(), curves.end(), std::back_inserter(out),
+                     [&](const Curve& c) { return c.type == type; });
         return out;
     }
     SqlConnection connection;
@@ -97,8 +101,9 @@ TEST_F(CalPlotTest, CurvesOfResultsAreOrderedAsCurves) {
         if (!gen.m_ids.Find(c.result))
             gen.m_ids.Add(c.result);
     for (bool lcGroup : {true, false}) {
-        std::unique_ptr<GrpCalPlot> group(lcGroup ? static_cast<GrpCalPlot*>(CalGroup<GrpLCCalPlot, DefLCCalPlot>(1))
-                                                  : CalGroup<GrpGPCCalPlot, DefGPCCalPlot>(1));
+        std::unique_ptr<GrpCalPlot> group(
+            lcGroup ? static_cast<GrpCalPlot*>(CalGroup<GrpLCCalPlot, DefLCCalPlot>(1))
+                    : CalGroup<GrpGPCCalPlot, DefGPCCalPlot>(1));
         const FieldDef name(31494, FieldDef::Text, 64, "calcurve", "name", "Component");
         auto* order = new FieldOrder(&name);
         order->m_descending = 1;

@@ -1,13 +1,13 @@
+#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/chromatograms/GrpGPCDistPlot.h"
 
 #include <algorithm>
@@ -32,17 +32,23 @@ protected:
         struct Gpc {
             int id, result, peak, dist;
             const char* name;
-        } const peaks[] = {{11, 1, 1, 1, "Theobromine"}, {12, 1, 2, 1, "Caffeine"}, {13, 2, 5, 1, "Caffeine"},
+        } const peaks[] = {{11, 1, 1, 1, "Theobromine"},
+                           {12, 1, 2, 1, "Caffeine"},
+                           {13, 2, 5, 1, "Caffeine"},
                            {14, 2, 4, 0, "Theobromine"}};
         for (const Gpc& p : peaks) {
             DbQuery q("INSERT INTO peakgpc (id, res_id, peak_id, name, mw, distlistcalc) "
                       "VALUES (:id, :res, :peak, :name, 20000.0, :dist)");
-            ASSERT_TRUE(q.In(":id", p.id).In(":res", p.result).In(":peak", p.peak).In(":name", CString(p.name))
+            ASSERT_TRUE(q.In(":id", p.id)
+                            .In(":res", p.result)
+                            .In(":peak", p.peak)
+                            .In(":name", CString(p.name))
                             .In(":dist", p.dist)
                             .Run());
             for (int s = 0; p.dist && s < 8; ++s) {
-                DbQuery slice("INSERT INTO dist (peakgpc_id, slice, ret_vol, log_mw, height, dwdlogm, cum_pct) "
-                              "VALUES (:id, :s, :v, :m, 0.1, :w, :c)");
+                DbQuery slice(
+                    "INSERT INTO dist (peakgpc_id, slice, ret_vol, log_mw, height, dwdlogm, cum_pct) "
+                    "VALUES (:id, :s, :v, :m, 0.1, :w, :c)");
                 slice.In(":id", p.id).In(":s", s).In(":v", 10.0 + s).In(":m", 5.0 - 0.25 * s);
                 ASSERT_TRUE(slice.In(":w", 0.2 + 0.1 * (s % 4)).In(":c", 12.5 * (s + 1)).Run());
             }
@@ -54,7 +60,8 @@ protected:
     }
     void TearDown() override { SqlConnection::SetCurrent(nullptr); }
 
-    template <class G = GrpGPCDistPlot, class D = DefGPCDistPlot> static G* Group(int overlay, bool legendFields) {
+    template <class G = GrpGPCDistPlot, class D = DefGPCDistPlot>
+    static G* Group(int overlay, bool legendFields) {
         auto* def = new D("dist");
         def->m_title = "Distribution";
         def->m_overlay = overlay;
@@ -93,7 +100,8 @@ TEST_F(GpcDistPlotTest, PeaksWithADistributionLoadInResultOrderWithTheirLegendLi
     EXPECT_EQ(group->TotalProgressTicks(), 3 + 1 + 3);
     DrawTexts(*group, gen);
     EXPECT_EQ(GpcIds(*group), (std::vector<UINT>{11, 12, 13}));
-    EXPECT_EQ(LegendTexts(*group), (std::vector<std::string>{"Peak Theobromine ", "Peak Caffeine ", "Peak Caffeine "}));
+    EXPECT_EQ(LegendTexts(*group),
+              (std::vector<std::string>{"Peak Theobromine ", "Peak Caffeine ", "Peak Caffeine "}));
     EXPECT_EQ(group->TotalProgressTicks(), 7);
 
     std::unique_ptr<GrpGPCDistPlot> plain(Group(1, false));
@@ -133,8 +141,9 @@ TEST_F(GpcDistPlotTest, OnePeakPlotShowsTheEightTextsAndThePeaksOwnLine) {
     std::unique_ptr<GrpGPCDistPlot> overlay(Group(1, true));
     const auto all = DrawTexts(*overlay, gen);
     EXPECT_FALSE(Has(all, "Cumulative"));
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& t) { return t.rfind("Peak ", 0) == 0; }),
-              3);
+    EXPECT_EQ(
+        std::count_if(all.begin(), all.end(), [](const std::string& t) { return t.rfind("Peak ", 0) == 0; }),
+        3);
 }
 
 TEST_F(GpcDistPlotTest, OverlayLegendTakesTheCurvesPensAndGivesThemBack) {
@@ -153,7 +162,8 @@ TEST_F(GpcDistPlotTest, PrintsOnePlotPerPeakOrOneOverlay) {
     for (int overlay : {0, 1}) {
         auto* group = Group(overlay, false);
         const auto texts = PrintAlone(gen, group, "gpc");
-        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Distribution")), overlay ? 1 : 3) << overlay;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Distribution")), overlay ? 1 : 3)
+            << overlay;
     }
     // Drawn before printing: the loaded peaks are not loaded twice.
     auto* group = Group(0, false);

@@ -1,15 +1,15 @@
-#include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/results/Result.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/results/SweepTool.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/chromatograms/GrpPatternPlot.h"
 
 #include <algorithm>
@@ -42,8 +42,8 @@ protected:
         UseHostStrings();
         OpenDemo(connection);
         matched = static_cast<UINT>(DbQuery::LookUp("SELECT min(result_id) FROM sweep WHERE :id = :id", 0));
-        unmatched = static_cast<UINT>(
-            DbQuery::LookUp("SELECT min(id) FROM result WHERE id NOT IN (SELECT result_id FROM sweep) AND :id = :id", 0));
+        unmatched = static_cast<UINT>(DbQuery::LookUp(
+            "SELECT min(id) FROM result WHERE id NOT IN (SELECT result_id FROM sweep) AND :id = :id", 0));
         ASSERT_NE(matched, 0u);
         ASSERT_NE(unmatched, 0u);
         gen.SetUserNameTypeProj("me", "Analyst", &project, "");
@@ -105,8 +105,8 @@ TEST_F(PatternPlotTest, DrawingWhilePrintingDoesNotFetch) {
 TEST_F(PatternPlotTest, LoadingAgainReleasesTheResultHeldAndNeverTheContextsObject) {
     // Loads from the run's ids, twice: the first result is not lost (the leak checker watches).
     struct Loading : GrpPatternPlot {
-        using GrpPatternPlot::GrpPatternPlot;
         using GrpPatternPlot::GetNumObjs;
+        using GrpPatternPlot::GrpPatternPlot;
         using GrpPatternPlot::LoadData;
     };
     Report({matched, unmatched});

@@ -1,14 +1,14 @@
-#include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
+#include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/storage/DbQuery.h"
-#include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/spectra/GrpContour.h"
 
 #include <algorithm>
@@ -37,12 +37,18 @@ struct Runs {
 Runs FindRuns() {
     static Runs runs = [] {
         Runs r;
-        r.pdaResult = DbQuery::LookUp("SELECT min(r.id) FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
-                                      "WHERE c.type = 3 AND :id = :id", 0);
-        r.msResult = DbQuery::LookUp("SELECT min(r.id) FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
-                                     "WHERE c.type = 4 AND :id = :id", 0);
-        r.plainResult = DbQuery::LookUp("SELECT min(r.id) FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
-                                        "WHERE c.type = 2 AND :id = :id", 0);
+        r.pdaResult =
+            DbQuery::LookUp("SELECT min(r.id) FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
+                            "WHERE c.type = 3 AND :id = :id",
+                            0);
+        r.msResult =
+            DbQuery::LookUp("SELECT min(r.id) FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
+                            "WHERE c.type = 4 AND :id = :id",
+                            0);
+        r.plainResult =
+            DbQuery::LookUp("SELECT min(r.id) FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
+                            "WHERE c.type = 2 AND :id = :id",
+                            0);
         r.pdaChrom = DbQuery::LookUp("SELECT chrom_id FROM result WHERE id = :id", r.pdaResult);
         DbQuery copy("INSERT INTO result (chrom_id, type, name, processed) SELECT chrom_id, type, "
                      "'Reprocessed', processed FROM result WHERE id = :id");
@@ -110,7 +116,8 @@ TEST_F(MapGroupTest, ContourAxisTitleFollowsTheKindOfData) {
         UINT result;
         const char* title;
         const char* other;
-    } cases[] = {{runs.pdaResult, "Wavelength (nm)", "Mass (m/z)"}, {runs.msResult, "Mass (m/z)", "Wavelength (nm)"}};
+    } cases[] = {{runs.pdaResult, "Wavelength (nm)", "Mass (m/z)"},
+                 {runs.msResult, "Mass (m/z)", "Wavelength (nm)"}};
     for (const Case& c : cases) {
         Report(DbResult, {c.result});
         std::unique_ptr<GrpContour> group(MapGroup<GrpContour, DefContour>("Map"));

@@ -2,18 +2,18 @@
 // small grid), spectra at times with the mass-spectral offset, the dark spectrum, colours
 // and axis titles of an overlay, and one plot per curve against one overlay.
 #include "platform/framework/types/Missing.h"
-#include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
-#include "platform/datamodel/signals/Derived2DFrom3D.h"
 #include "platform/datamodel/methods/MethSet.h"
+#include "platform/datamodel/signals/Derived2DFrom3D.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/spectra/GrpExtractPlot.h"
 
 #include <algorithm>

@@ -1,15 +1,15 @@
-#include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/spectra/GrpMatchPlot.h"
 
 #include <algorithm>

@@ -1,15 +1,15 @@
-#include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/spectra/GrpPurity.h"
 
 #include <algorithm>
@@ -91,7 +91,8 @@ TEST_F(PurityTest, DrawShowsTheFirstPeakThatPassesTheFilter) {
     EXPECT_EQ(group->LoadedResult()->m_id, pda);
     ASSERT_GE(group->CurrentPeak(), 0);
     const Peak* peak = group->LoadedResult()->m_peaks.GetAt(group->CurrentPeak());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Peak " + std::string((LPCTSTR)peak->m_name)), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Peak " + std::string((LPCTSTR)peak->m_name)),
+              texts.end());
     for (const char* line : {"Purity", "Threshold"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
 

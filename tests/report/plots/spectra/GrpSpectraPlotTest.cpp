@@ -1,13 +1,13 @@
-#include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
-#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/spectra/GrpSpectraPlot.h"
 
 #include <algorithm>
@@ -67,7 +67,8 @@ TEST_F(SpectraPlotTest, LibrariesGiveTheirSpectraOnceInReportOrder) {
         DrawTexts(*group, gen);
         ASSERT_EQ(group->NumSpectra(), c.count);
         EXPECT_EQ(group->DataClass(), c.dataClass);
-        EXPECT_TRUE(group->GetSpectrum(0)->IsKindOf(RUNTIME_CLASS(UVSpectrum)) == (*c.libraries.begin() == 1));
+        EXPECT_TRUE(group->GetSpectrum(0)->IsKindOf(RUNTIME_CLASS(UVSpectrum)) ==
+                    (*c.libraries.begin() == 1));
         EXPECT_TRUE(group->GetSpectrum(c.count - 1)->IsKindOf(RUNTIME_CLASS(MSSpectrum)) ==
                     (*(c.libraries.end() - 1) == 2));
     }

@@ -1,17 +1,17 @@
 #include "platform/framework/types/Missing.h"
-#include "tests/report/support/ReportTestSupport.h"
-#include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/report/plots/support/PlotTestSupport.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include "graphics/drawing/MDC.h"
-#include "platform/datamodel/signals/ChromDB.h"
-#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/signals/ChromDB.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptMethod.h"
+#include "report/output/RgRepGen.h"
 #include "report/plots/suitability/GrpSSOverallRSD.h"
 #include "report/plots/suitability/RSDDrawable.h"
 
@@ -30,7 +30,8 @@ FieldDef* Field(ContextFriend& list, UINT id) {
     return list.GetCurrent(1)->GetDef(id)->Clone();
 }
 
-template <class G, class D> G* RsdGroup(std::initializer_list<FieldDef*> fields, CSize size = CSize(7500, 3000)) {
+template <class G, class D>
+G* RsdGroup(std::initializer_list<FieldDef*> fields, CSize size = CSize(7500, 3000)) {
     auto* def = new D("rsd");
     def->m_title = "Suitability";
     def->m_size = size;
@@ -104,8 +105,8 @@ TEST(RsdGrobTest, ExtentCoversTheCategoriesAndTheValuesWithMargins) {
 }
 
 TEST_F(RsdPlotTest, PreviewMakesOneSeriesOfSixRowsAndPrintsNothing) {
-    std::unique_ptr<GrpSSRSDPlot> group(RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>(
-        {Field(Peak::m_fields, 30631), Field(Peak::m_fields, 30623)}));
+    std::unique_ptr<GrpSSRSDPlot> group(
+        RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>({Field(Peak::m_fields, 30631), Field(Peak::m_fields, 30623)}));
     DrawTexts(*group, gen);
     ASSERT_EQ(group->Series().GetSize(), 1);
     EXPECT_TRUE(group->IsPreview());
@@ -119,8 +120,7 @@ TEST_F(RsdPlotTest, PreviewMakesOneSeriesOfSixRowsAndPrintsNothing) {
     EXPECT_EQ(s->title, "Suitability");
 
     RptMethod method("m");
-    method.Groups(RptMethod::Body).Add(
-        RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>({Field(Peak::m_fields, 30631)}));
+    method.Groups(RptMethod::Body).Add(RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>({Field(Peak::m_fields, 30631)}));
     ASSERT_EQ(gen.GenerateReport(&method), 0);
     EXPECT_TRUE(Texts(gen.Page(0)).empty());
 }
@@ -182,7 +182,8 @@ TEST_F(RsdPlotTest, PrintingSkipsSeriesThePeakFilterRejects) {
 
     RptMethod method("m");
     method.Groups(RptMethod::Body).Add(RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>({Field(Peak::m_fields, 30631)}));
-    method.Groups(RptMethod::Body).Add(RsdGroup<GrpSSOverallRSD, DefSSOverallRSD>({Field(Peak::m_fields, 30631)}));
+    method.Groups(RptMethod::Body)
+        .Add(RsdGroup<GrpSSOverallRSD, DefSSOverallRSD>({Field(Peak::m_fields, 30631)}));
     ASSERT_EQ(gen.GenerateReport(&method), 0);
     // The per-peak plot of the kept peak and the overall plot, which no filter removes.
     EXPECT_EQ(CountInReport(gen, "Suitability"), 2);
@@ -190,8 +191,8 @@ TEST_F(RsdPlotTest, PrintingSkipsSeriesThePeakFilterRejects) {
 
 TEST_F(RsdPlotTest, OverallFoldsTheGroupsIntoMeanAndRange) {
     SuitabilityResults();
-    std::unique_ptr<GrpSSRSDPlot> groups(RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>(
-        {Field(Peak::m_fields, 30631), Field(Peak::m_fields, 30623)}));
+    std::unique_ptr<GrpSSRSDPlot> groups(
+        RsdGroup<GrpSSRSDPlot, DefSSRSDPlot>({Field(Peak::m_fields, 30631), Field(Peak::m_fields, 30623)}));
     std::unique_ptr<GrpSSOverallRSD> overall(RsdGroup<GrpSSOverallRSD, DefSSOverallRSD>(
         {Field(Peak::m_fields, 30631), Field(Peak::m_fields, 30623)}));
     DrawTexts(*groups, gen);

@@ -105,39 +105,24 @@ Drawn DrawGroup(GroupRows& g, PlotLimit* limit, FRect world) {
         auto box = [&] { return CRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)); };
         switch (r.type) {
         case EMR_CREATEPEN:
-        case EMR_EXTCREATEPEN:
-            pens[r.I32(8)] = r.PenColour();
-            break;
-        case EMR_CREATEBRUSHINDIRECT:
-            brushes[r.I32(8)] = static_cast<COLORREF>(r.I32(16));
-            break;
+        case EMR_EXTCREATEPEN: pens[r.I32(8)] = r.PenColour(); break;
+        case EMR_CREATEBRUSHINDIRECT: brushes[r.I32(8)] = static_cast<COLORREF>(r.I32(16)); break;
         case EMR_SELECTOBJECT:
             if (pens.count(r.I32(8)))
                 pen = pens[r.I32(8)];
             if (brushes.count(r.I32(8)))
                 brush = brushes[r.I32(8)];
             break;
-        case EMR_SETTEXTCOLOR:
-            text = static_cast<COLORREF>(r.I32(8));
-            break;
-        case EMR_RECTANGLE:
-            d.bars.push_back({box(), brush});
-            break;
-        case EMR_ELLIPSE:
-            d.markers.push_back({box(), brush});
-            break;
-        case EMR_MOVETOEX:
-            at = CPoint(r.I32(8), r.I32(12));
-            break;
-        case EMR_LINETO:
-            d.lines.push_back({CRect(at.x, at.y, r.I32(8), r.I32(12)), pen});
-            break;
+        case EMR_SETTEXTCOLOR: text = static_cast<COLORREF>(r.I32(8)); break;
+        case EMR_RECTANGLE: d.bars.push_back({box(), brush}); break;
+        case EMR_ELLIPSE: d.markers.push_back({box(), brush}); break;
+        case EMR_MOVETOEX: at = CPoint(r.I32(8), r.I32(12)); break;
+        case EMR_LINETO: d.lines.push_back({CRect(at.x, at.y, r.I32(8), r.I32(12)), pen}); break;
         case EMR_EXTTEXTOUTW:
             d.texts.emplace_back(texts.at(t++), text);
             d.textBoxes.push_back(box());
             break;
-        default:
-            break;
+        default: break;
         }
     }
     DeleteEnhMetaFile(emf);

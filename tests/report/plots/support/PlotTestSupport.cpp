@@ -1,9 +1,9 @@
 #include "tests/report/plots/support/PlotTestSupport.h"
 
-#include "tests/report/support/ReportTestSupport.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
-#include "report/output/RgRepGen.h"
 #include "report/engine/RptGrp.h"
+#include "report/output/RgRepGen.h"
+#include "tests/report/support/ReportTestSupport.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // to the peak, with its tangent lines and a block of the peak's field values.
 #pragma once
 
-#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/PeakReject.h"
 
 #include <memory>

@@ -104,7 +104,8 @@ bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset) const {
     if (!IsOpen() || size < 0 || offset < 0 || offset > m_size || size > m_size - offset)
         return false;
     if (m_value) {
-        std::memcpy(buffer, m_bytes.data() + offset, static_cast<size_t>(size));
+        if (size > 0) // an empty read may come with no buffer at all
+            std::memcpy(buffer, m_bytes.data() + offset, static_cast<size_t>(size));
         return true;
     }
     std::optional<SmallPageCache> smallCache;

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefCompStatus, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefCompStatus, DefTable, DrawDef::Schema)
 
 void DefCompStatus::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);

@@ -2,7 +2,7 @@
 
 #include "platform/mfc/objects/CArchive.h"
 
-IMPLEMENT_SERIAL(DefDissTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefDissTable, DefTable, DrawDef::Schema)
 
 DefDissTable::DefDissTable(const DefDissTable& other)
     : DefTable(other), m_dissField(other.m_dissField ? other.m_dissField->Clone() : nullptr) {}

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefExtractTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefExtractTable, DefTable, DrawDef::Schema)
 
 void DefExtractTable::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);

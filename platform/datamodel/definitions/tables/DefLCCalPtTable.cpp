@@ -2,10 +2,10 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefLCCalPtTable, DefTable, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefLCCalAvgTable, DefTable, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefGPCCalTable, DefTable, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(DefGPCDistTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefLCCalPtTable, DefTable, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefLCCalAvgTable, DefTable, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCCalTable, DefTable, DrawDef::Schema)
+IMPLEMENT_SERIAL(DefGPCDistTable, DefTable, DrawDef::Schema)
 
 void DefGPCDistTable::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);

@@ -1,3 +1,3 @@
 #include "platform/datamodel/definitions/tables/DefPatBadTimeTable.h"
 
-IMPLEMENT_SERIAL(DefPatBadTimeTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefPatBadTimeTable, DefTable, DrawDef::Schema)

@@ -2,7 +2,7 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
-IMPLEMENT_SERIAL(DefSpectraTable, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefSpectraTable, DefTable, DrawDef::Schema)
 
 void DefSpectraTable::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);

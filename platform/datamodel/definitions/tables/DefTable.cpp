@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-IMPLEMENT_SERIAL(DefTable, DrawDef, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefTable, DrawDef, DrawDef::Schema)
 
 namespace {
 

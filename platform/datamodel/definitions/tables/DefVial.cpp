@@ -3,7 +3,7 @@
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 #include "platform/mfc/objects/CArchive.h"
 
-IMPLEMENT_SERIAL(DefVial, DefTable, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(DefVial, DefTable, DrawDef::Schema)
 
 void DefVial::Serialize(CArchive& ar) {
     DefTable::Serialize(ar);

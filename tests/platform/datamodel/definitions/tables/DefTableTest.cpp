@@ -208,7 +208,7 @@ TEST(DefTableTest, ExtraColumnIsStoredAndOlderArchivesLoadWithoutOne) {
     EXPECT_EQ(old->m_noiseDrift, 0);
     EXPECT_EQ(old->m_textLines, 1);
     // Stored again, it takes today's form.
-    EXPECT_EQ(Stored(*old, false)[2], 2);
+    EXPECT_EQ(Stored(*old, false)[2], DrawDef::PagesSchema);
 }
 
 TEST(DefTableTest, APlainFieldColumnOfAnOlderTableGetsColumnSettingsOfItsOwn) {
@@ -248,9 +248,15 @@ TEST(DefTableTest, RemovingComponentSummaryColumnsKeepsTheOthersInOrder) {
 
 TEST(DefTableTest, ArchiveKeepsColumnsLayoutAndReportSettings) {
     DefTable def = Sample();
-    EXPECT_EQ(Stored(def, false)[2], 2); // schema 2 of the class record
+    def.m_curPen = 5; // the pen, font and point its pages show are stored with it
+    def.m_curFont = 3;
+    def.m_curPoint = 2;
+    EXPECT_EQ(Stored(def, false)[2], DrawDef::PagesSchema); // the schema of the class record
     DefTable back;
     ASSERT_EQ(LoadInto(back, Stored(def, true)), -1);
+    EXPECT_EQ(back.m_curPen, 5);
+    EXPECT_EQ(back.m_curFont, 3);
+    EXPECT_EQ(back.m_curPoint, 2);
     ASSERT_EQ(back.NumCols(), 2);
     const ColDef* area = back.GetColDefs()[0];
     EXPECT_EQ(area->m_heading, "Peak area");
@@ -301,7 +307,7 @@ TEST(DefTableTest, AReferenceToAColumnReadInsideATableFindsTheTablesColumn) {
 TEST(DefTableTest, ADamagedArchiveIsRefusedAndTheDefinitionStaysAsItWas) {
     DefTable def = Sample();
     std::vector<BYTE> later = Stored(def, false);
-    later[2] = 3;
+    later[2] = DrawDef::PagesSchema + 1; // a schema newer than the class knows
     {
         CMemFile file;
         file.Write(later.data(), static_cast<UINT>(later.size()));

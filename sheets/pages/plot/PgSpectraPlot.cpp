@@ -1,4 +1,5 @@
 #include "sheets/pages/plot/PgSpectraPlot.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
@@ -12,18 +13,16 @@
 
 namespace {
 
-constexpr int kOption3D = 5;
-constexpr int kOptionSpectra = 1;
-
 // Host string: the label contents offered, one a line.
 constexpr UINT kLabelContents = 19180;
 // The spectral axis's name: of UV spectra, of both kinds, of mass spectra.
-constexpr UINT kWavelengthAxis = 16851, kBothAxes = 16035, kMassAxis = 16036;
-constexpr UINT kBadRange = 16887;
+constexpr UINT kSpectraWavelengthAxis = 16851, kSpectraBothAxes = 16035, kSpectraMassAxis = 16036;
+constexpr UINT kSpectraBadRange = 16887;
 
 // Spectra plot
-constexpr UINT kUVParam = 29727, kMassParam = 29728, kUVContent = 29721, kMassContent = 29729,
-               kPlotSmoothing = 29725, kPlotDerivative = 29726, kPlotThreshold = 29731;
+constexpr UINT kSpectraUVParam = 29727, kSpectraMassParam = 29728, kSpectraUVContent = 29721,
+               kSpectraMassContent = 29729, kPlotSmoothing = 29725, kPlotDerivative = 29726,
+               kPlotThreshold = 29731;
 enum : int {
     kSplineBase = 16964,
     kSplineMinima = 16966,
@@ -38,20 +37,21 @@ enum : int {
 };
 
 // Spectra table
-constexpr UINT kInterval = 29599, kFrom = 29739, kTo = 29740, kThreshold = 29738, kSmoothing = 29736,
-               kDerivative = 29737;
+constexpr UINT kInterval = 29599, kSpectraFrom = 29739, kSpectraTo = 29740, kThreshold = 29738,
+               kSpectraSmoothing = 29736, kSpectraDerivative = 29737;
 enum : int {
     kIntervalEdit = 16149,
     kFromEdit = 17081,
     kToEdit = 17083,
     kThresholdEdit = 16962,
-    kSmoothingCombo = 16968,
-    kDerivativeCombo = 16967,
+    kSpectraSmoothingCombo = 16968,
+    kSpectraDerivativeCombo = 16967,
 };
 
 const FieldDefs& PlotFields() {
     static const FieldDefs fields = [] {
-        FieldDefs list = PgSpectraPlot::LabelFields({kUVParam, kMassParam, kUVContent, kMassContent});
+        FieldDefs list = PgSpectraPlot::LabelFields(
+            {kSpectraUVParam, kSpectraMassParam, kSpectraUVContent, kSpectraMassContent});
         const DefSpectraPlot s;
         list.AppendMember(kPlotSmoothing, FieldDef::Long, "DefSpectraPlot", "smoothing", "Smoothing", &s,
                           &s.m_smoothing);
@@ -73,25 +73,25 @@ constexpr int kProcessingCtrls[] = {16964, 16966, 16949, 16962, 16965, 17068, 16
 // The mass threshold, which the project's 3-D data brings.
 constexpr int kMassThresholdCtrls[] = {16949, 16962, 16965};
 
-const FieldDefs& TableFields() {
+const FieldDefs& SpectraTableFields() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const DefSpectraTable s;
         list.AppendMember(kInterval, FieldDef::Double, "DefSpectraTable", "interval", "Interval", &s,
                           &s.m_interval);
-        list.AppendMember(kFrom, FieldDef::Double, "DefSpectraTable", "from", "From", &s, &s.m_from);
-        list.AppendMember(kTo, FieldDef::Double, "DefSpectraTable", "to", "To", &s, &s.m_to);
+        list.AppendMember(kSpectraFrom, FieldDef::Double, "DefSpectraTable", "from", "From", &s, &s.m_from);
+        list.AppendMember(kSpectraTo, FieldDef::Double, "DefSpectraTable", "to", "To", &s, &s.m_to);
         list.AppendMember(kThreshold, FieldDef::Double, "DefSpectraTable", "threshold", "Threshold", &s,
                           &s.m_threshold);
-        list.AppendMember(kSmoothing, FieldDef::Double, "DefSpectraTable", "smoothing", "Smoothing", &s,
-                          &s.m_smoothing);
-        list.AppendMember(kDerivative, FieldDef::Long, "DefSpectraTable", "derivative", "Derivative", &s,
-                          &s.m_derivative);
-        for (UINT id : {kInterval, kFrom, kTo, kThreshold})
+        list.AppendMember(kSpectraSmoothing, FieldDef::Double, "DefSpectraTable", "smoothing", "Smoothing",
+                          &s, &s.m_smoothing);
+        list.AppendMember(kSpectraDerivative, FieldDef::Long, "DefSpectraTable", "derivative", "Derivative",
+                          &s, &s.m_derivative);
+        for (UINT id : {kInterval, kSpectraFrom, kSpectraTo, kThreshold})
             list.GetDef(id)->SetFormat(10, 2);
         list.GetDef(kThreshold)->SetRange(0.0, 100.0);
-        list.GetDef(kSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
-        list.GetDef(kDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
+        list.GetDef(kSpectraSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
+        list.GetDef(kSpectraDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
         return list;
     }();
     return fields;
@@ -158,22 +158,22 @@ void PgSpectraPlot::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, kStructure, plot->m_showStructure);
     DDX_Radio(pDX, kUVPlacement, plot->m_uvLabelPlacement);
     DDX_Radio(pDX, kMassPlacement, plot->m_msLabelPlacement);
-    DDX_Field(pDX, kUVParamEdit, fields.GetDef(kUVParam), plot);
-    DDX_Field(pDX, kMassParamEdit, fields.GetDef(kMassParam), plot);
-    DDX_CBField(pDX, kUVContentCombo, fields.GetDef(kUVContent), plot);
-    DDX_CBField(pDX, kMassContentCombo, fields.GetDef(kMassContent), plot);
+    DDX_Field(pDX, kUVParamEdit, fields.GetDef(kSpectraUVParam), plot);
+    DDX_Field(pDX, kMassParamEdit, fields.GetDef(kSpectraMassParam), plot);
+    DDX_CBField(pDX, kUVContentCombo, fields.GetDef(kSpectraUVContent), plot);
+    DDX_CBField(pDX, kMassContentCombo, fields.GetDef(kSpectraMassContent), plot);
     DDX_Check(pDX, kSplineBase, plot->m_splineBase);
     DDX_Check(pDX, kSplineMinima, plot->m_splineMinima);
     DDX_Field(pDX, kThresholdEdit, fields.GetDef(kPlotThreshold), plot);
-    DDX_CBField(pDX, kSmoothingCombo, fields.GetDef(kPlotSmoothing), plot);
-    DDX_CBField(pDX, kDerivativeCombo, fields.GetDef(kPlotDerivative), plot);
+    DDX_CBField(pDX, kSpectraSmoothingCombo, fields.GetDef(kPlotSmoothing), plot);
+    DDX_CBField(pDX, kSpectraDerivativeCombo, fields.GetDef(kPlotDerivative), plot);
 }
 
 BOOL PgSpectraPlot::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     const FieldDefs& fields = PlotFields();
-    FieldSpin(16959, this, fields.GetDef(kUVParam), 1.0);
-    FieldSpin(16973, this, fields.GetDef(kMassParam), 1.0);
+    FieldSpin(16959, this, fields.GetDef(kSpectraUVParam), 1.0);
+    FieldSpin(16973, this, fields.GetDef(kSpectraMassParam), 1.0);
     FieldSpin(16965, this, fields.GetDef(kPlotThreshold), 1.0);
     EnableCtrls();
     return TRUE;
@@ -203,7 +203,7 @@ void PgSpectraPlot::EnableCtrls() {
     const BOOL labels = plot && plot->m_labels;
     for (int id : UVLabelCtrls)
         EnableDlgItem(this, id, labels);
-    const BOOL mass = ProjectHasOption(kOption3D);
+    const BOOL mass = ProjectHasOption(ProjectBase::MassSpectra);
     for (int id : MassLabelCtrls) {
         ShowDlgItem(this, id, mass);
         EnableDlgItem(this, id, labels);
@@ -259,24 +259,24 @@ void PgSpectraTable::DoDataExchange(CDataExchange* pDX) {
     DefSpectraTable* table = Table();
     if (!table)
         return;
-    const FieldDefs& fields = TableFields();
+    const FieldDefs& fields = SpectraTableFields();
     DDX_Field(pDX, kIntervalEdit, fields.GetDef(kInterval), table);
-    DDX_Field(pDX, kFromEdit, fields.GetDef(kFrom), table);
-    DDX_Field(pDX, kToEdit, fields.GetDef(kTo), table);
+    DDX_Field(pDX, kFromEdit, fields.GetDef(kSpectraFrom), table);
+    DDX_Field(pDX, kToEdit, fields.GetDef(kSpectraTo), table);
     DDX_Field(pDX, kThresholdEdit, fields.GetDef(kThreshold), table);
-    DDX_CBField(pDX, kSmoothingCombo, fields.GetDef(kSmoothing), table);
-    DDX_CBField(pDX, kDerivativeCombo, fields.GetDef(kDerivative), table);
+    DDX_CBField(pDX, kSpectraSmoothingCombo, fields.GetDef(kSpectraSmoothing), table);
+    DDX_CBField(pDX, kSpectraDerivativeCombo, fields.GetDef(kSpectraDerivative), table);
 }
 
 BOOL PgSpectraTable::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    const FieldDefs& fields = TableFields();
-    FieldSpin(17082, this, fields.GetDef(kFrom), 1.0);
-    FieldSpin(17084, this, fields.GetDef(kTo), 1.0);
+    const FieldDefs& fields = SpectraTableFields();
+    FieldSpin(17082, this, fields.GetDef(kSpectraFrom), 1.0);
+    FieldSpin(17084, this, fields.GetDef(kSpectraTo), 1.0);
     FieldSpin(16965, this, fields.GetDef(kThreshold), 1.0);
-    UINT axis = kWavelengthAxis;
-    if (ProjectHasOption(kOption3D))
-        axis = ProjectHasOption(kOptionSpectra) ? kBothAxes : kMassAxis;
+    UINT axis = kSpectraWavelengthAxis;
+    if (ProjectHasOption(ProjectBase::MassSpectra))
+        axis = ProjectHasOption(ProjectBase::PhotodiodeArray) ? kSpectraBothAxes : kSpectraMassAxis;
     else
         for (int id : {16962, 16965, 16949})
             ShowDlgItem(this, id, FALSE);
@@ -302,7 +302,7 @@ BOOL PgSpectraTable::OnKillActive() {
     const DefSpectraTable* table = Table();
     if (!table || table->m_from == kMissing || table->m_to == kMissing || table->m_from <= table->m_to)
         return TRUE;
-    return Refuse(kBadRange, kToEdit);
+    return Refuse(kSpectraBadRange, kToEdit);
 }
 
 void PgSpectraTable::OnChange() {

@@ -2,6 +2,7 @@
 // sub-plots, and the tick layouts of the scales.
 #include "graphics/drawing/PlotDrawable2D.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
@@ -27,12 +28,9 @@ constexpr int kShownTitle[4][4] = {{0, 1, 2, 3}, {3, 2, 0, 1}, {1, 0, 3, 2}, {2,
 
 int PlotDrawable2D::SetBoundingRect(const CRect& rect, CDC* dc) {
     m_boundingRect = rect;
-    CFont font;
-    m_def->CreateFont(dc, font, 2);
-    CFont* old = dc->SelectObject(&font);
+    SelectedFont font(dc, m_def, 2);
     ArrangeElements(dc);
     CalculateScales();
-    dc->SelectObject(old);
     return 1;
 }
 
@@ -99,9 +97,7 @@ void PlotDrawable2D::ArrangeOnePlotElements(CDC* dc) {
         margins.right = std::max<LONG>(margins.right, half);
     }
 
-    CFont titleFont;
-    m_def->CreateFont(dc, titleFont, 3);
-    CFont* old = dc->SelectObject(&titleFont);
+    SelectedFont titleFont(dc, m_def, 3);
     const int hx = dc->GetTextExtent(CString("X")).cy;
     if (ReadoutNeedsRoom(info))
         margins.bottom += hx + 20;
@@ -109,7 +105,6 @@ void PlotDrawable2D::ArrangeOnePlotElements(CDC* dc) {
     m_plotArea = CRect(m_boundingRect.left + margins.left, m_boundingRect.top + margins.top,
                        m_boundingRect.right - margins.right, m_boundingRect.bottom - margins.bottom);
     ArrangeScales(dc, info, scaleInfo, scrollBar);
-    dc->SelectObject(old);
 }
 
 const CString& PlotDrawable2D::SideTitle(ScaleType side) const {
@@ -123,9 +118,7 @@ const CString& PlotDrawable2D::SideTitle(ScaleType side) const {
 }
 
 void PlotDrawable2D::AddLabelExtents(CDC* dc, int, CRect& margins, PlotLabelInfo& info) {
-    CFont font;
-    m_def->CreateFont(dc, font, 3);
-    CFont* old = dc->SelectObject(&font);
+    SelectedFont font(dc, m_def, 3);
     const LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
 
     // Measured whatever the hide flags say; the margins below honour them.
@@ -144,7 +137,6 @@ void PlotDrawable2D::AddLabelExtents(CDC* dc, int, CRect& margins, PlotLabelInfo
     margins.top += room.top;
     margins.right += room.right;
     margins.bottom += room.bottom;
-    dc->SelectObject(old);
 }
 
 // The room the axis titles take on each side: its text height and a gap, for a side with a
@@ -273,11 +265,8 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
 
     int gap = kMargin;
     if (m_def->m_yScale && (!m_def->m_yIndividual || m_forcedScales)) {
-        CFont font;
-        m_def->CreateFont(dc, font, 2);
-        CFont* old = dc->SelectObject(&font);
+        SelectedFont font(dc, m_def, 2);
         gap = std::max(gap, 2 * dc->GetTextExtent(CString("X")).cy / 3);
-        dc->SelectObject(old);
     }
 
     const int gaps = (n - 1) * gap;
@@ -464,9 +453,7 @@ int PlotDrawable2D::LabelWidth(CDC* dc, int pixels, bool alternate, bool horizon
 }
 
 void PlotDrawable2D::GetScaleLabelInfo(CDC* dc, int, const CRect& margins, ScaleLabelInfo& info) {
-    CFont font;
-    m_def->CreateFont(dc, font, 2);
-    CFont* old = dc->SelectObject(&font);
+    SelectedFont font(dc, m_def, 2);
     const int cy = dc->GetTextExtent(CString("X")).cy;
     info.hValueHeight = info.vValueHeight = cy;
 
@@ -491,7 +478,6 @@ void PlotDrawable2D::GetScaleLabelInfo(CDC* dc, int, const CRect& margins, Scale
         reserve = (info.hValueWidth + kLabelReserve) * (bothH ? 2 : 1);
         info.vValueWidth = LabelWidth(dc, height - reserve, altV, false);
     }
-    dc->SelectObject(old);
 }
 
 void PlotDrawable2D::AdjustScales(CDC* dc) {

@@ -415,23 +415,17 @@ void PgTable::OnDblclkOnTreeView(NMHDR*, LRESULT* result) {
 }
 
 void PgTable::OnTableWillAcceptDrop(NMHDR* record, LRESULT* result) {
-    TableNotifyInfo& info = TableNotifyInfo::Of(record);
-    auto* data = reinterpret_cast<COleDataObject*>(info.words[TableNotifyInfo::W10]);
-    info.words[TableNotifyInfo::W14] = data && RptGrpList::Offers(*data, RptGrpList::Columns) ? 1 : 0;
+    PgTreePick::WillAccept(TableNotifyInfo::Of(record), RptGrpList::Columns, true);
     *result = 0;
 }
 
 void PgTable::OnTableAcceptDrop(NMHDR* record, LRESULT* result) {
     *result = 0;
     TableNotifyInfo& info = TableNotifyInfo::Of(record);
-    auto* data = reinterpret_cast<COleDataObject*>(info.words[TableNotifyInfo::W10]);
     MObArray read(1);
-    if (!Table() || !data || !RptGrpList::Read(*data, RptGrpList::Columns, read) || read.GetSize() == 0)
+    CPoint point;
+    if (!Table() || !PgTreePick::Dropped(info, m_table, RptGrpList::Columns, read, point))
         return;
-    CPoint point((int)info.words[TableNotifyInfo::W1C], (int)info.words[TableNotifyInfo::W20]);
-    CClientDC dc(&m_table);
-    m_table.GetDrawable()->OnPrepareDC(&dc, nullptr);
-    dc.DPtoLP(&point);
     int right = 0;
     const int column = m_table.GetInteractor()->XToCol(point.x, right);
     if (InsertColumns(read, std::max(column, 0)))

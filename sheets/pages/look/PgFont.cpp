@@ -279,19 +279,8 @@ void PgFont::OnSizeChanged() {
 }
 
 void PgFont::OnChangeWhichFont(UINT) {
-    if (!m_pDef)
+    if (!m_pDef || !Buttons().SwitchTo(CurrentIndex()))
         return;
-    ChoiceButtons buttons = Buttons();
-    int chosen = buttons.Checked();
-    int& current = CurrentIndex();
-    buttons.Check(current);
-    // The values shown belong to the font that was current; a refused value keeps it current.
-    if (!UpdateData(TRUE))
-        return;
-    if (chosen >= 0)
-        current = chosen;
-    buttons.Check(current);
-    UpdateData(FALSE);
     RedrawControl(kColor);
     if (m_sample.m_hWnd)
         m_sample.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

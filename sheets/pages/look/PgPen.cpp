@@ -224,19 +224,8 @@ void PgPen::OnTransparentBkgnd() {
 }
 
 void PgPen::OnCurPenChanged(UINT) {
-    if (!m_pDef)
+    if (!m_pDef || !Buttons().SwitchTo(CurrentIndex()))
         return;
-    ChoiceButtons buttons = Buttons();
-    int chosen = buttons.Checked();
-    int& current = CurrentIndex();
-    buttons.Check(current);
-    // The values shown belong to the pen that was current; a refused value keeps it current.
-    if (!UpdateData(TRUE))
-        return;
-    if (chosen >= 0)
-        current = chosen;
-    buttons.Check(current);
-    UpdateData(FALSE);
     RedrawControl(kPenColor);
     UpdatePreview();
 }

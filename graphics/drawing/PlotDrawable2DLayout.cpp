@@ -26,12 +26,12 @@ constexpr int kShownTitle[4][4] = {{0, 1, 2, 3}, {3, 2, 0, 1}, {1, 0, 3, 2}, {2,
 
 // Each device side by ScaleType: its scale and label bits, whether its band runs along device y,
 // and the edge of a margin rectangle that belongs to it.
-struct Side {
+struct PlotSide {
     long scale, label;
     bool vertical;
     LONG RECT::*edge;
 };
-constexpr Side kSides[4] = {
+constexpr PlotSide kPlotSides[4] = {
     {PlotDrawable2D::LeftScale, PlotDrawable2D::LeftScaleLabel, true, &RECT::left},
     {PlotDrawable2D::RightScale, PlotDrawable2D::RightScaleLabel, true, &RECT::right},
     {PlotDrawable2D::BottomScale, PlotDrawable2D::BottomScaleLabel, false, &RECT::bottom},
@@ -121,8 +121,8 @@ void PlotDrawable2D::ArrangeOnePlotElements(CDC* dc) {
     // A labelled band adds to the side's margin; a bare scale's band is the whole margin.
     for (const ScaleType side : {ScaleLeft, ScaleRight, ScaleBottom, ScaleTop}) {
         const int depth = BandDepth(side, scaleInfo);
-        LONG& margin = margins.*kSides[side].edge;
-        if (Has(kSides[side].label))
+        LONG& margin = margins.*kPlotSides[side].edge;
+        if (Has(kPlotSides[side].label))
             margin += depth;
         else if (depth > 0)
             margin = depth;
@@ -256,7 +256,7 @@ void PlotDrawable2D::ArrangeScales(CDC* dc, const PlotLabelInfo& info, const Sca
 }
 
 int PlotDrawable2D::BandDepth(ScaleType side, const ScaleLabelInfo& info) const {
-    const Side& bits = kSides[side];
+    const PlotSide& bits = kPlotSides[side];
     if (Has(bits.label)) {
         const bool upright = Upright();
         const int labels = bits.vertical ? (upright ? info.vValueWidth : info.vValueHeight)

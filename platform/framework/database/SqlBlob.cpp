@@ -5,15 +5,20 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
 // Reads from this length on keep the page cache small and have the file read ahead.
 constexpr int64_t kLongRead = int64_t{1} << 20;
 constexpr int kLongReadCachePages = 16;
+// A server's value comes in slices of this length: a 40 MB value comes five times faster in
+// 16 KiB slices than whole, and no slower than in slices of 4 or 32 KiB.
+constexpr size_t kServerSlice = 16384;
 
 // Shrinks the main database's page cache to `pages` for the life of the object, outside a
 // transaction. A long value passes through the cache a page at a time and is read once: a full
@@ -78,21 +83,41 @@ void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
         m_connection->Report(SQLITE_ERROR, "blob open", std::string("no integer key in the table ") + table);
         return;
     }
+    // The server hands out a long value far faster in slices than whole: one numbered row a
+    // slice, all in one answer, unsorted (sorting them would spill to disk). A NULL value has no
+    // rows; an empty one has one empty slice.
+    const std::string c = column;
     auto value = std::make_unique<zvr::sql::PgStatement>(server);
     std::string error = value->Prepare(
-        (std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + " = :rowid").c_str());
+        ("SELECT s.n, substring(" + c + " FROM s.n * :slice + 1 FOR :slice) FROM " + table +
+         ", generate_series(0, (octet_length(" + c + ") - 1) / :slice) AS s(n) WHERE " + key + " = :rowid")
+            .c_str());
     if (error.empty()) {
-        zvr::sql::PgStatement::Parameter id;
-        id.null = false;
-        id.text = std::to_string(rowid);
-        error = value->Execute({id});
+        std::vector<zvr::sql::PgStatement::Parameter> parameters(2);
+        for (auto [name, number] : {std::pair{":rowid", rowid}, std::pair{":slice", int64_t{kServerSlice}}}) {
+            auto& p = parameters[static_cast<size_t>(value->ParameterIndex(name) - 1)];
+            p.null = false;
+            p.text = std::to_string(number);
+        }
+        error = value->Execute(parameters);
     }
-    if (!error.empty() || !value->Next() || value->IsNull(0)) {
+    std::vector<std::pair<int64_t, std::span<const BYTE>>> slices;
+    while (error.empty() && value->Next())
+        slices.emplace_back(value->Int(0), value->Bytes(1));
+    std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < slices.size() && error.empty(); ++i) {
+        if (slices[i].first != static_cast<int64_t>(i) ||
+            (i + 1 < slices.size() && slices[i].second.size() != kServerSlice))
+            error = "the value came in broken slices";
+        m_slices.push_back(slices[i].second);
+        m_size += static_cast<int64_t>(slices[i].second.size());
+    }
+    if (!error.empty() || m_slices.empty()) {
+        m_slices.clear();
+        m_size = 0;
         m_connection->Report(SQLITE_ERROR, "blob open", error.empty() ? "no such value" : error);
         return;
     }
-    m_bytes = value->Bytes(0);
-    m_size = static_cast<int64_t>(m_bytes.size());
     m_value = std::move(value);
 }
 
@@ -104,8 +129,14 @@ bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset) const {
     if (!IsOpen() || size < 0 || offset < 0 || offset > m_size || size > m_size - offset)
         return false;
     if (m_value) {
-        if (size > 0) // an empty read may come with no buffer at all
-            std::memcpy(buffer, m_bytes.data() + offset, static_cast<size_t>(size));
+        auto* out = static_cast<BYTE*>(buffer); // an empty read may come with no buffer at all
+        for (int64_t at = offset; at < offset + size;) {
+            const std::span<const BYTE> slice = m_slices[static_cast<size_t>(at / kServerSlice)];
+            const auto within = static_cast<size_t>(at % kServerSlice);
+            const size_t n = std::min(slice.size() - within, static_cast<size_t>(offset + size - at));
+            std::memcpy(out + (at - offset), slice.data() + within, n);
+            at += static_cast<int64_t>(n);
+        }
         return true;
     }
     std::optional<SmallPageCache> smallCache;

@@ -1,7 +1,7 @@
 // One stored BLOB read where it lies, piece by piece, so that a long value reaches its
 // reader without first being copied whole out of the database. On a server the value arrives
-// whole, in its bytes, and is read out of what the server sent. Failures reach the message
-// board.
+// in one answer as rows of consecutive slices and is read out of what the server sent. Failures
+// reach the message board.
 #pragma once
 
 #include "platform/framework/database/SqlConnection.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 struct sqlite3_blob;
 namespace zvr::sql {
@@ -38,6 +39,6 @@ private:
     SqlConnection* m_connection;
     sqlite3_blob* m_blob = nullptr;
     std::unique_ptr<zvr::sql::PgStatement> m_value;
-    std::span<const BYTE> m_bytes;
+    std::vector<std::span<const BYTE>> m_slices;
     int64_t m_size = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,24 +154,57 @@ TEST_F(SqlServerTest, WritesWaitInATransactionThatRollsBack) {
     EXPECT_EQ(Count("w"), 0);
 }
 
-TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRow) {
+TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {
     ASSERT_EQ(db.ExecuteScript("CREATE TABLE c (id INTEGER PRIMARY KEY, y BYTEA)"), 0);
-    std::vector<BYTE> y(1 << 20);
+    // A long value, one whose length is a round number, an empty one and none.
+    std::vector<BYTE> y((1 << 20) + 12345);
     for (size_t i = 0; i < y.size(); ++i)
         y[i] = static_cast<BYTE>(i ^ (i >> 8));
+    const std::vector<BYTE> round(y.begin(), y.begin() + (1 << 16)), empty;
     SqlCursor in(&db);
-    ASSERT_EQ(in.Statement("INSERT INTO c VALUES (3, :y)"), 0);
-    ASSERT_EQ(in.Invar(":y", &y), 0);
-    ASSERT_EQ(in.Execute(), 0);
+    ASSERT_EQ(in.Statement("INSERT INTO c VALUES (:id, :y)"), 0);
+    int id = 0, isNull = 0;
+    const std::vector<BYTE>* const stored[] = {&y, &round, &empty, nullptr};
+    for (const std::vector<BYTE>* value : stored) {
+        ++id;
+        isNull = value == nullptr;
+        ASSERT_EQ(in.Invar(":id", &id), 0);
+        ASSERT_EQ(in.Invar(":y", value ? value : &empty, &isNull), 0);
+        ASSERT_EQ(in.Execute(), 0);
+    }
     ASSERT_EQ(db.Commit(), 0);
-    const SqlBlob blob("c", "y", 3, &db);
-    ASSERT_TRUE(blob.IsOpen());
-    EXPECT_EQ(blob.Size(), static_cast<int64_t>(y.size()));
-    std::vector<BYTE> piece(1000);
-    ASSERT_TRUE(blob.Read(piece.data(), 1000, 5000));
-    EXPECT_TRUE(std::equal(piece.begin(), piece.end(), y.begin() + 5000));
-    EXPECT_FALSE(blob.Read(piece.data(), 1000, static_cast<int64_t>(y.size()) - 999));
-    EXPECT_FALSE(SqlBlob("c", "y", 4, &db).IsOpen());
+
+    const struct {
+        int id;
+        int64_t offset, size;
+        bool read;
+    } cases[] = {
+        {1, 5000, 1000, true},
+        {1, 16000, 1000, true}, // across slices
+        {1, 100000, 300000, true},
+        {1, 0, static_cast<int64_t>(y.size()), true},
+        {1, static_cast<int64_t>(y.size()) - 1, 1, true},
+        {1, static_cast<int64_t>(y.size()), 0, true},
+        {1, static_cast<int64_t>(y.size()) - 999, 1000, false},
+        {2, 0, static_cast<int64_t>(round.size()), true},
+        {2, static_cast<int64_t>(round.size()) - 10, 10, true},
+        {3, 0, 0, true},
+        {3, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<BYTE>& value = *stored[c.id - 1];
+        const SqlBlob blob("c", "y", c.id, &db);
+        ASSERT_TRUE(blob.IsOpen()) << c.id;
+        EXPECT_EQ(blob.Size(), static_cast<int64_t>(value.size())) << c.id;
+        std::vector<BYTE> piece(static_cast<size_t>(c.size), 0xEE);
+        ASSERT_EQ(blob.Read(piece.data(), c.size, c.offset), c.read)
+            << c.id << " " << c.offset << " " << c.size;
+        if (c.read) {
+            EXPECT_TRUE(std::equal(piece.begin(), piece.end(), value.begin() + c.offset)) << c.offset;
+        }
+    }
+    EXPECT_FALSE(SqlBlob("c", "y", 4, &db).IsOpen()); // NULL
+    EXPECT_FALSE(SqlBlob("c", "y", 5, &db).IsOpen()); // no such row
 }
 
 TEST_F(SqlServerTest, AServerThatGoesAwayIsSaidOnce) {

@@ -198,6 +198,8 @@ std::string PgStatement::Execute(const std::vector<Parameter>& parameters) {
         lengths[i] = p.binary ? p.length : 0;
         formats[i] = p.binary ? 1 : 0;
     }
+    if (std::string error = m_session.BeginStatement(); !error.empty())
+        return error;
     const PgLibrary& pq = m_session.Pq();
     PGresult* result = pq.execPrepared(m_session.Handle(), m_prepared.name.c_str(), static_cast<int>(n),
                                        values.data(), lengths.data(), formats.data(), 1);
@@ -205,6 +207,7 @@ std::string PgStatement::Execute(const std::vector<Parameter>& parameters) {
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         std::string error = m_session.ErrorOf(result);
         pq.clear(result);
+        m_session.UndoStatement();
         return error;
     }
     m_result = result;

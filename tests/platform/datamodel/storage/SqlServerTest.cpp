@@ -1,5 +1,5 @@
-// The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions, a lost
-// server, masked names.
+// The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions and a
+// failed statement in one, long values read in any range, a lost server, masked names.
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/ui/MsgBoard.h"
@@ -152,6 +152,46 @@ TEST_F(SqlServerTest, WritesWaitInATransactionThatRollsBack) {
     EXPECT_EQ(seen, 0); // not committed
     ASSERT_EQ(db.Rollback(), 0);
     EXPECT_EQ(Count("w"), 0);
+}
+
+// A failed statement inside a transaction is undone alone: what came before it stays, and the
+// transaction goes on, as on a database file.
+TEST_F(SqlServerTest, AFailedStatementLeavesItsTransactionUsable) {
+    ASSERT_EQ(db.ExecuteScript("CREATE TABLE k (id INTEGER PRIMARY KEY)"), 0);
+    ASSERT_EQ(db.Commit(), 0);
+    const struct {
+        const char* sql;
+        bool script;
+    } failures[] = {
+        {"INSERT INTO k VALUES (:id)", false},         // a duplicate key, when run
+        {"SELECT count(*) FROM no_such_table", false}, // refused when prepared
+        {"INSERT INTO k VALUES (900); INSERT INTO k VALUES (1)", true},
+    };
+    SqlCursor insert(&db);
+    ASSERT_EQ(insert.Statement("INSERT INTO k VALUES (:id)"), 0);
+    int id = 0;
+    ASSERT_EQ(insert.Invar(":id", &id), 0);
+    for (id = 1; id <= 3; ++id) // statements that succeed in a row keep no savepoints behind
+        ASSERT_EQ(insert.Execute(), 0);
+    for (const auto& f : failures) {
+        MsgBoard::Clear();
+        if (f.script) {
+            EXPECT_NE(db.ExecuteScript(f.sql), 0) << f.sql;
+        } else {
+            SqlCursor c(&db);
+            int one = 1;
+            const bool prepared = c.Statement(f.sql) == 0;
+            if (prepared) {
+                ASSERT_EQ(c.Invar(":id", &one), 0);
+                EXPECT_NE(c.Execute(), 0) << f.sql;
+            }
+        }
+        EXPECT_TRUE(db.InTransaction()) << f.sql;
+        ++id;
+        EXPECT_EQ(insert.Execute(), 0) << "after " << f.sql;
+    }
+    ASSERT_EQ(db.Commit(), 0);
+    EXPECT_EQ(Count("k"), 6); // 1 to 6, none of the failed ones
 }
 
 TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -76,6 +77,22 @@ SqlBlob::SqlBlob(LPCTSTR table, LPCTSTR column, int64_t rowid, SqlConnection* co
     m_size = sqlite3_blob_bytes(m_blob);
 }
 
+namespace {
+
+// Runs `statement` with the numbers `values` bound to its variables, by name.
+std::string RunWith(zvr::sql::PgStatement& statement,
+                    std::initializer_list<std::pair<const char*, int64_t>> values, bool rowByRow) {
+    std::vector<zvr::sql::PgStatement::Parameter> parameters(static_cast<size_t>(statement.Parameters()));
+    for (const auto& [name, number] : values) {
+        auto& p = parameters[static_cast<size_t>(statement.ParameterIndex(name) - 1)];
+        p.null = false;
+        p.text = std::to_string(number);
+    }
+    return rowByRow ? statement.ExecuteRowByRow(parameters) : statement.Execute(parameters);
+}
+
+} // namespace
+
 void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
     zvr::sql::PgSession& server = *m_connection->Server();
     const std::string key = server.KeyColumn(table);
@@ -83,42 +100,58 @@ void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
         m_connection->Report(SQLITE_ERROR, "blob open", std::string("no integer key in the table ") + table);
         return;
     }
-    // The server hands out a long value far faster in slices than whole: one numbered row a
-    // slice, all in one answer, unsorted (sorting them would spill to disk). A NULL value has no
-    // rows; an empty one has one empty slice.
-    const std::string c = column;
-    auto value = std::make_unique<zvr::sql::PgStatement>(server);
-    std::string error = value->Prepare(
-        ("SELECT s.n, substring(" + c + " FROM s.n * :slice + 1 FOR :slice) FROM " + table +
-         ", generate_series(0, (octet_length(" + c + ") - 1) / :slice) AS s(n) WHERE " + key + " = :rowid")
-            .c_str());
-    if (error.empty()) {
-        std::vector<zvr::sql::PgStatement::Parameter> parameters(2);
-        for (auto [name, number] : {std::pair{":rowid", rowid}, std::pair{":slice", int64_t{kServerSlice}}}) {
-            auto& p = parameters[static_cast<size_t>(value->ParameterIndex(name) - 1)];
-            p.null = false;
-            p.text = std::to_string(number);
-        }
-        error = value->Execute(parameters);
-    }
-    std::vector<std::pair<int64_t, std::span<const BYTE>>> slices;
-    while (error.empty() && value->Next())
-        slices.emplace_back(value->Int(0), value->Bytes(1));
-    std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < slices.size() && error.empty(); ++i) {
-        if (slices[i].first != static_cast<int64_t>(i) ||
-            (i + 1 < slices.size() && slices[i].second.size() != kServerSlice))
-            error = "the value came in broken slices";
-        m_slices.push_back(slices[i].second);
-        m_size += static_cast<int64_t>(slices[i].second.size());
-    }
-    if (!error.empty() || m_slices.empty()) {
-        m_slices.clear();
-        m_size = 0;
+    // The length alone: the value stays on the server until a range of it is read.
+    const std::string where = std::string(" FROM ") + table + " WHERE " + key + " = :rowid";
+    zvr::sql::PgStatement length(server);
+    std::string error = length.Prepare(("SELECT octet_length(" + std::string(column) + ")" + where).c_str());
+    error = error.empty() ? RunWith(length, {{":rowid", rowid}}, false) : error;
+    if (!error.empty() || !length.Next() || length.IsNull(0)) {
         m_connection->Report(SQLITE_ERROR, "blob open", error.empty() ? "no such value" : error);
         return;
     }
-    m_value = std::move(value);
+    m_size = length.Int(0);
+    m_rowid = rowid;
+    m_slices = "SELECT s.n, substring(" + std::string(column) +
+               " FROM s.n * :slice + 1 FOR :slice) FROM generate_series(CAST(:first AS integer), "
+               "CAST(:last AS integer)) AS s(n), " +
+               table + " WHERE " + key + " = :rowid";
+}
+
+bool SqlBlob::ReadOnServer(BYTE* buffer, int64_t size, int64_t offset) const {
+    if (size == 0)
+        return true;
+    // The server hands out a long value far faster in slices than whole, and each slice, read
+    // row by row, goes straight to its place: nothing holds the whole value on the way. The
+    // rows come unsorted (sorting them would spill to disk) and each says its place.
+    constexpr auto kSlice = static_cast<int64_t>(kServerSlice);
+    zvr::sql::PgStatement slices(*m_connection->Server());
+    std::string error = slices.Prepare(m_slices.c_str());
+    const int64_t end = offset + size;
+    if (error.empty())
+        error = RunWith(slices,
+                        {{":rowid", m_rowid},
+                         {":slice", kSlice},
+                         {":first", offset / kSlice},
+                         {":last", (end - 1) / kSlice}},
+                        true);
+    int64_t copied = 0;
+    while (error.empty() && slices.Next(&error)) {
+        const int64_t start = slices.Int(0) * kSlice;
+        const std::span<const BYTE> bytes = slices.Bytes(1);
+        const int64_t from = std::max(offset, start),
+                      to = std::min(end, start + static_cast<int64_t>(bytes.size()));
+        if (start + static_cast<int64_t>(bytes.size()) != std::min(m_size, start + kSlice) || to <= from) {
+            error = "the value changed while it was read";
+            break;
+        }
+        std::memcpy(buffer + (from - offset), bytes.data() + (from - start), static_cast<size_t>(to - from));
+        copied += to - from;
+    }
+    if (error.empty() && copied != size)
+        error = "the value changed while it was read";
+    if (!error.empty())
+        m_connection->Report(SQLITE_ERROR, "blob read", error);
+    return error.empty();
 }
 
 SqlBlob::~SqlBlob() {
@@ -128,17 +161,8 @@ SqlBlob::~SqlBlob() {
 bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset) const {
     if (!IsOpen() || size < 0 || offset < 0 || offset > m_size || size > m_size - offset)
         return false;
-    if (m_value) {
-        auto* out = static_cast<BYTE*>(buffer); // an empty read may come with no buffer at all
-        for (int64_t at = offset; at < offset + size;) {
-            const std::span<const BYTE> slice = m_slices[static_cast<size_t>(at / kServerSlice)];
-            const auto within = static_cast<size_t>(at % kServerSlice);
-            const size_t n = std::min(slice.size() - within, static_cast<size_t>(offset + size - at));
-            std::memcpy(out + (at - offset), slice.data() + within, n);
-            at += static_cast<int64_t>(n);
-        }
-        return true;
-    }
+    if (!m_slices.empty())
+        return ReadOnServer(static_cast<BYTE*>(buffer), size, offset);
     std::optional<SmallPageCache> smallCache;
     std::optional<zvr::sql::ReadAheadScope> readAhead;
     if (size >= kLongRead) {

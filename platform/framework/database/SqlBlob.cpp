@@ -9,8 +9,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,9 +103,10 @@ void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
         return;
     }
     // The length alone: the value stays on the server until a range of it is read.
-    const std::string where = std::string(" FROM ") + table + " WHERE " + key + " = :rowid";
     zvr::sql::PgStatement length(server);
-    std::string error = length.Prepare(("SELECT octet_length(" + std::string(column) + ")" + where).c_str());
+    std::string error = length.Prepare(
+        ("SELECT octet_length(" + std::string(column) + ") FROM " + table + " WHERE " + key + " = :rowid")
+            .c_str());
     error = error.empty() ? RunWith(length, {{":rowid", rowid}}, false) : error;
     if (!error.empty() || !length.Next() || length.IsNull(0)) {
         m_connection->Report(SQLITE_ERROR, "blob open", error.empty() ? "no such value" : error);

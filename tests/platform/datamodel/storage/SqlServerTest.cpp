@@ -243,6 +243,12 @@ TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {
             EXPECT_TRUE(std::equal(piece.begin(), piece.end(), value.begin() + c.offset)) << c.offset;
         }
     }
+    // A value that another writer shortens after the opening is refused, not read past its end.
+    const SqlBlob changing("c", "y", 2, &db);
+    ASSERT_EQ(db.ExecuteScript("UPDATE c SET y = substring(y FROM 1 FOR 100) WHERE id = 2"), 0);
+    ASSERT_EQ(db.Commit(), 0);
+    std::vector<BYTE> all(round.size());
+    EXPECT_FALSE(changing.Read(all.data(), static_cast<int64_t>(all.size()), 0));
     EXPECT_FALSE(SqlBlob("c", "y", 4, &db).IsOpen()); // NULL
     EXPECT_FALSE(SqlBlob("c", "y", 5, &db).IsOpen()); // no such row
 }

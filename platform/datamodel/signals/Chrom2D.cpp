@@ -29,7 +29,7 @@ void Chrom2D::ReportDamaged(const char* what, const CString& why) {
     MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
 }
 
-bool Chrom2D::FetchRow(UINT id) {
+bool Chrom2D::FetchRow(UINT id, bool curve) {
     double start = 0.0, end = 0.0, rate = 0.0;
     int points = 0;
     int acq = 0;
@@ -55,6 +55,11 @@ bool Chrom2D::FetchRow(UINT id) {
     m_startTime = static_cast<float>(start);
     m_endTime = static_cast<float>(end);
     m_acqParam = static_cast<BYTE>(acq != 0);
+    if (!curve) {
+        m_curve = Itr2D();
+        m_curveFreed = true;
+        return true;
+    }
     zvr::win32::LargeVector<float> y;
     CString damage;
     if (storage != "blob" && storage != "text")
@@ -79,8 +84,8 @@ bool Chrom2D::FetchRow(UINT id) {
     return true;
 }
 
-bool Chrom2D::Fetch(UINT id) {
-    return FetchRow(id);
+bool Chrom2D::Fetch(UINT id, bool curve) {
+    return FetchRow(id, curve);
 }
 
 void Chrom2D::SetCurve(double start, double rate, std::vector<double> y) {

@@ -621,6 +621,39 @@ TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
 
 } // namespace
 
+// A printed run is fetched without its curve, which is read when its page is drawn: the row is
+// there at once, the samples (and any damage to them, said once) only when read.
+TEST_F(DataObjectsTest, ACurveLeftUnreadIsReadWhenAskedForAndDamageSaidThen) {
+    const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
+    std::unique_ptr<ChromDB> whole(ChromDB::FetchPoly(id));
+    ASSERT_NE(whole, nullptr);
+    for (const bool damaged : {false, true}) {
+        if (damaged) {
+            DbQuery damage("UPDATE chromatogram SET y_data = :bytes WHERE id = :id");
+            ASSERT_TRUE(damage.In(":bytes", std::vector<BYTE>{1, 2, 3, 4, 5}).In(":id", id).Run());
+        }
+        MsgBoard::Clear();
+        std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id, false));
+        auto* c2 = dynamic_cast<Chrom2D*>(chrom.get());
+        ASSERT_NE(c2, nullptr) << damaged;
+        EXPECT_EQ(c2->m_name, whole->m_name);
+        EXPECT_EQ(std::unique_ptr<Itr2D>(c2->Read())->Count(), 0) << damaged;
+        EXPECT_TRUE(MsgBoard::Messages().empty()) << damaged;
+        c2->ReadCurve();
+        c2->FreeCurve();
+        c2->ReadCurve();
+        std::unique_ptr<Itr2D> read(c2->Read());
+        EXPECT_EQ(MsgBoard::Messages().size(), damaged ? 1u : 0u);
+        EXPECT_EQ(read->Failed() != 0, damaged);
+        if (!damaged) {
+            ASSERT_EQ(read->Count(), 5000);
+            EXPECT_EQ(read->YAt(1234),
+                      std::unique_ptr<Itr2D>(static_cast<Chrom2D*>(whole.get())->Read())->YAt(1234));
+        }
+    }
+    db.Rollback();
+}
+
 // A report of many runs holds each curve only while it draws it: a freed curve is read again
 // whole, a reduced one keeps each bin's extremes, and a damaged one is reported once and kept.
 TEST_F(DataObjectsTest, CurvesAreFreedReadAgainAndReduced) {

@@ -3,7 +3,7 @@
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 #include "platform/datamodel/signals/ChromDB.h"
 
-IMPLEMENT_SERIAL(SpectExtract, CObject, 1)
+IMPLEMENT_SERIAL(SpectExtract, CObject, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(ChromExtract, CObject, 1)
 
 namespace {
@@ -19,8 +19,11 @@ int UseWith(int chromType, int pda, int ms) {
 } // namespace
 
 void SpectExtract::Serialize(CArchive& ar) {
+    const UINT schema = zvr::archive::StoredSchema(ar, *this);
     zvr::archive::Io(ar, m_time, m_offset, m_param, m_usePDA, m_useMS, m_smoothNum, m_derivLevel, m_a, m_b,
                      m_c);
+    if (schema >= 2)
+        zvr::archive::Io(ar, m_autoSmoothing);
 }
 
 int SpectExtract::UseWith(int chromType) const {

@@ -4,8 +4,9 @@
 // operator. Each says whether it applies to diode-array data, to mass-spectral data or both.
 // SpectExtracts and ChromExtracts are their owning lists; copies clone the entries.
 //
-// Archive (schema 1) of a SpectExtract: time, offset, processing value, diode-array switch,
-// mass-spectral switch, smoothing, derivative level, the three further integers.
+// Archive (schema 2) of a SpectExtract: time, offset, processing value, diode-array switch,
+// mass-spectral switch, smoothing, derivative level, the three further integers, then whether the
+// smoothing came with the derivative. Schema 1 ended before that flag.
 // Of a ChromExtract: band start, band end, reference, operator, diode-array switch,
 // mass-spectral switch.
 #pragma once
@@ -31,9 +32,11 @@ public:
     // Passed on to the spectrum maker (and as the interval of a table's points).
     double m_param = 0.0;
     int m_usePDA = 1, m_useMS = 1;
-    int m_smoothNum = 0;  // smoothing points, 0 none
-    int m_derivLevel = 0; // derivative order 0 to 2
-    int m_a = 0, m_b = 0, m_c = 0;
+    int m_smoothNum = 0;           // smoothing points, 0 none
+    int m_derivLevel = 0;          // derivative order 0 to 2
+    int m_a = 0, m_b = 0, m_c = 0; // passed on to the spectrum maker
+    // Set when choosing a derivative switched smoothing on, so that dropping the derivative drops it too.
+    int m_autoSmoothing = 0;
 };
 
 class ChromExtract : public CObject {

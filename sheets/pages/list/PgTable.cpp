@@ -241,11 +241,15 @@ void PgTable::DoDataExchange(CDataExchange* pDX) {
     if (!def || !GetDlgItem(kTitle) || !GetDlgItem(kTitleLeft) || !GetDlgItem(kWidthsFromContent))
         return;
     DDX_Check(pDX, kWidthsFromContent, def->m_widthFromContent);
-    int align = (int)(def->m_titleFormat & kTitleAlignMask);
+    ExchangeTitle(pDX, *def);
+}
+
+void PgTable::ExchangeTitle(CDataExchange* pDX, DefTable& def) {
+    int align = (int)(def.m_titleFormat & kTitleAlignMask);
     DDX_Radio(pDX, kTitleLeft, align);
     if (align >= 0)
-        def->m_titleFormat = (def->m_titleFormat & ~kTitleAlignMask) | (UINT)align;
-    DDX_Field(pDX, kTitle, TableFields().GetDef(kTitleField), def, 0, 1);
+        def.m_titleFormat = (def.m_titleFormat & ~kTitleAlignMask) | (UINT)align;
+    DDX_Field(pDX, kTitle, TableFields().GetDef(kTitleField), &def, 0, 1);
 }
 
 void PgTable::Relayout() {

@@ -37,6 +37,10 @@ public:
     // The popup menu of the table, cut down to what applies; null when the host has none.
     HMENU LoadPopupMenu(CMenu& menu);
 
+    // A table's title and its alignment, as every page of a table kind edits them: the title's edit and
+    // the left, centre and right buttons.
+    static void ExchangeTitle(CDataExchange* pDX, DefTable& def);
+
     TableControl& Control() { return m_table; }
     RptFieldTree& Tree() { return m_tree; }
 

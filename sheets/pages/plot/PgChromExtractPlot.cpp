@@ -6,6 +6,7 @@
 #include "platform/datamodel/signals/SpectExtract.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/ui/FieldExchange.h"
+#include "sheets/pages/list/PgTable.h"
 #include "sheets/pages/plot/PgSpectraPlot.h"
 #include "sheets/pages/plot/common/SmoothingRule.h"
 
@@ -52,9 +53,10 @@ const FieldDefs& ChromFields() {
 }
 
 // The columns of a spectrum extract: its time; for diode-array data whether it applies, its parameter,
-// smoothing and derivative; for mass spectra whether it applies and the time offset.
+// smoothing and derivative; for mass spectra whether it applies, the time offset and the first further
+// parameter; the other two further parameters.
 constexpr UINT kTime = 29812, kSpectPDA = 29809, kParam = 29813, kSmoothing = 29815, kDerivative = 29816,
-               kSpectMS = 29810, kOffset = 29808;
+               kSpectMS = 29810, kOffset = 29808, kParamA = 29811, kParamB = 29814, kParamC = 29817;
 
 const FieldDefs& SpectFields() {
     static const FieldDefs fields = [] {
@@ -70,6 +72,9 @@ const FieldDefs& SpectFields() {
                           &s.m_derivLevel);
         list.AppendMember(kSpectMS, FieldDef::Boolean, "SpectExtract", "ms", "Mass", &s, &s.m_useMS);
         list.AppendMember(kOffset, FieldDef::Double, "SpectExtract", "offset", "Offset", &s, &s.m_offset);
+        list.AppendMember(kParamA, FieldDef::Long, "SpectExtract", "param_a", "Parameter A", &s, &s.m_a);
+        list.AppendMember(kParamB, FieldDef::Long, "SpectExtract", "param_b", "Parameter B", &s, &s.m_b);
+        list.AppendMember(kParamC, FieldDef::Long, "SpectExtract", "param_c", "Parameter C", &s, &s.m_c);
         list.GetDef(kSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
         list.GetDef(kDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
         for (UINT id : {kTime, kParam, kOffset})
@@ -79,11 +84,26 @@ const FieldDefs& SpectFields() {
     return fields;
 }
 
+// The columns that the project's 3-D data (mass spectra) and its spectra (diode-array data) bring.
+constexpr std::initializer_list<UINT> kMassColumns = {kSpectMS, kOffset, kParamA, kParamC};
+constexpr std::initializer_list<UINT> kUVColumns = {kSpectPDA, kParam, kSmoothing, kDerivative};
+
+// A new row's parameter and last further parameter.
+constexpr double kNewRowParam = 0.1;
+constexpr int kNewRowParamC = 1;
+
+CObject* NewSpectRow() {
+    auto* row = new SpectExtract;
+    row->m_param = kNewRowParam;
+    row->m_c = kNewRowParamC;
+    return row;
+}
+
 // Empty cells of a spectrum extract: the mass columns when it skips mass spectra, the diode-array ones when
 // it skips diode-array data.
 bool SpectCellEmpty(const CObject* row, UINT field) {
     const auto* e = static_cast<const SpectExtract*>(row);
-    return (!e->m_useMS && (field == kOffset)) ||
+    return (!e->m_useMS && (field == kOffset || field == kParamA)) ||
            (!e->m_usePDA && (field == kParam || field == kSmoothing || field == kDerivative));
 }
 
@@ -92,11 +112,11 @@ BOOL SpectCellChanging(TableControl& table, CObject* row, UINT field, const CStr
     auto* e = static_cast<SpectExtract*>(row);
     if (field == kDerivative) {
         const int derivative = SmoothingRule::Derivatives().GetValue(text);
-        if (SmoothingRule::AfterDerivative(e->m_smoothNum, derivative, e->m_a))
+        if (SmoothingRule::AfterDerivative(e->m_smoothNum, derivative, e->m_autoSmoothing))
             table.InvalidateCell(SpectFields().GetDef(kSmoothing), e, TRUE);
     } else if (field == kSmoothing) {
         int smoothing = SmoothingRule::Smoothings().GetValue(text);
-        return SmoothingRule::AfterSmoothing(smoothing, e->m_derivLevel, e->m_a);
+        return SmoothingRule::AfterSmoothing(smoothing, e->m_derivLevel, e->m_autoSmoothing);
     }
     return TRUE;
 }
@@ -321,7 +341,7 @@ MObArray* PgSpectExtractPlot::Rows() const {
 }
 
 CObject* PgSpectExtractPlot::NewRow() const {
-    return new SpectExtract;
+    return NewSpectRow();
 }
 
 bool PgSpectExtractPlot::CellEmpty(const CObject* row, UINT field) const {
@@ -355,12 +375,12 @@ BOOL PgSpectExtractPlot::OnInitDialog() {
     if (!ProjectHasOption(kOption3D)) {
         for (int id : PgSpectraPlot::MassLabelCtrls)
             ShowDlgItem(this, id, FALSE);
-        DeleteColumns({kSpectMS, kOffset});
+        DeleteColumns(kMassColumns);
     }
     if (!ProjectHasOption(kOptionSpectra)) {
         for (int id : PgSpectraPlot::UVLabelCtrls)
             ShowDlgItem(this, id, FALSE);
-        DeleteColumns({kSpectPDA, kParam, kSmoothing, kDerivative});
+        DeleteColumns(kUVColumns);
     }
     FieldSpin(16959, this, LabelFields().GetDef(kUVParam), 1.0);
     FieldSpin(16973, this, LabelFields().GetDef(kMassParam), 1.0);
@@ -421,6 +441,10 @@ PgExtractTable::PgExtractTable() : PgExtractTable(nullptr, 1) {}
 BEGIN_MESSAGE_MAP(PgExtractTable, PgExtractPage)
 ON_EN_CHANGE(17081, OnChangeReset)
 ON_EN_CHANGE(17083, OnChangeReset)
+ON_EN_CHANGE(16149, OnModified)
+ON_BN_CLICKED(16911, OnModified)
+ON_BN_CLICKED(16912, OnModified)
+ON_BN_CLICKED(16913, OnModified)
 END_MESSAGE_MAP()
 
 MObArray* PgExtractTable::Rows() const {
@@ -429,7 +453,7 @@ MObArray* PgExtractTable::Rows() const {
 }
 
 CObject* PgExtractTable::NewRow() const {
-    return new SpectExtract;
+    return NewSpectRow();
 }
 
 bool PgExtractTable::CellEmpty(const CObject* row, UINT field) const {
@@ -445,6 +469,7 @@ BOOL PgExtractTable::CellChanging(CObject* row, UINT field, const CString& text)
 void PgExtractTable::DoDataExchange(CDataExchange* pDX) {
     PgExtractPage::DoDataExchange(pDX);
     if (auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef)) {
+        PgTable::ExchangeTitle(pDX, *table);
         DDX_Field(pDX, 17081, RangeFields().GetDef(kFrom), table);
         DDX_Field(pDX, 17083, RangeFields().GetDef(kTo), table);
     }
@@ -454,7 +479,7 @@ BOOL PgExtractTable::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     InitTable(SpectFields(), kSpectStyles);
     if (!ProjectHasOption(kOption3D))
-        DeleteColumns({kSpectMS, kOffset});
+        DeleteColumns(kMassColumns);
     CString text;
     text.LoadString(AxisName());
     SetDlgItemText(17094, text);

@@ -1,6 +1,6 @@
 // The extract pages: the chromatograms and spectra an extract plot derives from each 3-D run, and the
 // spectra of an extract table, edited as rows of an embedded table, with the plot's label settings and the
-// table's range.
+// table's title and range.
 #pragma once
 
 #include "sheets/MPreviewPage.h"

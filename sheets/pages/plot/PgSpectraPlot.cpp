@@ -6,6 +6,7 @@
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/ui/Environment.h"
 #include "platform/framework/ui/FieldExchange.h"
+#include "sheets/pages/list/PgTable.h"
 #include "sheets/pages/plot/common/SmoothingRule.h"
 
 #include <initializer_list>
@@ -38,10 +39,8 @@ enum : int {
 };
 
 // Spectra table
-constexpr UINT kInterval = 29599, kFrom = 29739, kTo = 29740, kThreshold = 29738, kSmoothing = 29736,
-               kDerivative = 29737;
+constexpr UINT kFrom = 29739, kTo = 29740, kThreshold = 29738, kSmoothing = 29736, kDerivative = 29737;
 enum : int {
-    kIntervalEdit = 16149,
     kFromEdit = 17081,
     kToEdit = 17083,
     kThresholdEdit = 16962,
@@ -77,8 +76,6 @@ const FieldDefs& TableFields() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const DefSpectraTable s;
-        list.AppendMember(kInterval, FieldDef::Double, "DefSpectraTable", "interval", "Interval", &s,
-                          &s.m_interval);
         list.AppendMember(kFrom, FieldDef::Double, "DefSpectraTable", "from", "From", &s, &s.m_from);
         list.AppendMember(kTo, FieldDef::Double, "DefSpectraTable", "to", "To", &s, &s.m_to);
         list.AppendMember(kThreshold, FieldDef::Double, "DefSpectraTable", "threshold", "Threshold", &s,
@@ -87,7 +84,7 @@ const FieldDefs& TableFields() {
                           &s.m_smoothing);
         list.AppendMember(kDerivative, FieldDef::Long, "DefSpectraTable", "derivative", "Derivative", &s,
                           &s.m_derivative);
-        for (UINT id : {kInterval, kFrom, kTo, kThreshold})
+        for (UINT id : {kFrom, kTo, kThreshold})
             list.GetDef(id)->SetFormat(10, 2);
         list.GetDef(kThreshold)->SetRange(0.0, 100.0);
         list.GetDef(kSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
@@ -246,6 +243,9 @@ BEGIN_MESSAGE_MAP(PgSpectraTable, MPreviewPage)
 ON_EN_CHANGE(17081, OnChangeReset)
 ON_EN_CHANGE(17083, OnChangeReset)
 ON_EN_CHANGE(16149, OnChange)
+ON_BN_CLICKED(16911, OnChange)
+ON_BN_CLICKED(16912, OnChange)
+ON_BN_CLICKED(16913, OnChange)
 ON_EN_CHANGE(16962, OnChangeEditor)
 ON_CBN_SELCHANGE(16967, OnChangeDerivative)
 ON_CBN_SELCHANGE(16968, OnChangeSmoothing)
@@ -260,7 +260,7 @@ void PgSpectraTable::DoDataExchange(CDataExchange* pDX) {
     if (!table)
         return;
     const FieldDefs& fields = TableFields();
-    DDX_Field(pDX, kIntervalEdit, fields.GetDef(kInterval), table);
+    PgTable::ExchangeTitle(pDX, *table);
     DDX_Field(pDX, kFromEdit, fields.GetDef(kFrom), table);
     DDX_Field(pDX, kToEdit, fields.GetDef(kTo), table);
     DDX_Field(pDX, kThresholdEdit, fields.GetDef(kThreshold), table);

@@ -1,10 +1,12 @@
 // The extract pages: rows appended, deleted and moved keep the definition's list in step (the extract
-// table's too), a row the list does not hold is not deleted, the derivative-and-smoothing rule per row,
-// the band check on leaving, and the columns the project's data brings.
+// table's too), a row the list does not hold is not deleted, every column of a spectrum extract edited and
+// stored, the derivative-and-smoothing rule per row, the band check on leaving, and the columns the
+// project's data brings and a row's switches empty.
 #include "tests/sheets/plot/support/PageDriver.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/definitions/tables/DefExtractTable.h"
+#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
 #include "sheets/pages/plot/PgChromExtractPlot.h"
@@ -13,12 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using zvr::test::PageDriver;
 
 namespace {
 
 constexpr int kSpectTable = 17077, kChromTable = 17078;
 constexpr UINT kSmoothing = 29815, kDerivative = 29816, kMS = 29797;
+// The other columns of a spectrum extract.
+constexpr UINT kOffset = 29808, kSpectPDA = 29809, kSpectMS = 29810, kParamA = 29811, kTime = 29812,
+               kParam = 29813, kParamB = 29814, kParamC = 29817;
 
 TableInteractor& Table(PageDriver& page, int id) {
     auto* control = DYNAMIC_DOWNCAST(TableControl, CWnd::FromHandlePermanent(page.Item(id)));
@@ -42,7 +50,109 @@ bool ChangeCell(PageDriver& page, int id, int row, UINT field, const char* text)
     return info.words[TableNotifyInfo::W20] != 0;
 }
 
+// The columns the page's table shows, by field.
+std::vector<UINT> Columns(PageDriver& page, int id) {
+    std::vector<UINT> fields;
+    for (UINT field = kOffset; field <= kParamC; ++field)
+        if (Table(page, id).Drawable().FindColDefFromFieldId(field))
+            fields.push_back(field);
+    return fields;
+}
+
+// Whether the table draws the cell of `field` in `row` with data, as the page answers it.
+bool CellHasData(PageDriver& page, int id, int row, UINT field) {
+    TableInteractor& table = Table(page, id);
+    const CellDef cell(table.Drawable().GetRows()[row], table.Drawable().FindColDefFromFieldId(field),
+                       CellDef::Data, 0);
+    return table.Notify().CellHasData(cell) != FALSE;
+}
+
 } // namespace
+
+TEST(PgChromExtractPlotTest, EveryColumnOfARowEditedInTheTableIsStoredAndComesBack) {
+    DefExtractTable def;
+    PageDriver page(&def, RUNTIME_CLASS(PgExtractTable), 0, {1, 5});
+    TableInteractor& table = Table(page, kSpectTable);
+    ASSERT_NE(table.DoAppendRow(FALSE), nullptr);
+    ASSERT_EQ(def.m_extracts.GetSize(), 1);
+    const SpectExtract* fresh = def.m_extracts.GetAt(0);
+    EXPECT_EQ(fresh->m_param, 0.1) << "a new row's values";
+    EXPECT_EQ(std::vector<int>({fresh->m_usePDA, fresh->m_useMS, fresh->m_a, fresh->m_b, fresh->m_c}),
+              std::vector<int>({1, 1, 0, 0, 1}));
+
+    struct Edit {
+        UINT field;
+        const char* text;
+    } edits[] = {{kTime, "3.5"},   {kOffset, "0.25"},      {kParam, "2"},   {kParamA, "4"},
+                 {kParamB, "-3"},  {kParamC, "6"},         {kSpectMS, "0"}, {kSpectPDA, "0"},
+                 {kSpectPDA, "1"}, {kDerivative, "Second"}};
+    RowDef* row = table.Drawable().GetRows()[0];
+    for (const Edit& e : edits) {
+        CString error;
+        EXPECT_TRUE(
+            table.SetValue(CellDef(row, table.Drawable().FindColDefFromFieldId(e.field), CellDef::Data, 0),
+                           e.text, &error, FALSE, FALSE))
+            << e.field << ": " << (const char*)error;
+    }
+    ASSERT_TRUE(page.Apply());
+
+    CString error;
+    std::unique_ptr<CObject> loaded(
+        MethodStore::FromArchive(MethodStore::ToArchive(def), RUNTIME_CLASS(DefExtractTable), error));
+    auto* back = dynamic_cast<DefExtractTable*>(loaded.get());
+    ASSERT_NE(back, nullptr) << (const char*)error;
+    ASSERT_EQ(back->m_extracts.GetSize(), 1);
+    const SpectExtract* e = back->m_extracts.GetAt(0);
+    EXPECT_EQ(std::vector<double>({e->m_time, e->m_offset, e->m_param}),
+              std::vector<double>({3.5, 0.25, 2.0}));
+    EXPECT_EQ(std::vector<int>({e->m_a, e->m_b, e->m_c, e->m_usePDA, e->m_useMS}),
+              std::vector<int>({4, -3, 6, 1, 0}));
+    EXPECT_EQ(std::vector<int>({e->m_derivLevel, e->m_smoothNum, e->m_autoSmoothing}),
+              std::vector<int>({2, 5, 1}))
+        << "the smoothing the derivative brought, and that it brought it";
+}
+
+TEST(PgChromExtractPlotTest, ASpectrumExtractsColumnsComeWithTheProjectsDataAndItsSwitchesEmptyThem) {
+    const std::vector<UINT> all = {kOffset, kSpectPDA, kSpectMS,   kParamA,     kTime,
+                                   kParam,  kParamB,   kSmoothing, kDerivative, kParamC};
+    struct Case {
+        CRuntimeClass* page;
+        std::initializer_list<int> options;
+        std::vector<UINT> columns;
+    } cases[] = {
+        {RUNTIME_CLASS(PgExtractTable), {1, 5}, all},
+        {RUNTIME_CLASS(PgExtractTable), {1}, {kSpectPDA, kTime, kParam, kParamB, kSmoothing, kDerivative}},
+        {RUNTIME_CLASS(PgSpectExtractPlot), {1, 5}, all},
+        {RUNTIME_CLASS(PgSpectExtractPlot), {5}, {kOffset, kSpectMS, kParamA, kTime, kParamB, kParamC}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page->m_lpszClassName);
+        DefExtractTable table;
+        DefExtractPlot plot;
+        const bool isTable = c.page == RUNTIME_CLASS(PgExtractTable);
+        PageDriver page(isTable ? static_cast<DrawDef*>(&table) : &plot, c.page, 0, c.options);
+        EXPECT_EQ(Columns(page, kSpectTable), c.columns);
+    }
+
+    // A row's switches empty the cells of the data it skips.
+    struct Row {
+        int pda, ms;
+        std::vector<UINT> empty;
+    } rows[] = {{1, 1, {}}, {1, 0, {kOffset, kParamA}}, {0, 1, {kParam, kSmoothing, kDerivative}}};
+    for (const Row& r : rows) {
+        DefExtractTable def;
+        auto* extract = new SpectExtract(2.0);
+        extract->m_usePDA = r.pda;
+        extract->m_useMS = r.ms;
+        def.m_extracts.Add(extract);
+        PageDriver page(&def, RUNTIME_CLASS(PgExtractTable), 0, {1, 5});
+        std::vector<UINT> empty;
+        for (UINT field : all)
+            if (!CellHasData(page, kSpectTable, 0, field))
+                empty.push_back(field);
+        EXPECT_EQ(empty, r.empty) << "diode array " << r.pda << ", mass " << r.ms;
+    }
+}
 
 TEST(PgChromExtractPlotTest, AppendedDeletedAndMovedRowsKeepTheExtractTablesListInStep) {
     DefExtractTable def;
@@ -83,7 +193,7 @@ TEST(PgChromExtractPlotTest, ARowsDerivativeBringsItsSmoothingAndNoSmoothingUnde
     auto* row = def.m_spectExtracts.GetAt(0);
     EXPECT_TRUE(ChangeCell(page, kSpectTable, 0, kDerivative, "First"));
     EXPECT_EQ(row->m_smoothNum, 5);
-    EXPECT_EQ(row->m_a, 1);
+    EXPECT_EQ(row->m_autoSmoothing, 1);
     row->m_derivLevel = 1; // the table stores the edit it let through
     EXPECT_FALSE(ChangeCell(page, kSpectTable, 0, kSmoothing, "None"));
     EXPECT_TRUE(ChangeCell(page, kSpectTable, 0, kDerivative, "None"));

@@ -1,20 +1,23 @@
 // The spectra plot and spectra table pages: the derivative-and-smoothing rule as a user meets it and the
-// report drawing what was chosen, the table's range check, and what the project's options show, hide
-// and name.
+// report drawing what was chosen, the table's range check, the title and its alignment of both spectrum
+// tables, and what the project's options show, hide and name.
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/sheets/plot/support/DemoReport.h"
 #include "tests/sheets/plot/support/PageDriver.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
+#include "platform/datamodel/definitions/tables/DefExtractTable.h"
 #include "platform/datamodel/definitions/tables/DefSpectraTable.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/win32/user/UserHooks.h"
 #include "report/plots/spectra/GrpSpectraPlot.h"
+#include "sheets/pages/plot/PgChromExtractPlot.h"
 #include "sheets/pages/plot/PgSpectraPlot.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,36 @@ TEST(PgSpectraPlotTest, ATableRangeMayBeEmptyOrOpenButNotReversed) {
             ASSERT_EQ(zvr::user::MessageBoxes().size(), 1u);
             EXPECT_EQ(page.FocusId(), kTo);
         }
+    }
+}
+
+TEST(PgSpectraPlotTest, BothSpectrumTablesEditTheirTitleAndItsAlignmentWithoutChangingTheData) {
+    enum : int { kTitle = 16149, kLeft = 16911, kCentre = 16912, kRight = 16913 };
+    struct Case {
+        CRuntimeClass* page;
+        int button;
+        UINT align;
+    } cases[] = {{RUNTIME_CLASS(PgSpectraTable), kRight, DT_RIGHT},
+                 {RUNTIME_CLASS(PgSpectraTable), kLeft, DT_LEFT},
+                 {RUNTIME_CLASS(PgExtractTable), kLeft, DT_LEFT},
+                 {RUNTIME_CLASS(PgExtractTable), kRight, DT_RIGHT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page->m_lpszClassName);
+        std::unique_ptr<DefTable> def(c.page == RUNTIME_CLASS(PgSpectraTable)
+                                          ? static_cast<DefTable*>(new DefSpectraTable)
+                                          : new DefExtractTable);
+        def->m_title = "Spectra";
+        def->m_changed = 0;
+        PageDriver page(def.get(), c.page);
+        EXPECT_EQ(page.Text(kTitle), "Spectra");
+        EXPECT_TRUE(page.Checked(kCentre)) << "as a new table centres it";
+        page.Type(kTitle, "Extracted spectra");
+        page.Click(c.button);
+        EXPECT_TRUE(page.Modified());
+        ASSERT_TRUE(page.Apply());
+        EXPECT_EQ(def->m_title, "Extracted spectra");
+        EXPECT_EQ(def->m_titleFormat, c.align | DT_WORDBREAK) << "the other format bits stay";
+        EXPECT_EQ(def->m_changed, 0) << "the spectra stay as they were fetched";
     }
 }
 

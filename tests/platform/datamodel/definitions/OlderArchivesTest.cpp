@@ -1,11 +1,12 @@
 // Definitions stored before their latest schema step: 2-D plots of every schema before the axis
 // automatic flags and the legend title and choice (an axis then automatic while both its limits were),
-// listings before their order-by keys; both stored again in today's form, and a legend choice out of
-// range refused.
+// listings before their order-by keys, spectrum extracts before they held whether their smoothing came with
+// the derivative; all stored again in today's form, and a legend choice out of range refused.
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
+#include "platform/datamodel/definitions/tables/DefExtractTable.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/types/Missing.h"
@@ -123,6 +124,27 @@ TEST(OlderArchivesTest, ListingsBeforeTheirKeysLoadWithNoneAndKeepTheirOwnSettin
         EXPECT_TRUE(again->m_orderBy.GetAt(0)->IsKindOf(RUNTIME_CLASS(FieldOrder)));
         EXPECT_TRUE(c.own(*again));
     }
+}
+
+TEST(OlderArchivesTest, SpectrumExtractsBeforeTheSmoothingFlagLoadWithoutIt) {
+    // Stored with two entries: at 2.5 min offset 0.1 min, and at 7 min.
+    std::unique_ptr<DefExtractTable> table = Load<DefExtractTable>(Before("DefExtractTable"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->m_extracts.GetSize(), 2);
+    const SpectExtract* first = table->m_extracts.GetAt(0);
+    EXPECT_EQ(first->m_time, 2.5);
+    EXPECT_EQ(first->m_offset, 0.1);
+    EXPECT_EQ(first->m_autoSmoothing, 0);
+    EXPECT_EQ(table->m_extracts.GetAt(1)->m_time, 7.0) << "the second entry read where the first ended";
+
+    table->m_extracts.GetAt(1)->m_autoSmoothing = 1;
+    table->m_extracts.GetAt(1)->m_c = 4;
+    std::unique_ptr<DefExtractTable> again = Load<DefExtractTable>(MethodStore::ToArchive(*table));
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->m_extracts.GetSize(), 2);
+    EXPECT_EQ(again->m_extracts.GetAt(0)->m_autoSmoothing, 0);
+    EXPECT_EQ(again->m_extracts.GetAt(1)->m_autoSmoothing, 1);
+    EXPECT_EQ(again->m_extracts.GetAt(1)->m_c, 4);
 }
 
 } // namespace

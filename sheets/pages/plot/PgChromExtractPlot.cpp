@@ -297,6 +297,24 @@ BOOL PgChromExtractPlot::OnKillActive() {
     return TRUE;
 }
 
+// --- PgSpectExtractPage ---
+
+IMPLEMENT_DYNAMIC(PgSpectExtractPage, PgExtractPage)
+
+CObject* PgSpectExtractPage::NewRow() const {
+    return NewSpectRow();
+}
+
+bool PgSpectExtractPage::CellEmpty(const CObject* row, UINT field) const {
+    return SpectCellEmpty(row, field);
+}
+
+BOOL PgSpectExtractPage::CellChanging(CObject* row, UINT field, const CString& text) {
+    if (field == kSpectMS || field == kSpectPDA)
+        m_table.InvalidateRow(row, TRUE);
+    return SpectCellChanging(m_table, row, field, text);
+}
+
 // --- PgSpectExtractPlot ---
 
 namespace {
@@ -312,13 +330,14 @@ const FieldDefs& ExtractLabelFields() {
 
 } // namespace
 
-IMPLEMENT_DYNCREATE(PgSpectExtractPlot, PgExtractPage)
+IMPLEMENT_DYNCREATE(PgSpectExtractPlot, PgSpectExtractPage)
 
-PgSpectExtractPlot::PgSpectExtractPlot(DrawDef* def, int flag) : PgExtractPage(def, 16840, flag, 17077) {}
+PgSpectExtractPlot::PgSpectExtractPlot(DrawDef* def, int flag)
+    : PgSpectExtractPage(def, 16840, flag, 17077) {}
 
 PgSpectExtractPlot::PgSpectExtractPlot() : PgSpectExtractPlot(nullptr, 1) {}
 
-BEGIN_MESSAGE_MAP(PgSpectExtractPlot, PgExtractPage)
+BEGIN_MESSAGE_MAP(PgSpectExtractPlot, PgSpectExtractPage)
 ON_BN_CLICKED(16955, OnLabelChange)
 ON_BN_CLICKED(16969, OnModified)
 ON_BN_CLICKED(16970, OnModified)
@@ -338,22 +357,8 @@ MObArray* PgSpectExtractPlot::Rows() const {
     return plot ? &plot->m_spectExtracts : nullptr;
 }
 
-CObject* PgSpectExtractPlot::NewRow() const {
-    return NewSpectRow();
-}
-
-bool PgSpectExtractPlot::CellEmpty(const CObject* row, UINT field) const {
-    return SpectCellEmpty(row, field);
-}
-
-BOOL PgSpectExtractPlot::CellChanging(CObject* row, UINT field, const CString& text) {
-    if (field == kSpectMS || field == kSpectPDA)
-        m_table.InvalidateRow(row, TRUE);
-    return SpectCellChanging(m_table, row, field, text);
-}
-
 void PgSpectExtractPlot::DoDataExchange(CDataExchange* pDX) {
-    PgExtractPage::DoDataExchange(pDX);
+    PgSpectExtractPage::DoDataExchange(pDX);
     auto* plot = DYNAMIC_DOWNCAST(DefExtractPlot, m_pDef);
     if (!plot)
         return;
@@ -430,13 +435,13 @@ const FieldDefs& RangeFields() {
 
 } // namespace
 
-IMPLEMENT_DYNCREATE(PgExtractTable, PgExtractPage)
+IMPLEMENT_DYNCREATE(PgExtractTable, PgSpectExtractPage)
 
-PgExtractTable::PgExtractTable(DrawDef* def, int flag) : PgExtractPage(def, 16842, flag, 17077) {}
+PgExtractTable::PgExtractTable(DrawDef* def, int flag) : PgSpectExtractPage(def, 16842, flag, 17077) {}
 
 PgExtractTable::PgExtractTable() : PgExtractTable(nullptr, 1) {}
 
-BEGIN_MESSAGE_MAP(PgExtractTable, PgExtractPage)
+BEGIN_MESSAGE_MAP(PgExtractTable, PgSpectExtractPage)
 ON_EN_CHANGE(17081, OnChangeReset)
 ON_EN_CHANGE(17083, OnChangeReset)
 ON_EN_CHANGE(16149, OnModified)
@@ -450,22 +455,8 @@ MObArray* PgExtractTable::Rows() const {
     return table ? &table->m_extracts : nullptr;
 }
 
-CObject* PgExtractTable::NewRow() const {
-    return NewSpectRow();
-}
-
-bool PgExtractTable::CellEmpty(const CObject* row, UINT field) const {
-    return SpectCellEmpty(row, field);
-}
-
-BOOL PgExtractTable::CellChanging(CObject* row, UINT field, const CString& text) {
-    if (field == kSpectMS || field == kSpectPDA)
-        m_table.InvalidateRow(row, TRUE);
-    return SpectCellChanging(m_table, row, field, text);
-}
-
 void PgExtractTable::DoDataExchange(CDataExchange* pDX) {
-    PgExtractPage::DoDataExchange(pDX);
+    PgSpectExtractPage::DoDataExchange(pDX);
     if (auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef)) {
         PgTable::ExchangeTitle(pDX, *table);
         DDX_Field(pDX, 17081, RangeFields().GetDef(kExtractFrom), table);

@@ -59,7 +59,18 @@ protected:
     BOOL CellChanging(CObject* row, UINT field, const CString& text) override;
 };
 
-class PgSpectExtractPlot : public PgExtractPage {
+// What the two spectrum pages share: rows of spectrum extracts, with the derivative-and-smoothing rule.
+class PgSpectExtractPage : public PgExtractPage {
+    DECLARE_DYNAMIC(PgSpectExtractPage)
+protected:
+    using PgExtractPage::PgExtractPage;
+
+    CObject* NewRow() const override;
+    bool CellEmpty(const CObject* row, UINT field) const override;
+    BOOL CellChanging(CObject* row, UINT field, const CString& text) override;
+};
+
+class PgSpectExtractPlot : public PgSpectExtractPage {
     DECLARE_PREVIEW_PAGE(PgSpectExtractPlot)
 public:
     BOOL OnInitDialog() override;
@@ -69,9 +80,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     MObArray* Rows() const override;
-    CObject* NewRow() const override;
-    bool CellEmpty(const CObject* row, UINT field) const override;
-    BOOL CellChanging(CObject* row, UINT field, const CString& text) override;
     void OnLabelChange();
 
     DECLARE_MESSAGE_MAP()
@@ -80,7 +88,7 @@ private:
     void EnableCtrls();
 };
 
-class PgExtractTable : public PgExtractPage {
+class PgExtractTable : public PgSpectExtractPage {
     DECLARE_PREVIEW_PAGE(PgExtractTable)
 public:
     BOOL OnInitDialog() override;
@@ -91,9 +99,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     MObArray* Rows() const override;
-    CObject* NewRow() const override;
-    bool CellEmpty(const CObject* row, UINT field) const override;
-    BOOL CellChanging(CObject* row, UINT field, const CString& text) override;
 
     DECLARE_MESSAGE_MAP()
 };

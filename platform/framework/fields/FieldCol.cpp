@@ -34,13 +34,13 @@ const FieldDefs& FieldCol::GetFieldDefs() {
         auto add = [&](UINT id, int type, LPCTSTR column, LPCTSTR caption, const void* member) {
             list.AppendMember(id, type, "FieldCol", column, caption, &proto, member);
         };
-        add(29577, FieldDef::String, "heading", "Heading", &proto.m_heading);
-        add(29578, FieldDef::Long, "precision", "Decimals", &proto.m_precision);
-        add(29579, FieldDef::Long, "width", "Width", &proto.m_width);
-        add(29580, FieldDef::Long, "alignment", "Alignment", &proto.m_alignment);
-        add(29581, FieldDef::String, "unit", "Unit", &proto.m_unit);
-        add(29582, FieldDef::Boolean, "hidden", "Hidden", &proto.m_hidden);
-        add(29583, FieldDef::String, "suffix", "Suffix", &proto.m_suffix);
+        add(HeadingField, FieldDef::String, "heading", "Heading", &proto.m_heading);
+        add(DecimalsField, FieldDef::Long, "precision", "Decimals", &proto.m_precision);
+        add(WidthField, FieldDef::Long, "width", "Width", &proto.m_width);
+        add(AlignmentField, FieldDef::Long, "alignment", "Alignment", &proto.m_alignment);
+        add(UnitField, FieldDef::String, "unit", "Unit", &proto.m_unit);
+        add(HiddenField, FieldDef::Boolean, "hidden", "Hidden", &proto.m_hidden);
+        add(SuffixField, FieldDef::String, "suffix", "Suffix", &proto.m_suffix);
         return list;
     }();
     return fields;

@@ -15,8 +15,17 @@ public:
     FieldCol& operator=(const FieldCol& other);
     FieldDef* Clone() const override { return new FieldCol(*this); }
 
-    // The fields of a column's own members, for editing a column: 29577 heading,
-    // 29578 decimals, 29579 width, 29580 alignment, 29581 unit, 29582 hidden, 29583 suffix.
+    // The ids of the fields of a column's own members.
+    enum MemberField : UINT {
+        HeadingField = 29577,
+        DecimalsField,
+        WidthField,
+        AlignmentField,
+        UnitField,
+        HiddenField,
+        SuffixField
+    };
+    // The fields of a column's own members, for editing a column.
     static const FieldDefs& GetFieldDefs();
 
     void Serialize(CArchive& ar) override;

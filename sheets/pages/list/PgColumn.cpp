@@ -28,13 +28,12 @@ constexpr UINT kColumnSumStyles = 0x8A40; // drop target, deletable rows, append
 constexpr UINT kColumnSumStates = 0xD6;   // rows, editing, column and row sizing, row dragging
 
 // The column's fields and the edits that show them: decimals, width, heading, unit and suffix.
-constexpr UINT kColumnDecimalsField = 29578;
 const MFieldMap kColumnFields[] = {
-    {kColumnNumberFormat, kColumnDecimalsField},
-    {16922, 29579},
-    {16924, 29577},
-    {16926, 29581},
-    {16929, 29583},
+    {kColumnNumberFormat, FieldCol::DecimalsField},
+    {16922, FieldCol::WidthField},
+    {16924, FieldCol::HeadingField},
+    {16926, FieldCol::UnitField},
+    {16929, FieldCol::SuffixField},
 };
 // A column's numbers in exponential form, or as its field says.
 constexpr int kExponentialNotation = 1;
@@ -85,7 +84,7 @@ void PgColumn::DoDataExchange(CDataExchange* pDX) {
 
 BOOL PgColumn::OnInitDialog() {
     MDialog::OnInitDialog();
-    FieldSpin(kColumnNumberSpin, this, FieldCol::GetFieldDefs().GetDef(kColumnDecimalsField), 1.0);
+    FieldSpin(kColumnNumberSpin, this, FieldCol::GetFieldDefs().GetDef(FieldCol::DecimalsField), 1.0);
     if (m_column->m_alignment < 0 || m_column->m_alignment > 2) {
         const int type = m_column->Type();
         m_column->m_alignment = type >= FieldDef::Short && type <= FieldDef::Double ? 2 : 0;

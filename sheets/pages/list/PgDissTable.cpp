@@ -18,7 +18,6 @@ enum : UINT {
     kDissTimer = 20202,
 };
 constexpr UINT kDissTimerPeriod = 400; // ms
-constexpr UINT kDissDecimalsField = 29578;
 constexpr UINT kChoices[] = {FieldIds::PeakAmount, FieldIds::PeakPctAmount};
 
 } // namespace
@@ -51,7 +50,7 @@ void PgDissTable::DoDataExchange(CDataExchange* pDX) {
         return;
     FieldCol& value = Value();
     m_choice = value.GetId() == kChoices[1] ? 1 : 0;
-    DDX_Field(pDX, kDissNumberFormat, FieldCol::GetFieldDefs().GetDef(kDissDecimalsField), &value, 0, 1);
+    DDX_Field(pDX, kDissNumberFormat, FieldCol::GetFieldDefs().GetDef(FieldCol::DecimalsField), &value, 0, 1);
     DDX_Radio(pDX, kAmount, m_choice);
 }
 
@@ -59,7 +58,7 @@ BOOL PgDissTable::OnInitDialog() {
     PgSumList::OnInitDialog();
     if (!dynamic_cast<DefDissTable*>(m_pDef))
         return TRUE;
-    FieldSpin(kDissNumberSpin, this, FieldCol::GetFieldDefs().GetDef(kDissDecimalsField), 1.0);
+    FieldSpin(kDissNumberSpin, this, FieldCol::GetFieldDefs().GetDef(FieldCol::DecimalsField), 1.0);
     InitSums(Value().m_sums);
     EnableCtrls();
     SetTimer(kDissTimer, kDissTimerPeriod, nullptr);

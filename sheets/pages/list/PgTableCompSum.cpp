@@ -17,9 +17,9 @@ enum : UINT {
     kCompSummary = 16720,
     kFieldLabel = 16920,
     kCompSumFieldTree = 16597,
-    kCompSumHeading = 16924, // field 29577
+    kCompSumHeading = 16924,
     kHeadingLabel = 16925,
-    kUnit = 16926, // field 29581
+    kUnit = 16926,
     kUnitLabel = 16927,
     kCompSumSumLabel = 16921,
     kCompSumNumberFormat = 16726, // the decimals
@@ -34,9 +34,9 @@ constexpr UINT kCompSumPeakColumnsQuestion = 16088;
 constexpr DWORD kCompSumWizardButtons = PSWIZB_BACK | PSWIZB_FINISH;
 constexpr DWORD kCompSumWizardBackButtons = PSWIZB_NEXT | PSWIZB_FINISH;
 
-constexpr UINT kCompSumDecimalsField = 29578;
-const MFieldMap kCompSumFields[] = {
-    {kCompSumNumberFormat, kCompSumDecimalsField}, {kCompSumHeading, 29577}, {kUnit, 29581}};
+const MFieldMap kCompSumFields[] = {{kCompSumNumberFormat, FieldCol::DecimalsField},
+                                    {kCompSumHeading, FieldCol::HeadingField},
+                                    {kUnit, FieldCol::UnitField}};
 
 BOOL IsPeakColumn(const ColDef* column) {
     const FieldDef* field = column->GetFieldDef();
@@ -85,7 +85,7 @@ BOOL PgTableCompSum::OnInitDialog() {
     DefTable* def = Table();
     if (!def)
         return TRUE;
-    FieldSpin(kCompSumNumberSpin, this, FieldCol::GetFieldDefs().GetDef(kCompSumDecimalsField), 1.0);
+    FieldSpin(kCompSumNumberSpin, this, FieldCol::GetFieldDefs().GetDef(FieldCol::DecimalsField), 1.0);
     const FieldCol& field = CompField();
     InitSums(field.m_sums);
     m_fieldTree.InitFields(RUNTIME_CLASS(FieldCol), kCompFieldClass, 0, 0, kCompFieldMask);

@@ -10,19 +10,17 @@
 
 IMPLEMENT_SERIAL(RptMethod, Method, 1)
 
-namespace {
-
-constexpr int kJapanese = 0x11;
-
-bool JapaneseUser() {
-    return (GetUserDefaultLangID() & 0x3FF) == kJapanese;
+bool RptMethod::UserReadsJapanese() {
+    return PRIMARYLANGID(GetUserDefaultLangID()) == LANG_JAPANESE;
 }
+
+namespace {
 
 LOGFONT DefaultFont() {
     LOGFONT lf{};
     lf.lfHeight = RptMethod::PointTo1000(10);
     lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = JapaneseUser() ? static_cast<BYTE>(128) : ANSI_CHARSET;
+    lf.lfCharSet = RptMethod::UserReadsJapanese() ? static_cast<BYTE>(128) : ANSI_CHARSET;
     std::strcpy(lf.lfFaceName, "Arial");
     return lf;
 }
@@ -58,7 +56,7 @@ RptMethod::RptMethod(const char* name) : Method(name, Method::Report) {
     if (!name)
         m_name.LoadString(61443);
     m_reportType = 1;
-    m_pageSize = JapaneseUser() ? A4 : Letter;
+    m_pageSize = RptMethod::UserReadsJapanese() ? A4 : Letter;
     m_fonts[0] = m_fonts[1] = DefaultFont();
 }
 

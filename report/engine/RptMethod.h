@@ -34,6 +34,8 @@ public:
     const RptGrps& Groups(List list) const { return m_lists[list]; }
 
     static int PointTo1000(int points);
+    // Whether the user's language is Japanese: new methods then print on A4 in a Japanese font.
+    static bool UserReadsJapanese();
     int IsEmpty() const;
     int HasSignOff() const;
     static int IsSignOffField(int fieldId);

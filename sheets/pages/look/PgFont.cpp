@@ -13,6 +13,7 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/kernel/Kernel.h"
+#include "report/engine/RptMethod.h"
 #include "sheets/DefLook.h"
 
 #include <algorithm>
@@ -49,10 +50,6 @@ constexpr std::array<UINT, 8> kFontButtons = {16150, 16151, 16153, 16155, 16157,
 
 template <class T> bool Is(const DrawDef* def) {
     return dynamic_cast<const T*>(def) != nullptr;
-}
-
-bool UserReadsJapanese() {
-    return PRIMARYLANGID(GetUserDefaultLangID()) == LANG_JAPANESE;
 }
 
 LOGFONT FontOf(const DrawDef* def, int index) {
@@ -191,7 +188,7 @@ int PgFont::LoadFontNames(ENUMLOGFONTEX* font, NEWTEXTMETRICEX*, int fontType, L
         return 1;
     const char* face = reinterpret_cast<const char*>(font->elfLogFont.lfFaceName);
     // Vertical faces serve vertical writing only.
-    if (face[0] == '@' && UserReadsJapanese())
+    if (face[0] == '@' && RptMethod::UserReadsJapanese())
         return 1;
     ::SendMessage(reinterpret_cast<HWND>(lParam), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
     return 1;
@@ -199,7 +196,7 @@ int PgFont::LoadFontNames(ENUMLOGFONTEX* font, NEWTEXTMETRICEX*, int fontType, L
 
 void PgFont::FillFaces() {
     LOGFONT wanted{};
-    wanted.lfCharSet = UserReadsJapanese() ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+    wanted.lfCharSet = RptMethod::UserReadsJapanese() ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
     CClientDC dc(this);
     ::EnumFontFamiliesEx(dc.m_hDC, &wanted, &PgFont::LoadFontNames, reinterpret_cast<LPARAM>(m_face.m_hWnd),
                          0);

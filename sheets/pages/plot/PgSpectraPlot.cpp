@@ -21,13 +21,13 @@ constexpr UINT kLabelContents = 19180;
 // The spectral axis's name: of UV spectra, of both kinds, of mass spectra.
 constexpr UINT kWavelengthAxis = 16851, kBothAxes = 16035, kMassAxis = 16036;
 constexpr UINT kBadRange = 16887;
+// The spline baseline checks of both pages.
+enum : int { kSplineBase = 16964, kSplineMinima = 16966 };
 
 // Spectra plot
 constexpr UINT kUVParam = 29727, kMassParam = 29728, kUVContent = 29721, kMassContent = 29729,
                kPlotSmoothing = 29725, kPlotDerivative = 29726, kPlotThreshold = 29731;
 enum : int {
-    kSplineBase = 16964,
-    kSplineMinima = 16966,
     kLabels = 16955,
     kUVPlacement = 16969,
     kMassPlacement = 16952,
@@ -67,10 +67,20 @@ const FieldDefs& PlotFields() {
     return fields;
 }
 
-// The controls of a spectrum's processing, which a view's sheet does not offer.
-constexpr int kProcessingCtrls[] = {16964, 16966, 16949, 16962, 16965, 17068, 16967, 17072, 16968, 17071};
+// The controls of a spectrum's processing besides the spline checks, which a view's sheet does not offer.
+constexpr int kProcessingCtrls[] = {16949, 16962, 16965, 17068, 16967, 17072, 16968, 17071};
 // The mass threshold, which the project's 3-D data brings.
 constexpr int kMassThresholdCtrls[] = {16949, 16962, 16965};
+
+// The minima check is enabled by the page's flag, and a sheet opened with the flag offers neither check;
+// whether the flag was set.
+bool OfferSplineChecks(CWnd* page, int flag) {
+    EnableDlgItem(page, kSplineMinima, flag);
+    if (flag)
+        for (int id : {kSplineBase, kSplineMinima})
+            ShowDlgItem(page, id, FALSE);
+    return flag != 0;
+}
 
 const FieldDefs& TableFields() {
     static const FieldDefs fields = [] {
@@ -209,8 +219,7 @@ void PgSpectraPlot::EnableCtrls() {
     EnableDlgItem(this, kStructure, Environment::HasWiley());
     for (int id : kMassThresholdCtrls)
         ShowDlgItem(this, id, mass);
-    EnableDlgItem(this, kSplineMinima, m_nFlag);
-    if (m_nFlag)
+    if (OfferSplineChecks(this, m_nFlag))
         for (int id : kProcessingCtrls)
             ShowDlgItem(this, id, FALSE);
 }
@@ -246,6 +255,8 @@ ON_EN_CHANGE(16149, OnChange)
 ON_BN_CLICKED(16911, OnChange)
 ON_BN_CLICKED(16912, OnChange)
 ON_BN_CLICKED(16913, OnChange)
+ON_BN_CLICKED(16964, OnChangeReset)
+ON_BN_CLICKED(16966, OnChangeReset)
 ON_EN_CHANGE(16962, OnChangeEditor)
 ON_CBN_SELCHANGE(16967, OnChangeDerivative)
 ON_CBN_SELCHANGE(16968, OnChangeSmoothing)
@@ -261,6 +272,8 @@ void PgSpectraTable::DoDataExchange(CDataExchange* pDX) {
         return;
     const FieldDefs& fields = TableFields();
     PgTable::ExchangeTitle(pDX, *table);
+    DDX_Check(pDX, kSplineBase, table->m_splineBase);
+    DDX_Check(pDX, kSplineMinima, table->m_splineMinima);
     DDX_Field(pDX, kFromEdit, fields.GetDef(kFrom), table);
     DDX_Field(pDX, kToEdit, fields.GetDef(kTo), table);
     DDX_Field(pDX, kThresholdEdit, fields.GetDef(kThreshold), table);
@@ -284,6 +297,7 @@ BOOL PgSpectraTable::OnInitDialog() {
     text.LoadString(axis);
     SetDlgItemText(17092, text);
     SetDlgItemText(17093, text);
+    OfferSplineChecks(this, m_nFlag);
     return TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/mfc/collections/CObList.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/objects/CArchive.h"
@@ -398,11 +399,11 @@ void RptGrp::RemoveBogusRows(const PeakReject& rej, FieldDefPtrs& fields, RowArr
         FieldDef* f = fields.GetAt(index);
         return f->GetOffset() == FieldDef::NoStorage ? nullptr : f;
     };
-    FieldDef* area = rej.minimum1 != kMissing ? usable(30631) : nullptr;
-    FieldDef* height = rej.minimum2 != kMissing ? usable(30637) : nullptr;
+    FieldDef* area = rej.minimum1 != kMissing ? usable(FieldIds::PeakArea) : nullptr;
+    FieldDef* height = rej.minimum2 != kMissing ? usable(FieldIds::PeakHeight) : nullptr;
     const bool anyOff =
         std::any_of(std::begin(rej.accept), std::end(rej.accept), [](int a) { return a == 0; });
-    FieldDef* type = anyOff ? usable(30639) : nullptr;
+    FieldDef* type = anyOff ? usable(FieldIds::PeakType) : nullptr;
     if (!area && !height && !type)
         return;
     // Flags in order for the peak types 2, 3, 1, 4, 5, 6.

@@ -3,6 +3,7 @@
 #include "platform/datamodel/signals/BlobValues.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/fields/FieldCatalog.h"
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/types/Missing.h"
 
 #include <memory>
@@ -14,7 +15,9 @@ namespace {
 
 // The fields a result's fault bits stand for, by bit: retention time, area, % area,
 // height, amount, % amount, peak type, result type.
-constexpr DWORD kResultFaultFields[] = {30624, 30631, 30632, 30637, 30818, 30819, 30639, 30568};
+constexpr DWORD kResultFaultFields[] = {FieldIds::PeakRetTime, FieldIds::PeakArea,   FieldIds::PeakPctArea,
+                                        FieldIds::PeakHeight,  FieldIds::PeakAmount, FieldIds::PeakPctAmount,
+                                        FieldIds::PeakType,    FieldIds::ResultType};
 
 } // namespace
 

@@ -28,7 +28,10 @@ bool ResolveAll(void* handle, PgLibrary& pq) {
            Resolve(handle, "PQgetisnull", pq.getisnull) && Resolve(handle, "PQnparams", pq.nparams) &&
            Resolve(handle, "PQparamtype", pq.paramtype) && Resolve(handle, "PQcmdTuples", pq.cmdTuples) &&
            Resolve(handle, "PQtransactionStatus", pq.transactionStatus) &&
-           Resolve(handle, "PQsetNoticeProcessor", pq.setNoticeProcessor);
+           Resolve(handle, "PQsetNoticeProcessor", pq.setNoticeProcessor) &&
+           Resolve(handle, "PQsendQueryPrepared", pq.sendQueryPrepared) &&
+           Resolve(handle, "PQsetSingleRowMode", pq.setSingleRowMode) &&
+           Resolve(handle, "PQgetResult", pq.getResult);
 }
 
 struct Loaded {

@@ -33,6 +33,9 @@ struct PgLibrary {
     decltype(&PQcmdTuples) cmdTuples;
     decltype(&PQtransactionStatus) transactionStatus;
     decltype(&PQsetNoticeProcessor) setNoticeProcessor;
+    decltype(&PQsendQueryPrepared) sendQueryPrepared;
+    decltype(&PQsetSingleRowMode) setSingleRowMode;
+    decltype(&PQgetResult) getResult;
 };
 
 // The library, loaded on the first call; null when it cannot be loaded, with the reason in `error`.

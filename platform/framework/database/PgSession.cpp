@@ -70,6 +70,21 @@ std::string PgSession::ErrorOf(const PGresult* result) const {
 }
 
 std::string PgSession::Exec(const char* sql) {
+    // What runs here may end the transaction and begin another, without the savepoint.
+    std::string error = Run(sql);
+    m_marked = false;
+    return error;
+}
+
+std::string PgSession::Script(const char* sql) {
+    std::string error = BeginStatement();
+    if (error.empty() && !(error = Run(sql)).empty())
+        UndoStatement();
+    m_marked = false; // the script may have ended the transaction and begun another
+    return error;
+}
+
+std::string PgSession::Run(const char* sql) {
     PGresult* result = m_pq.exec(m_conn, sql);
     const ExecStatusType status = result ? m_pq.resultStatus(result) : PGRES_FATAL_ERROR;
     std::string error;
@@ -83,12 +98,16 @@ const PgSession::Prepared* PgSession::Prepare(const std::string& sql, std::strin
     if (auto found = m_prepared.find(sql); found != m_prepared.end())
         return &found->second;
     if (m_prepared.size() >= kMostPrepared) {
-        if (std::string failed = Exec("DEALLOCATE ALL"); !failed.empty()) {
+        if (std::string failed = Run("DEALLOCATE ALL"); !failed.empty()) {
             error = failed;
             return nullptr;
         }
         m_prepared.clear();
         ++m_generation;
+    }
+    if (std::string failed = BeginStatement(); !failed.empty()) {
+        error = failed;
+        return nullptr;
     }
     Prepared prepared;
     prepared.name = "zvr" + std::to_string(++m_names);
@@ -102,6 +121,7 @@ const PgSession::Prepared* PgSession::Prepare(const std::string& sql, std::strin
     if (!ok) {
         error = ErrorOf(result);
         m_pq.clear(result);
+        UndoStatement();
         return nullptr;
     }
     for (int i = 0; i < m_pq.nparams(result); ++i)
@@ -109,6 +129,24 @@ const PgSession::Prepared* PgSession::Prepare(const std::string& sql, std::strin
     prepared.columns = m_pq.nfields(result);
     m_pq.clear(result);
     return &m_prepared.emplace(sql, std::move(prepared)).first->second;
+}
+
+std::string PgSession::BeginStatement() {
+    if (!InTransaction()) {
+        m_marked = false;
+        return {};
+    }
+    // The last statement's savepoint goes in the same round trip: left standing, the savepoints
+    // would nest deeper with every statement.
+    std::string error = Run(m_marked ? "RELEASE SAVEPOINT zvr_statement; SAVEPOINT zvr_statement"
+                                     : "SAVEPOINT zvr_statement");
+    m_marked = error.empty();
+    return error;
+}
+
+void PgSession::UndoStatement() {
+    if (m_marked && m_pq.transactionStatus(m_conn) == PQTRANS_INERROR)
+        Run("ROLLBACK TO SAVEPOINT zvr_statement");
 }
 
 bool PgSession::Lost() const {

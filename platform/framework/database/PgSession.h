@@ -32,15 +32,24 @@ public:
     const PgLibrary& Pq() const { return m_pq; }
     PGconn* Handle() const { return m_conn; }
 
-    // Runs statements without parameters (transaction control, schema scripts); empty on
-    // success, else what failed.
+    // Runs statements without parameters (transaction control); empty on success, else what
+    // failed.
     std::string Exec(const char* sql);
+    // The same for a script of statements: inside a transaction a failure undoes the script
+    // alone and leaves the transaction usable.
+    std::string Script(const char* sql);
     // The statement of `sql` (with $n parameters), prepared on first use; null with the reason
     // in `error`.
     const Prepared* Prepare(const std::string& sql, std::string& error);
     // Counts the times every prepared statement was dropped; a statement prepared before the
     // last drop is prepared again.
     unsigned Generation() const { return m_generation; }
+
+    // Inside a transaction, marks where the next statement begins, so that its failure can be
+    // undone alone and leave the transaction usable, as on a database file; empty on success.
+    std::string BeginStatement();
+    // Undoes the statement begun last, when it failed inside a transaction.
+    void UndoStatement();
 
     bool InTransaction() const;
     // Whether the connection is gone: the server stopped, or closed the session.
@@ -53,6 +62,7 @@ public:
 
 private:
     PgSession(const PgLibrary& pq, PGconn* conn) : m_pq(pq), m_conn(conn) {}
+    std::string Run(const char* sql);
 
     const PgLibrary& m_pq;
     PGconn* m_conn;
@@ -60,6 +70,7 @@ private:
     std::unordered_map<std::string, std::string> m_keys;
     unsigned m_generation = 0;
     unsigned m_names = 0;
+    bool m_marked = false; // a statement's savepoint stands in the open transaction
 };
 
 // `conninfo` with any password in it replaced by "***", fit to show or log.

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <strings.h>
 #include <type_traits>
+#include <utility>
 
 namespace zvr::sql {
 
@@ -142,7 +143,12 @@ PgStatement::~PgStatement() {
 }
 
 void PgStatement::Release() {
-    m_session.Pq().clear(m_result);
+    const PgLibrary& pq = m_session.Pq();
+    pq.clear(m_result);
+    if (m_rowByRow) // the rows left unread, before the session runs anything else
+        while (PGresult* rest = pq.getResult(m_session.Handle()))
+            pq.clear(rest);
+    m_rowByRow = false;
     m_result = nullptr;
     m_row = -1;
     m_rows = 0;
@@ -178,7 +184,7 @@ Oid PgStatement::ParameterType(int index) const {
                : 0;
 }
 
-std::string PgStatement::Execute(const std::vector<Parameter>& parameters) {
+std::string PgStatement::Run(const std::vector<Parameter>& parameters, bool rowByRow) {
     Release();
     m_changes = 0;
     if (m_generation != m_session.Generation()) {
@@ -198,13 +204,32 @@ std::string PgStatement::Execute(const std::vector<Parameter>& parameters) {
         lengths[i] = p.binary ? p.length : 0;
         formats[i] = p.binary ? 1 : 0;
     }
+    if (std::string error = m_session.BeginStatement(); !error.empty())
+        return error;
     const PgLibrary& pq = m_session.Pq();
-    PGresult* result = pq.execPrepared(m_session.Handle(), m_prepared.name.c_str(), static_cast<int>(n),
-                                       values.data(), lengths.data(), formats.data(), 1);
+    PGresult* result = nullptr;
+    if (!rowByRow) {
+        result = pq.execPrepared(m_session.Handle(), m_prepared.name.c_str(), static_cast<int>(n),
+                                 values.data(), lengths.data(), formats.data(), 1);
+    } else if (pq.sendQueryPrepared(m_session.Handle(), m_prepared.name.c_str(), static_cast<int>(n),
+                                    values.data(), lengths.data(), formats.data(), 1)) {
+        m_rowByRow = true;
+        pq.setSingleRowMode(m_session.Handle());
+        result = pq.getResult(m_session.Handle());
+    }
     const ExecStatusType status = result ? pq.resultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_SINGLE_TUPLE) {
+        m_result = result;
+        m_rows = 1;
+        return {};
+    }
+    if (std::exchange(m_rowByRow, false)) // no rows: only the end of the answer follows
+        while (PGresult* rest = pq.getResult(m_session.Handle()))
+            pq.clear(rest);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         std::string error = m_session.ErrorOf(result);
         pq.clear(result);
+        m_session.UndoStatement();
         return error;
     }
     m_result = result;
@@ -213,7 +238,28 @@ std::string PgStatement::Execute(const std::vector<Parameter>& parameters) {
     return {};
 }
 
-bool PgStatement::Next() {
+std::string PgStatement::Execute(const std::vector<Parameter>& parameters) {
+    return Run(parameters, false);
+}
+
+std::string PgStatement::ExecuteRowByRow(const std::vector<Parameter>& parameters) {
+    return Run(parameters, true);
+}
+
+bool PgStatement::Next(std::string* error) {
+    if (m_rowByRow && m_row == 0) { // the row read before is done with: on to the next
+        const PgLibrary& pq = m_session.Pq();
+        pq.clear(m_result);
+        m_result = pq.getResult(m_session.Handle());
+        const ExecStatusType status = m_result ? pq.resultStatus(m_result) : PGRES_FATAL_ERROR;
+        if (status == PGRES_SINGLE_TUPLE)
+            return true;
+        if (status != PGRES_TUPLES_OK && error)
+            *error = m_session.ErrorOf(m_result);
+        Release();
+        m_session.UndoStatement();
+        return false;
+    }
     if (!m_result || m_row + 1 >= m_rows)
         return false;
     ++m_row;

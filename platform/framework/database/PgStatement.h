@@ -40,8 +40,13 @@ public:
 
     // Runs the statement with one value per parameter, in order; empty on success.
     std::string Execute(const std::vector<Parameter>& parameters);
-    // Moves to the next row of the result; false when none is left.
-    bool Next();
+    // The same with the rows received one at a time, as Next asks for them, rather than all
+    // held at once: for long values read once. Other statements of the session wait until the
+    // last row is read or this statement is gone.
+    std::string ExecuteRowByRow(const std::vector<Parameter>& parameters);
+    // Moves to the next row of the result; false when none is left. Row by row, `error` (when
+    // given) says why the rows ended early.
+    bool Next(std::string* error = nullptr);
     // Rows changed by a statement without result columns.
     int Changes() const { return m_changes; }
 
@@ -54,6 +59,8 @@ public:
 
 private:
     void Release();
+    // Runs the statement; the result or the failure.
+    std::string Run(const std::vector<Parameter>& parameters, bool rowByRow);
     const char* Value(int column) const;
     int Length(int column) const;
     Oid Type(int column) const;
@@ -68,6 +75,7 @@ private:
     int m_row = -1;
     int m_rows = 0;
     int m_changes = 0;
+    bool m_rowByRow = false;
     mutable CString m_scratch;
 };
 

@@ -5,15 +5,23 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Reads from this length on keep the page cache small and have the file read ahead.
 constexpr int64_t kLongRead = int64_t{1} << 20;
 constexpr int kLongReadCachePages = 16;
+// A server's value comes in slices of this length: a 40 MB value comes five times faster in
+// 16 KiB slices than whole, and no slower than in slices of 4 or 32 KiB.
+constexpr size_t kServerSlice = 16384;
 
 // Shrinks the main database's page cache to `pages` for the life of the object, outside a
 // transaction. A long value passes through the cache a page at a time and is read once: a full
@@ -71,6 +79,22 @@ SqlBlob::SqlBlob(LPCTSTR table, LPCTSTR column, int64_t rowid, SqlConnection* co
     m_size = sqlite3_blob_bytes(m_blob);
 }
 
+namespace {
+
+// Runs `statement` with the numbers `values` bound to its variables, by name.
+std::string RunWith(zvr::sql::PgStatement& statement,
+                    std::initializer_list<std::pair<const char*, int64_t>> values, bool rowByRow) {
+    std::vector<zvr::sql::PgStatement::Parameter> parameters(static_cast<size_t>(statement.Parameters()));
+    for (const auto& [name, number] : values) {
+        auto& p = parameters[static_cast<size_t>(statement.ParameterIndex(name) - 1)];
+        p.null = false;
+        p.text = std::to_string(number);
+    }
+    return rowByRow ? statement.ExecuteRowByRow(parameters) : statement.Execute(parameters);
+}
+
+} // namespace
+
 void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
     zvr::sql::PgSession& server = *m_connection->Server();
     const std::string key = server.KeyColumn(table);
@@ -78,22 +102,59 @@ void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
         m_connection->Report(SQLITE_ERROR, "blob open", std::string("no integer key in the table ") + table);
         return;
     }
-    auto value = std::make_unique<zvr::sql::PgStatement>(server);
-    std::string error = value->Prepare(
-        (std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + " = :rowid").c_str());
-    if (error.empty()) {
-        zvr::sql::PgStatement::Parameter id;
-        id.null = false;
-        id.text = std::to_string(rowid);
-        error = value->Execute({id});
-    }
-    if (!error.empty() || !value->Next() || value->IsNull(0)) {
+    // The length alone: the value stays on the server until a range of it is read.
+    zvr::sql::PgStatement length(server);
+    std::string error = length.Prepare(
+        ("SELECT octet_length(" + std::string(column) + ") FROM " + table + " WHERE " + key + " = :rowid")
+            .c_str());
+    error = error.empty() ? RunWith(length, {{":rowid", rowid}}, false) : error;
+    if (!error.empty() || !length.Next() || length.IsNull(0)) {
         m_connection->Report(SQLITE_ERROR, "blob open", error.empty() ? "no such value" : error);
         return;
     }
-    m_bytes = value->Bytes(0);
-    m_size = static_cast<int64_t>(m_bytes.size());
-    m_value = std::move(value);
+    m_size = length.Int(0);
+    m_rowid = rowid;
+    m_slices = "SELECT s.n, substring(" + std::string(column) +
+               " FROM s.n * :slice + 1 FOR :slice) FROM generate_series(CAST(:first AS integer), "
+               "CAST(:last AS integer)) AS s(n), " +
+               table + " WHERE " + key + " = :rowid";
+}
+
+bool SqlBlob::ReadOnServer(BYTE* buffer, int64_t size, int64_t offset) const {
+    if (size == 0)
+        return true;
+    // The server hands out a long value far faster in slices than whole, and each slice, read
+    // row by row, goes straight to its place: nothing holds the whole value on the way. The
+    // rows come unsorted (sorting them would spill to disk) and each says its place.
+    constexpr auto kSlice = static_cast<int64_t>(kServerSlice);
+    zvr::sql::PgStatement slices(*m_connection->Server());
+    std::string error = slices.Prepare(m_slices.c_str());
+    const int64_t end = offset + size;
+    if (error.empty())
+        error = RunWith(slices,
+                        {{":rowid", m_rowid},
+                         {":slice", kSlice},
+                         {":first", offset / kSlice},
+                         {":last", (end - 1) / kSlice}},
+                        true);
+    int64_t copied = 0;
+    while (error.empty() && slices.Next(&error)) {
+        const int64_t start = slices.Int(0) * kSlice;
+        const std::span<const BYTE> bytes = slices.Bytes(1);
+        const int64_t from = std::max(offset, start),
+                      to = std::min(end, start + static_cast<int64_t>(bytes.size()));
+        if (start + static_cast<int64_t>(bytes.size()) != std::min(m_size, start + kSlice) || to <= from) {
+            error = "the value changed while it was read";
+            break;
+        }
+        std::memcpy(buffer + (from - offset), bytes.data() + (from - start), static_cast<size_t>(to - from));
+        copied += to - from;
+    }
+    if (error.empty() && copied != size)
+        error = "the value changed while it was read";
+    if (!error.empty())
+        m_connection->Report(SQLITE_ERROR, "blob read", error);
+    return error.empty();
 }
 
 SqlBlob::~SqlBlob() {
@@ -103,11 +164,8 @@ SqlBlob::~SqlBlob() {
 bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset) const {
     if (!IsOpen() || size < 0 || offset < 0 || offset > m_size || size > m_size - offset)
         return false;
-    if (m_value) {
-        if (size > 0) // an empty read may come with no buffer at all
-            std::memcpy(buffer, m_bytes.data() + offset, static_cast<size_t>(size));
-        return true;
-    }
+    if (!m_slices.empty())
+        return ReadOnServer(static_cast<BYTE*>(buffer), size, offset);
     std::optional<SmallPageCache> smallCache;
     std::optional<zvr::sql::ReadAheadScope> readAhead;
     if (size >= kLongRead) {

@@ -1,19 +1,15 @@
 // One stored BLOB read where it lies, piece by piece, so that a long value reaches its
-// reader without first being copied whole out of the database. On a server the value arrives
-// whole, in its bytes, and is read out of what the server sent. Failures reach the message
-// board.
+// reader without first being copied whole out of the database. On a server each read asks for
+// the slices of the value that hold the range and copies them to their place as they come.
+// Failures reach the message board.
 #pragma once
 
 #include "platform/framework/database/SqlConnection.h"
 
 #include <cstdint>
-#include <memory>
-#include <span>
+#include <string>
 
 struct sqlite3_blob;
-namespace zvr::sql {
-class PgStatement;
-}
 
 class SqlBlob {
 public:
@@ -25,7 +21,7 @@ public:
     SqlBlob& operator=(const SqlBlob&) = delete;
     ~SqlBlob();
 
-    bool IsOpen() const { return m_blob != nullptr || m_value != nullptr; }
+    bool IsOpen() const { return m_blob != nullptr || !m_slices.empty(); }
     // The value's length in bytes; 0 when it is not open.
     int64_t Size() const { return m_size; }
     // Bytes [offset, offset + size) into `buffer`; false (having read nothing useful) when
@@ -34,10 +30,11 @@ public:
 
 private:
     void OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid);
+    bool ReadOnServer(BYTE* buffer, int64_t size, int64_t offset) const;
 
     SqlConnection* m_connection;
     sqlite3_blob* m_blob = nullptr;
-    std::unique_ptr<zvr::sql::PgStatement> m_value;
-    std::span<const BYTE> m_bytes;
+    int64_t m_rowid = 0;
+    std::string m_slices; // on a server, the query of the value's slices
     int64_t m_size = 0;
 };

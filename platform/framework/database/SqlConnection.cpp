@@ -174,7 +174,7 @@ int SqlConnection::ExecuteScript(LPCTSTR sql, std::string* error) {
     std::string failed;
     int status = 0;
     if (m_server) {
-        failed = m_server->Exec(sql ? sql : "");
+        failed = m_server->Script(sql ? sql : "");
         status = failed.empty() ? 0 : SQLITE_ERROR;
     } else {
         char* message = nullptr;

@@ -15,13 +15,17 @@ constexpr UINT DissBath = 28769;
 constexpr UINT DissVessel = 28770;
 constexpr UINT DissTime = 28771;
 
+constexpr UINT Channel = 29994;
 constexpr UINT ResultId = 30566;
+constexpr UINT ResultType = 30568;
+constexpr UINT ProcMethod = 30573;
 constexpr UINT PeakName = 30623;
 constexpr UINT PeakRetTime = 30624;
 constexpr UINT PeakArea = 30631;
+constexpr UINT PeakPctArea = 30632;
 constexpr UINT PeakHeight = 30637;
 constexpr UINT PeakType = 30639;
 constexpr UINT PeakAmount = 30818;
-constexpr UINT PeakPctDissolved = 30819;
+constexpr UINT PeakPctAmount = 30819; // % dissolved in a dissolution run
 
 } // namespace FieldIds

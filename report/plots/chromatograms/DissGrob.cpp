@@ -156,7 +156,7 @@ double DissGrob::SpecY(int b, int percent) const {
 
 DissGrob::Span DissGrob::Range(bool x, int yPercent, int spec) const {
     Span s;
-    const UINT id = x ? FieldIds::DissTime : yPercent ? FieldIds::PeakPctDissolved : FieldIds::PeakAmount;
+    const UINT id = x ? FieldIds::DissTime : yPercent ? FieldIds::PeakPctAmount : FieldIds::PeakAmount;
     auto widen = [&](double v, bool data) {
         if (data && !s.found) {
             s.lo = s.hi = v;
@@ -310,7 +310,7 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
         cdc->SelectObject(&seriesPen);
         const void* row = m_rows->GetAt(i);
         const double x = Value(FieldIds::DissTime, row),
-                     y = Value(percent ? FieldIds::PeakPctDissolved : FieldIds::PeakAmount, row);
+                     y = Value(percent ? FieldIds::PeakPctAmount : FieldIds::PeakAmount, row);
         const bool finalHere = finalState && ends;
         if (x != kMissing && y != kMissing) {
             if (Inside(world, x, y)) {

@@ -7,6 +7,7 @@
 #include "platform/datamodel/results/PeakReject.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/fields/FieldIds.h"
 
 class ContextFriend;
 class RgAssist;
@@ -15,13 +16,13 @@ class SuitRows {
 public:
     // Field ids of the rows' grouping and rejection columns.
     enum : UINT {
-        ChannelField = 29994,
-        PeakNameField = 30623,
-        RetTimeField = 30624,
-        ProcMethodField = 30573,
-        RejectValue1Field = 30631,
-        RejectValue2Field = 30637,
-        PeakTypeField = 30639
+        ChannelField = FieldIds::Channel,
+        PeakNameField = FieldIds::PeakName,
+        RetTimeField = FieldIds::PeakRetTime,
+        ProcMethodField = FieldIds::ProcMethod,
+        RejectValue1Field = FieldIds::PeakArea,
+        RejectValue2Field = FieldIds::PeakHeight,
+        PeakTypeField = FieldIds::PeakType
     };
 
     SuitRows(RgAssist* assist, int chromLevel, int peakLevel)

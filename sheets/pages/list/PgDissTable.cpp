@@ -19,7 +19,7 @@ enum : UINT {
 };
 constexpr UINT kTimerPeriod = 400; // ms
 constexpr UINT kDecimalsField = 29578;
-constexpr UINT kChoices[] = {FieldIds::PeakAmount, FieldIds::PeakPctDissolved};
+constexpr UINT kChoices[] = {FieldIds::PeakAmount, FieldIds::PeakPctAmount};
 
 } // namespace
 

@@ -64,8 +64,6 @@ TEST_F(Counter, CountsWriteNothingToTheDatabaseAndLeaveNoIdsBehind) {
 }
 
 TEST_F(Counter, AFailedStepGivesANegativeStatusAndLeavesTheHostsTransactionOpen) {
-    if (OnServer())
-        GTEST_SKIP() << "on a server a failed statement ends the whole transaction";
     ASSERT_EQ(db.ExecuteScript("UPDATE result SET name = 'held' WHERE id = 2"), 0);
     ASSERT_TRUE(db.InTransaction());
     ASSERT_EQ(db.ExecuteScript("ALTER TABLE peakgpc RENAME TO peakgpc_gone"), 0);

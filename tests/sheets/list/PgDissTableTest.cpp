@@ -27,7 +27,7 @@ protected:
         ListPageFixture::SetUp();
         FieldDef amount(FieldIds::PeakAmount, FieldDef::Double, 0, "peak", "amount", "Amount");
         amount.SetFormat(10, 3);
-        FieldDef percent(FieldIds::PeakPctDissolved, FieldDef::Double, 0, "peak", "pct", "% Dissolved");
+        FieldDef percent(FieldIds::PeakPctAmount, FieldDef::Double, 0, "peak", "pct", "% Dissolved");
         percent.SetFormat(10, 1);
         for (const FieldDef* field : {&amount, &percent})
             ASSERT_EQ(FieldCatalog::Store(&m_project, *field, {1}), 0);
@@ -54,13 +54,13 @@ protected:
 };
 
 TEST_F(PgDissTableTest, TheStoredValueChoosesTheButton) {
-    for (UINT id : {FieldIds::PeakPctDissolved, FieldIds::PeakAmount, 31001u}) {
+    for (UINT id : {FieldIds::PeakPctAmount, FieldIds::PeakAmount, 31001u}) {
         SCOPED_TRACE(id);
         DefDissTable def;
         Report(def, id, {});
         Open(def, RUNTIME_CLASS(PgDissTable));
-        EXPECT_EQ(Checked(kPercent), id == FieldIds::PeakPctDissolved);
-        EXPECT_EQ(Checked(kAmount), id != FieldIds::PeakPctDissolved);
+        EXPECT_EQ(Checked(kPercent), id == FieldIds::PeakPctAmount);
+        EXPECT_EQ(Checked(kAmount), id != FieldIds::PeakPctAmount);
         m_sheet.reset();
     }
 }
@@ -70,7 +70,7 @@ TEST_F(PgDissTableTest, SwitchingTheValueTakesTheFieldsNumberFormatAndKeepsTheRo
     Report(def, FieldIds::PeakAmount, {5});
     Open(def, RUNTIME_CLASS(PgDissTable));
     Click(kPercent);
-    EXPECT_EQ(def.m_dissField->GetId(), FieldIds::PeakPctDissolved);
+    EXPECT_EQ(def.m_dissField->GetId(), FieldIds::PeakPctAmount);
     EXPECT_EQ(def.m_dissField->GetPrecision(), 1);
     char text[16] = "";
     ::GetWindowText(Item(kDecimals), text, sizeof text);

@@ -1,5 +1,5 @@
-// The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions, a lost
-// server, masked names.
+// The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions and a
+// failed statement in one, long values read in any range, a lost server, masked names.
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/ui/MsgBoard.h"
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,24 +154,103 @@ TEST_F(SqlServerTest, WritesWaitInATransactionThatRollsBack) {
     EXPECT_EQ(Count("w"), 0);
 }
 
-TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRow) {
+// A failed statement inside a transaction is undone alone: what came before it stays, and the
+// transaction goes on, as on a database file.
+TEST_F(SqlServerTest, AFailedStatementLeavesItsTransactionUsable) {
+    ASSERT_EQ(db.ExecuteScript("CREATE TABLE k (id INTEGER PRIMARY KEY)"), 0);
+    ASSERT_EQ(db.Commit(), 0);
+    const struct {
+        const char* sql;
+        bool script;
+    } failures[] = {
+        {"INSERT INTO k VALUES (:id)", false},         // a duplicate key, when run
+        {"SELECT count(*) FROM no_such_table", false}, // refused when prepared
+        {"INSERT INTO k VALUES (900); INSERT INTO k VALUES (1)", true},
+    };
+    SqlCursor insert(&db);
+    ASSERT_EQ(insert.Statement("INSERT INTO k VALUES (:id)"), 0);
+    int id = 0;
+    ASSERT_EQ(insert.Invar(":id", &id), 0);
+    for (id = 1; id <= 3; ++id) // statements that succeed in a row keep no savepoints behind
+        ASSERT_EQ(insert.Execute(), 0);
+    for (const auto& f : failures) {
+        MsgBoard::Clear();
+        if (f.script) {
+            EXPECT_NE(db.ExecuteScript(f.sql), 0) << f.sql;
+        } else {
+            SqlCursor c(&db);
+            int one = 1;
+            const bool prepared = c.Statement(f.sql) == 0;
+            if (prepared) {
+                ASSERT_EQ(c.Invar(":id", &one), 0);
+                EXPECT_NE(c.Execute(), 0) << f.sql;
+            }
+        }
+        EXPECT_TRUE(db.InTransaction()) << f.sql;
+        ++id;
+        EXPECT_EQ(insert.Execute(), 0) << "after " << f.sql;
+    }
+    ASSERT_EQ(db.Commit(), 0);
+    EXPECT_EQ(Count("k"), 6); // 1 to 6, none of the failed ones
+}
+
+TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {
     ASSERT_EQ(db.ExecuteScript("CREATE TABLE c (id INTEGER PRIMARY KEY, y BYTEA)"), 0);
-    std::vector<BYTE> y(1 << 20);
+    // A long value, one whose length is a round number, an empty one and none.
+    std::vector<BYTE> y((1 << 20) + 12345);
     for (size_t i = 0; i < y.size(); ++i)
         y[i] = static_cast<BYTE>(i ^ (i >> 8));
+    const std::vector<BYTE> round(y.begin(), y.begin() + (1 << 16)), empty;
     SqlCursor in(&db);
-    ASSERT_EQ(in.Statement("INSERT INTO c VALUES (3, :y)"), 0);
-    ASSERT_EQ(in.Invar(":y", &y), 0);
-    ASSERT_EQ(in.Execute(), 0);
+    ASSERT_EQ(in.Statement("INSERT INTO c VALUES (:id, :y)"), 0);
+    int id = 0, isNull = 0;
+    const std::vector<BYTE>* const stored[] = {&y, &round, &empty, nullptr};
+    for (const std::vector<BYTE>* value : stored) {
+        ++id;
+        isNull = value == nullptr;
+        ASSERT_EQ(in.Invar(":id", &id), 0);
+        ASSERT_EQ(in.Invar(":y", value ? value : &empty, &isNull), 0);
+        ASSERT_EQ(in.Execute(), 0);
+    }
     ASSERT_EQ(db.Commit(), 0);
-    const SqlBlob blob("c", "y", 3, &db);
-    ASSERT_TRUE(blob.IsOpen());
-    EXPECT_EQ(blob.Size(), static_cast<int64_t>(y.size()));
-    std::vector<BYTE> piece(1000);
-    ASSERT_TRUE(blob.Read(piece.data(), 1000, 5000));
-    EXPECT_TRUE(std::equal(piece.begin(), piece.end(), y.begin() + 5000));
-    EXPECT_FALSE(blob.Read(piece.data(), 1000, static_cast<int64_t>(y.size()) - 999));
-    EXPECT_FALSE(SqlBlob("c", "y", 4, &db).IsOpen());
+
+    const struct {
+        int id;
+        int64_t offset, size;
+        bool read;
+    } cases[] = {
+        {1, 5000, 1000, true},
+        {1, 16000, 1000, true}, // across slices
+        {1, 100000, 300000, true},
+        {1, 0, static_cast<int64_t>(y.size()), true},
+        {1, static_cast<int64_t>(y.size()) - 1, 1, true},
+        {1, static_cast<int64_t>(y.size()), 0, true},
+        {1, static_cast<int64_t>(y.size()) - 999, 1000, false},
+        {2, 0, static_cast<int64_t>(round.size()), true},
+        {2, static_cast<int64_t>(round.size()) - 10, 10, true},
+        {3, 0, 0, true},
+        {3, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<BYTE>& value = *stored[c.id - 1];
+        const SqlBlob blob("c", "y", c.id, &db);
+        ASSERT_TRUE(blob.IsOpen()) << c.id;
+        EXPECT_EQ(blob.Size(), static_cast<int64_t>(value.size())) << c.id;
+        std::vector<BYTE> piece(static_cast<size_t>(c.size), 0xEE);
+        ASSERT_EQ(blob.Read(piece.data(), c.size, c.offset), c.read)
+            << c.id << " " << c.offset << " " << c.size;
+        if (c.read) {
+            EXPECT_TRUE(std::equal(piece.begin(), piece.end(), value.begin() + c.offset)) << c.offset;
+        }
+    }
+    // A value that another writer shortens after the opening is refused, not read past its end.
+    const SqlBlob changing("c", "y", 2, &db);
+    ASSERT_EQ(db.ExecuteScript("UPDATE c SET y = substring(y FROM 1 FOR 100) WHERE id = 2"), 0);
+    ASSERT_EQ(db.Commit(), 0);
+    std::vector<BYTE> all(round.size());
+    EXPECT_FALSE(changing.Read(all.data(), static_cast<int64_t>(all.size()), 0));
+    EXPECT_FALSE(SqlBlob("c", "y", 4, &db).IsOpen()); // NULL
+    EXPECT_FALSE(SqlBlob("c", "y", 5, &db).IsOpen()); // no such row
 }
 
 TEST_F(SqlServerTest, AServerThatGoesAwayIsSaidOnce) {

@@ -77,19 +77,30 @@ function(zvr_globbed_layer name)
     zvr_layer(${name} SOURCES ${sources} ${ARG_UNPARSED_ARGUMENTS})
 endfunction()
 
+# The static archives of Cairo, the font libraries, SQLite and zlib in `out`, or nothing unless the system
+# has them all.
+function(zvr_system_archives out)
+    set(archives)
+    foreach(name cairo pixman-1 fontconfig freetype png16 expat brotlidec brotlicommon sqlite3 z)
+        find_library(ZVR_STATIC_${name} lib${name}.a)
+        if(NOT ZVR_STATIC_${name})
+            set(${out} "" PARENT_SCOPE)
+            return()
+        endif()
+        list(APPEND archives ${ZVR_STATIC_${name}})
+    endforeach()
+    set(${out} ${archives} PARENT_SCOPE)
+endfunction()
+
 # Cairo, the font libraries, SQLite and zlib linked into a program from their static archives where the
 # system has them all (see cmake/Zvr2Library.cmake); libzvr2 finds them in the program. Pixman's archive
 # is linked in too: its thread-local data cannot go into a shared library. Such a program takes the PDF
 # writer's shortcuts through them (platform/pdfwriter/LinkedCairo.cpp).
 function(zvr_link_system_archives target)
-    set(archives)
-    foreach(name cairo pixman-1 fontconfig freetype png16 expat brotlidec brotlicommon sqlite3 z)
-        find_library(ZVR_STATIC_${name} lib${name}.a)
-        if(NOT ZVR_STATIC_${name})
-            return()
-        endif()
-        list(APPEND archives ${ZVR_STATIC_${name}})
-    endforeach()
+    zvr_system_archives(archives)
+    if(NOT archives)
+        return()
+    endif()
     set_target_properties(${target} PROPERTIES ZVR_SYSTEM_LIBRARIES OWN)
     target_link_libraries(${target} PRIVATE zvr2 ZvrLinkedCairo ${archives} m)
 endfunction()

@@ -7,11 +7,6 @@ foreach(folder IN LISTS ZVR2_FOLDERS)
     list(APPEND ZVR2_SOURCES ${found})
 endforeach()
 
-# The property pages are compiled one by one in batched builds: the control ids and texts private to each
-# page repeat from page to page under the same names.
-file(GLOB_RECURSE ZVR2_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sheets/pages/*.cpp)
-set_source_files_properties(${ZVR2_PAGES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-
 if(ZVR2_SOURCES)
     add_library(zvr2 SHARED ${ZVR2_SOURCES})
     target_include_directories(zvr2 PUBLIC ${PROJECT_SOURCE_DIR})

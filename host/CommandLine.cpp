@@ -1,16 +1,14 @@
 #include "host/CommandLine.h"
 
-#include "host/PlotJobs.h"
+#include "host/PlotKinds.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 namespace zvr::host {
 
@@ -69,29 +67,33 @@ bool ParseIds(const char* text, std::vector<unsigned>& ids) {
 // The ids of @FILE (@-: standard input), separated by commas, blanks or new lines; lists
 // longer than one argument can carry come this way.
 bool ReadIds(const std::string& file, std::vector<unsigned>& ids, std::string& error) {
-    std::ifstream opened;
-    if (file != "-")
-        opened.open(file);
-    std::istream& in = file == "-" ? std::cin : opened;
+    std::FILE* in = file == "-" ? stdin : std::fopen(file.c_str(), "r");
     if (!in) {
         error = "cannot read the ids in " + file + ": " + std::strerror(errno);
         return false;
     }
-    std::string id;
-    while (in >> std::ws && std::getline(in, id, ',')) {
-        std::istringstream words(id);
-        for (std::string word; words >> word;) {
-            uint64_t value = 0;
-            if (!ParseUnsigned(word.c_str(), UINT32_MAX, value) || value == 0) {
-                error = "bad id '" + word + "' in " + file;
-                return false;
-            }
-            ids.push_back(static_cast<unsigned>(value));
-        }
-    }
-    if (in.bad()) {
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        text.append(buffer, n);
+    const bool failed = std::ferror(in);
+    if (in != stdin)
+        std::fclose(in);
+    if (failed) {
         error = "cannot read the ids in " + file;
         return false;
+    }
+    constexpr const char* kSeparators = ", \t\n\v\f\r";
+    for (size_t at = 0; (at = text.find_first_not_of(kSeparators, at)) != std::string::npos;) {
+        const size_t end = text.find_first_of(kSeparators, at);
+        const std::string word = text.substr(at, end - at);
+        uint64_t value = 0;
+        if (!ParseUnsigned(word.c_str(), UINT32_MAX, value) || value == 0) {
+            error = "bad id '" + word + "' in " + file;
+            return false;
+        }
+        ids.push_back(static_cast<unsigned>(value));
+        at = end;
     }
     if (ids.empty())
         error = "there are no ids in " + file;
@@ -183,12 +185,11 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
                       : option == "--methods"   ? 17
                                                 : 18;
             ids.clear();
-            if (value[0] == '@') {
-                if (!ReadIds(value + 1, ids, error))
-                    return false;
-            } else {
+            m_idFileUnread = value[0] == '@' && !readIdFiles;
+            if (value[0] != '@')
                 ok = ParseIds(value, ids);
-            }
+            else if (readIdFiles && !ReadIds(value + 1, ids, error))
+                return false;
         } else if (option == "--sheet") {
             ok = ParseUnsigned(value, INT32_MAX, number) && number > 0;
             sheet = static_cast<int>(number);
@@ -212,7 +213,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         error = "--plot KIND and --id ID go together";
         return false;
     }
-    if (!report.empty() || !ids.empty())
+    if (!report.empty() || HasIds())
         return CheckReport(error);
     const bool draw = resultId || chromId || objectId;
     if (resultId && chromId) {
@@ -249,7 +250,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
 bool CommandLine::CheckReport(std::string& error) {
     if (sheet)
         return CheckSheet(error);
-    if (report.empty() || ids.empty() || output.empty()) {
+    if (report.empty() || !HasIds() || output.empty()) {
         error = "a report needs --report NAME, the ids (--results, --chroms, --sample-sets, --libraries or "
                 "--methods) "
                 "and "
@@ -269,13 +270,30 @@ bool CommandLine::CheckReport(std::string& error) {
 }
 
 bool CommandLine::CheckSheet(std::string& error) {
-    if (report.empty() || !ids.empty() || resultId || chromId || objectId) {
+    if (report.empty() || HasIds() || resultId || chromId || objectId) {
         error = "--sheet N goes with --report NAME and --out FILE.png alone";
         return false;
     }
     format = FormatOfPath(output);
     if (format != OutputFormat::Png) {
         error = "a property sheet is written as PNGs: give --out FILE.png";
+        return false;
+    }
+    return true;
+}
+
+bool ParseCommand(int argc, const char* const* argv, CommandLine& command, int& status) {
+    constexpr int kUsageError = 2;
+    std::string error;
+    if (!command.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "zvr2-report: %s (see zvr2-report --help)\n", error.c_str());
+        status = kUsageError;
+        return false;
+    }
+    if (command.help) {
+        std::puts(CommandLine::Usage());
+        PrintPlotKinds(stdout);
+        status = 0;
         return false;
     }
     return true;

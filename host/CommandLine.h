@@ -37,6 +37,9 @@ struct CommandLine {
     std::vector<unsigned> ids;
     // With a report method and no ids: the property sheet of its group `sheet` (from 1), as PNGs.
     int sheet = 0;
+    // Whether ids given as @FILE are read; when not, such a list counts as given and is left for a
+    // later parse to read (standard input can be read only once).
+    bool readIdFiles = true;
 
     // Parses the arguments; on a usage error returns false with the reason in `error`.
     bool Parse(int argc, const char* const* argv, std::string& error);
@@ -44,9 +47,16 @@ struct CommandLine {
     static const char* Usage();
 
 private:
+    bool HasIds() const { return !ids.empty() || m_idFileUnread; }
     bool CheckReport(std::string& error);
     bool CheckSheet(std::string& error);
+
+    bool m_idFileUnread = false;
 };
+
+// Parses the arguments into `command` as zvr2-report does; false when there is no job to run: the
+// usage is printed for --help (status 0), a usage error on the standard error (status 2).
+bool ParseCommand(int argc, const char* const* argv, CommandLine& command, int& status);
 
 // The format named by the file's extension (case-insensitive), None for any other.
 OutputFormat FormatOfPath(const std::string& path);

@@ -410,39 +410,29 @@ template <class Job> std::unique_ptr<PlotJob> Make() {
     return std::make_unique<Job>();
 }
 
-const PlotKind kKinds[] = {
-    {"spectra", "result", "UV or mass spectra at the apex of every peak of a 3-D result", Make<SpectraJob>},
-    {"calibration", "calibration curve", "an LC or GPC calibration curve with its points and levels",
-     [] { return std::unique_ptr<PlotJob>(new CalibrationJob(false)); }},
-    {"viscosity-law", "calibration curve", "the viscosity-law view of a GPC calibration curve",
-     [] { return std::unique_ptr<PlotJob>(new CalibrationJob(true)); }},
-    {"distribution", "result", "the molecular-weight distribution of a GPC result's peaks with its markers",
-     Make<DistributionJob>},
-    {"library-match", "result", "the spectrum of a 3-D result's first peak with library hits and the hits'",
-     Make<LibraryMatchJob>},
-    {"spectrum-index", "result", "the spectra of every peak of a 3-D result at its apex, edges, ends and hit",
-     Make<SpectrumIndexJob>},
-    {"spectrum-marks", "result",
-     "a 3-D result's chromatogram marked where the spectrum index takes its spectra", Make<SpectrumMarksJob>},
-    {"purity", "result",
-     "the purity curves of the first peak of a photodiode-array result with purity results", Make<PurityJob>},
-    {"pattern", "pattern match",
-     "a pattern match: chromatograms with markers, RSD, normalised sample, offset", Make<PatternJob>},
+// The job of each kind PlotKinds names.
+const struct {
+    const char* kind;
+    std::unique_ptr<PlotJob> (*make)();
+} kJobs[] = {
+    {"spectra", Make<SpectraJob>},
+    {"calibration", [] { return std::unique_ptr<PlotJob>(new CalibrationJob(false)); }},
+    {"viscosity-law", [] { return std::unique_ptr<PlotJob>(new CalibrationJob(true)); }},
+    {"distribution", Make<DistributionJob>},
+    {"library-match", Make<LibraryMatchJob>},
+    {"spectrum-index", Make<SpectrumIndexJob>},
+    {"spectrum-marks", Make<SpectrumMarksJob>},
+    {"purity", Make<PurityJob>},
+    {"pattern", Make<PatternJob>},
 };
 
 } // namespace
 
-const PlotKind* FindPlotKind(const std::string& name) {
-    for (const PlotKind& kind : kKinds)
-        if (name == kind.name)
-            return &kind;
+std::unique_ptr<PlotJob> MakePlotJob(const std::string& kind) {
+    for (const auto& job : kJobs)
+        if (kind == job.kind)
+            return job.make();
     return nullptr;
-}
-
-void PrintPlotKinds(std::FILE* out) {
-    std::fputs("\nPlot kinds (--plot KIND --id ID):\n", out);
-    for (const PlotKind& kind : kKinds)
-        std::fprintf(out, "  %-18s ID of a %s: %s\n", kind.name, kind.object, kind.about);
 }
 
 } // namespace zvr::host

@@ -5,7 +5,6 @@
 
 #include "platform/mfc/objects/CString.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -25,16 +24,7 @@ public:
     virtual void Draw(CDC* dc, const CRect& bounds, int rotation) = 0;
 };
 
-struct PlotKind {
-    const char* name;
-    const char* object; // what the id names
-    const char* about;
-    std::unique_ptr<PlotJob> (*make)();
-};
-
-// Null for an unknown kind.
-const PlotKind* FindPlotKind(const std::string& name);
-// One line per kind, for --help.
-void PrintPlotKinds(std::FILE* out);
+// A new job of the kind named as PlotKinds lists it; null for an unknown kind.
+std::unique_ptr<PlotJob> MakePlotJob(const std::string& kind);
 
 } // namespace zvr::host

@@ -41,3 +41,15 @@ int ChoiceButtons::Checked() const {
             return i;
     return -1;
 }
+
+bool ChoiceButtons::SwitchTo(int& current) {
+    const int chosen = Checked();
+    Check(current);
+    if (!m_page.UpdateData(TRUE))
+        return false;
+    if (chosen >= 0)
+        current = chosen;
+    Check(current);
+    m_page.UpdateData(FALSE);
+    return true;
+}

@@ -27,6 +27,10 @@ public:
     void Check(int choice);
     // The checked button's choice; -1 when none is.
     int Checked() const;
+    // The user checked a button: the values the page shows belong to `current` and are taken first,
+    // then the checked choice becomes current and its values are shown. A value the page refuses
+    // keeps `current`, checked again; false then.
+    bool SwitchTo(int& current);
 
 private:
     CWnd& m_page;

@@ -2,6 +2,7 @@
 
 #include "graphics/chromatograms/GrChrom.h"
 #include "graphics/chromatograms/GrCurve.h"
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/methods/GradientCurves.h"
 #include "platform/datamodel/signals/Chrom2D.h"
@@ -183,15 +184,12 @@ void ChromDrawable::DrawViewport(CDC* dc) {
         return;
     CFont font;
     m_def->CreateFont(dc, font, 4);
-    const COLORREF oldColor = dc->SetTextColor(def ? def->m_noticeColor : m_def->GetFontColor(4));
-    CFont* old = dc->SelectObject(&font);
-    {
-        MDC mdc(dc, m_plotArea, m_fullView, m_rotation, m_originPosition);
-        if (mdc.IsMapped())
-            mdc.WriteTitle(m_notice, 1, MDC::TopRight);
-    }
-    dc->SetTextColor(oldColor);
-    dc->SelectObject(old);
+    DCScope scope(dc);
+    scope.TextColor(def ? def->m_noticeColor : m_def->GetFontColor(4));
+    scope.Select(&font);
+    MDC mdc(dc, m_plotArea, m_fullView, m_rotation, m_originPosition);
+    if (mdc.IsMapped())
+        mdc.WriteTitle(m_notice, 1, MDC::TopRight);
 }
 
 void ChromDrawable::UpdateZoomAxes(FRect& r) {

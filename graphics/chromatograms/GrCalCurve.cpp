@@ -1,5 +1,6 @@
 #include "graphics/chromatograms/GrCalCurve.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/framework/types/Missing.h"
@@ -43,7 +44,8 @@ void DrawPoint(MDC* dc, CPen* pen, FPoint at, bool crossed, const FRect& view) {
     if (!Placeable(at) || at.x < view.left || at.x > view.right)
         return;
     const CPoint p = dc->WPtoLP(at);
-    CPen* previous = dc->SelectObject(pen);
+    DCScope scope(dc);
+    scope.Select(pen);
     CDC* source = dc->GetDC();
     DrawRect(source, CRect(p.x - Half, p.y - Half, p.x + Half, p.y + Half));
     if (crossed) {
@@ -52,7 +54,6 @@ void DrawPoint(MDC* dc, CPen* pen, FPoint at, bool crossed, const FRect& view) {
         source->MoveTo(p.x + Half, p.y - Half);
         source->LineTo(p.x - Half, p.y + Half);
     }
-    dc->SelectObject(previous);
 }
 
 int PointPicked(const CPoint& p, const PickRegion& region) {
@@ -220,13 +221,13 @@ void GrCalCurve::DrawAvgPoint(MDC* dc, CPen* pen, CalAvg* level) {
         at.x > m_view.right)
         return;
     const CPoint p = dc->WPtoLP(at);
-    CPen* previous = dc->SelectObject(pen);
+    DCScope scope(dc);
+    scope.Select(pen);
     CRect inner(p.x - CalMarks::InnerHalf, p.y - CalMarks::InnerHalf, p.x + CalMarks::InnerHalf,
                 p.y + CalMarks::InnerHalf);
     CalMarks::DrawRect(dc->GetDC(), inner);
     inner.InflateRect(CalMarks::InnerHalf, CalMarks::InnerHalf);
     CalMarks::DrawRect(dc->GetDC(), inner);
-    dc->SelectObject(previous);
 }
 
 void GrCalCurve::DrawErrorBars(MDC* dc, CPen* pen, CalAvg* level) {
@@ -237,7 +238,8 @@ void GrCalCurve::DrawErrorBars(MDC* dc, CPen* pen, CalAvg* level) {
     if (!CalMarks::Placeable(top) || !CalMarks::Placeable(bottom) || at.x < m_view.left ||
         at.x > m_view.right)
         return;
-    CPen* previous = dc->SelectObject(pen);
+    DCScope scope(dc);
+    scope.Select(pen);
     CDC* source = dc->GetDC();
     const bool upright = dc->GetRotation() == Rotate0 || dc->GetRotation() == Rotate180;
     for (const FPoint& end : {top, bottom}) {
@@ -250,7 +252,6 @@ void GrCalCurve::DrawErrorBars(MDC* dc, CPen* pen, CalAvg* level) {
             source->LineTo(p.x, p.y + CalMarks::CapHalf);
         }
     }
-    dc->SelectObject(previous);
 }
 
 // ---- Picking

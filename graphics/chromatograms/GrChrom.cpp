@@ -1,5 +1,6 @@
 #include "graphics/chromatograms/GrChrom.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/curves/Itr2DBunching.h"
@@ -371,10 +372,8 @@ void GrChrom::DrawPeaks(MDC* dc, DrawDef2D* def) {
     if (!m_peaks || !m_annotate || !def || !m_curve)
         return;
     const DefChrom& settings = ChromSettings(def);
-    CPen pen;
-    pen.CreatePenIndirect(&def->Pen(5));
-    CPen* previous = dc->SelectObject(&pen);
-    bool restored = false;
+    DCScope scope(dc);
+    scope.Select(def->Pen(5));
     const FRect world = dc->GetBoundingWP();
     auto visible = [&world](double x) { return world.left <= x && x <= world.right; };
 
@@ -420,15 +419,11 @@ void GrChrom::DrawPeaks(MDC* dc, DrawDef2D* def) {
         if (i == m_highlightedPeak) {
             DrawPeak(dc, peak);
             for (Peak* sub : peak->m_subPeaks) {
-                if (!restored)
-                    dc->SelectObject(previous);
-                restored = true;
+                scope.Restore();
                 DrawPeak(dc, sub);
             }
         }
     }
-    if (!restored)
-        dc->SelectObject(previous);
 }
 
 void GrChrom::DrawPeak(MDC* dc, Peak* peak) {
@@ -495,11 +490,11 @@ void GrChrom::DrawPeakName(MDC* dc, DrawDef2D* def, Peak* peak) {
         return;
 
     const COLORREF colour = def->GetFontColor(4);
-    CPen pen(PS_SOLID, 1, colour);
-    CPen* previousPen = dc->SelectObject(&pen);
+    DCScope scope(dc);
+    scope.Select(LOGPEN{PS_SOLID, {1, 0}, colour});
     LOGFONTA lf;
     def->GetLogFont(dc, lf, 4);
-    const COLORREF previousColour = dc->SetTextColor(colour);
+    scope.TextColor(colour);
     const FPoint apex(r, m_curve->Y(r));
     const int tick = settings.m_emptyTicks ? 75 : 0;
     const int placement = settings.m_labelPlacement;
@@ -513,8 +508,6 @@ void GrChrom::DrawPeakName(MDC* dc, DrawDef2D* def, Peak* peak) {
         const double t = fromStart ? peak->m_startTime : peak->m_endTime;
         DrawLabelWithArrow(dc, lf, FPoint(t, m_curve->Y(t)), apex, text, settings.m_arrows);
     }
-    dc->SetTextColor(previousColour);
-    dc->SelectObject(previousPen);
 }
 
 void GrChrom::DrawPeakMarker(MDC* dc, CPoint at, DefChrom::MarkerType type, int size) {
@@ -601,18 +594,15 @@ void GrChrom::DrawTickMarks(MDC* dc, DrawDef2D* def) {
     const FRect world = dc->GetBoundingWP();
     auto visible = [&world](double x) { return world.left <= x && x <= world.right; };
 
-    CPen pen;
-    pen.CreatePenIndirect(&def->Pen(4));
-    CPen* previousPen = dc->SelectObject(&pen);
+    DCScope scope(dc);
+    scope.Select(def->Pen(4));
     LOGFONTA lf;
     def->GetLogFont(dc, lf, 7);
     lf.lfEscapement = MDC::TextEscapement(dc->GetRotation());
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* previousFont = dc->SelectObject(&font);
-    const COLORREF previousColour = dc->SetTextColor(def->GetFontColor(7));
-    const UINT previousAlign = dc->SetTextAlign(TA_CENTER | TA_BOTTOM);
-    const int previousMode = dc->SetBkMode(TRANSPARENT);
+    scope.Select(lf);
+    scope.TextColor(def->GetFontColor(7));
+    scope.TextAlign(TA_CENTER | TA_BOTTOM);
+    scope.BkMode(TRANSPARENT);
 
     // Fractions that end before the drawn curve or before the view draw nothing: start at the
     // first one that can, keeping its number.
@@ -654,9 +644,4 @@ void GrChrom::DrawTickMarks(MDC* dc, DrawDef2D* def) {
             }
         }
     }
-    dc->SetBkMode(previousMode);
-    dc->SetTextAlign(previousAlign);
-    dc->SetTextColor(previousColour);
-    dc->SelectObject(previousFont);
-    dc->SelectObject(previousPen);
 }

@@ -1,5 +1,6 @@
 #include "graphics/chromatograms/GrCurve.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/Missing.h"
@@ -120,14 +121,15 @@ void GrCurve::Draw(MDC* dc, DrawDef2D* def, int) {
         return;
     }
     CPen* pen = MakeLinePen(dc, def);
-    CPen* previous = dc->SelectObject(pen);
+    DCScope scope(dc);
+    scope.Select(pen);
     // Without a definition only the line is drawn.
     if (!def || def->m_line)
         dc->Polyline(m_curve);
     if (def && def->m_points)
         DrawMarkers(dc, def);
     DrawLabels(dc, def);
-    dc->SelectObject(previous);
+    scope.Restore();
     if (pen != m_pen)
         delete pen;
     Grob::Draw(dc, def, 0);
@@ -139,12 +141,11 @@ void GrCurve::DrawMarkers(MDC* dc, DrawDef2D* def) {
     // The outline is no wider than the marker: a wider pen only smears each point over the page.
     LOGPEN outline = def->m_markerPens[marker];
     outline.lopnWidth.x = std::min<LONG>(outline.lopnWidth.x, std::abs(size));
-    CPen pen;
-    pen.CreatePenIndirect(&outline);
     CBrush brush;
     brush.CreateBrushIndirect(&def->m_markerBrushes[marker]);
-    CPen* previousPen = dc->SelectObject(&pen);
-    CBrush* previousBrush = dc->SelectObject(&brush);
+    DCScope scope(dc);
+    scope.Select(outline);
+    scope.Select(&brush);
     const int r = size / 2;
     const FRect world = dc->GetBoundingWP();
     for (int i = 0; i < m_curve->Count(); ++i) {
@@ -154,8 +155,6 @@ void GrCurve::DrawMarkers(MDC* dc, DrawDef2D* def) {
         CPoint p = dc->WPtoLP(FPoint(x, m_curve->YAt(i)));
         ::Ellipse(dc->m_hDC, p.x - r, p.y - r, p.x + r, p.y + r);
     }
-    dc->SelectObject(previousBrush);
-    dc->SelectObject(previousPen);
 }
 
 void GrCurve::DrawLabels(MDC* dc, DrawDef2D* def) {
@@ -163,18 +162,16 @@ void GrCurve::DrawLabels(MDC* dc, DrawDef2D* def) {
         return;
     CFont font;
     def->CreateFont(dc, font, m_labelFont);
-    CFont* previousFont = dc->SelectObject(&font);
-    COLORREF previousColor = dc->SetTextColor(def->Pen(m_altPen ? m_altPenNumber : m_penNumber).lopnColor);
-    int previousMode = dc->SetBkMode(TRANSPARENT);
+    DCScope scope(dc);
+    scope.Select(&font);
+    scope.TextColor(def->Pen(m_altPen ? m_altPenNumber : m_penNumber).lopnColor);
+    scope.BkMode(TRANSPARENT);
     for (int i = 0; i < GetLabelCount(); ++i) {
         const CurveLabel& label = GetLabel(i);
         if (label.x >= m_view.left && label.x <= m_view.right && label.y >= m_view.bottom &&
             label.y <= m_view.top)
             DrawLabel(dc, label.text, FPoint(label.x, label.y));
     }
-    dc->SetBkMode(previousMode);
-    dc->SetTextColor(previousColor);
-    dc->SelectObject(previousFont);
 }
 
 void GrCurve::DrawLabel(MDC* dc, CString text, FPoint at) {
@@ -191,9 +188,8 @@ void GrCurve::DrawLabel(MDC* dc, CString text, FPoint at) {
     ::GetObject(::GetCurrentObject(dc->m_hDC, OBJ_FONT), sizeof(lf), &lf);
     const RotationAngle rotation = dc->GetRotation();
     lf.lfEscapement = MDC::TextEscapement(rotation);
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* previousFont = dc->SelectObject(&font);
+    DCScope scope(dc);
+    scope.Select(lf);
 
     int x = p.x, y = p.y;
     switch (rotation) {
@@ -216,7 +212,6 @@ void GrCurve::DrawLabel(MDC* dc, CString text, FPoint at) {
     default: break;
     }
     dc->TextOut(x, y, text);
-    dc->SelectObject(previousFont);
 }
 
 // ---- Labels

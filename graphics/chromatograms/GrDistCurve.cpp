@@ -1,5 +1,6 @@
 #include "graphics/chromatograms/GrDistCurve.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "graphics/labels/LabelSpread.h"
 
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
@@ -88,22 +89,18 @@ int GrDistCurve::Picked(MDC* dc, DrawDef2D* def, PickRegion region) {
 void GrDistCurve::DrawMwMarkers(MDC* dc, DefGPCDistPlot* def) {
     if (!m_curve || m_curve->Count() < 2 || !m_peak)
         return;
-    CPen pen;
-    pen.CreatePenIndirect(&def->Pen(MarkerPen));
-    CPen* previousPen = dc->SelectObject(&pen);
+    DCScope scope(dc);
+    scope.Select(def->Pen(MarkerPen));
     LOGFONT font{};
     def->GetLogFont(dc, font, kMarkerFont);
-    const COLORREF previousColor = dc->SetTextColor(def->m_labelTextColor);
-    const int previousMode = dc->SetBkMode(TRANSPARENT);
+    scope.TextColor(def->m_labelTextColor);
+    scope.BkMode(TRANSPARENT);
     const int logX = m_xField.GetId() == LogMwField;
     if (def->m_showMarkerTicks)
         DrawMarkerTicks(dc, font, logX);
     if (def->m_showMarkerLines)
         for (int k = 0; k < kMarkerKinds; ++k)
             DrawMarkerLine(dc, font, m_peak->m_markers[kMarkerKinds + k], kLineNames[k], logX);
-    dc->SetBkMode(previousMode);
-    dc->SetTextColor(previousColor);
-    dc->SelectObject(previousPen);
 }
 
 // A value of 0 or below has no logarithm: it cannot be placed and is left out.
@@ -157,15 +154,12 @@ void GrDistCurve::DrawMarkerLine(MDC* dc, LOGFONT& font, double value, unsigned 
         return;
     const int rotation = dc->GetRotation();
     font.lfEscapement = kLineEscapement[rotation >= 0 && rotation < 4 ? rotation : 0];
-    CFont turned;
-    turned.CreateFontIndirect(&font);
-    CFont* previousFont = dc->SelectObject(&turned);
+    DCScope scope(dc);
+    scope.Select(font);
     const CPoint bottom = dc->WPtoLP(FPoint(x, m_view.bottom)), top = dc->WPtoLP(FPoint(x, m_view.top));
     CDC* out = dc->GetDC();
     out->MoveTo(bottom.x, bottom.y);
     out->LineTo(top.x, top.y);
-    const UINT previousAlign = dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    scope.TextAlign(TA_RIGHT | TA_BOTTOM);
     dc->TextOut(top.x, top.y, MarkerLabel(value, stringId));
-    dc->SetTextAlign(previousAlign);
-    dc->SelectObject(previousFont);
 }

@@ -43,16 +43,13 @@ bool PatMatchGrob::OnCurve(const MDC* dc, const Itr2D* curve, double x, double& 
 }
 
 void PatMatchGrob::DrawCircle(MDC* dc, const LOGPEN& outline, const LOGBRUSH& fill, FPoint at, int half) {
-    CPen pen;
-    pen.CreatePenIndirect(&outline);
     CBrush brush;
     brush.CreateBrushIndirect(&fill);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject(&brush);
+    DCScope scope(dc);
+    scope.Select(outline);
+    scope.Select(&brush);
     const CPoint p = dc->WPtoLP(at);
     ::Ellipse(dc->m_hDC, p.x - half, p.y - half, p.x + half, p.y + half);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
 }
 
 void PatMatchGrob::DrawCircle(MDC* dc, const DefPatternPlot& settings, int style, FPoint at) {

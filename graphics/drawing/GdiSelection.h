@@ -1,11 +1,13 @@
 // GdiSelection: pens, brushes and fonts made for one drawing step and selected into a device
-// context for the lifetime of the helper, which puts the previous object back.
+// context for the lifetime of the helper, which puts the previous object back; and DCScope, which
+// does the same for every attribute a drawing step changes.
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -108,4 +110,58 @@ private:
     CDC* m_dc;
     CFont m_font;
     CFont* m_old = nullptr;
+};
+
+// The attributes a drawing step changes on a device context: each change records what it replaces,
+// and the scope puts everything back in reverse order when it ends, or at an explicit Restore(), so
+// that no return leaves a pen or a mode behind. Objects the scope makes live as long as it does.
+class DCScope {
+public:
+    explicit DCScope(CDC* dc) : m_dc(dc) {}
+    ~DCScope() { Restore(); }
+    DCScope(const DCScope&) = delete;
+    DCScope& operator=(const DCScope&) = delete;
+
+    // A pen, brush or font that exists already.
+    template <class T> void Select(T* object) {
+        T* previous = m_dc->SelectObject(object);
+        m_undo.emplace_back([dc = m_dc, previous] { dc->SelectObject(previous); });
+    }
+    // A pen or font made here.
+    void Select(const LOGPEN& lp) {
+        auto pen = std::make_unique<CPen>();
+        pen->CreatePenIndirect(&lp);
+        Select(Keep(std::move(pen)));
+    }
+    void Select(const LOGFONT& lf) {
+        auto font = std::make_unique<CFont>();
+        font->CreateFontIndirect(&lf);
+        Select(Keep(std::move(font)));
+    }
+    void TextColor(COLORREF colour) { Set(&CDC::SetTextColor, colour); }
+    void BkColor(COLORREF colour) { Set(&CDC::SetBkColor, colour); }
+    void BkMode(int mode) { Set(&CDC::SetBkMode, mode); }
+    void TextAlign(UINT align) { Set(&CDC::SetTextAlign, align); }
+
+    // Puts back all that was changed so far; the scope then has nothing left to restore.
+    void Restore() {
+        for (auto undo = m_undo.rbegin(); undo != m_undo.rend(); ++undo)
+            (*undo)();
+        m_undo.clear();
+    }
+
+private:
+    template <class V> void Set(V (CDC::*setter)(V), V value) {
+        const V previous = (m_dc->*setter)(value);
+        m_undo.emplace_back([dc = m_dc, setter, previous] { (dc->*setter)(previous); });
+    }
+    template <class T> T* Keep(std::unique_ptr<T> object) {
+        T* kept = object.get();
+        m_made.push_back(std::move(object));
+        return kept;
+    }
+
+    CDC* m_dc;
+    std::vector<std::function<void()>> m_undo;
+    std::vector<std::unique_ptr<CGdiObject>> m_made;
 };

@@ -1,5 +1,6 @@
 #include "graphics/drawing/Grob.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/Missing.h"
@@ -25,23 +26,16 @@ LONG LabelEscapement(RotationAngle rotation) {
 class LabelScope {
 public:
     LabelScope(MDC* dc, CDC* out, LOGFONTA& lf, FPoint at, const CString& text)
-        : rotation(dc->GetRotation()), d(dc->GetBoundingLP()), p(dc->WPtoLP(at)), m_out(out) {
+        : rotation(dc->GetRotation()), d(dc->GetBoundingLP()), p(dc->WPtoLP(at)), m_out(out), m_scope(out) {
         lf.lfEscapement = LabelEscapement(rotation);
-        m_font.CreateFontIndirect(&lf);
-        m_previousFont = out->SelectObject(&m_font);
-        m_previousMode = out->SetBkMode(TRANSPARENT);
+        m_scope.Select(lf);
+        m_scope.BkMode(TRANSPARENT);
         SIZE size{0, 0};
         ::GetTextExtentPoint32(out->m_hAttribDC, text, text.GetLength(), &size);
         w = size.cx;
         h = size.cy;
         h2 = size.cy / 2;
     }
-    ~LabelScope() {
-        m_out->SetBkMode(m_previousMode);
-        m_out->SelectObject(m_previousFont);
-    }
-    LabelScope(const LabelScope&) = delete;
-    LabelScope& operator=(const LabelScope&) = delete;
 
     // Moves a text start so that the label stays 10 units inside the device rectangle, first
     // at its far end, then at its start.
@@ -101,9 +95,7 @@ public:
 
 private:
     CDC* m_out;
-    CFont m_font;
-    CFont* m_previousFont = nullptr;
-    int m_previousMode = 0;
+    DCScope m_scope;
 };
 
 bool WithinX(const FRect& world, double x) {
@@ -212,13 +204,11 @@ void Grob::DrawTitle(MDC* dc, DrawDef2D* def) {
         return;
     CFont font;
     def->CreateFont(dc, font, m_titleFont);
-    CFont* previousFont = dc->SelectObject(&font);
-    COLORREF previousColor = dc->SetTextColor(def->Pen(m_altPen ? m_altPenNumber : m_penNumber).lopnColor);
-    int previousMode = dc->SetBkMode(TRANSPARENT);
+    DCScope scope(dc);
+    scope.Select(&font);
+    scope.TextColor(def->Pen(m_altPen ? m_altPenNumber : m_penNumber).lopnColor);
+    scope.BkMode(TRANSPARENT);
     dc->WriteTitle(m_title, m_titleLine, m_titleLocation);
-    dc->SetBkMode(previousMode);
-    dc->SetTextColor(previousColor);
-    dc->SelectObject(previousFont);
 }
 
 void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& text, int placement,

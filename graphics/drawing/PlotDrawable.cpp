@@ -1,5 +1,6 @@
 #include "graphics/drawing/PlotDrawable.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CPrintInfo.h"
@@ -89,12 +90,12 @@ int PlotDrawable::SaveBitmap(CDC* dc) {
         return 0;
     }
     m_bitmap = bitmap;
-    CBitmap* old = memory.SelectObject(m_bitmap);
+    DCScope scope(&memory);
+    scope.Select(m_bitmap);
     CBrush brush(GetSysColor(COLOR_WINDOW));
     memory.FillRect(&bounds, &brush);
     m_redraw = 0;
     Draw(&memory);
-    memory.SelectObject(old);
     return 1;
 }
 
@@ -109,11 +110,11 @@ int PlotDrawable::DrawSavedBitmap(CDC* dc) {
     CDC memory;
     memory.CreateCompatibleDC(dc);
     MDrawable::OnPrepareDC(&memory);
-    CBitmap* old = memory.SelectObject(m_bitmap);
+    DCScope scope(&memory);
+    scope.Select(m_bitmap);
     CSize size(info.bmWidth, info.bmHeight);
     dc->DPtoLP(&size);
     dc->BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
     return 1;
 }
 

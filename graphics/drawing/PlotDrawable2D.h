@@ -172,6 +172,9 @@ protected:
     void AddLabelExtents(CDC* dc, int, CRect& margins, PlotLabelInfo& info);
     void ArrangeScales(CDC* dc, const PlotLabelInfo& info, const ScaleLabelInfo& scaleInfo,
                        const CSize& scrollBar);
+    // The depth of the scale band on a side: its value labels and the band, the band alone when
+    // the side has a scale without labels, else nothing.
+    int BandDepth(ScaleType side, const ScaleLabelInfo& info) const;
     int HasAltScales() const;
     // Normalises r and makes it the current view unless it is too small; true when taken.
     bool SetZoomView(FRect& r);

@@ -38,7 +38,8 @@ CDC* PlotDrawable2D::Draw(CDC* dc, DrawDef* def) {
 }
 
 CDC* PlotDrawable2D::Draw(CDC* dc) {
-    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    DCScope scope(dc);
+    scope.BkMode(TRANSPARENT);
     {
         SelectedFont font(dc, m_def, 2);
         const CString bottomTitle = m_bottomTitle;
@@ -65,7 +66,6 @@ CDC* PlotDrawable2D::Draw(CDC* dc) {
         }
         m_bottomTitle = bottomTitle;
     }
-    dc->SetBkMode(oldBk);
     return dc;
 }
 
@@ -297,7 +297,8 @@ void PlotDrawable2D::DrawZGrid(CDC* dc) {
 
 void PlotDrawable2D::DrawVerticalScales(CDC* dc) {
     SelectedFont font(dc, m_def, 2);
-    const COLORREF oldColor = dc->SetTextColor(m_def->m_scaleTextColor);
+    DCScope text(dc);
+    text.TextColor(m_def->m_scaleTextColor);
     {
         SelectedPen framePen(dc, m_def->m_framePen);
         const CRect& a = m_plotArea;
@@ -313,7 +314,7 @@ void PlotDrawable2D::DrawVerticalScales(CDC* dc) {
         }
     }
     SelectedPen scalePen(dc, m_def->m_scalePen);
-    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    text.BkMode(TRANSPARENT);
     {
         LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
         const CString& left = SideTitle(ScaleLeft);
@@ -335,13 +336,13 @@ void PlotDrawable2D::DrawVerticalScales(CDC* dc) {
         const bool a = Has(RightAltAxis) && alt;
         DrawVerticalScale(dc, ScaleRight, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
     }
-    dc->SetBkMode(oldBk);
-    dc->SetTextColor(oldColor);
+    text.Restore(); // before the scale pen goes
 }
 
 void PlotDrawable2D::DrawHorizontalScales(CDC* dc) {
     SelectedFont font(dc, m_def, 2);
-    const COLORREF oldColor = dc->SetTextColor(m_def->m_scaleTextColor);
+    DCScope text(dc);
+    text.TextColor(m_def->m_scaleTextColor);
     {
         SelectedPen framePen(dc, m_def->m_framePen);
         const CRect& a = m_plotArea;
@@ -356,7 +357,7 @@ void PlotDrawable2D::DrawHorizontalScales(CDC* dc) {
             }
         }
     }
-    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    text.BkMode(TRANSPARENT);
     DrawBottomLabel(dc);
     {
         LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
@@ -376,8 +377,7 @@ void PlotDrawable2D::DrawHorizontalScales(CDC* dc) {
         const bool a = Has(TopAltAxis) && alt;
         DrawHorizontalScale(dc, ScaleTop, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
     }
-    dc->SetBkMode(oldBk);
-    dc->SetTextColor(oldColor);
+    text.Restore(); // before the scale pen goes
 }
 
 void PlotDrawable2D::DrawBottomLabel(CDC* dc) {
@@ -554,8 +554,9 @@ void PlotDrawable2D::DrawScaleLabel(CDC* dc, const CString& title, ScaleType typ
             lf.lfEscapement = r <= 1 ? 900 : 2700;
         else
             lf.lfEscapement = r == 0 || r == 3 ? 0 : 1800;
-        SelectedFont font(dc, lf);
-        const COLORREF oldColor = dc->SetTextColor(m_def->m_titleTextColor);
+        DCScope scope(dc);
+        scope.Select(lf);
+        scope.TextColor(m_def->m_titleTextColor);
 
         const CRect& a = m_plotArea;
         const int midY = a.top + a.Height() / 2;
@@ -580,10 +581,8 @@ void PlotDrawable2D::DrawScaleLabel(CDC* dc, const CString& title, ScaleType typ
             topAligned = r == 0 || r == 3;
             break;
         }
-        const UINT oldAlign = dc->SetTextAlign((topAligned ? TA_TOP : TA_BOTTOM) | TA_CENTER);
+        scope.TextAlign((topAligned ? TA_TOP : TA_BOTTOM) | TA_CENTER);
         dc->TextOut(anchor.x, anchor.y, title);
-        dc->SetTextAlign(oldAlign);
-        dc->SetTextColor(oldColor);
     }
     dc->SetWindowOrg(oldOrg.x, oldOrg.y);
     dc->RestoreDC(saved);

@@ -2,6 +2,7 @@
 // sub-plots, and the tick layouts of the scales.
 #include "graphics/drawing/PlotDrawable2D.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
@@ -23,16 +24,60 @@ constexpr int kSpacingY = 60;  // and of world y
 // bottom, top) shows under each rotation.
 constexpr int kShownTitle[4][4] = {{0, 1, 2, 3}, {3, 2, 0, 1}, {1, 0, 3, 2}, {2, 3, 1, 0}};
 
+// Each device side by ScaleType: its scale and label bits, whether its band runs along device y,
+// and the edge of a margin rectangle that belongs to it.
+struct PlotSide {
+    long scale, label;
+    bool vertical;
+    LONG RECT::*edge;
+};
+constexpr PlotSide kPlotSides[4] = {
+    {PlotDrawable2D::LeftScale, PlotDrawable2D::LeftScaleLabel, true, &RECT::left},
+    {PlotDrawable2D::RightScale, PlotDrawable2D::RightScaleLabel, true, &RECT::right},
+    {PlotDrawable2D::BottomScale, PlotDrawable2D::BottomScaleLabel, false, &RECT::bottom},
+    {PlotDrawable2D::TopScale, PlotDrawable2D::TopScaleLabel, false, &RECT::top},
+};
+
+// Stacked sub-plots follow each other down the device when upright, and rightward, upward and
+// leftward under the other rotations: the step from one to the next as a sign per axis, with the
+// edges of a sub-plot behind and ahead of it in that direction.
+struct StackStep {
+    int dx, dy;
+    LONG RECT::*nearEdge;
+    LONG RECT::*farEdge;
+};
+constexpr StackStep kStackSteps[4] = {
+    {0, 1, &RECT::top, &RECT::bottom},
+    {1, 0, &RECT::left, &RECT::right},
+    {0, -1, &RECT::bottom, &RECT::top},
+    {-1, 0, &RECT::right, &RECT::left},
+};
+
+const StackStep& StepOf(int rotation) {
+    return kStackSteps[rotation >= Rotate0 && rotation <= Rotate270 ? rotation : Rotate0];
+}
+
+// Rounding into device units can put a scale band's inner edge on the plot area: the edge then
+// moves to the device unit beside the plot, on the band's side (outward -1 before the plot,
+// +1 after it).
+void KeepOffPlot(CDC* dc, CRect& band, LONG RECT::*edge, LONG plotEdge, int outward) {
+    CRect device = band;
+    dc->LPtoDP(&device);
+    const bool onPlot = outward < 0 ? device.*edge > plotEdge : device.*edge <= plotEdge;
+    if (!onPlot)
+        return;
+    device.*edge = plotEdge + outward;
+    dc->DPtoLP(&device);
+    band.*edge = device.*edge;
+}
+
 } // namespace
 
 int PlotDrawable2D::SetBoundingRect(const CRect& rect, CDC* dc) {
     m_boundingRect = rect;
-    CFont font;
-    m_def->CreateFont(dc, font, 2);
-    CFont* old = dc->SelectObject(&font);
+    SelectedFont font(dc, m_def, 2);
     ArrangeElements(dc);
     CalculateScales();
-    dc->SelectObject(old);
     return 1;
 }
 
@@ -73,19 +118,17 @@ void PlotDrawable2D::ArrangeOnePlotElements(CDC* dc) {
     AddLabelExtents(dc, 0, margins, info);
     GetScaleLabelInfo(dc, 0, margins, scaleInfo);
 
-    const bool upright = Upright();
-    const int vDepth = (upright ? scaleInfo.vValueWidth : scaleInfo.vValueHeight) + kBand;
-    const int hDepth = (upright ? scaleInfo.hValueHeight : scaleInfo.hValueWidth) + kBand;
-    auto band = [&](long labelBit, long scaleBit, LONG& margin, int depth) {
-        if (Has(labelBit))
+    // A labelled band adds to the side's margin; a bare scale's band is the whole margin.
+    for (const ScaleType side : {ScaleLeft, ScaleRight, ScaleBottom, ScaleTop}) {
+        const int depth = BandDepth(side, scaleInfo);
+        LONG& margin = margins.*kPlotSides[side].edge;
+        if (Has(kPlotSides[side].label))
             margin += depth;
-        else if (Has(scaleBit))
-            margin = kBand;
-    };
-    band(LeftScaleLabel, LeftScale, margins.left, vDepth);
-    band(RightScaleLabel, RightScale, margins.right, vDepth);
-    band(TopScaleLabel, TopScale, margins.top, hDepth);
-    band(BottomScaleLabel, BottomScale, margins.bottom, hDepth);
+        else if (depth > 0)
+            margin = depth;
+    }
+
+    const bool upright = Upright();
 
     // The end labels reach half their size beyond the plot area.
     if (Has(LeftScaleLabel | RightScaleLabel)) {
@@ -99,9 +142,7 @@ void PlotDrawable2D::ArrangeOnePlotElements(CDC* dc) {
         margins.right = std::max<LONG>(margins.right, half);
     }
 
-    CFont titleFont;
-    m_def->CreateFont(dc, titleFont, 3);
-    CFont* old = dc->SelectObject(&titleFont);
+    SelectedFont titleFont(dc, m_def, 3);
     const int hx = dc->GetTextExtent(CString("X")).cy;
     if (ReadoutNeedsRoom(info))
         margins.bottom += hx + 20;
@@ -109,7 +150,6 @@ void PlotDrawable2D::ArrangeOnePlotElements(CDC* dc) {
     m_plotArea = CRect(m_boundingRect.left + margins.left, m_boundingRect.top + margins.top,
                        m_boundingRect.right - margins.right, m_boundingRect.bottom - margins.bottom);
     ArrangeScales(dc, info, scaleInfo, scrollBar);
-    dc->SelectObject(old);
 }
 
 const CString& PlotDrawable2D::SideTitle(ScaleType side) const {
@@ -123,9 +163,7 @@ const CString& PlotDrawable2D::SideTitle(ScaleType side) const {
 }
 
 void PlotDrawable2D::AddLabelExtents(CDC* dc, int, CRect& margins, PlotLabelInfo& info) {
-    CFont font;
-    m_def->CreateFont(dc, font, 3);
-    CFont* old = dc->SelectObject(&font);
+    SelectedFont font(dc, m_def, 3);
     const LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
 
     // Measured whatever the hide flags say; the margins below honour them.
@@ -144,7 +182,6 @@ void PlotDrawable2D::AddLabelExtents(CDC* dc, int, CRect& margins, PlotLabelInfo
     margins.top += room.top;
     margins.right += room.right;
     margins.bottom += room.bottom;
-    dc->SelectObject(old);
 }
 
 // The room the axis titles take on each side: its text height and a gap, for a side with a
@@ -180,16 +217,11 @@ CRect PlotDrawable2D::TitleRoom(const PlotLabelInfo& info) const {
 void PlotDrawable2D::ArrangeScales(CDC* dc, const PlotLabelInfo& info, const ScaleLabelInfo& scaleInfo,
                                    const CSize& scrollBar) {
     const bool upright = Upright();
-    const int vDepth = (upright ? scaleInfo.vValueWidth : scaleInfo.vValueHeight) + kBand;
-    const int hDepth = (upright ? scaleInfo.hValueHeight : scaleInfo.hValueWidth) + kBand;
-    auto depth = [&](long labelBit, long scaleBit, int labelled) {
-        return Has(labelBit) ? labelled : Has(scaleBit) ? kBand : 0;
-    };
     const CRect room = TitleRoom(info);
-    const int l = depth(LeftScaleLabel, LeftScale, vDepth) + room.left;
-    const int r = depth(RightScaleLabel, RightScale, vDepth) + room.right;
-    const int t = depth(TopScaleLabel, TopScale, hDepth) + room.top;
-    const int b = depth(BottomScaleLabel, BottomScale, hDepth) + room.bottom;
+    const int l = BandDepth(ScaleLeft, scaleInfo) + room.left;
+    const int r = BandDepth(ScaleRight, scaleInfo) + room.right;
+    const int t = BandDepth(ScaleTop, scaleInfo) + room.top;
+    const int b = BandDepth(ScaleBottom, scaleInfo) + room.bottom;
 
     const int o = upright ? scaleInfo.hValueHeight : scaleInfo.hValueWidth;
     const int p = upright ? scaleInfo.hValueWidth : scaleInfo.hValueHeight;
@@ -221,6 +253,17 @@ void PlotDrawable2D::ArrangeScales(CDC* dc, const PlotLabelInfo& info, const Sca
         const int y = m_topScaleRect.top - kMargin;
         m_topScrollRect = CRect(a.left, y - scrollBar.cy, a.right, y);
     }
+}
+
+int PlotDrawable2D::BandDepth(ScaleType side, const ScaleLabelInfo& info) const {
+    const PlotSide& bits = kPlotSides[side];
+    if (Has(bits.label)) {
+        const bool upright = Upright();
+        const int labels = bits.vertical ? (upright ? info.vValueWidth : info.vValueHeight)
+                                         : (upright ? info.hValueHeight : info.hValueWidth);
+        return labels + kBand;
+    }
+    return Has(bits.scale) ? kBand : 0;
 }
 
 int PlotDrawable2D::HasAltScales() const {
@@ -273,20 +316,14 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
 
     int gap = kMargin;
     if (m_def->m_yScale && (!m_def->m_yIndividual || m_forcedScales)) {
-        CFont font;
-        m_def->CreateFont(dc, font, 2);
-        CFont* old = dc->SelectObject(&font);
+        SelectedFont font(dc, m_def, 2);
         gap = std::max(gap, 2 * dc->GetTextExtent(CString("X")).cy / 3);
-        dc->SelectObject(old);
     }
 
-    const int gaps = (n - 1) * gap;
-    switch (m_rotation) {
-    case Rotate90: m_plotArea.right -= gaps; break;
-    case Rotate180: m_plotArea.top += gaps; break;
-    case Rotate270: m_plotArea.left += gaps; break;
-    default: m_plotArea.bottom -= gaps; break;
-    }
+    // The gaps between sub-plots come off the plot area's far end.
+    const StackStep& step = StepOf(m_rotation);
+    const int ahead = step.dx + step.dy;
+    m_plotArea.*step.farEdge -= ahead * (n - 1) * gap;
 
     const StackedSaved saved = SaveForStacking();
     CRect stack = m_plotArea;
@@ -319,12 +356,8 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
     const FRect combined(full.left, m_def->m_limits.top, full.right, m_def->m_limits.bottom);
 
     if (n > 1) {
-        switch (m_rotation) {
-        case Rotate90: stack.right = stack.left + stack.Width() / n; break;
-        case Rotate180: stack.top = stack.bottom - stack.Height() / n; break;
-        case Rotate270: stack.left = stack.right - stack.Width() / n; break;
-        default: stack.bottom = stack.top + stack.Height() / n; break;
-        }
+        const int length = step.dx != 0 ? stack.Width() : stack.Height();
+        stack.*step.farEdge = stack.*step.nearEdge + ahead * (length / n);
     }
 
     // Second pass: one sub-plot after the other in the stacking direction.
@@ -340,12 +373,7 @@ void PlotDrawable2D::ArrangeStacked(CDC* dc) {
         m_scale.decimalsV = decimalsV;
         m_subPlots[k++] = SubPlotInfo{stack, m_fullView, m_view, g};
         m_grobs.RemoveAll();
-        switch (m_rotation) {
-        case Rotate90: stack.OffsetRect(stack.Width() + gap, 0); break;
-        case Rotate180: stack.OffsetRect(0, -(stack.Height() + gap)); break;
-        case Rotate270: stack.OffsetRect(-(stack.Width() + gap), 0); break;
-        default: stack.OffsetRect(0, stack.Height() + gap); break;
-        }
+        stack.OffsetRect(step.dx * (stack.Width() + gap), step.dy * (stack.Height() + gap));
     }
 
     RestoreAfterStacking(saved);
@@ -464,9 +492,7 @@ int PlotDrawable2D::LabelWidth(CDC* dc, int pixels, bool alternate, bool horizon
 }
 
 void PlotDrawable2D::GetScaleLabelInfo(CDC* dc, int, const CRect& margins, ScaleLabelInfo& info) {
-    CFont font;
-    m_def->CreateFont(dc, font, 2);
-    CFont* old = dc->SelectObject(&font);
+    SelectedFont font(dc, m_def, 2);
     const int cy = dc->GetTextExtent(CString("X")).cy;
     info.hValueHeight = info.vValueHeight = cy;
 
@@ -491,35 +517,13 @@ void PlotDrawable2D::GetScaleLabelInfo(CDC* dc, int, const CRect& margins, Scale
         reserve = (info.hValueWidth + kLabelReserve) * (bothH ? 2 : 1);
         info.vValueWidth = LabelWidth(dc, height - reserve, altV, false);
     }
-    dc->SelectObject(old);
 }
 
 void PlotDrawable2D::AdjustScales(CDC* dc) {
     CRect plot = m_plotArea;
     dc->LPtoDP(&plot);
-    CRect top = m_topScaleRect, bottom = m_bottomScaleRect, left = m_leftScaleRect, right = m_rightScaleRect;
-    dc->LPtoDP(&top);
-    dc->LPtoDP(&bottom);
-    dc->LPtoDP(&left);
-    dc->LPtoDP(&right);
-    if (top.bottom > plot.top) {
-        top.bottom = plot.top - 1;
-        dc->DPtoLP(&top);
-        m_topScaleRect.bottom = top.bottom;
-    }
-    if (bottom.top <= plot.bottom) {
-        bottom.top = plot.bottom + 1;
-        dc->DPtoLP(&bottom);
-        m_bottomScaleRect.top = bottom.top;
-    }
-    if (left.right > plot.left) {
-        left.right = plot.left - 1;
-        dc->DPtoLP(&left);
-        m_leftScaleRect.right = left.right;
-    }
-    if (right.left <= plot.right) {
-        right.left = plot.right + 1;
-        dc->DPtoLP(&right);
-        m_rightScaleRect.left = right.left;
-    }
+    KeepOffPlot(dc, m_topScaleRect, &RECT::bottom, plot.top, -1);
+    KeepOffPlot(dc, m_bottomScaleRect, &RECT::top, plot.bottom, +1);
+    KeepOffPlot(dc, m_leftScaleRect, &RECT::right, plot.left, -1);
+    KeepOffPlot(dc, m_rightScaleRect, &RECT::left, plot.right, +1);
 }

@@ -61,23 +61,10 @@ int TextHeight(CDC* dc) {
 
 // Text written with an alignment that is restored afterwards.
 void AlignedText(CDC* dc, int x, int y, UINT align, const CString& text) {
-    const UINT old = dc->SetTextAlign(align);
+    DCScope scope(dc);
+    scope.TextAlign(align);
     dc->TextOut(x, y, text);
-    dc->SetTextAlign(old);
 }
-
-// A text colour for the lifetime of this object.
-class TitleColour {
-public:
-    TitleColour(CDC* dc, COLORREF color) : m_dc(dc), m_old(dc->SetTextColor(color)) {}
-    ~TitleColour() { m_dc->SetTextColor(m_old); }
-    TitleColour(const TitleColour&) = delete;
-    TitleColour& operator=(const TitleColour&) = delete;
-
-private:
-    CDC* m_dc;
-    COLORREF m_old;
-};
 
 } // namespace
 
@@ -287,7 +274,8 @@ void PlotDrawable3D::ComputeAngle() {
 }
 
 CDC* PlotDrawable3D::Draw(CDC* dc) {
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    DCScope scope(dc);
+    scope.BkMode(TRANSPARENT);
     if (!m_def->m_noBackFill) {
         CBrush back(m_def->m_backColor);
         dc->FillRect(&m_boundingRect, &back);
@@ -302,7 +290,6 @@ CDC* PlotDrawable3D::Draw(CDC* dc) {
             grob->Draw(&context, m_def);
     }
     DrawFront(dc, mode);
-    dc->SetBkMode(oldMode);
     return dc;
 }
 
@@ -336,7 +323,8 @@ void PlotDrawable3D::DrawAxis(MDC3D* m) {
     });
 
     if (!yTitle.IsEmpty()) {
-        TitleColour colour(m, m_def->m_titleTextColor);
+        DCScope colour(m);
+        colour.TextColor(m_def->m_titleTextColor);
         LOGFONT lf{};
         m_def->GetLogFont(m, lf, 3);
         lf.lfEscapement = lf.lfOrientation = 900;
@@ -360,7 +348,8 @@ void PlotDrawable3D::DrawAxis(MDC3D* m) {
     });
 
     if (!xTitle.IsEmpty()) {
-        TitleColour colour(m, m_def->m_titleTextColor);
+        DCScope colour(m);
+        colour.TextColor(m_def->m_titleTextColor);
         SelectedFont titleFont(m, m_def, 3);
         AlignedText(m, left ? g.Rt - g.dx / 2 : g.L + g.dx / 2, bounds.bottom - 50, TA_BASELINE | TA_CENTER,
                     xTitle);

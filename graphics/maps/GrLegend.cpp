@@ -80,12 +80,11 @@ void GrLegend::DrawText(MDC* dc, const DefContour& def) {
         default: break;
         }
         const LOGPEN& lp = def.m_levelPens[i % DefContour::LevelPenCount];
-        SelectedPen pen(dc, lp);
-        const COLORREF oldText = dc->SetTextColor(lp.lopnColor);
-        const COLORREF oldBack = dc->SetBkColor(def.m_areaColor);
+        DCScope scope(dc);
+        scope.Select(lp);
+        scope.TextColor(lp.lopnColor);
+        scope.BkColor(def.m_areaColor);
         dc->CDC::TextOut(at.x, at.y, text);
-        dc->SetTextColor(oldText);
-        dc->SetBkColor(oldBack);
         ++line;
     }
 }

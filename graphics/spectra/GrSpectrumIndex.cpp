@@ -1,6 +1,7 @@
 #include "graphics/spectra/GrSpectrumIndex.h"
 
 #include "graphics/chromatograms/GrChrom.h"
+#include "graphics/drawing/GdiSelection.h"
 #include "graphics/spectra/SIInfo.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/results/Peak.h"
@@ -48,8 +49,6 @@ void GrSpectrumIndex::DrawMark(MDC* dc, DrawDef2D* def, const Itr2D& chrom, int 
         return;
     LOGPEN lp = def->Pen(kind);
     lp.lopnStyle = PS_DOT;
-    CPen pen;
-    pen.CreatePenIndirect(&lp);
     const CRect r = dc->GetBoundingLP();
     CPoint start = dc->WPtoLP(FPoint(t, chrom.Y(t)));
     const CPoint end = dc->WPtoLP(FPoint(t, world.bottom));
@@ -61,12 +60,11 @@ void GrSpectrumIndex::DrawMark(MDC* dc, DrawDef2D* def, const Itr2D& chrom, int 
     default: start.x = std::clamp(start.x, r.left, r.right); break;
     }
     CDC* out = dc->GetDC();
-    CPen* oldPen = out->SelectObject(&pen);
-    const int oldMode = out->SetBkMode(TRANSPARENT);
+    DCScope scope(out);
+    scope.Select(lp);
+    scope.BkMode(TRANSPARENT);
     out->MoveTo(start.x, start.y);
     out->LineTo(end.x, end.y);
-    out->SetBkMode(oldMode);
-    out->SelectObject(oldPen);
 }
 
 void GrSpectrumIndex::DrawPeakNumber(MDC* dc, DrawDef2D* chromDef, const Itr2D& chrom, Peak* peak,
@@ -74,13 +72,11 @@ void GrSpectrumIndex::DrawPeakNumber(MDC* dc, DrawDef2D* chromDef, const Itr2D& 
     auto* cd = static_cast<DefChrom*>(chromDef);
     CString text;
     text.Format(kPeakNumber, number);
-    CPen pen(PS_SOLID, 1, cd->m_peakLabelColor);
-    CPen* oldPen = dc->SelectObject(&pen);
+    DCScope scope(dc);
+    scope.Select(LOGPEN{PS_SOLID, {1, 0}, cd->m_peakLabelColor});
     LOGFONT font{};
     cd->GetLogFont(dc, font, kLabelFont);
-    const COLORREF oldColor = dc->SetTextColor(cd->m_peakLabelColor);
+    scope.TextColor(cd->m_peakLabelColor);
     const int tick = cd->m_labelTick ? kLabelTick : 0;
     DrawLabelWithTick(dc, font, FPoint(peak->m_retTime, chrom.Y(peak->m_retTime)), text, tick, tick, 0);
-    dc->SetTextColor(oldColor);
-    dc->SelectObject(oldPen);
 }

@@ -1,5 +1,6 @@
 #include "graphics/spectra/GrTmdSpectrum.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "graphics/spectra/SpectrumLabel.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
@@ -88,8 +89,10 @@ void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
     COLORREF color = RGB(0, 0, 0);
     if (pen && pen->GetObject(sizeof(lp), &lp))
         color = lp.lopnColor;
-    CPen* previousPen = pen ? dc->SelectObject(pen) : nullptr;
-    const COLORREF previousColor = dc->SetTextColor(color);
+    DCScope scope(dc);
+    if (pen)
+        scope.Select(pen);
+    scope.TextColor(color);
 
     if (!m_cache) {
         m_cache = new StructureCache;
@@ -111,9 +114,7 @@ void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
     dc->SetViewportExt(CSize(b.right - b.left, b.bottom - b.top));
     PLT_DrawStructure(&block, target, 0);
 
-    if (pen)
-        dc->SelectObject(previousPen);
-    dc->SetTextColor(previousColor);
+    scope.Restore();
     dc->RestoreDC(saved);
     if (pen != m_pen)
         delete pen;

@@ -1,6 +1,7 @@
 #include "graphics/spectra/PurityDrawable.h"
 
 #include "graphics/chromatograms/GrChrom.h"
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
@@ -137,12 +138,10 @@ void PurityDrawable::DrawViewport(CDC* dc) {
         const bool usable = full && !full->Failed() && full->Count() >= 2;
         if (marks && usable) {
             const Peak* peak = peaks->GetAt(highlighted);
-            CPen pen;
-            pen.CreatePenIndirect(&m_def->Pen(kApexPen));
-            CPen* old = dc->SelectObject(&pen);
+            DCScope scope(dc);
+            scope.Select(m_def->Pen(kApexPen));
             const double a = peak->m_apexTime;
             m1.Line(FPoint(a, peak->BaselineValue(a)), FPoint(a, full->Y(a)));
-            dc->SelectObject(old);
         }
         if (m_purity) {
             const bool titled = !m_reporting;
@@ -164,17 +163,14 @@ void PurityDrawable::DrawPassMarks(CDC* dc, const Itr2D& full) {
     const auto* peak =
         static_cast<const PeakPDA*>(m_chromGrob->GetPeaks()->GetAt(m_chromGrob->m_highlightedPeak));
     MDC m3(dc, m_plotArea, m_view, m_rotation, MDC::OriginLeft);
-    CPen pen;
-    pen.CreatePenIndirect(&m_def->Pen(kMarkPen));
-    CPen* oldPen = dc->SelectObject(&pen);
+    DCScope scope(dc);
+    scope.Select(m_def->Pen(kMarkPen));
     LOGFONT lf{};
     m_def->GetLogFont(dc, lf, kTitleFont);
     lf.lfEscapement = MDC::TextEscapement(m_rotation);
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* oldFont = dc->SelectObject(&font);
-    const COLORREF oldColor = dc->SetTextColor(m_def->GetFontColor(kTitleFont));
-    const UINT oldAlign = dc->SetTextAlign(TA_CENTER | TA_BOTTOM);
+    scope.Select(lf);
+    scope.TextColor(m_def->GetFontColor(kTitleFont));
+    scope.TextAlign(TA_CENTER | TA_BOTTOM);
     const int last = std::min(m_pass, static_cast<int>(peak->m_passes.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         const double x = peak->m_passes[static_cast<size_t>(i)].time;
@@ -188,8 +184,4 @@ void PurityDrawable::DrawPassMarks(CDC* dc, const Itr2D& full) {
         const CPoint at = m3.WPtoLP(FPoint(x, top));
         dc->TextOut(at.x, at.y, text);
     }
-    dc->SetTextAlign(oldAlign);
-    dc->SetTextColor(oldColor);
-    dc->SelectObject(oldFont);
-    dc->SelectObject(oldPen);
 }

@@ -1,6 +1,7 @@
 #include "graphics/spectra/SIDrawable.h"
 
 #include "graphics/chromatograms/GrChrom.h"
+#include "graphics/drawing/GdiSelection.h"
 #include "graphics/labels/LabelSpread.h"
 #include "graphics/spectra/GrStick.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
@@ -34,10 +35,9 @@ DefSpecIndex* IndexDef(DrawDef2D* def) {
 int TextHeight(CDC* dc, DrawDef2D* def, int fontNumber, const CString& text) {
     CFont font;
     def->CreateFont(dc, font, fontNumber);
-    CFont* old = dc->SelectObject(&font);
-    const int h = dc->GetTextExtent(text).cy;
-    dc->SelectObject(old);
-    return h;
+    DCScope scope(dc);
+    scope.Select(&font);
+    return dc->GetTextExtent(text).cy;
 }
 
 } // namespace
@@ -138,18 +138,18 @@ CDC* SIDrawable::Draw(CDC* dc, DrawDef*) {
 }
 
 CDC* SIDrawable::Draw(CDC* dc) {
-    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    DCScope scope(dc);
+    scope.BkMode(TRANSPARENT);
     if (!m_def->m_noBackFill) {
         CBrush brush(m_def->m_backColor);
         dc->FillRect(&m_boundingRect, &brush);
     }
-    if (m_plotArea.Width() <= 0 || m_plotArea.Height() <= 0) {
-        dc->SetBkMode(oldBk);
+    if (m_plotArea.Width() <= 0 || m_plotArea.Height() <= 0)
         return dc;
-    }
     CFont scaleFont;
     m_def->CreateFont(dc, scaleFont, kScaleFont);
-    CFont* oldFont = dc->SelectObject(&scaleFont);
+    DCScope fontScope(dc);
+    fontScope.Select(&scaleFont);
 
     FRect limits(kMissing, kMissing, kMissing, kMissing);
     m_def->m_wholeRange = 0;
@@ -215,16 +215,14 @@ CDC* SIDrawable::Draw(CDC* dc) {
             // Saturate: a stored width near the top of the range must not wrap to a negative pen.
             lp.lopnWidth.x = std::min(lp.lopnWidth.x, INT_MAX - kFrameWidening) + kFrameWidening;
             lp.lopnWidth.y = std::min(lp.lopnWidth.y, INT_MAX - kFrameWidening) + kFrameWidening;
-            CPen pen;
-            pen.CreatePenIndirect(&lp);
-            CPen* old = dc->SelectObject(&pen);
+            DCScope frameScope(dc);
+            frameScope.Select(lp);
             const CRect& r = m_cells[static_cast<size_t>(selected)];
             dc->MoveTo(r.left, r.bottom);
             dc->LineTo(r.left, r.top);
             dc->LineTo(r.right, r.top);
             dc->LineTo(r.right, r.bottom);
             dc->LineTo(r.left, r.bottom);
-            dc->SelectObject(old);
         }
         m_view = view;
         m_plotArea = area;
@@ -232,16 +230,13 @@ CDC* SIDrawable::Draw(CDC* dc) {
     } else {
         DrawHorizontalScales(dc);
     }
-    dc->SelectObject(oldFont);
-    dc->SetBkMode(oldBk);
     return dc;
 }
 
 void SIDrawable::DrawCell(CDC* dc, int c, int labelSwitch) {
     const CRect& cell = m_cells[static_cast<size_t>(c)];
-    CPen pen;
-    pen.CreatePenIndirect(&m_def->Pen(kCellPen));
-    CPen* oldPen = dc->SelectObject(&pen);
+    DCScope scope(dc);
+    scope.Select(m_def->Pen(kCellPen));
     m_plotArea = cell;
     CalculateScales();
     CRect clip = m_boundingRect;
@@ -256,7 +251,6 @@ void SIDrawable::DrawCell(CDC* dc, int c, int labelSwitch) {
     SetClippingRegion(dc, cell);
     DrawCellSpectra(dc, c, m_view, labelSwitch);
     dc->SelectClipRgn(nullptr);
-    dc->SelectObject(oldPen);
 }
 
 void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch) {
@@ -308,11 +302,10 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
         LOGFONT lf{};
         m_def->GetLogFont(dc, lf, fontNumber);
         lf.lfEscapement = MDC::TextEscapement(m_rotation);
-        CFont font;
-        font.CreateFontIndirect(&lf);
-        CFont* oldFont = dc->SelectObject(&font);
-        const COLORREF oldColor = dc->SetTextColor(color);
-        const UINT oldAlign = dc->SetTextAlign(m_horizontal ? TA_RIGHT : TA_LEFT | TA_TOP);
+        DCScope scope(dc);
+        scope.Select(lf);
+        scope.TextColor(color);
+        scope.TextAlign(m_horizontal ? TA_RIGHT : TA_LEFT | TA_TOP);
         const CRect& r = cell;
         CPoint at;
         switch (m_rotation) {
@@ -334,9 +327,6 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
             break;
         }
         dc->TextOut(at.x, at.y, text);
-        dc->SetTextAlign(oldAlign);
-        dc->SetTextColor(oldColor);
-        dc->SelectObject(oldFont);
     }
 }
 
@@ -347,7 +337,8 @@ void SIDrawable::MakeCaptions(CDC* dc) {
     DefSpecIndex* d = IndexDef(m_def);
     CFont font;
     m_def->CreateFont(dc, font, kSICaptionFont);
-    CFont* old = dc->SelectObject(&font);
+    DCScope scope(dc);
+    scope.Select(&font);
     int total = 0;
     for (int p = m_firstPeak; p >= 0 && p < m_firstPeak + count; ++p) {
         Caption caption;
@@ -359,7 +350,7 @@ void SIDrawable::MakeCaptions(CDC* dc) {
         total += caption.width + kCaptionGap;
         m_captions.push_back(caption);
     }
-    dc->SelectObject(old);
+    scope.Restore();
     const bool across = m_rotation == Rotate0 || m_rotation == Rotate180;
     m_captionLines = total > (across ? m_boundingRect.Width() : m_boundingRect.Height()) ? 2 : 1;
 }

@@ -2,6 +2,7 @@
 // and error headings, plot titles and object headings, field, string and error-log blocks.
 #include "report/engine/RgAssist.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/methods/ChromSysConfig.h"
 #include "platform/datamodel/methods/MethSet.h"
@@ -326,10 +327,10 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
     };
     for (int i = 0; i < n && dc; ++i) {
         if (row > perColumn) {
-            CPen* old = dc->SelectObject(&rule);
+            DCScope scope(dc);
+            scope.Select(&rule);
             dc->MoveTo(x0 + c - 150, y0 + h / 2);
             dc->LineTo(x0 + c - 150, lowest - h / 2);
-            dc->SelectObject(old);
             nextColumn();
         }
         const int valueX = x0 + w1 + 100;
@@ -644,12 +645,10 @@ CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lin
             sampleTo = CPoint(at + d / 2, strip.top + start - 100);
         }
         if (line->m_pen >= 0) {
-            CPen pen;
-            pen.CreatePenIndirect(&def->Pen(line->m_pen));
-            CPen* old = dc->SelectObject(&pen);
+            DCScope scope(dc);
+            scope.Select(def->Pen(line->m_pen));
             dc->MoveTo(sampleFrom);
             dc->LineTo(sampleTo);
-            dc->SelectObject(old);
         }
         at += side == 0 || side == 3 ? d : -d;
     }

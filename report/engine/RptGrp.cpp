@@ -3,6 +3,7 @@
 
 #include "report/tables/GpcDistCounter.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DefPage.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
@@ -357,13 +358,11 @@ CDC* RptGrp::Draw(CDC* dc, DrawDef* def) {
     CFont font;
     const BYTE charset = (GetUserDefaultLangID() & 0x3FF) == 0x11 ? static_cast<BYTE>(128) : ANSI_CHARSET;
     font.CreateFont(-139, 0, 0, 0, FW_NORMAL, TRUE, FALSE, FALSE, charset, 0, 0, 0, 0, "Arial");
-    CFont* oldFont = dc->SelectObject(&font);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColor = dc->SetTextColor(RGB(0, 0, 0x80));
+    DCScope scope(dc);
+    scope.Select(&font);
+    scope.BkMode(TRANSPARENT);
+    scope.TextColor(RGB(0, 0, 0x80));
     dc->DrawText(m_def ? m_def->m_name : CString(), &r, DT_CENTER);
-    dc->SetTextColor(oldColor);
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldFont);
     if (m_assist)
         m_assist->m_pen.y = GetBoundingRect().bottom;
     return dc;

@@ -1,5 +1,6 @@
 #include "report/items/GrpInfo.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DefInfo.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/storage/CustomFields.h"
@@ -135,9 +136,10 @@ CDC* GrpInfo::Draw(CDC* dc, DrawDef* def) {
     ClipOnScreen(dc, clip);
     CFont font;
     info->CreateFont(dc, font, 0);
-    CFont* oldFont = dc->SelectObject(&font);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColor = dc->SetTextColor(info->GetFontColor(0));
+    DCScope scope(dc);
+    scope.Select(&font);
+    scope.BkMode(TRANSPARENT);
+    scope.TextColor(info->GetFontColor(0));
     CString text;
     LoadData(text, info);
     if (info->m_kind == DefInfo::PageNumber && dc->IsPrinting()) {
@@ -153,9 +155,7 @@ CDC* GrpInfo::Draw(CDC* dc, DrawDef* def) {
         m_assist->DrawData(dc, info->m_label, text, info->m_labelPos, info->m_align, rect);
     }
     if (dc) {
-        dc->SetTextColor(oldColor);
-        dc->SetBkMode(oldMode);
-        dc->SelectObject(oldFont);
+        scope.Restore();
         dc->SelectClipRgn(nullptr);
         if (!dc->IsPrinting()) {
             LPtoDP(dc);

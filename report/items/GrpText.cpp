@@ -1,6 +1,7 @@
 #include "report/items/GrpText.h"
 
 #include "foundation/MBitmap.h"
+#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DefBitmap.h"
 #include "platform/datamodel/definitions/DefPage.h"
 #include "platform/datamodel/definitions/DefText.h"
@@ -61,14 +62,13 @@ CDC* GrpText::Draw(CDC* dc, DrawDef* def) {
         return RptGrp::Draw(dc, def);
     CFont font;
     text->CreateFont(dc, font, 0);
-    CFont* old = dc->SelectObject(&font);
-    const int mode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF color = dc->SetTextColor(text->GetFontColor(0));
+    DCScope scope(dc);
+    scope.Select(&font);
+    scope.BkMode(TRANSPARENT);
+    scope.TextColor(text->GetFontColor(0));
     CRect r = GetBoundingRect();
     m_assist->DrawData(dc, CString(), text->m_text, ValueOnly, text->m_align, r);
-    dc->SetTextColor(color);
-    dc->SetBkMode(mode);
-    dc->SelectObject(old);
+    scope.Restore();
     return Finish(*this, dc);
 }
 

@@ -29,6 +29,9 @@ struct TableNotifyInfo {
     enum Word { W0C, W10, W14, W18, W1C, W20, W24, W28, W2C, WordCount };
     NMHDR hdr;
     LPARAM words[WordCount];
+
+    // The record a table's WM_NOTIFY header opens.
+    static TableNotifyInfo& Of(NMHDR* header) { return *reinterpret_cast<TableNotifyInfo*>(header); }
 };
 
 // The notification codes of a table control (3, 8, 9, 10, 14 and 36 are not sent).

@@ -1,5 +1,7 @@
 // The options of zvr2-report: what parses, what each option means, and the usage errors.
 #include "host/CommandLine.h"
+#include "host/PlotJobs.h"
+#include "host/PlotKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,37 @@ TEST(CommandLineTest, IdsFromAFile) {
     EXPECT_FALSE(
         Parse(command, {"--db", "d", "--report", "R", "--results", arg.c_str(), "--out", "a.txt"}, error));
     EXPECT_NE(error.find("cannot read the ids in " + path), std::string::npos) << error;
+}
+
+// Left unread, a list of ids from a file counts as given and stays unread (the job reads it); the
+// report's other checks still hold.
+TEST(CommandLineTest, IdFilesLeftUnread) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } rows[] = {
+        {{"--report", "R", "--results", "@/no/such/ids.txt", "--out", "a.pdf"}, ""},
+        {{"--report", "R", "--chroms", "@-", "--out", "a.txt"}, ""},
+        {{"--results", "@-", "--out", "a.pdf"}, "a report needs --report NAME"},
+        {{"--report", "R", "--results", "@-", "--out", "a.gif"}, "unknown output extension"},
+        {{"--report", "R", "--sheet", "1", "--results", "@-", "--out", "a.png"}, "--sheet N goes with"}};
+    for (const auto& row : rows) {
+        CommandLine command;
+        command.readIdFiles = false;
+        std::vector<const char*> args = {"--db", "d"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        std::string error;
+        EXPECT_EQ(Parse(command, args, error), *row.error == '\0') << row.args[3];
+        EXPECT_EQ(error.rfind(row.error, 0), 0u) << error;
+        EXPECT_TRUE(command.ids.empty());
+    }
+}
+
+// Every plot kind that the options accept and --help lists has a job that draws it.
+TEST(CommandLineTest, EveryPlotKindHasItsJob) {
+    for (const zvr::host::PlotKind& kind : zvr::host::AllPlotKinds())
+        EXPECT_NE(zvr::host::MakePlotJob(kind.name), nullptr) << kind.name;
+    EXPECT_EQ(zvr::host::MakePlotJob("chrom"), nullptr);
 }
 
 TEST(CommandLineTest, FormatsByExtension) {

@@ -7,19 +7,33 @@
 #include "platform/framework/database/SqlDialect.h"
 #include "platform/framework/ui/MsgBoard.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 IMPLEMENT_DYNAMIC(Chrom2D, ChromDB)
 IMPLEMENT_DYNAMIC(Chrom2DFake, Chrom2D)
 
 const char* Chrom2D::UndrawableValues(const zvr::win32::LargeVector<float>& values) {
-    bool anyNumber = false;
-    for (const float v : values) {
-        if (std::isinf(v))
-            return "infinite values";
-        anyNumber = anyNumber || !std::isnan(v);
-    }
-    return anyNumber ? nullptr : "no values that are numbers";
+    // Told by their bits, without a branch and in blocks of a fixed length, which the compiler
+    // does several at a time: a curve of millions of samples is looked at as fast as it is read.
+    constexpr uint32_t kMagnitude = 0x7fffffff, kInfinity = 0x7f800000;
+    constexpr size_t kBlock = 64;
+    uint32_t infinite = 0, number = 0;
+    const auto look = [&](const float* v, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t magnitude = std::bit_cast<uint32_t>(v[i]) & kMagnitude;
+            infinite |= magnitude == kInfinity;
+            number |= magnitude < kInfinity;
+        }
+    };
+    size_t at = 0;
+    for (; at + kBlock <= values.size(); at += kBlock)
+        look(values.data() + at, kBlock);
+    look(values.data() + at, values.size() - at);
+    if (infinite)
+        return "infinite values";
+    return number ? nullptr : "no values that are numbers";
 }
 
 void Chrom2D::ReportDamaged(const char* what, const CString& why) {
@@ -29,7 +43,7 @@ void Chrom2D::ReportDamaged(const char* what, const CString& why) {
     MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
 }
 
-bool Chrom2D::FetchRow(UINT id) {
+bool Chrom2D::FetchRow(UINT id, bool curve) {
     double start = 0.0, end = 0.0, rate = 0.0;
     int points = 0;
     int acq = 0;
@@ -55,6 +69,11 @@ bool Chrom2D::FetchRow(UINT id) {
     m_startTime = static_cast<float>(start);
     m_endTime = static_cast<float>(end);
     m_acqParam = static_cast<BYTE>(acq != 0);
+    if (!curve) {
+        m_curve = Itr2D();
+        m_curveFreed = true;
+        return true;
+    }
     zvr::win32::LargeVector<float> y;
     CString damage;
     if (storage != "blob" && storage != "text")
@@ -79,8 +98,8 @@ bool Chrom2D::FetchRow(UINT id) {
     return true;
 }
 
-bool Chrom2D::Fetch(UINT id) {
-    return FetchRow(id);
+bool Chrom2D::Fetch(UINT id, bool curve) {
+    return FetchRow(id, curve);
 }
 
 void Chrom2D::SetCurve(double start, double rate, std::vector<double> y) {

@@ -10,8 +10,9 @@ public:
     Chrom2D() = default;
 
     // Reads chromatogram `id`; false when there is none. A damaged curve reads as a curve
-    // whose failure flag is set, and is reported to the message board.
-    bool Fetch(UINT id);
+    // whose failure flag is set, and is reported to the message board. Without `curve` the
+    // curve is left for ReadCurve, as if it had been let go.
+    bool Fetch(UINT id, bool curve = true);
 
     // A new curve of the whole channel, or of the points with x in [from, to]; the
     // caller deletes it.
@@ -36,9 +37,9 @@ protected:
     void SetCurve(double start, double rate, std::vector<double> y);
     // As SetCurve, keeping stored samples as the floats they are.
     void SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y);
-    // Reads the chromatogram row and its channel; false when there is none. A damaged channel
-    // is reported.
-    bool FetchRow(UINT id);
+    // Reads the chromatogram row and, with `curve`, its channel; false when there is none. A
+    // damaged channel is reported.
+    bool FetchRow(UINT id, bool curve = true);
     // Reports to the message board, as a failure of the data, that `what` of this
     // chromatogram is damaged and why.
     void ReportDamaged(const char* what, const CString& why);

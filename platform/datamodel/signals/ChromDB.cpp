@@ -12,7 +12,7 @@ ContextFriend ChromDB::m_fields([](FieldDefs& fields) {
     FieldCatalog::Load(SqlConnection::Current(), "chromatogram", fields);
 });
 
-ChromDB* ChromDB::FetchPoly(UINT id) {
+ChromDB* ChromDB::FetchPoly(UINT id, bool curve) {
     std::unique_ptr<Chrom2D> chrom;
     switch (TypeFromId(id)) {
     case TypePDA: chrom = std::make_unique<Chrom3DPDA>(); break;
@@ -20,7 +20,7 @@ ChromDB* ChromDB::FetchPoly(UINT id) {
     case 0: return nullptr;
     default:
         chrom = std::make_unique<Chrom2D>();
-        if (!chrom->Fetch(id)) {
+        if (!chrom->Fetch(id, curve)) {
             return nullptr;
         }
         return chrom.release();

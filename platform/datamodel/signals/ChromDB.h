@@ -16,8 +16,9 @@ public:
     ~ChromDB() override = default;
 
     // A new object of the stored chromatogram's class (Chrom2D, Chrom3DPDA or Chrom3DMS),
-    // or null when there is none. The caller deletes it.
-    static ChromDB* FetchPoly(UINT id);
+    // or null when there is none. The caller deletes it. Without `curve` a Chrom2D's curve is
+    // left unread, for Chrom2D::ReadCurve to read when it is needed.
+    static ChromDB* FetchPoly(UINT id, bool curve = true);
     // The chromatogram's type; 0 when there is none.
     static int TypeFromId(UINT id);
     // Related ids; 0 when there is none.

@@ -17,14 +17,6 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig loses a few bytes for good while it parses its configuration files. It is a library of
-// its own in some programs and linked into others, where its functions name it.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:^Fc\n";
-}
-#endif
-
 namespace zvr::win32 {
 
 namespace {

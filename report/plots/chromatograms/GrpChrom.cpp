@@ -152,26 +152,18 @@ void GrpChrom::LoadIds(int progress) {
     if (cls != DbChromatogram && cls != DbResult)
         return;
     m_ownsResults = m_ownsChroms = 1;
-    // Memory stays what a page needs: a printed run's curve is read again for its page, and an
-    // overlay holds reduced curves. Printed runs leave their reduced curves to an overlay of the
-    // method, which takes them rather than reading the runs again.
+    // Memory stays what a page needs: a printed run's curve is read when its page is drawn (see
+    // Print), and an overlay holds reduced curves, which it takes from the printed runs rather
+    // than reading the runs again.
     const bool overlay = IsOverlay(this);
-    RunCurves& kept = m_assist->Curves();
-    const bool keepForOverlay = !overlay && progress && HasOverlay(m_assist->Method());
     const auto keep = [&](ChromDB* chrom) {
-        auto* curve = static_cast<Chrom2D*>(chrom);
-        if (overlay) {
-            curve->ReduceCurve(kOverlayPoints);
-        } else if (progress) {
-            if (keepForOverlay)
-                kept.Keep(*curve, kOverlayPoints);
-            curve->FreeCurve();
-        }
+        if (overlay)
+            static_cast<Chrom2D*>(chrom)->ReduceCurve(kOverlayPoints);
         return chrom;
     };
     const auto fetch = [&](UINT chromId) -> ChromDB* {
-        Chrom2D* taken = overlay ? kept.Take(chromId) : nullptr;
-        return taken ? taken : ChromDB::FetchPoly(chromId);
+        Chrom2D* taken = overlay ? m_assist->Curves().Take(chromId) : nullptr;
+        return taken ? taken : ChromDB::FetchPoly(chromId, overlay || !progress);
     };
     for (int i = 0; i < ordered.GetSize() && m_assist->OkToContinue(); ++i) {
         const UINT id = ordered[i];
@@ -293,12 +285,18 @@ CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
         return dc;
     const CPoint saved = m_origin;
     if (!chromDef->m_overlay) {
+        // Each run's curve, read for its page, is let go after it, leaving a reduced copy to an
+        // overlay of the method.
+        const bool keepForOverlay = m_ownsChroms && HasOverlay(m_assist->Method());
         for (m_index = 0; m_index < m_chroms.GetSize() && dc && m_assist->OkToContinue(); ++m_index) {
             text.Format(16627, m_index + 1, m_chroms.GetSize());
             m_assist->SetGrpAction(text);
             dc = SpanAndDraw(dc, chromDef, m_origin);
+            auto* chrom = static_cast<Chrom2D*>(m_chroms.GetAt(m_index));
+            if (keepForOverlay)
+                m_assist->Curves().Keep(*chrom, kOverlayPoints);
             if (m_ownsChroms)
-                static_cast<Chrom2D*>(m_chroms.GetAt(m_index))->FreeCurve();
+                chrom->FreeCurve();
             m_assist->IncGrpBar(1);
         }
         m_index = 0;

@@ -1,6 +1,7 @@
 #include "report/plots/suitability/GrpSSPeakPlot.h"
 #include "platform/framework/types/Missing.h"
 
+#include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/MDC.h"
 #include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
@@ -41,9 +42,8 @@ void TangentChromGrob::Draw(MDC* dc, DrawDef2D* def, int select) {
     CDC* cdc = dc ? dc->GetDC() : nullptr;
     if (!ssDef || !peaks || !cdc)
         return;
-    CPen pen;
-    pen.CreatePenIndirect(&ssDef->m_tangentPen);
-    CPen* old = cdc->SelectObject(&pen);
+    DCScope scope(cdc);
+    scope.Select(ssDef->m_tangentPen);
     const FRect world = dc->GetBoundingWP();
     auto visible = [&](double x) { return x != kMissing && world.left <= x && x <= world.right; };
     // A tangent is drawn whenever it was found, whatever its slope or intercept.
@@ -61,7 +61,6 @@ void TangentChromGrob::Draw(MDC* dc, DrawDef2D* def, int select) {
         if (t->rightSlope != kMissing && t->rightIntercept != kMissing && visible(peak->m_endTime))
             line(peak->m_retTime, peak->m_endTime, t->rightSlope, t->rightIntercept);
     }
-    cdc->SelectObject(old);
 }
 
 GrpSSPeakPlot::~GrpSSPeakPlot() {

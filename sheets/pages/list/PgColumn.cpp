@@ -13,24 +13,28 @@ namespace {
 enum : UINT {
     kSumTree = 16722,
     kSumTable = 16917,
-    kAdd = 16918,
-    kRemove = 16919,
-    kSumLabel = 16921,
-    kNumberFormat = 16726, // the decimals
-    kNumberSpin = 16739,
-    kNumberLabel = 16733,
+    kColumnAdd = 16918,
+    kColumnRemove = 16919,
+    kColumnSumLabel = 16921,
+    kColumnNumberFormat = 16726, // the decimals
+    kColumnNumberSpin = 16739,
+    kColumnNumberLabel = 16733,
     kExponential = 16729,
     kAlignment = 19093,
-    kTimer = 50505,
+    kColumnTimer = 50505,
 };
-constexpr UINT kTimerPeriod = 400;  // ms
-constexpr UINT kSumStyles = 0x8A40; // drop target, deletable rows, append row, columns to the width
-constexpr UINT kSumStates = 0xD6;   // rows, editing, column and row sizing, row dragging
+constexpr UINT kColumnTimerPeriod = 400;  // ms
+constexpr UINT kColumnSumStyles = 0x8A40; // drop target, deletable rows, append row, columns to the width
+constexpr UINT kColumnSumStates = 0xD6;   // rows, editing, column and row sizing, row dragging
 
 // The column's fields and the edits that show them: decimals, width, heading, unit and suffix.
-constexpr UINT kDecimalsField = 29578;
-const MFieldMap kFields[] = {
-    {kNumberFormat, kDecimalsField}, {16922, 29579}, {16924, 29577}, {16926, 29581}, {16929, 29583},
+constexpr UINT kColumnDecimalsField = 29578;
+const MFieldMap kColumnFields[] = {
+    {kColumnNumberFormat, kColumnDecimalsField},
+    {16922, 29579},
+    {16924, 29577},
+    {16926, 29581},
+    {16929, 29583},
 };
 // A column's numbers in exponential form, or as its field says.
 constexpr int kExponentialNotation = 1;
@@ -44,8 +48,8 @@ BOOL IsFloating(int type) {
 BEGIN_MESSAGE_MAP(PgColumn, MDialog)
 ON_WM_DESTROY()
 ON_WM_TIMER()
-ON_BN_CLICKED(kAdd, OnAddSum)
-ON_BN_CLICKED(kRemove, OnRemoveSum)
+ON_BN_CLICKED(kColumnAdd, OnAddSum)
+ON_BN_CLICKED(kColumnRemove, OnRemoveSum)
 ON_NOTIFY(TVN_ENDLABELEDIT, kSumTree, OnEndlabeledit)
 ON_NOTIFY(TN_OKTODELETEROW, kSumTable, OnDeleteRow)
 ON_NOTIFY(TN_OKTOMOVEROW, kSumTable, OnMoveRow)
@@ -74,26 +78,26 @@ void PgColumn::DoDataExchange(CDataExchange* pDX) {
     int exponential = m_exponential;
     DDX_Check(pDX, kExponential, exponential);
     m_exponential = exponential == 1 ? 1 : 0;
-    DDX_Fields(pDX, kFields, (int)std::size(kFields), m_column, FieldCol::GetFieldDefs());
+    DDX_Fields(pDX, kColumnFields, (int)std::size(kColumnFields), m_column, FieldCol::GetFieldDefs());
     DDX_Table(pDX, kSumTable, 0, 1);
     DDX_Radio(pDX, kAlignment, m_column->m_alignment);
 }
 
 BOOL PgColumn::OnInitDialog() {
     MDialog::OnInitDialog();
-    FieldSpin(kNumberSpin, this, FieldCol::GetFieldDefs().GetDef(kDecimalsField), 1.0);
+    FieldSpin(kColumnNumberSpin, this, FieldCol::GetFieldDefs().GetDef(kColumnDecimalsField), 1.0);
     if (m_column->m_alignment < 0 || m_column->m_alignment > 2) {
         const int type = m_column->Type();
         m_column->m_alignment = type >= FieldDef::Short && type <= FieldDef::Double ? 2 : 0;
         UpdateData(FALSE);
     }
     m_tree.InitFields(PgTreePick::SumFunctions());
-    m_sums.Attach(*this, kSumTable, SumDef::GetFieldDefs(), kSumStyles, kSumStates, FALSE);
+    m_sums.Attach(*this, kSumTable, SumDef::GetFieldDefs(), kColumnSumStyles, kColumnSumStates, FALSE);
     m_sums.SetList(&m_column->m_sums);
     if (HasNoSummaries())
-        ShowItems(*this, {kSumTable, kSumTree, kAdd, kRemove, kSumLabel}, FALSE);
+        ShowItems(*this, {kSumTable, kSumTree, kColumnAdd, kColumnRemove, kColumnSumLabel}, FALSE);
     else
-        SetTimer(kTimer, kTimerPeriod, nullptr);
+        SetTimer(kColumnTimer, kColumnTimerPeriod, nullptr);
     return TRUE;
 }
 
@@ -111,17 +115,17 @@ void PgColumn::OnOK() {
 
 void PgColumn::OnDestroy() {
     MDialog::OnDestroy();
-    KillTimer(kTimer);
+    KillTimer(kColumnTimer);
     m_tree.FreeFields();
 }
 
 void PgColumn::OnTimer(UINT_PTR id) {
-    if (id != kTimer)
+    if (id != kColumnTimer)
         return;
-    EnableItems(*this, {kNumberFormat, kNumberSpin, kNumberLabel, kExponential},
+    EnableItems(*this, {kColumnNumberFormat, kColumnNumberSpin, kColumnNumberLabel, kExponential},
                 IsFloating(m_column->Type()));
-    EnableItems(*this, {kAdd}, m_tree.GetSelectedItem() != nullptr);
-    EnableItems(*this, {kRemove}, m_sums.SelectedCount() > 0);
+    EnableItems(*this, {kColumnAdd}, m_tree.GetSelectedItem() != nullptr);
+    EnableItems(*this, {kColumnRemove}, m_sums.SelectedCount() > 0);
 }
 
 void PgColumn::PutSumInCol() {

@@ -12,23 +12,23 @@ namespace {
 
 enum : UINT {
     kAmount = 19169, // choice 0, first of the group
-    kPercent = 19165,
-    kNumberFormat = 16726, // the decimals
-    kNumberSpin = 16739,
-    kTimer = 20202,
+    kDissPercent = 19165,
+    kDissNumberFormat = 16726, // the decimals
+    kDissNumberSpin = 16739,
+    kDissTimer = 20202,
 };
-constexpr UINT kTimerPeriod = 400; // ms
-constexpr UINT kDecimalsField = 29578;
+constexpr UINT kDissTimerPeriod = 400; // ms
+constexpr UINT kDissDecimalsField = 29578;
 constexpr UINT kChoices[] = {FieldIds::PeakAmount, FieldIds::PeakPctAmount};
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(PgDissTable, PgSumList)
 ON_WM_TIMER()
-ON_EN_KILLFOCUS(kNumberFormat, OnChange)
-ON_EN_CHANGE(kNumberFormat, OnChangeEdit)
+ON_EN_KILLFOCUS(kDissNumberFormat, OnChange)
+ON_EN_CHANGE(kDissNumberFormat, OnChangeEdit)
 ON_BN_CLICKED(kAmount, OnFieldChange)
-ON_BN_CLICKED(kPercent, OnFieldChange)
+ON_BN_CLICKED(kDissPercent, OnFieldChange)
 END_MESSAGE_MAP()
 
 PgDissTable::PgDissTable(DrawDef* def, int flag) : PgSumList(def, 17218, flag) {}
@@ -51,7 +51,7 @@ void PgDissTable::DoDataExchange(CDataExchange* pDX) {
         return;
     FieldCol& value = Value();
     m_choice = value.GetId() == kChoices[1] ? 1 : 0;
-    DDX_Field(pDX, kNumberFormat, FieldCol::GetFieldDefs().GetDef(kDecimalsField), &value, 0, 1);
+    DDX_Field(pDX, kDissNumberFormat, FieldCol::GetFieldDefs().GetDef(kDissDecimalsField), &value, 0, 1);
     DDX_Radio(pDX, kAmount, m_choice);
 }
 
@@ -59,10 +59,10 @@ BOOL PgDissTable::OnInitDialog() {
     PgSumList::OnInitDialog();
     if (!dynamic_cast<DefDissTable*>(m_pDef))
         return TRUE;
-    FieldSpin(kNumberSpin, this, FieldCol::GetFieldDefs().GetDef(kDecimalsField), 1.0);
+    FieldSpin(kDissNumberSpin, this, FieldCol::GetFieldDefs().GetDef(kDissDecimalsField), 1.0);
     InitSums(Value().m_sums);
     EnableCtrls();
-    SetTimer(kTimer, kTimerPeriod, nullptr);
+    SetTimer(kDissTimer, kDissTimerPeriod, nullptr);
     return TRUE;
 }
 
@@ -90,7 +90,7 @@ BOOL PgDissTable::OnWizardFinish() {
 }
 
 void PgDissTable::OnTimer(UINT_PTR id) {
-    if (id == kTimer)
+    if (id == kDissTimer)
         EnableCtrls();
 }
 

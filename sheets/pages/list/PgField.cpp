@@ -9,8 +9,8 @@ IMPLEMENT_PREVIEW_PAGE(PgField, 16522)
 namespace {
 
 constexpr int kLabel = 16524;
-constexpr int kWidth = 16530;
-constexpr int kWidthSpin = 16532;
+constexpr int kFieldWidth = 16530;
+constexpr int kFieldWidthSpin = 16532;
 constexpr int kDecimals = 16534;
 constexpr int kDecimalsSpin = 16536;
 constexpr int kDecimalsLabel = 19177;
@@ -22,17 +22,17 @@ constexpr int kAlignRight = 16715;
 constexpr int kSuffix = 16542;
 constexpr int kSuffixLabel = 16558;
 constexpr int kFunction = 16540;
-constexpr int kLabelPos = 16527;
+constexpr int kFieldLabelPos = 16527;
 constexpr int kTrailing = 16924;
 constexpr int kValue = 16926;
 // The controls' fields.
 constexpr UINT kSuffixField = 29512;
-constexpr UINT kFunctionField = 29520;
+constexpr UINT kFieldFunctionField = 29520;
 constexpr UINT kLabelPosField = 29514;
 constexpr UINT kTrailingField = 29523;
 constexpr UINT kValueField = 29519;
 
-constexpr int kMaxWidth = 500;
+constexpr int kFieldMaxWidth = 500;
 constexpr int kMaxDecimals = 20;
 
 // The combos' lines: the summary functions (0 none) and the label's positions.
@@ -52,10 +52,10 @@ constexpr int kStdDev = 7;
 BEGIN_MESSAGE_MAP(PgField, MPreviewPage)
 ON_CBN_SELCHANGE(kFunction, OnFuncChanged)
 ON_EN_CHANGE(kLabel, OnDataChanged)
-ON_EN_CHANGE(kWidth, OnDataChanged)
+ON_EN_CHANGE(kFieldWidth, OnDataChanged)
 ON_EN_CHANGE(kDecimals, OnDataChanged)
 ON_EN_CHANGE(kSuffix, OnDataChanged)
-ON_CBN_SELCHANGE(kLabelPos, OnDataChanged)
+ON_CBN_SELCHANGE(kFieldLabelPos, OnDataChanged)
 ON_BN_CLICKED(kShowSuffix, OnDataChanged)
 ON_BN_CLICKED(kShowTrailing, OnDataChanged)
 ON_BN_CLICKED(kAlignLeft, OnDataChanged)
@@ -101,8 +101,8 @@ void PgField::DoDataExchange(CDataExchange* pDX) {
     if (def->m_field) {
         int width = def->m_field->GetWidth();
         int decimals = def->m_field->GetPrecision();
-        DDX_Text(pDX, kWidth, width);
-        DDV_MinMaxInt(pDX, width, 0, kMaxWidth);
+        DDX_Text(pDX, kFieldWidth, width);
+        DDV_MinMaxInt(pDX, width, 0, kFieldMaxWidth);
         DDX_Text(pDX, kDecimals, decimals);
         DDV_MinMaxInt(pDX, decimals, 0, kMaxDecimals);
         if (pDX->m_bSaveAndValidate)
@@ -115,17 +115,17 @@ void PgField::DoDataExchange(CDataExchange* pDX) {
         def->m_useTrailing = trailing == 1 ? 1 : 0;
     DDX_RadioChoice(pDX, kAlignLeft, def->m_align);
     DDX_Field(pDX, kSuffix, fields.GetDef(kSuffixField), def);
-    DDX_CBField(pDX, kFunction, fields.GetDef(kFunctionField), def);
-    DDX_CBField(pDX, kLabelPos, fields.GetDef(kLabelPosField), def);
+    DDX_CBField(pDX, kFunction, fields.GetDef(kFieldFunctionField), def);
+    DDX_CBField(pDX, kFieldLabelPos, fields.GetDef(kLabelPosField), def);
     DDX_Field(pDX, kTrailing, fields.GetDef(kTrailingField), def);
     DDX_Field(pDX, kValue, fields.GetDef(kValueField), def);
 }
 
 BOOL PgField::OnInitDialog() {
     FillComboLines(this, kFunction, kFunctionNames);
-    FillComboLines(this, kLabelPos, kLabelPositions);
+    FillComboLines(this, kFieldLabelPos, kLabelPositions);
     MPreviewPage::OnInitDialog();
-    SendDlgItemMessage(kWidthSpin, UDM_SETRANGE32, 0, kMaxWidth);
+    SendDlgItemMessage(kFieldWidthSpin, UDM_SETRANGE32, 0, kFieldMaxWidth);
     SendDlgItemMessage(kDecimalsSpin, UDM_SETRANGE32, 0, kMaxDecimals);
     EnableCtrls();
     // The decimals and the trailing text are for floating-point values, the suffix for any number.

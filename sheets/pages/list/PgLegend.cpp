@@ -24,26 +24,26 @@ IMPLEMENT_DYNCREATE(PgLegend, MPreviewPage)
 namespace {
 
 enum : UINT {
-    kFieldTree = 16597,
-    kTable = 16916,
-    kTitle = 16906,
+    kLegendFieldTree = 16597,
+    kLegendTable = 16916,
+    kLegendTitle = 16906,
     kTitleLabel = 19166,
     kChoice = 16907, // the first of three
     kChoice2 = 16908,
     kChoice3 = 16909,
-    kAdd = 16937,
-    kRemove = 16938,
-    kTimer = 30303,
+    kLegendAdd = 16937,
+    kLegendRemove = 16938,
+    kLegendTimer = 30303,
 };
-constexpr UINT kTimerPeriod = 400; // ms
+constexpr UINT kLegendTimerPeriod = 400; // ms
 constexpr UINT kTemplate = 16645;
-constexpr int kReportClass = 1;        // the database class whose fields describe a plotted object
+constexpr int kLegendReportClass = 1;  // the database class whose fields describe a plotted object
 constexpr UINT kFieldStyles = 0x18840; // drop target, deletable rows, columns to the width, in-place edits
 constexpr UINT kFieldStates = 0xF6;    // rows, editing, sizing, moving and dragging rows
 constexpr UINT kFunctionTextField = 29418;
-constexpr UINT kFunctionField = 29419;
+constexpr UINT kLegendFunctionField = 29419;
 // The columns of a field's formatting that only numbers have.
-constexpr UINT kWidthField = 29415, kDecimalsField = 29416;
+constexpr UINT kWidthField = 29415, kLegendDecimalsField = 29416;
 // The entries' caption and table are shown, not edited; the qualifier is not shown.
 constexpr UINT kReadOnlyFields[] = {29412, 29417};
 constexpr UINT kQualifierFields[] = {29420, 29421};
@@ -84,10 +84,6 @@ bool ShowsNoFunctions(const DrawDef* def) {
     return false;
 }
 
-TableNotifyInfo& Record(NMHDR* record) {
-    return *reinterpret_cast<TableNotifyInfo*>(record);
-}
-
 const FieldDef* ColumnField(const TableNotifyInfo& record) {
     const auto* column = reinterpret_cast<const ColDef*>(record.words[TableNotifyInfo::W0C]);
     return column ? column->GetFieldDef() : nullptr;
@@ -103,24 +99,24 @@ FieldSum* RowEntry(const TableNotifyInfo& record) {
 BEGIN_MESSAGE_MAP(PgLegend, MPreviewPage)
 ON_WM_DESTROY()
 ON_WM_TIMER()
-ON_EN_CHANGE(kTitle, OnTitleChanged)
+ON_EN_CHANGE(kLegendTitle, OnTitleChanged)
 ON_BN_CLICKED(kChoice, OnDataChanged)
 ON_BN_CLICKED(kChoice2, OnDataChanged)
 ON_BN_CLICKED(kChoice3, OnDataChanged)
-ON_BN_CLICKED(kAdd, OnAddField)
-ON_BN_CLICKED(kRemove, OnRemoveField)
-ON_NOTIFY(TVN_BEGINDRAG, kFieldTree, OnBeginTreeDrag)
-ON_NOTIFY(TVN_BEGINRDRAG, kFieldTree, OnBeginTreeDrag)
-ON_NOTIFY(NM_DBLCLK, kFieldTree, OnDblclkOnTreeView)
-ON_NOTIFY(RptFieldTree::NotifyAddField, kFieldTree, OnDblclkOnTreeView)
-ON_NOTIFY(TN_CELLCHANGEDUPDATE, kTable, OnCellUpdate)
-ON_NOTIFY(TN_OKTOCHANGECELL, kTable, OnCellChanged)
-ON_NOTIFY(TN_OKTOMOVEROW, kTable, OnMoveRow)
-ON_NOTIFY(TN_OKTODELETEROW, kTable, OnDeleteRow)
-ON_NOTIFY(TN_WILLACCEPT, kTable, OnTableWillAcceptDrop)
-ON_NOTIFY(TN_ONDROP, kTable, OnTableAcceptDrop)
-ON_NOTIFY(TN_ONMODIFIED, kTable, OnTableModified)
-ON_NOTIFY(TN_CELLHASDATA, kTable, OnCellHasData)
+ON_BN_CLICKED(kLegendAdd, OnAddField)
+ON_BN_CLICKED(kLegendRemove, OnRemoveField)
+ON_NOTIFY(TVN_BEGINDRAG, kLegendFieldTree, OnBeginTreeDrag)
+ON_NOTIFY(TVN_BEGINRDRAG, kLegendFieldTree, OnBeginTreeDrag)
+ON_NOTIFY(NM_DBLCLK, kLegendFieldTree, OnDblclkOnTreeView)
+ON_NOTIFY(RptFieldTree::NotifyAddField, kLegendFieldTree, OnDblclkOnTreeView)
+ON_NOTIFY(TN_CELLCHANGEDUPDATE, kLegendTable, OnCellUpdate)
+ON_NOTIFY(TN_OKTOCHANGECELL, kLegendTable, OnCellChanged)
+ON_NOTIFY(TN_OKTOMOVEROW, kLegendTable, OnMoveRow)
+ON_NOTIFY(TN_OKTODELETEROW, kLegendTable, OnDeleteRow)
+ON_NOTIFY(TN_WILLACCEPT, kLegendTable, OnTableWillAcceptDrop)
+ON_NOTIFY(TN_ONDROP, kLegendTable, OnTableAcceptDrop)
+ON_NOTIFY(TN_ONMODIFIED, kLegendTable, OnTableModified)
+ON_NOTIFY(TN_CELLHASDATA, kLegendTable, OnCellHasData)
 END_MESSAGE_MAP()
 
 PgLegend::PgLegend(DrawDef* def, int flag) : MPreviewPage(def, kTemplate, flag) {
@@ -171,30 +167,30 @@ void PgLegend::DoDataExchange(CDataExchange* pDX) {
     MPreviewPage::DoDataExchange(pDX);
     if (DrawDef2D* plot = Plot()) {
         DDX_RadioChoice(pDX, kChoice, plot->m_legendChoice);
-        DDX_Field(pDX, kTitle, PageFields::Plot2D()->GetDef(PageFields::LegendTitle), plot, 0, 1);
+        DDX_Field(pDX, kLegendTitle, PageFields::Plot2D()->GetDef(PageFields::LegendTitle), plot, 0, 1);
     }
-    DDX_Table(pDX, kTable, 0, 1);
+    DDX_Table(pDX, kLegendTable, 0, 1);
 }
 
 BOOL PgLegend::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    m_tree.SubclassDlgItem(kFieldTree, this);
+    m_tree.SubclassDlgItem(kLegendFieldTree, this);
     InitTable();
-    SetTimer(kTimer, kTimerPeriod, nullptr);
+    SetTimer(kLegendTimer, kLegendTimerPeriod, nullptr);
     if (!m_pDef)
         return TRUE;
     const LegendKind* kind = KindOf(m_pDef);
     if (kind)
         m_nIDHelp = kind->helpId;
-    m_tree.InitFields(RUNTIME_CLASS(FieldSum), kReportClass, 0, kind ? kind->skipTypes : 0,
+    m_tree.InitFields(RUNTIME_CLASS(FieldSum), kLegendReportClass, 0, kind ? kind->skipTypes : 0,
                       PgFactory::SetLegendFilter(m_pDef->GetRuntimeClass()));
     if (!Plot())
-        ShowItems(*this, {kChoice, kChoice3, kChoice2, kTitle, kTitleLabel}, FALSE);
+        ShowItems(*this, {kChoice, kChoice3, kChoice2, kLegendTitle, kTitleLabel}, FALSE);
     return TRUE;
 }
 
 void PgLegend::InitTable() {
-    if (!m_fields.Attach(*this, kTable, FieldSum::GetFieldDefs(), kFieldStyles, kFieldStates, TRUE))
+    if (!m_fields.Attach(*this, kLegendTable, FieldSum::GetFieldDefs(), kFieldStyles, kFieldStates, TRUE))
         return;
     TableInteractor& table = m_fields.Table();
     const ColDefs& columns = table.Drawable().GetDefTable()->GetColDefs();
@@ -204,7 +200,7 @@ void PgLegend::InitTable() {
                                  std::end(kReadOnlyFields);
     }
     if (ShowsNoFunctions(m_pDef))
-        for (UINT id : {kFunctionTextField, kFunctionField})
+        for (UINT id : {kFunctionTextField, kLegendFunctionField})
             table.DeleteCol(id);
     for (UINT id : kQualifierFields)
         table.DeleteCol(id);
@@ -256,10 +252,10 @@ void PgLegend::OnDestroy() {
 }
 
 void PgLegend::OnTimer(UINT_PTR id) {
-    if (id != kTimer)
+    if (id != kLegendTimer)
         return;
-    EnableItems(*this, {kAdd}, PgTreePick::Selected(m_tree, RptGrpList::Legend) != nullptr);
-    EnableItems(*this, {kRemove}, m_fields.List() && m_fields.SelectedCount() > 0);
+    EnableItems(*this, {kLegendAdd}, PgTreePick::Selected(m_tree, RptGrpList::Legend) != nullptr);
+    EnableItems(*this, {kLegendRemove}, m_fields.List() && m_fields.SelectedCount() > 0);
 }
 
 void PgLegend::OnTitleChanged() {
@@ -299,11 +295,11 @@ void PgLegend::OnDblclkOnTreeView(NMHDR*, LRESULT* result) {
 }
 
 void PgLegend::OnCellUpdate(NMHDR* record, LRESULT* result) {
-    TableNotifyInfo& info = Record(record);
+    TableNotifyInfo& info = TableNotifyInfo::Of(record);
     const FieldDef* column = ColumnField(info);
     FieldSum* entry = RowEntry(info);
     int at = -1;
-    if (column && column->GetId() == kFunctionField && entry && m_work.FindElement(entry, at)) {
+    if (column && column->GetId() == kLegendFunctionField && entry && m_work.FindElement(entry, at)) {
         // The function's text goes with its number; none for the plain value.
         CString text;
         int function = 0;
@@ -326,24 +322,24 @@ void PgLegend::OnCellChanged(NMHDR*, LRESULT* result) {
 }
 
 void PgLegend::OnMoveRow(NMHDR* record, LRESULT* result) {
-    if (m_fields.List() && m_fields.OnMoveRow(Record(record)))
+    if (m_fields.List() && m_fields.OnMoveRow(TableNotifyInfo::Of(record)))
         MarkChanged();
     *result = 0;
 }
 
 void PgLegend::OnDeleteRow(NMHDR* record, LRESULT* result) {
-    if (m_fields.List() && m_fields.OnDeleteRow(Record(record)))
+    if (m_fields.List() && m_fields.OnDeleteRow(TableNotifyInfo::Of(record)))
         MarkChanged();
     *result = 0;
 }
 
 void PgLegend::OnTableWillAcceptDrop(NMHDR* record, LRESULT* result) {
-    m_fields.OnWillAccept(Record(record));
+    m_fields.OnWillAccept(TableNotifyInfo::Of(record));
     *result = 0;
 }
 
 void PgLegend::OnTableAcceptDrop(NMHDR* record, LRESULT* result) {
-    if (m_fields.OnDrop(Record(record)))
+    if (m_fields.OnDrop(TableNotifyInfo::Of(record)))
         MarkChanged();
     *result = 0;
 }
@@ -354,10 +350,11 @@ void PgLegend::OnTableModified(NMHDR*, LRESULT* result) {
 }
 
 void PgLegend::OnCellHasData(NMHDR* record, LRESULT* result) {
-    TableNotifyInfo& info = Record(record);
+    TableNotifyInfo& info = TableNotifyInfo::Of(record);
     const FieldDef* column = ColumnField(info);
     const FieldSum* entry = RowEntry(info);
-    const bool numberOnly = column && (column->GetId() == kWidthField || column->GetId() == kDecimalsField);
+    const bool numberOnly =
+        column && (column->GetId() == kWidthField || column->GetId() == kLegendDecimalsField);
     if (numberOnly && entry && entry->Type() != FieldDef::Float && entry->Type() != FieldDef::Double)
         info.words[TableNotifyInfo::W20] = 0;
     *result = 0;

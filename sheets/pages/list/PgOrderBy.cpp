@@ -13,49 +13,45 @@ IMPLEMENT_PREVIEW_PAGE(PgOrderBy, 16618)
 namespace {
 
 enum : UINT {
-    kFieldTree = 16597,
-    kTable = 16215,
-    kAdd = 16216,
-    kRemove = 16914,
+    kOrderFieldTree = 16597,
+    kOrderTable = 16215,
+    kOrderAdd = 16216,
+    kOrderRemove = 16914,
     kMoveUp = 16751,
     kMoveDown = 16754,
     kGroupBy = 17023,
     kGroupByLabel = 16954,
-    kTimer = 10101,
+    kOrderTimer = 10101,
 };
-constexpr UINT kTimerPeriod = 400;      // ms
-constexpr int kReportClass = 1;         // the database class whose fields order the reported objects
+constexpr UINT kOrderTimerPeriod = 400; // ms
+constexpr int kOrderReportClass = 1;    // the database class whose fields order the reported objects
 constexpr UINT kKeyStyles = 0x8840;     // drop target, deletable rows, columns stretched to the width
 constexpr UINT kKeyStates = 0xF6;       // rows, editing, sizing, moving and dragging rows
-constexpr UINT kNameField = 29413;      // shown, read-only
+constexpr UINT kOrderNameField = 29413; // shown, read-only
 constexpr UINT kDirectionField = 29422; // shown, edited in place
-constexpr DWORD kWizardButtons = PSWIZB_BACK | PSWIZB_FINISH;
-constexpr DWORD kWizardBackButtons = PSWIZB_BACK | PSWIZB_NEXT;
-
-TableNotifyInfo& Record(NMHDR* record) {
-    return *reinterpret_cast<TableNotifyInfo*>(record);
-}
+constexpr DWORD kOrderWizardButtons = PSWIZB_BACK | PSWIZB_FINISH;
+constexpr DWORD kOrderWizardBackButtons = PSWIZB_BACK | PSWIZB_NEXT;
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(PgOrderBy, MPreviewPage)
 ON_WM_DESTROY()
 ON_WM_TIMER()
-ON_BN_CLICKED(kAdd, OnAddField)
-ON_BN_CLICKED(kRemove, OnRemoveField)
+ON_BN_CLICKED(kOrderAdd, OnAddField)
+ON_BN_CLICKED(kOrderRemove, OnRemoveField)
 ON_BN_CLICKED(kMoveUp, OnMoveUp)
 ON_BN_CLICKED(kMoveDown, OnMoveDown)
 ON_CBN_SELCHANGE(kGroupBy, OnGroupByChanged)
-ON_NOTIFY(TVN_BEGINDRAG, kFieldTree, OnBeginTreeDrag)
-ON_NOTIFY(TVN_BEGINRDRAG, kFieldTree, OnBeginTreeDrag)
-ON_NOTIFY(NM_DBLCLK, kFieldTree, OnDblclkOnTreeView)
-ON_NOTIFY(RptFieldTree::NotifyAddField, kFieldTree, OnDblclkOnTreeView)
-ON_NOTIFY(TN_OKTOCHANGECELL, kTable, OnCellChanged)
-ON_NOTIFY(TN_OKTODELETEROW, kTable, OnDeleteRow)
-ON_NOTIFY(TN_OKTOMOVEROW, kTable, OnMoveRow)
-ON_NOTIFY(TN_WILLACCEPT, kTable, OnTableWillAcceptDrop)
-ON_NOTIFY(TN_ONDROP, kTable, OnTableAcceptDrop)
-ON_NOTIFY(TN_ONMODIFIED, kTable, OnTableModified)
+ON_NOTIFY(TVN_BEGINDRAG, kOrderFieldTree, OnBeginTreeDrag)
+ON_NOTIFY(TVN_BEGINRDRAG, kOrderFieldTree, OnBeginTreeDrag)
+ON_NOTIFY(NM_DBLCLK, kOrderFieldTree, OnDblclkOnTreeView)
+ON_NOTIFY(RptFieldTree::NotifyAddField, kOrderFieldTree, OnDblclkOnTreeView)
+ON_NOTIFY(TN_OKTOCHANGECELL, kOrderTable, OnCellChanged)
+ON_NOTIFY(TN_OKTODELETEROW, kOrderTable, OnDeleteRow)
+ON_NOTIFY(TN_OKTOMOVEROW, kOrderTable, OnMoveRow)
+ON_NOTIFY(TN_WILLACCEPT, kOrderTable, OnTableWillAcceptDrop)
+ON_NOTIFY(TN_ONDROP, kOrderTable, OnTableAcceptDrop)
+ON_NOTIFY(TN_ONMODIFIED, kOrderTable, OnTableModified)
 END_MESSAGE_MAP()
 
 FieldDefPtrs* PgOrderBy::OrderList(DrawDef* def) {
@@ -77,29 +73,29 @@ void PgOrderBy::SetModified(BOOL modified) {
 void PgOrderBy::DoDataExchange(CDataExchange* pDX) {
     MPreviewPage::DoDataExchange(pDX);
     DDX_Control(pDX, kGroupBy, m_groupBy);
-    DDX_Table(pDX, kTable, 0, 1);
+    DDX_Table(pDX, kOrderTable, 0, 1);
 }
 
 BOOL PgOrderBy::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    m_tree.SubclassDlgItem(kFieldTree, this);
+    m_tree.SubclassDlgItem(kOrderFieldTree, this);
     if (m_pDef)
-        m_tree.InitFields(RUNTIME_CLASS(FieldOrder), kReportClass, 0, 0,
+        m_tree.InitFields(RUNTIME_CLASS(FieldOrder), kOrderReportClass, 0, 0,
                           PgFactory::SetOrderByFilter(m_pDef->GetRuntimeClass()));
     InitTable();
     if (!GroupsRows())
         ShowItems(*this, {kGroupByLabel, kGroupBy}, FALSE);
-    SetTimer(kTimer, kTimerPeriod, nullptr);
+    SetTimer(kOrderTimer, kOrderTimerPeriod, nullptr);
     return TRUE;
 }
 
 void PgOrderBy::InitTable() {
-    if (!m_keys.Attach(*this, kTable, FieldOrder::GetFieldDefs(), kKeyStyles, kKeyStates, TRUE))
+    if (!m_keys.Attach(*this, kOrderTable, FieldOrder::GetFieldDefs(), kKeyStyles, kKeyStates, TRUE))
         return;
     const ColDefs& columns = m_keys.Table().Drawable().GetDefTable()->GetColDefs();
     for (int i = 0; i < columns.GetSize(); ++i) {
         const UINT id = columns[i]->GetFieldId();
-        columns[i]->m_hidden = id != kNameField && id != kDirectionField;
+        columns[i]->m_hidden = id != kOrderNameField && id != kDirectionField;
         columns[i]->m_editable = id == kDirectionField;
     }
 }
@@ -113,13 +109,13 @@ BOOL PgOrderBy::OnSetActive() {
         return TRUE;
     FillGroupBy();
     if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kWizardButtons);
+        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kOrderWizardButtons);
     return TRUE;
 }
 
 LRESULT PgOrderBy::OnWizardBack() {
     if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kWizardBackButtons);
+        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kOrderWizardBackButtons);
     return MPreviewPage::OnWizardBack();
 }
 
@@ -146,11 +142,11 @@ void PgOrderBy::OnDestroy() {
 }
 
 void PgOrderBy::OnTimer(UINT_PTR id) {
-    if (id != kTimer)
+    if (id != kOrderTimer)
         return;
     const int selected = m_keys.List() ? m_keys.SelectedCount() : 0;
-    EnableItems(*this, {kAdd}, m_keys.List() && PgTreePick::Selected(m_tree, RptGrpList::Order));
-    EnableItems(*this, {kRemove}, selected > 0);
+    EnableItems(*this, {kOrderAdd}, m_keys.List() && PgTreePick::Selected(m_tree, RptGrpList::Order));
+    EnableItems(*this, {kOrderRemove}, selected > 0);
     EnableItems(*this, {kMoveUp, kMoveDown}, selected == 1);
 }
 
@@ -224,24 +220,24 @@ void PgOrderBy::OnCellChanged(NMHDR*, LRESULT* result) {
 }
 
 void PgOrderBy::OnDeleteRow(NMHDR* record, LRESULT* result) {
-    if (m_keys.List() && m_keys.OnDeleteRow(Record(record)))
+    if (m_keys.List() && m_keys.OnDeleteRow(TableNotifyInfo::Of(record)))
         SetModified(TRUE);
     *result = 0;
 }
 
 void PgOrderBy::OnMoveRow(NMHDR* record, LRESULT* result) {
-    if (m_keys.List() && m_keys.OnMoveRow(Record(record)))
+    if (m_keys.List() && m_keys.OnMoveRow(TableNotifyInfo::Of(record)))
         SetModified(TRUE);
     *result = 0;
 }
 
 void PgOrderBy::OnTableWillAcceptDrop(NMHDR* record, LRESULT* result) {
-    m_keys.OnWillAccept(Record(record));
+    m_keys.OnWillAccept(TableNotifyInfo::Of(record));
     *result = 0;
 }
 
 void PgOrderBy::OnTableAcceptDrop(NMHDR* record, LRESULT* result) {
-    if (m_keys.OnDrop(Record(record)))
+    if (m_keys.OnDrop(TableNotifyInfo::Of(record)))
         SetModified(TRUE);
     *result = 0;
 }

@@ -28,25 +28,25 @@ IMPLEMENT_PREVIEW_PAGE(PgTable, 16063)
 namespace {
 
 enum : UINT {
-    kFieldTree = 16597,
-    kTable = 16942,
-    kAdd = 16943,
-    kRemove = 16944,
+    kTableFieldTree = 16597,
+    kTableControl = 16942,
+    kTableAdd = 16943,
+    kTableRemove = 16944,
     kProperties = 16946,
-    kTitle = 16149, // field 29599
+    kTableTitleEdit = 16149, // field 29599
     kWidthsFromContent = 16573,
     kTitleLeft = 16911,
     kTitleCentre = 16912,
     kTitleRight = 16913,
-    kTimer = 40404,
+    kTableTimer = 40404,
 };
-constexpr UINT kTimerPeriod = 300;        // ms
+constexpr UINT kTableTimerPeriod = 300;   // ms
 constexpr UINT kTableStates = 0x73;       // columns, rows, sizing, moving columns
 constexpr UINT kTableStyles = 0x88000;    // drop target; the Delete key deletes columns
 constexpr int kStandardMask = 0xFF6FFFFF; // every folder of the standard field tree
-constexpr int kReportClass = 1;           // the database class of a plain table's rows
+constexpr int kTableReportClass = 1;      // the database class of a plain table's rows
 constexpr int kCalibrationClass = 26;     // ... of a calibration table's rows
-constexpr UINT kPeakColumnsQuestion = 16091;
+constexpr UINT kTablePeakColumnsQuestion = 16091;
 constexpr UINT kTitleAlignMask = DT_CENTER | DT_RIGHT;
 constexpr UINT kTitleField = 29599;
 
@@ -75,7 +75,7 @@ enum : UINT {
     kCmdShowAll = 16902,
 };
 // What the table carries out for a chosen command: the table's own popup commands.
-constexpr LPARAM kTableHideCols = 4700, kTableShowAll = 4701, kTableProps = 4702, kTableNothing = 1;
+constexpr LPARAM kPopupHideCols = 4700, kPopupShowAll = 4701, kPopupProps = 4702, kPopupNothing = 1;
 
 // An extra folder of fields for the kinds of table whose rows are not report rows.
 struct ExtraFields {
@@ -121,10 +121,6 @@ HTREEITEM InsertItem(CTreeCtrl& tree, const CString& text, int image, LPARAM dat
     return tree.InsertItem(&insert);
 }
 
-TableNotifyInfo& Record(NMHDR* record) {
-    return *reinterpret_cast<TableNotifyInfo*>(record);
-}
-
 // Separators left at either end or doubled once items went are taken out.
 void TidySeparators(CMenu& menu) {
     bool previousSeparator = true; // a separator at the top goes
@@ -150,26 +146,26 @@ ON_WM_TIMER()
 ON_COMMAND(ID_EDIT_CUT, OnEditCut)
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
-ON_EN_CHANGE(kTitle, OnChanged)
+ON_EN_CHANGE(kTableTitleEdit, OnChanged)
 ON_BN_CLICKED(kWidthsFromContent, OnChanged)
 ON_BN_CLICKED(kTitleLeft, OnChanged)
 ON_BN_CLICKED(kTitleCentre, OnChanged)
 ON_BN_CLICKED(kTitleRight, OnChanged)
-ON_BN_CLICKED(kAdd, OnAddField)
-ON_BN_CLICKED(kRemove, OnRemoveField)
+ON_BN_CLICKED(kTableAdd, OnAddField)
+ON_BN_CLICKED(kTableRemove, OnRemoveField)
 ON_BN_CLICKED(kProperties, OnColumnProperties)
-ON_NOTIFY(TVN_BEGINDRAG, kFieldTree, OnBeginTreeDrag)
-ON_NOTIFY(TVN_BEGINRDRAG, kFieldTree, OnBeginTreeDrag)
-ON_NOTIFY(NM_DBLCLK, kFieldTree, OnDblclkOnTreeView)
-ON_NOTIFY(RptFieldTree::NotifyAddField, kFieldTree, OnDblclkOnTreeView)
-ON_NOTIFY(TN_ONMODIFIED, kTable, OnTableChanged)
-ON_NOTIFY(TN_WILLACCEPT, kTable, OnTableWillAcceptDrop)
-ON_NOTIFY(TN_ONDROP, kTable, OnTableAcceptDrop)
-ON_NOTIFY(TN_EXECUTEPOPUPMENU, kTable, OnTableRMenu)
-ON_NOTIFY(TN_DOUBLECLICK, kTable, OnTableDClick)
-ON_NOTIFY(TN_ONCOLMOVED, kTable, OnTableChanged)
-ON_NOTIFY(TN_ONCHANGEPROPERTIES, kTable, OnTableChanged)
-ON_NOTIFY(TN_OKTODELETECOL, kTable, OnTableDelCol)
+ON_NOTIFY(TVN_BEGINDRAG, kTableFieldTree, OnBeginTreeDrag)
+ON_NOTIFY(TVN_BEGINRDRAG, kTableFieldTree, OnBeginTreeDrag)
+ON_NOTIFY(NM_DBLCLK, kTableFieldTree, OnDblclkOnTreeView)
+ON_NOTIFY(RptFieldTree::NotifyAddField, kTableFieldTree, OnDblclkOnTreeView)
+ON_NOTIFY(TN_ONMODIFIED, kTableControl, OnTableChanged)
+ON_NOTIFY(TN_WILLACCEPT, kTableControl, OnTableWillAcceptDrop)
+ON_NOTIFY(TN_ONDROP, kTableControl, OnTableAcceptDrop)
+ON_NOTIFY(TN_EXECUTEPOPUPMENU, kTableControl, OnTableRMenu)
+ON_NOTIFY(TN_DOUBLECLICK, kTableControl, OnTableDClick)
+ON_NOTIFY(TN_ONCOLMOVED, kTableControl, OnTableChanged)
+ON_NOTIFY(TN_ONCHANGEPROPERTIES, kTableControl, OnTableChanged)
+ON_NOTIFY(TN_OKTODELETECOL, kTableControl, OnTableDelCol)
 // The menu's commands: the page's own, and the ones the table carries out, offered alike.
 ON_COMMAND(kCmdOrderNone, OnOrderNone)
 ON_COMMAND(kCmdAscend, OnOrderAscend)
@@ -190,7 +186,7 @@ DefTable* PgTable::Table() const {
 void PgTable::InitTreeCtrl() {
     const ExtraFields* extra = ExtraFor(m_pDef);
     if (!extra) {
-        m_tree.InitFields(RUNTIME_CLASS(FieldCol), kReportClass, 0, 0, kStandardMask);
+        m_tree.InitFields(RUNTIME_CLASS(FieldCol), kTableReportClass, 0, 0, kStandardMask);
         return;
     }
     HTREEITEM parent = TVI_ROOT;
@@ -215,10 +211,11 @@ void PgTable::InitTreeCtrl() {
 BOOL PgTable::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     DefTable* def = Table();
-    auto* item = DYNAMIC_DOWNCAST(TableControl, CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, kTable)));
+    auto* item =
+        DYNAMIC_DOWNCAST(TableControl, CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, kTableControl)));
     if (!def || !item)
         return TRUE;
-    m_tree.SubclassDlgItem(kFieldTree, this);
+    m_tree.SubclassDlgItem(kTableFieldTree, this);
     InitTreeCtrl();
     m_table.ReclassTable(item, TRUE);
     m_table.GetDrawable()->SetDefTable(def, FALSE);
@@ -226,7 +223,7 @@ BOOL PgTable::OnInitDialog() {
     table.SetAllowedStates(kTableStates);
     table.SetStyles(table.GetStyles() | kTableStyles);
     m_table.VerifyColSizes();
-    SetTimer(kTimer, kTimerPeriod, nullptr);
+    SetTimer(kTableTimer, kTableTimerPeriod, nullptr);
     if (const ExtraFields* extra = ExtraFor(def))
         m_nIDHelp = extra->helpId;
     ColDefs& columns = def->GetColDefs();
@@ -238,7 +235,7 @@ BOOL PgTable::OnInitDialog() {
 void PgTable::DoDataExchange(CDataExchange* pDX) {
     MPreviewPage::DoDataExchange(pDX);
     DefTable* def = Table();
-    if (!def || !GetDlgItem(kTitle) || !GetDlgItem(kTitleLeft) || !GetDlgItem(kWidthsFromContent))
+    if (!def || !GetDlgItem(kTableTitleEdit) || !GetDlgItem(kTitleLeft) || !GetDlgItem(kWidthsFromContent))
         return;
     DDX_Check(pDX, kWidthsFromContent, def->m_widthFromContent);
     ExchangeTitle(pDX, *def);
@@ -249,7 +246,7 @@ void PgTable::ExchangeTitle(CDataExchange* pDX, DefTable& def) {
     DDX_Radio(pDX, kTitleLeft, align);
     if (align >= 0)
         def.m_titleFormat = (def.m_titleFormat & ~kTitleAlignMask) | (UINT)align;
-    DDX_Field(pDX, kTitle, TableFields().GetDef(kTitleField), &def, 0, 1);
+    DDX_Field(pDX, kTableTitleEdit, TableFields().GetDef(kTitleField), &def, 0, 1);
 }
 
 void PgTable::Relayout() {
@@ -276,7 +273,7 @@ BOOL PgTable::OnKillActive() {
     DefTable* def = Table();
     if (!def || !def->m_compSummary || !PgTableCompSum::HasPeakFields(def))
         return TRUE;
-    if (AfxMessageBox(kPeakColumnsQuestion, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (AfxMessageBox(kTablePeakColumnsQuestion, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return FALSE;
     const int removed = PgTableCompSum::RemovePeakFields(def);
     Relayout();
@@ -310,12 +307,12 @@ void PgTable::OnChanged() {
 }
 
 void PgTable::OnTimer(UINT_PTR id) {
-    if (id != kTimer || !Table())
+    if (id != kTableTimer || !Table())
         return;
     FieldDefPtrs selected;
     GetSelectedCols(selected);
-    EnableItems(*this, {kAdd}, PgTreePick::Selected(m_tree, RptGrpList::Columns) != nullptr);
-    EnableItems(*this, {kRemove}, selected.GetSize() > 0);
+    EnableItems(*this, {kTableAdd}, PgTreePick::Selected(m_tree, RptGrpList::Columns) != nullptr);
+    EnableItems(*this, {kTableRemove}, selected.GetSize() > 0);
     EnableItems(*this, {kProperties}, selected.GetSize() == 1);
 }
 
@@ -422,23 +419,17 @@ void PgTable::OnDblclkOnTreeView(NMHDR*, LRESULT* result) {
 }
 
 void PgTable::OnTableWillAcceptDrop(NMHDR* record, LRESULT* result) {
-    TableNotifyInfo& info = Record(record);
-    auto* data = reinterpret_cast<COleDataObject*>(info.words[TableNotifyInfo::W10]);
-    info.words[TableNotifyInfo::W14] = data && RptGrpList::Offers(*data, RptGrpList::Columns) ? 1 : 0;
+    PgTreePick::WillAccept(TableNotifyInfo::Of(record), RptGrpList::Columns, true);
     *result = 0;
 }
 
 void PgTable::OnTableAcceptDrop(NMHDR* record, LRESULT* result) {
     *result = 0;
-    TableNotifyInfo& info = Record(record);
-    auto* data = reinterpret_cast<COleDataObject*>(info.words[TableNotifyInfo::W10]);
+    TableNotifyInfo& info = TableNotifyInfo::Of(record);
     MObArray read(1);
-    if (!Table() || !data || !RptGrpList::Read(*data, RptGrpList::Columns, read) || read.GetSize() == 0)
+    CPoint point;
+    if (!Table() || !PgTreePick::Dropped(info, m_table, RptGrpList::Columns, read, point))
         return;
-    CPoint point((int)info.words[TableNotifyInfo::W1C], (int)info.words[TableNotifyInfo::W20]);
-    CClientDC dc(&m_table);
-    m_table.GetDrawable()->OnPrepareDC(&dc, nullptr);
-    dc.DPtoLP(&point);
     int right = 0;
     const int column = m_table.GetInteractor()->XToCol(point.x, right);
     if (InsertColumns(read, std::max(column, 0)))
@@ -453,14 +444,14 @@ void PgTable::OnTableChanged(NMHDR*, LRESULT* result) {
 }
 
 void PgTable::OnTableDClick(NMHDR* record, LRESULT* result) {
-    if (auto* column = reinterpret_cast<ColDef*>(Record(record).words[TableNotifyInfo::W0C]))
+    if (auto* column = reinterpret_cast<ColDef*>(TableNotifyInfo::Of(record).words[TableNotifyInfo::W0C]))
         ShowColProperties(column->GetFieldCol());
     *result = 0;
 }
 
 void PgTable::OnTableDelCol(NMHDR* record, LRESULT* result) {
     // A column's field belongs to the column: the table frees both once it is granted.
-    TableNotifyInfo& info = Record(record);
+    TableNotifyInfo& info = TableNotifyInfo::Of(record);
     if (reinterpret_cast<ColDef*>(info.words[TableNotifyInfo::W0C])) {
         info.words[TableNotifyInfo::W18] = 1;
         OnChanged();
@@ -586,7 +577,7 @@ HMENU PgTable::LoadPopupMenu(CMenu& menu) {
 
 void PgTable::OnTableRMenu(NMHDR* record, LRESULT* result) {
     *result = 0;
-    TableNotifyInfo& info = Record(record);
+    TableNotifyInfo& info = TableNotifyInfo::Of(record);
     CMenu menu;
     if (!Table() || !LoadPopupMenu(menu))
         return; // the table shows its own menu
@@ -599,12 +590,12 @@ void PgTable::OnTableRMenu(NMHDR* record, LRESULT* result) {
     case kCmdDescend: OnOrderDescend(); break;
     case kCmdRemove: OnRemoveField(); break;
     case kCmdProperties: OnColumnProperties(); break;
-    case kCmdTableProps: command = kTableProps; break;
-    case kCmdHide: command = kTableHideCols; break;
-    case kCmdShowAll: command = kTableShowAll; break;
+    case kCmdTableProps: command = kPopupProps; break;
+    case kCmdHide: command = kPopupHideCols; break;
+    case kCmdShowAll: command = kPopupShowAll; break;
     case ID_EDIT_CUT: OnEditCut(); break;
     case ID_EDIT_PASTE: OnEditPaste(); break;
-    default: command = kTableNothing; break;
+    default: command = kPopupNothing; break;
     }
     info.words[TableNotifyInfo::W10] = command;
 }

@@ -16,26 +16,27 @@ namespace {
 enum : UINT {
     kCompSummary = 16720,
     kFieldLabel = 16920,
-    kFieldTree = 16597,
-    kHeading = 16924, // field 29577
+    kCompSumFieldTree = 16597,
+    kCompSumHeading = 16924, // field 29577
     kHeadingLabel = 16925,
     kUnit = 16926, // field 29581
     kUnitLabel = 16927,
-    kSumLabel = 16921,
-    kNumberFormat = 16726, // the decimals
-    kNumberSpin = 16739,
-    kNumberLabel = 16733,
-    kTimer = 20202,
+    kCompSumSumLabel = 16921,
+    kCompSumNumberFormat = 16726, // the decimals
+    kCompSumNumberSpin = 16739,
+    kCompSumNumberLabel = 16733,
+    kCompSumTimer = 20202,
 };
-constexpr UINT kTimerPeriod = 400;         // ms
+constexpr UINT kCompSumTimerPeriod = 400;  // ms
 constexpr int kCompFieldClass = 25;        // the database class whose fields may be components
 constexpr int kCompFieldMask = 0xFF6FFFFF; // every folder but the ones no component comes from
-constexpr UINT kPeakColumnsQuestion = 16088;
-constexpr DWORD kWizardButtons = PSWIZB_BACK | PSWIZB_FINISH;
-constexpr DWORD kWizardBackButtons = PSWIZB_NEXT | PSWIZB_FINISH;
+constexpr UINT kCompSumPeakColumnsQuestion = 16088;
+constexpr DWORD kCompSumWizardButtons = PSWIZB_BACK | PSWIZB_FINISH;
+constexpr DWORD kCompSumWizardBackButtons = PSWIZB_NEXT | PSWIZB_FINISH;
 
-constexpr UINT kDecimalsField = 29578;
-const MFieldMap kFields[] = {{kNumberFormat, kDecimalsField}, {kHeading, 29577}, {kUnit, 29581}};
+constexpr UINT kCompSumDecimalsField = 29578;
+const MFieldMap kCompSumFields[] = {
+    {kCompSumNumberFormat, kCompSumDecimalsField}, {kCompSumHeading, 29577}, {kUnit, 29581}};
 
 BOOL IsPeakColumn(const ColDef* column) {
     const FieldDef* field = column->GetFieldDef();
@@ -47,10 +48,10 @@ BOOL IsPeakColumn(const ColDef* column) {
 BEGIN_MESSAGE_MAP(PgTableCompSum, PgSumList)
 ON_WM_DESTROY()
 ON_WM_TIMER()
-ON_EN_KILLFOCUS(kNumberFormat, OnChange)
-ON_EN_CHANGE(kNumberFormat, OnChangeEdit)
+ON_EN_KILLFOCUS(kCompSumNumberFormat, OnChange)
+ON_EN_CHANGE(kCompSumNumberFormat, OnChangeEdit)
 ON_BN_CLICKED(kCompSummary, OnEnable)
-ON_NOTIFY(TVN_SELCHANGING, kFieldTree, OnSelchanging)
+ON_NOTIFY(TVN_SELCHANGING, kCompSumFieldTree, OnSelchanging)
 ON_NOTIFY(RptFieldTree::NotifyAddField, kSumTree, OnDblclkOnTreeView)
 END_MESSAGE_MAP()
 
@@ -71,12 +72,12 @@ FieldCol& PgTableCompSum::CompField() {
 
 void PgTableCompSum::DoDataExchange(CDataExchange* pDX) {
     PgSumList::DoDataExchange(pDX);
-    DDX_Control(pDX, kFieldTree, m_fieldTree);
+    DDX_Control(pDX, kCompSumFieldTree, m_fieldTree);
     DefTable* def = Table();
     if (!def)
         return;
     DDX_Check(pDX, kCompSummary, def->m_compSummary);
-    DDX_Fields(pDX, kFields, (int)std::size(kFields), &CompField(), FieldCol::GetFieldDefs());
+    DDX_Fields(pDX, kCompSumFields, (int)std::size(kCompSumFields), &CompField(), FieldCol::GetFieldDefs());
 }
 
 BOOL PgTableCompSum::OnInitDialog() {
@@ -84,7 +85,7 @@ BOOL PgTableCompSum::OnInitDialog() {
     DefTable* def = Table();
     if (!def)
         return TRUE;
-    FieldSpin(kNumberSpin, this, FieldCol::GetFieldDefs().GetDef(kDecimalsField), 1.0);
+    FieldSpin(kCompSumNumberSpin, this, FieldCol::GetFieldDefs().GetDef(kCompSumDecimalsField), 1.0);
     const FieldCol& field = CompField();
     InitSums(field.m_sums);
     m_fieldTree.InitFields(RUNTIME_CLASS(FieldCol), kCompFieldClass, 0, 0, kCompFieldMask);
@@ -101,7 +102,7 @@ BOOL PgTableCompSum::OnInitDialog() {
         }
     }
     EnableCtrls();
-    SetTimer(kTimer, kTimerPeriod, nullptr);
+    SetTimer(kCompSumTimer, kCompSumTimerPeriod, nullptr);
     return TRUE;
 }
 
@@ -109,13 +110,13 @@ BOOL PgTableCompSum::OnSetActive() {
     if (!PgSumList::OnSetActive())
         return FALSE;
     if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kWizardButtons);
+        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kCompSumWizardButtons);
     return TRUE;
 }
 
 LRESULT PgTableCompSum::OnWizardBack() {
     if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kWizardBackButtons);
+        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kCompSumWizardBackButtons);
     return PgSumList::OnWizardBack();
 }
 
@@ -128,7 +129,7 @@ BOOL PgTableCompSum::OnKillActive() {
     UpdateCols(def);
     if (!def->m_compSummary || !HasPeakFields(def))
         return TRUE;
-    if (AfxMessageBox(kPeakColumnsQuestion, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (AfxMessageBox(kCompSumPeakColumnsQuestion, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return FALSE;
     return RemovePeakFields(def);
 }
@@ -161,7 +162,7 @@ void PgTableCompSum::OnDestroy() {
 }
 
 void PgTableCompSum::OnTimer(UINT_PTR id) {
-    if (id == kTimer)
+    if (id == kCompSumTimer)
         EnableCtrls();
 }
 
@@ -173,9 +174,11 @@ void PgTableCompSum::EnableCtrls() {
     const BOOL all = def->m_compSummary != 0;
     const BOOL field = all && type != FieldDef::Id;
     const BOOL number = field && (type == FieldDef::Float || type == FieldDef::Double);
-    EnableItems(*this, {kFieldLabel, kFieldTree}, all);
-    EnableItems(*this, {kHeading, kHeadingLabel, kUnit, kUnitLabel, kSumTree, kSumLabel, kSumTable}, field);
-    EnableItems(*this, {kNumberFormat, kNumberSpin, kNumberLabel}, number);
+    EnableItems(*this, {kFieldLabel, kCompSumFieldTree}, all);
+    EnableItems(*this,
+                {kCompSumHeading, kHeadingLabel, kUnit, kUnitLabel, kSumTree, kCompSumSumLabel, kSumTable},
+                field);
+    EnableItems(*this, {kCompSumNumberFormat, kCompSumNumberSpin, kCompSumNumberLabel}, number);
     EnableItems(*this, {kAdd}, field && m_sumTree.GetSelectedItem() != nullptr);
     EnableItems(*this, {kRemove}, field && m_sums.List() && m_sums.SelectedCount() > 0);
 }

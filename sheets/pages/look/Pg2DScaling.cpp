@@ -28,7 +28,7 @@ enum : UINT {
     kPeakScaling3 = 19171,
     kPeakScaling4 = 19148,
     kPeakScaling5 = 19149,
-    kPercent = 19153,
+    k2DPercent = 19153,
     kPercentSpin = 19152,
     kNormValue = 17048,
     kNormSpin = 17049,
@@ -44,13 +44,13 @@ enum : UINT {
     kNormFrame = 19088,
     kXMinLabel = 16647,
     kXMaxLabel = 16652,
-    kCurrentValues = 17000,
+    k2DCurrentValues = 17000,
     kCalScale1Text = 16856,
     kCalScale2Text = 16857,
     kCalScale1Help = 17088,
     kCalScale2Help = 17089,
-    kXRangeMessage = 16758,
-    kYRangeMessage = 16759,
+    k2DXRangeMessage = 16758,
+    k2DYRangeMessage = 16759,
     kRotation = 17065, // the first of four quarter turns
 };
 constexpr int kPercentMode = 4; // peak scaling to a percentage
@@ -58,7 +58,7 @@ constexpr double kMinPercent = 0.1;
 constexpr double kMaxPercent = 100.0;
 constexpr double kLimitStep = 0.1;
 constexpr double kPercentStep = 1.0;
-constexpr double kAutomatic = kMissing;
+constexpr double k2DAutomatic = kMissing;
 
 } // namespace
 
@@ -68,7 +68,7 @@ ON_BN_CLICKED(kPeakScaling2, OnChange)
 ON_BN_CLICKED(kPeakScaling3, OnChange)
 ON_BN_CLICKED(kPeakScaling4, OnChange)
 ON_BN_CLICKED(kPeakScaling5, OnChange)
-ON_EN_CHANGE(kPercent, OnModify)
+ON_EN_CHANGE(k2DPercent, OnModify)
 ON_EN_CHANGE(kNormValue, OnModify)
 ON_EN_CHANGE(kXMin, OnModify)
 ON_EN_CHANGE(kXMax, OnModify)
@@ -80,7 +80,7 @@ ON_BN_CLICKED(kPlainY, OnNormalizeChange)
 ON_BN_CLICKED(kNormalisedY, OnNormalizeChange)
 ON_BN_CLICKED(kYAutoOption, OnNormalizeChange)
 ON_EN_KILLFOCUS(kNormValue, OnNormalizeChange)
-ON_BN_CLICKED(kCurrentValues, OnGetNewValues)
+ON_BN_CLICKED(k2DCurrentValues, OnGetNewValues)
 ON_EN_KILLFOCUS(kXMin, OnScaleChange)
 ON_EN_KILLFOCUS(kXMax, OnScaleChange)
 ON_EN_KILLFOCUS(kYMin, OnScaleChange)
@@ -108,7 +108,7 @@ void Pg2DScaling::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, kYAutoOption, plot->m_yIndividual);
     DDX_Radio(pDX, kPeakScaling, plot->m_yScaling);
     const FieldDefs* fields = PageFields::Plot2D();
-    DDX_Text(pDX, kPercent, plot->m_yScalingPct);
+    DDX_Text(pDX, k2DPercent, plot->m_yScalingPct);
     DDV_MinMaxDouble(pDX, plot->m_yScalingPct, kMinPercent, kMaxPercent);
     for (auto [control, field] : {std::pair{kNormValue, PageFields::NormValue},
                                   {kXMin, PageFields::XMin},
@@ -120,9 +120,9 @@ void Pg2DScaling::DoDataExchange(CDataExchange* pDX) {
         return;
     // An automatic axis takes its range from the data, whatever its limits said.
     if (plot->m_xAuto)
-        limits.left = limits.right = kAutomatic;
+        limits.left = limits.right = k2DAutomatic;
     if (plot->m_yAuto)
-        limits.bottom = limits.top = kAutomatic;
+        limits.bottom = limits.top = k2DAutomatic;
 }
 
 BOOL Pg2DScaling::OnInitDialog() {
@@ -140,17 +140,17 @@ BOOL Pg2DScaling::OnInitDialog() {
     if (!peaks)
         EnableItems(*this,
                     {kPeakFrame, kPeakScaling, kPeakScaling2, kPeakScaling3, kPeakScaling4, kPeakScaling5,
-                     kPercent, kPercentSpin},
+                     k2DPercent, kPercentSpin},
                     FALSE);
     if (Calibration()) {
         SetDlgItemText(kPeakScaling, LoadText(kCalScale1Text));
         SetDlgItemText(kPeakScaling2, LoadText(kCalScale2Text));
-        ShowItems(*this, {kPeakScaling3, kPeakScaling4, kPeakScaling5, kPercent, kPercentSpin}, FALSE);
+        ShowItems(*this, {kPeakScaling3, kPeakScaling4, kPeakScaling5, k2DPercent, kPercentSpin}, FALSE);
     }
     bool suitability = DefIs<DefSSRSDPlot>() || DefIs<DefSSOverallRSD>();
     if (suitability)
         EnableItems(*this, {kXMinLabel, kXMaxLabel, kXMin, kXMax, kXMinSpin, kXMaxSpin}, FALSE);
-    EnableItems(*this, {kCurrentValues}, m_nFlag);
+    EnableItems(*this, {k2DCurrentValues}, m_nFlag);
     if (DefIs<DefContour>() || suitability)
         EnableItems(*this, {kNormFrame, kXAuto, kYAuto, kPlainY, kNormalisedY, kYAutoOption, kNormValue},
                     FALSE);
@@ -184,8 +184,8 @@ void Pg2DScaling::EnableCtrls() {
     bool xAuto = IsDlgButtonChecked(kXAuto) == BST_CHECKED;
     EnableItems(*this, {kXMin, kXMax, kXMinSpin, kXMaxSpin}, !xAuto);
     DrawDef2D* plot = Plot();
-    EnableItems(*this, {kPercent, kPercentSpin}, plot && plot->m_yScaling == kPercentMode);
-    EnableItems(*this, {kCurrentValues}, !(xAuto && IsDlgButtonChecked(kYAuto) == BST_CHECKED) && m_nFlag);
+    EnableItems(*this, {k2DPercent, kPercentSpin}, plot && plot->m_yScaling == kPercentMode);
+    EnableItems(*this, {k2DCurrentValues}, !(xAuto && IsDlgButtonChecked(kYAuto) == BST_CHECKED) && m_nFlag);
 }
 
 void Pg2DScaling::OnChange() {
@@ -220,9 +220,9 @@ void Pg2DScaling::AskOwner(UINT message) {
     if (auto* sheet = DYNAMIC_DOWNCAST(MPreviewSheet, GetParent()))
         sheet->SendToOwner(message, m_pDef);
     if (IsDlgButtonChecked(kXAuto) == BST_CHECKED)
-        plot->m_limits.left = plot->m_limits.right = kAutomatic;
+        plot->m_limits.left = plot->m_limits.right = k2DAutomatic;
     if (IsDlgButtonChecked(kYAuto) == BST_CHECKED)
-        plot->m_limits.bottom = plot->m_limits.top = kAutomatic;
+        plot->m_limits.bottom = plot->m_limits.top = k2DAutomatic;
     UpdateData(FALSE);
     EnableCtrls();
     UpdatePreview();
@@ -237,7 +237,7 @@ void Pg2DScaling::OnGetNewValues() {
 }
 
 bool Pg2DScaling::AxisAccepted(double minimum, double maximum, UINT messageId, int maxId) {
-    if (minimum == kAutomatic || maximum == kAutomatic || maximum - minimum > 0)
+    if (minimum == k2DAutomatic || maximum == k2DAutomatic || maximum - minimum > 0)
         return true;
     AfxMessageBox(messageId);
     GotoDlgCtrl(GetDlgItem(maxId));
@@ -251,12 +251,12 @@ BOOL Pg2DScaling::OnKillActive() {
     if (!plot)
         return TRUE;
     const FRect& limits = plot->m_limits;
-    if ((!plot->m_xAuto && !AxisAccepted(limits.left, limits.right, kXRangeMessage, kXMax)) ||
-        (!plot->m_yAuto && !AxisAccepted(limits.bottom, limits.top, kYRangeMessage, kYMax)))
+    if ((!plot->m_xAuto && !AxisAccepted(limits.left, limits.right, k2DXRangeMessage, kXMax)) ||
+        (!plot->m_yAuto && !AxisAccepted(limits.bottom, limits.top, k2DYRangeMessage, kYMax)))
         return FALSE;
     if (plot->m_yScaling == kPercentMode &&
         (plot->m_yScalingPct < kMinPercent || plot->m_yScalingPct > kMaxPercent)) {
-        GotoDlgCtrl(GetDlgItem(kPercent));
+        GotoDlgCtrl(GetDlgItem(k2DPercent));
         return FALSE;
     }
     return TRUE;

@@ -11,13 +11,13 @@ IMPLEMENT_PREVIEW_PAGE(Pg3DScaling, 16045)
 namespace {
 
 enum : UINT {
-    kCurrentValues = 17000,
-    kXRangeMessage = 16758,
-    kYRangeMessage = 16759,
+    k3DCurrentValues = 17000,
+    k3DXRangeMessage = 16758,
+    k3DYRangeMessage = 16759,
     kZRangeMessage = 16769,
 };
-constexpr double kStep = 0.1;
-constexpr double kAutomatic = kMissing;
+constexpr double k3DStep = 0.1;
+constexpr double k3DAutomatic = kMissing;
 
 // Edit, spin and field of each limit, in the order of Limits().
 struct Limit {
@@ -37,7 +37,7 @@ struct Axis {
     int max;
     UINT message;
 };
-constexpr Axis kAxes[] = {{0, 1, kXRangeMessage}, {2, 3, kYRangeMessage}, {4, 5, kZRangeMessage}};
+constexpr Axis kAxes[] = {{0, 1, k3DXRangeMessage}, {2, 3, k3DYRangeMessage}, {4, 5, kZRangeMessage}};
 
 } // namespace
 
@@ -54,7 +54,7 @@ ON_EN_CHANGE(16940, OnModify)
 ON_EN_CHANGE(16218, OnModify)
 ON_EN_CHANGE(16220, OnModify)
 ON_EN_CHANGE(16221, OnModify)
-ON_BN_CLICKED(kCurrentValues, OnGetNewValues)
+ON_BN_CLICKED(k3DCurrentValues, OnGetNewValues)
 END_MESSAGE_MAP()
 
 bool Pg3DScaling::HasAllEdits() const {
@@ -85,8 +85,8 @@ BOOL Pg3DScaling::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     if (const FieldDefs* fields = PageFields::Box3D(m_pDef))
         for (const Limit& limit : kLimits)
-            FieldSpin(limit.spin, this, fields->GetDef(limit.field), kStep);
-    EnableItems(*this, {kCurrentValues}, m_nFlag);
+            FieldSpin(limit.spin, this, fields->GetDef(limit.field), k3DStep);
+    EnableItems(*this, {k3DCurrentValues}, m_nFlag);
     return TRUE;
 }
 
@@ -118,7 +118,7 @@ BOOL Pg3DScaling::OnKillActive() {
     std::array<double, 6> values = Limits();
     for (const Axis& axis : kAxes) {
         double low = values[axis.min], high = values[axis.max];
-        if (low == kAutomatic || high == kAutomatic || high - low > 0)
+        if (low == k3DAutomatic || high == k3DAutomatic || high - low > 0)
             continue;
         AfxMessageBox(axis.message);
         GotoDlgCtrl(GetDlgItem((int)kLimits[axis.max].edit));

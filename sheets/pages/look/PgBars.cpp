@@ -20,10 +20,10 @@ IMPLEMENT_DYNCREATE(PgBars, MPreviewPage)
 namespace {
 
 constexpr PenControls kPen{16991, 16992};
-constexpr int kWidthSpin = 16994;
-constexpr int kPenColour = 16993;
+constexpr int kBarsWidthSpin = 16994;
+constexpr int kBarsPenColour = 16993;
 constexpr FillControls kFill{16995, 16997, 16998, 16999, 16996};
-constexpr int kSize = 16988;
+constexpr int kBarsSize = 16988;
 constexpr int kSizeSpin = 16989;
 constexpr int kSizeLabel = 16987;
 constexpr int kMaxSize = 10000;
@@ -104,8 +104,8 @@ BEGIN_MESSAGE_MAP(PgBars, MPreviewPage)
 ON_CBN_SELCHANGE(kPen.style, OnDataChanged)
 ON_CBN_SELCHANGE(kFill.hatch, OnDataChanged)
 ON_EN_CHANGE(kPen.width, OnDataChanged)
-ON_EN_CHANGE(kSize, OnDataChanged)
-ON_BN_CLICKED(kPenColour, OnPenColor)
+ON_EN_CHANGE(kBarsSize, OnDataChanged)
+ON_BN_CLICKED(kBarsPenColour, OnPenColor)
 ON_BN_CLICKED(kFill.colour, OnFillColor)
 ON_BN_CLICKED(kFill.transparent, OnTransparentFill)
 ON_BN_CLICKED(kFill.solid, OnTransparentFill)
@@ -142,7 +142,7 @@ void PgBars::DoDataExchange(CDataExchange* pDX) {
     LOGBRUSH brush = point.brush ? *point.brush : LOGBRUSH{BS_SOLID, 0, 0};
     int size = point.size ? *point.size : 0;
     DDX_Pen(pDX, kPen, pen);
-    DDX_Text(pDX, kSize, size);
+    DDX_Text(pDX, kBarsSize, size);
     DDV_MinMaxInt(pDX, size, 0, kMaxSize);
     DDX_Fill(pDX, kFill, brush);
     if (!pDX->m_bSaveAndValidate)
@@ -159,7 +159,7 @@ BOOL PgBars::OnInitDialog() {
     FillPenStyles(this, kPen.style);
     FillHatchStyles(this, kFill.hatch);
     MPreviewPage::OnInitDialog();
-    SetPenWidthSpin(this, kWidthSpin);
+    SetPenWidthSpin(this, kBarsWidthSpin);
     SendDlgItemMessage(kSizeSpin, UDM_SETRANGE32, 0, kMaxSize);
     if (Is(m_pDef, RUNTIME_CLASS(DefPlate))) {
         CString text;
@@ -170,7 +170,7 @@ BOOL PgBars::OnInitDialog() {
     if (Sized(m_pDef)) {
         m_nIDHelp = kSizedHelp;
     } else {
-        for (int id : {kSizeLabel, kSizeSpin, kSize})
+        for (int id : {kSizeLabel, kSizeSpin, kBarsSize})
             ShowDlgItem(this, id, FALSE);
         if (!Is(m_pDef, RUNTIME_CLASS(DefPlate)))
             m_nIDHelp = kUnsizedHelp;
@@ -202,14 +202,14 @@ void PgBars::EnableCtrls() {
     // The dissolution plot's other points take their pen and fill colour from its curves.
     const BOOL ownColours = !dissolution || CurPoint() == kDissolutionOwnPoint;
     const BOOL pen = point.pen && ownColours;
-    for (int id : {kPen.style, kPen.width, kPenColour})
+    for (int id : {kPen.style, kPen.width, kBarsPenColour})
         EnableDlgItem(this, id, pen);
     if (!ownColours)
         EnableDlgItem(this, kFill.colour, FALSE);
 }
 
 void PgBars::RedrawColours() {
-    for (int id : {kPenColour, kFill.colour})
+    for (int id : {kBarsPenColour, kFill.colour})
         if (CWnd* button = GetDlgItem(id))
             button->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
@@ -217,7 +217,7 @@ void PgBars::RedrawColours() {
 // A width or size being typed is taken once the exchange accepts it, so no message interrupts the typing.
 void PgBars::OnDataChanged() {
     BOOL number = FALSE;
-    const UINT size = GetDlgItemInt(kSize, &number, FALSE);
+    const UINT size = GetDlgItemInt(kBarsSize, &number, FALSE);
     if (PenWidthValid(this, kPen.width) && number && size <= static_cast<UINT>(kMaxSize))
         UpdateData(TRUE);
     SetModified(TRUE);
@@ -230,7 +230,7 @@ void PgBars::OnTransparentFill() {
 }
 
 void PgBars::OnPenColor() {
-    if (const Point point = Current(); point.pen && ChooseColour(this, kPenColour, point.pen->lopnColor))
+    if (const Point point = Current(); point.pen && ChooseColour(this, kBarsPenColour, point.pen->lopnColor))
         OnDataChanged();
 }
 
@@ -254,7 +254,7 @@ void PgBars::OnCurBarChanged() {
 
 void PgBars::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
     const Point point = Current();
-    if (nIDCtl == kPenColour)
+    if (nIDCtl == kBarsPenColour)
         OnDrawColorButton(this, lpDrawItemStruct,
                           point.pen ? point.pen->lopnColor : GetSysColor(COLOR_BTNFACE));
     else if (nIDCtl == kFill.colour)

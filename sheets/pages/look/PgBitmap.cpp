@@ -19,11 +19,11 @@ namespace {
 
 constexpr int kOpen = 16571;
 constexpr int kPaste = 16616;
-constexpr int kSample = 16609;
+constexpr int kBitmapSample = 16609;
 constexpr int kFileName = 16579;
-constexpr int kSize = 16588;
+constexpr int kBitmapSize = 16588;
 constexpr int kColours = 16595;
-constexpr int kKind = 16599;
+constexpr int kBitmapKind = 16599;
 
 // The clipboard is looked at twice a second to offer Paste.
 constexpr UINT_PTR kClipboardTimer = 100;
@@ -164,7 +164,7 @@ DefBitmap* PgBitmap::Picture() const {
 
 BOOL PgBitmap::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    m_sample.SubclassDlgItem(kSample, this);
+    m_sample.SubclassDlgItem(kBitmapSample, this);
     m_paste.AutoLoad(kPaste, this);
     m_nTimer = SetTimer(kClipboardTimer, kClipboardPeriod, nullptr);
     if (const DefBitmap* def = Picture(); def && !def->m_picture.empty()) {
@@ -307,9 +307,9 @@ void PgBitmap::UpdatePictureInfo(LPCTSTR fileName) {
         kind.LoadString(kMetafileName);
     }
     SetDlgItemText(kFileName, fileName);
-    SetDlgItemText(kSize, size);
+    SetDlgItemText(kBitmapSize, size);
     SetDlgItemText(kColours, colours);
-    SetDlgItemText(kKind, kind);
+    SetDlgItemText(kBitmapKind, kind);
     UpdateData(TRUE);
     SetModified(TRUE);
     if (m_sample.m_hWnd)

@@ -12,21 +12,21 @@ namespace {
 enum : UINT {
     kBaselines = 16065,
     kMarkers = 16042,
-    kNames = 16047,
-    kTimes = 16051,
+    kChromNames = 16047,
+    kChromTimes = 16051,
     kGradient = 16057,
-    kFlow = 16061,
+    kChromFlow = 16061,
     kTicks = 16242,
     kTickNumbers = 16983,
     kTickStart = 16243,
     kTickEnd = 16244,
     kTickInterval = 16245,
-    kMarkerSize = 19141,
+    kChromMarkerSize = 19141,
     kLabelPlacement = 19170,
     kTickRangeMessage = 16831,
 };
-constexpr double kStep = 1.0;
-constexpr double kAutomatic = kMissing;
+constexpr double kChromStep = 1.0;
+constexpr double kChromAutomatic = kMissing;
 
 // The tick marks' controls that follow the tick-mark check: spins, edits and labels.
 constexpr UINT kTickControls[] = {16251, 16252, 16253, 16243, 16244, 16245, 16246,
@@ -37,16 +37,16 @@ constexpr UINT kTickControls[] = {16251, 16252, 16253, 16243, 16244, 16245, 1624
 BEGIN_MESSAGE_MAP(PgChrom, MPreviewPage)
 ON_BN_CLICKED(kMarkers, OnChangeEnable)
 ON_BN_CLICKED(kTicks, OnChangeEnable)
-ON_BN_CLICKED(kNames, OnChange)
-ON_BN_CLICKED(kTimes, OnChange)
+ON_BN_CLICKED(kChromNames, OnChange)
+ON_BN_CLICKED(kChromTimes, OnChange)
 ON_BN_CLICKED(kGradient, OnChange)
 ON_BN_CLICKED(kBaselines, OnChange)
-ON_BN_CLICKED(kFlow, OnChange)
+ON_BN_CLICKED(kChromFlow, OnChange)
 ON_BN_CLICKED(kTickNumbers, OnChange)
 ON_EN_CHANGE(kTickStart, OnChange)
 ON_EN_CHANGE(kTickEnd, OnChange)
 ON_EN_CHANGE(kTickInterval, OnChange)
-ON_EN_CHANGE(kMarkerSize, OnChange)
+ON_EN_CHANGE(kChromMarkerSize, OnChange)
 ON_EN_CHANGE(kLabelPlacement, OnChange)
 END_MESSAGE_MAP()
 
@@ -57,24 +57,24 @@ void PgChrom::DoDataExchange(CDataExchange* pDX) {
         return;
     DDX_Check(pDX, kBaselines, chrom->m_baselines);
     DDX_Check(pDX, kMarkers, chrom->m_markers);
-    DDX_Check(pDX, kNames, chrom->m_names);
-    DDX_Check(pDX, kTimes, chrom->m_times);
+    DDX_Check(pDX, kChromNames, chrom->m_names);
+    DDX_Check(pDX, kChromTimes, chrom->m_times);
     DDX_Check(pDX, kGradient, chrom->m_showGradA);
-    DDX_Check(pDX, kFlow, chrom->m_showFlow);
+    DDX_Check(pDX, kChromFlow, chrom->m_showFlow);
     DDX_Check(pDX, kTicks, chrom->m_fractions);
     DDX_Check(pDX, kTickNumbers, chrom->m_fractionNumbers);
     const FieldDefs* fields = PageFields::Chrom();
     for (auto [control, field] : {std::pair{kTickStart, PageFields::TickStart},
                                   {kTickEnd, PageFields::TickEnd},
                                   {kTickInterval, PageFields::TickInterval},
-                                  {kMarkerSize, PageFields::MarkerSize},
+                                  {kChromMarkerSize, PageFields::MarkerSize},
                                   {kLabelPlacement, PageFields::LabelPlacement}})
         DDX_Field(pDX, (int)control, fields->GetDef(field), chrom, 0, 1);
     if (!pDX->m_bSaveAndValidate)
         return;
     // Crossed tick limits matter only while tick marks are drawn (new definitions hold 0 and 0).
     double start = chrom->m_fractionStart, end = chrom->m_fractionEnd;
-    if (chrom->m_fractions && start != kAutomatic && end != kAutomatic && start >= end) {
+    if (chrom->m_fractions && start != kChromAutomatic && end != kChromAutomatic && start >= end) {
         pDX->PrepareEditCtrl(kTickStart);
         AfxMessageBox(kTickRangeMessage);
         pDX->Fail();
@@ -87,7 +87,7 @@ BOOL PgChrom::OnInitDialog() {
     for (auto [spin, field] : {std::pair{16251u, PageFields::TickStart},
                                {16252u, PageFields::TickEnd},
                                {16253u, PageFields::TickInterval}})
-        FieldSpin(spin, this, fields->GetDef(field), kStep);
+        FieldSpin(spin, this, fields->GetDef(field), kChromStep);
     EnableCtrls();
     return TRUE;
 }

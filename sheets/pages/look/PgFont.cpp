@@ -30,17 +30,16 @@ enum : UINT {
     kBold = 16005,
     kItalic = 16006,
     kUnderline = 16008,
-    kSize = 16011,
+    kFontSize = 16011,
     kSampleText = 16012,
-    kSample = 16013,
+    kFontSample = 16013,
     kColor = 16015,
     kFace = 16017,
     kFontFrame = 17075,
-    kSingleChromName = 16322, // the chromatogram that draws no fonts 0 and 1
+    kFontSingleChromName = 16322, // the chromatogram that draws no fonts 0 and 1
 };
 constexpr LONG kBoldWeight = 700;
 constexpr LONG kNormalWeight = 400;
-constexpr WORD kJapanese = 0x11;
 constexpr double kThousandthsPerMm = 1000.0 / 25.4;
 constexpr int kHeaderFonts = 4; // a plot draws fonts 0 to 3 on the band around it
 constexpr int kTableHeadingFont = 1;
@@ -52,8 +51,8 @@ template <class T> bool Is(const DrawDef* def) {
     return dynamic_cast<const T*>(def) != nullptr;
 }
 
-bool JapaneseUser() {
-    return PRIMARYLANGID(GetUserDefaultLangID()) == kJapanese;
+bool UserReadsJapanese() {
+    return PRIMARYLANGID(GetUserDefaultLangID()) == LANG_JAPANESE;
 }
 
 LOGFONT FontOf(const DrawDef* def, int index) {
@@ -124,8 +123,8 @@ void FontSample::OnPaint() {
 // PgFont
 
 BEGIN_MESSAGE_MAP(PgFont, MPreviewPage)
-ON_CBN_SELCHANGE(kSize, OnSizeChanged)
-ON_CBN_EDITCHANGE(kSize, OnDataChanged)
+ON_CBN_SELCHANGE(kFontSize, OnSizeChanged)
+ON_CBN_EDITCHANGE(kFontSize, OnDataChanged)
 ON_BN_CLICKED(kBold, OnPropChanged)
 ON_BN_CLICKED(kItalic, OnPropChanged)
 ON_BN_CLICKED(kUnderline, OnPropChanged)
@@ -155,7 +154,7 @@ void PgFont::DoDataExchange(CDataExchange* pDX) {
     MPreviewPage::DoDataExchange(pDX);
     DDX_Control(pDX, kBold, m_bold);
     DDX_Control(pDX, kColor, m_color);
-    DDX_Control(pDX, kSize, m_size);
+    DDX_Control(pDX, kFontSize, m_size);
     DDX_Control(pDX, kFace, m_face);
     if (!m_pDef)
         return;
@@ -170,7 +169,7 @@ void PgFont::DoDataExchange(CDataExchange* pDX) {
     int strikeOut = lf.lfStrikeOut != 0;
     int bold = lf.lfWeight == kBoldWeight;
     ZvrDDX_Combo(pDX, kFace, m_faceName);
-    DDX_Text(pDX, kSize, size);
+    DDX_Text(pDX, kFontSize, size);
     DDX_Check(pDX, kItalic, italic);
     DDX_Check(pDX, kUnderline, underline);
     DDX_Check(pDX, kStrikeOut, strikeOut);
@@ -192,7 +191,7 @@ int PgFont::LoadFontNames(ENUMLOGFONTEX* font, NEWTEXTMETRICEX*, int fontType, L
         return 1;
     const char* face = reinterpret_cast<const char*>(font->elfLogFont.lfFaceName);
     // Vertical faces serve vertical writing only.
-    if (face[0] == '@' && JapaneseUser())
+    if (face[0] == '@' && UserReadsJapanese())
         return 1;
     ::SendMessage(reinterpret_cast<HWND>(lParam), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
     return 1;
@@ -200,7 +199,7 @@ int PgFont::LoadFontNames(ENUMLOGFONTEX* font, NEWTEXTMETRICEX*, int fontType, L
 
 void PgFont::FillFaces() {
     LOGFONT wanted{};
-    wanted.lfCharSet = JapaneseUser() ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+    wanted.lfCharSet = UserReadsJapanese() ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
     CClientDC dc(this);
     ::EnumFontFamiliesEx(dc.m_hDC, &wanted, &PgFont::LoadFontNames, reinterpret_cast<LPARAM>(m_face.m_hWnd),
                          0);
@@ -219,7 +218,7 @@ void PgFont::DisableFonts() {
         return;
     }
     if (DefIs<DefChrom>()) {
-        if (NamedAs(kSingleChromName))
+        if (NamedAs(kFontSingleChromName))
             leaveOut({0, 1}, 2);
         leaveOut({5, 6}, 4);
     } else if (DefIs<DefSpecIndex>()) {
@@ -247,7 +246,7 @@ BOOL PgFont::OnInitDialog() {
     buttons.ShowNames(names, false);
     if (!DefIs<DefPlate>() && names.GetSize() < 2)
         ShowItems(*this, {kFontButtons[0], kFontFrame}, FALSE);
-    m_sample.SubclassDlgItem(kSample, this);
+    m_sample.SubclassDlgItem(kFontSample, this);
     DisableFonts();
     buttons.Check(CurrentIndex());
     // The controls show the font that is current now, so that the next exchange keeps every font intact.
@@ -280,19 +279,8 @@ void PgFont::OnSizeChanged() {
 }
 
 void PgFont::OnChangeWhichFont(UINT) {
-    if (!m_pDef)
+    if (!m_pDef || !Buttons().SwitchTo(CurrentIndex()))
         return;
-    ChoiceButtons buttons = Buttons();
-    int chosen = buttons.Checked();
-    int& current = CurrentIndex();
-    buttons.Check(current);
-    // The values shown belong to the font that was current; a refused value keeps it current.
-    if (!UpdateData(TRUE))
-        return;
-    if (chosen >= 0)
-        current = chosen;
-    buttons.Check(current);
-    UpdateData(FALSE);
     RedrawControl(kColor);
     if (m_sample.m_hWnd)
         m_sample.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

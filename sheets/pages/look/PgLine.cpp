@@ -10,31 +10,33 @@ IMPLEMENT_PREVIEW_PAGE(PgLine, 16472)
 
 namespace {
 
-constexpr PenControls kPen{16474, 16476};
-constexpr int kWidthSpin = 16478;
-constexpr int kPenColour = 16480;
-constexpr int kTransparent = 16482;
+constexpr PenControls kLinePen{16474, 16476};
+constexpr int kLineWidthSpin = 16478;
+constexpr int kLinePenColour = 16480;
+constexpr int kLineTransparent = 16482;
 constexpr int kBkgndColour = 16485;
 constexpr int kBkgndLabel = 16496;
 // The direction's radio group, in the order of DefLine::Direction.
 constexpr int kDirections[] = {16487, 16489, 16492, 16494};
 
 // Every control the exchange needs: a template that lacks one is exchanged with nothing.
-constexpr int kExchanged[] = {kPen.style, kPen.width, kTransparent, kWidthSpin, kPenColour, kBkgndColour,
-                              16487,      16489,      16492,        16494,      kBkgndLabel};
+constexpr int kLineExchanged[] = {kLinePen.style, kLinePen.width, kLineTransparent,
+                                  kLineWidthSpin, kLinePenColour, kBkgndColour,
+                                  16487,          16489,          16492,
+                                  16494,          kBkgndLabel};
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(PgLine, MPreviewPage)
-ON_CBN_SELCHANGE(kPen.style, OnStyleChanged)
-ON_EN_CHANGE(kPen.width, OnDataChanged)
+ON_CBN_SELCHANGE(kLinePen.style, OnStyleChanged)
+ON_EN_CHANGE(kLinePen.width, OnDataChanged)
 ON_BN_CLICKED(kDirections[0], OnDataChanged)
 ON_BN_CLICKED(kDirections[1], OnDataChanged)
 ON_BN_CLICKED(kDirections[2], OnDataChanged)
 ON_BN_CLICKED(kDirections[3], OnDataChanged)
-ON_BN_CLICKED(kPenColour, OnPenColor)
+ON_BN_CLICKED(kLinePenColour, OnPenColor)
 ON_BN_CLICKED(kBkgndColour, OnBkgndColor)
-ON_BN_CLICKED(kTransparent, OnTransparentBkgnd)
+ON_BN_CLICKED(kLineTransparent, OnTransparentBkgnd)
 ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
@@ -47,18 +49,18 @@ void PgLine::DoDataExchange(CDataExchange* pDX) {
     DefLine* line = Line();
     if (!line)
         return;
-    for (int id : kExchanged)
+    for (int id : kLineExchanged)
         if (!GetDlgItem(id))
             return;
-    DDX_Pen(pDX, kPen, line->m_pen);
-    DDX_Check(pDX, kTransparent, line->m_transparent);
+    DDX_Pen(pDX, kLinePen, line->m_pen);
+    DDX_Check(pDX, kLineTransparent, line->m_transparent);
     DDX_RadioChoice(pDX, kDirections[0], line->m_direction);
 }
 
 BOOL PgLine::OnInitDialog() {
-    FillPenStyles(this, kPen.style);
+    FillPenStyles(this, kLinePen.style);
     MPreviewPage::OnInitDialog();
-    SetPenWidthSpin(this, kWidthSpin);
+    SetPenWidthSpin(this, kLineWidthSpin);
     EnableCtrls();
     return TRUE;
 }
@@ -70,7 +72,7 @@ BOOL PgLine::OnSetActive() {
 void PgLine::EnableCtrls() {
     const DefLine* line = Line();
     const BOOL broken = line && line->m_pen.lopnStyle != PS_SOLID;
-    EnableDlgItem(this, kTransparent, broken);
+    EnableDlgItem(this, kLineTransparent, broken);
     EnableDlgItem(this, kBkgndLabel, broken);
     EnableBkgndColor();
 }
@@ -82,7 +84,7 @@ void PgLine::EnableBkgndColor() {
 
 // A width being typed is taken once it is one the exchange accepts, so no message interrupts the typing.
 void PgLine::OnDataChanged() {
-    if (PenWidthValid(this, kPen.width))
+    if (PenWidthValid(this, kLinePen.width))
         UpdateData(TRUE);
     SetModified(TRUE);
     UpdatePreview();
@@ -99,7 +101,7 @@ void PgLine::OnTransparentBkgnd() {
 }
 
 void PgLine::OnPenColor() {
-    if (DefLine* line = Line(); line && ChooseColour(this, kPenColour, line->m_pen.lopnColor))
+    if (DefLine* line = Line(); line && ChooseColour(this, kLinePenColour, line->m_pen.lopnColor))
         OnDataChanged();
 }
 
@@ -110,7 +112,7 @@ void PgLine::OnBkgndColor() {
 
 void PgLine::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
     const DefLine* line = Line();
-    if (line && nIDCtl == kPenColour)
+    if (line && nIDCtl == kLinePenColour)
         OnDrawColorButton(this, lpDrawItemStruct, line->m_pen.lopnColor);
     else if (line && nIDCtl == kBkgndColour)
         OnDrawColorButton(this, lpDrawItemStruct, line->m_backColor);

@@ -24,17 +24,17 @@ namespace {
 
 enum : UINT {
     kStyle = 16020,
-    kWidth = 16167,
-    kWidthSpin = 16168,
+    kPenWidth = 16167,
+    kPenWidthSpin = 16168,
     kPenColor = 16023,
-    kTransparent = 16258,
+    kPenTransparent = 16258,
     kBackColor = 16026,
     kHeadColor = 16030,
     kFurther = 17096,
-    kPlotHeadText = 16541,    // the header button's text for a plot
-    kSingleChromName = 16322, // the chromatogram that draws no pens 2 to 4
+    kPlotHeadText = 16541,       // the header button's text for a plot
+    kPenSingleChromName = 16322, // the chromatogram that draws no pens 2 to 4
 };
-constexpr int kMaxWidth = 1000;
+constexpr int kPenMaxWidth = 1000;
 
 // Pen 0 to pen 15, one group of radio buttons.
 constexpr std::array<UINT, 16> kPenButtons = {16163, 16164, 16165, 16166, 16170, 16172, 16173, 16175,
@@ -44,12 +44,12 @@ constexpr std::array<UINT, 16> kPenButtons = {16163, 16164, 16165, 16166, 16170,
 
 BEGIN_MESSAGE_MAP(PgPen, MPreviewPage)
 ON_CBN_SELCHANGE(kStyle, OnDataChanged)
-ON_EN_CHANGE(kWidth, OnDataChanged)
+ON_EN_CHANGE(kPenWidth, OnDataChanged)
 ON_BN_CLICKED(kFurther, OnDataChanged)
 ON_BN_CLICKED(kPenColor, OnPenColor)
 ON_BN_CLICKED(kBackColor, OnBkgndColor)
 ON_BN_CLICKED(kHeadColor, OnHeadBkgndColor)
-ON_BN_CLICKED(kTransparent, OnTransparentBkgnd)
+ON_BN_CLICKED(kPenTransparent, OnTransparentBkgnd)
 ON_CONTROL_RANGE(BN_CLICKED, 16163, 16186, OnCurPenChanged)
 ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
@@ -86,9 +86,9 @@ void PgPen::DoDataExchange(CDataExchange* pDX) {
     int transparent = look.transparent ? *look.transparent : 0;
     int further = look.further ? *look.further : 0;
     DDX_CBIndex(pDX, kStyle, style);
-    DDX_Text(pDX, kWidth, width);
-    DDV_MinMaxInt(pDX, width, 0, kMaxWidth);
-    DDX_Check(pDX, kTransparent, transparent);
+    DDX_Text(pDX, kPenWidth, width);
+    DDV_MinMaxInt(pDX, width, 0, kPenMaxWidth);
+    DDX_Check(pDX, kPenTransparent, transparent);
     DDX_Check(pDX, kFurther, further);
     if (!pDX->m_bSaveAndValidate)
         return;
@@ -105,7 +105,7 @@ void PgPen::DoDataExchange(CDataExchange* pDX) {
 
 BOOL PgPen::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    SendDlgItemMessage(kWidthSpin, UDM_SETRANGE32, 0, kMaxWidth);
+    SendDlgItemMessage(kPenWidthSpin, UDM_SETRANGE32, 0, kPenMaxWidth);
     if (m_nFlag == 0)
         ShowItems(*this, {kFurther}, FALSE);
     if (DefIs<DrawDef2D>())
@@ -132,7 +132,7 @@ void PgPen::DisablePens() {
         leaveOut({3}, 2);
         leaveOut({6, 7}, 5);
         // Pens 2 to 4 all go: the pen left is the one before them.
-        if (NamedAs(kSingleChromName))
+        if (NamedAs(kPenSingleChromName))
             leaveOut({2, 3, 4}, 1);
     } else if (auto* lc = dynamic_cast<const DefLCCalPlot*>(def)) {
         bool overlaid = lc->m_multiCurve == 0;
@@ -224,19 +224,8 @@ void PgPen::OnTransparentBkgnd() {
 }
 
 void PgPen::OnCurPenChanged(UINT) {
-    if (!m_pDef)
+    if (!m_pDef || !Buttons().SwitchTo(CurrentIndex()))
         return;
-    ChoiceButtons buttons = Buttons();
-    int chosen = buttons.Checked();
-    int& current = CurrentIndex();
-    buttons.Check(current);
-    // The values shown belong to the pen that was current; a refused value keeps it current.
-    if (!UpdateData(TRUE))
-        return;
-    if (chosen >= 0)
-        current = chosen;
-    buttons.Check(current);
-    UpdateData(FALSE);
     RedrawControl(kPenColor);
     UpdatePreview();
 }

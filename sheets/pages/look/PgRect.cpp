@@ -10,26 +10,27 @@ IMPLEMENT_PREVIEW_PAGE(PgRect, 16498)
 
 namespace {
 
-constexpr PenControls kPen{16500, 16503};
-constexpr int kWidthSpin = 16505;
-constexpr int kPenColour = 16507;
-constexpr FillControls kFill{16511, 16515, 16517, 16519, 16513};
+constexpr PenControls kRectPen{16500, 16503};
+constexpr int kRectWidthSpin = 16505;
+constexpr int kRectPenColour = 16507;
+constexpr FillControls kRectFill{16511, 16515, 16517, 16519, 16513};
 
 // Every control the exchange needs: a template that lacks one is exchanged with nothing.
-constexpr int kExchanged[] = {kPen.style,  kPen.width,    kWidthSpin,  kPenColour,  kFill.transparent,
-                              kFill.solid, kFill.hatched, kFill.hatch, kFill.colour};
+constexpr int kRectExchanged[] = {kRectPen.style,    kRectPen.width,        kRectWidthSpin,
+                                  kRectPenColour,    kRectFill.transparent, kRectFill.solid,
+                                  kRectFill.hatched, kRectFill.hatch,       kRectFill.colour};
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(PgRect, MPreviewPage)
-ON_CBN_SELCHANGE(kPen.style, OnDataChanged)
-ON_CBN_SELCHANGE(kFill.hatch, OnDataChanged)
-ON_EN_CHANGE(kPen.width, OnDataChanged)
-ON_BN_CLICKED(kPenColour, OnPenColor)
-ON_BN_CLICKED(kFill.colour, OnFillColor)
-ON_BN_CLICKED(kFill.transparent, OnTransparentFill)
-ON_BN_CLICKED(kFill.solid, OnTransparentFill)
-ON_BN_CLICKED(kFill.hatched, OnTransparentFill)
+ON_CBN_SELCHANGE(kRectPen.style, OnDataChanged)
+ON_CBN_SELCHANGE(kRectFill.hatch, OnDataChanged)
+ON_EN_CHANGE(kRectPen.width, OnDataChanged)
+ON_BN_CLICKED(kRectPenColour, OnPenColor)
+ON_BN_CLICKED(kRectFill.colour, OnFillColor)
+ON_BN_CLICKED(kRectFill.transparent, OnTransparentFill)
+ON_BN_CLICKED(kRectFill.solid, OnTransparentFill)
+ON_BN_CLICKED(kRectFill.hatched, OnTransparentFill)
 ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
@@ -42,19 +43,19 @@ void PgRect::DoDataExchange(CDataExchange* pDX) {
     DefRect* rect = Rect();
     if (!rect)
         return;
-    for (int id : kExchanged)
+    for (int id : kRectExchanged)
         if (!GetDlgItem(id))
             return;
-    DDX_Pen(pDX, kPen, rect->m_pen);
-    DDX_Fill(pDX, kFill, rect->m_brush);
+    DDX_Pen(pDX, kRectPen, rect->m_pen);
+    DDX_Fill(pDX, kRectFill, rect->m_brush);
 }
 
 BOOL PgRect::OnInitDialog() {
-    FillPenStyles(this, kPen.style);
-    FillHatchStyles(this, kFill.hatch);
+    FillPenStyles(this, kRectPen.style);
+    FillHatchStyles(this, kRectFill.hatch);
     MPreviewPage::OnInitDialog();
-    SetPenWidthSpin(this, kWidthSpin);
-    EnableFill(this, kFill);
+    SetPenWidthSpin(this, kRectWidthSpin);
+    EnableFill(this, kRectFill);
     return TRUE;
 }
 
@@ -64,7 +65,7 @@ BOOL PgRect::OnSetActive() {
 
 // A width being typed is taken once it is one the exchange accepts, so no message interrupts the typing.
 void PgRect::OnDataChanged() {
-    if (PenWidthValid(this, kPen.width))
+    if (PenWidthValid(this, kRectPen.width))
         UpdateData(TRUE);
     SetModified(TRUE);
     UpdatePreview();
@@ -72,24 +73,24 @@ void PgRect::OnDataChanged() {
 
 void PgRect::OnTransparentFill() {
     OnDataChanged();
-    EnableFill(this, kFill);
+    EnableFill(this, kRectFill);
 }
 
 void PgRect::OnPenColor() {
-    if (DefRect* rect = Rect(); rect && ChooseColour(this, kPenColour, rect->m_pen.lopnColor))
+    if (DefRect* rect = Rect(); rect && ChooseColour(this, kRectPenColour, rect->m_pen.lopnColor))
         OnDataChanged();
 }
 
 void PgRect::OnFillColor() {
-    if (DefRect* rect = Rect(); rect && ChooseColour(this, kFill.colour, rect->m_brush.lbColor))
+    if (DefRect* rect = Rect(); rect && ChooseColour(this, kRectFill.colour, rect->m_brush.lbColor))
         OnDataChanged();
 }
 
 void PgRect::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
     const DefRect* rect = Rect();
-    if (rect && nIDCtl == kPenColour)
+    if (rect && nIDCtl == kRectPenColour)
         OnDrawColorButton(this, lpDrawItemStruct, rect->m_pen.lopnColor);
-    else if (rect && nIDCtl == kFill.colour)
+    else if (rect && nIDCtl == kRectFill.colour)
         OnDrawColorButton(this, lpDrawItemStruct, rect->m_brush.lbColor);
     else
         MPreviewPage::OnDrawItem(nIDCtl, lpDrawItemStruct);

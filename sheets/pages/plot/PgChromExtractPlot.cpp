@@ -1,4 +1,5 @@
 #include "sheets/pages/plot/PgChromExtractPlot.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
@@ -17,20 +18,18 @@
 
 namespace {
 
-constexpr int kOption3D = 5;
-constexpr int kOptionSpectra = 1;
 constexpr unsigned kAllowedStates = 0xF6;
 constexpr unsigned kChromStyles = 0x10A40;
 constexpr unsigned kSpectStyles = 0x410A40;
-constexpr UINT kBadBand = 19090, kBadRange = 16887;
-constexpr UINT kWavelengthAxis = 16851, kBothAxes = 16035, kMassAxis = 16036;
+constexpr UINT kBadBand = 19090, kExtractBadRange = 16887;
+constexpr UINT kExtractWavelengthAxis = 16851, kExtractBothAxes = 16035, kExtractMassAxis = 16036;
 constexpr UINT kOperatorTexts = 19184; // host string: the ways a band becomes a chromatogram, one a line
 
 // The columns of a chromatogram extract: the operator that reduces its band (its type), the band and its
 // reference, and the kinds of data it applies to.
 constexpr UINT kOperator = 29792, kStart = 29793, kEnd = 29794, kReference = 29795, kPDA = 29796, kMS = 29797;
 
-const FieldDefs& ChromFields() {
+const FieldDefs& ExtractChromFields() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const ChromExtract s;
@@ -55,8 +54,9 @@ const FieldDefs& ChromFields() {
 // The columns of a spectrum extract: its time; for diode-array data whether it applies, its parameter,
 // smoothing and derivative; for mass spectra whether it applies, the time offset and the first further
 // parameter; the other two further parameters.
-constexpr UINT kTime = 29812, kSpectPDA = 29809, kParam = 29813, kSmoothing = 29815, kDerivative = 29816,
-               kSpectMS = 29810, kOffset = 29808, kParamA = 29811, kParamB = 29814, kParamC = 29817;
+constexpr UINT kTime = 29812, kSpectPDA = 29809, kParam = 29813, kExtractSmoothing = 29815,
+               kExtractDerivative = 29816, kSpectMS = 29810, kExtractOffset = 29808, kParamA = 29811,
+               kParamB = 29814, kParamC = 29817;
 
 const FieldDefs& SpectFields() {
     static const FieldDefs fields = [] {
@@ -66,18 +66,19 @@ const FieldDefs& SpectFields() {
         list.AppendMember(kSpectPDA, FieldDef::Boolean, "SpectExtract", "pda", "Diode array", &s,
                           &s.m_usePDA);
         list.AppendMember(kParam, FieldDef::Double, "SpectExtract", "param", "Parameter", &s, &s.m_param);
-        list.AppendMember(kSmoothing, FieldDef::Enumeration, "SpectExtract", "smoothing", "Smoothing", &s,
-                          &s.m_smoothNum);
-        list.AppendMember(kDerivative, FieldDef::Enumeration, "SpectExtract", "derivative", "Derivative", &s,
-                          &s.m_derivLevel);
+        list.AppendMember(kExtractSmoothing, FieldDef::Enumeration, "SpectExtract", "smoothing", "Smoothing",
+                          &s, &s.m_smoothNum);
+        list.AppendMember(kExtractDerivative, FieldDef::Enumeration, "SpectExtract", "derivative",
+                          "Derivative", &s, &s.m_derivLevel);
         list.AppendMember(kSpectMS, FieldDef::Boolean, "SpectExtract", "ms", "Mass", &s, &s.m_useMS);
-        list.AppendMember(kOffset, FieldDef::Double, "SpectExtract", "offset", "Offset", &s, &s.m_offset);
+        list.AppendMember(kExtractOffset, FieldDef::Double, "SpectExtract", "offset", "Offset", &s,
+                          &s.m_offset);
         list.AppendMember(kParamA, FieldDef::Long, "SpectExtract", "param_a", "Parameter A", &s, &s.m_a);
         list.AppendMember(kParamB, FieldDef::Long, "SpectExtract", "param_b", "Parameter B", &s, &s.m_b);
         list.AppendMember(kParamC, FieldDef::Long, "SpectExtract", "param_c", "Parameter C", &s, &s.m_c);
-        list.GetDef(kSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
-        list.GetDef(kDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
-        for (UINT id : {kTime, kParam, kOffset})
+        list.GetDef(kExtractSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
+        list.GetDef(kExtractDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
+        for (UINT id : {kTime, kParam, kExtractOffset})
             list.GetDef(id)->SetFormat(10, 2);
         return list;
     }();
@@ -85,8 +86,8 @@ const FieldDefs& SpectFields() {
 }
 
 // The columns that the project's 3-D data (mass spectra) and its spectra (diode-array data) bring.
-constexpr std::initializer_list<UINT> kMassColumns = {kSpectMS, kOffset, kParamA, kParamC};
-constexpr std::initializer_list<UINT> kUVColumns = {kSpectPDA, kParam, kSmoothing, kDerivative};
+constexpr std::initializer_list<UINT> kMassColumns = {kSpectMS, kExtractOffset, kParamA, kParamC};
+constexpr std::initializer_list<UINT> kUVColumns = {kSpectPDA, kParam, kExtractSmoothing, kExtractDerivative};
 
 // A new row's parameter and last further parameter.
 constexpr double kNewRowParam = 0.1;
@@ -103,18 +104,18 @@ CObject* NewSpectRow() {
 // it skips diode-array data.
 bool SpectCellEmpty(const CObject* row, UINT field) {
     const auto* e = static_cast<const SpectExtract*>(row);
-    return (!e->m_useMS && (field == kOffset || field == kParamA)) ||
-           (!e->m_usePDA && (field == kParam || field == kSmoothing || field == kDerivative));
+    return (!e->m_useMS && (field == kExtractOffset || field == kParamA)) ||
+           (!e->m_usePDA && (field == kParam || field == kExtractSmoothing || field == kExtractDerivative));
 }
 
 // The derivative-and-smoothing rule on one row, with the new value not stored yet.
 BOOL SpectCellChanging(TableControl& table, CObject* row, UINT field, const CString& text) {
     auto* e = static_cast<SpectExtract*>(row);
-    if (field == kDerivative) {
+    if (field == kExtractDerivative) {
         const int derivative = SmoothingRule::Derivatives().GetValue(text);
         if (SmoothingRule::AfterDerivative(e->m_smoothNum, derivative, e->m_autoSmoothing))
-            table.InvalidateCell(SpectFields().GetDef(kSmoothing), e, TRUE);
-    } else if (field == kSmoothing) {
+            table.InvalidateCell(SpectFields().GetDef(kExtractSmoothing), e, TRUE);
+    } else if (field == kExtractSmoothing) {
         int smoothing = SmoothingRule::Smoothings().GetValue(text);
         return SmoothingRule::AfterSmoothing(smoothing, e->m_derivLevel, e->m_autoSmoothing);
     }
@@ -123,13 +124,9 @@ BOOL SpectCellChanging(TableControl& table, CObject* row, UINT field, const CStr
 
 // The spectral axis's name by the data the project holds.
 UINT AxisName() {
-    if (!MPreviewPage::ProjectHasOption(kOption3D))
-        return kWavelengthAxis;
-    return MPreviewPage::ProjectHasOption(kOptionSpectra) ? kBothAxes : kMassAxis;
-}
-
-TableNotifyInfo& Record(NMHDR* header) {
-    return *reinterpret_cast<TableNotifyInfo*>(header);
+    if (!MPreviewPage::ProjectHasOption(ProjectBase::MassSpectra))
+        return kExtractWavelengthAxis;
+    return MPreviewPage::ProjectHasOption(ProjectBase::PhotodiodeArray) ? kExtractBothAxes : kExtractMassAxis;
 }
 
 } // namespace
@@ -174,7 +171,7 @@ void PgExtractPage::DoDataExchange(CDataExchange* pDX) {
 
 void PgExtractPage::OnCellChanged(UINT, NMHDR* header, LRESULT* result) {
     *result = 0;
-    TableNotifyInfo& info = Record(header);
+    TableNotifyInfo& info = TableNotifyInfo::Of(header);
     const auto* column = reinterpret_cast<const ColDef*>(info.words[TableNotifyInfo::W0C]);
     const auto* row = reinterpret_cast<const RowDef*>(info.words[TableNotifyInfo::W10]);
     const auto* text = reinterpret_cast<const CString*>(info.words[TableNotifyInfo::W14]);
@@ -187,7 +184,7 @@ void PgExtractPage::OnCellChanged(UINT, NMHDR* header, LRESULT* result) {
 // A row whose object the definition does not hold is not deleted.
 void PgExtractPage::OnDeleteRow(UINT, NMHDR* header, LRESULT* result) {
     *result = 0;
-    TableNotifyInfo& info = Record(header);
+    TableNotifyInfo& info = TableNotifyInfo::Of(header);
     const auto* row = reinterpret_cast<const RowDef*>(info.words[TableNotifyInfo::W0C]);
     MObArray* rows = Rows();
     int index = -1;
@@ -201,7 +198,7 @@ void PgExtractPage::OnDeleteRow(UINT, NMHDR* header, LRESULT* result) {
 
 void PgExtractPage::OnMoveRow(UINT, NMHDR* header, LRESULT* result) {
     *result = 0;
-    TableNotifyInfo& info = Record(header);
+    TableNotifyInfo& info = TableNotifyInfo::Of(header);
     const auto* row = reinterpret_cast<const RowDef*>(info.words[TableNotifyInfo::W0C]);
     MObArray* rows = Rows();
     int index = -1;
@@ -222,7 +219,7 @@ void PgExtractPage::OnTableModified(UINT, NMHDR*, LRESULT* result) {
 
 void PgExtractPage::OnTableAppendRow(UINT, NMHDR* header, LRESULT* result) {
     *result = 0;
-    auto* row = reinterpret_cast<RowDef*>(Record(header).words[TableNotifyInfo::W0C]);
+    auto* row = reinterpret_cast<RowDef*>(TableNotifyInfo::Of(header).words[TableNotifyInfo::W0C]);
     MObArray* rows = Rows();
     if (!row || !rows)
         return;
@@ -233,7 +230,7 @@ void PgExtractPage::OnTableAppendRow(UINT, NMHDR* header, LRESULT* result) {
 
 void PgExtractPage::OnCellHasData(UINT, NMHDR* header, LRESULT* result) {
     *result = 0;
-    TableNotifyInfo& info = Record(header);
+    TableNotifyInfo& info = TableNotifyInfo::Of(header);
     const auto* column = reinterpret_cast<const ColDef*>(info.words[TableNotifyInfo::W0C]);
     const auto* row = reinterpret_cast<const RowDef*>(info.words[TableNotifyInfo::W10]);
     if (column && row && row->m_data &&
@@ -272,8 +269,8 @@ BOOL PgChromExtractPlot::CellChanging(CObject* row, UINT field, const CString&) 
 
 BOOL PgChromExtractPlot::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    InitTable(ChromFields(), kChromStyles);
-    if (!ProjectHasOption(kOption3D))
+    InitTable(ExtractChromFields(), kChromStyles);
+    if (!ProjectHasOption(ProjectBase::MassSpectra))
         DeleteColumns({kMS});
     return TRUE;
 }
@@ -304,11 +301,12 @@ BOOL PgChromExtractPlot::OnKillActive() {
 
 namespace {
 
-constexpr UINT kUVParam = 29827, kMassParam = 29828, kUVContent = 29825, kMassContent = 29829;
+constexpr UINT kExtractUVParam = 29827, kExtractMassParam = 29828, kExtractUVContent = 29825,
+               kExtractMassContent = 29829;
 
-const FieldDefs& LabelFields() {
-    static const FieldDefs fields =
-        PgSpectraPlot::LabelFields({kUVParam, kMassParam, kUVContent, kMassContent});
+const FieldDefs& ExtractLabelFields() {
+    static const FieldDefs fields = PgSpectraPlot::LabelFields(
+        {kExtractUVParam, kExtractMassParam, kExtractUVContent, kExtractMassContent});
     return fields;
 }
 
@@ -363,27 +361,27 @@ void PgSpectExtractPlot::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, 16957, plot->m_darkSpectrum);
     DDX_Radio(pDX, 16969, plot->m_uvLabelPlacement);
     DDX_Radio(pDX, 16952, plot->m_msLabelPlacement);
-    DDX_CBField(pDX, 17061, LabelFields().GetDef(kUVContent), plot);
-    DDX_CBField(pDX, 17024, LabelFields().GetDef(kMassContent), plot);
-    DDX_Field(pDX, 16958, LabelFields().GetDef(kUVParam), plot);
-    DDX_Field(pDX, 16961, LabelFields().GetDef(kMassParam), plot);
+    DDX_CBField(pDX, 17061, ExtractLabelFields().GetDef(kExtractUVContent), plot);
+    DDX_CBField(pDX, 17024, ExtractLabelFields().GetDef(kExtractMassContent), plot);
+    DDX_Field(pDX, 16958, ExtractLabelFields().GetDef(kExtractUVParam), plot);
+    DDX_Field(pDX, 16961, ExtractLabelFields().GetDef(kExtractMassParam), plot);
 }
 
 BOOL PgSpectExtractPlot::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     InitTable(SpectFields(), kSpectStyles);
-    if (!ProjectHasOption(kOption3D)) {
+    if (!ProjectHasOption(ProjectBase::MassSpectra)) {
         for (int id : PgSpectraPlot::MassLabelCtrls)
             ShowDlgItem(this, id, FALSE);
         DeleteColumns(kMassColumns);
     }
-    if (!ProjectHasOption(kOptionSpectra)) {
+    if (!ProjectHasOption(ProjectBase::PhotodiodeArray)) {
         for (int id : PgSpectraPlot::UVLabelCtrls)
             ShowDlgItem(this, id, FALSE);
         DeleteColumns(kUVColumns);
     }
-    FieldSpin(16959, this, LabelFields().GetDef(kUVParam), 1.0);
-    FieldSpin(16973, this, LabelFields().GetDef(kMassParam), 1.0);
+    FieldSpin(16959, this, ExtractLabelFields().GetDef(kExtractUVParam), 1.0);
+    FieldSpin(16973, this, ExtractLabelFields().GetDef(kExtractMassParam), 1.0);
     UpdateData(FALSE);
     EnableCtrls();
     return TRUE;
@@ -406,7 +404,7 @@ void PgSpectExtractPlot::EnableCtrls() {
     const BOOL labels = IsChecked(16955);
     for (int id : PgSpectraPlot::UVLabelCtrls)
         EnableDlgItem(this, id, labels);
-    if (ProjectHasOption(kOption3D))
+    if (ProjectHasOption(ProjectBase::MassSpectra))
         for (int id : PgSpectraPlot::MassLabelCtrls)
             EnableDlgItem(this, id, labels);
 }
@@ -415,15 +413,15 @@ void PgSpectExtractPlot::EnableCtrls() {
 
 namespace {
 
-constexpr UINT kFrom = 29832, kTo = 29833;
+constexpr UINT kExtractFrom = 29832, kExtractTo = 29833;
 
 const FieldDefs& RangeFields() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const DefExtractTable s;
-        list.AppendMember(kFrom, FieldDef::Double, "DefExtractTable", "from", "From", &s, &s.m_from);
-        list.AppendMember(kTo, FieldDef::Double, "DefExtractTable", "to", "To", &s, &s.m_to);
-        for (UINT id : {kFrom, kTo})
+        list.AppendMember(kExtractFrom, FieldDef::Double, "DefExtractTable", "from", "From", &s, &s.m_from);
+        list.AppendMember(kExtractTo, FieldDef::Double, "DefExtractTable", "to", "To", &s, &s.m_to);
+        for (UINT id : {kExtractFrom, kExtractTo})
             list.GetDef(id)->SetFormat(10, 2);
         return list;
     }();
@@ -470,22 +468,22 @@ void PgExtractTable::DoDataExchange(CDataExchange* pDX) {
     PgExtractPage::DoDataExchange(pDX);
     if (auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef)) {
         PgTable::ExchangeTitle(pDX, *table);
-        DDX_Field(pDX, 17081, RangeFields().GetDef(kFrom), table);
-        DDX_Field(pDX, 17083, RangeFields().GetDef(kTo), table);
+        DDX_Field(pDX, 17081, RangeFields().GetDef(kExtractFrom), table);
+        DDX_Field(pDX, 17083, RangeFields().GetDef(kExtractTo), table);
     }
 }
 
 BOOL PgExtractTable::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     InitTable(SpectFields(), kSpectStyles);
-    if (!ProjectHasOption(kOption3D))
+    if (!ProjectHasOption(ProjectBase::MassSpectra))
         DeleteColumns(kMassColumns);
     CString text;
     text.LoadString(AxisName());
     SetDlgItemText(17094, text);
     SetDlgItemText(17095, text);
-    FieldSpin(17082, this, RangeFields().GetDef(kFrom), 1.0);
-    FieldSpin(17084, this, RangeFields().GetDef(kTo), 1.0);
+    FieldSpin(17082, this, RangeFields().GetDef(kExtractFrom), 1.0);
+    FieldSpin(17084, this, RangeFields().GetDef(kExtractTo), 1.0);
     return TRUE;
 }
 
@@ -503,5 +501,5 @@ BOOL PgExtractTable::OnKillActive() {
     const auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef);
     if (!table || table->m_from == kMissing || table->m_to == kMissing || table->m_from <= table->m_to)
         return TRUE;
-    return Refuse(kBadRange, 17083);
+    return Refuse(kExtractBadRange, 17083);
 }

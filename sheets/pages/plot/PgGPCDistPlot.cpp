@@ -13,7 +13,7 @@ constexpr int kYCombos[DefGPCDistPlot::YFieldCount] = {19006, 19007, 19011, 1901
                                                        19017, 19020, 19023, 19026};
 constexpr int kXCombo = 19002;
 enum : int {
-    kOverlay = 16227,
+    kDistOverlay = 16227,
     kAltAxis = 16229,
     kMarkerLines = 16230,
     kMarkerTicks = 19089,
@@ -52,7 +52,7 @@ void Fill(CWnd* combo, const EnumDefs& list) {
 constexpr UINT kSliceCount = 29923;
 enum : int { kSliceMode = 17037, kSlicesN = 17110 };
 
-const FieldDefs& TableFields() {
+const FieldDefs& DistTableFields() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const DefGPCDistTable s;
@@ -118,7 +118,7 @@ void PgDistPlotPage::DoDataExchange(CDataExchange* pDX) {
     if (!plot)
         return;
     DDX_DisplayFlags(pDX, *plot, false);
-    DDX_Check(pDX, kOverlay, plot->m_overlay);
+    DDX_Check(pDX, kDistOverlay, plot->m_overlay);
     if (m_layout.altAxis)
         DDX_Check(pDX, kAltAxis, plot->m_altAxis);
     if (m_layout.markers) {
@@ -231,12 +231,12 @@ void PgGPCDistTable::DoDataExchange(CDataExchange* pDX) {
     if (!table)
         return;
     DDX_Radio(pDX, kSliceMode, table->m_sliceMode);
-    DDX_Field(pDX, 16238, TableFields().GetDef(kSliceCount), table);
+    DDX_Field(pDX, 16238, DistTableFields().GetDef(kSliceCount), table);
 }
 
 BOOL PgGPCDistTable::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    FieldSpin(16470, this, TableFields().GetDef(kSliceCount), 1.0);
+    FieldSpin(16470, this, DistTableFields().GetDef(kSliceCount), 1.0);
     EnableNumSlices();
     return TRUE;
 }

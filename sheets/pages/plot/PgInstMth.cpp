@@ -7,27 +7,23 @@
 #include "platform/datamodel/definitions/plots/DefManTune.h"
 #include "platform/datamodel/definitions/tables/DefVial.h"
 #include "platform/datamodel/samples/DefPlate.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/ui/FieldExchange.h"
 
 namespace {
 
-// The project's data options that listings depend on.
-constexpr int kOptionSuitability = 2;
-constexpr int kOptionGPC = 3, kOptionGPCV = 4;
-constexpr int kOptionDissolution = 12;
-constexpr int kOptionPatternMatch = 13;
-
 BOOL HasSizeExclusion() {
-    return MPreviewPage::ProjectHasOption(kOptionGPC) || MPreviewPage::ProjectHasOption(kOptionGPCV);
+    return MPreviewPage::ProjectHasOption(ProjectBase::SizeExclusion) ||
+           MPreviewPage::ProjectHasOption(ProjectBase::MultiDetectorSizeExclusion);
 }
 
 // The information object's label text, and its kind, whose texts name the kinds.
 constexpr UINT kInfoLabel = 29532, kInfoKind = 29534;
 constexpr UINT kKindTexts = 19183; // host string: the kinds, one a line
 enum : int {
-    kLabelPos = 16664,
-    kKind = 16676,
+    kInstLabelPos = 16664,
+    kInstKind = 16676,
     kAlign = 16694,
     kLabelEdit = 16668,
     kProjectInfo = 19096,
@@ -131,8 +127,8 @@ void PgProcMth::DoDataExchange(CDataExchange* pDX) {
 
 BOOL PgProcMth::OnInitDialog() {
     PgListing::OnInitDialog();
-    HideUnless(ProjectHasOption(kOptionSuitability), {16214});
-    HideUnless(ProjectHasOption(kOptionPatternMatch), {19173});
+    HideUnless(ProjectHasOption(ProjectBase::Suitability), {16214});
+    HideUnless(ProjectHasOption(ProjectBase::PatternMatch), {19173});
     return TRUE;
 }
 
@@ -149,7 +145,7 @@ void PgMthSet::DoDataExchange(CDataExchange* pDX) {
 
 BOOL PgMthSet::OnInitDialog() {
     PgListing::OnInitDialog();
-    HideUnless(ProjectHasOption(kOptionGPCV), {16762});
+    HideUnless(ProjectHasOption(ProjectBase::MultiDetectorSizeExclusion), {16762});
     return TRUE;
 }
 
@@ -170,7 +166,7 @@ void PgSampleSetMth::DoDataExchange(CDataExchange* pDX) {
 BOOL PgSampleSetMth::OnInitDialog() {
     PgListing::OnInitDialog();
     HideUnless(HasSizeExclusion(), {16776, 16770, 16772});
-    HideUnless(ProjectHasOption(kOptionDissolution), {19130});
+    HideUnless(ProjectHasOption(ProjectBase::DissolutionData), {19130});
     return TRUE;
 }
 
@@ -247,8 +243,8 @@ void PgInfo::DoDataExchange(CDataExchange* pDX) {
     auto* info = DYNAMIC_DOWNCAST(DefInfo, m_pDef);
     if (!info)
         return;
-    DDX_Radio(pDX, kLabelPos, info->m_labelPos);
-    DDX_Radio(pDX, kKind, info->m_kind);
+    DDX_Radio(pDX, kInstLabelPos, info->m_labelPos);
+    DDX_Radio(pDX, kInstKind, info->m_kind);
     DDX_Radio(pDX, kAlign, info->m_align);
     DDX_Field(pDX, kLabelEdit, InfoFields().GetDef(kInfoLabel), info);
 }

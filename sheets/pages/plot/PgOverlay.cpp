@@ -14,12 +14,12 @@ enum : UINT {
     kOneTrace = 17063, // mode 0, first of the group
     kStacked = 17041,
     kOverlaid = 17064,
-    kZPlot = 16049,
-    kZGrid = 16053,
-    kZAngle = 16191,  // field 29464
-    kZOffset = 16146, // field 29465
-    kZAngleSpin = 16467,
-    kZOffsetSpin = 16780,
+    kOverlayZPlot = 16049,
+    kOverlayZGrid = 16053,
+    kOverlayZAngle = 16191,  // field 29464
+    kOverlayZOffset = 16146, // field 29465
+    kOverlayZAngleSpin = 16467,
+    kOverlayZOffsetSpin = 16780,
     kZBox = 16948,
     kTickAll = 17045,
     kTickFirst = 17046,
@@ -29,7 +29,7 @@ enum : UINT {
     kGradB = 16096,
     kGradC = 16099,
     kGradD = 16103,
-    kFlow = 16108,
+    kOverlayFlow = 16108,
     kTogetherBox = 19142,
     kBaths = 19143,
     kVessels = 19144,
@@ -54,7 +54,7 @@ const FieldDefs& ZPlotFields() {
     }();
     return fields;
 }
-constexpr DWORD kWizardButtons = PSWIZB_BACK | PSWIZB_FINISH;
+constexpr DWORD kOverlayWizardButtons = PSWIZB_BACK | PSWIZB_FINISH;
 
 } // namespace
 
@@ -64,15 +64,15 @@ ON_BN_CLICKED(kStacked, OnEnable)
 ON_BN_CLICKED(kOverlaid, OnEnable)
 ON_BN_CLICKED(kTickAll, OnChange)
 ON_BN_CLICKED(kTickFirst, OnChange)
-ON_BN_CLICKED(kZPlot, OnZPlot)
-ON_BN_CLICKED(kZGrid, OnChange)
-ON_EN_CHANGE(kZAngle, OnChange)
-ON_EN_CHANGE(kZOffset, OnChange)
+ON_BN_CLICKED(kOverlayZPlot, OnZPlot)
+ON_BN_CLICKED(kOverlayZGrid, OnChange)
+ON_EN_CHANGE(kOverlayZAngle, OnChange)
+ON_EN_CHANGE(kOverlayZOffset, OnChange)
 ON_BN_CLICKED(kGradA, OnChange)
 ON_BN_CLICKED(kGradB, OnChange)
 ON_BN_CLICKED(kGradC, OnChange)
 ON_BN_CLICKED(kGradD, OnChange)
-ON_BN_CLICKED(kFlow, OnChange)
+ON_BN_CLICKED(kOverlayFlow, OnChange)
 ON_BN_CLICKED(kBaths, OnDissChange)
 ON_BN_CLICKED(kVessels, OnDissChange)
 ON_BN_CLICKED(kChannels, OnDissChange)
@@ -97,17 +97,17 @@ void PgOverlay::DoDataExchange(CDataExchange* pDX) {
         return;
     const FieldDefs& fields = ZPlotFields();
     DDX_Radio(pDX, kOneTrace, def->m_multiCurve);
-    DDX_Check(pDX, kZPlot, def->m_zOffsetOn);
-    DDX_Check(pDX, kZGrid, def->m_zGrid);
-    DDX_Field(pDX, kZAngle, fields.GetDef(kZAngleField), def, 0, 1);
-    DDX_Field(pDX, kZOffset, fields.GetDef(kZOffsetField), def, 0, 1);
+    DDX_Check(pDX, kOverlayZPlot, def->m_zOffsetOn);
+    DDX_Check(pDX, kOverlayZGrid, def->m_zGrid);
+    DDX_Field(pDX, kOverlayZAngle, fields.GetDef(kZAngleField), def, 0, 1);
+    DDX_Field(pDX, kOverlayZOffset, fields.GetDef(kZOffsetField), def, 0, 1);
     if (auto* chrom = dynamic_cast<DefChrom*>(def)) {
         DDX_Radio(pDX, kTickAll, chrom->m_firstOnlyTicks);
         DDX_Check(pDX, kGradA, chrom->m_showGradA);
         DDX_Check(pDX, kGradB, chrom->m_showGradB);
         DDX_Check(pDX, kGradC, chrom->m_showGradC);
         DDX_Check(pDX, kGradD, chrom->m_showGradD);
-        DDX_Check(pDX, kFlow, chrom->m_showFlow);
+        DDX_Check(pDX, kOverlayFlow, chrom->m_showFlow);
     }
     if (auto* diss = dynamic_cast<DefDissolutionPlot*>(def)) {
         DDX_Check(pDX, kBaths, diss->m_bathsTogether);
@@ -119,8 +119,8 @@ void PgOverlay::DoDataExchange(CDataExchange* pDX) {
 BOOL PgOverlay::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     const FieldDefs& fields = ZPlotFields();
-    FieldSpin(kZAngleSpin, this, fields.GetDef(kZAngleField), 1.0);
-    FieldSpin(kZOffsetSpin, this, fields.GetDef(kZOffsetField), 1.0);
+    FieldSpin(kOverlayZAngleSpin, this, fields.GetDef(kZAngleField), 1.0);
+    FieldSpin(kOverlayZOffsetSpin, this, fields.GetDef(kZOffsetField), 1.0);
     RemoveCtrls();
     EnableOverlayCtrls();
     EnableZCtrls();
@@ -131,13 +131,14 @@ BOOL PgOverlay::OnSetActive() {
     if (!MPreviewPage::OnSetActive())
         return FALSE;
     if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kWizardButtons);
+        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kOverlayWizardButtons);
     return TRUE;
 }
 
 void PgOverlay::RemoveCtrls() {
     if (!IsChrom())
-        ShowItems(*this, {kTickBox, kShowBox, kTickAll, kTickFirst, kGradA, kGradB, kGradC, kGradD, kFlow},
+        ShowItems(*this,
+                  {kTickBox, kShowBox, kTickAll, kTickFirst, kGradA, kGradB, kGradC, kGradD, kOverlayFlow},
                   FALSE);
     EnableItems(*this, {kStacked}, !(m_pDef && m_pDef->IsKindOf(RUNTIME_CLASS(DefGPCDistPlot))));
     if (!IsDissolution())
@@ -153,12 +154,15 @@ void PgOverlay::EnableOverlayCtrls() {
             for (UINT id : {kBaths, kVessels, kChannels})
                 CheckDlgButton(id, BST_UNCHECKED);
     }
-    EnableItems(*this, {kZPlot, kZBox}, IsChecked(kOverlaid));
+    EnableItems(*this, {kOverlayZPlot, kZBox}, IsChecked(kOverlaid));
 }
 
 void PgOverlay::EnableZCtrls() {
-    const BOOL on = IsChecked(kOverlaid) && IsChecked(kZPlot);
-    EnableItems(*this, {kZGrid, kZAngle, kZOffset, 16217, 16915, kZAngleSpin, kZOffsetSpin}, on);
+    const BOOL on = IsChecked(kOverlaid) && IsChecked(kOverlayZPlot);
+    EnableItems(*this,
+                {kOverlayZGrid, kOverlayZAngle, kOverlayZOffset, 16217, 16915, kOverlayZAngleSpin,
+                 kOverlayZOffsetSpin},
+                on);
 }
 
 void PgOverlay::OnChange() {

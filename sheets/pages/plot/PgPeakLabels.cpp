@@ -1,6 +1,7 @@
 #include "sheets/pages/plot/PgPeakLabels.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/ui/FieldExchange.h"
 
@@ -10,25 +11,21 @@ constexpr UINT kMarkerSizeField = 29551;
 constexpr UINT kMarkerShapes = 19122; // host string: the shapes of the marker combos, one a line
 
 enum : int {
-    kNames = 16068,
+    kLabelNames = 16068,
     kNameSource = 19091,
     kLibraryNames = 19092,
-    kTimes = 17044,
+    kLabelTimes = 17044,
     kTimeSource = 16085,
     kMassTimes = 16087,
     kPlacement = 19107,
     kArrowStart = 19110,
     kArrowEnd = 19111,
     kArrows = 19124,
-    kMarkerSize = 19123,
+    kLabelMarkerSize = 19123,
     kMarkerSpin = 19126,
 };
 
-// Option 5 is the project's 3-D data, option 1 its spectral libraries.
-constexpr int kOption3D = 5;
-constexpr int kOptionSpectra = 1;
-
-const FieldDefs& ChromFields() {
+const FieldDefs& LabelChromFields() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const DefChrom sample;
@@ -76,10 +73,10 @@ void PgPeakLabels::DoDataExchange(CDataExchange* pDX) {
     DefChrom* chrom = Chrom();
     if (!chrom)
         return;
-    DDX_Check(pDX, kNames, chrom->m_names);
+    DDX_Check(pDX, kLabelNames, chrom->m_names);
     DDX_Check(pDX, 16074, chrom->m_unnamedTags);
     DDX_Check(pDX, 16077, chrom->m_emptyTicks);
-    DDX_Check(pDX, kTimes, chrom->m_times);
+    DDX_Check(pDX, kLabelTimes, chrom->m_times);
     DDX_Check(pDX, 16089, chrom->m_type3Names);
     DDX_Check(pDX, 16094, chrom->m_labelTick);
     DDX_Check(pDX, 16040, chrom->m_annotateHighlightedOnly);
@@ -92,7 +89,7 @@ void PgPeakLabels::DoDataExchange(CDataExchange* pDX) {
     DDX_CBIndex(pDX, 19121, chrom->m_valleyMarker);
     // A size out of range never reaches the definition.
     int size = chrom->m_markerSize;
-    DDX_Text(pDX, kMarkerSize, size);
+    DDX_Text(pDX, kLabelMarkerSize, size);
     DDV_MinMaxInt(pDX, size, 0, kMaxMarkerSize);
     chrom->m_markerSize = size;
 }
@@ -101,7 +98,7 @@ BOOL PgPeakLabels::OnInitDialog() {
     for (int combo : {19119, 19120, 19121})
         FillComboLines(this, combo, kMarkerShapes);
     MPreviewPage::OnInitDialog();
-    FieldSpin(kMarkerSpin, this, ChromFields().GetDef(kMarkerSizeField), 1.0);
+    FieldSpin(kMarkerSpin, this, LabelChromFields().GetDef(kMarkerSizeField), 1.0);
     EnableCtrls();
     return TRUE;
 }
@@ -121,11 +118,12 @@ void PgPeakLabels::OnChangeEnable() {
 }
 
 void PgPeakLabels::EnableCtrls() {
-    const BOOL times = IsChecked(kTimes), names = IsChecked(kNames);
+    const BOOL times = IsChecked(kLabelTimes), names = IsChecked(kLabelNames);
     EnableDlgItem(this, kTimeSource, times);
-    EnableDlgItem(this, kMassTimes, times && ProjectHasOption(kOption3D));
+    EnableDlgItem(this, kMassTimes, times && ProjectHasOption(ProjectBase::MassSpectra));
     EnableDlgItem(this, kNameSource, names);
     EnableDlgItem(this, kLibraryNames,
-                  names && (ProjectHasOption(kOption3D) || ProjectHasOption(kOptionSpectra)));
+                  names && (ProjectHasOption(ProjectBase::MassSpectra) ||
+                            ProjectHasOption(ProjectBase::PhotodiodeArray)));
     EnableDlgItem(this, kArrows, IsChecked(kArrowStart) || IsChecked(kArrowEnd));
 }

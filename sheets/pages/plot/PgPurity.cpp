@@ -2,23 +2,22 @@
 
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/ui/Environment.h"
 #include "platform/framework/ui/FieldExchange.h"
 
 namespace {
 
-constexpr int kOption3D = 5;
-
 // The z-plot of a 2-D plot: its switches and the fields of its angle and offset.
-constexpr UINT kZAngle = 29464, kZOffset = 29465;
+constexpr UINT kPurityZAngle = 29464, kPurityZOffset = 29465;
 enum : int {
-    kZPlot = 16049,
-    kZGrid = 16053,
+    kPurityZPlot = 16049,
+    kPurityZGrid = 16053,
     kZAngleEdit = 16191,
-    kZAngleSpin = 16467,
+    kPurityZAngleSpin = 16467,
     kZOffsetEdit = 16146,
-    kZOffsetSpin = 16780
+    kPurityZOffsetSpin = 16780
 };
 constexpr int kZCtrls[] = {16053, 16191, 16467, 16146, 16780, 16217, 16915};
 
@@ -26,10 +25,11 @@ const FieldDefs& ZFields() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const DrawDef2D s;
-        list.AppendMember(kZAngle, FieldDef::Long, "DrawDef2D", "z_angle", "Angle", &s, &s.m_zAngle);
-        list.AppendMember(kZOffset, FieldDef::Long, "DrawDef2D", "z_offset", "Offset", &s, &s.m_zOffset);
-        list.GetDef(kZAngle)->SetRange(0, 90);
-        list.GetDef(kZOffset)->SetRange(0, 100);
+        list.AppendMember(kPurityZAngle, FieldDef::Long, "DrawDef2D", "z_angle", "Angle", &s, &s.m_zAngle);
+        list.AppendMember(kPurityZOffset, FieldDef::Long, "DrawDef2D", "z_offset", "Offset", &s,
+                          &s.m_zOffset);
+        list.GetDef(kPurityZAngle)->SetRange(0, 90);
+        list.GetDef(kPurityZOffset)->SetRange(0, 100);
         return list;
     }();
     return fields;
@@ -95,20 +95,20 @@ BOOL PgZPlotPage::OnWizardFinish() {
 
 void PgZPlotPage::ExchangeZPlot(CDataExchange* pDX) {
     auto* plot = static_cast<DrawDef2D*>(m_pDef);
-    DDX_Check(pDX, kZPlot, plot->m_zOffsetOn);
-    DDX_Check(pDX, kZGrid, plot->m_zGrid);
-    DDX_Field(pDX, kZAngleEdit, ZFields().GetDef(kZAngle), plot);
-    DDX_Field(pDX, kZOffsetEdit, ZFields().GetDef(kZOffset), plot);
+    DDX_Check(pDX, kPurityZPlot, plot->m_zOffsetOn);
+    DDX_Check(pDX, kPurityZGrid, plot->m_zGrid);
+    DDX_Field(pDX, kZAngleEdit, ZFields().GetDef(kPurityZAngle), plot);
+    DDX_Field(pDX, kZOffsetEdit, ZFields().GetDef(kPurityZOffset), plot);
 }
 
 void PgZPlotPage::InitZPlot() {
-    FieldSpin(kZAngleSpin, this, ZFields().GetDef(kZAngle), 1.0);
-    FieldSpin(kZOffsetSpin, this, ZFields().GetDef(kZOffset), 1.0);
+    FieldSpin(kPurityZAngleSpin, this, ZFields().GetDef(kPurityZAngle), 1.0);
+    FieldSpin(kPurityZOffsetSpin, this, ZFields().GetDef(kPurityZOffset), 1.0);
     EnableZCtrls();
 }
 
 void PgZPlotPage::EnableZCtrls() {
-    const BOOL zPlot = IsChecked(kZPlot);
+    const BOOL zPlot = IsChecked(kPurityZPlot);
     for (int id : kZCtrls)
         EnableDlgItem(this, id, zPlot);
 }
@@ -138,7 +138,7 @@ void PgMatchPlot::DoDataExchange(CDataExchange* pDX) {
 BOOL PgMatchPlot::OnInitDialog() {
     PgZPlotPage::OnInitDialog();
     InitZPlot();
-    if (ProjectHasOption(kOption3D))
+    if (ProjectHasOption(ProjectBase::MassSpectra))
         EnableDlgItem(this, 19113, Environment::HasWiley());
     else
         ShowDlgItem(this, 19113, FALSE);
@@ -246,7 +246,7 @@ BOOL PgTriplePlot::OnInitDialog() {
         for (int id :
              {16948, 16049, 16053, 16217, 16915, 16191, 16146, 16467, 16780, 17033, 17034, 17035, 17036})
             ShowDlgItem(this, id, FALSE);
-    EnableDlgItem(this, 19114, ProjectHasOption(kOption3D) && Environment::HasWiley());
+    EnableDlgItem(this, 19114, ProjectHasOption(ProjectBase::MassSpectra) && Environment::HasWiley());
     return TRUE;
 }
 

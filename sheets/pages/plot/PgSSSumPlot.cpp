@@ -8,7 +8,7 @@ namespace {
 
 // The tree offers the fields of result reports, of every class but a few, without those no number is
 // made of.
-constexpr int kReportClass = 1;
+constexpr int kSSSumReportClass = 1;
 constexpr int kClassMask = 0xFF6FFFFF;
 constexpr int kSkipTypes = 1;
 constexpr UINT kNoField = 16127;
@@ -57,7 +57,7 @@ constexpr LimitLine kLimitLines[DefSSSumPlot::LimitLineCount] = {{16975, 16978, 
                                                                  {19116, 19118, 29888},
                                                                  {16977, 16980, 29883}};
 
-const FieldDefs& LabelFields() {
+const FieldDefs& SSSumLabelFields() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const DefSSSumPlot s;
@@ -93,8 +93,8 @@ BOOL PgSSFieldPage::OnInitDialog() {
         DefSSSumPlot* plot = Plot();
         const std::unique_ptr<FieldDef>* chosen = plot ? &ChosenField(*plot) : nullptr;
         m_bInitializing = TRUE;
-        m_tree.InitFields(RUNTIME_CLASS(FieldDef), kReportClass, chosen && *chosen ? (*chosen)->GetId() : 0,
-                          kSkipTypes, kClassMask);
+        m_tree.InitFields(RUNTIME_CLASS(FieldDef), kSSSumReportClass,
+                          chosen && *chosen ? (*chosen)->GetId() : 0, kSkipTypes, kClassMask);
         m_bInitializing = FALSE;
     }
     EnableCtrls();
@@ -197,7 +197,7 @@ void PgSSSumPlot::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, 16974, plot->m_fit);
     for (int i = 0; i < DefSSSumPlot::LimitLineCount; ++i) {
         DDX_Check(pDX, kLimitLines[i].check, plot->m_limitLines[i]);
-        DDX_Field(pDX, kLimitLines[i].edit, LabelFields().GetDef(kLimitLines[i].field), plot);
+        DDX_Field(pDX, kLimitLines[i].edit, SSSumLabelFields().GetDef(kLimitLines[i].field), plot);
     }
 }
 

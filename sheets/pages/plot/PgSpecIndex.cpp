@@ -1,4 +1,5 @@
 #include "sheets/pages/plot/PgSpecIndex.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
@@ -11,23 +12,22 @@
 
 namespace {
 
-constexpr int kOption3D = 5;
 constexpr UINT kBadWindow = 16758, kBadSpectrumRange = 16884;
 
 constexpr UINT kOffsetPct = 29696, kPeaksPerPlot = 29708, kSpecMin = 29709, kSpecMax = 29710,
                kWindowStart = 29713, kWindowEnd = 29714, kMassOffset = 29715, kMassLevel = 29716,
-               kSmoothing = 29703, kDerivative = 29704;
+               kIndexSmoothing = 29703, kIndexDerivative = 29704;
 
 enum : int {
-    kOffset = 16148,
+    kIndexOffset = 16148,
     kWindowWhole = 17030,
     kWindowRange = 17032,
     kWindowPeaks = 17015,
     kLibraryHit = 19114,
     kSpecMaxEdit = 16226,
     kWindowEndEdit = 17017,
-    kSmoothingCombo = 16223,
-    kDerivativeCombo = 16224,
+    kIndexSmoothingCombo = 16223,
+    kIndexDerivativeCombo = 16224,
 };
 
 struct Edit {
@@ -59,17 +59,17 @@ const FieldDefs& IndexFields() {
                           &s.m_spectrum.param);
         list.AppendMember(kMassLevel, FieldDef::Double, "DefSpecIndex", "mass_level", "Mass level", &s,
                           &s.m_massThreshold);
-        list.AppendMember(kSmoothing, FieldDef::Long, "DefSpecIndex", "smoothing", "Smoothing", &s,
+        list.AppendMember(kIndexSmoothing, FieldDef::Long, "DefSpecIndex", "smoothing", "Smoothing", &s,
                           &s.m_spectrum.smoothing);
-        list.AppendMember(kDerivative, FieldDef::Long, "DefSpecIndex", "derivative", "Derivative", &s,
+        list.AppendMember(kIndexDerivative, FieldDef::Long, "DefSpecIndex", "derivative", "Derivative", &s,
                           &s.m_spectrum.derivative);
         list.GetDef(kOffsetPct)->SetRange(0, 100);
         list.GetDef(kPeaksPerPlot)->SetRange(1, 100);
         for (UINT id : {kSpecMin, kSpecMax, kWindowStart, kWindowEnd, kMassOffset, kMassLevel})
             list.GetDef(id)->SetFormat(10, 2);
         list.GetDef(kMassLevel)->SetRange(0.0, 100.0);
-        list.GetDef(kSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
-        list.GetDef(kDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
+        list.GetDef(kIndexSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
+        list.GetDef(kIndexDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
         return list;
     }();
     return fields;
@@ -126,7 +126,7 @@ void PgSpecIndex::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, 16145, index->m_apex);
     DDX_Check(pDX, 16147, index->m_inflection);
     DDX_Check(pDX, 17098, index->m_boundary);
-    DDX_Check(pDX, kOffset, index->m_offset);
+    DDX_Check(pDX, kIndexOffset, index->m_offset);
     DDX_Check(pDX, 16154, index->m_pdaTimes[0]);
     DDX_Check(pDX, 16156, index->m_pdaTimes[1]);
     DDX_Check(pDX, 16158, index->m_pdaTimes[2]);
@@ -142,15 +142,15 @@ void PgSpecIndex::DoDataExchange(CDataExchange* pDX) {
     const FieldDefs& fields = IndexFields();
     for (const Edit& e : kEdits)
         DDX_Field(pDX, e.edit, fields.GetDef(e.field), index);
-    DDX_CBField(pDX, kSmoothingCombo, fields.GetDef(kSmoothing), index);
-    DDX_CBField(pDX, kDerivativeCombo, fields.GetDef(kDerivative), index);
+    DDX_CBField(pDX, kIndexSmoothingCombo, fields.GetDef(kIndexSmoothing), index);
+    DDX_CBField(pDX, kIndexDerivativeCombo, fields.GetDef(kIndexDerivative), index);
 }
 
 BOOL PgSpecIndex::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     for (const Edit& e : kEdits)
         FieldSpin(e.spin, this, IndexFields().GetDef(e.field), 1.0);
-    if (ProjectHasOption(kOption3D))
+    if (ProjectHasOption(ProjectBase::MassSpectra))
         EnableDlgItem(this, kLibraryHit, Environment::HasWiley());
     else
         for (int id : {17099, 17101, 17100, 19114, 17104, 17102, 17106})
@@ -208,7 +208,7 @@ void PgSpecIndex::OnChangeSmoothing() {
 }
 
 void PgSpecIndex::EnableCtrls() {
-    const BOOL offset = IsChecked(kOffset);
+    const BOOL offset = IsChecked(kIndexOffset);
     for (int id : {16189, 16936, 17021})
         EnableDlgItem(this, id, offset);
     const BOOL window = IsChecked(kWindowRange);

@@ -1,4 +1,5 @@
 #include "sheets/pages/plot/PgSpectraPlot.h"
+#include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
@@ -13,20 +14,18 @@
 
 namespace {
 
-constexpr int kOption3D = 5;
-constexpr int kOptionSpectra = 1;
-
 // Host string: the label contents offered, one a line.
 constexpr UINT kLabelContents = 19180;
 // The spectral axis's name: of UV spectra, of both kinds, of mass spectra.
-constexpr UINT kWavelengthAxis = 16851, kBothAxes = 16035, kMassAxis = 16036;
-constexpr UINT kBadRange = 16887;
+constexpr UINT kSpectraWavelengthAxis = 16851, kSpectraBothAxes = 16035, kSpectraMassAxis = 16036;
+constexpr UINT kSpectraBadRange = 16887;
 // The spline baseline checks of both pages.
-enum : int { kSplineBase = 16964, kSplineMinima = 16966 };
+enum : int { kSpectraSplineBase = 16964, kSpectraSplineMinima = 16966 };
 
 // Spectra plot
-constexpr UINT kUVParam = 29727, kMassParam = 29728, kUVContent = 29721, kMassContent = 29729,
-               kPlotSmoothing = 29725, kPlotDerivative = 29726, kPlotThreshold = 29731;
+constexpr UINT kSpectraUVParam = 29727, kSpectraMassParam = 29728, kSpectraUVContent = 29721,
+               kSpectraMassContent = 29729, kPlotSmoothing = 29725, kPlotDerivative = 29726,
+               kPlotThreshold = 29731;
 enum : int {
     kLabels = 16955,
     kUVPlacement = 16969,
@@ -39,18 +38,20 @@ enum : int {
 };
 
 // Spectra table
-constexpr UINT kFrom = 29739, kTo = 29740, kThreshold = 29738, kSmoothing = 29736, kDerivative = 29737;
+constexpr UINT kSpectraFrom = 29739, kSpectraTo = 29740, kThreshold = 29738, kSpectraSmoothing = 29736,
+               kSpectraDerivative = 29737;
 enum : int {
     kFromEdit = 17081,
     kToEdit = 17083,
     kThresholdEdit = 16962,
-    kSmoothingCombo = 16968,
-    kDerivativeCombo = 16967,
+    kSpectraSmoothingCombo = 16968,
+    kSpectraDerivativeCombo = 16967,
 };
 
 const FieldDefs& PlotFields() {
     static const FieldDefs fields = [] {
-        FieldDefs list = PgSpectraPlot::LabelFields({kUVParam, kMassParam, kUVContent, kMassContent});
+        FieldDefs list = PgSpectraPlot::LabelFields(
+            {kSpectraUVParam, kSpectraMassParam, kSpectraUVContent, kSpectraMassContent});
         const DefSpectraPlot s;
         list.AppendMember(kPlotSmoothing, FieldDef::Long, "DefSpectraPlot", "smoothing", "Smoothing", &s,
                           &s.m_smoothing);
@@ -74,31 +75,31 @@ constexpr int kMassThresholdCtrls[] = {16949, 16962, 16965};
 
 // The minima check is enabled by the page's flag, and a sheet opened with the flag offers neither check;
 // whether the flag was set.
-bool OfferSplineChecks(CWnd* page, int flag) {
-    EnableDlgItem(page, kSplineMinima, flag);
+bool OfferSpectraSplineChecks(CWnd* page, int flag) {
+    EnableDlgItem(page, kSpectraSplineMinima, flag);
     if (flag)
-        for (int id : {kSplineBase, kSplineMinima})
+        for (int id : {kSpectraSplineBase, kSpectraSplineMinima})
             ShowDlgItem(page, id, FALSE);
     return flag != 0;
 }
 
-const FieldDefs& TableFields() {
+const FieldDefs& SpectraTableFields() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const DefSpectraTable s;
-        list.AppendMember(kFrom, FieldDef::Double, "DefSpectraTable", "from", "From", &s, &s.m_from);
-        list.AppendMember(kTo, FieldDef::Double, "DefSpectraTable", "to", "To", &s, &s.m_to);
+        list.AppendMember(kSpectraFrom, FieldDef::Double, "DefSpectraTable", "from", "From", &s, &s.m_from);
+        list.AppendMember(kSpectraTo, FieldDef::Double, "DefSpectraTable", "to", "To", &s, &s.m_to);
         list.AppendMember(kThreshold, FieldDef::Double, "DefSpectraTable", "threshold", "Threshold", &s,
                           &s.m_threshold);
-        list.AppendMember(kSmoothing, FieldDef::Double, "DefSpectraTable", "smoothing", "Smoothing", &s,
-                          &s.m_smoothing);
-        list.AppendMember(kDerivative, FieldDef::Long, "DefSpectraTable", "derivative", "Derivative", &s,
-                          &s.m_derivative);
-        for (UINT id : {kFrom, kTo, kThreshold})
+        list.AppendMember(kSpectraSmoothing, FieldDef::Double, "DefSpectraTable", "smoothing", "Smoothing",
+                          &s, &s.m_smoothing);
+        list.AppendMember(kSpectraDerivative, FieldDef::Long, "DefSpectraTable", "derivative", "Derivative",
+                          &s, &s.m_derivative);
+        for (UINT id : {kSpectraFrom, kSpectraTo, kThreshold})
             list.GetDef(id)->SetFormat(10, 2);
         list.GetDef(kThreshold)->SetRange(0.0, 100.0);
-        list.GetDef(kSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
-        list.GetDef(kDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
+        list.GetDef(kSpectraSmoothing)->SetEnumDefs(SmoothingRule::Smoothings());
+        list.GetDef(kSpectraDerivative)->SetEnumDefs(SmoothingRule::Derivatives());
         return list;
     }();
     return fields;
@@ -165,22 +166,22 @@ void PgSpectraPlot::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, kStructure, plot->m_showStructure);
     DDX_Radio(pDX, kUVPlacement, plot->m_uvLabelPlacement);
     DDX_Radio(pDX, kMassPlacement, plot->m_msLabelPlacement);
-    DDX_Field(pDX, kUVParamEdit, fields.GetDef(kUVParam), plot);
-    DDX_Field(pDX, kMassParamEdit, fields.GetDef(kMassParam), plot);
-    DDX_CBField(pDX, kUVContentCombo, fields.GetDef(kUVContent), plot);
-    DDX_CBField(pDX, kMassContentCombo, fields.GetDef(kMassContent), plot);
-    DDX_Check(pDX, kSplineBase, plot->m_splineBase);
-    DDX_Check(pDX, kSplineMinima, plot->m_splineMinima);
+    DDX_Field(pDX, kUVParamEdit, fields.GetDef(kSpectraUVParam), plot);
+    DDX_Field(pDX, kMassParamEdit, fields.GetDef(kSpectraMassParam), plot);
+    DDX_CBField(pDX, kUVContentCombo, fields.GetDef(kSpectraUVContent), plot);
+    DDX_CBField(pDX, kMassContentCombo, fields.GetDef(kSpectraMassContent), plot);
+    DDX_Check(pDX, kSpectraSplineBase, plot->m_splineBase);
+    DDX_Check(pDX, kSpectraSplineMinima, plot->m_splineMinima);
     DDX_Field(pDX, kThresholdEdit, fields.GetDef(kPlotThreshold), plot);
-    DDX_CBField(pDX, kSmoothingCombo, fields.GetDef(kPlotSmoothing), plot);
-    DDX_CBField(pDX, kDerivativeCombo, fields.GetDef(kPlotDerivative), plot);
+    DDX_CBField(pDX, kSpectraSmoothingCombo, fields.GetDef(kPlotSmoothing), plot);
+    DDX_CBField(pDX, kSpectraDerivativeCombo, fields.GetDef(kPlotDerivative), plot);
 }
 
 BOOL PgSpectraPlot::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     const FieldDefs& fields = PlotFields();
-    FieldSpin(16959, this, fields.GetDef(kUVParam), 1.0);
-    FieldSpin(16973, this, fields.GetDef(kMassParam), 1.0);
+    FieldSpin(16959, this, fields.GetDef(kSpectraUVParam), 1.0);
+    FieldSpin(16973, this, fields.GetDef(kSpectraMassParam), 1.0);
     FieldSpin(16965, this, fields.GetDef(kPlotThreshold), 1.0);
     EnableCtrls();
     return TRUE;
@@ -210,7 +211,7 @@ void PgSpectraPlot::EnableCtrls() {
     const BOOL labels = plot && plot->m_labels;
     for (int id : UVLabelCtrls)
         EnableDlgItem(this, id, labels);
-    const BOOL mass = ProjectHasOption(kOption3D);
+    const BOOL mass = ProjectHasOption(ProjectBase::MassSpectra);
     for (int id : MassLabelCtrls) {
         ShowDlgItem(this, id, mass);
         EnableDlgItem(this, id, labels);
@@ -219,7 +220,7 @@ void PgSpectraPlot::EnableCtrls() {
     EnableDlgItem(this, kStructure, Environment::HasWiley());
     for (int id : kMassThresholdCtrls)
         ShowDlgItem(this, id, mass);
-    if (OfferSplineChecks(this, m_nFlag))
+    if (OfferSpectraSplineChecks(this, m_nFlag))
         for (int id : kProcessingCtrls)
             ShowDlgItem(this, id, FALSE);
 }
@@ -270,26 +271,26 @@ void PgSpectraTable::DoDataExchange(CDataExchange* pDX) {
     DefSpectraTable* table = Table();
     if (!table)
         return;
-    const FieldDefs& fields = TableFields();
+    const FieldDefs& fields = SpectraTableFields();
     PgTable::ExchangeTitle(pDX, *table);
-    DDX_Check(pDX, kSplineBase, table->m_splineBase);
-    DDX_Check(pDX, kSplineMinima, table->m_splineMinima);
-    DDX_Field(pDX, kFromEdit, fields.GetDef(kFrom), table);
-    DDX_Field(pDX, kToEdit, fields.GetDef(kTo), table);
+    DDX_Check(pDX, kSpectraSplineBase, table->m_splineBase);
+    DDX_Check(pDX, kSpectraSplineMinima, table->m_splineMinima);
+    DDX_Field(pDX, kFromEdit, fields.GetDef(kSpectraFrom), table);
+    DDX_Field(pDX, kToEdit, fields.GetDef(kSpectraTo), table);
     DDX_Field(pDX, kThresholdEdit, fields.GetDef(kThreshold), table);
-    DDX_CBField(pDX, kSmoothingCombo, fields.GetDef(kSmoothing), table);
-    DDX_CBField(pDX, kDerivativeCombo, fields.GetDef(kDerivative), table);
+    DDX_CBField(pDX, kSpectraSmoothingCombo, fields.GetDef(kSpectraSmoothing), table);
+    DDX_CBField(pDX, kSpectraDerivativeCombo, fields.GetDef(kSpectraDerivative), table);
 }
 
 BOOL PgSpectraTable::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    const FieldDefs& fields = TableFields();
-    FieldSpin(17082, this, fields.GetDef(kFrom), 1.0);
-    FieldSpin(17084, this, fields.GetDef(kTo), 1.0);
+    const FieldDefs& fields = SpectraTableFields();
+    FieldSpin(17082, this, fields.GetDef(kSpectraFrom), 1.0);
+    FieldSpin(17084, this, fields.GetDef(kSpectraTo), 1.0);
     FieldSpin(16965, this, fields.GetDef(kThreshold), 1.0);
-    UINT axis = kWavelengthAxis;
-    if (ProjectHasOption(kOption3D))
-        axis = ProjectHasOption(kOptionSpectra) ? kBothAxes : kMassAxis;
+    UINT axis = kSpectraWavelengthAxis;
+    if (ProjectHasOption(ProjectBase::MassSpectra))
+        axis = ProjectHasOption(ProjectBase::PhotodiodeArray) ? kSpectraBothAxes : kSpectraMassAxis;
     else
         for (int id : {16962, 16965, 16949})
             ShowDlgItem(this, id, FALSE);
@@ -297,7 +298,7 @@ BOOL PgSpectraTable::OnInitDialog() {
     text.LoadString(axis);
     SetDlgItemText(17092, text);
     SetDlgItemText(17093, text);
-    OfferSplineChecks(this, m_nFlag);
+    OfferSpectraSplineChecks(this, m_nFlag);
     return TRUE;
 }
 
@@ -316,7 +317,7 @@ BOOL PgSpectraTable::OnKillActive() {
     const DefSpectraTable* table = Table();
     if (!table || table->m_from == kMissing || table->m_to == kMissing || table->m_from <= table->m_to)
         return TRUE;
-    return Refuse(kBadRange, kToEdit);
+    return Refuse(kSpectraBadRange, kToEdit);
 }
 
 void PgSpectraTable::OnChange() {

@@ -17,6 +17,7 @@
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -620,6 +621,79 @@ TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
 }
 
 } // namespace
+
+// Samples no scale can hold are told wherever they lie in a long curve: an infinite one anywhere,
+// or none that is a number, which a single number anywhere makes drawable.
+TEST_F(DataObjectsTest, UndrawableSamplesAreToldWhereverTheyLie) {
+    const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
+    constexpr int kPoints = 130; // two blocks of 64 samples and a few more
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    const struct {
+        float fill;       // every sample but the one at `at`
+        int at;           // -1: none
+        float value;      // the sample at `at`
+        const char* said; // the damage said, "" for none
+    } cases[] = {{1.0f, -1, 0.0f, ""},
+                 {1.0f, 0, inf, "infinite values"},
+                 {1.0f, 63, -inf, "infinite values"},
+                 {1.0f, 64, inf, "infinite values"},
+                 {1.0f, 129, inf, "infinite values"},
+                 {nan, -1, 0.0f, "no values that are numbers"},
+                 {nan, 64, 2.5f, ""},
+                 {nan, 129, -0.0f, ""},
+                 {1.0f, 70, nan, ""}};
+    for (const auto& c : cases) {
+        std::vector<BYTE> bytes;
+        for (int i = 0; i < kPoints; ++i) {
+            const auto bits = std::bit_cast<uint32_t>(i == c.at ? c.value : c.fill);
+            for (int b = 0; b < 4; ++b)
+                bytes.push_back(static_cast<BYTE>(bits >> (8 * b)));
+        }
+        DbQuery store("UPDATE chromatogram SET points = :points, y_data = :bytes WHERE id = :id");
+        ASSERT_TRUE(store.In(":points", kPoints).In(":bytes", bytes).In(":id", id).Run());
+        MsgBoard::Clear();
+        std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
+        const std::vector<MsgBoard::Message> messages = MsgBoard::Messages();
+        ASSERT_EQ(messages.size(), *c.said ? 1u : 0u) << c.at;
+        if (*c.said) {
+            EXPECT_NE(std::string(messages[0].text).find(c.said), std::string::npos) << messages[0].text;
+        }
+    }
+    db.Rollback();
+}
+
+// A printed run is fetched without its curve, which is read when its page is drawn: the row is
+// there at once, the samples (and any damage to them, said once) only when read.
+TEST_F(DataObjectsTest, ACurveLeftUnreadIsReadWhenAskedForAndDamageSaidThen) {
+    const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
+    std::unique_ptr<ChromDB> whole(ChromDB::FetchPoly(id));
+    ASSERT_NE(whole, nullptr);
+    for (const bool damaged : {false, true}) {
+        if (damaged) {
+            DbQuery damage("UPDATE chromatogram SET y_data = :bytes WHERE id = :id");
+            ASSERT_TRUE(damage.In(":bytes", std::vector<BYTE>{1, 2, 3, 4, 5}).In(":id", id).Run());
+        }
+        MsgBoard::Clear();
+        std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id, false));
+        auto* c2 = dynamic_cast<Chrom2D*>(chrom.get());
+        ASSERT_NE(c2, nullptr) << damaged;
+        EXPECT_EQ(c2->m_name, whole->m_name);
+        EXPECT_EQ(std::unique_ptr<Itr2D>(c2->Read())->Count(), 0) << damaged;
+        EXPECT_TRUE(MsgBoard::Messages().empty()) << damaged;
+        c2->ReadCurve();
+        c2->FreeCurve();
+        c2->ReadCurve();
+        std::unique_ptr<Itr2D> read(c2->Read());
+        EXPECT_EQ(MsgBoard::Messages().size(), damaged ? 1u : 0u);
+        EXPECT_EQ(read->Failed() != 0, damaged);
+        if (!damaged) {
+            ASSERT_EQ(read->Count(), 5000);
+            EXPECT_EQ(read->YAt(1234),
+                      std::unique_ptr<Itr2D>(static_cast<Chrom2D*>(whole.get())->Read())->YAt(1234));
+        }
+    }
+    db.Rollback();
+}
 
 // A report of many runs holds each curve only while it draws it: a freed curve is read again
 // whole, a reduced one keeps each bin's extremes, and a damaged one is reported once and kept.

@@ -1,6 +1,7 @@
 #include "sheets/pages/list/common/PgListTable.h"
 
 #include "sheets/MPreviewPage.h"
+#include "sheets/pages/list/common/PgTreePick.h"
 
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldSum.h"
@@ -126,20 +127,14 @@ BOOL PgListTable::OnAppendRow(TableNotifyInfo& record, CObject* element) {
 }
 
 void PgListTable::OnWillAccept(TableNotifyInfo& record) const {
-    auto* data = reinterpret_cast<COleDataObject*>(record.words[TableNotifyInfo::W10]);
-    const bool takes = m_list && data && RptGrpList::Offers(*data, m_kind);
-    record.words[TableNotifyInfo::W14] = takes ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    PgTreePick::WillAccept(record, m_kind, m_list != nullptr);
 }
 
 int PgListTable::OnDrop(TableNotifyInfo& record) {
-    auto* data = reinterpret_cast<COleDataObject*>(record.words[TableNotifyInfo::W10]);
     MObArray read(1);
-    if (!data || !m_list || !RptGrpList::Read(*data, m_kind, read) || read.GetSize() == 0)
+    CPoint point;
+    if (!m_list || !PgTreePick::Dropped(record, m_table, m_kind, read, point))
         return 0;
-    CPoint point((int)record.words[TableNotifyInfo::W1C], (int)record.words[TableNotifyInfo::W20]);
-    CClientDC dc(&m_table);
-    Table().Drawable().OnPrepareDC(&dc, nullptr);
-    dc.DPtoLP(&point);
     int index = m_list->GetSize();
     CellDef cell;
     if (Table().PointToCell(point, cell) && cell.m_row &&

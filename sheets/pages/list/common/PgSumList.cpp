@@ -8,12 +8,8 @@ IMPLEMENT_DYNAMIC(PgSumList, MPreviewPage)
 
 namespace {
 
-constexpr UINT kSumStyles = 0x8A40; // drop target, deletable rows, append row, columns to the width
-constexpr UINT kSumStates = 0xD6;   // rows, editing, column and row sizing, row dragging
-
-TableNotifyInfo& Record(NMHDR* record) {
-    return *reinterpret_cast<TableNotifyInfo*>(record);
-}
+constexpr UINT kSumListStyles = 0x8A40; // drop target, deletable rows, append row, columns to the width
+constexpr UINT kSumListStates = 0xD6;   // rows, editing, column and row sizing, row dragging
 
 } // namespace
 
@@ -61,7 +57,7 @@ void PgSumList::DoDataExchange(CDataExchange* pDX) {
 void PgSumList::InitSums(const SumDefs& sums) {
     m_work = std::make_unique<SumDefs>(1);
     CopySums(*m_work, sums);
-    if (m_sums.Attach(*this, kSumTable, SumDef::GetFieldDefs(), kSumStyles, kSumStates, FALSE))
+    if (m_sums.Attach(*this, kSumTable, SumDef::GetFieldDefs(), kSumListStyles, kSumListStates, FALSE))
         m_sums.SetList(m_work.get());
 }
 
@@ -130,24 +126,24 @@ void PgSumList::OnDblclkOnTreeView(NMHDR*, LRESULT* result) {
 }
 
 void PgSumList::OnDeleteRow(NMHDR* record, LRESULT* result) {
-    if (m_sums.OnDeleteRow(Record(record)))
+    if (m_sums.OnDeleteRow(TableNotifyInfo::Of(record)))
         SetModified(TRUE);
     *result = 0;
 }
 
 void PgSumList::OnMoveRow(NMHDR* record, LRESULT* result) {
-    if (m_sums.OnMoveRow(Record(record)))
+    if (m_sums.OnMoveRow(TableNotifyInfo::Of(record)))
         SetModified(TRUE);
     *result = 0;
 }
 
 void PgSumList::OnTableWillAcceptDrop(NMHDR* record, LRESULT* result) {
-    m_sums.OnWillAccept(Record(record));
+    m_sums.OnWillAccept(TableNotifyInfo::Of(record));
     *result = 0;
 }
 
 void PgSumList::OnTableAcceptDrop(NMHDR* record, LRESULT* result) {
-    if (m_sums.OnDrop(Record(record)))
+    if (m_sums.OnDrop(TableNotifyInfo::Of(record)))
         SetModified(TRUE);
     *result = 0;
 }
@@ -158,7 +154,7 @@ void PgSumList::OnTableModified(NMHDR*, LRESULT* result) {
 }
 
 void PgSumList::OnTableAppendRow(NMHDR* record, LRESULT* result) {
-    if (m_sums.OnAppendRow(Record(record), new SumDef(0)))
+    if (m_sums.OnAppendRow(TableNotifyInfo::Of(record), new SumDef(0)))
         SetModified(TRUE);
     *result = 0;
 }

@@ -6,7 +6,11 @@
 #include "platform/framework/fields/SumDef.h"
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/dialogs/CTreeCtrl.h"
+#include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/transfer/COleDataObject.h"
 #include "sheets/fields/RptDataSource.h"
+#include "table/drawing/TableDrawable.h"
+#include "table/windows/TableControl.h"
 
 namespace {
 
@@ -39,6 +43,32 @@ void PgTreePick::BeginDrag(NMHDR* record, RptGrpList::Kind kind) {
     RptDataSource source(&items, static_cast<WORD>(RptGrpList::Format(kind)));
     source.DelayRenderFileData(static_cast<CLIPFORMAT>(RptGrpList::Format(kind)));
     source.DoDragDrop(DROPEFFECT_COPY);
+}
+
+namespace {
+
+COleDataObject* DroppedData(const TableNotifyInfo& record) {
+    return reinterpret_cast<COleDataObject*>(record.words[TableNotifyInfo::W10]);
+}
+
+} // namespace
+
+void PgTreePick::WillAccept(TableNotifyInfo& record, RptGrpList::Kind kind, bool open) {
+    COleDataObject* data = DroppedData(record);
+    const bool takes = open && data && RptGrpList::Offers(*data, kind);
+    record.words[TableNotifyInfo::W14] = takes ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
+bool PgTreePick::Dropped(TableNotifyInfo& record, TableControl& table, RptGrpList::Kind kind, MObArray& read,
+                         CPoint& at) {
+    COleDataObject* data = DroppedData(record);
+    if (!data || !RptGrpList::Read(*data, kind, read) || read.GetSize() == 0)
+        return false;
+    at = CPoint((int)record.words[TableNotifyInfo::W1C], (int)record.words[TableNotifyInfo::W20]);
+    CClientDC dc(&table);
+    table.GetDrawable()->OnPrepareDC(&dc, nullptr);
+    dc.DPtoLP(&at);
+    return true;
 }
 
 EnumDefs& PgTreePick::SumFunctions() {

@@ -1,0 +1,372 @@
+// The job of zvr2-report: it opens a database (making the demo database when asked), and draws the
+// chromatogram plot of a result or a chromatogram, or the 3-D, contour or raster contour plot of
+// its 3-D data, to a PNG, PDF or EMF page, or runs a report method.
+#include "host/ReportRun.h"
+
+#include "host/ChromPlotJob.h"
+#include "host/CommandLine.h"
+#include "host/DatabaseList.h"
+#include "host/HostResources.h"
+#include "host/MapPlotJob.h"
+#include "host/PageWriter.h"
+#include "host/PlotJobs.h"
+#include "host/PlotKinds.h"
+#include "host/ReportJob.h"
+#include "host/reportmethods/DemoSetup.h"
+#include "host/sheets/SheetJob.h"
+#include "platform/datamodel/definitions/DrawDef.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/storage/schema/SchemaInstaller.h"
+#include "platform/framework/database/SqlConnection.h"
+#include "platform/framework/ui/MsgBoard.h"
+#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/SplitRange.h"
+#include "platform/win32/text/FontEngine.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <malloc.h>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using namespace zvr::host;
+using zvr::win32::OutputFile;
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kIncomplete = 3;
+// Fonts of a plot definition.
+constexpr int kScaleFont = 2;
+constexpr int kAxisTitleFont = 3;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "zvr2-report: %s\n", message.c_str());
+    return kFailure;
+}
+
+void ShowLibraryMessage(const MsgBoard::Message& message) {
+    if (message.severity >= MsgBoard::Warning)
+        std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)message.text);
+}
+
+// Library messages (database failures above all) are held back from their start until the job
+// knows whether it goes on: then they go to the terminal, those held first and the rest as they
+// come, or they are dropped.
+class LibraryMessages {
+public:
+    LibraryMessages() {
+        MsgBoard::SetHook([this](const MsgBoard::Message& message) { Hold(message); });
+    }
+    LibraryMessages(const LibraryMessages&) = delete;
+    LibraryMessages& operator=(const LibraryMessages&) = delete;
+    ~LibraryMessages() { MsgBoard::SetHook(m_shown ? MsgBoard::Hook(ShowLibraryMessage) : nullptr); }
+
+    // The failures posted so far.
+    int Failures() const { return m_failures; }
+
+    void Show() {
+        std::lock_guard lock(m_mutex);
+        for (const MsgBoard::Message& message : m_held)
+            ShowLibraryMessage(message);
+        m_held.clear();
+        m_shown = true;
+    }
+
+private:
+    void Hold(const MsgBoard::Message& message) {
+        if (message.severity >= MsgBoard::Error)
+            ++m_failures;
+        std::lock_guard lock(m_mutex);
+        if (m_shown)
+            ShowLibraryMessage(message);
+        else
+            m_held.push_back(message);
+    }
+
+    std::mutex m_mutex;
+    std::vector<MsgBoard::Message> m_held;
+    bool m_shown = false;
+    std::atomic<int> m_failures = 0;
+};
+
+// Loads the host's resources on a thread of its own, or on the caller's when no thread can start.
+std::future<bool> LoadResources(HostResources& resources, const char* argv0, std::string& error) {
+    const auto load = [&resources, argv0, &error] { return resources.Load(argv0, error); };
+    try {
+        return std::async(std::launch::async, load);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, load);
+    }
+}
+
+// The database's name as messages give it: a connection string's password is masked.
+std::string Shown(const CommandLine& command) {
+    return std::string(SqlConnection::MaskedName(command.database.c_str()));
+}
+
+bool OnServer(const CommandLine& command) {
+    return SqlConnection::NamesServer(command.database.c_str());
+}
+
+// Whether `path` names a regular file (through links); a path the file system refuses to look at
+// (no permission, a link loop, a name too long) sets `error`.
+bool IsRegularFile(const std::string& path, std::string& error) {
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(path, code);
+    if (code && code != std::errc::no_such_file_or_directory && code != std::errc::not_a_directory)
+        error = "cannot look at " + path + ": " + code.message();
+    return !code && std::filesystem::is_regular_file(status);
+}
+
+// Whether the database is there: a file (its system schema is looked at later), or a server
+// database with the schema installed (`db` is then open on it).
+bool HasDatabase(const CommandLine& command, SqlConnection& db, std::string& error) {
+    if (OnServer(command))
+        return db.IsOpen() && zvr::schema::InstalledVersion(db) > 0;
+    return IsRegularFile(command.database, error);
+}
+
+// Refuses, before anything is made, an output that is the database or its system schema (or
+// leads there by links), and one that cannot be written.
+bool CheckOutput(const CommandLine& command, const std::string& zelvar, std::string& error) {
+    if (!OnServer(command)) {
+        OutputFile::Protect(command.database);
+        OutputFile::Protect(zelvar);
+    }
+    if (command.output.empty())
+        return true;
+    if (OutputFile::IsProtected(command.output)) {
+        error = "refusing to write " + command.output + ": it is the database or its system schema";
+        return false;
+    }
+    const OutputFile probe(command.output);
+    if (!probe.IsOpen())
+        error = probe.Reason();
+    return probe.IsOpen();
+}
+
+// Whether the current database's system schema holds its tables: an empty or damaged one opens
+// as well, and would pass its missing libraries off as none.
+bool HasSystemTables() {
+    int libraries = 0;
+    return DbQuery("SELECT count(*) FROM zelvar.library").Out(libraries).First();
+}
+
+// Makes the demo database unless a database is there; false with the reason in `error`.
+bool MakeDemo(const CommandLine& command, SqlConnection& db, bool& made, std::string& error) {
+    made = !HasDatabase(command, db, error);
+    if (!error.empty())
+        return false;
+    if (!made) {
+        std::printf("using the existing database %s\n", Shown(command).c_str());
+        return true;
+    }
+    std::printf("making the demo database %s (seed %llu)\n", Shown(command).c_str(),
+                static_cast<unsigned long long>(command.seed));
+    zvr::demo::DemoOptions options;
+    options.seed = command.seed;
+    return MakeDemoDatabase(command.database, options, error);
+}
+
+// Writes the page that `job` draws.
+template <class Job> int WritePage(const CommandLine& command, Job& job) {
+    std::string error;
+    const PageWriter writer(command.width, command.height, command.dpi);
+    if (!writer.Write(
+            command.format, command.output, [&job](CDC* dc, const CRect& page) { job.Draw(dc, page); },
+            error))
+        return Fail(error);
+    std::printf("wrote %s\n", command.output.c_str());
+    return 0;
+}
+
+int DrawMap(const CommandLine& command) {
+    const MapPlotJob::Kind kind = command.plot == "3d"       ? MapPlotJob::Kind::Plot3D
+                                  : command.plot == "sticks" ? MapPlotJob::Kind::Sticks
+                                  : command.plot == "raster" ? MapPlotJob::Kind::RasterContour
+                                                             : MapPlotJob::Kind::Contour;
+    MapPlotJob job(kind);
+    std::string error;
+    const bool loaded =
+        command.resultId ? job.LoadResult(command.resultId, error) : job.LoadChrom(command.chromId, error);
+    if (!loaded)
+        return Fail(error + " in " + Shown(command));
+    std::printf("drawing %s, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.width / 1000.0,
+                command.height / 1000.0);
+    return WritePage(command, job);
+}
+
+// A plot of a kind of PlotJobs, by kind and object id.
+int DrawPlot(const CommandLine& command) {
+    const PlotKind* kind = FindPlotKind(command.plot);
+    std::unique_ptr<PlotJob> job = MakePlotJob(command.plot);
+    if (!kind || !job)
+        return Fail("unknown plot kind '" + command.plot + "' (see zvr2-report --help)");
+    std::string error;
+    if (!job->Load(command.objectId, error))
+        return Fail(error + " in " + Shown(command));
+    std::printf("drawing the %s plot of %s, rotation %d, %.3f x %.3f in\n", kind->name,
+                (LPCTSTR)job->Describe(), command.rotation, command.width / 1000.0, command.height / 1000.0);
+    // The page writer draws with (dc, page).
+    struct Turned {
+        PlotJob& job;
+        int rotation;
+        void Draw(CDC* dc, const CRect& page) { job.Draw(dc, page, rotation); }
+    } turned{*job, command.rotation};
+    return WritePage(command, turned);
+}
+
+int Draw(const CommandLine& command) {
+    if (command.objectId)
+        return DrawPlot(command);
+    if (command.plot != "chrom")
+        return DrawMap(command);
+    ChromPlotJob job;
+    std::string error;
+    const bool loaded =
+        command.resultId ? job.LoadResult(command.resultId, error) : job.LoadChrom(command.chromId, error);
+    if (!loaded)
+        return Fail(error + " in " + Shown(command));
+    job.SetRotation(command.rotation);
+    std::printf("drawing %s, rotation %d, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.rotation,
+                command.width / 1000.0, command.height / 1000.0);
+    return WritePage(command, job);
+}
+
+int Report(const CommandLine& command) {
+    std::string error;
+    const ReportJob::Status status =
+        ReportJob(command.dpi)
+            .Run(command.report, command.idClass, command.ids, command.output, command.format, error);
+    if (!error.empty())
+        Fail(error); // a failure, or an incomplete report that was not written
+    return status;
+}
+
+int Sheet(const CommandLine& command) {
+    SheetJob job;
+    std::string error;
+    if (!job.Load(command.report, command.sheet, error))
+        return Fail(error);
+    std::printf("drawing the property sheet of %s\n", (LPCTSTR)job.Describe());
+    if (!job.Write(command.output, error))
+        return Fail(error);
+    return 0;
+}
+
+// The command runs one job and ends. Memory the job frees is kept for its later allocations,
+// including the large ones that would otherwise be mapped afresh each time, rather than handed
+// back to the system, which would zero new pages for them again: ending a PDF page (its content
+// stream and the outlines of its strokes, grown and freed in turn) takes some two hundred page
+// faults fewer.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
+int Run(const CommandLine& command, const char* argv0) {
+    // Pictures and printed reports have text: the fonts' configuration is read while the
+    // database opens.
+    const bool drawsText = command.resultId || command.chromId || command.objectId ||
+                           (!command.report.empty() && command.format != OutputFormat::Text);
+    if (drawsText) {
+        // A plot's first texts are its axis titles and scales, in the definitions' default fonts.
+        const DrawDef defaults;
+        const LOGFONT plotFonts[] = {defaults.m_fonts[kAxisTitleFont], defaults.m_fonts[kScaleFont]};
+        const bool plot = command.resultId || command.chromId;
+        zvr::win32::FontEngine::ReadConfigurationAhead(plot ? std::span<const LOGFONT>(plotFonts)
+                                                            : std::span<const LOGFONT>());
+        // So do the threads that share out reducing long curves and packing PNG pages.
+        zvr::win32::StartSplitThreads();
+    }
+    HostResources resources;
+    std::string resourcesError;
+    std::future<bool> resourcesLoaded = LoadResources(resources, argv0, resourcesError);
+    // Opening would create a missing system schema file; a database comes with its own.
+    const std::string zelvar = command.database + ".zelvar";
+    // A database that is there opens meanwhile. A job without its resources fails with that
+    // alone, and says nothing of the database.
+    LibraryMessages messages;
+    SqlConnection db;
+    std::optional<int> opened;
+    const bool server = OnServer(command);
+    std::string unseen;
+    if (server ||
+        (!command.makeDemo && IsRegularFile(command.database, unseen) && IsRegularFile(zelvar, unseen)))
+        opened = db.Open(command.database.c_str());
+    if (!resourcesLoaded.get())
+        return Fail(resourcesError);
+    messages.Show();
+    if (server && *opened != 0)
+        return Fail("cannot open the database " + Shown(command));
+
+    std::string error;
+    bool madeDemo = false;
+    if (command.makeDemo && !MakeDemo(command, db, madeDemo, error))
+        return Fail("cannot make the demo database: " + error);
+    if (server && !HasDatabase(command, db, error))
+        return Fail("there is no schema in the database " + Shown(command));
+    if (!server && !IsRegularFile(command.database, error))
+        return Fail(error.empty() ? "there is no database " + command.database : error);
+    if (!server && !IsRegularFile(zelvar, error))
+        return Fail(error.empty() ? "there is no system schema " + zelvar + " beside the database" : error);
+    if (!CheckOutput(command, zelvar, error))
+        return Fail(error);
+
+    if (!opened)
+        opened = db.Open(command.database.c_str());
+    if (*opened != 0)
+        return Fail("cannot open the database " + Shown(command));
+    SqlConnection::SetCurrent(&db);
+    if (command.makeDemo && !madeDemo && !IsDemoDatabase())
+        return Fail("the database " + Shown(command) +
+                    " is not the demo database: it lacks its report methods");
+    if (!HasSystemTables())
+        return Fail((server ? "the schema zelvar in " + Shown(command) : "the system schema " + zelvar) +
+                    " holds no system tables: it is empty or damaged");
+    int status = 0;
+    if (command.list && !PrintDatabaseList(stdout))
+        status = Fail("cannot read the database " + Shown(command));
+    if (status == 0 && (command.resultId || command.chromId || command.objectId)) {
+        // Damaged data are said as they are read; the page drawn without them is incomplete.
+        const int failures = messages.Failures();
+        status = Draw(command);
+        if (status == 0 && messages.Failures() > failures) {
+            std::printf("the plot is incomplete: its data could not all be read\n");
+            status = kIncomplete;
+        }
+    }
+    if (status == 0 && command.sheet)
+        status = Sheet(command);
+    else if (status == 0 && !command.report.empty())
+        status = Report(command);
+    SqlConnection::SetCurrent(nullptr);
+    return status;
+}
+
+} // namespace
+
+int zvr2_report_run(int argc, char** argv) {
+    KeepFreedMemory();
+    CommandLine command;
+    int status = 0;
+    if (!ParseCommand(argc, argv, command, status))
+        return status;
+    OutputFile::RemovePartialOnSignal();
+    try {
+        return Run(command, argv[0]);
+    } catch (const std::bad_alloc&) {
+        return Fail("there is not enough memory for this request");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}

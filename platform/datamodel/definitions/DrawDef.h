@@ -28,9 +28,11 @@ public:
         // The settings the property pages edit: the pen, font and point shown, and the plot kinds'
         // further settings (the spectra plot's baselines and processing and others).
         PagesSchema = 3,
+        // The spectra table's spline baseline options.
+        TableSplineSchema = 4,
         // Of every class that follows the family's number; the table classes and the plain 2-D plot
         // still write their own older numbers, without the steps above.
-        Schema = VERSIONABLE_SCHEMA | PagesSchema,
+        Schema = VERSIONABLE_SCHEMA | TableSplineSchema,
     };
     enum { PenChoices = 16, PointChoices = 8 };
 

@@ -19,14 +19,14 @@ constexpr UINT kLabelContents = 19180;
 // The spectral axis's name: of UV spectra, of both kinds, of mass spectra.
 constexpr UINT kSpectraWavelengthAxis = 16851, kSpectraBothAxes = 16035, kSpectraMassAxis = 16036;
 constexpr UINT kSpectraBadRange = 16887;
+// The spline baseline checks of both pages.
+enum : int { kSpectraSplineBase = 16964, kSpectraSplineMinima = 16966 };
 
 // Spectra plot
 constexpr UINT kSpectraUVParam = 29727, kSpectraMassParam = 29728, kSpectraUVContent = 29721,
                kSpectraMassContent = 29729, kPlotSmoothing = 29725, kPlotDerivative = 29726,
                kPlotThreshold = 29731;
 enum : int {
-    kSplineBase = 16964,
-    kSplineMinima = 16966,
     kLabels = 16955,
     kUVPlacement = 16969,
     kMassPlacement = 16952,
@@ -68,10 +68,20 @@ const FieldDefs& PlotFields() {
     return fields;
 }
 
-// The controls of a spectrum's processing, which a view's sheet does not offer.
-constexpr int kProcessingCtrls[] = {16964, 16966, 16949, 16962, 16965, 17068, 16967, 17072, 16968, 17071};
+// The controls of a spectrum's processing besides the spline checks, which a view's sheet does not offer.
+constexpr int kProcessingCtrls[] = {16949, 16962, 16965, 17068, 16967, 17072, 16968, 17071};
 // The mass threshold, which the project's 3-D data brings.
 constexpr int kMassThresholdCtrls[] = {16949, 16962, 16965};
+
+// The minima check is enabled by the page's flag, and a sheet opened with the flag offers neither check;
+// whether the flag was set.
+bool OfferSpectraSplineChecks(CWnd* page, int flag) {
+    EnableDlgItem(page, kSpectraSplineMinima, flag);
+    if (flag)
+        for (int id : {kSpectraSplineBase, kSpectraSplineMinima})
+            ShowDlgItem(page, id, FALSE);
+    return flag != 0;
+}
 
 const FieldDefs& SpectraTableFields() {
     static const FieldDefs fields = [] {
@@ -160,8 +170,8 @@ void PgSpectraPlot::DoDataExchange(CDataExchange* pDX) {
     DDX_Field(pDX, kMassParamEdit, fields.GetDef(kSpectraMassParam), plot);
     DDX_CBField(pDX, kUVContentCombo, fields.GetDef(kSpectraUVContent), plot);
     DDX_CBField(pDX, kMassContentCombo, fields.GetDef(kSpectraMassContent), plot);
-    DDX_Check(pDX, kSplineBase, plot->m_splineBase);
-    DDX_Check(pDX, kSplineMinima, plot->m_splineMinima);
+    DDX_Check(pDX, kSpectraSplineBase, plot->m_splineBase);
+    DDX_Check(pDX, kSpectraSplineMinima, plot->m_splineMinima);
     DDX_Field(pDX, kThresholdEdit, fields.GetDef(kPlotThreshold), plot);
     DDX_CBField(pDX, kSpectraSmoothingCombo, fields.GetDef(kPlotSmoothing), plot);
     DDX_CBField(pDX, kSpectraDerivativeCombo, fields.GetDef(kPlotDerivative), plot);
@@ -210,8 +220,7 @@ void PgSpectraPlot::EnableCtrls() {
     EnableDlgItem(this, kStructure, Environment::HasWiley());
     for (int id : kMassThresholdCtrls)
         ShowDlgItem(this, id, mass);
-    EnableDlgItem(this, kSplineMinima, m_nFlag);
-    if (m_nFlag)
+    if (OfferSpectraSplineChecks(this, m_nFlag))
         for (int id : kProcessingCtrls)
             ShowDlgItem(this, id, FALSE);
 }
@@ -247,6 +256,8 @@ ON_EN_CHANGE(16149, OnChange)
 ON_BN_CLICKED(16911, OnChange)
 ON_BN_CLICKED(16912, OnChange)
 ON_BN_CLICKED(16913, OnChange)
+ON_BN_CLICKED(16964, OnChangeReset)
+ON_BN_CLICKED(16966, OnChangeReset)
 ON_EN_CHANGE(16962, OnChangeEditor)
 ON_CBN_SELCHANGE(16967, OnChangeDerivative)
 ON_CBN_SELCHANGE(16968, OnChangeSmoothing)
@@ -262,6 +273,8 @@ void PgSpectraTable::DoDataExchange(CDataExchange* pDX) {
         return;
     const FieldDefs& fields = SpectraTableFields();
     PgTable::ExchangeTitle(pDX, *table);
+    DDX_Check(pDX, kSpectraSplineBase, table->m_splineBase);
+    DDX_Check(pDX, kSpectraSplineMinima, table->m_splineMinima);
     DDX_Field(pDX, kFromEdit, fields.GetDef(kSpectraFrom), table);
     DDX_Field(pDX, kToEdit, fields.GetDef(kSpectraTo), table);
     DDX_Field(pDX, kThresholdEdit, fields.GetDef(kThreshold), table);
@@ -285,6 +298,7 @@ BOOL PgSpectraTable::OnInitDialog() {
     text.LoadString(axis);
     SetDlgItemText(17092, text);
     SetDlgItemText(17093, text);
+    OfferSpectraSplineChecks(this, m_nFlag);
     return TRUE;
 }
 

@@ -1,5 +1,5 @@
 // The spectra plot and spectra table pages: how the spectra of a plot are labelled, and the title, range,
-// smoothing and derivative of the spectra a table lists.
+// spline baseline, smoothing and derivative of the spectra a table lists.
 #pragma once
 
 #include "sheets/MPreviewPage.h"

@@ -1,6 +1,6 @@
 // The spectra plot and spectra table pages: the derivative-and-smoothing rule as a user meets it and the
-// report drawing what was chosen, the table's range check, the title and its alignment of both spectrum
-// tables, and what the project's options show, hide and name.
+// report drawing what was chosen, the table's range check and spline baseline checks, the title and its
+// alignment of both spectrum tables, and what the project's options show, hide and name.
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/sheets/plot/support/DemoReport.h"
@@ -147,6 +147,45 @@ TEST(PgSpectraPlotTest, ATableRangeMayBeEmptyOrOpenButNotReversed) {
             ASSERT_EQ(zvr::user::MessageBoxes().size(), 1u);
             EXPECT_EQ(page.FocusId(), kTo);
         }
+    }
+}
+
+// The table's spline checks show what it stores and change its data; a view's sheet offers neither.
+TEST(PgSpectraPlotTest, TheTablesSplineChecksAreStoredChangeTheDataAndAreAReportsChoice) {
+    enum : int { kSplineBase = 16964, kSplineMinima = 16966 };
+    struct Case {
+        const char* what;
+        int flag;
+        BOOL base, minima; // as stored
+        bool offered;      // both shown, the baseline clicked
+        BOOL baseAfter;
+    } cases[] = {
+        {"a click takes a stored baseline off", 0, TRUE, FALSE, true, FALSE},
+        {"a click puts it on, the minima kept", 0, FALSE, TRUE, true, TRUE},
+        {"a view's sheet hides both and keeps them", 1, TRUE, TRUE, false, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DefSpectraTable def;
+        def.m_splineBase = c.base;
+        def.m_splineMinima = c.minima;
+        def.m_changed = 0;
+        PageDriver page(&def, RUNTIME_CLASS(PgSpectraTable), c.flag);
+        EXPECT_EQ(page.Visible(kSplineBase), c.offered);
+        EXPECT_EQ(page.Visible(kSplineMinima), c.offered);
+        EXPECT_FALSE(page.Enabled(kSplineMinima) && page.Visible(kSplineMinima))
+            << "the minima switch is enabled only where both are hidden";
+        if (c.offered) {
+            EXPECT_EQ(page.Checked(kSplineBase), c.base == TRUE);
+            EXPECT_EQ(page.Checked(kSplineMinima), c.minima == TRUE);
+            page.Click(kSplineBase);
+            EXPECT_EQ(def.m_splineBase, c.baseAfter) << "stored at once";
+            EXPECT_EQ(def.m_changed, 1) << "a baseline changes the data";
+            EXPECT_TRUE(page.Modified());
+        }
+        ASSERT_TRUE(page.Apply());
+        EXPECT_EQ(def.m_splineBase, c.baseAfter);
+        EXPECT_EQ(def.m_splineMinima, c.minima);
     }
 }
 

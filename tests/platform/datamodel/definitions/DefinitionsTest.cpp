@@ -490,7 +490,7 @@ TEST_F(DefinitionsTest, ArchivesOfTheOlderFormStillLoad) {
         EXPECT_EQ(std::vector<int>({def->m_curPen, def->m_curFont, def->m_curPoint}),
                   std::vector<int>({0, 0, 0}));
         c.check(*def);
-        EXPECT_EQ(Bytes(*def)[2], DrawDef::PagesSchema);
+        EXPECT_EQ(Bytes(*def)[2], DrawDef::TableSplineSchema);
     }
 }
 

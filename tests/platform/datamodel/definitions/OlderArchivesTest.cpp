@@ -1,15 +1,19 @@
 // Definitions stored before their latest schema step: 2-D plots of every schema before the axis
 // automatic flags and the legend title and choice (an axis then automatic while both its limits were),
 // listings before their order-by keys, spectrum extracts before they held whether their smoothing came with
-// the derivative; all stored again in today's form, and a legend choice out of range refused.
+// the derivative, spectra tables before their spline baseline options; all stored again in today's form,
+// and a legend choice out of range refused.
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/datamodel/definitions/tables/DefExtractTable.h"
+#include "platform/datamodel/definitions/tables/DefSpectraTable.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/objects/CArchive.h"
+#include "platform/mfc/objects/CFile.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +149,41 @@ TEST(OlderArchivesTest, SpectrumExtractsBeforeTheSmoothingFlagLoadWithoutIt) {
     EXPECT_EQ(again->m_extracts.GetAt(0)->m_autoSmoothing, 0);
     EXPECT_EQ(again->m_extracts.GetAt(1)->m_autoSmoothing, 1);
     EXPECT_EQ(again->m_extracts.GetAt(1)->m_c, 4);
+}
+
+TEST(OlderArchivesTest, SpectraTablesBeforeTheSplineOptionsLoadWithBothOff) {
+    // Stored as "Spectra" from 220 to 400 nm, smoothed over 5 nm, first derivative.
+    DefSpectraTable table("Fresh");
+    table.m_splineBase = table.m_splineMinima = TRUE;
+    const std::vector<BYTE> bytes = Before("DefSpectraTable");
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_NE(bytes[2], DrawDef::TableSplineSchema) << "the older schema in the class record";
+    {
+        // Read in place, over a definition that had them on: after the class record (new-class tag,
+        // schema, name length, name), with the schema it names.
+        const size_t record = 6 + std::string("DefSpectraTable").size();
+        CMemFile file;
+        file.Write(bytes.data() + record, static_cast<UINT>(bytes.size() - record));
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        ar.SetObjectSchema(bytes[2]);
+        table.Serialize(ar);
+    }
+    EXPECT_EQ(table.m_name, "Spectra");
+    EXPECT_EQ((std::vector<double>{table.m_from, table.m_to, table.m_smoothing}),
+              (std::vector<double>{220.0, 400.0, 5.0}));
+    EXPECT_EQ(table.m_derivative, 1);
+    EXPECT_EQ(table.m_splineBase, FALSE);
+    EXPECT_EQ(table.m_splineMinima, FALSE);
+
+    table.m_splineMinima = TRUE;
+    const std::vector<BYTE> today = MethodStore::ToArchive(table);
+    EXPECT_EQ(today[2], DrawDef::TableSplineSchema);
+    std::unique_ptr<DefSpectraTable> again = Load<DefSpectraTable>(today);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_splineBase, FALSE);
+    EXPECT_EQ(again->m_splineMinima, TRUE);
+    EXPECT_EQ(again->m_derivative, 1);
 }
 
 } // namespace

@@ -208,7 +208,7 @@ TEST(DefTableTest, ExtraColumnIsStoredAndOlderArchivesLoadWithoutOne) {
     EXPECT_EQ(old->m_noiseDrift, 0);
     EXPECT_EQ(old->m_textLines, 1);
     // Stored again, it takes today's form.
-    EXPECT_EQ(Stored(*old, false)[2], DrawDef::PagesSchema);
+    EXPECT_EQ(Stored(*old, false)[2], DrawDef::TableSplineSchema);
 }
 
 TEST(DefTableTest, APlainFieldColumnOfAnOlderTableGetsColumnSettingsOfItsOwn) {
@@ -251,7 +251,7 @@ TEST(DefTableTest, ArchiveKeepsColumnsLayoutAndReportSettings) {
     def.m_curPen = 5; // the pen, font and point its pages show are stored with it
     def.m_curFont = 3;
     def.m_curPoint = 2;
-    EXPECT_EQ(Stored(def, false)[2], DrawDef::PagesSchema); // the schema of the class record
+    EXPECT_EQ(Stored(def, false)[2], DrawDef::TableSplineSchema); // the schema of the class record
     DefTable back;
     ASSERT_EQ(LoadInto(back, Stored(def, true)), -1);
     EXPECT_EQ(back.m_curPen, 5);
@@ -307,7 +307,7 @@ TEST(DefTableTest, AReferenceToAColumnReadInsideATableFindsTheTablesColumn) {
 TEST(DefTableTest, ADamagedArchiveIsRefusedAndTheDefinitionStaysAsItWas) {
     DefTable def = Sample();
     std::vector<BYTE> later = Stored(def, false);
-    later[2] = DrawDef::PagesSchema + 1; // a schema newer than the class knows
+    later[2] = DrawDef::TableSplineSchema + 1; // a schema newer than the class knows
     {
         CMemFile file;
         file.Write(later.data(), static_cast<UINT>(later.size()));

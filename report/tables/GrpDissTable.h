@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/datamodel/definitions/tables/DefDissTable.h"
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/types/Missing.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
@@ -62,15 +63,15 @@ class GrpDissTable : public RptGrpOf<GrpDissTable, RptGrp, true> {
 public:
     // Field ids of the rows the pivot reads.
     enum : UINT {
-        VesselField = 28769,
-        VesselNoField = 28770,
-        TimeField = 28771,
-        AmountField = 30818,
-        PctAmountField = 30819,
-        RetTimeField = 30624,
-        PeakNameField = 30623,
-        ChannelField = 29994,
-        ResultIdField = 30566
+        VesselField = FieldIds::DissBath,
+        VesselNoField = FieldIds::DissVessel,
+        TimeField = FieldIds::DissTime,
+        AmountField = FieldIds::PeakAmount,
+        PctAmountField = FieldIds::PeakPctAmount,
+        RetTimeField = FieldIds::PeakRetTime,
+        PeakNameField = FieldIds::PeakName,
+        ChannelField = FieldIds::Channel,
+        ResultIdField = FieldIds::ResultId
     };
 
     explicit GrpDissTable(DrawDef* def = nullptr);

@@ -7,6 +7,7 @@
 
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/fields/FieldIds.h"
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 
@@ -17,14 +18,14 @@ class GrpDissolutionPlot : public RptGrpOf<GrpDissolutionPlot> {
 public:
     // Field ids of the required query columns.
     enum : UINT {
-        NameField = 30623,
-        BathField = 28769,
-        ChannelField = 29994,
-        VesselField = 28770,
-        TimeField = 28771,
-        AmountField = 30818,
-        PctField = 30819,
-        ResultIdField = 30566
+        NameField = FieldIds::PeakName,
+        BathField = FieldIds::DissBath,
+        ChannelField = FieldIds::Channel,
+        VesselField = FieldIds::DissVessel,
+        TimeField = FieldIds::DissTime,
+        AmountField = FieldIds::PeakAmount,
+        PctField = FieldIds::PeakPctAmount,
+        ResultIdField = FieldIds::ResultId
     };
     // Series colours: overlaid series take pens 3 to 11, then 4 to 11 again (after a pen
     // above 10 the count starts over at 3 and is raised before the next series).

@@ -34,7 +34,7 @@ constexpr int kRepeatDelayStep = 20;
 constexpr int kShortestRepeatDelay = 100;
 constexpr int kMaxAtomText = 250;
 constexpr COLORREF kInertArrow = 0x606060;
-constexpr int kLeft = 0, kRight = 1;
+constexpr int kLeftButton = 0, kRightButton = 1;
 
 } // namespace
 
@@ -178,7 +178,7 @@ int MTabBeam::LastVisible() const {
 }
 
 BOOL MTabBeam::CanScroll(int direction) const {
-    if (direction == kLeft) {
+    if (direction == kLeftButton) {
         return m_firstShown > 0 && PrevShown(m_firstShown) != m_firstShown;
     }
     const int last = LastVisible();
@@ -378,7 +378,7 @@ void MTabBeam::ScrollTabs(int direction) {
     if (first < 0 || m_firstShown < 0) {
         return;
     }
-    int wanted = direction == kLeft ? PrevShown(m_firstShown) : NextShown(m_firstShown);
+    int wanted = direction == kLeftButton ? PrevShown(m_firstShown) : NextShown(m_firstShown);
     // The furthest the strip may scroll: the tabs from there to the last still fill it.
     const int room = ClientWidth() - (m_buttonArea + 1);
     int limit = first, sum = 0;
@@ -408,7 +408,7 @@ int MTabBeam::ButtonAt(CPoint point) const {
     if (point.y < 0 || point.y >= m_height || point.x < 0 || point.x >= m_buttonArea) {
         return -1;
     }
-    const int button = point.x < m_buttonSize ? kLeft : kRight;
+    const int button = point.x < m_buttonSize ? kLeftButton : kRightButton;
     return CanScroll(button) ? button : -1;
 }
 
@@ -679,8 +679,8 @@ void MTabBeam::DrawButtons(int pressed) {
     if (!dc) {
         return;
     }
-    DrawButton(*dc, kLeft, pressed == kLeft);
-    DrawButton(*dc, kRight, pressed == kRight);
+    DrawButton(*dc, kLeftButton, pressed == kLeftButton);
+    DrawButton(*dc, kRightButton, pressed == kRightButton);
     ReleaseDC(dc);
 }
 
@@ -711,7 +711,7 @@ void MTabBeam::DrawButton(CDC& dc, int button, BOOL pressed) {
     brush.CreateSolidBrush(color);
     CPen* oldPen = dc.SelectObject(&pen);
     CBrush* oldBrush = dc.SelectObject(&brush);
-    dc.Polygon(button == kLeft ? left : right, 3);
+    dc.Polygon(button == kLeftButton ? left : right, 3);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
 }

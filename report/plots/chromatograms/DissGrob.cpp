@@ -15,7 +15,7 @@
 namespace {
 
 constexpr double kDissMargin = 0.2; // of the data's own size, on each automatic side
-constexpr int kLabelGap = 50;       // logical units from the labelled point
+constexpr int kPointLabelGap = 50;  // logical units from the labelled point
 constexpr int kPumpEvery = 20;      // rows between two looks at the message queue
 
 // The extent of a series with no data at all, for each automatic side.
@@ -25,10 +25,10 @@ constexpr double kDefaultLeft = 0.0, kDefaultTop = 100.0, kDefaultRight = 60.0, 
 CPoint LabelCorner(CPoint p, int height, int rotation) {
     const int half = static_cast<int>(0.5 * height);
     switch (rotation) {
-    case 0: return CPoint(p.x + half, p.y - kLabelGap);
-    case 1: return CPoint(p.x - kLabelGap, p.y - half);
-    case 2: return CPoint(p.x - half, p.y + kLabelGap);
-    case 3: return CPoint(p.x + kLabelGap, p.y + half);
+    case 0: return CPoint(p.x + half, p.y - kPointLabelGap);
+    case 1: return CPoint(p.x - kPointLabelGap, p.y - half);
+    case 2: return CPoint(p.x - half, p.y + kPointLabelGap);
+    case 3: return CPoint(p.x + kPointLabelGap, p.y + half);
     default: return p;
     }
 }

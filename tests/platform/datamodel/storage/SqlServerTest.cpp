@@ -1,5 +1,6 @@
 // The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions and a
 // failed statement in one, long values read in any range, a lost server, masked names.
+#include "platform/framework/database/PgSession.h"
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/ui/MsgBoard.h"
@@ -192,6 +193,32 @@ TEST_F(SqlServerTest, AFailedStatementLeavesItsTransactionUsable) {
     }
     ASSERT_EQ(db.Commit(), 0);
     EXPECT_EQ(Count("k"), 6); // 1 to 6, none of the failed ones
+}
+
+// A statement run by Exec inside a transaction ends the savepoint of the statement before it: a
+// failure after it undoes itself alone, and no savepoints pile up under the transaction.
+TEST_F(SqlServerTest, AnExecInATransactionLeavesNoSavepointBehind) {
+    ASSERT_EQ(db.ExecuteScript("CREATE TABLE e (id INTEGER PRIMARY KEY)"), 0);
+    ASSERT_EQ(db.Commit(), 0);
+    zvr::sql::PgSession& session = *db.Server();
+    SqlCursor insert(&db);
+    ASSERT_EQ(insert.Statement("INSERT INTO e VALUES (:id)"), 0);
+    int id = 0;
+    ASSERT_EQ(insert.Invar(":id", &id), 0);
+    for (id = 1; id <= 3; ++id) { // a statement, then one by Exec, each time
+        ASSERT_EQ(insert.Execute(), 0);
+        const std::string next = "INSERT INTO e VALUES (" + std::to_string(10 + id) + ")";
+        ASSERT_EQ(session.Exec(next.c_str()), "");
+    }
+    id = 11; // taken by the first Exec
+    MsgBoard::Clear();
+    EXPECT_NE(insert.Execute(), 0);
+    ASSERT_TRUE(db.InTransaction());
+    EXPECT_EQ(Count("e"), 6); // the failure undid itself alone
+    // Only the last statement's savepoint stands: Exec releases it, and finds no other.
+    EXPECT_NE(session.Exec("RELEASE SAVEPOINT zvr_statement"), "");
+    ASSERT_EQ(db.Rollback(), 0);
+    EXPECT_EQ(Count("e"), 0);
 }
 
 TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {

@@ -223,11 +223,12 @@ TEST_F(SqlServerTest, AnExecInATransactionLeavesNoSavepointBehind) {
 
 TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {
     ASSERT_EQ(db.ExecuteScript("CREATE TABLE c (id INTEGER PRIMARY KEY, y BYTEA)"), 0);
-    // A long value, one whose length is a round number, an empty one and none.
+    // A long value, one whose length is a round number (of 16 and of 48 KiB slices), an empty one
+    // and none.
     std::vector<BYTE> y((1 << 20) + 12345);
     for (size_t i = 0; i < y.size(); ++i)
         y[i] = static_cast<BYTE>(i ^ (i >> 8));
-    const std::vector<BYTE> round(y.begin(), y.begin() + (1 << 16)), empty;
+    const std::vector<BYTE> round(y.begin(), y.begin() + 9 * 16384), empty;
     SqlCursor in(&db);
     ASSERT_EQ(in.Statement("INSERT INTO c VALUES (:id, :y)"), 0);
     int id = 0, isNull = 0;
@@ -248,6 +249,7 @@ TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {
     } cases[] = {
         {1, 5000, 1000, true},
         {1, 16000, 1000, true}, // across slices
+        {1, 49000, 1000, true},
         {1, 100000, 300000, true},
         {1, 0, static_cast<int64_t>(y.size()), true},
         {1, static_cast<int64_t>(y.size()) - 1, 1, true},

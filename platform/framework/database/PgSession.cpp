@@ -32,6 +32,15 @@ std::string OneLine(const char* text) {
 
 void IgnoreNotice(void*, const char*) {}
 
+// The savepoint that lets a failed statement inside a transaction be undone alone.
+constexpr char kMark[] = "SAVEPOINT zvr_statement";
+constexpr char kUndo[] = "ROLLBACK TO SAVEPOINT zvr_statement";
+
+// `sql` after the release of the savepoint, in the same round trip.
+std::string AfterRelease(const char* sql) {
+    return std::string("RELEASE SAVEPOINT zvr_statement; ") + sql;
+}
+
 // Replaces the value that starts at `from` up to the first of `stops` with "***".
 void MaskFrom(std::string& text, size_t from, const char* stops) {
     const size_t end = text.find_first_of(stops, from);
@@ -70,8 +79,12 @@ std::string PgSession::ErrorOf(const PGresult* result) const {
 }
 
 std::string PgSession::Exec(const char* sql) {
-    // What runs here may end the transaction and begin another, without the savepoint.
-    std::string error = Run(sql);
+    // The last statement's savepoint goes in the same round trip; what runs here may end the
+    // transaction and begin another, without one. A failed transaction keeps its savepoint: its
+    // release would fail, and the statements after it would not run.
+    std::string error = m_marked && m_pq.transactionStatus(m_conn) == PQTRANS_INTRANS
+                            ? Run(AfterRelease(sql).c_str())
+                            : Run(sql);
     m_marked = false;
     return error;
 }
@@ -138,15 +151,14 @@ std::string PgSession::BeginStatement() {
     }
     // The last statement's savepoint goes in the same round trip: left standing, the savepoints
     // would nest deeper with every statement.
-    std::string error = Run(m_marked ? "RELEASE SAVEPOINT zvr_statement; SAVEPOINT zvr_statement"
-                                     : "SAVEPOINT zvr_statement");
+    std::string error = Run(m_marked ? AfterRelease(kMark).c_str() : kMark);
     m_marked = error.empty();
     return error;
 }
 
 void PgSession::UndoStatement() {
     if (m_marked && m_pq.transactionStatus(m_conn) == PQTRANS_INERROR)
-        Run("ROLLBACK TO SAVEPOINT zvr_statement");
+        Run(kUndo);
 }
 
 bool PgSession::Lost() const {

@@ -19,9 +19,10 @@ namespace {
 // Reads from this length on keep the page cache small and have the file read ahead.
 constexpr int64_t kLongRead = int64_t{1} << 20;
 constexpr int kLongReadCachePages = 16;
-// A server's value comes in slices of this length: a 40 MB value comes five times faster in
-// 16 KiB slices than whole, and no slower than in slices of 4 or 32 KiB.
-constexpr size_t kServerSlice = 16384;
+// A server's value comes in slices of this length: a 40 MB value comes many times faster in
+// slices than whole, and a third faster in 48 KiB slices than in 16 KiB ones. Slices from about
+// 112 KiB on come ten times slower again, as the server handles each in memory of its own.
+constexpr size_t kServerSlice = 49152;
 
 // Shrinks the main database's page cache to `pages` for the life of the object, outside a
 // transaction. A long value passes through the cache a page at a time and is read once: a full

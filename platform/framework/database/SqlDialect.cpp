@@ -38,8 +38,11 @@ std::string Storage(const char* column) {
 }
 
 const char* TableCount(const SqlConnection& db) {
+    // A name looked up where the server keeps it at hand: a query of the catalogue's views or
+    // tables costs a new session some milliseconds more, planning it.
     return OnServer(&db)
-               ? "SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND tablename = :table"
+               ? "SELECT CAST(to_regclass(format('%I.%I', current_schema(), CAST(:table AS text))) IS "
+                 "NOT NULL AS integer)"
                : "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = :table";
 }
 

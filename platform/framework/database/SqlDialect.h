@@ -24,7 +24,7 @@ std::string IdList(const char* variable, bool withDates);
 std::string Storage(const char* column);
 
 // A query of one row and column on `db`: the number of tables named :table in its main
-// database (the server's current schema).
+// database (of relations so named in the server's current schema).
 const char* TableCount(const SqlConnection& db);
 
 // The text of the number `expression` with `decimals` decimals, on `db`.

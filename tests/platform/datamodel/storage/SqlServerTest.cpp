@@ -1,5 +1,6 @@
 // The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions and a
 // failed statement in one, long values read in any range, a lost server, masked names.
+#include "platform/framework/database/PgSession.h"
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/ui/MsgBoard.h"
@@ -194,13 +195,40 @@ TEST_F(SqlServerTest, AFailedStatementLeavesItsTransactionUsable) {
     EXPECT_EQ(Count("k"), 6); // 1 to 6, none of the failed ones
 }
 
+// A statement run by Exec inside a transaction ends the savepoint of the statement before it: a
+// failure after it undoes itself alone, and no savepoints pile up under the transaction.
+TEST_F(SqlServerTest, AnExecInATransactionLeavesNoSavepointBehind) {
+    ASSERT_EQ(db.ExecuteScript("CREATE TABLE e (id INTEGER PRIMARY KEY)"), 0);
+    ASSERT_EQ(db.Commit(), 0);
+    zvr::sql::PgSession& session = *db.Server();
+    SqlCursor insert(&db);
+    ASSERT_EQ(insert.Statement("INSERT INTO e VALUES (:id)"), 0);
+    int id = 0;
+    ASSERT_EQ(insert.Invar(":id", &id), 0);
+    for (id = 1; id <= 3; ++id) { // a statement, then one by Exec, each time
+        ASSERT_EQ(insert.Execute(), 0);
+        const std::string next = "INSERT INTO e VALUES (" + std::to_string(10 + id) + ")";
+        ASSERT_EQ(session.Exec(next.c_str()), "");
+    }
+    id = 11; // taken by the first Exec
+    MsgBoard::Clear();
+    EXPECT_NE(insert.Execute(), 0);
+    ASSERT_TRUE(db.InTransaction());
+    EXPECT_EQ(Count("e"), 6); // the failure undid itself alone
+    // Only the last statement's savepoint stands: Exec releases it, and finds no other.
+    EXPECT_NE(session.Exec("RELEASE SAVEPOINT zvr_statement"), "");
+    ASSERT_EQ(db.Rollback(), 0);
+    EXPECT_EQ(Count("e"), 0);
+}
+
 TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {
     ASSERT_EQ(db.ExecuteScript("CREATE TABLE c (id INTEGER PRIMARY KEY, y BYTEA)"), 0);
-    // A long value, one whose length is a round number, an empty one and none.
+    // A long value, one whose length is a round number (of 16 and of 48 KiB slices), an empty one
+    // and none.
     std::vector<BYTE> y((1 << 20) + 12345);
     for (size_t i = 0; i < y.size(); ++i)
         y[i] = static_cast<BYTE>(i ^ (i >> 8));
-    const std::vector<BYTE> round(y.begin(), y.begin() + (1 << 16)), empty;
+    const std::vector<BYTE> round(y.begin(), y.begin() + 9 * 16384), empty;
     SqlCursor in(&db);
     ASSERT_EQ(in.Statement("INSERT INTO c VALUES (:id, :y)"), 0);
     int id = 0, isNull = 0;
@@ -221,6 +249,7 @@ TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {
     } cases[] = {
         {1, 5000, 1000, true},
         {1, 16000, 1000, true}, // across slices
+        {1, 49000, 1000, true},
         {1, 100000, 300000, true},
         {1, 0, static_cast<int64_t>(y.size()), true},
         {1, static_cast<int64_t>(y.size()) - 1, 1, true},

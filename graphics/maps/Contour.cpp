@@ -153,10 +153,9 @@ void Contour::Draw(MDC* dc, DrawDef2D* def, int index) {
     const int levelCount = static_cast<int>(levels.size()) - 2;
     for (int s = 0; s < cols - 1; s += w.width - 1)
         stripStarts.push_back(s);
-    // The next strips are read and banded while this one is traced.
-    StripFeed feed(stripStarts, strip, [this, &w](ContourStrip& s) { FillStrip(s, w); });
-    for (size_t k = 0; k < stripStarts.size(); ++k) {
-        feed.Next(strip);
+    for (const int start : stripStarts) {
+        strip.start = start;
+        FillStrip(strip, w);
         stripWidth = strip.width;
         stripX = strip.start * cellWidth + w.xc + w.x0;
         std::fill(edgeMarks.begin(), edgeMarks.end(), 0);

@@ -8,7 +8,6 @@
 
 #include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/Grob.h"
-#include "graphics/maps/StripFeed.h"
 #include "platform/framework/curves/Itr3D.h"
 
 #include <algorithm>
@@ -17,6 +16,15 @@
 
 class Chrom3D;
 class DefContour;
+
+// One strip of a contour's grid, column by column.
+struct ContourStrip {
+    int start = 0; // the strip's first column
+    int width = 0; // its columns
+    std::vector<float> values;
+    std::vector<unsigned char> bands; // the band of every grid point
+    std::vector<int> crossings;       // the edges along a column whose ends lie in different bands
+};
 
 class Contour : public Grob {
 public:
@@ -68,8 +76,7 @@ private:
     // The grid parameters, range and data of `other`; the work buffers start empty.
     void CopyGrid(const Contour& other);
     bool Layout(MDC* dc, const DefContour& def, Window& w);
-    // The strip's width and values from its start; then its bands. Reads only what stays as it
-    // is while the drawing traces, so that it can run beside the tracing.
+    // The strip's width and values from its start; then its bands.
     void FillStrip(ContourStrip& s, const Window& w) const;
     // The band of every grid point of the strip and the edges along a column that cross a band.
     void ComputeBands(ContourStrip& s) const;

@@ -728,10 +728,12 @@ private:
         if (clipped) {
             r = NormalizedRect(dc.LPtoDP(*call.rect));
         }
-        cairo_t* cr = NewContext(m_target, nullptr);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-        std::unique_ptr<GlyphRun> run = call.painter->Plain(cr, dc, call, clipped ? &r : nullptr);
-        cairo_destroy(cr);
+        if (!m_measure) {
+            m_measure.reset(NewContext(m_target, nullptr));
+            cairo_set_antialias(m_measure.get(), CAIRO_ANTIALIAS_DEFAULT);
+        }
+        std::unique_ptr<GlyphRun> run =
+            call.painter->Plain(m_measure.get(), dc, call, clipped ? &r : nullptr);
         if (!run) {
             return false;
         }
@@ -1205,6 +1207,9 @@ private:
     std::unique_ptr<OutputFile> m_file;      // the document's file until it ends
     bool m_failed = false;                   // the file could not be written whole
     std::unique_ptr<GlyphRun> m_pendingText; // PDF text waiting to be shown
+    // A context on the document that only measures the text joining m_pendingText, kept from text
+    // to text with its font: making one, and its scaled font, for every text cost more than the rest.
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> m_measure{nullptr, cairo_destroy};
     // PDF lines of one colour, width and clip waiting to be stroked: their device points, polyline
     // after polyline, and the number of points of each.
     struct PendingStroke {

@@ -41,6 +41,7 @@ public:
     virtual void Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip) const = 0;
     // The call's glyphs as a run when showing them is all the call draws: no background, no
     // underline or strike-out, no escapement, and ink inside `clip` when given. None otherwise.
+    // `cr` serves to measure the glyphs only; it may be left with the run's font set.
     virtual std::unique_ptr<GlyphRun> Plain(_cairo* cr, const DeviceContext& dc, const TextCall& call,
                                             const RECT* clip) const = 0;
 };

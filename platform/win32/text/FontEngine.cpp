@@ -451,6 +451,22 @@ bool FontEngine::Request::operator==(const Request& other) const {
 
 std::shared_ptr<const FontFace> FontEngine::Resolve(const LOGFONT& lf) {
     const Request request(lf);
+    // Each thread first looks at what it resolved last, without the lock: pages played on several
+    // threads at once would otherwise queue for it on every text and undo each other's last face.
+    struct Last {
+        const FontEngine* engine = nullptr;
+        std::optional<Request> request;
+        std::shared_ptr<const FontFace> face;
+    };
+    thread_local Last last;
+    if (last.engine == this && last.request == request)
+        return last.face;
+    std::shared_ptr<const FontFace> face = ResolveShared(request, lf);
+    last = Last{this, request, face};
+    return face;
+}
+
+std::shared_ptr<const FontFace> FontEngine::ResolveShared(const Request& request, const LOGFONT& lf) {
     {
         std::lock_guard lock(m_mutex);
         if (m_lastRequest == request)

@@ -96,6 +96,8 @@ private:
         LONG weight;
         BYTE italic, charSet, pitchAndFamily;
     };
+    // Resolve through the cache all threads share.
+    std::shared_ptr<const FontFace> ResolveShared(const Request& request, const LOGFONT& lf);
 
     std::mutex m_mutex;
     std::unordered_map<std::string, std::shared_ptr<const FontFace>> m_cache;

@@ -3,6 +3,7 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/GlyphRun.h"
 #include "platform/win32/gdi/Region.h"
+#include "platform/win32/text/GlyphInk.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -68,6 +69,8 @@ namespace {
 bool InkInside(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs, const RECT& box) {
     if (glyphs.empty())
         return true;
+    if (const std::optional<bool> clear = GlyphInk::Inside(cairo_get_scaled_font(cr), glyphs, box))
+        return *clear;
     cairo_text_extents_t ink; // from the first glyph's origin
     cairo_glyph_extents(cr, glyphs.data(), int(glyphs.size()), &ink);
     if (ink.width <= 0 || ink.height <= 0)
@@ -151,11 +154,9 @@ std::unique_ptr<GlyphRun> TextRenderer::Plain(_cairo* cr, const DeviceContext& d
     if (!laid || laid->opaque || laid->underline || laid->strikeOut || laid->run->GetStyle().angle != 0)
         return nullptr;
     if (clip) {
-        cairo_save(cr);
+        // Left set: the next text, mostly in the same font, then finds its scaled font made.
         laid->run->SetFont(cr);
-        const bool inside = InkInside(cr, laid->run->Glyphs(), *clip);
-        cairo_restore(cr);
-        if (!inside)
+        if (!InkInside(cr, laid->run->Glyphs(), *clip))
             return nullptr;
     }
     return std::move(laid->run);

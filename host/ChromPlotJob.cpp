@@ -87,4 +87,9 @@ void ChromPlotJob::Draw(CDC* dc, const CRect& bounds) {
     plot.Draw(dc);
 }
 
+void ChromPlotJob::FreeCurve() {
+    if (m_chrom)
+        m_chrom->FreeCurve();
+}
+
 } // namespace zvr::host

@@ -34,6 +34,9 @@ public:
     void SetRotation(int rotation) { m_def.m_rotation = rotation; }
     // Lays the plot out in `bounds` (logical units of `dc`) and draws it.
     void Draw(CDC* dc, const CRect& bounds);
+    // Lets the chromatogram's samples go once its page is drawn, for the page's bitmap to take
+    // their memory; the plot is not drawn again.
+    void FreeCurve();
 
 private:
     void ShowUsedGradients();

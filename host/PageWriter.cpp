@@ -16,13 +16,17 @@ int Scaled(int thousandths, int perInch) {
     return static_cast<int>(std::lround(thousandths * (perInch / 1000.0)));
 }
 
-// A drawing into a DC that is set up as a page; the DC is detached, not deleted.
-void DrawInto(HDC hdc, int width, int height, const PageWriter::DrawPage& draw) {
+// A drawing into a DC that is set up as a page, then `drawn` when given; the DC is detached, not
+// deleted.
+void DrawInto(HDC hdc, int width, int height, const PageWriter::DrawPage& draw,
+              const PageWriter::Drawn& drawn) {
     zvr::win32::SetPageMapping(hdc);
     CDC dc;
     dc.Attach(hdc);
     draw(&dc, CRect(0, 0, width, height));
     dc.Detach();
+    if (drawn)
+        drawn();
 }
 
 // A white bitmap selected into a memory DC, ready to be played on.
@@ -76,18 +80,18 @@ HBITMAP PageWriter::PlayOnWhite(HENHMETAFILE emf, int width, int height) {
     return PlayOnto(MakeWhiteCanvas(width, height), emf, width, height);
 }
 
-bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawPage& draw,
-                       std::string& error) const {
+bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawPage& draw, std::string& error,
+                       const Drawn& drawn) const {
     bool written = false;
     switch (format) {
     case OutputFormat::Emf:
-        if (HENHMETAFILE emf = Record(path.c_str(), draw, nullptr)) {
+        if (HENHMETAFILE emf = Record(path.c_str(), draw, drawn, nullptr)) {
             DeleteEnhMetaFile(emf);
             written = true;
         }
         break;
-    case OutputFormat::Pdf: written = WritePdf(path, draw); break;
-    case OutputFormat::Png: written = WritePng(path, draw); break;
+    case OutputFormat::Pdf: written = WritePdf(path, draw, drawn); break;
+    case OutputFormat::Png: written = WritePng(path, draw, drawn); break;
     case OutputFormat::None:
     case OutputFormat::Text: break;
     }
@@ -96,51 +100,56 @@ bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawP
     return written;
 }
 
-HENHMETAFILE PageWriter::Record(const char* path, const DrawPage& draw, HDC reference) const {
+HENHMETAFILE PageWriter::Record(const char* path, const DrawPage& draw, const Drawn& drawn,
+                                HDC reference) const {
     // The frame in hundredths of a millimetre, truncated.
     const RECT frame{0, 0, static_cast<LONG>(m_width * 2.54), static_cast<LONG>(m_height * 2.54)};
     HDC hdc = CreateEnhMetaFile(reference, path, &frame, "zvr2-report\0Chromatogram plot\0");
     if (!hdc)
         return nullptr;
-    DrawInto(hdc, m_width, m_height, draw);
+    DrawInto(hdc, m_width, m_height, draw, drawn);
     return CloseEnhMetaFile(hdc);
 }
 
-bool PageWriter::WritePdf(const std::string& path, const DrawPage& draw) const {
+bool PageWriter::WritePdf(const std::string& path, const DrawPage& draw, const Drawn& drawn) const {
     HDC hdc = zvr::win32::CreatePdfDC(path.c_str(), m_width * 0.072, m_height * 0.072);
     if (!hdc)
         return false;
-    DrawInto(hdc, m_width, m_height, draw);
+    DrawInto(hdc, m_width, m_height, draw, drawn);
     EndPage(hdc);
     const bool ended = EndDoc(hdc) > 0;
     DeleteDC(hdc);
     return ended;
 }
 
-HENHMETAFILE PageWriter::RecordForPrinter(const DrawPage& draw) const {
+HENHMETAFILE PageWriter::RecordForPrinter(const DrawPage& draw, const Drawn& drawn) const {
     // Recorded against a printer, not the screen, so that the plot's device-unit positions keep
     // a printer's precision when the page is played at the PNG's resolution.
     HDC printer = zvr::win32::CreatePdfInfoDC(m_width * 0.072, m_height * 0.072);
     if (!printer)
         return nullptr;
-    HENHMETAFILE emf = Record(nullptr, draw, printer);
+    HENHMETAFILE emf = Record(nullptr, draw, drawn, printer);
     DeleteDC(printer);
     return emf;
 }
 
-bool PageWriter::WritePng(const std::string& path, const DrawPage& draw) const {
+bool PageWriter::WritePng(const std::string& path, const DrawPage& draw, const Drawn& drawn) const {
     const int width = std::max(Scaled(m_width, m_dpi), 1), height = std::max(Scaled(m_height, m_dpi), 1);
-    // The bitmap is made and painted white on a thread of its own while the page is recorded, and
-    // the page is played there as soon as it is recorded, onto pixels still in that core's cache.
+    // The bitmap is made and painted white on a thread of its own, while the page is recorded or,
+    // when the drawing lets memory go, once it has, and the page is played there as soon as it is
+    // recorded, onto pixels still in that core's cache.
     std::promise<HENHMETAFILE> recorded;
-    std::future<HBITMAP> played = std::async(std::launch::async | std::launch::deferred,
-                                             [width, height, page = recorded.get_future()]() mutable {
-                                                 Canvas canvas = MakeWhiteCanvas(width, height);
-                                                 return PlayOnto(canvas, page.get(), width, height);
-                                             });
+    std::future<HBITMAP> played =
+        std::async(std::launch::async | std::launch::deferred,
+                   [width, height, page = recorded.get_future(), wait = static_cast<bool>(drawn)]() mutable {
+                       if (wait)
+                           page.wait();
+                       Canvas canvas = MakeWhiteCanvas(width, height);
+                       return PlayOnto(canvas, page.get(), width, height);
+                   });
     HENHMETAFILE emf = nullptr;
     try {
-        emf = RecordForPrinter(draw);
+        emf = RecordForPrinter(draw, drawn);
     } catch (...) {
         recorded.set_value(nullptr); // the player frees its bitmap and ends before the error goes on
         throw;

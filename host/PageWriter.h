@@ -17,12 +17,17 @@ class PageWriter {
 public:
     // Draws the page into `dc`, whose logical rectangle `page` it fills.
     using DrawPage = std::function<void(CDC* dc, const CRect& page)>;
+    // Lets go what only drawing the page needed (a plot's data), once it is drawn.
+    using Drawn = std::function<void()>;
 
     // width, height: thousandths of an inch; dpi: the resolution of a PNG.
     PageWriter(int width, int height, int dpi) : m_width(width), m_height(height), m_dpi(dpi) {}
 
-    // False with the reason in `error` when the file cannot be written.
-    bool Write(OutputFormat format, const std::string& path, const DrawPage& draw, std::string& error) const;
+    // False with the reason in `error` when the file cannot be written. `drawn`, when given, is
+    // called as soon as the page is drawn; a PNG's bitmap is made only after it, so that it takes
+    // the memory let go rather than fresh pages.
+    bool Write(OutputFormat format, const std::string& path, const DrawPage& draw, std::string& error,
+               const Drawn& drawn = {}) const;
 
     // A white top-down 32-bit bitmap of width x height with `emf` played over all of it; null, and
     // nothing kept, when there is no page or the bitmap cannot be made.
@@ -34,12 +39,12 @@ public:
 private:
     // The page recorded as an enhanced metafile, into the file `path` or, when null, in memory,
     // against the device `reference` (null: the screen).
-    HENHMETAFILE Record(const char* path, const DrawPage& draw, HDC reference) const;
+    HENHMETAFILE Record(const char* path, const DrawPage& draw, const Drawn& drawn, HDC reference) const;
     // The page recorded in memory against a printer of the page's size.
-    HENHMETAFILE RecordForPrinter(const DrawPage& draw) const;
-    bool WritePdf(const std::string& path, const DrawPage& draw) const;
+    HENHMETAFILE RecordForPrinter(const DrawPage& draw, const Drawn& drawn) const;
+    bool WritePdf(const std::string& path, const DrawPage& draw, const Drawn& drawn) const;
     // The recorded page played onto a bitmap at the PNG's resolution.
-    bool WritePng(const std::string& path, const DrawPage& draw) const;
+    bool WritePng(const std::string& path, const DrawPage& draw, const Drawn& drawn) const;
 
     int m_width;
     int m_height;

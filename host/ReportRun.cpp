@@ -177,13 +177,14 @@ bool MakeDemo(const CommandLine& command, SqlConnection& db, bool& made, std::st
     return MakeDemoDatabase(command.database, options, error);
 }
 
-// Writes the page that `job` draws.
-template <class Job> int WritePage(const CommandLine& command, Job& job) {
+// Writes the page that `job` draws, calling `drawn` once it is drawn.
+template <class Job>
+int WritePage(const CommandLine& command, Job& job, const PageWriter::Drawn& drawn = {}) {
     std::string error;
     const PageWriter writer(command.width, command.height, command.dpi);
     if (!writer.Write(
-            command.format, command.output, [&job](CDC* dc, const CRect& page) { job.Draw(dc, page); },
-            error))
+            command.format, command.output, [&job](CDC* dc, const CRect& page) { job.Draw(dc, page); }, error,
+            drawn))
         return Fail(error);
     std::printf("wrote %s\n", command.output.c_str());
     return 0;
@@ -239,7 +240,7 @@ int Draw(const CommandLine& command) {
     job.SetRotation(command.rotation);
     std::printf("drawing %s, rotation %d, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.rotation,
                 command.width / 1000.0, command.height / 1000.0);
-    return WritePage(command, job);
+    return WritePage(command, job, [&job] { job.FreeCurve(); });
 }
 
 int Report(const CommandLine& command) {

@@ -1,4 +1,5 @@
-// PNG pages of the page writer: the bitmap is made and painted while the page is recorded.
+// Pages of the page writer: PNG pages made and painted while the page is recorded, or after the
+// drawing lets its data go.
 #include "host/PageWriter.h"
 
 #include "platform/mfc/drawing/CDC.h"
@@ -6,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 using zvr::host::OutputFormat;
 using zvr::host::PageWriter;
@@ -53,6 +56,36 @@ TEST(PageWriter, PngPagesKeepNoObjectsWhetherWrittenRefusedOrTheirDrawingFails) 
     EXPECT_THROW(writer.Write(OutputFormat::Png, path, failing, error), std::runtime_error);
     EXPECT_EQ(GdiObjectTable::Count(), before);
     std::filesystem::remove(path);
+}
+
+// What drawing needed is let go once the page is drawn, in every format; a PNG's bitmap is made
+// only then, so that it may take that memory.
+TEST(PageWriter, DrawingsLetTheirDataGoOnceDrawnAndBeforeThePngBitmapIsMade) {
+    const std::filesystem::path dir = ::testing::TempDir();
+    const PageWriter writer(2000, 1000, 50);
+    for (const auto& [format, name] :
+         {std::pair{OutputFormat::Png, "png"}, std::pair{OutputFormat::Pdf, "pdf"},
+          std::pair{OutputFormat::Emf, "emf"}}) {
+        const std::string path = (dir / (std::string("zvr-page-writer-drawn.") + name)).string();
+        int draws = 0, drawns = 0;
+        size_t objectsDrawn = 0, objectsLetGo = 0;
+        const PageWriter::DrawPage draw = [&](CDC* dc, const CRect& page) {
+            ++draws;
+            dc->FillSolidRect(page, RGB(0, 128, 0));
+            objectsDrawn = GdiObjectTable::Count();
+        };
+        const PageWriter::Drawn drawn = [&] {
+            EXPECT_EQ(draws, 1) << name;
+            ++drawns;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // time for a bitmap made too soon
+            objectsLetGo = GdiObjectTable::Count();
+        };
+        std::string error;
+        ASSERT_TRUE(writer.Write(format, path, draw, error, drawn)) << error;
+        EXPECT_EQ(drawns, 1) << name;
+        EXPECT_EQ(objectsLetGo, objectsDrawn) << name;
+        std::filesystem::remove(path);
+    }
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlDialect.h"
 #include "platform/framework/ui/MsgBoard.h"
+#include "platform/win32/kernel/SplitRange.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -16,21 +19,30 @@ IMPLEMENT_DYNAMIC(Chrom2DFake, Chrom2D)
 
 const char* Chrom2D::UndrawableValues(const zvr::win32::LargeVector<float>& values) {
     // Told by their bits, without a branch and in blocks of a fixed length, which the compiler
-    // does several at a time: a curve of millions of samples is looked at as fast as it is read.
+    // does several at a time, on threads that take a run of blocks each: a curve of millions of
+    // samples is looked at in a fraction of the time it takes to read.
     constexpr uint32_t kMagnitude = 0x7fffffff, kInfinity = 0x7f800000;
     constexpr size_t kBlock = 64;
-    uint32_t infinite = 0, number = 0;
-    const auto look = [&](const float* v, size_t count) {
-        for (size_t i = 0; i < count; ++i) {
-            const uint32_t magnitude = std::bit_cast<uint32_t>(v[i]) & kMagnitude;
-            infinite |= magnitude == kInfinity;
-            number |= magnitude < kInfinity;
-        }
-    };
-    size_t at = 0;
-    for (; at + kBlock <= values.size(); at += kBlock)
-        look(values.data() + at, kBlock);
-    look(values.data() + at, values.size() - at);
+    constexpr int kBlocksPerThread = 8192; // 2 MB of samples: fewer are looked at sooner than a thread starts
+    std::atomic<uint32_t> infinite = 0, number = 0;
+    const auto blocks = static_cast<int>(values.size() / kBlock + 1); // the last one short
+    zvr::win32::SplitRange(blocks, kBlocksPerThread, [&](int begin, int end) {
+        uint32_t partInfinite = 0, partNumber = 0;
+        const auto look = [&](const float* v, size_t count) {
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t magnitude = std::bit_cast<uint32_t>(v[i]) & kMagnitude;
+                partInfinite |= magnitude == kInfinity;
+                partNumber |= magnitude < kInfinity;
+            }
+        };
+        const size_t last = std::min(static_cast<size_t>(end) * kBlock, values.size());
+        size_t at = static_cast<size_t>(begin) * kBlock;
+        for (; at + kBlock <= last; at += kBlock)
+            look(values.data() + at, kBlock);
+        look(values.data() + at, last - at);
+        infinite |= partInfinite;
+        number |= partNumber;
+    });
     if (infinite)
         return "infinite values";
     return number ? nullptr : "no values that are numbers";

@@ -1,5 +1,6 @@
 #include "platform/framework/database/SqlReadAhead.h"
 
+#include "platform/win32/kernel/LargePages.h"
 #include "platform/win32/kernel/SplitRange.h"
 
 #include <sqlite3.h>
@@ -21,6 +22,12 @@ constexpr sqlite3_int64 kFirstStep = 32 * 1024;    // bytes of the first step of
 constexpr sqlite3_int64 kLongestStep = 256 * 1024; // bytes a step grows to, doubling
 constexpr int kSteps = 6;                          // steps held at once: the one read from, and those ahead
 constexpr int kHelpers = 2;                        // threads reading steps ahead, a step at a time each
+constexpr size_t kRoom = kSteps * kLongestStep;    // bytes of the steps held at once
+
+// Gives the steps' room back.
+struct FreeRoom {
+    void operator()(unsigned char* room) const noexcept { zvr::win32::FreeLarge(room, kRoom); }
+};
 
 } // namespace
 
@@ -57,7 +64,9 @@ struct ReadAheadFile {
     // What follows is shared with the helpers, under `mutex`.
     std::mutex mutex;
     std::condition_variable changed;
-    std::unique_ptr<unsigned char[]> room; // kSteps steps' bytes while on
+    // The steps' bytes while on, in a huge page: the helpers' first reads fault it in at once
+    // rather than 4 KB at a time, each fault dear.
+    std::unique_ptr<unsigned char[], FreeRoom> room;
     std::array<Step, kSteps> ring;
     sqlite3_int64 nextStep; // bytes the next step reads
     int first;              // the run's first step in `ring`
@@ -133,9 +142,11 @@ bool Start(File* f) {
     sqlite3_int64 size = 0;
     if (f->on || !f->mainDb || f->real->pMethods->xFileSize(f->real, &size) != SQLITE_OK)
         return false;
-    f->room.reset(new (std::nothrow) unsigned char[kSteps * kLongestStep]);
-    if (!f->room)
+    try {
+        f->room.reset(static_cast<unsigned char*>(zvr::win32::AllocateLarge(kRoom)));
+    } catch (const std::bad_alloc&) {
         return false;
+    }
     for (int k = 0; k < kSteps; ++k)
         f->ring[k].bytes = f->room.get() + k * kLongestStep;
     f->on = true;

@@ -453,15 +453,26 @@ private:
     bool m_ready = false;
 };
 
-// The zlib stream of the bands, in image data chunks.
+// The zlib stream of the bands, in image data chunks. Both strings are sized once, the picture's
+// with room for the end chunk and a resolution chunk its caller may add: hundreds of kilobytes of
+// data are then not copied again each time a string outgrows its storage, into fresh pages.
 void PutImageData(std::string& png, const std::vector<Band>& bands) {
-    std::string stream(reinterpret_cast<const char*>(kZlibHead), sizeof kZlibHead);
+    constexpr size_t kChunkFrame = 12; // a chunk's length, type and CRC
+    constexpr size_t kResolutionChunk = kChunkFrame + 9;
+    size_t streamSize = sizeof kZlibHead + 4;
+    for (const Band& band : bands)
+        streamSize += band.deflated.size();
+    std::string stream;
+    stream.reserve(streamSize);
+    stream.append(reinterpret_cast<const char*>(kZlibHead), sizeof kZlibHead);
     uLong adler = 1;
     for (const Band& band : bands) {
         stream += band.deflated;
         adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.length));
     }
     PutBigEndian(stream, static_cast<std::uint32_t>(adler));
+    png.reserve(png.size() + streamSize + (streamSize / kChunk + 1) * kChunkFrame + kChunkFrame +
+                kResolutionChunk);
     for (size_t at = 0; at < stream.size(); at += kChunk) {
         const auto* data = reinterpret_cast<const unsigned char*>(stream.data() + at);
         PutChunk(png, "IDAT", data, std::min(kChunk, stream.size() - at));

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <sys/mman.h>
+#include <utility>
 
 namespace zvr::win32 {
 
@@ -25,23 +27,55 @@ size_t HugePages(size_t bytes) {
     return (bytes + kHugePage - 1) & ~(kHugePage - 1);
 }
 
-} // namespace
+// The largest mapping freed and not yet taken again, whole huge pages. Its pages are left to the
+// system to take back when it runs short of memory; until then a new buffer that fits in it takes
+// its front, already faulted in, rather than pages the system must first zero: a job that lets a
+// stored curve go before it makes its bitmap, or reads the next curve, faults nothing in again.
+struct KeptMapping {
+    std::mutex mutex;
+    char* data = nullptr;
+    size_t size = 0;
+};
 
-void AdviseLargePages(void* data, size_t bytes) {
-    const auto begin = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
-    if (data == nullptr || last <= first)
-        return;
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+KeptMapping gKept;
+
+// `size` bytes (whole huge pages) from the front of the kept mapping; null when it holds fewer.
+char* TakeKept(size_t size) {
+    const std::lock_guard<std::mutex> hold(gKept.mutex);
+    if (gKept.size < size)
+        return nullptr;
+    char* data = gKept.data;
+    gKept.data = gKept.size == size ? nullptr : data + size;
+    gKept.size -= size;
+    return data;
 }
 
-void* AllocateLarge(size_t bytes) {
+// Keeps [data, data + size) when it is larger than the mapping kept, and unmaps the other.
+void Keep(char* data, size_t size) {
+    madvise(data, size, MADV_FREE);
+    {
+        const std::lock_guard<std::mutex> hold(gKept.mutex);
+        if (size > gKept.size) {
+            std::swap(data, gKept.data);
+            std::swap(size, gKept.size);
+        }
+    }
+    if (data)
+        munmap(data, size);
+}
+
+// Storage as AllocateLarge gives it; `zeroed` tells whether it reads as zeros, which only a
+// fresh mapping does.
+void* Allocate(size_t bytes, bool& zeroed) {
+    zeroed = false;
     if (!OwnMapping(bytes))
         return ::operator new(bytes);
     const size_t size = HugePages(bytes);
     if (size < bytes || size + kHugePage < size)
         throw std::bad_alloc();
+    if (char* kept = TakeKept(size))
+        return kept;
+    zeroed = true;
     // One huge page more than needed, then the ends that lie off the alignment unmapped.
     void* mapped =
         mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -57,9 +91,26 @@ void* AllocateLarge(size_t bytes) {
     return reinterpret_cast<void*>(aligned);
 }
 
+} // namespace
+
+void AdviseLargePages(void* data, size_t bytes) {
+    const auto begin = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
+    if (data == nullptr || last <= first)
+        return;
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+void* AllocateLarge(size_t bytes) {
+    bool zeroed = false;
+    return Allocate(bytes, zeroed);
+}
+
 void* AllocateLargeZeroed(size_t bytes) {
-    void* data = AllocateLarge(bytes);
-    if (!OwnMapping(bytes))
+    bool zeroed = false;
+    void* data = Allocate(bytes, zeroed);
+    if (!zeroed)
         std::memset(data, 0, bytes);
     return data;
 }
@@ -71,7 +122,7 @@ void FreeLarge(void* data, size_t bytes) noexcept {
         ::operator delete(data);
         return;
     }
-    munmap(data, HugePages(bytes));
+    Keep(static_cast<char*>(data), HugePages(bytes));
 }
 
 } // namespace zvr::win32

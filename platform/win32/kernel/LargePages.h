@@ -19,14 +19,17 @@ constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20; // bytes of one tr
 // first touched. Only a hint: the memory works the same whether or not the system follows it.
 void AdviseLargePages(void* data, size_t bytes);
 
-// Storage of `bytes`: from 1 MB up, a mapping of its own aligned on and rounded up to huge
-// pages, all of it advised as above, so that no 4 KB page is left at either end; below that,
-// the ordinary heap. Throws std::bad_alloc when there is no memory.
+// Storage of `bytes`, its contents unset: from 1 MB up, a mapping of its own aligned on and
+// rounded up to huge pages, all of it advised as above, so that no 4 KB page is left at either
+// end, or the front of the mapping kept by FreeLarge when that holds it; below that, the ordinary
+// heap. Throws std::bad_alloc when there is no memory.
 void* AllocateLarge(size_t bytes);
-// AllocateLarge storage that reads as zeros. A mapping of its own comes zeroed from the system,
-// so only heap storage is cleared here.
+// AllocateLarge storage that reads as zeros. A fresh mapping comes zeroed from the system, so
+// only heap storage and a kept mapping are cleared here.
 void* AllocateLargeZeroed(size_t bytes);
-// Frees what AllocateLarge(bytes) or AllocateLargeZeroed(bytes) gave.
+// Frees what AllocateLarge(bytes) or AllocateLargeZeroed(bytes) gave. Of the mappings freed, the
+// largest not taken again is kept, its pages left to the system to take back when short of memory,
+// for the next allocations it holds: those then find their pages already faulted in.
 void FreeLarge(void* data, size_t bytes) noexcept;
 
 // The bytes of `count` values of T; throws std::bad_alloc when they do not fit in a size_t.

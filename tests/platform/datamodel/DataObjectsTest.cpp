@@ -622,39 +622,46 @@ TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
 
 } // namespace
 
-// Samples no scale can hold are told wherever they lie in a long curve: an infinite one anywhere,
-// or none that is a number, which a single number anywhere makes drawable.
+// Samples no scale can hold are told wherever they lie in a short or a long curve (one looked at
+// in runs on several threads): an infinite one anywhere, or none that is a number, which a single
+// number anywhere makes drawable.
 TEST_F(DataObjectsTest, UndrawableSamplesAreToldWhereverTheyLie) {
     const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
-    constexpr int kPoints = 130; // two blocks of 64 samples and a few more
+    constexpr int kShort = 130;           // two blocks of 64 samples and a few more
+    constexpr int kLong = (1 << 20) + 70; // more than one run of blocks, the last block short
     const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
     const struct {
+        int points;
         float fill;       // every sample but the one at `at`
         int at;           // -1: none
         float value;      // the sample at `at`
         const char* said; // the damage said, "" for none
-    } cases[] = {{1.0f, -1, 0.0f, ""},
-                 {1.0f, 0, inf, "infinite values"},
-                 {1.0f, 63, -inf, "infinite values"},
-                 {1.0f, 64, inf, "infinite values"},
-                 {1.0f, 129, inf, "infinite values"},
-                 {nan, -1, 0.0f, "no values that are numbers"},
-                 {nan, 64, 2.5f, ""},
-                 {nan, 129, -0.0f, ""},
-                 {1.0f, 70, nan, ""}};
+    } cases[] = {{kShort, 1.0f, -1, 0.0f, ""},
+                 {kShort, 1.0f, 0, inf, "infinite values"},
+                 {kShort, 1.0f, 63, -inf, "infinite values"},
+                 {kShort, 1.0f, 64, inf, "infinite values"},
+                 {kShort, 1.0f, 129, inf, "infinite values"},
+                 {kShort, nan, -1, 0.0f, "no values that are numbers"},
+                 {kShort, nan, 64, 2.5f, ""},
+                 {kShort, nan, 129, -0.0f, ""},
+                 {kShort, 1.0f, 70, nan, ""},
+                 {kLong, 1.0f, kLong - 1, -inf, "infinite values"},
+                 {kLong, nan, kLong - 1, 3.0f, ""},
+                 {kLong, nan, -1, 0.0f, "no values that are numbers"}};
     for (const auto& c : cases) {
         std::vector<BYTE> bytes;
-        for (int i = 0; i < kPoints; ++i) {
+        bytes.reserve(static_cast<size_t>(c.points) * 4);
+        for (int i = 0; i < c.points; ++i) {
             const auto bits = std::bit_cast<uint32_t>(i == c.at ? c.value : c.fill);
             for (int b = 0; b < 4; ++b)
                 bytes.push_back(static_cast<BYTE>(bits >> (8 * b)));
         }
         DbQuery store("UPDATE chromatogram SET points = :points, y_data = :bytes WHERE id = :id");
-        ASSERT_TRUE(store.In(":points", kPoints).In(":bytes", bytes).In(":id", id).Run());
+        ASSERT_TRUE(store.In(":points", c.points).In(":bytes", bytes).In(":id", id).Run());
         MsgBoard::Clear();
         std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id));
         const std::vector<MsgBoard::Message> messages = MsgBoard::Messages();
-        ASSERT_EQ(messages.size(), *c.said ? 1u : 0u) << c.at;
+        ASSERT_EQ(messages.size(), *c.said ? 1u : 0u) << c.points << " " << c.at;
         if (*c.said) {
             EXPECT_NE(std::string(messages[0].text).find(c.said), std::string::npos) << messages[0].text;
         }

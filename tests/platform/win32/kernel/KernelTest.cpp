@@ -179,6 +179,31 @@ TEST(LargePages, ZeroedBuffersReadAsZerosWhereverTheirStorageComesFrom) {
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// The largest mapping freed is kept for the buffers it holds: they take it from its front, one
+// after another, and a smaller mapping freed meanwhile does not displace it.
+TEST(LargePages, AFreedMappingIsKeptForTheBuffersItHolds) {
+    constexpr size_t kMegabyte = size_t{1} << 20;
+    const size_t curveBytes = 96 * kMegabyte; // more than any other test frees
+    auto* curve = static_cast<char*>(zvr::win32::AllocateLarge(curveBytes));
+    std::memset(curve, 1, curveBytes);
+    zvr::win32::FreeLarge(curve, curveBytes);
+    const struct {
+        size_t bytes;
+        size_t at; // megabytes into the freed mapping
+    } buffers[] = {{10 * kMegabyte - 5, 0}, {3 * kMegabyte, 10}, {82 * kMegabyte, 14}};
+    std::vector<void*> taken;
+    for (const auto& b : buffers) {
+        taken.push_back(zvr::win32::AllocateLarge(b.bytes));
+        EXPECT_EQ(taken.back(), curve + b.at * kMegabyte) << b.bytes;
+        if (taken.size() == 2) // 82 MB stay kept
+            zvr::win32::FreeLarge(taken.back(), b.bytes);
+    }
+    zvr::win32::FreeLarge(taken[0], buffers[0].bytes);
+    zvr::win32::FreeLarge(taken[2], buffers[2].bytes);
+}
+#endif
+
 namespace {
 
 // Whether every whole page inside [data, data + bytes) is in memory, waiting up to ten seconds

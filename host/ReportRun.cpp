@@ -20,7 +20,6 @@
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/win32/kernel/OutputFile.h"
-#include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/text/FontEngine.h"
 
 #include <atomic>
@@ -32,7 +31,6 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -275,19 +273,12 @@ void KeepFreedMemory() {
 }
 
 int Run(const CommandLine& command, const char* argv0) {
-    // Pictures and printed reports have text: the fonts' configuration is read while the
-    // database opens.
-    const bool drawsText = command.resultId || command.chromId || command.objectId ||
-                           (!command.report.empty() && command.format != OutputFormat::Text);
-    if (drawsText) {
-        // A plot's first texts are its axis titles and scales, in the definitions' default fonts.
+    // A plot's first texts are its axis titles and scales, in the definitions' default fonts:
+    // their faces are read while the database opens.
+    if (command.resultId || command.chromId) {
         const DrawDef defaults;
         const LOGFONT plotFonts[] = {defaults.m_fonts[kAxisTitleFont], defaults.m_fonts[kScaleFont]};
-        const bool plot = command.resultId || command.chromId;
-        zvr::win32::FontEngine::ReadConfigurationAhead(plot ? std::span<const LOGFONT>(plotFonts)
-                                                            : std::span<const LOGFONT>());
-        // So do the threads that share out reducing long curves and packing PNG pages.
-        zvr::win32::StartSplitThreads();
+        zvr::win32::FontEngine::ResolveAhead(plotFonts);
     }
     HostResources resources;
     std::string resourcesError;

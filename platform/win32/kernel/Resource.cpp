@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,23 +154,58 @@ private:
     std::vector<std::string> m_words;
 };
 
-// Why a file cannot be read whole, or empty when it can. Only regular files are read: a device or a
-// pipe named as a resource would be read until memory runs out, or wait for ever.
+// Why the file at `path` cannot be read, as the file system sees it.
 std::string Unreadable(const std::string& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (std::filesystem::is_regular_file(status))
-        return {};
-    return (std::filesystem::exists(status) ? "not a regular file: " : "cannot open ") + path;
+    return (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
+                ? "not a regular file: "
+                : "cannot open ") +
+           path;
+}
+
+// Reads `bytes` from `file` until the file or `bytes` ends; the bytes that a file cut meanwhile
+// lacks are dropped. False when the system fails to read.
+bool ReadAll(int file, std::vector<BYTE>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = TEMP_FAILURE_RETRY(read(file, bytes.data() + done, bytes.size() - done));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+// The bytes of the regular file at `path`, read in one go; false with the reason in `why`. Only
+// regular files are read: a device or a pipe named as a resource would be read until memory runs
+// out, or wait for ever (a pipe is opened without waiting for its writer, and then refused).
+bool ReadWhole(const std::string& path, std::vector<BYTE>& bytes, std::string& why) {
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        why = Unreadable(path);
+        return false;
+    }
+    struct stat about {};
+    const bool regular = fstat(file, &about) == 0 && S_ISREG(about.st_mode);
+    if (regular)
+        bytes.resize(static_cast<size_t>(about.st_size));
+    const bool read = regular && ReadAll(file, bytes);
+    close(file);
+    if (!regular)
+        why = "not a regular file: " + path;
+    else if (!read)
+        why = "cannot read " + path;
+    return read;
 }
 
 std::vector<BYTE> ReadFile(const LineParser& line, const std::string& path) {
-    if (std::string why = Unreadable(path); !why.empty())
+    std::vector<BYTE> bytes;
+    if (std::string why; !ReadWhole(path, bytes, why))
         line.Fail(why);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        line.Fail("cannot open " + path);
-    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return bytes;
 }
 
@@ -187,19 +224,25 @@ std::string Resolve(const std::string& path, const std::string& baseFolder) {
     return baseFolder + (baseFolder.back() == '/' ? "" : "/") + path;
 }
 
-struct TextReader {
-    std::istringstream in;
-    int number = 0;
+// The lines of a text with words, numbered from 1.
+class TextReader {
+public:
+    explicit TextReader(std::string_view text) : m_rest(text) {}
 
-    bool Next(std::unique_ptr<LineParser>& line) {
-        std::string text;
-        while (std::getline(in, text)) {
-            line = std::make_unique<LineParser>(text, ++number);
+    bool Next(std::optional<LineParser>& line) {
+        while (!m_rest.empty()) {
+            const size_t end = std::min(m_rest.find('\n'), m_rest.size());
+            line.emplace(m_rest.substr(0, end), ++m_number);
+            m_rest.remove_prefix(std::min(end + 1, m_rest.size()));
             if (!line->Empty())
                 return true;
         }
         return false;
     }
+
+private:
+    std::string_view m_rest;
+    int m_number = 0;
 };
 
 UINT Id(const LineParser& line, size_t i) {
@@ -218,7 +261,7 @@ constexpr int kDeepestPopup = 32;
 // Menu items up to the END that closes the menu or popup opened on `head`, `depth` popups below the menu.
 std::vector<ResMenuItem> ParseMenuItems(const LineParser& head, TextReader& reader, int depth = 0) {
     std::vector<ResMenuItem> items;
-    std::unique_ptr<LineParser> line;
+    std::optional<LineParser> line;
     while (reader.Next(line)) {
         const std::string& key = line->Keyword();
         if (key == "END")
@@ -254,7 +297,7 @@ ResDialogTemplate ParseDialog(const LineParser& head, TextReader& reader) {
     dialog.y = Short(head, 3);
     dialog.cx = Short(head, 4);
     dialog.cy = Short(head, 5);
-    std::unique_ptr<LineParser> line;
+    std::optional<LineParser> line;
     while (reader.Next(line)) {
         const std::string& key = line->Keyword();
         if (key == "END")
@@ -392,8 +435,8 @@ const std::vector<BYTE>* ResourceModule::FindBinary(LPCSTR type, UINT id) const 
 }
 
 void ResourceModule::Parse(std::string_view text, const std::string& baseFolder) {
-    TextReader reader{std::istringstream(std::string(text))};
-    std::unique_ptr<LineParser> line;
+    TextReader reader(text);
+    std::optional<LineParser> line;
     while (reader.Next(line)) {
         const std::string& key = line->Keyword();
         // Each id once per kind, as a resource compiler insists.
@@ -463,19 +506,16 @@ HINSTANCE ResourceLoadModuleText(std::string_view text, const char* name, const 
 }
 
 HINSTANCE ResourceLoadModule(const char* path, std::string* error) {
-    std::string why = Unreadable(path);
-    std::ifstream in;
-    if (why.empty())
-        in.open(path, std::ios::binary);
-    if (!in.is_open()) {
+    std::vector<BYTE> text;
+    if (std::string why; !ReadWhole(path, text, why)) {
         if (error)
-            *error = why.empty() ? std::string("cannot open ") + path : why;
+            *error = why;
         return nullptr;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string folder(path);
     folder.resize(folder.find_last_of('/') == std::string::npos ? 0 : folder.find_last_of('/'));
-    return ResourceLoadModuleText(text, path, folder, error);
+    return ResourceLoadModuleText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
+                                  path, folder, error);
 }
 
 ResourceModule* ResourceGetModule(HINSTANCE module) {

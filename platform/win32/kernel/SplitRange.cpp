@@ -95,17 +95,6 @@ public:
         worker->wake.notify_one();
     }
 
-    // Starts idle threads until there are `count`, busy ones among them.
-    void Prestart(int count) {
-        while (Count() < count) {
-            Worker* worker = Launch();
-            if (!worker)
-                return;
-            const std::lock_guard<std::mutex> hold(m_mutex);
-            m_idle.push_back(worker);
-        }
-    }
-
     struct Worker {
         std::mutex mutex;
         std::condition_variable wake;
@@ -123,14 +112,7 @@ private:
         } catch (const std::system_error&) {
             return nullptr;
         }
-        const std::lock_guard<std::mutex> hold(m_mutex);
-        ++m_count;
         return worker.release();
-    }
-
-    int Count() {
-        const std::lock_guard<std::mutex> hold(m_mutex);
-        return m_count;
     }
 
     void Serve(Worker* worker) {
@@ -156,7 +138,6 @@ private:
 
     std::mutex m_mutex;
     std::vector<Worker*> m_idle;
-    int m_count = 0; // threads started
 };
 
 // Made once and never destroyed: its threads may still be waiting when the process ends. A child
@@ -184,14 +165,6 @@ int SplitParts(int count, int minPart) {
 }
 
 } // namespace
-
-void StartSplitThreads() {
-    try {
-        std::thread([] { TheWorkers().Prestart(MostParts() - 1); }).detach();
-    } catch (const std::system_error&) {
-        // The first split starts them.
-    }
-}
 
 void SplitRange(int count, int minPart, const std::function<void(int begin, int end)>& work) {
     RunParts(count, SplitParts(count, minPart), work);

@@ -21,10 +21,6 @@ void SplitRange(int count, int minPart, const std::function<void(int begin, int 
 // part to the calling thread.
 void RunParts(int count, int parts, const std::function<void(int begin, int end)>& work);
 
-// Starts the threads that SplitRange and RunParts hand parts to, ahead of the first split and on
-// a thread of its own: starting them takes a few milliseconds, which the first split would wait.
-void StartSplitThreads();
-
 inline constexpr unsigned kMaxSplitThreads = 8;
 
 } // namespace zvr::win32

@@ -1,7 +1,6 @@
 #include "platform/win32/text/FontEngine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <cctype>
@@ -9,7 +8,6 @@
 #include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
-#include <future>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -176,6 +174,8 @@ cairo_font_face_t* CreateCairoFace(FcPattern* match, const FcChar8* file, int in
     return face;
 }
 
+// fontconfig reads its configuration on the first match, which takes some milliseconds; the
+// faces opened from their files (LiberationFile) never need it.
 FcPattern* MatchFamily(const std::string& family, const LOGFONT& lf) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -258,13 +258,12 @@ double UsableScale(double scale) {
 
 } // namespace
 
-// The font configuration, read on a thread of its own ahead of the first font; then the faces
-// the first texts will ask for, resolved into the engine's cache. A font resolved meanwhile on
-// another thread waits for the configuration only; the engine's lock makes two resolutions of
-// one face take turns, and the later finds the face in the cache.
+// The faces the first texts will ask for, resolved on a thread of its own into the engine's cache
+// while the process does other work. The engine's lock makes a resolution of the same face on
+// another thread take turns with it, and the later finds the face in the cache.
 //
-// An engine that goes (a process that ends) before the configuration is read does not wait for
-// it: the thread is left to finish on its own, and from then on it no longer reaches the engine.
+// An engine that goes (a process that ends) before the thread is done does not wait for it: the
+// thread is left to finish on its own, and from then on it no longer reaches the engine.
 class FontEngine::Ahead {
 public:
     Ahead() = default;
@@ -275,45 +274,31 @@ public:
         if (!m_thread.joinable())
             return;
         {
-            // Waits for a face being warmed, which uses the engine.
+            // Waits for a face being resolved, which uses the engine.
             std::lock_guard lock(m_shared->mutex);
             m_shared->left = true;
         }
         m_thread.detach();
     }
 
-    void Start(FontEngine& engine, std::span<const LOGFONT> firstFonts) {
+    void Start(FontEngine& engine, std::span<const LOGFONT> fonts) {
         std::lock_guard lock(m_mutex);
-        if (m_started)
+        if (m_started || fonts.empty())
             return;
         m_started = true;
-        m_configured = m_shared->configured.get_future();
         try {
-            std::vector<LOGFONT> first(firstFonts.begin(), firstFonts.end());
-            m_thread = std::thread([shared = m_shared, &engine, first = std::move(first)] {
-                FcInit();
-                shared->configured.set_value();
-                for (const LOGFONT& lf : first) {
-                    std::lock_guard lock(shared->mutex);
-                    if (shared->left)
-                        return;
-                    Warm(engine, lf);
-                }
-            });
+            m_thread =
+                std::thread([shared = m_shared, &engine, fonts = std::vector(fonts.begin(), fonts.end())] {
+                    for (const LOGFONT& lf : fonts) {
+                        std::lock_guard lock(shared->mutex);
+                        if (shared->left)
+                            return;
+                        Warm(engine, lf);
+                    }
+                });
         } catch (const std::system_error&) {
-            // No thread: the first font reads the configuration itself.
-            m_configured = {};
+            // No thread: the faces are loaded when texts ask for them.
         }
-    }
-
-    void Wait() {
-        if (m_ready.load(std::memory_order_acquire))
-            return;
-        std::lock_guard lock(m_mutex);
-        if (m_configured.valid())
-            m_configured.get();
-        // Once a started read is over, later waits return without the lock.
-        m_ready.store(m_started, std::memory_order_release);
     }
 
 private:
@@ -321,10 +306,9 @@ private:
     struct Shared {
         std::mutex mutex;
         bool left = false; // the engine has gone
-        std::promise<void> configured;
     };
 
-    // A face that cannot be warmed now is loaded when a text asks for it.
+    // A face that cannot be resolved now is loaded when a text asks for it.
     static void Warm(FontEngine& engine, const LOGFONT& lf) {
         try {
             engine.Resolve(lf);
@@ -334,9 +318,7 @@ private:
 
     std::mutex m_mutex;
     bool m_started = false;
-    std::atomic<bool> m_ready = false;
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
-    std::future<void> m_configured;
     std::thread m_thread;
 };
 
@@ -380,9 +362,9 @@ FontEngine& FontEngine::Instance() {
     return engine;
 }
 
-void FontEngine::ReadConfigurationAhead(std::span<const LOGFONT> firstFonts) {
+void FontEngine::ResolveAhead(std::span<const LOGFONT> fonts) {
     FontEngine& engine = Instance();
-    engine.m_ahead->Start(engine, firstFonts);
+    engine.m_ahead->Start(engine, fonts);
 }
 
 std::string FontEngine::FamilyFor(const LOGFONT& lf) {
@@ -406,7 +388,6 @@ std::string FontEngine::FamilyFor(const LOGFONT& lf) {
 }
 
 std::vector<std::string> FontEngine::Families(BYTE charSet) {
-    Instance().m_ahead->Wait();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     const char* lang = charSet == ANSI_CHARSET ? "en" : LanguageFor(charSet);
@@ -488,7 +469,6 @@ std::shared_ptr<const FontFace> FontEngine::ResolveShared(const Request& request
 }
 
 std::shared_ptr<const FontFace> FontEngine::Load(const LOGFONT& lf) {
-    m_ahead->Wait();
     for (const std::string& family :
          {FamilyFor(lf), std::string("Liberation Sans"), std::string("sans-serif")}) {
         std::string file = LiberationFile(family, lf);

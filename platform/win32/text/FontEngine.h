@@ -59,17 +59,16 @@ private:
     cairo_font_face_t* m_cairoFace;
 };
 
-// The face a logical font resolves to. Resolving goes through fontconfig and is slow, so
-// faces are cached for the life of the process.
+// The face a logical font resolves to. Resolving reads the face's file (and, but for the common
+// Windows faces, asks fontconfig) and is slow, so faces are cached for the life of the process.
 class FontEngine {
 public:
     static FontEngine& Instance();
 
-    // Starts reading the font configuration on a thread of its own, so that it overlaps what
-    // the process does before its first text; the first font resolved or family listed waits
-    // for it. That thread then resolves the fonts given, as Resolve does and into the same cache,
-    // for the texts that will ask for them first. Later calls do nothing.
-    static void ReadConfigurationAhead(std::span<const LOGFONT> firstFonts = {});
+    // Resolves the fonts given on a thread of its own, as Resolve does and into the same cache,
+    // for the texts that will ask for them first, while the process does other work. Later calls
+    // do nothing.
+    static void ResolveAhead(std::span<const LOGFONT> fonts);
 
     std::shared_ptr<const FontFace> Resolve(const LOGFONT& lf);
     // The family fontconfig is asked for: the metric-compatible face for the common Windows faces.

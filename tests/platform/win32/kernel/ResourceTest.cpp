@@ -1,8 +1,11 @@
+// Resource modules: the text format, its errors, the files it names, and the chain that finds resources.
 #include "platform/win32/kernel/Resource.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +177,20 @@ TEST(ResourceFile, ErrorsNameTheLine) {
     std::string error;
     EXPECT_EQ(ResourceLoadModule("/dev/zero", &error), nullptr);
     EXPECT_EQ(error, "not a regular file: /dev/zero");
+}
+
+// A pipe named as a resource file, or by one, is refused at once rather than waited on for a
+// writer that never comes.
+TEST(ResourceFile, PipesAreRefusedWithoutWaiting) {
+    const std::string pipe = testing::TempDir() + "resource-pipe";
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_EQ(ResourceLoadModule(pipe.c_str(), &error), nullptr);
+    EXPECT_EQ(error, "not a regular file: " + pipe);
+    EXPECT_NE(LoadError("ICON 6 \"" + pipe + "\"\n").find("line 1: not a regular file: " + pipe),
+              std::string::npos);
+    unlink(pipe.c_str());
 }
 
 // A menu takes popups 32 deep; one more is refused at its line, and 20,000 are refused without

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <sched.h>
@@ -147,26 +146,6 @@ TEST(SplitRangeTest, LaterSplitsRunOnTheThreadsOfEarlierOnes) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 #endif
-}
-
-// Threads started ahead take the parts of the first split: it starts none of its own.
-TEST(SplitRangeTest, ThreadsStartedAheadTakeTheFirstSplit) {
-    cpu_set_t allowed;
-    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-    const int helpers = std::min(CPU_COUNT(&allowed), static_cast<int>(zvr::win32::kMaxSplitThreads)) - 1;
-    const size_t expected = std::max(ThreadCount(), static_cast<size_t>(helpers) + 1);
-    zvr::win32::StartSplitThreads();
-    // The threads start on a thread of their own, which then ends: the count is taken as settled
-    // when it holds twice running.
-    bool settled = false;
-    for (int wait = 0; wait < 500 && !settled; ++wait) {
-        const bool now = ThreadCount() == expected;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        settled = now && ThreadCount() == expected;
-    }
-    ASSERT_TRUE(settled) << ThreadCount() << " threads, not " << expected;
-    PartsOf([&](const auto& work) { zvr::win32::RunParts(helpers + 1, helpers + 1, work); });
-    EXPECT_EQ(ThreadCount(), expected);
 }
 
 } // namespace

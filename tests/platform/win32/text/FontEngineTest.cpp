@@ -71,11 +71,9 @@ TEST(FontEngine, FaceWithoutNameFollowsPitchAndFamily) {
     EXPECT_EQ(FontEngine::FamilyFor(lf), "Liberation Mono");
 }
 
-// The configuration read on a thread of its own serves fonts resolved at once on two others, and
-// family lists, as the configuration read on first use does.
-TEST(FontEngine, ConfigurationReadAheadServesTheFirstFonts) {
-    FontEngine::ReadConfigurationAhead();
-    FontEngine::ReadConfigurationAhead(); // a second start does nothing
+// A font resolved at once on two threads, nothing being resolved ahead, is one face; family lists
+// read fontconfig's configuration, which the common faces never need.
+TEST(FontEngine, FontResolvedAtOnceOnTwoThreadsIsOneFace) {
     std::shared_ptr<const zvr::win32::FontFace> faces[2];
     std::thread other([&] { faces[1] = FontEngine::Instance().Resolve(MakeFont("Arial", -139)); });
     faces[0] = FontEngine::Instance().Resolve(MakeFont("Arial", -139));
@@ -87,11 +85,12 @@ TEST(FontEngine, ConfigurationReadAheadServesTheFirstFonts) {
     EXPECT_NE(std::find(families.begin(), families.end(), "Liberation Sans"), families.end());
 }
 
-// A font resolved ahead on the configuration's thread is the face later requests for it get,
+// A font resolved ahead on a thread of its own is the face later requests for it get,
 // whether they come before or after that thread is done with it; other fonts resolve as before.
 TEST(FontEngine, FontResolvedAheadIsTheFaceLaterRequestsGet) {
     const LOGFONT ahead[] = {MakeFont("Arial", -139, FW_BOLD), MakeFont("Times New Roman", -111)};
-    FontEngine::ReadConfigurationAhead(ahead);
+    FontEngine::ResolveAhead(ahead);
+    FontEngine::ResolveAhead(ahead); // a second start does nothing
     const auto regular = FontEngine::Instance().Resolve(MakeFont("Arial", -111));
     const auto first = FontEngine::Instance().Resolve(ahead[0]);
     const auto serif = FontEngine::Instance().Resolve(ahead[1]);

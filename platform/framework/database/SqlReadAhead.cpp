@@ -24,14 +24,9 @@ constexpr int kSteps = 6;                          // steps held at once: the on
 constexpr int kHelpers = 2;                        // threads reading steps ahead, a step at a time each
 constexpr size_t kRoom = kSteps * kLongestStep;    // bytes of the steps held at once
 
-// Gives the steps' room back.
-struct FreeRoom {
-    void operator()(unsigned char* room) const noexcept { zvr::win32::FreeLarge(room, kRoom); }
-};
-
 } // namespace
 
-// Named, not anonymous: the file of this layer below holds steps.
+// Named, not anonymous: the file of this layer below holds steps and their room.
 namespace readahead_detail {
 
 // A step of a run: the file's bytes [start, start + size), once read.
@@ -43,8 +38,14 @@ struct Step {
     State state = State::Reading;
 };
 
+// Gives the steps' room back.
+struct FreeRoom {
+    void operator()(unsigned char* room) const noexcept { zvr::win32::FreeLarge(room, kRoom); }
+};
+
 } // namespace readahead_detail
 
+using readahead_detail::FreeRoom;
 using readahead_detail::Step;
 
 // A file of this layer. The default layer's file follows it in the same allocation. While

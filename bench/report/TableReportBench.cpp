@@ -1,9 +1,9 @@
 // A 50,000-row, 8-column peak results table as a PDF report: a heading row repeated on
 // every page, a page header, "Page N of M" in the footer. The rows are made in an in-memory
 // database (5,000 results of 10 peaks), queried by the table group, laid out and drawn into
-// page metafiles, then exported. Each stage is timed; run as a whole process it is the job
-// timed beside the reference script. The host's resources are loaded as the host loads them, so
-// the footer reads "Page N of M".
+// page metafiles, then exported. Each stage is timed; run as a whole process, filtered to the
+// report, it is the job timed beside the reference script. The host's resources are loaded as the host loads
+// them, so the footer reads "Page N of M".
 #include "host/HostResources.h"
 #include "platform/datamodel/definitions/DefInfo.h"
 #include "platform/datamodel/definitions/DefText.h"
@@ -103,6 +103,44 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The rows, in an in-memory database made the current one; the seconds it took.
+double Fill(SqlConnection& db) {
+    const auto start = std::chrono::steady_clock::now();
+    db.Open(":memory:");
+    zvr::schema::Install(db);
+    SqlConnection::SetCurrent(&db);
+    db.ExecuteScript(kFill);
+    db.Commit();
+    return Seconds(start);
+}
+
+Ids AllResults() {
+    Ids ids;
+    for (int i = 1; i <= kResults; ++i)
+        ids.Add(static_cast<DWORD>(i));
+    return ids;
+}
+
+// The table group's query alone, as the group runs it: a benchmark of its own, so that the
+// report's process does only what the report needs.
+void BM_PeakTableQuery50000Rows(benchmark::State& state) {
+    for (auto _ : state) {
+        SqlConnection db;
+        state.counters["fill_s"] = Fill(db);
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<DefTable> def(PeakTable());
+        FieldDefPtrs query(0), order(1);
+        for (int c = 0; c < def->NumCols(); ++c)
+            query.Add(const_cast<FieldDef*>(def->GetColDefs().GetAt(c)->GetFieldDef()));
+        RowArray rows(1);
+        Viewer::Apply(query, DbResult, AllResults(), order, rows, 0);
+        state.counters["query_s"] = Seconds(start);
+        state.counters["rows"] = rows.GetSize();
+        SqlConnection::SetCurrent(nullptr);
+    }
+}
+BENCHMARK(BM_PeakTableQuery50000Rows)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_PeakTableReport50000Rows(benchmark::State& state) {
     zvr::host::HostResources resources;
     std::string error;
@@ -111,36 +149,13 @@ void BM_PeakTableReport50000Rows(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
         SqlConnection db;
-        db.Open(":memory:");
-        zvr::schema::Install(db);
-        SqlConnection::SetCurrent(&db);
-        db.ExecuteScript(kFill);
-        db.Commit();
-        const double fill = Seconds(start);
-
-        Ids ids;
-        for (int i = 1; i <= kResults; ++i)
-            ids.Add(static_cast<DWORD>(i));
-        // The query alone, as the group runs it.
-        start = std::chrono::steady_clock::now();
-        {
-            std::unique_ptr<DefTable> def(PeakTable());
-            FieldDefPtrs query(0), order(1);
-            for (int c = 0; c < def->NumCols(); ++c)
-                query.Add(const_cast<FieldDef*>(def->GetColDefs().GetAt(c)->GetFieldDef()));
-            RowArray rows(1);
-            Viewer::Apply(query, DbResult, ids, order, rows, 0);
-            state.counters["rows"] = rows.GetSize();
-        }
-        const double query = Seconds(start);
-
+        const double fill = Fill(db);
         std::unique_ptr<RptMethod> method = Method();
         RgRepGen gen;
         gen.m_dbClass = DbResult;
-        gen.m_ids.Append(ids);
-        start = std::chrono::steady_clock::now();
+        gen.m_ids.Append(AllResults());
+        auto start = std::chrono::steady_clock::now();
         gen.GenerateReport(method.get());
         const double generate = Seconds(start);
 
@@ -154,9 +169,7 @@ void BM_PeakTableReport50000Rows(benchmark::State& state) {
         state.counters["pages"] = gen.NumPages();
         state.counters["pdf_ok"] = pdf == 0;
         state.counters["fill_s"] = fill;
-        state.counters["query_s"] = query;
-        state.counters["generate_s"] = generate;
-        state.counters["layout_and_metafiles_s"] = generate - query;
+        state.counters["generate_s"] = generate; // the query, the layout and the page metafiles
         state.counters["pdf_s"] = pdfTime;
     }
 }

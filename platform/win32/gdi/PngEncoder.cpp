@@ -457,8 +457,6 @@ private:
 // with room for the end chunk and a resolution chunk its caller may add: hundreds of kilobytes of
 // data are then not copied again each time a string outgrows its storage, into fresh pages.
 void PutImageData(std::string& png, const std::vector<Band>& bands) {
-    constexpr size_t kChunkFrame = 12; // a chunk's length, type and CRC
-    constexpr size_t kResolutionChunk = kChunkFrame + 9;
     size_t streamSize = sizeof kZlibHead + 4;
     for (const Band& band : bands)
         streamSize += band.deflated.size();
@@ -471,8 +469,9 @@ void PutImageData(std::string& png, const std::vector<Band>& bands) {
         adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.length));
     }
     PutBigEndian(stream, static_cast<std::uint32_t>(adler));
-    png.reserve(png.size() + streamSize + (streamSize / kChunk + 1) * kChunkFrame + kChunkFrame +
-                kResolutionChunk);
+    const size_t imageChunks = streamSize + (streamSize / kChunk + 1) * kPngChunkFrame;
+    const size_t endChunk = kPngChunkFrame, resolutionChunk = kPngChunkFrame + kPngResolutionData;
+    png.reserve(png.size() + imageChunks + endChunk + resolutionChunk);
     for (size_t at = 0; at < stream.size(); at += kChunk) {
         const auto* data = reinterpret_cast<const unsigned char*>(stream.data() + at);
         PutChunk(png, "IDAT", data, std::min(kChunk, stream.size() - at));

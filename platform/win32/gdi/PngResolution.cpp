@@ -10,7 +10,7 @@ namespace zvr::win32 {
 namespace {
 
 constexpr size_t kSignatureSize = 8;
-constexpr size_t kIhdrEnd = kSignatureSize + 4 + 4 + 13 + 4; // length, type, data, CRC
+constexpr size_t kIhdrEnd = kSignatureSize + kPngChunkFrame + 13;
 
 std::uint32_t Crc32(const unsigned char* data, size_t size) {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -41,7 +41,7 @@ void AddPngResolution(std::string& png, int dpi) {
         return;
     const auto perMetre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
     std::string chunk;
-    PutBigEndian(chunk, 9);
+    PutBigEndian(chunk, kPngResolutionData);
     chunk += "pHYs";
     PutBigEndian(chunk, perMetre);
     PutBigEndian(chunk, perMetre);

@@ -24,11 +24,8 @@ HostResources::~HostResources() {
         ResourceFreeModule(module);
 }
 
-bool HostResources::Load(const char* argv0, std::string& error) {
-    for (const char* name : kFileNames)
-        if (!Load(argv0, error, name))
-            return false;
-    return true;
+bool HostResources::Load(const char* argv0, std::string& error, bool sheets) {
+    return Load(argv0, error, kReportFile) && (!sheets || Load(argv0, error, kSheetFile));
 }
 
 bool HostResources::Load(const char* argv0, std::string& error, const char* fileName) {

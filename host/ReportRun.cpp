@@ -97,8 +97,12 @@ private:
 };
 
 // Loads the host's resources on a thread of its own, or on the caller's when no thread can start.
-std::future<bool> LoadResources(HostResources& resources, const char* argv0, std::string& error) {
-    const auto load = [&resources, argv0, &error] { return resources.Load(argv0, error); };
+// The property sheets' dialogs and texts, three quarters of them, only for a job that draws a sheet:
+// every other job waits for its resources once the database is open.
+std::future<bool> LoadResources(HostResources& resources, const CommandLine& command, const char* argv0,
+                                std::string& error) {
+    const bool sheets = command.sheet != 0;
+    const auto load = [&resources, argv0, &error, sheets] { return resources.Load(argv0, error, sheets); };
     try {
         return std::async(std::launch::async, load);
     } catch (const std::system_error&) {
@@ -282,7 +286,7 @@ int Run(const CommandLine& command, const char* argv0) {
     }
     HostResources resources;
     std::string resourcesError;
-    std::future<bool> resourcesLoaded = LoadResources(resources, argv0, resourcesError);
+    std::future<bool> resourcesLoaded = LoadResources(resources, command, argv0, resourcesError);
     // Opening would create a missing system schema file; a database comes with its own.
     const std::string zelvar = command.database + ".zelvar";
     // A database that is there opens meanwhile. A job without its resources fails with that

@@ -17,6 +17,7 @@
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/schema/SchemaInstaller.h"
+#include "platform/framework/database/PgConnectAhead.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/win32/kernel/OutputFile.h"
@@ -351,8 +352,9 @@ int Run(const CommandLine& command, const char* argv0) {
 
 } // namespace
 
-int zvr2_report_run(int argc, char** argv) {
+int zvr2_report_run(int argc, char** argv, zvr::sql::PgConnectionAhead* server) {
     KeepFreedMemory();
+    zvr::sql::OfferConnectionAhead(server); // the command's, which outlives the job
     CommandLine command;
     int status = 0;
     if (!ParseCommand(argc, argv, command, status))

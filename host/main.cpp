@@ -1,8 +1,9 @@
 // zvr2-report: the command-line host of the reporting library. It checks its arguments and answers
 // --help by itself, and only then loads the job (ReportRun) from the library beside it, so that a
-// mistyped option is told at once.
+// mistyped option is told at once. A server database is connected to meanwhile.
 #include "host/CommandLine.h"
 #include "host/ReportRun.h"
+#include "platform/framework/database/PgConnectAhead.h"
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!zvr::host::ParseCommand(argc, argv, command, status))
         return status;
+    // A server starts the session while the job loads and sets up; the job takes it when it connects.
+    zvr::sql::PgConnectAhead server(command.database.c_str());
     const std::string library = ProgramDirectory() + zvr::host::kReportRunLibrary;
     void* job = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
     const auto run =
@@ -41,5 +44,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zvr2-report: cannot load %s: %s\n", library.c_str(), dlerror());
         return kFailure;
     }
-    return run(argc, argv);
+    return run(argc, argv, server.Offer());
 }

@@ -1,4 +1,4 @@
-// A server that is down, refuses the login or goes away during a report: a clear error, no output, no
+// A server that is down, refuses the login, is misnamed or goes away during a report: a clear error, no
 // changes.
 #include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
@@ -45,7 +45,7 @@ std::string ServerSocketFolder() {
                                    : server.substr(at + 5, server.find('&', at) - at - 5);
 }
 
-TEST_F(ServerFaultsTest, AServerThatIsDownOrRefusesTheLoginIsNamedWithoutItsPassword) {
+TEST_F(ServerFaultsTest, AServerThatIsDownRefusesTheLoginOrIsMisnamedIsNamedWithoutItsPassword) {
     const struct {
         const char* name;
         std::string database;
@@ -53,6 +53,7 @@ TEST_F(ServerFaultsTest, AServerThatIsDownOrRefusesTheLoginIsNamedWithoutItsPass
     } cases[] = {
         {"down", Login("zvr", kPassword, m_dir + "/no-server"), "No such file or directory"},
         {"login", Login("zvr_nobody", kPassword, ServerSocketFolder()), "\"zvr_nobody\" does not exist"},
+        {"string", Login("zvr", kPassword, ServerSocketFolder()) + "&no_such_option=1", "no_such_option"},
     };
     for (const auto& c : cases) {
         const std::string out = m_dir + "/" + c.name + ".pdf";

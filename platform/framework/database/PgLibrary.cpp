@@ -1,12 +1,12 @@
 #include "platform/framework/database/PgLibrary.h"
 
+#include "platform/framework/database/PgConnectAhead.h"
+
 #include <dlfcn.h>
 
 namespace zvr::sql {
 
 namespace {
-
-constexpr const char* kLibrary = "libpq.so.5";
 
 template <class F> bool Resolve(void* handle, const char* name, F& function) {
     function = reinterpret_cast<F>(dlsym(handle, name));
@@ -45,15 +45,16 @@ struct Loaded {
 const PgLibrary* Pq(std::string& error) {
     static const Loaded loaded = [] {
         Loaded l;
-        void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        void* handle = dlopen(kPqLibraryFile, RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* why = dlerror();
-            l.error = std::string("cannot load the PostgreSQL client library: ") + (why ? why : kLibrary);
+            l.error =
+                std::string("cannot load the PostgreSQL client library: ") + (why ? why : kPqLibraryFile);
             return l;
         }
         l.ok = ResolveAll(handle, l.pq);
         if (!l.ok)
-            l.error = std::string("the PostgreSQL client library ") + kLibrary + " lacks a function";
+            l.error = std::string("the PostgreSQL client library ") + kPqLibraryFile + " lacks a function";
         return l; // the library stays loaded for the life of the process
     }();
     if (!loaded.ok) {

@@ -1,7 +1,7 @@
 #include "platform/framework/database/PgSession.h"
 
 #include <algorithm>
-#include <strings.h>
+#include <atomic>
 
 namespace zvr::sql {
 
@@ -32,6 +32,16 @@ std::string OneLine(const char* text) {
 
 void IgnoreNotice(void*, const char*) {}
 
+std::atomic<PgConnectionAhead*> g_ahead = nullptr;
+
+// The connection begun ahead with `conninfo`, once it is made or failed; null when none was.
+PGconn* TakeAhead(const std::string& conninfo) {
+    PgConnectionAhead* ahead = g_ahead.load();
+    if (!ahead || conninfo != ahead->conninfo || !g_ahead.compare_exchange_strong(ahead, nullptr))
+        return nullptr;
+    return ahead->take(*ahead);
+}
+
 // The savepoint that lets a failed statement inside a transaction be undone alone.
 constexpr char kMark[] = "SAVEPOINT zvr_statement";
 constexpr char kUndo[] = "ROLLBACK TO SAVEPOINT zvr_statement";
@@ -53,7 +63,9 @@ std::unique_ptr<PgSession> PgSession::Connect(const std::string& conninfo, std::
     const PgLibrary* pq = zvr::sql::Pq(error);
     if (!pq)
         return nullptr;
-    PGconn* conn = pq->connectdb(conninfo.c_str());
+    PGconn* conn = TakeAhead(conninfo);
+    if (!conn)
+        conn = pq->connectdb(conninfo.c_str());
     if (!conn) {
         error = "out of memory";
         return nullptr;
@@ -187,6 +199,10 @@ std::string PgSession::KeyColumn(const std::string& table) {
     return key;
 }
 
+void OfferConnectionAhead(PgConnectionAhead* ahead) {
+    g_ahead = ahead;
+}
+
 std::string MaskedConnection(const std::string& conninfo) {
     std::string masked = conninfo;
     if (const size_t scheme = masked.find("://"); scheme != std::string::npos) {
@@ -214,11 +230,6 @@ std::string MaskedConnection(const std::string& conninfo) {
             MaskFrom(masked, value, "& ");
     }
     return masked;
-}
-
-bool IsServerDatabase(const char* database) {
-    return database &&
-           (strncasecmp(database, "postgresql://", 13) == 0 || strncasecmp(database, "postgres://", 11) == 0);
 }
 
 } // namespace zvr::sql

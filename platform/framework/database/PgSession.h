@@ -3,6 +3,7 @@
 // and plans it once.
 #pragma once
 
+#include "platform/framework/database/PgConnectAhead.h"
 #include "platform/framework/database/PgLibrary.h"
 
 #include <memory>
@@ -22,8 +23,9 @@ public:
         int columns = 0;
     };
 
-    // Connects with a libpq connection string; null with the reason in `error`. Credentials
-    // come from the string, the environment or the password file, as libpq reads them.
+    // Connects with a libpq connection string, or takes the connection begun ahead with it
+    // (PgConnectAhead); null with the reason in `error`. Credentials come from the string, the
+    // environment or the password file, as libpq reads them.
     static std::unique_ptr<PgSession> Connect(const std::string& conninfo, std::string& error);
     ~PgSession();
     PgSession(const PgSession&) = delete;
@@ -75,7 +77,5 @@ private:
 
 // `conninfo` with any password in it replaced by "***", fit to show or log.
 std::string MaskedConnection(const std::string& conninfo);
-// Whether `database` names a server (a postgresql:// or postgres:// connection string).
-bool IsServerDatabase(const char* database);
 
 } // namespace zvr::sql

@@ -1,7 +1,11 @@
 #include "platform/win32/kernel/LargePages.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <sys/mman.h>
 #include <utility>
@@ -27,55 +31,87 @@ size_t HugePages(size_t bytes) {
     return (bytes + kHugePage - 1) & ~(kHugePage - 1);
 }
 
-// The largest mapping freed and not yet taken again, whole huge pages. Its pages are left to the
-// system to take back when it runs short of memory; until then a new buffer that fits in it takes
-// its front, already faulted in, rather than pages the system must first zero: a job that lets a
-// stored curve go before it makes its bitmap, or reads the next curve, faults nothing in again.
-struct KeptMapping {
+// Mappings freed and not yet taken again, whole huge pages. Their pages are left to the system to
+// take back when it runs short of memory; until then a new buffer takes them, already faulted in,
+// rather than pages the system must first zero: a job that lets a stored curve go before it makes
+// its bitmap, or reads the next curve, faults nothing in again. A buffer that no single one holds
+// gathers them at its front, moved there without a copy, and takes fresh pages only for the rest.
+struct KeptMappings {
+    struct Piece {
+        char* data = nullptr;
+        size_t size = 0;
+    };
+    static constexpr size_t kMost = 4; // beyond these, the smallest is given back to the system
     std::mutex mutex;
-    char* data = nullptr;
-    size_t size = 0;
+    std::array<Piece, kMost> pieces{}; // empty ones have no data
 };
 
-KeptMapping gKept;
+KeptMappings gKept;
+std::atomic<size_t> gHeld = 0; // bytes of data from 1 MB up, in whole huge pages (NoteDataBytes)
 
-// `size` bytes (whole huge pages) from the front of the kept mapping; null when it holds fewer.
+// `size` bytes (whole huge pages) from the front of the smallest kept mapping that holds them;
+// null when none does.
 char* TakeKept(size_t size) {
     const std::lock_guard<std::mutex> hold(gKept.mutex);
-    if (gKept.size < size)
+    KeptMappings::Piece* best = nullptr;
+    for (KeptMappings::Piece& piece : gKept.pieces)
+        if (piece.data && piece.size >= size && (!best || piece.size < best->size))
+            best = &piece;
+    if (!best)
         return nullptr;
-    char* data = gKept.data;
-    gKept.data = gKept.size == size ? nullptr : data + size;
-    gKept.size -= size;
+    char* data = best->data;
+    best->data = best->size == size ? nullptr : data + size;
+    best->size -= size;
     return data;
 }
 
-// Keeps [data, data + size) when it is larger than the mapping kept, and unmaps the other.
-void Keep(char* data, size_t size) {
-    madvise(data, size, MADV_FREE);
-    {
-        const std::lock_guard<std::mutex> hold(gKept.mutex);
-        if (size > gKept.size) {
-            std::swap(data, gKept.data);
-            std::swap(size, gKept.size);
+// Moves kept mappings, largest first, onto the front of the fresh mapping [data, data + size),
+// as far as they go; a part of one that does not fit stays kept. Where a move fails, the hole it
+// leaves is mapped afresh. The bytes moved.
+size_t GatherKept(char* data, size_t size) {
+    size_t filled = 0;
+    for (;;) {
+        KeptMappings::Piece moved;
+        {
+            const std::lock_guard<std::mutex> hold(gKept.mutex);
+            KeptMappings::Piece* largest = nullptr;
+            for (KeptMappings::Piece& piece : gKept.pieces)
+                if (piece.data && (!largest || piece.size > largest->size))
+                    largest = &piece;
+            if (!largest || filled == size)
+                return filled;
+            moved = {largest->data, std::min(largest->size, size - filled)};
+            largest->data = largest->size == moved.size ? nullptr : largest->data + moved.size;
+            largest->size -= moved.size;
         }
+        char* to = data + filled;
+        if (mremap(moved.data, moved.size, moved.size, MREMAP_MAYMOVE | MREMAP_FIXED, to) == MAP_FAILED) {
+            munmap(moved.data, moved.size);
+            if (mmap(to, moved.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                     0) == MAP_FAILED)
+                std::terminate(); // the buffer would have a hole in it
+        }
+        filled += moved.size;
     }
-    if (data)
-        munmap(data, size);
 }
 
-// Storage as AllocateLarge gives it; `zeroed` tells whether it reads as zeros, which only a
-// fresh mapping does.
-void* Allocate(size_t bytes, bool& zeroed) {
-    zeroed = false;
-    if (!OwnMapping(bytes))
-        return ::operator new(bytes);
-    const size_t size = HugePages(bytes);
-    if (size < bytes || size + kHugePage < size)
-        throw std::bad_alloc();
-    if (char* kept = TakeKept(size))
-        return kept;
-    zeroed = true;
+// Keeps [data, data + size), giving the smallest of the kept mappings back to the system when
+// there are too many.
+void Keep(char* data, size_t size) {
+    madvise(data, size, MADV_FREE);
+    KeptMappings::Piece given{data, size};
+    {
+        const std::lock_guard<std::mutex> hold(gKept.mutex);
+        for (KeptMappings::Piece& piece : gKept.pieces)
+            if (!piece.data || piece.size < given.size)
+                std::swap(piece, given);
+    }
+    if (given.data)
+        munmap(given.data, given.size);
+}
+
+// A fresh mapping of `size` bytes (whole huge pages) aligned on a huge page, advised as such.
+char* MapAligned(size_t size) {
     // One huge page more than needed, then the ends that lie off the alignment unmapped.
     void* mapped =
         mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -88,7 +124,24 @@ void* Allocate(size_t bytes, bool& zeroed) {
     if (const uintptr_t tail = start + kHugePage - aligned)
         munmap(reinterpret_cast<void*>(aligned + size), tail);
     madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(aligned);
+    return reinterpret_cast<char*>(aligned);
+}
+
+// Storage as AllocateLarge gives it; `zeroed` tells whether it reads as zeros, which only a
+// fresh mapping does.
+void* Allocate(size_t bytes, bool& zeroed) {
+    zeroed = false;
+    const size_t size = HugePages(bytes);
+    if (size < bytes || size + kHugePage < size)
+        throw std::bad_alloc();
+    void* data = nullptr;
+    if (!OwnMapping(bytes)) {
+        data = ::operator new(bytes);
+    } else if (!(data = TakeKept(size))) {
+        data = MapAligned(size);
+        zeroed = GatherKept(static_cast<char*>(data), size) == 0;
+    }
+    return data;
 }
 
 } // namespace
@@ -123,6 +176,19 @@ void FreeLarge(void* data, size_t bytes) noexcept {
         return;
     }
     Keep(static_cast<char*>(data), HugePages(bytes));
+}
+
+void NoteDataBytes(size_t bytes, bool held) noexcept {
+    if (bytes < kLargeFrom)
+        return;
+    if (held)
+        gHeld += HugePages(bytes);
+    else
+        gHeld -= HugePages(bytes);
+}
+
+size_t LargeBytesHeld() {
+    return gHeld.load();
 }
 
 } // namespace zvr::win32

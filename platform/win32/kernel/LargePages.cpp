@@ -1,7 +1,6 @@
 #include "platform/win32/kernel/LargePages.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -31,92 +30,63 @@ size_t HugePages(size_t bytes) {
     return (bytes + kHugePage - 1) & ~(kHugePage - 1);
 }
 
-// Mappings freed and not yet taken again, whole huge pages. Their pages are left to the system to
-// take back when it runs short of memory; until then a new buffer takes them, already faulted in,
-// rather than pages the system must first zero: a job that lets a stored curve go before it makes
-// its bitmap, or reads the next curve, faults nothing in again. A buffer that no single one holds
-// gathers them at its front, moved there without a copy, and takes fresh pages only for the rest.
-struct KeptMappings {
-    struct Piece {
-        char* data = nullptr;
-        size_t size = 0;
-    };
-    static constexpr size_t kMost = 4; // beyond these, the smallest is given back to the system
+// The largest mapping freed and not yet taken again, whole huge pages. Its pages are left to the
+// system to take back when it runs short of memory; until then a new buffer takes them, already
+// faulted in, rather than pages the system must first zero: a job that lets a stored curve go
+// before it makes its bitmap, or reads the next curve, faults nothing in again. A buffer that it
+// does not hold takes it moved, without a copy, in front of fresh pages for the rest.
+struct KeptMapping {
     std::mutex mutex;
-    std::array<Piece, kMost> pieces{}; // empty ones have no data
+    char* data = nullptr;
+    size_t size = 0;
 };
 
-KeptMappings gKept;
+KeptMapping gKept;
 std::atomic<size_t> gHeld = 0; // bytes of data from 1 MB up, in whole huge pages (NoteDataBytes)
 
-// `size` bytes (whole huge pages) from the front of the smallest kept mapping that holds them;
-// null when none does.
-char* TakeKept(size_t size) {
+// Up to `size` bytes (whole huge pages) from the front of the kept mapping, taken out of it: all
+// of them when it holds them; the bytes taken in `taken`.
+char* TakeKept(size_t size, size_t& taken) {
     const std::lock_guard<std::mutex> hold(gKept.mutex);
-    KeptMappings::Piece* best = nullptr;
-    for (KeptMappings::Piece& piece : gKept.pieces)
-        if (piece.data && piece.size >= size && (!best || piece.size < best->size))
-            best = &piece;
-    if (!best)
-        return nullptr;
-    char* data = best->data;
-    best->data = best->size == size ? nullptr : data + size;
-    best->size -= size;
+    char* data = gKept.data;
+    taken = std::min(size, gKept.size);
+    gKept.data = gKept.size == taken ? nullptr : data + taken;
+    gKept.size -= taken;
     return data;
 }
 
-// Moves kept mappings, largest first, onto the front of the fresh mapping [data, data + size),
-// as far as they go; a part of one that does not fit stays kept. Where a move fails, the hole it
-// leaves is mapped afresh. The bytes moved.
-size_t GatherKept(char* data, size_t size) {
-    size_t filled = 0;
-    for (;;) {
-        KeptMappings::Piece moved;
-        {
-            const std::lock_guard<std::mutex> hold(gKept.mutex);
-            KeptMappings::Piece* largest = nullptr;
-            for (KeptMappings::Piece& piece : gKept.pieces)
-                if (piece.data && (!largest || piece.size > largest->size))
-                    largest = &piece;
-            if (!largest || filled == size)
-                return filled;
-            moved = {largest->data, std::min(largest->size, size - filled)};
-            largest->data = largest->size == moved.size ? nullptr : largest->data + moved.size;
-            largest->size -= moved.size;
-        }
-        char* to = data + filled;
-        if (mremap(moved.data, moved.size, moved.size, MREMAP_MAYMOVE | MREMAP_FIXED, to) == MAP_FAILED) {
-            munmap(moved.data, moved.size);
-            if (mmap(to, moved.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
-                     0) == MAP_FAILED)
-                std::terminate(); // the buffer would have a hole in it
-        }
-        filled += moved.size;
-    }
+// Moves `size` bytes from `from` onto `to`, over the fresh pages there. Where the move fails, the
+// pages are given back and the hole left is mapped afresh.
+void MoveOnto(char* from, char* to, size_t size) {
+    if (mremap(from, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED)
+        return;
+    munmap(from, size);
+    if (mmap(to, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+        std::terminate(); // the buffer would have a hole in it
 }
 
-// Keeps [data, data + size), giving the smallest of the kept mappings back to the system when
-// there are too many.
+// Keeps [data, data + size) when it is larger than the mapping kept, and unmaps the other.
 void Keep(char* data, size_t size) {
     madvise(data, size, MADV_FREE);
-    KeptMappings::Piece given{data, size};
     {
         const std::lock_guard<std::mutex> hold(gKept.mutex);
-        for (KeptMappings::Piece& piece : gKept.pieces)
-            if (!piece.data || piece.size < given.size)
-                std::swap(piece, given);
+        if (size > gKept.size) {
+            std::swap(data, gKept.data);
+            std::swap(size, gKept.size);
+        }
     }
-    if (given.data)
-        munmap(given.data, given.size);
+    if (data)
+        munmap(data, size);
 }
 
-// A fresh mapping of `size` bytes (whole huge pages) aligned on a huge page, advised as such.
+// A fresh mapping of `size` bytes (whole huge pages) aligned on a huge page, advised as such; null
+// when there is no memory.
 char* MapAligned(size_t size) {
     // One huge page more than needed, then the ends that lie off the alignment unmapped.
     void* mapped =
         mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
+        return nullptr;
     const auto start = reinterpret_cast<uintptr_t>(mapped);
     const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
     if (aligned > start)
@@ -134,13 +104,21 @@ void* Allocate(size_t bytes, bool& zeroed) {
     const size_t size = HugePages(bytes);
     if (size < bytes || size + kHugePage < size)
         throw std::bad_alloc();
-    void* data = nullptr;
-    if (!OwnMapping(bytes)) {
-        data = ::operator new(bytes);
-    } else if (!(data = TakeKept(size))) {
-        data = MapAligned(size);
-        zeroed = GatherKept(static_cast<char*>(data), size) == 0;
+    if (!OwnMapping(bytes))
+        return ::operator new(bytes);
+    size_t taken = 0;
+    char* kept = TakeKept(size, taken);
+    if (taken == size)
+        return kept;
+    char* data = MapAligned(size);
+    if (!data) {
+        if (taken > 0)
+            munmap(kept, taken);
+        throw std::bad_alloc();
     }
+    zeroed = taken == 0;
+    if (!zeroed)
+        MoveOnto(kept, data, taken);
     return data;
 }
 

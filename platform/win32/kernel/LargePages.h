@@ -21,16 +21,16 @@ void AdviseLargePages(void* data, size_t bytes);
 
 // Storage of `bytes`, its contents unset: from 1 MB up, a mapping of its own aligned on and
 // rounded up to huge pages, all of it advised as above, so that no 4 KB page is left at either
-// end, which takes the front of a mapping kept by FreeLarge that holds it, or else the kept
-// mappings moved in front of fresh pages; below that, the ordinary heap. Throws std::bad_alloc
-// when there is no memory.
+// end, which takes the front of the mapping kept by FreeLarge when that holds it, or else that
+// mapping moved in front of fresh pages; below that, the ordinary heap. Throws std::bad_alloc when
+// there is no memory.
 void* AllocateLarge(size_t bytes);
 // AllocateLarge storage that reads as zeros. A fresh mapping comes zeroed from the system, so
 // only heap storage and a kept mapping are cleared here.
 void* AllocateLargeZeroed(size_t bytes);
-// Frees what AllocateLarge(bytes) or AllocateLargeZeroed(bytes) gave. The few largest mappings
-// freed and not taken again are kept, their pages left to the system to take back when short of
-// memory, for the next allocations: those then find their pages already faulted in.
+// Frees what AllocateLarge(bytes) or AllocateLargeZeroed(bytes) gave. Of the mappings freed, the
+// largest not taken again is kept, its pages left to the system to take back when short of memory,
+// for the next allocations: those then find their pages already faulted in.
 void FreeLarge(void* data, size_t bytes) noexcept;
 // Counts `bytes` of data, from 1 MB up, as held (`held`) or let go: the allocators below count
 // what they give out.

@@ -198,11 +198,10 @@ TEST(LargePages, LargeDataCountsAsHeldUntilFreed) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Mappings freed are kept for the buffers they hold: each buffer takes the front of the smallest
-// that holds it, and a smaller mapping freed meanwhile does not displace a larger one. A buffer
-// that none holds gathers them, moved in front of fresh pages: they are no longer where they were.
-// The sizes exceed what other tests free, so that their mappings take no part.
-TEST(LargePages, FreedMappingsAreKeptForTheBuffersTheyHoldAndGatheredForLargerOnes) {
+// The largest mapping freed is kept for the buffers it holds: they take it from its front, one
+// after another, and a smaller mapping freed meanwhile does not displace it. A buffer that it does
+// not hold takes it moved in front of fresh pages: it is no longer where it was.
+TEST(LargePages, AFreedMappingIsKeptForTheBuffersItHoldsAndMovedIntoALargerOne) {
     constexpr size_t kMegabyte = size_t{1} << 20;
     const size_t curveBytes = 96 * kMegabyte; // more than any other test frees
     auto* curve = static_cast<char*>(zvr::win32::AllocateLarge(curveBytes));
@@ -211,33 +210,26 @@ TEST(LargePages, FreedMappingsAreKeptForTheBuffersTheyHoldAndGatheredForLargerOn
     const struct {
         size_t bytes;
         size_t at; // megabytes into the freed mapping
-        bool free; // freed at once, to be kept again
-    } buffers[] = {{40 * kMegabyte - 5, 0, false},
-                   {30 * kMegabyte, 40, true},
-                   {26 * kMegabyte, 70, false},
-                   {28 * kMegabyte, 40, false}};
+    } buffers[] = {{10 * kMegabyte - 5, 0}, {3 * kMegabyte, 10}, {82 * kMegabyte, 14}};
     std::vector<void*> taken;
     for (const auto& b : buffers) {
         taken.push_back(zvr::win32::AllocateLarge(b.bytes));
         EXPECT_EQ(taken.back(), curve + b.at * kMegabyte) << b.bytes;
-        if (b.free)
+        if (taken.size() == 2) // 82 MB stay kept
             zvr::win32::FreeLarge(taken.back(), b.bytes);
     }
     zvr::win32::FreeLarge(taken[0], buffers[0].bytes);
-    zvr::win32::FreeLarge(taken[2], buffers[2].bytes);
-    const size_t gatheredBytes = 80 * kMegabyte;
-    auto* gathered = static_cast<unsigned char*>(zvr::win32::AllocateLarge(gatheredBytes));
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(gathered) % (uintptr_t{2} << 20), 0u);
-    std::vector<unsigned char> resident(26 * kMegabyte / 4096);
-    for (const size_t at : {size_t{0}, size_t{70}}) {
-        errno = 0;
-        EXPECT_EQ(mincore(curve + at * kMegabyte, 26 * kMegabyte, resident.data()), -1) << at;
-        EXPECT_EQ(errno, ENOMEM) << at; // not mapped there any more
-    }
-    std::memset(gathered, 2, gatheredBytes);
-    EXPECT_EQ(std::count(gathered, gathered + gatheredBytes, 2), static_cast<long>(gatheredBytes));
-    zvr::win32::FreeLarge(gathered, gatheredBytes);
-    zvr::win32::FreeLarge(taken[3], buffers[3].bytes);
+    zvr::win32::FreeLarge(taken[2], buffers[2].bytes); // kept, the 10 MB given back
+    const size_t largerBytes = 90 * kMegabyte;
+    auto* larger = static_cast<unsigned char*>(zvr::win32::AllocateLarge(largerBytes));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(larger) % (uintptr_t{2} << 20), 0u);
+    std::vector<unsigned char> resident(82 * kMegabyte / 4096);
+    errno = 0;
+    EXPECT_EQ(mincore(curve + 14 * kMegabyte, 82 * kMegabyte, resident.data()), -1);
+    EXPECT_EQ(errno, ENOMEM); // not mapped there any more
+    std::memset(larger, 2, largerBytes);
+    EXPECT_EQ(std::count(larger, larger + largerBytes, 2), static_cast<long>(largerBytes));
+    zvr::win32::FreeLarge(larger, largerBytes);
 }
 #endif
 

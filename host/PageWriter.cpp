@@ -2,11 +2,13 @@
 
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/kernel/LargePages.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <utility>
 
 namespace zvr::host {
 
@@ -136,17 +138,18 @@ HENHMETAFILE PageWriter::RecordForPrinter(const DrawPage& draw, const Drawn& dra
 bool PageWriter::WritePng(const std::string& path, const DrawPage& draw, const Drawn& drawn) const {
     const int width = std::max(Scaled(m_width, m_dpi), 1), height = std::max(Scaled(m_height, m_dpi), 1);
     // The bitmap is made and painted white on a thread of its own, while the page is recorded or,
-    // when the drawing lets memory go, once it has, and the page is played there as soon as it is
-    // recorded, onto pixels still in that core's cache.
+    // when the drawing holds large buffers that it lets go, once it has, so that the bitmap takes
+    // their pages rather than fresh ones; the page is played there as soon as it is recorded, onto
+    // pixels still in that core's cache.
+    const bool wait = drawn && zvr::win32::LargeBytesHeld() > 0;
     std::promise<HENHMETAFILE> recorded;
-    std::future<HBITMAP> played =
-        std::async(std::launch::async | std::launch::deferred,
-                   [width, height, page = recorded.get_future(), wait = static_cast<bool>(drawn)]() mutable {
-                       if (wait)
-                           page.wait();
-                       Canvas canvas = MakeWhiteCanvas(width, height);
-                       return PlayOnto(canvas, page.get(), width, height);
-                   });
+    auto play = [width, height, page = recorded.get_future(), wait]() mutable {
+        if (wait)
+            page.wait();
+        Canvas canvas = MakeWhiteCanvas(width, height);
+        return PlayOnto(canvas, page.get(), width, height);
+    };
+    std::future<HBITMAP> played = std::async(std::launch::async | std::launch::deferred, std::move(play));
     HENHMETAFILE emf = nullptr;
     try {
         emf = RecordForPrinter(draw, drawn);

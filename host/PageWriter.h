@@ -24,8 +24,8 @@ public:
     PageWriter(int width, int height, int dpi) : m_width(width), m_height(height), m_dpi(dpi) {}
 
     // False with the reason in `error` when the file cannot be written. `drawn`, when given, is
-    // called as soon as the page is drawn; a PNG's bitmap is made only after it, so that it takes
-    // the memory let go rather than fresh pages.
+    // called as soon as the page is drawn; while the drawing holds large buffers, a PNG's bitmap
+    // is made only after it, so that it takes the memory let go rather than fresh pages.
     bool Write(OutputFormat format, const std::string& path, const DrawPage& draw, std::string& error,
                const Drawn& drawn = {}) const;
 

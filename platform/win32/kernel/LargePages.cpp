@@ -1,7 +1,10 @@
 #include "platform/win32/kernel/LargePages.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <sys/mman.h>
 #include <utility>
@@ -28,9 +31,10 @@ size_t HugePages(size_t bytes) {
 }
 
 // The largest mapping freed and not yet taken again, whole huge pages. Its pages are left to the
-// system to take back when it runs short of memory; until then a new buffer that fits in it takes
-// its front, already faulted in, rather than pages the system must first zero: a job that lets a
-// stored curve go before it makes its bitmap, or reads the next curve, faults nothing in again.
+// system to take back when it runs short of memory; until then a new buffer takes them, already
+// faulted in, rather than pages the system must first zero: a job that lets a stored curve go
+// before it makes its bitmap, or reads the next curve, faults nothing in again. A buffer that it
+// does not hold takes it moved, without a copy, in front of fresh pages for the rest.
 struct KeptMapping {
     std::mutex mutex;
     char* data = nullptr;
@@ -38,16 +42,27 @@ struct KeptMapping {
 };
 
 KeptMapping gKept;
+std::atomic<size_t> gHeld = 0; // bytes of data from 1 MB up, in whole huge pages (NoteDataBytes)
 
-// `size` bytes (whole huge pages) from the front of the kept mapping; null when it holds fewer.
-char* TakeKept(size_t size) {
+// Up to `size` bytes (whole huge pages) from the front of the kept mapping, taken out of it: all
+// of them when it holds them; the bytes taken in `taken`.
+char* TakeKept(size_t size, size_t& taken) {
     const std::lock_guard<std::mutex> hold(gKept.mutex);
-    if (gKept.size < size)
-        return nullptr;
     char* data = gKept.data;
-    gKept.data = gKept.size == size ? nullptr : data + size;
-    gKept.size -= size;
+    taken = std::min(size, gKept.size);
+    gKept.data = gKept.size == taken ? nullptr : data + taken;
+    gKept.size -= taken;
     return data;
+}
+
+// Moves `size` bytes from `from` onto `to`, over the fresh pages there. Where the move fails, the
+// pages are given back and the hole left is mapped afresh.
+void MoveOnto(char* from, char* to, size_t size) {
+    if (mremap(from, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED)
+        return;
+    munmap(from, size);
+    if (mmap(to, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+        std::terminate(); // the buffer would have a hole in it
 }
 
 // Keeps [data, data + size) when it is larger than the mapping kept, and unmaps the other.
@@ -64,23 +79,14 @@ void Keep(char* data, size_t size) {
         munmap(data, size);
 }
 
-// Storage as AllocateLarge gives it; `zeroed` tells whether it reads as zeros, which only a
-// fresh mapping does.
-void* Allocate(size_t bytes, bool& zeroed) {
-    zeroed = false;
-    if (!OwnMapping(bytes))
-        return ::operator new(bytes);
-    const size_t size = HugePages(bytes);
-    if (size < bytes || size + kHugePage < size)
-        throw std::bad_alloc();
-    if (char* kept = TakeKept(size))
-        return kept;
-    zeroed = true;
+// A fresh mapping of `size` bytes (whole huge pages) aligned on a huge page, advised as such; null
+// when there is no memory.
+char* MapAligned(size_t size) {
     // One huge page more than needed, then the ends that lie off the alignment unmapped.
     void* mapped =
         mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
+        return nullptr;
     const auto start = reinterpret_cast<uintptr_t>(mapped);
     const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
     if (aligned > start)
@@ -88,7 +94,32 @@ void* Allocate(size_t bytes, bool& zeroed) {
     if (const uintptr_t tail = start + kHugePage - aligned)
         munmap(reinterpret_cast<void*>(aligned + size), tail);
     madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(aligned);
+    return reinterpret_cast<char*>(aligned);
+}
+
+// Storage as AllocateLarge gives it; `zeroed` tells whether it reads as zeros, which only a
+// fresh mapping does.
+void* Allocate(size_t bytes, bool& zeroed) {
+    zeroed = false;
+    const size_t size = HugePages(bytes);
+    if (size < bytes || size + kHugePage < size)
+        throw std::bad_alloc();
+    if (!OwnMapping(bytes))
+        return ::operator new(bytes);
+    size_t taken = 0;
+    char* kept = TakeKept(size, taken);
+    if (taken == size)
+        return kept;
+    char* data = MapAligned(size);
+    if (!data) {
+        if (taken > 0)
+            munmap(kept, taken);
+        throw std::bad_alloc();
+    }
+    zeroed = taken == 0;
+    if (!zeroed)
+        MoveOnto(kept, data, taken);
+    return data;
 }
 
 } // namespace
@@ -123,6 +154,19 @@ void FreeLarge(void* data, size_t bytes) noexcept {
         return;
     }
     Keep(static_cast<char*>(data), HugePages(bytes));
+}
+
+void NoteDataBytes(size_t bytes, bool held) noexcept {
+    if (bytes < kLargeFrom)
+        return;
+    if (held)
+        gHeld += HugePages(bytes);
+    else
+        gHeld -= HugePages(bytes);
+}
+
+size_t LargeBytesHeld() {
+    return gHeld.load();
 }
 
 } // namespace zvr::win32

@@ -21,16 +21,24 @@ void AdviseLargePages(void* data, size_t bytes);
 
 // Storage of `bytes`, its contents unset: from 1 MB up, a mapping of its own aligned on and
 // rounded up to huge pages, all of it advised as above, so that no 4 KB page is left at either
-// end, or the front of the mapping kept by FreeLarge when that holds it; below that, the ordinary
-// heap. Throws std::bad_alloc when there is no memory.
+// end, which takes the front of the mapping kept by FreeLarge when that holds it, or else that
+// mapping moved in front of fresh pages; below that, the ordinary heap. Throws std::bad_alloc when
+// there is no memory.
 void* AllocateLarge(size_t bytes);
 // AllocateLarge storage that reads as zeros. A fresh mapping comes zeroed from the system, so
 // only heap storage and a kept mapping are cleared here.
 void* AllocateLargeZeroed(size_t bytes);
 // Frees what AllocateLarge(bytes) or AllocateLargeZeroed(bytes) gave. Of the mappings freed, the
 // largest not taken again is kept, its pages left to the system to take back when short of memory,
-// for the next allocations it holds: those then find their pages already faulted in.
+// for the next allocations: those then find their pages already faulted in.
 void FreeLarge(void* data, size_t bytes) noexcept;
+// Counts `bytes` of data, from 1 MB up, as held (`held`) or let go: the allocators below count
+// what they give out.
+void NoteDataBytes(size_t bytes, bool held) noexcept;
+// The bytes of data from 1 MB up that the allocators below hold, in whole huge pages: memory that
+// the next large allocations may take without fresh pages once it is let go. Not the metafile
+// arena's blocks, which it keeps for the next records.
+size_t LargeBytesHeld();
 
 // The bytes of `count` values of T; throws std::bad_alloc when they do not fit in a size_t.
 template <typename T> size_t LargeBytes(size_t count) {
@@ -49,8 +57,11 @@ public:
     using value_type = T;
     LargePageAllocator() = default;
     template <typename U> LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
-    T* allocate(size_t count) { return static_cast<T*>(AllocateLarge(LargeBytes<T>(count))); }
-    void deallocate(T* data, size_t count) noexcept { FreeLarge(data, count * sizeof(T)); }
+    T* allocate(size_t count) { return Held(AllocateLarge(LargeBytes<T>(count)), count); }
+    void deallocate(T* data, size_t count) noexcept {
+        NoteDataBytes(count * sizeof(T), false);
+        FreeLarge(data, count * sizeof(T));
+    }
     template <typename U, typename... Args> void construct(U* at, Args&&... args) {
         if constexpr (sizeof...(Args) == 0 && std::is_floating_point_v<U>)
             ::new (static_cast<void*>(at)) U;
@@ -58,6 +69,12 @@ public:
             ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
     template <typename U> bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
+
+protected:
+    static T* Held(void* data, size_t count) noexcept {
+        NoteDataBytes(count * sizeof(T), true);
+        return static_cast<T*>(data);
+    }
 };
 
 template <typename T> using LargeVector = std::vector<T, LargePageAllocator<T>>;
@@ -70,7 +87,7 @@ public:
     template <typename U> struct rebind { using other = ZeroedLargeAllocator<U>; };
     ZeroedLargeAllocator() = default;
     template <typename U> ZeroedLargeAllocator(const ZeroedLargeAllocator<U>&) noexcept {}
-    T* allocate(size_t count) { return static_cast<T*>(AllocateLargeZeroed(LargeBytes<T>(count))); }
+    T* allocate(size_t count) { return this->Held(AllocateLargeZeroed(LargeBytes<T>(count)), count); }
     template <typename U, typename... Args> void construct(U* at, Args&&... args) {
         if constexpr (sizeof...(Args) == 0)
             ::new (static_cast<void*>(at)) U;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -179,10 +180,28 @@ TEST(LargePages, ZeroedBuffersReadAsZerosWhereverTheirStorageComesFrom) {
     }
 }
 
+// Data from 1 MB up in the large containers counts as held, in whole huge pages, until it is freed;
+// storage taken without them does not.
+TEST(LargePages, LargeDataCountsAsHeldUntilFreed) {
+    constexpr size_t kMegabyte = size_t{1} << 20;
+    const size_t before = zvr::win32::LargeBytesHeld();
+    void* storage = zvr::win32::AllocateLarge(3 * kMegabyte);
+    {
+        const zvr::win32::LargeVector<unsigned char> small(kMegabyte - 1);
+        zvr::win32::ZeroedLargeVector<unsigned char> large(3 * kMegabyte + 1);
+        EXPECT_EQ(zvr::win32::LargeBytesHeld(), before + 4 * kMegabyte);
+        large.resize(large.size() + 3 * kMegabyte); // moved into a larger buffer
+        EXPECT_EQ(zvr::win32::LargeBytesHeld(), before + 8 * kMegabyte);
+    }
+    zvr::win32::FreeLarge(storage, 3 * kMegabyte);
+    EXPECT_EQ(zvr::win32::LargeBytesHeld(), before);
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 // The largest mapping freed is kept for the buffers it holds: they take it from its front, one
-// after another, and a smaller mapping freed meanwhile does not displace it.
-TEST(LargePages, AFreedMappingIsKeptForTheBuffersItHolds) {
+// after another, and a smaller mapping freed meanwhile does not displace it. A buffer that it does
+// not hold takes it moved in front of fresh pages: it is no longer where it was.
+TEST(LargePages, AFreedMappingIsKeptForTheBuffersItHoldsAndMovedIntoALargerOne) {
     constexpr size_t kMegabyte = size_t{1} << 20;
     const size_t curveBytes = 96 * kMegabyte; // more than any other test frees
     auto* curve = static_cast<char*>(zvr::win32::AllocateLarge(curveBytes));
@@ -200,7 +219,17 @@ TEST(LargePages, AFreedMappingIsKeptForTheBuffersItHolds) {
             zvr::win32::FreeLarge(taken.back(), b.bytes);
     }
     zvr::win32::FreeLarge(taken[0], buffers[0].bytes);
-    zvr::win32::FreeLarge(taken[2], buffers[2].bytes);
+    zvr::win32::FreeLarge(taken[2], buffers[2].bytes); // kept, the 10 MB given back
+    const size_t largerBytes = 90 * kMegabyte;
+    auto* larger = static_cast<unsigned char*>(zvr::win32::AllocateLarge(largerBytes));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(larger) % (uintptr_t{2} << 20), 0u);
+    std::vector<unsigned char> resident(82 * kMegabyte / 4096);
+    errno = 0;
+    EXPECT_EQ(mincore(curve + 14 * kMegabyte, 82 * kMegabyte, resident.data()), -1);
+    EXPECT_EQ(errno, ENOMEM); // not mapped there any more
+    std::memset(larger, 2, largerBytes);
+    EXPECT_EQ(std::count(larger, larger + largerBytes, 2), static_cast<long>(largerBytes));
+    zvr::win32::FreeLarge(larger, largerBytes);
 }
 #endif
 

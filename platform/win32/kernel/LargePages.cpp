@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <mutex>
 #include <sys/mman.h>
 #include <utility>
@@ -56,13 +55,13 @@ char* TakeKept(size_t size, size_t& taken) {
 }
 
 // Moves `size` bytes from `from` onto `to`, over the fresh pages there. Where the move fails, the
-// pages are given back and the hole left is mapped afresh.
-void MoveOnto(char* from, char* to, size_t size) {
+// pages are given back and the hole it may leave is mapped afresh; false when that fails too.
+bool MoveOnto(char* from, char* to, size_t size) {
     if (mremap(from, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED)
-        return;
+        return true;
     munmap(from, size);
-    if (mmap(to, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
-        std::terminate(); // the buffer would have a hole in it
+    return mmap(to, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+           MAP_FAILED;
 }
 
 // Keeps [data, data + size) when it is larger than the mapping kept, and unmaps the other.
@@ -117,8 +116,10 @@ void* Allocate(size_t bytes, bool& zeroed) {
         throw std::bad_alloc();
     }
     zeroed = taken == 0;
-    if (!zeroed)
-        MoveOnto(kept, data, taken);
+    if (!zeroed && !MoveOnto(kept, data, taken)) {
+        munmap(data, size); // it would have a hole in it
+        throw std::bad_alloc();
+    }
     return data;
 }
 

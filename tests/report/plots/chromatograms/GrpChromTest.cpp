@@ -219,6 +219,11 @@ TEST(RunCurves, AnOverlayTakesOnceWhatAPrintedRunLeftReducedAsItWouldReduceIt) {
     EXPECT_EQ(Points(*taken), Points(*read));
     EXPECT_EQ(kept.Take(plain), nullptr);
 
+    // Emptied while its copy may still be reduced, it keeps nothing.
+    kept.Keep(*read, 400);
+    kept.Clear();
+    EXPECT_EQ(kept.Take(plain), nullptr);
+
     // A run of 3-D data and a damaged curve are read again where they are needed.
     std::unique_ptr<Chrom2D> threeD = Fetched(pda);
     ASSERT_TRUE(threeD);

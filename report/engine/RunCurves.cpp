@@ -4,33 +4,30 @@
 
 #include <system_error>
 
-namespace {
-
-std::unique_ptr<Chrom2D> Reduced(std::unique_ptr<Chrom2D> chrom, int points) {
-    chrom->ReduceCurve(points);
-    return chrom;
-}
-
-} // namespace
-
 RunCurves::RunCurves() = default;
-RunCurves::~RunCurves() = default;
+
+RunCurves::~RunCurves() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+        m_queue.clear();
+    }
+    m_queued.notify_one();
+    if (m_worker.joinable())
+        m_worker.join();
+}
 
 void RunCurves::Keep(const Chrom2D& chrom, int points) {
     // A run of 3-D data is more than its 2-D channel: it is read as what it is.
     if (chrom.GetRuntimeClass() != RUNTIME_CLASS(Chrom2D) || chrom.IsDamaged() || m_kept.count(chrom.m_id))
         return;
-    const auto reduce = [&](std::launch where) {
-        return std::async(where, Reduced, std::make_unique<Chrom2D>(chrom), points);
-    };
-    std::future<std::unique_ptr<Chrom2D>> reduced;
-    try {
-        reduced = reduce(std::launch::async);
-    } catch (const std::system_error&) { // no thread to be had: reduced here and now
-        reduced = reduce(std::launch::deferred);
-        reduced.wait();
-    }
-    m_kept.emplace(chrom.m_id, std::move(reduced));
+    Reduction reduction([copy = std::make_unique<Chrom2D>(chrom), points]() mutable {
+        copy->ReduceCurve(points);
+        return std::move(copy);
+    });
+    m_kept.emplace(chrom.m_id, reduction.get_future());
+    if (!Queue(reduction))
+        reduction(); // no thread to be had: reduced here and now
 }
 
 Chrom2D* RunCurves::Take(UINT id) {
@@ -43,5 +40,40 @@ Chrom2D* RunCurves::Take(UINT id) {
 }
 
 void RunCurves::Clear() {
-    m_kept.clear(); // waits for the reductions under way
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.clear();
+    }
+    // A reduction under way owns its copy, which it drops when it ends.
+    m_kept.clear();
+}
+
+bool RunCurves::Queue(Reduction& reduction) {
+    if (!m_worker.joinable()) {
+        try {
+            m_worker = std::thread(&RunCurves::Work, this);
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(reduction));
+    }
+    m_queued.notify_one();
+    return true;
+}
+
+void RunCurves::Work() {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_queued.wait(lock, [this] { return m_closing || !m_queue.empty(); });
+        if (m_closing)
+            return;
+        Reduction reduction = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        reduction();
+        lock.lock();
+    }
 }

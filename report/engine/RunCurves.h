@@ -1,14 +1,18 @@
 // RunCurves: the runs' chromatograms that a report read whole, kept reduced for an overlay of the
 // same runs later in the report, which takes them instead of reading the runs again. The report's
-// generation context owns it and empties it when a generation starts and ends. Each copy is
-// reduced on a thread of its own while the report goes on with its next run.
+// generation context owns it and empties it when a generation starts and ends. The copies are
+// reduced in turn on a thread of their own while the report goes on with its next runs.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
 
+#include <condition_variable>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class Chrom2D;
 
@@ -30,5 +34,16 @@ public:
     void Clear();
 
 private:
+    using Reduction = std::packaged_task<std::unique_ptr<Chrom2D>()>;
+
+    // Queues the reduction for the worker, started with the first; false when no thread can start.
+    bool Queue(Reduction& reduction);
+    void Work();
+
     std::map<UINT, std::future<std::unique_ptr<Chrom2D>>> m_kept;
+    std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::deque<Reduction> m_queue;
+    bool m_closing = false;
+    std::thread m_worker;
 };

@@ -26,8 +26,11 @@ void RunCurves::Keep(const Chrom2D& chrom, int points) {
         return std::move(copy);
     });
     m_kept.emplace(chrom.m_id, reduction.get_future());
-    if (!Queue(reduction))
-        reduction(); // no thread to be had: reduced here and now
+    // The first copy is reduced here, sooner than a thread would start: a report of one run has
+    // nothing to go on with meanwhile. Later ones go to the thread, or are reduced here where
+    // no thread can start.
+    if (m_kept.size() == 1 || !Queue(reduction))
+        reduction();
 }
 
 Chrom2D* RunCurves::Take(UINT id) {

@@ -1,7 +1,7 @@
 // RunCurves: the runs' chromatograms that a report read whole, kept reduced for an overlay of the
 // same runs later in the report, which takes them instead of reading the runs again. The report's
-// generation context owns it and empties it when a generation starts and ends. The copies are
-// reduced in turn on a thread of their own while the report goes on with its next runs.
+// generation context owns it and empties it when a generation starts and ends. All copies but the
+// first are reduced in turn on a thread of their own while the report goes on with its next runs.
 #pragma once
 
 #include "platform/win32/WinTypes.h"

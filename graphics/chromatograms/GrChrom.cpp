@@ -59,6 +59,8 @@ GrChrom& GrChrom::operator=(const GrChrom& other) {
         return *this;
     delete m_curve;
     m_curve = nullptr;
+    m_reducedFirst = 0;
+    m_reducedLast = -1;
     GrCurve::operator=(other);
     m_ownsCurve = 0;
     CopyCommon(other);
@@ -86,6 +88,8 @@ void GrChrom::CopyCommon(const GrChrom& other) {
 void GrChrom::DeleteCurves() {
     delete m_curve;
     m_curve = nullptr;
+    m_reducedFirst = 0;
+    m_reducedLast = -1;
     delete m_fullCurve;
     m_fullCurve = nullptr;
 }
@@ -107,15 +111,23 @@ void GrChrom::SetChrom(Chrom2D* chrom) {
     if (!chrom)
         return;
     m_fullCurve = chrom->Read();
-    Itr2D* drawn;
-    if (FullCurveUsable()) {
-        const int n = m_fullCurve->Count();
-        drawn = new Itr2DBunching(m_fullCurve, m_fullCurve->XAt(0), m_fullCurve->XAt(n - 1), DrawnPoints,
-                                  Itr2DBunching::Extremes);
-    } else {
-        drawn = chrom->Read();
-    }
-    Init(drawn, 1, 0);
+    if (FullCurveUsable())
+        ReduceOver(m_fullCurve->XAt(0), m_fullCurve->XAt(m_fullCurve->Count() - 1));
+    else
+        m_curve = chrom->Read();
+    Init(m_curve, 1, 0);
+}
+
+void GrChrom::ReduceOver(double from, double to) {
+    int first = 0;
+    int last = -1;
+    const bool covered = m_fullCurve->XAxis()->CoveringRange(from, to, first, last);
+    if (covered && m_curve && first == m_reducedFirst && last == m_reducedLast)
+        return;
+    delete m_curve;
+    m_curve = new Itr2DBunching(m_fullCurve, from, to, DrawnPoints, Itr2DBunching::Extremes);
+    m_reducedFirst = covered ? first : 0;
+    m_reducedLast = covered ? last : -1;
 }
 
 void GrChrom::Draw(MDC* dc, DrawDef2D* def, int select) {
@@ -128,9 +140,7 @@ void GrChrom::Draw(MDC* dc, DrawDef2D* def, int select) {
             return;
         }
         const FRect world = dc->GetBoundingWP();
-        delete m_curve;
-        m_curve =
-            new Itr2DBunching(m_fullCurve, world.left, world.right, DrawnPoints, Itr2DBunching::Extremes);
+        ReduceOver(world.left, world.right);
     }
     GrCurve::Draw(dc, def, select);
     const auto* chromDef =

@@ -78,6 +78,9 @@ private:
     void CopyCommon(const GrChrom& other);
     void DeleteCurves();
     bool FullCurveUsable() const;
+    // Draws the full curve reduced over [from, to], keeping the reduction drawn already where it
+    // covers the same points, as a page's plot of a whole run does.
+    void ReduceOver(double from, double to);
     // The index of `peak` in the peak list, or -1.
     int PeakIndex(const Peak* peak) const;
     FRect PeakScaling(DrawDef2D* def, const FRect& limits, FRect r);
@@ -86,4 +89,7 @@ private:
     Chrom2D* m_chrom = nullptr;
     Peaks* m_peaks = nullptr;
     Itr2D* m_fullCurve = nullptr; // owned; the drawn curve (m_curve) is owned too
+    // The full curve's points the drawn curve reduces; none when it is no reduction of them.
+    int m_reducedFirst = 0;
+    int m_reducedLast = -1;
 };

@@ -90,14 +90,19 @@ TEST_F(GrChromTest, DrawingReducesTheVisibleRangeTo2000Points) {
     ASSERT_NE(object.GetFullCurve(), nullptr);
     EXPECT_EQ(object.GetFullCurve()->Count(), 200001);
     EXPECT_LE(object.m_curve->Count(), GrChrom::DrawnPoints);
+    const std::vector<POINT> whole = OfType(DrawIn(world), EMR_POLYLINE16).at(0).Points();
 
     std::vector<EmfRec> polys = OfType(DrawIn(FRect(2, 450, 3, -50)), EMR_POLYLINE16);
     ASSERT_EQ(polys.size(), 1u);
     std::vector<POINT> points = polys[0].Points();
     EXPECT_GE(points.size(), 500u);
     EXPECT_LE(points.size(), size_t(GrChrom::DrawnPoints) + 2); // with a neighbour on either side
-    EXPECT_LE(points.front().x, 0);
-    EXPECT_GE(points.back().x, 10000);
+    EXPECT_TRUE(points.front().x == 0 || points.front().x == -1);
+    EXPECT_TRUE(points.back().x == 10000 || points.back().x == 10001);
+    // Drawn whole again, the curve is what it was before the zoom.
+    const std::vector<POINT> again = OfType(DrawIn(world), EMR_POLYLINE16).at(0).Points();
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), whole.begin(), whole.end(),
+                           [](POINT a, POINT b) { return a.x == b.x && a.y == b.y; }));
     // The apex survives the reduction.
     auto top = std::min_element(points.begin(), points.end(), [](POINT a, POINT b) { return a.y < b.y; });
     EXPECT_EQ(top->y, 4500 - 2000);

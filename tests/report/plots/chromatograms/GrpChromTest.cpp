@@ -202,21 +202,33 @@ TEST(RunCurves, AnOverlayTakesOnceWhatAPrintedRunLeftReducedAsItWouldReduceIt) {
     UseHostStrings();
     SqlConnection db;
     OpenDemo(db);
-    const UINT plain = IdsOf("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id LIMIT 1").at(0);
+    const std::vector<UINT> plains = IdsOf("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id LIMIT 3");
+    ASSERT_EQ(plains.size(), 3u);
+    const UINT plain = plains[0];
     const UINT pda = IdsOf("SELECT id FROM chromatogram WHERE type = 3 ORDER BY id LIMIT 1").at(0);
     RunCurves kept;
-    std::unique_ptr<Chrom2D> printed = Fetched(plain);
-    ASSERT_TRUE(printed);
-    ASSERT_GT(Points(*printed).size(), 500u);
-    kept.Keep(*printed, 500);
-    printed->FreeCurve(); // the printed run lets its curve go; the kept copy stays
+    // Several runs printed in turn, each letting its curve go once kept.
+    for (UINT id : plains) {
+        std::unique_ptr<Chrom2D> printed = Fetched(id);
+        ASSERT_TRUE(printed);
+        ASSERT_GT(Points(*printed).size(), 500u);
+        kept.Keep(*printed, 500);
+        printed->FreeCurve();
+    }
+    for (UINT id : {plains[2], plains[0], plains[1]}) {
+        std::unique_ptr<Chrom2D> read = Fetched(id);
+        read->ReduceCurve(500);
+        std::unique_ptr<Chrom2D> taken(kept.Take(id));
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->m_name, read->m_name);
+        EXPECT_EQ(Points(*taken), Points(*read));
+        EXPECT_EQ(kept.Take(id), nullptr);
+    }
 
-    std::unique_ptr<Chrom2D> read = Fetched(plain);
-    read->ReduceCurve(500);
-    std::unique_ptr<Chrom2D> taken(kept.Take(plain));
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->m_name, read->m_name);
-    EXPECT_EQ(Points(*taken), Points(*read));
+    // Emptied while its copies may still be reduced, it keeps nothing.
+    for (UINT id : plains)
+        kept.Keep(*Fetched(id), 400);
+    kept.Clear();
     EXPECT_EQ(kept.Take(plain), nullptr);
 
     // A run of 3-D data and a damaged curve are read again where they are needed.

@@ -3,7 +3,7 @@
 // mistyped option is told at once. A server database is connected to meanwhile.
 #include "host/CommandLine.h"
 #include "host/ReportRun.h"
-#include "platform/framework/database/PgConnectAhead.h"
+#include "platform/framework/database/server/PgConnectAhead.h"
 
 #include <cstdio>
 #include <dlfcn.h>

@@ -1,7 +1,7 @@
 #include "platform/framework/database/SqlBlob.h"
 
-#include "platform/framework/database/PgStatement.h"
 #include "platform/framework/database/SqlReadAhead.h"
+#include "platform/framework/database/server/PgStatement.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 #include "platform/framework/database/SqlConnection.h"
 
-#include "platform/framework/database/PgSession.h"
 #include "platform/framework/database/SqlReadAhead.h"
 #include "platform/framework/database/SqlStatementCache.h"
+#include "platform/framework/database/server/PgSession.h"
 #include "platform/framework/ui/MsgBoard.h"
 
 #include <sqlite3.h>

@@ -1,9 +1,9 @@
 #include "platform/framework/database/SqlCursor.h"
 
-#include "platform/framework/database/PgStatement.h"
 #include "platform/framework/database/SqlDialect.h"
 #include "platform/framework/database/SqlRow.h"
 #include "platform/framework/database/SqlStatementCache.h"
+#include "platform/framework/database/server/PgStatement.h"
 #include "platform/framework/ui/MsgBoard.h"
 
 #include <sqlite3.h>

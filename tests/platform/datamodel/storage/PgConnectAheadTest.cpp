@@ -1,6 +1,6 @@
 // A server connection begun ahead: taken by the first session with its string alone, failures said as
 // when the session connects itself, nothing begun for a database file.
-#include "platform/framework/database/PgConnectAhead.h"
+#include "platform/framework/database/server/PgConnectAhead.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/ui/MsgBoard.h"

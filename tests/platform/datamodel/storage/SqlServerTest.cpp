@@ -1,8 +1,8 @@
 // The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions and a
 // failed statement in one, long values read in any range, a lost server, masked names.
-#include "platform/framework/database/PgSession.h"
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/database/server/PgSession.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/TestServer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/framework/database/PgSession.h"
+#include "platform/framework/database/server/PgSession.h"
 
 #include <algorithm>
 #include <atomic>

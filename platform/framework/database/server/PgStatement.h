@@ -4,8 +4,8 @@
 // sent, without copying them first.
 #pragma once
 
-#include "platform/framework/database/PgSession.h"
 #include "platform/framework/database/SqlRow.h"
+#include "platform/framework/database/server/PgSession.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/framework/database/PgStatement.h"
+#include "platform/framework/database/server/PgStatement.h"
 
 #include "platform/framework/database/SqlDialect.h"
 

@@ -1,6 +1,6 @@
-#include "platform/framework/database/PgLibrary.h"
+#include "platform/framework/database/server/PgLibrary.h"
 
-#include "platform/framework/database/PgConnectAhead.h"
+#include "platform/framework/database/server/PgConnectAhead.h"
 
 #include <dlfcn.h>
 

@@ -3,8 +3,8 @@
 // and plans it once.
 #pragma once
 
-#include "platform/framework/database/PgConnectAhead.h"
-#include "platform/framework/database/PgLibrary.h"
+#include "platform/framework/database/server/PgConnectAhead.h"
+#include "platform/framework/database/server/PgLibrary.h"
 
 #include <memory>
 #include <string>

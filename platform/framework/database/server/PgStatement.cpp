@@ -162,6 +162,10 @@ std::string PgStatement::Prepare(const char* sql) {
                          !StartsWithWords(m_sql, {"create", "database"}) &&
                          !StartsWithWords(m_sql, {"drop", "database"}) &&
                          !StartsWithWords(m_sql, {"alter", "database"});
+    return PrepareOnSession();
+}
+
+std::string PgStatement::PrepareOnSession() {
     std::string error;
     const PgSession::Prepared* prepared = m_session.Prepare(m_sql, error);
     if (!prepared)
@@ -188,12 +192,8 @@ std::string PgStatement::Run(const std::vector<Parameter>& parameters, bool rowB
     Release();
     m_changes = 0;
     if (m_generation != m_session.Generation()) {
-        std::string error;
-        const PgSession::Prepared* prepared = m_session.Prepare(m_sql, error);
-        if (!prepared)
+        if (std::string error = PrepareOnSession(); !error.empty())
             return error;
-        m_prepared = *prepared;
-        m_generation = m_session.Generation();
     }
     const size_t n = parameters.size();
     std::vector<const char*> values(n);

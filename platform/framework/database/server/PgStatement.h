@@ -59,6 +59,8 @@ public:
 
 private:
     void Release();
+    // Prepares m_sql on the session as it now is; empty on success, else what failed.
+    std::string PrepareOnSession();
     // Runs the statement; the result or the failure.
     std::string Run(const std::vector<Parameter>& parameters, bool rowByRow);
     const char* Value(int column) const;

@@ -105,10 +105,10 @@ void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
     }
     // The length alone: the value stays on the server until a range of it is read.
     zvr::sql::PgStatement length(server);
-    std::string error = length.Prepare(
+    length.Prepare(
         ("SELECT octet_length(" + std::string(column) + ") FROM " + table + " WHERE " + key + " = :rowid")
             .c_str());
-    error = error.empty() ? RunWith(length, {{":rowid", rowid}}, false) : error;
+    const std::string error = RunWith(length, {{":rowid", rowid}}, false);
     if (!error.empty() || !length.Next() || length.IsNull(0)) {
         m_connection->Report(SQLITE_ERROR, "blob open", error.empty() ? "no such value" : error);
         return;
@@ -129,15 +129,12 @@ bool SqlBlob::ReadOnServer(BYTE* buffer, int64_t size, int64_t offset) const {
     // rows come unsorted (sorting them would spill to disk) and each says its place.
     constexpr auto kSlice = static_cast<int64_t>(kServerSlice);
     zvr::sql::PgStatement slices(*m_connection->Server());
-    std::string error = slices.Prepare(m_slices.c_str());
+    slices.Prepare(m_slices.c_str());
     const int64_t end = offset + size;
-    if (error.empty())
-        error = RunWith(slices,
-                        {{":rowid", m_rowid},
-                         {":slice", kSlice},
-                         {":first", offset / kSlice},
-                         {":last", (end - 1) / kSlice}},
-                        true);
+    std::string error = RunWith(
+        slices,
+        {{":rowid", m_rowid}, {":slice", kSlice}, {":first", offset / kSlice}, {":last", (end - 1) / kSlice}},
+        true);
     int64_t copied = 0;
     while (error.empty() && slices.Next(&error)) {
         const int64_t start = slices.Int(0) * kSlice;

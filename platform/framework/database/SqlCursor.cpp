@@ -124,10 +124,9 @@ int SqlCursor::Statement(LPCTSTR sql) {
         return Fail(SQLITE_MISUSE, "statement: no open connection");
     const CString prepared = RewriteSequences(m_sql);
     if (zvr::sql::PgSession* server = m_connection->Server()) {
-        auto statement = std::make_unique<zvr::sql::PgStatement>(*server);
-        if (const std::string error = statement->Prepare(prepared); !error.empty())
-            return Fail(SQLITE_ERROR, "statement", error);
-        m_pg = std::move(statement);
+        // The server sees the statement on its first execution, which answers for it.
+        m_pg = std::make_unique<zvr::sql::PgStatement>(*server);
+        m_pg->Prepare(prepared);
         return 0;
     }
     m_stmt = SqlStatementCache::Take(m_connection->Handle(), prepared);
@@ -194,7 +193,7 @@ int SqlCursor::Invar(LPCTSTR name, const std::vector<BYTE>* value, const int* is
 int SqlCursor::AddOutput(int position, OutPtr value, int* isNull) {
     if (!Prepared())
         return Fail(SQLITE_MISUSE, "outvar: no statement");
-    if (position < 1 || position > (m_pg ? m_pg->Columns() : sqlite3_column_count(m_stmt)))
+    if (position < 1 || !HasColumn(position - 1))
         return Fail(SQLITE_RANGE, "outvar: no such column");
     const bool missing = std::visit(Overloaded{[](TextBuffer b) { return b.data == nullptr || b.size < 1; },
                                                [](auto p) { return p == nullptr; }},
@@ -206,6 +205,12 @@ int SqlCursor::AddOutput(int position, OutPtr value, int* isNull) {
     m_outputs.erase(std::remove_if(m_outputs.begin(), m_outputs.end(), same), m_outputs.end());
     m_outputs.push_back(Output{column, value, isNull});
     return 0;
+}
+
+bool SqlCursor::HasColumn(int column) const {
+    if (m_pg)
+        return !m_pg->Described() || column < m_pg->Columns();
+    return column < sqlite3_column_count(m_stmt);
 }
 
 int SqlCursor::Outvar(int position, int* value, int* isNull) {
@@ -299,7 +304,10 @@ int SqlCursor::ExecuteOnServer() {
         if (const int status = m_connection->BeginIfNeeded())
             return status;
     if (const std::string error = m_pg->Execute(parameters); !error.empty())
-        return Fail(SQLITE_ERROR, "execute", error);
+        return Fail(SQLITE_ERROR, m_pg->Described() ? "execute" : "statement", error);
+    for (const Output& out : m_outputs) // bound before the server described the statement
+        if (!HasColumn(out.column))
+            return Fail(SQLITE_RANGE, "outvar: no such column");
     m_executed = true;
     m_done = m_pg->Columns() == 0;
     m_changes = m_done ? m_pg->Changes() : 0;

@@ -29,7 +29,8 @@ public:
     SqlCursor& operator=(const SqlCursor&) = delete;
     ~SqlCursor();
 
-    // Prepares a statement; drops the previous statement and its variables.
+    // Prepares a statement; drops the previous statement and its variables. On a server the
+    // statement goes with its first execution, so a statement the server refuses fails there.
     int Statement(LPCTSTR sql);
 
     // Input variables; a nonzero *isNull binds NULL instead of the value.
@@ -90,6 +91,9 @@ private:
 
     int AddInput(LPCTSTR name, InPtr value, const int* isNull);
     int AddOutput(int position, OutPtr value, int* isNull);
+    // Whether the statement has the result column `column` (from 0), or may have it: on a server,
+    // a statement's columns are known from its first execution on.
+    bool HasColumn(int column) const;
     int BindInputs();
     int ExecuteOnServer();
     void StoreOutputs(const SqlRow& row);

@@ -16,22 +16,24 @@ template <class F> bool Resolve(void* handle, const char* name, F& function) {
 bool ResolveAll(void* handle, PgLibrary& pq) {
     return Resolve(handle, "PQconnectdb", pq.connectdb) && Resolve(handle, "PQstatus", pq.status) &&
            Resolve(handle, "PQerrorMessage", pq.errorMessage) && Resolve(handle, "PQfinish", pq.finish) &&
-           Resolve(handle, "PQexec", pq.exec) && Resolve(handle, "PQprepare", pq.prepare) &&
-           Resolve(handle, "PQdescribePrepared", pq.describePrepared) &&
-           Resolve(handle, "PQexecPrepared", pq.execPrepared) &&
-           Resolve(handle, "PQresultStatus", pq.resultStatus) &&
+           Resolve(handle, "PQexec", pq.exec) && Resolve(handle, "PQresultStatus", pq.resultStatus) &&
            Resolve(handle, "PQresultErrorMessage", pq.resultErrorMessage) &&
            Resolve(handle, "PQresultErrorField", pq.resultErrorField) &&
            Resolve(handle, "PQclear", pq.clear) && Resolve(handle, "PQntuples", pq.ntuples) &&
            Resolve(handle, "PQnfields", pq.nfields) && Resolve(handle, "PQftype", pq.ftype) &&
            Resolve(handle, "PQgetvalue", pq.getvalue) && Resolve(handle, "PQgetlength", pq.getlength) &&
-           Resolve(handle, "PQgetisnull", pq.getisnull) && Resolve(handle, "PQnparams", pq.nparams) &&
-           Resolve(handle, "PQparamtype", pq.paramtype) && Resolve(handle, "PQcmdTuples", pq.cmdTuples) &&
+           Resolve(handle, "PQgetisnull", pq.getisnull) && Resolve(handle, "PQcmdTuples", pq.cmdTuples) &&
            Resolve(handle, "PQtransactionStatus", pq.transactionStatus) &&
            Resolve(handle, "PQsetNoticeProcessor", pq.setNoticeProcessor) &&
            Resolve(handle, "PQsendQueryPrepared", pq.sendQueryPrepared) &&
            Resolve(handle, "PQsetSingleRowMode", pq.setSingleRowMode) &&
-           Resolve(handle, "PQgetResult", pq.getResult);
+           Resolve(handle, "PQgetResult", pq.getResult) &&
+           Resolve(handle, "PQenterPipelineMode", pq.enterPipelineMode) &&
+           Resolve(handle, "PQexitPipelineMode", pq.exitPipelineMode) &&
+           Resolve(handle, "PQpipelineStatus", pq.pipelineStatus) &&
+           Resolve(handle, "PQpipelineSync", pq.pipelineSync) &&
+           Resolve(handle, "PQsendPrepare", pq.sendPrepare) &&
+           Resolve(handle, "PQsendDescribePrepared", pq.sendDescribePrepared);
 }
 
 struct Loaded {

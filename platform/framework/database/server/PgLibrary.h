@@ -15,9 +15,6 @@ struct PgLibrary {
     decltype(&PQerrorMessage) errorMessage;
     decltype(&PQfinish) finish;
     decltype(&PQexec) exec;
-    decltype(&PQprepare) prepare;
-    decltype(&PQdescribePrepared) describePrepared;
-    decltype(&PQexecPrepared) execPrepared;
     decltype(&PQresultStatus) resultStatus;
     decltype(&PQresultErrorMessage) resultErrorMessage;
     decltype(&PQresultErrorField) resultErrorField;
@@ -28,14 +25,18 @@ struct PgLibrary {
     decltype(&PQgetvalue) getvalue;
     decltype(&PQgetlength) getlength;
     decltype(&PQgetisnull) getisnull;
-    decltype(&PQnparams) nparams;
-    decltype(&PQparamtype) paramtype;
     decltype(&PQcmdTuples) cmdTuples;
     decltype(&PQtransactionStatus) transactionStatus;
     decltype(&PQsetNoticeProcessor) setNoticeProcessor;
     decltype(&PQsendQueryPrepared) sendQueryPrepared;
     decltype(&PQsetSingleRowMode) setSingleRowMode;
     decltype(&PQgetResult) getResult;
+    decltype(&PQenterPipelineMode) enterPipelineMode;
+    decltype(&PQexitPipelineMode) exitPipelineMode;
+    decltype(&PQpipelineStatus) pipelineStatus;
+    decltype(&PQpipelineSync) pipelineSync;
+    decltype(&PQsendPrepare) sendPrepare;
+    decltype(&PQsendDescribePrepared) sendDescribePrepared;
 };
 
 // The library, loaded on the first call; null when it cannot be loaded, with the reason in `error`.

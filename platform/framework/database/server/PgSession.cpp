@@ -119,41 +119,100 @@ std::string PgSession::Run(const char* sql) {
     return error;
 }
 
-const PgSession::Prepared* PgSession::Prepare(const std::string& sql, std::string& error) {
-    if (auto found = m_prepared.find(sql); found != m_prepared.end())
-        return &found->second;
+const PgSession::Prepared* PgSession::Find(const std::string& sql) const {
+    const auto found = m_prepared.find(sql);
+    return found == m_prepared.end() ? nullptr : &found->second;
+}
+
+const PgSession::Prepared* PgSession::Send(const std::string& sql, const Arguments& arguments, bool rowByRow,
+                                           std::string& error) {
+    const Prepared* prepared = Find(sql);
+    if (!prepared)
+        return PrepareAndSend(sql, arguments, rowByRow, error);
+    if (!m_pq.sendQueryPrepared(m_conn, prepared->name.c_str(), arguments.count, arguments.values,
+                                arguments.lengths, arguments.formats, 1)) {
+        error = ErrorOf(nullptr);
+        return nullptr;
+    }
+    if (rowByRow)
+        m_pq.setSingleRowMode(m_conn);
+    return prepared;
+}
+
+const PgSession::Prepared* PgSession::PrepareAndSend(const std::string& sql, const Arguments& arguments,
+                                                     bool rowByRow, std::string& error) {
     if (m_prepared.size() >= kMostPrepared) {
         if (std::string failed = Run("DEALLOCATE ALL"); !failed.empty()) {
             error = failed;
             return nullptr;
         }
         m_prepared.clear();
-        ++m_generation;
     }
-    if (std::string failed = BeginStatement(); !failed.empty()) {
-        error = failed;
-        return nullptr;
-    }
+    // Preparing, describing and running go in one pipeline with one sync: a statement the
+    // server refuses skips the rest, and its error comes first.
     Prepared prepared;
     prepared.name = "zvr" + std::to_string(++m_names);
-    PGresult* result = m_pq.prepare(m_conn, prepared.name.c_str(), sql.c_str(), 0, nullptr);
-    bool ok = result && m_pq.resultStatus(result) == PGRES_COMMAND_OK;
-    if (ok) {
-        m_pq.clear(result);
-        result = m_pq.describePrepared(m_conn, prepared.name.c_str());
-        ok = result && m_pq.resultStatus(result) == PGRES_COMMAND_OK;
-    }
-    if (!ok) {
-        error = ErrorOf(result);
-        m_pq.clear(result);
-        UndoStatement();
+    const char* name = prepared.name.c_str();
+    const bool sent = m_pq.enterPipelineMode(m_conn) &&
+                      m_pq.sendPrepare(m_conn, name, sql.c_str(), 0, nullptr) &&
+                      m_pq.sendDescribePrepared(m_conn, name) &&
+                      m_pq.sendQueryPrepared(m_conn, name, arguments.count, arguments.values,
+                                             arguments.lengths, arguments.formats, 1) &&
+                      m_pq.pipelineSync(m_conn);
+    if (!sent) {
+        error = ErrorOf(nullptr);
+        m_pq.pipelineSync(m_conn); // what was sent goes, so that its end can be read
+        EndResults();
         return nullptr;
     }
-    for (int i = 0; i < m_pq.nparams(result); ++i)
-        prepared.parameterTypes.push_back(m_pq.paramtype(result, i));
-    prepared.columns = m_pq.nfields(result);
-    m_pq.clear(result);
+    PGresult* description = StepResult(); // the preparation's result first
+    if (Done(description)) {
+        m_pq.clear(description);
+        description = StepResult();
+    }
+    if (!Done(description)) {
+        EndResults(); // a connection the server ends is known as lost by then
+        error = ErrorOf(description);
+        m_pq.clear(description);
+        return nullptr;
+    }
+    prepared.columns = m_pq.nfields(description);
+    m_pq.clear(description);
+    if (rowByRow) // the execution's results are next
+        m_pq.setSingleRowMode(m_conn);
     return &m_prepared.emplace(sql, std::move(prepared)).first->second;
+}
+
+PGresult* PgSession::StepResult() {
+    PGresult* result = m_pq.getResult(m_conn);
+    if (result)
+        while (PGresult* rest = m_pq.getResult(m_conn)) // none: the null that ends the step's results
+            m_pq.clear(rest);
+    return result;
+}
+
+bool PgSession::Done(const PGresult* result) const {
+    return result && m_pq.resultStatus(result) == PGRES_COMMAND_OK;
+}
+
+void PgSession::EndResults() {
+    // Outside a pipeline the results end at the first null; in one, at its sync. Two nulls in a
+    // row say that nothing more will come (the connection was lost).
+    const bool pipeline = m_pq.pipelineStatus(m_conn) != PQ_PIPELINE_OFF;
+    for (int nulls = 0; nulls < (pipeline ? 2 : 1);) {
+        PGresult* result = m_pq.getResult(m_conn);
+        if (!result) {
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        const bool synced = m_pq.resultStatus(result) == PGRES_PIPELINE_SYNC;
+        m_pq.clear(result);
+        if (synced)
+            break;
+    }
+    if (pipeline && !Lost()) // else its complaint would hide why the connection was lost
+        m_pq.exitPipelineMode(m_conn);
 }
 
 std::string PgSession::BeginStatement() {
@@ -187,15 +246,19 @@ std::string PgSession::KeyColumn(const std::string& table) {
         return found->second;
     std::string error;
     std::string key;
-    if (const Prepared* query = Prepare(kKeyQuery, error)) {
-        const char* values[] = {table.c_str()};
-        PGresult* result = m_pq.execPrepared(m_conn, query->name.c_str(), 1, values, nullptr, nullptr, 0);
+    const char* values[] = {table.c_str()};
+    if (BeginStatement().empty() && Send(kKeyQuery, Arguments{1, values}, false, error)) {
+        PGresult* result = m_pq.getResult(m_conn);
         if (result && m_pq.resultStatus(result) == PGRES_TUPLES_OK && m_pq.ntuples(result) == 1)
             key = m_pq.getvalue(result, 0, 0);
         m_pq.clear(result);
+        EndResults();
     }
-    if (!key.empty()) // a table without one is not remembered: it may be made later
-        m_keys[table] = key;
+    if (key.empty()) { // a table without one is not remembered: it may be made later
+        UndoStatement();
+        return key;
+    }
+    m_keys[table] = key;
     return key;
 }
 

@@ -1,6 +1,6 @@
 // PgSession: one connection to a PostgreSQL server, with the statements it has prepared. A
-// statement's text is prepared once per session and run again by name, so the server parses
-// and plans it once.
+// statement's text is prepared once per session, on the way to its first execution, and run
+// again by name, so the server parses and plans it once.
 #pragma once
 
 #include "platform/framework/database/server/PgConnectAhead.h"
@@ -15,12 +15,17 @@ namespace zvr::sql {
 
 class PgSession {
 public:
-    // A statement prepared in this session: its name, the types the server gave its
-    // parameters, and its number of result columns.
+    // A statement prepared in this session: its name and its number of result columns.
     struct Prepared {
         std::string name;
-        std::vector<Oid> parameterTypes;
         int columns = 0;
+    };
+    // The values of a statement's parameters, as PQsendQueryPrepared takes them.
+    struct Arguments {
+        int count = 0;
+        const char* const* values = nullptr;
+        const int* lengths = nullptr;
+        const int* formats = nullptr;
     };
 
     // Connects with a libpq connection string, or takes the connection begun ahead with it
@@ -40,13 +45,17 @@ public:
     // The same for a script of statements: inside a transaction a failure undoes the script
     // alone and leaves the transaction usable.
     std::string Script(const char* sql);
-    // The statement of `sql` (with $n parameters), prepared on first use; null with the reason
-    // in `error`.
-    const Prepared* Prepare(const std::string& sql, std::string& error);
-    // Counts the times every prepared statement was dropped; a statement prepared before the
-    // last drop is prepared again.
-    unsigned Generation() const { return m_generation; }
-
+    // The statement of `sql` (with $n parameters) when this session holds it prepared; else null.
+    const Prepared* Find(const std::string& sql) const;
+    // Sends the execution of `sql` with `arguments`, its results in the binary format and, with
+    // `rowByRow`, one row at a time. A statement new to the session is prepared and described on
+    // the way, in the same round trip. Null with the reason in `error` when the server refused
+    // the statement or nothing could be sent; else the results follow (the library's
+    // getResult), and EndResults reads what is left of them before the session runs anything else.
+    const Prepared* Send(const std::string& sql, const Arguments& arguments, bool rowByRow,
+                         std::string& error);
+    // Reads and drops the results of the last statement sent that were not read.
+    void EndResults();
     // Inside a transaction, marks where the next statement begins, so that its failure can be
     // undone alone and leave the transaction usable, as on a database file; empty on success.
     std::string BeginStatement();
@@ -65,12 +74,19 @@ public:
 private:
     PgSession(const PgLibrary& pq, PGconn* conn) : m_pq(pq), m_conn(conn) {}
     std::string Run(const char* sql);
+    // Prepares `sql` as a new statement of this session and sends its execution, in one round
+    // trip; as Send.
+    const Prepared* PrepareAndSend(const std::string& sql, const Arguments& arguments, bool rowByRow,
+                                   std::string& error);
+    // The result of the next step sent in the pipeline, with the end of its results read.
+    PGresult* StepResult();
+    // Whether `result` says that its step was done.
+    bool Done(const PGresult* result) const;
 
     const PgLibrary& m_pq;
     PGconn* m_conn;
     std::unordered_map<std::string, Prepared> m_prepared;
     std::unordered_map<std::string, std::string> m_keys;
-    unsigned m_generation = 0;
     unsigned m_names = 0;
     bool m_marked = false; // a statement's savepoint stands in the open transaction
 };

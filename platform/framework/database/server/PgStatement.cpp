@@ -143,18 +143,16 @@ PgStatement::~PgStatement() {
 }
 
 void PgStatement::Release() {
-    const PgLibrary& pq = m_session.Pq();
-    pq.clear(m_result);
+    m_session.Pq().clear(m_result);
     if (m_rowByRow) // the rows left unread, before the session runs anything else
-        while (PGresult* rest = pq.getResult(m_session.Handle()))
-            pq.clear(rest);
+        m_session.EndResults();
     m_rowByRow = false;
     m_result = nullptr;
     m_row = -1;
     m_rows = 0;
 }
 
-std::string PgStatement::Prepare(const char* sql) {
+void PgStatement::Prepare(const char* sql) {
     Release();
     m_names.clear();
     m_sql = NumberParameters(sql, m_names);
@@ -162,17 +160,8 @@ std::string PgStatement::Prepare(const char* sql) {
                          !StartsWithWords(m_sql, {"create", "database"}) &&
                          !StartsWithWords(m_sql, {"drop", "database"}) &&
                          !StartsWithWords(m_sql, {"alter", "database"});
-    return PrepareOnSession();
-}
-
-std::string PgStatement::PrepareOnSession() {
-    std::string error;
-    const PgSession::Prepared* prepared = m_session.Prepare(m_sql, error);
-    if (!prepared)
-        return error;
-    m_prepared = *prepared;
-    m_generation = m_session.Generation();
-    return {};
+    const PgSession::Prepared* prepared = m_session.Find(m_sql);
+    m_prepared = prepared ? *prepared : PgSession::Prepared{};
 }
 
 int PgStatement::ParameterIndex(const char* name) const {
@@ -182,19 +171,9 @@ int PgStatement::ParameterIndex(const char* name) const {
     return 0;
 }
 
-Oid PgStatement::ParameterType(int index) const {
-    return index >= 1 && index <= static_cast<int>(m_prepared.parameterTypes.size())
-               ? m_prepared.parameterTypes[static_cast<size_t>(index - 1)]
-               : 0;
-}
-
 std::string PgStatement::Run(const std::vector<Parameter>& parameters, bool rowByRow) {
     Release();
     m_changes = 0;
-    if (m_generation != m_session.Generation()) {
-        if (std::string error = PrepareOnSession(); !error.empty())
-            return error;
-    }
     const size_t n = parameters.size();
     std::vector<const char*> values(n);
     std::vector<int> lengths(n), formats(n);
@@ -206,32 +185,31 @@ std::string PgStatement::Run(const std::vector<Parameter>& parameters, bool rowB
     }
     if (std::string error = m_session.BeginStatement(); !error.empty())
         return error;
-    const PgLibrary& pq = m_session.Pq();
-    PGresult* result = nullptr;
-    if (!rowByRow) {
-        result = pq.execPrepared(m_session.Handle(), m_prepared.name.c_str(), static_cast<int>(n),
-                                 values.data(), lengths.data(), formats.data(), 1);
-    } else if (pq.sendQueryPrepared(m_session.Handle(), m_prepared.name.c_str(), static_cast<int>(n),
-                                    values.data(), lengths.data(), formats.data(), 1)) {
-        m_rowByRow = true;
-        pq.setSingleRowMode(m_session.Handle());
-        result = pq.getResult(m_session.Handle());
+    std::string error;
+    const PgSession::Arguments arguments{static_cast<int>(n), values.data(), lengths.data(), formats.data()};
+    const PgSession::Prepared* prepared = m_session.Send(m_sql, arguments, rowByRow, error);
+    if (!prepared) {
+        m_session.UndoStatement();
+        return error;
     }
+    m_prepared = *prepared;
+    const PgLibrary& pq = m_session.Pq();
+    PGresult* result = pq.getResult(m_session.Handle());
     const ExecStatusType status = result ? pq.resultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_SINGLE_TUPLE) {
+        m_rowByRow = true;
         m_result = result;
         m_rows = 1;
         return {};
     }
-    if (std::exchange(m_rowByRow, false)) // no rows: only the end of the answer follows
-        while (PGresult* rest = pq.getResult(m_session.Handle()))
-            pq.clear(rest);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        std::string error = m_session.ErrorOf(result);
+        m_session.EndResults(); // a connection the server ends is known as lost by then
+        error = m_session.ErrorOf(result);
         pq.clear(result);
         m_session.UndoStatement();
         return error;
     }
+    m_session.EndResults(); // only the end of the answer follows
     m_result = result;
     m_rows = pq.ntuples(result);
     m_changes = std::atoi(pq.cmdTuples(result));
@@ -254,6 +232,8 @@ bool PgStatement::Next(std::string* error) {
         const ExecStatusType status = m_result ? pq.resultStatus(m_result) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE)
             return true;
+        m_session.EndResults(); // a connection the server ends is known as lost by then
+        m_rowByRow = false;
         if (status != PGRES_TUPLES_OK && error)
             *error = m_session.ErrorOf(m_result);
         Release();

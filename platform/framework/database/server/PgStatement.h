@@ -1,6 +1,7 @@
 // PgStatement: one statement of a cursor on a PostgreSQL server. Its ":name" variables become
-// the server's numbered parameters; it runs as a statement prepared in the session, its results
-// come in the binary format, and its rows are read one at a time out of the result the server
+// the server's numbered parameters; it runs as a statement prepared in the session (on the way
+// to its first execution, when the session has not prepared it before), its results come in
+// the binary format, and its rows are read one at a time out of the result the server
 // sent, without copying them first.
 #pragma once
 
@@ -28,15 +29,16 @@ public:
     PgStatement(const PgStatement&) = delete;
     PgStatement& operator=(const PgStatement&) = delete;
 
-    // Prepares `sql`; empty on success, else what failed.
-    std::string Prepare(const char* sql);
+    // Takes `sql` to run; the server sees it when it first runs in the session.
+    void Prepare(const char* sql);
+    // Whether the server has accepted the statement, so that its result columns are known.
+    bool Described() const { return !m_prepared.name.empty(); }
     // The number (from 1) of the variable `name` (":name"); 0 when the statement has none.
     int ParameterIndex(const char* name) const;
     int Parameters() const { return static_cast<int>(m_names.size()); }
     // Whether the statement writes, so runs in a transaction; queries and the statements that
     // make or drop whole databases (which cannot run in one) do not.
     bool NeedsTransaction() const { return m_needsTransaction; }
-    Oid ParameterType(int index) const;
 
     // Runs the statement with one value per parameter, in order; empty on success.
     std::string Execute(const std::vector<Parameter>& parameters);
@@ -59,8 +61,6 @@ public:
 
 private:
     void Release();
-    // Prepares m_sql on the session as it now is; empty on success, else what failed.
-    std::string PrepareOnSession();
     // Runs the statement; the result or the failure.
     std::string Run(const std::vector<Parameter>& parameters, bool rowByRow);
     const char* Value(int column) const;
@@ -71,7 +71,6 @@ private:
     std::string m_sql;
     std::vector<std::string> m_names;
     PgSession::Prepared m_prepared;
-    unsigned m_generation = 0;
     bool m_needsTransaction = true;
     PGresult* m_result = nullptr;
     int m_row = -1;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -181,11 +182,9 @@ TEST_F(SqlServerTest, AFailedStatementLeavesItsTransactionUsable) {
         } else {
             SqlCursor c(&db);
             int one = 1;
-            const bool prepared = c.Statement(f.sql) == 0;
-            if (prepared) {
-                ASSERT_EQ(c.Invar(":id", &one), 0);
-                EXPECT_NE(c.Execute(), 0) << f.sql;
-            }
+            const bool failed = c.Statement(f.sql) != 0 ||
+                                (std::strstr(f.sql, ":id") && c.Invar(":id", &one) != 0) || c.Execute() != 0;
+            EXPECT_TRUE(failed) << f.sql;
         }
         EXPECT_TRUE(db.InTransaction()) << f.sql;
         ++id;
@@ -193,6 +192,49 @@ TEST_F(SqlServerTest, AFailedStatementLeavesItsTransactionUsable) {
     }
     ASSERT_EQ(db.Commit(), 0);
     EXPECT_EQ(Count("k"), 6); // 1 to 6, none of the failed ones
+}
+
+// A statement goes to the server with its first run, which answers for it: a statement the server
+// refuses, a first run that fails and a column bound that the statement lacks each say what failed,
+// in and out of a transaction, and the session goes on; a statement whose first run failed runs.
+TEST_F(SqlServerTest, AStatementsFirstRunSaysWhatFailedAndTheSessionGoesOn) {
+    const struct {
+        const char* sql;
+        int column;
+        const char* said;
+    } failures[] = {
+        {"SELECT count(*) FROM no_such_table WHERE 0 < :d", 1, "statement: relation \"no_such_table\""},
+        {"SELECT 1 / :d", 1, "execute: division by zero"},
+        {"SELECT :d::integer", 2, "outvar: no such column"},
+    };
+    for (const bool inTransaction : {false, true}) {
+        if (inTransaction) {
+            ASSERT_EQ(db.BeginIfNeeded(), 0);
+        }
+        for (const auto& f : failures) {
+            MsgBoard::Clear();
+            SqlCursor c(&db);
+            int d = 0, value = 0;
+            ASSERT_EQ(c.Statement(f.sql), 0);
+            ASSERT_EQ(c.Invar(":d", &d), 0);
+            // A column is known missing once the statement ran in the session, else when it runs.
+            EXPECT_TRUE(c.Outvar(f.column, &value) != 0 || c.Execute() != 0) << f.sql;
+            const std::vector<MsgBoard::Message> said = MsgBoard::Messages();
+            ASSERT_EQ(said.size(), 1u) << f.sql;
+            EXPECT_EQ(std::string(said[0].text).rfind(f.said, 0), 0u) << std::string(said[0].text);
+            EXPECT_EQ(db.InTransaction(), inTransaction) << f.sql;
+            EXPECT_GT(Count("pg_class"), 0) << f.sql;
+        }
+        SqlCursor again(&db); // prepared by its failed first run
+        int d = 1, value = 0;
+        ASSERT_EQ(again.Statement("SELECT 1 / :d"), 0);
+        ASSERT_EQ(again.Invar(":d", &d), 0);
+        ASSERT_EQ(again.Outvar(1, &value), 0);
+        ASSERT_EQ(again.Execute(), 0);
+        ASSERT_EQ(again.Fetch(), 0);
+        EXPECT_EQ(value, 1);
+    }
+    ASSERT_EQ(db.Rollback(), 0);
 }
 
 // A statement run by Exec inside a transaction ends the savepoint of the statement before it: a

@@ -84,8 +84,15 @@ PgSession::~PgSession() {
 }
 
 std::string PgSession::ErrorOf(const PGresult* result) const {
-    if (Lost())
-        return "the connection to the database server was lost: " + OneLine(m_pq.errorMessage(m_conn));
+    if (Lost()) {
+        // In a pipeline the library keeps the server's last word (in the result) apart from the
+        // loss that followed it; outside one the connection's message holds both.
+        std::string said = m_pq.errorMessage(m_conn);
+        const char* last = result ? m_pq.resultErrorMessage(result) : "";
+        if (said.find(last) == std::string::npos)
+            said.insert(0, last);
+        return "the connection to the database server was lost: " + OneLine(said.c_str());
+    }
     const char* primary = result ? m_pq.resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     return OneLine(primary ? primary : result ? m_pq.resultErrorMessage(result) : m_pq.errorMessage(m_conn));
 }

@@ -347,6 +347,9 @@ TEST_F(SqlServerTest, AServerThatGoesAwayIsSaidOnce) {
     const std::vector<MsgBoard::Message> said = MsgBoard::Messages();
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(std::string(said[0].text).find("lost"), std::string::npos) << std::string(said[0].text);
+    // with the server's own word on why, though the statement was new to the session
+    EXPECT_NE(std::string(said[0].text).find("terminating connection"), std::string::npos)
+        << std::string(said[0].text);
 }
 
 } // namespace

@@ -300,11 +300,17 @@ int SqlCursor::ExecuteOnServer() {
                               }},
                    in.value);
     }
-    if (m_pg->NeedsTransaction())
+    const bool begins = m_pg->NeedsTransaction() && !m_connection->InTransaction();
+    if (begins)
         if (const int status = m_connection->BeginIfNeeded())
             return status;
-    if (const std::string error = m_pg->Execute(parameters); !error.empty())
-        return Fail(SQLITE_ERROR, m_pg->Described() ? "execute" : "statement", error);
+    if (const std::string error = m_pg->Execute(parameters); !error.empty()) {
+        const bool refused = !m_pg->Described();
+        const int status = Fail(SQLITE_ERROR, refused ? "statement" : "execute", error);
+        if (refused && begins) // a statement refused begins no transaction, as on a file
+            m_connection->Rollback();
+        return status;
+    }
     for (const Output& out : m_outputs) // bound before the server described the statement
         if (!HasColumn(out.column))
             return Fail(SQLITE_RANGE, "outvar: no such column");

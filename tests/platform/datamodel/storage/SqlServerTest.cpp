@@ -204,6 +204,7 @@ TEST_F(SqlServerTest, AStatementsFirstRunSaysWhatFailedAndTheSessionGoesOn) {
         const char* said;
     } failures[] = {
         {"SELECT count(*) FROM no_such_table WHERE 0 < :d", 1, "statement: relation \"no_such_table\""},
+        {"INSERT INTO no_such_table VALUES (:d)", 1, "statement: relation \"no_such_table\""},
         {"SELECT 1 / :d", 1, "execute: division by zero"},
         {"SELECT :d::integer", 2, "outvar: no such column"},
     };

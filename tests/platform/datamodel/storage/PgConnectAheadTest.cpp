@@ -40,7 +40,8 @@ protected:
 int BackendsOf(SqlConnection& db) {
     SqlCursor c(&db);
     int n = -1;
-    c.Statement("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()");
+    c.Statement("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                "AND backend_type = 'client backend'");
     c.Outvar(1, &n);
     return c.Execute() == 0 && c.Fetch() == 0 ? n : -1;
 }

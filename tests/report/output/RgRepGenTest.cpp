@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace zvr::test;
 
@@ -553,6 +554,79 @@ TEST(ReportExport, PdfFailsWithoutItsLibraryAndWhenAPageCannotBeAdded) {
     gen.UsePdfLibrary(RgRepGen::PdfLibrary);
     EXPECT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), 0);
     EXPECT_TRUE(std::filesystem::exists(pdf));
+    std::remove(pdf.c_str());
+}
+
+namespace {
+
+// The texts a PDF's content streams show, each text operator's strings joined (kerning aside) and the
+// texts one after another, "|" after each.
+std::string ShownTexts(const std::string& pdf) {
+    std::string shown;
+    for (size_t at = pdf.find("stream\n"); at != std::string::npos; at = pdf.find("stream\n", at + 1)) {
+        const size_t end = pdf.find("endstream", at);
+        std::string content(1 << 20, '\0');
+        uLongf size = content.size();
+        if (end == std::string::npos ||
+            uncompress(reinterpret_cast<Bytef*>(content.data()), &size,
+                       reinterpret_cast<const Bytef*>(pdf.data() + at + 7), end - at - 7) != Z_OK)
+            continue;
+        content.resize(size);
+        for (size_t i = 0; i < content.size(); ++i) {
+            if (content[i] == '(') {
+                for (++i; i < content.size() && content[i] != ')'; ++i)
+                    shown += content[i] == '\\' ? content[++i] : content[i];
+            } else if (content.compare(i, 2, "TJ") == 0 || content.compare(i, 2, "Tj") == 0) {
+                shown += '|';
+            }
+        }
+    }
+    return shown;
+}
+
+// Three pages, the first two each made of the records before its number, the number and the records
+// after it, and every text shown, the numbers too.
+void ExpectNumberedPages(const std::string& bytes) {
+    EXPECT_NE(bytes.find("/Count 3"), std::string::npos);
+    size_t forms = 0;
+    for (size_t at = bytes.find("/Subtype /Form"); at != std::string::npos;
+         at = bytes.find("/Subtype /Form", at + 1))
+        ++forms;
+    EXPECT_EQ(forms, 6u);
+    const std::string shown = ShownTexts(bytes);
+    for (const char* text :
+         {"|Report title|", "|Page 1 of 3|", "|Page 2 of 3|", "|Page 3 of 3|", "|Body 1|", "|Body 20|"})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << " in " << shown;
+}
+
+} // namespace
+
+// Started before the report is generated, the PDF plays each page but the last as it is finished, its
+// number drawn in at the end over the page's pieces; a writer that cannot be loaded, or that fails a
+// piece, fails the export with no file.
+TEST(ReportExport, APdfStartedBeforeGeneratingHasEveryPageWithItsNumber) {
+    UseHostStrings();
+    RptMethod method{"Test method"};
+    FillMethod(method, 20);
+    const std::string pdf = TempPath("streamed.pdf");
+    const struct {
+        const char* library;
+        int started;
+        int exported;
+    } cases[] = {{RgRepGen::PdfLibrary, 1, 0}, {FAILING_PDF_WRITER, 1, 1}, {"NoSuchPdfWriter.dll", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        std::remove(pdf.c_str());
+        TestGen gen;
+        gen.UsePdfLibrary(c.library);
+        EXPECT_EQ(gen.StartPdf(), c.started);
+        ASSERT_EQ(gen.GenerateReport(&method), 0);
+        ASSERT_EQ(gen.NumPages(), 3);
+        EXPECT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), c.exported);
+        EXPECT_EQ(std::filesystem::exists(pdf), c.exported == 0);
+        if (c.exported == 0)
+            ExpectNumberedPages(Read(pdf));
+    }
     std::remove(pdf.c_str());
 }
 

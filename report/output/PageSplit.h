@@ -1,0 +1,39 @@
+// PageSplit: a recorded page cut at its page-number fields into pieces that can be played before the
+// report's page count is known. Each piece is a metafile of its own that starts from a fresh device
+// context: it first replays the records before it that set state (objects, colours, mapping, clipping,
+// saved states, the current position), then plays its own records. Played one over another in order,
+// the pieces draw what the page draws, with each number drawn in between.
+#pragma once
+
+#include "platform/win32/kernel/ByteArena.h"
+#include "platform/win32/metafile/EmfRecord.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+class PageSplit {
+public:
+    // Splits checked metafile bytes at their page-number comments; none when the page cannot be
+    // split exactly: a record before its last field whose effect on later records is not known, or
+    // that moves the current position in a way a replay cannot (curves, text that updates it).
+    static std::optional<PageSplit> Of(std::span<const BYTE> page);
+
+    // The pieces that do not depend on the page count, in drawing order: the records before the first
+    // field, then for each field the records after it up to the next one. One for a page without
+    // fields: the page itself.
+    std::vector<zvr::win32::ArenaBytes> bodies;
+    // A metafile of the page's records up to and with its last field: all that drawing its numbers
+    // needs. Small, and kept until the report's end: on the ordinary heap rather than among the
+    // pages, where it would hold a whole block of them.
+    std::vector<BYTE> head;
+    // The offsets of the fields in `head`, and the text alignment in force at each.
+    std::vector<size_t> comments;
+    std::vector<DWORD> alignments;
+
+    // The piece that draws a field's number: the state `head` holds at `comment`, then `drawing`
+    // (text records and their alignment). None when the drawing leaves another alignment in force than
+    // `alignment`, the one the pieces after the field were cut with.
+    static std::optional<zvr::win32::ArenaBytes> NumberPiece(std::span<const BYTE> head, size_t comment,
+                                                             DWORD alignment, std::span<const BYTE> drawing);
+};

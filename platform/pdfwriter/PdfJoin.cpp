@@ -473,34 +473,29 @@ private:
     std::vector<bool> m_dropped;
 };
 
-// Writes the text of tokens [first, last) of a value, from `from` to `to`, its references renumbered.
-void PutRenumbered(Output& out, std::string_view text, const std::vector<Token>& t, std::size_t first,
-                   std::size_t last, std::size_t from, std::size_t to, const Renumbering& numbers) {
+// Passes on the text from `from` to `to` that tokens [first, last) of a value stand in, the number of
+// each reference renumbered, piece by piece to put(std::string_view).
+template <class Put>
+void Renumber(std::string_view text, const std::vector<Token>& t, std::size_t first, std::size_t last,
+              std::size_t from, std::size_t to, const Renumbering& numbers, Put put) {
     for (std::size_t i = first; i < last; ++i) {
         if (!IsReference(text, t, i))
             continue;
-        out.Put(text.substr(from, t[i].begin - from));
-        out.Put(numbers(ToNumber(text, t[i])));
+        put(text.substr(from, t[i].begin - from));
+        char digits[16];
+        const char* end = std::to_chars(digits, digits + sizeof digits, numbers(ToNumber(text, t[i]))).ptr;
+        put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
         from = t[i].end;
         i += 2;
     }
-    out.Put(text.substr(from, to - from));
+    put(text.substr(from, to - from));
 }
 
 // The text of a dictionary entry's value, its references renumbered.
 std::string Renumbered(const Part& part, const Object& object, Span span, const Renumbering& numbers) {
     std::string value;
-    const std::string_view text = part.Text();
-    std::size_t from = object.value[span.first].begin;
-    for (std::size_t i = span.first; i < span.second; ++i) {
-        if (!IsReference(text, object.value, i))
-            continue;
-        value += text.substr(from, object.value[i].begin - from);
-        value += std::to_string(numbers(ToNumber(text, object.value[i])));
-        from = object.value[i].end;
-        i += 2;
-    }
-    value += text.substr(from, object.value[span.second - 1].end - from);
+    Renumber(part.Text(), object.value, span.first, span.second, object.value[span.first].begin,
+             object.value[span.second - 1].end, numbers, [&](std::string_view s) { value += s; });
     return value;
 }
 
@@ -526,7 +521,8 @@ void WriteObject(Output& out, const Part& part, int n, const Renumbering& number
         out.Put(form);
         from = object.value[0].end;
     }
-    PutRenumbered(out, text, object.value, 0, object.value.size(), from, part.End(n), numbers);
+    Renumber(text, object.value, 0, object.value.size(), from, part.End(n), numbers,
+             [&](std::string_view piece) { out.Put(piece); });
 }
 
 void WriteRoot(Output& out, int root, const std::vector<int>& kids) {
@@ -622,6 +618,75 @@ std::string PageValue(const Part& part, const Object& page, std::string_view key
     return Renumbered(part, page, *span, numbers);
 }
 
+// The kid of a part's page-tree root a piece names.
+int KidOf(const std::vector<Part>& parts, const PdfJoin::Piece& piece) {
+    const auto part = static_cast<std::size_t>(piece.part);
+    if (piece.part < 0 || part >= parts.size() || piece.page < 0 ||
+        static_cast<std::size_t>(piece.page) >= parts[part].Kids().size())
+        Fail("page order does not match the parts");
+    return parts[part].Kids()[static_cast<std::size_t>(piece.page)];
+}
+
+// Checks that the pages take every kid of every part once; by part and object number, the kids
+// dropped as pieces of a page made with others.
+std::vector<std::vector<bool>> DroppedKids(const std::vector<Part>& parts,
+                                           const std::vector<std::vector<PdfJoin::Piece>>& pages) {
+    std::vector<std::vector<bool>> taken, dropped;
+    for (const Part& part : parts) {
+        taken.emplace_back(part.Kids().size(), false);
+        dropped.emplace_back(static_cast<std::size_t>(part.Size()), false);
+    }
+    for (const auto& page : pages) {
+        if (page.empty())
+            Fail("a page without pieces");
+        for (const PdfJoin::Piece& piece : page) {
+            const int kid = KidOf(parts, piece);
+            auto&& once = taken[static_cast<std::size_t>(piece.part)][static_cast<std::size_t>(piece.page)];
+            if (once)
+                Fail("page order does not match the parts");
+            once = true;
+            if (page.size() > 1)
+                dropped[static_cast<std::size_t>(piece.part)][static_cast<std::size_t>(kid)] = true;
+        }
+    }
+    for (const auto& kids : taken)
+        if (std::find(kids.begin(), kids.end(), false) != kids.end())
+            Fail("a part has pages the order does not take");
+    return dropped;
+}
+
+// A page of several pieces, numbered from next on: each piece's content stream becomes a form
+// (`forms` takes, by part and object, what its dictionary gains) with its page's resources.
+ComposedPage Compose(const std::vector<Part>& parts, const std::vector<Renumbering>& numbers,
+                     const std::vector<PdfJoin::Piece>& page, std::vector<std::vector<std::string>>& forms,
+                     int& next) {
+    ComposedPage made;
+    made.page = next++;
+    made.content = next++;
+    for (const PdfJoin::Piece& piece : page) {
+        const auto p = static_cast<std::size_t>(piece.part);
+        const Object object = parts[p].Read(KidOf(parts, piece));
+        if (PageValue(parts[p], object, "/Type", numbers[p]) != "/Page")
+            Fail("a kid of the page-tree root is not a page");
+        const std::optional<Span> contents = DictValue(parts[p].Text(), object.value, "/Contents");
+        if (!contents)
+            Fail("a piece's page has no /Contents");
+        const int content = ReferenceIn(parts[p].Text(), object.value, *contents);
+        std::string& form = forms[p][static_cast<std::size_t>(content)];
+        if (!form.empty() || numbers[p].Dropped(content))
+            Fail("a piece's content is not its own");
+        const std::string mediaBox = PageValue(parts[p], object, "/MediaBox", numbers[p]);
+        form = "\n   /Type /XObject\n   /Subtype /Form\n   /BBox " + mediaBox + "\n   /Resources " +
+               PageValue(parts[p], object, "/Resources", numbers[p]);
+        if (made.forms.empty()) {
+            made.mediaBox = mediaBox;
+            made.group = PageValue(parts[p], object, "/Group", numbers[p], false);
+        }
+        made.forms.push_back(numbers[p](content));
+    }
+    return made;
+}
+
 } // namespace
 
 bool PdfJoin::Write(const std::vector<int>& partOfPage, std::FILE* out) {
@@ -641,37 +706,7 @@ bool PdfJoin::Write(const std::vector<std::vector<Piece>>& pages, std::FILE* out
         std::vector<Part> parts;
         for (const std::string_view text : m_parts)
             parts.emplace_back(text);
-
-        // The kid each piece takes; the pages of pieces that make a page with others are dropped.
-        std::vector<std::vector<bool>> taken, dropped;
-        for (const Part& part : parts) {
-            taken.emplace_back(part.Kids().size(), false);
-            dropped.emplace_back(static_cast<std::size_t>(part.Size()), false);
-        }
-        const auto kidOf = [&](const Piece& piece) {
-            const auto part = static_cast<std::size_t>(piece.part);
-            if (piece.part < 0 || part >= parts.size() || piece.page < 0 ||
-                static_cast<std::size_t>(piece.page) >= parts[part].Kids().size())
-                Fail("page order does not match the parts");
-            return parts[part].Kids()[static_cast<std::size_t>(piece.page)];
-        };
-        for (const auto& page : pages) {
-            if (page.empty())
-                Fail("a page without pieces");
-            for (const Piece& piece : page) {
-                const int kid = kidOf(piece);
-                auto&& once =
-                    taken[static_cast<std::size_t>(piece.part)][static_cast<std::size_t>(piece.page)];
-                if (once)
-                    Fail("page order does not match the parts");
-                once = true;
-                if (page.size() > 1)
-                    dropped[static_cast<std::size_t>(piece.part)][static_cast<std::size_t>(kid)] = true;
-            }
-        }
-        for (const auto& kids : taken)
-            if (std::find(kids.begin(), kids.end(), false) != kids.end())
-                Fail("a part has pages the order does not take");
+        const std::vector<std::vector<bool>> dropped = DroppedKids(parts, pages);
 
         int next = 1;
         std::vector<Renumbering> numbers;
@@ -681,7 +716,6 @@ bool PdfJoin::Write(const std::vector<std::vector<Piece>>& pages, std::FILE* out
         for (std::size_t p = 1; p < parts.size(); ++p)
             numbers[p].SetRoot(parts[p].Root(), root);
 
-        // Each piece's content stream becomes a form with its page's resources.
         std::vector<std::vector<std::string>> forms;
         for (const Part& part : parts)
             forms.emplace_back(static_cast<std::size_t>(part.Size()));
@@ -689,33 +723,11 @@ bool PdfJoin::Write(const std::vector<std::vector<Piece>>& pages, std::FILE* out
         std::vector<ComposedPage> composed;
         for (const auto& page : pages) {
             if (page.size() == 1) {
-                kids.push_back(numbers[static_cast<std::size_t>(page[0].part)](kidOf(page[0])));
+                kids.push_back(numbers[static_cast<std::size_t>(page[0].part)](KidOf(parts, page[0])));
                 continue;
             }
-            ComposedPage made;
-            made.page = next++;
-            made.content = next++;
-            for (const Piece& piece : page) {
-                const auto p = static_cast<std::size_t>(piece.part);
-                const Object object = parts[p].Read(kidOf(piece));
-                const std::optional<Span> contents = DictValue(parts[p].Text(), object.value, "/Contents");
-                if (!contents)
-                    Fail("a piece's page has no /Contents");
-                const int content = ReferenceIn(parts[p].Text(), object.value, *contents);
-                std::string& form = forms[p][static_cast<std::size_t>(content)];
-                if (!form.empty() || numbers[p].Dropped(content))
-                    Fail("a piece's content is not its own");
-                const std::string mediaBox = PageValue(parts[p], object, "/MediaBox", numbers[p]);
-                form = "\n   /Type /XObject\n   /Subtype /Form\n   /BBox " + mediaBox + "\n   /Resources " +
-                       PageValue(parts[p], object, "/Resources", numbers[p]);
-                if (made.forms.empty()) {
-                    made.mediaBox = mediaBox;
-                    made.group = PageValue(parts[p], object, "/Group", numbers[p], false);
-                }
-                made.forms.push_back(numbers[p](content));
-            }
-            kids.push_back(made.page);
-            composed.push_back(std::move(made));
+            composed.push_back(Compose(parts, numbers, page, forms, next));
+            kids.push_back(composed.back().page);
         }
 
         Output output(out);

@@ -584,15 +584,15 @@ std::string ShownTexts(const std::string& pdf) {
     return shown;
 }
 
-// Three pages, the first two each made of the records before its number, the number and the records
-// after it, and every text shown, the numbers too.
-void ExpectNumberedPages(const std::string& bytes) {
+// Three pages, `forms` pieces among them (the first two each made of three: the records before its
+// number, the number and the records after it), and every text shown, the numbers too.
+void ExpectNumberedPages(const std::string& bytes, size_t forms = 6) {
     EXPECT_NE(bytes.find("/Count 3"), std::string::npos);
-    size_t forms = 0;
+    size_t found = 0;
     for (size_t at = bytes.find("/Subtype /Form"); at != std::string::npos;
          at = bytes.find("/Subtype /Form", at + 1))
-        ++forms;
-    EXPECT_EQ(forms, 6u);
+        ++found;
+    EXPECT_EQ(found, forms);
     const std::string shown = ShownTexts(bytes);
     for (const char* text :
          {"|Report title|", "|Page 1 of 3|", "|Page 2 of 3|", "|Page 3 of 3|", "|Body 1|", "|Body 20|"})
@@ -627,6 +627,37 @@ TEST(ReportExport, APdfStartedBeforeGeneratingHasEveryPageWithItsNumber) {
         if (c.exported == 0)
             ExpectNumberedPages(Read(pdf));
     }
+    std::remove(pdf.c_str());
+}
+
+namespace {
+
+// Text that moves the current position, which the records after it may draw from.
+class MovingTextGroup : public GrpText {
+public:
+    using GrpText::GrpText;
+    CDC* Draw(CDC* dc, DrawDef* def) override {
+        const UINT align = dc->SetTextAlign(TA_UPDATECP);
+        dc->TextOut(0, 0, "moving");
+        dc->SetTextAlign(align);
+        return GrpText::Draw(dc, def);
+    }
+};
+
+} // namespace
+
+// Pages whose header cannot be replayed before their number are played whole at the end.
+TEST(ReportExport, PagesThatCannotBeCutArePlayedWholeAtTheEnd) {
+    UseHostStrings();
+    RptMethod method{"Test method"};
+    FillMethod(method, 20);
+    method.Groups(RptMethod::Header).Add(new MovingTextGroup(TextDef("moving", CSize(7500, 100))));
+    TestGen gen;
+    ASSERT_EQ(gen.StartPdf(), 1);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    const std::string pdf = TempPath("whole.pdf");
+    ASSERT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), 0);
+    ExpectNumberedPages(Read(pdf), 0);
     std::remove(pdf.c_str());
 }
 

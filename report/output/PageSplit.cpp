@@ -117,10 +117,8 @@ std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
             unsafe = at;
         alignment.Follow(page.data() + at, type);
     });
-    if (split.comments.empty()) {
-        split.bodies.emplace_back(page.data(), page.size());
+    if (split.comments.empty())
         return split;
-    }
     // What follows the last field is only copied, never replayed.
     if (unsafe && *unsafe < split.comments.back())
         return std::nullopt;

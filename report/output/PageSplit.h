@@ -20,8 +20,8 @@ public:
     static std::optional<PageSplit> Of(std::span<const BYTE> page);
 
     // The pieces that do not depend on the page count, in drawing order: the records before the first
-    // field, then for each field the records after it up to the next one. One for a page without
-    // fields: the page itself.
+    // field, then for each field the records after it up to the next one. None for a page without
+    // fields, which is played as it stands.
     std::vector<zvr::win32::ArenaBytes> bodies;
     // A metafile of the page's records up to and with its last field: all that drawing its numbers
     // needs. Small, and kept until the report's end: on the ordinary heap rather than among the

@@ -550,11 +550,13 @@ void RgRepGen::PageFinished(int index) {
     auto split = bytes ? PageSplit::Of(*bytes) : std::nullopt;
     if (!split)
         return; // played whole at the end
-    for (size_t k = 0; k < split->bodies.size(); ++k)
-        if (!m_pdf->Add(AdoptEnhMetaFileBits(std::move(split->bodies[k])), index + 1,
-                        static_cast<int>(2 * k)))
-            return;
-    DeleteEnhMetaFile(emf);
+    if (split->bodies.empty()) {
+        m_pdf->Add(emf, index + 1, 0); // takes the page
+    } else {
+        for (size_t k = 0; k < split->bodies.size(); ++k)
+            m_pdf->Add(AdoptEnhMetaFileBits(std::move(split->bodies[k])), index + 1, static_cast<int>(2 * k));
+        DeleteEnhMetaFile(emf);
+    }
     emf = nullptr;
     m_streamed.resize(static_cast<size_t>(index) + 1);
     m_streamed[static_cast<size_t>(index)] =

@@ -187,13 +187,12 @@ TEST(PageSplit, PiecesWithTheirNumbersDrawWhatTheSplicedPageDraws) {
     EXPECT_EQ(std::count(after.begin(), after.end(), EMR_MOVETOEX), 2); // the page's, and its line's end
 }
 
-TEST(PageSplit, APageWithoutFieldsIsOnePieceAsItStands) {
+TEST(PageSplit, APageWithoutFieldsNeedsNoCutting) {
     const std::vector<BYTE> page = Record([](HDC dc) { Rectangle(dc, 10, 10, 100, 100); });
     const auto split = PageSplit::Of(page);
     ASSERT_TRUE(split);
-    ASSERT_EQ(split->bodies.size(), 1u);
+    EXPECT_TRUE(split->bodies.empty());
     EXPECT_TRUE(split->comments.empty());
-    EXPECT_TRUE(std::equal(page.begin(), page.end(), split->bodies[0].begin(), split->bodies[0].end()));
 }
 
 // A record whose effect a replay cannot stand for refuses the split before a field, not after the

@@ -560,9 +560,9 @@ TEST(ReportExport, PdfFailsWithoutItsLibraryAndWhenAPageCannotBeAdded) {
 namespace {
 
 // The texts a PDF's content streams show, each text operator's strings joined (kerning aside) and the
-// texts one after another, "|" after each.
+// texts one after another, each between bars.
 std::string ShownTexts(const std::string& pdf) {
-    std::string shown;
+    std::string shown = "|";
     for (size_t at = pdf.find("stream\n"); at != std::string::npos; at = pdf.find("stream\n", at + 1)) {
         const size_t end = pdf.find("endstream", at);
         std::string content(1 << 20, '\0');
@@ -584,15 +584,15 @@ std::string ShownTexts(const std::string& pdf) {
     return shown;
 }
 
-// Three pages, `forms` pieces among them (the first two each made of three: the records before its
-// number, the number and the records after it), and every text shown, the numbers too.
-void ExpectNumberedPages(const std::string& bytes, size_t forms = 6) {
+// Three pages, the first two each made of the records before its number, the number and the records
+// after it, and every text shown, the numbers too.
+void ExpectNumberedPages(const std::string& bytes) {
     EXPECT_NE(bytes.find("/Count 3"), std::string::npos);
     size_t found = 0;
     for (size_t at = bytes.find("/Subtype /Form"); at != std::string::npos;
          at = bytes.find("/Subtype /Form", at + 1))
         ++found;
-    EXPECT_EQ(found, forms);
+    EXPECT_EQ(found, 6u);
     const std::string shown = ShownTexts(bytes);
     for (const char* text :
          {"|Report title|", "|Page 1 of 3|", "|Page 2 of 3|", "|Page 3 of 3|", "|Body 1|", "|Body 20|"})
@@ -646,18 +646,34 @@ public:
 
 } // namespace
 
-// Pages whose header cannot be replayed before their number are played whole at the end.
-TEST(ReportExport, PagesThatCannotBeCutArePlayedWholeAtTheEnd) {
+// Pages whose header cannot be replayed before their number are played whole at the end; pages
+// without numbers are played as they stand when they are finished.
+TEST(ReportExport, PagesThatNeedNoCuttingOrCannotBeCutArePlayedWhole) {
     UseHostStrings();
-    RptMethod method{"Test method"};
-    FillMethod(method, 20);
-    method.Groups(RptMethod::Header).Add(new MovingTextGroup(TextDef("moving", CSize(7500, 100))));
-    TestGen gen;
-    ASSERT_EQ(gen.StartPdf(), 1);
-    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    RptMethod moving{"Test method"};
+    FillMethod(moving, 20);
+    moving.Groups(RptMethod::Header).Add(new MovingTextGroup(TextDef("moving", CSize(7500, 100))));
+    RptMethod plain{"Test method"};
+    for (int i = 0; i < 20; ++i) {
+        const std::string text = "Body " + std::to_string(i + 1);
+        plain.Groups(RptMethod::Body).Add(TextGroup(text.c_str(), CPoint(500, 0), CSize(7500, 1000)));
+    }
     const std::string pdf = TempPath("whole.pdf");
-    ASSERT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), 0);
-    ExpectNumberedPages(Read(pdf), 0);
+    for (RptMethod* method : {&moving, &plain}) {
+        TestGen gen;
+        ASSERT_EQ(gen.StartPdf(), 1);
+        ASSERT_EQ(gen.GenerateReport(method), 0);
+        ASSERT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), 0);
+        const std::string bytes = Read(pdf);
+        EXPECT_NE(bytes.find("/Count " + std::to_string(gen.NumPages())), std::string::npos);
+        EXPECT_EQ(bytes.find("/Subtype /Form"), std::string::npos);
+        const std::string shown = ShownTexts(bytes);
+        EXPECT_NE(shown.find("|Body 1|"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("|Body 20|"), std::string::npos) << shown;
+        if (method == &moving) {
+            EXPECT_NE(shown.find("|Page 3 of 3|"), std::string::npos) << shown;
+        }
+    }
     std::remove(pdf.c_str());
 }
 

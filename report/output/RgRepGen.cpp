@@ -11,7 +11,6 @@
 #include "report/engine/RptMethod.h"
 #include "report/output/PageNumberComment.h"
 #include "report/output/PageNumberSplice.h"
-#include "report/output/PageSplit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -558,16 +557,16 @@ void RgRepGen::PageFinished(int index) {
         DeleteEnhMetaFile(emf);
     }
     emf = nullptr;
+    split->bodies.clear();
     m_streamed.resize(static_cast<size_t>(index) + 1);
-    m_streamed[static_cast<size_t>(index)] =
-        StreamedPage{std::move(split->head), std::move(split->comments), std::move(split->alignments)};
+    m_streamed[static_cast<size_t>(index)] = std::move(split);
 }
 
 bool RgRepGen::AddToPdf(PdfWriter& writer, int page) {
     const auto index = static_cast<size_t>(page - 1);
     if (index >= m_streamed.size() || !m_streamed[index])
         return writer.Add(ResolvePgNum(page), page, 0);
-    const StreamedPage& streamed = *m_streamed[index];
+    const PageSplit& streamed = *m_streamed[index];
     if (streamed.comments.empty())
         return true;
     HENHMETAFILE head =

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "report/engine/RgAssist.h"
+#include "report/output/PageSplit.h"
 
 #include <memory>
 #include <optional>
@@ -24,8 +25,7 @@ public:
     // Opens the PDF writer before the report is generated, so that each page but the last is played
     // as soon as it is finished, its page numbers left for the end; SendToFile(Pdf) then finishes the
     // document. Such pages are gone from the report, but for what their numbers need: the report is
-    // then for this PDF alone.
-    // 0 when the writer cannot be loaded.
+    // then for this PDF alone. 0 when the writer cannot be loaded.
     int StartPdf();
 
     // 0 when pages were made, Empty for an empty method, NoIds when the id checks left none.
@@ -57,13 +57,6 @@ protected:
 
 private:
     class PdfWriter;
-    // Where a page played while generating has its number fields; its pieces are laid out as
-    // body 0, number 0, body 1, number 1 ... body n.
-    struct StreamedPage {
-        std::vector<BYTE> head; // the page's records up to its last field
-        std::vector<size_t> comments;
-        std::vector<DWORD> alignments;
-    };
 
     void InitForRpt();
     void InitHeadFoot();
@@ -84,6 +77,8 @@ private:
     int SendToEMF(const char* path);
     void ReportSystemError();
 
-    std::unique_ptr<PdfWriter> m_pdf;                    // open while pages are played as they come
-    std::vector<std::optional<StreamedPage>> m_streamed; // by page index
+    std::unique_ptr<PdfWriter> m_pdf; // open while pages are played as they come
+    // By page index, the pages played while generating, their bodies gone: the layers of such a page
+    // are body 0, number 0, body 1, number 1 ... body n.
+    std::vector<std::optional<PageSplit>> m_streamed;
 };

@@ -51,17 +51,19 @@ public:
         Append(page.data(), emfGet32(page.data() + 4));
     }
 
-    void Append(const BYTE* record, size_t size) {
+    // `records` whole records.
+    void Append(const BYTE* bytes, size_t size, DWORD records = 1) {
         const size_t at = m_out.size();
         m_out.resize(at + size);
-        std::memcpy(m_out.data() + at, record, size);
-        ++m_records;
+        std::memcpy(m_out.data() + at, bytes, size);
+        m_records += records;
     }
 
-    // The records of [from, to) of the page as they stand.
+    // The records of [from, to) of the page as they stand, in one piece.
     void Copy(size_t from, size_t to) {
-        EmfForEachRecord(m_page.subspan(from, to - from),
-                         [&](size_t at, DWORD, DWORD size) { Append(m_page.data() + from + at, size); });
+        DWORD records = 0;
+        EmfForEachRecord(m_page.subspan(from, to - from), [&](size_t, DWORD, DWORD) { ++records; });
+        Append(m_page.data() + from, to - from, records);
     }
 
     // The records of the header's end up to `to` that set state; a line only moves to its end.

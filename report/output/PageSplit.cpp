@@ -9,9 +9,6 @@ namespace {
 
 using zvr::win32::ArenaBytes;
 
-constexpr DWORD kHeaderBytesAt = 48;   // the header's total size
-constexpr DWORD kHeaderRecordsAt = 52; // the header's record count
-
 const ENHMETARECORD* RecordAt(std::span<const BYTE> bytes, size_t at) {
     return reinterpret_cast<const ENHMETARECORD*>(bytes.data() + at);
 }
@@ -29,11 +26,10 @@ public:
         } else if (type == EMR_SAVEDC) {
             m_saved.push_back(m_value);
         } else if (type == EMR_RESTOREDC) {
-            const LONG relative = emfGetLong(record + 8);
-            if (relative < 0 && static_cast<size_t>(-static_cast<long long>(relative)) <= m_saved.size()) {
-                m_saved.resize(m_saved.size() - static_cast<size_t>(-static_cast<long long>(relative)) + 1);
-                m_value = m_saved.back();
-                m_saved.pop_back();
+            const long long back = -static_cast<long long>(emfGetLong(record + 8));
+            if (back > 0 && static_cast<size_t>(back) <= m_saved.size()) {
+                m_value = m_saved[m_saved.size() - static_cast<size_t>(back)];
+                m_saved.resize(m_saved.size() - static_cast<size_t>(back));
             }
         }
     }
@@ -48,7 +44,7 @@ class PieceWriter {
 public:
     explicit PieceWriter(std::span<const BYTE> page) : m_page(page) {
         m_out.reserve(page.size());
-        Append(page.data(), emfGet32(page.data() + 4));
+        Append(page.data(), emfGet32(page.data() + EmfHeaderAt::Size));
     }
 
     // `records` whole records.
@@ -68,7 +64,7 @@ public:
 
     // The records of the header's end up to `to` that set state; a line only moves to its end.
     void Replay(size_t to) {
-        const size_t from = emfGet32(m_page.data() + 4);
+        const size_t from = emfGet32(m_page.data() + EmfHeaderAt::Size);
         EmfForEachRecord(m_page.subspan(from, to - from), [&](size_t at, DWORD type, DWORD size) {
             const EmfRole role = EmfRoleOf(type);
             if (role != EmfRole::State && role != EmfRole::LineTo)
@@ -83,8 +79,8 @@ public:
         size_t end = 0;
         EmfForEachRecord(m_page, [&](size_t at, DWORD, DWORD) { end = at; });
         Append(m_page.data() + end, m_page.size() - end);
-        emfPut32(m_out.data() + kHeaderBytesAt, static_cast<DWORD>(m_out.size()));
-        emfPut32(m_out.data() + kHeaderRecordsAt, m_records);
+        emfPut32(m_out.data() + EmfHeaderAt::Bytes, static_cast<DWORD>(m_out.size()));
+        emfPut32(m_out.data() + EmfHeaderAt::Records, m_records);
         m_out.shrink_to_fit();
         return std::move(m_out);
     }
@@ -124,7 +120,7 @@ std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
     // What follows the last field is only copied, never replayed.
     if (unsafe && *unsafe < split.comments.back())
         return std::nullopt;
-    const size_t first = emfGet32(page.data() + 4);
+    const size_t first = emfGet32(page.data() + EmfHeaderAt::Size);
     for (size_t k = 0; k <= split.comments.size(); ++k) {
         PieceWriter piece(page);
         if (k > 0)

@@ -3,6 +3,7 @@
 #include "platform/win32/gdi/Gdi.h"
 #include "report/output/PageNumberComment.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -91,13 +92,25 @@ private:
     DWORD m_records = 0;
 };
 
+// Whether a number's drawing leaves the text alignment it found, and the current position.
+bool LeavesAlignment(std::span<const BYTE> drawing, DWORD alignment) {
+    Alignment after(alignment);
+    bool moves = false;
+    EmfForEachRecord(drawing, [&](size_t at, DWORD type, DWORD) {
+        moves = moves || ((type == EMR_EXTTEXTOUTA || type == EMR_EXTTEXTOUTW) && after.UpdatesPosition());
+        after.Follow(drawing.data() + at, type);
+    });
+    return !moves && after.Value() == alignment;
+}
+
 } // namespace
 
 std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
     PageSplit split;
-    std::vector<size_t> ends; // where each field's comment ends
     size_t eof = page.size();
-    std::optional<size_t> unsafe; // the last record a replay cannot stand for
+    size_t drawn = emfGet32(page.data() + EmfHeaderAt::Size); // the end of the last drawing but text
+    bool open = false;                                        // a stretch waits for its end
+    std::optional<size_t> unsafe;                             // the last record a replay cannot stand for
     Alignment alignment;
     EmfForEachRecord(page, [&](size_t at, DWORD type, DWORD size) {
         if (type == EMR_EOF)
@@ -107,46 +120,67 @@ std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
         if (type == EMR_GDICOMMENT && PageNumberComment::FromRecord(RecordAt(page, at))) {
             split.comments.push_back(at);
             split.alignments.push_back(alignment.Value());
-            ends.push_back(at + size);
+            if (!open)
+                split.stretches.push_back({drawn, 0});
+            open = true;
             return;
         }
+        const EmfRole role = EmfRoleOf(type);
         const bool text = type == EMR_EXTTEXTOUTA || type == EMR_EXTTEXTOUTW;
-        if (EmfRoleOf(type) == EmfRole::Other || (text && alignment.UpdatesPosition()))
+        if ((role == EmfRole::Draws && !text) || role == EmfRole::LineTo) {
+            if (open)
+                split.stretches.back().to = at;
+            open = false;
+            drawn = at + size;
+        }
+        if (role == EmfRole::Other || (text && alignment.UpdatesPosition()))
             unsafe = at;
         alignment.Follow(page.data() + at, type);
     });
     if (split.comments.empty())
         return split;
-    // What follows the last field is only copied, never replayed.
-    if (unsafe && *unsafe < split.comments.back())
+    if (open)
+        split.stretches.back().to = eof;
+    // What follows the last stretch is only copied, never replayed.
+    if (unsafe && *unsafe < split.stretches.back().to)
         return std::nullopt;
     const size_t first = emfGet32(page.data() + EmfHeaderAt::Size);
-    for (size_t k = 0; k <= split.comments.size(); ++k) {
+    for (size_t k = 0; k <= split.stretches.size(); ++k) {
         PieceWriter piece(page);
+        const size_t from = k > 0 ? split.stretches[k - 1].to : first;
         if (k > 0)
-            piece.Replay(split.comments[k - 1]);
-        piece.Copy(k > 0 ? ends[k - 1] : first, k < split.comments.size() ? split.comments[k] : eof);
+            piece.Replay(from);
+        piece.Copy(from, k < split.stretches.size() ? split.stretches[k].from : eof);
         split.bodies.push_back(piece.Finish());
     }
     PieceWriter head(page);
-    head.Copy(first, ends.back());
+    head.Copy(first, split.stretches.back().to);
     const ArenaBytes bytes = head.Finish();
     split.head.assign(bytes.begin(), bytes.end());
     return split;
 }
 
-std::optional<ArenaBytes> PageSplit::NumberPiece(std::span<const BYTE> head, size_t comment, DWORD alignment,
-                                                 std::span<const BYTE> drawing) {
+std::optional<ArenaBytes> PageSplit::NumberPiece(size_t stretch,
+                                                 const std::vector<std::vector<BYTE>>& drawings) const {
+    const auto [from, to] = stretches[stretch];
     PieceWriter piece(head);
-    piece.Replay(comment);
-    Alignment after(alignment);
-    bool moves = false;
-    EmfForEachRecord(drawing, [&](size_t at, DWORD type, DWORD size) {
-        moves = moves || ((type == EMR_EXTTEXTOUTA || type == EMR_EXTTEXTOUTW) && after.UpdatesPosition());
-        after.Follow(drawing.data() + at, type);
-        piece.Append(drawing.data() + at, size);
+    piece.Replay(from);
+    bool neutral = true;
+    const std::span<const BYTE> records = std::span<const BYTE>(head).subspan(from, to - from);
+    EmfForEachRecord(records, [&](size_t at, DWORD, DWORD size) {
+        const auto field = std::find(comments.begin(), comments.end(), from + at);
+        if (field == comments.end()) {
+            piece.Append(records.data() + at, size);
+            return;
+        }
+        const size_t k = static_cast<size_t>(field - comments.begin());
+        neutral = neutral && k < drawings.size() && LeavesAlignment(drawings[k], alignments[k]);
+        if (neutral)
+            EmfForEachRecord(drawings[k], [&](size_t d, DWORD, DWORD length) {
+                piece.Append(drawings[k].data() + d, length);
+            });
     });
-    if (moves || after.Value() != alignment)
+    if (!neutral)
         return std::nullopt;
     return piece.Finish();
 }

@@ -19,21 +19,31 @@ public:
     // that moves the current position in a way a replay cannot (curves, text that updates it).
     static std::optional<PageSplit> Of(std::span<const BYTE> page);
 
+    // Where numbers are drawn: each field with the texts just before and after it, back to the last
+    // drawing that is not text and on to the next (the PDF device runs texts on from one another, so
+    // such texts are kept together), [from, to) in `head`; fields with no such drawing between them
+    // share one stretch.
+    struct Stretch {
+        size_t from;
+        size_t to;
+    };
+    std::vector<Stretch> stretches;
     // The pieces that do not depend on the page count, in drawing order: the records before the first
-    // field, then for each field the records after it up to the next one. None for a page without
-    // fields, which is played as it stands.
+    // stretch, then after each stretch up to the next one. None for a page without fields, which is
+    // played as it stands.
     std::vector<zvr::win32::ArenaBytes> bodies;
-    // A metafile of the page's records up to and with its last field: all that drawing its numbers
-    // needs. Small, and kept until the report's end: on the ordinary heap rather than among the
-    // pages, where it would hold a whole block of them.
+    // A metafile of the page's records up to the end of its last stretch: all that drawing its numbers
+    // needs. Small, and kept until the report's end: on the ordinary heap rather than among the pages,
+    // where it would hold a whole block of them.
     std::vector<BYTE> head;
     // The offsets of the fields in `head`, and the text alignment in force at each.
     std::vector<size_t> comments;
     std::vector<DWORD> alignments;
 
-    // The piece that draws a field's number: the state `head` holds at `comment`, then `drawing`
-    // (text records and their alignment). None when the drawing leaves another alignment in force than
-    // `alignment`, the one the pieces after the field were cut with.
-    static std::optional<zvr::win32::ArenaBytes> NumberPiece(std::span<const BYTE> head, size_t comment,
-                                                             DWORD alignment, std::span<const BYTE> drawing);
+    // The piece of a stretch, given the records that draw each field's number (text records and their
+    // alignment): the state `head` holds where it starts, then its records with each field's drawing
+    // in place of its comment. None when a drawing leaves another alignment in force than the one the
+    // pieces after it were cut with, or a position moved.
+    std::optional<zvr::win32::ArenaBytes> NumberPiece(size_t stretch,
+                                                      const std::vector<std::vector<BYTE>>& drawings) const;
 };

@@ -574,9 +574,8 @@ bool RgRepGen::AddToPdf(PdfWriter& writer, int page) {
     const auto bytes = head ? EnhMetaFileBytes(head) : nullptr;
     const auto drawings = bytes ? NumberDrawings(head, page, *bytes, streamed.comments) : std::nullopt;
     bool added = drawings.has_value();
-    for (size_t k = 0; added && k < drawings->size(); ++k) {
-        auto piece =
-            PageSplit::NumberPiece(*bytes, streamed.comments[k], streamed.alignments[k], (*drawings)[k]);
+    for (size_t k = 0; added && k < streamed.stretches.size(); ++k) {
+        auto piece = streamed.NumberPiece(k, *drawings);
         added = writer.Add(piece ? AdoptEnhMetaFileBits(std::move(*piece)) : nullptr, page,
                            static_cast<int>(2 * k + 1));
     }

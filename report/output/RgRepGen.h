@@ -79,6 +79,6 @@ private:
 
     std::unique_ptr<PdfWriter> m_pdf; // open while pages are played as they come
     // By page index, the pages played while generating, their bodies gone: the layers of such a page
-    // are body 0, number 0, body 1, number 1 ... body n.
+    // are body 0, stretch 0, body 1, stretch 1 ... body n.
     std::vector<std::optional<PageSplit>> m_streamed;
 };

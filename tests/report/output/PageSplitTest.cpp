@@ -85,6 +85,20 @@ std::vector<BYTE> TwoFieldPage() {
     });
 }
 
+// Two fields with only text and state between them, then a drawing.
+std::vector<BYTE> SharedStretchPage() {
+    return Record([](HDC dc) {
+        Rectangle(dc, 50, 50, 300, 150);
+        TextOut(dc, 100, 200, "Before", 6);
+        Field(dc);
+        SetTextColor(dc, RGB(0, 128, 0));
+        TextOut(dc, 100, 300, "Between", 7);
+        Field(dc);
+        TextOut(dc, 100, 500, "After", 5);
+        Rectangle(dc, 400, 420, 500, 500);
+    });
+}
+
 // The pixels of metafiles played one after the other into one bitmap, each from a fresh state.
 std::vector<uint32_t> Pixels(const std::vector<std::span<const BYTE>>& layers) {
     BITMAPINFO info{};
@@ -148,43 +162,69 @@ std::vector<BYTE> RawRecord(DWORD type, std::initializer_list<DWORD> values) {
 
 } // namespace
 
+// Each page's pieces, played one over another with each stretch between the bodies, draw what the
+// page with its numbers spliced in draws.
 TEST(PageSplit, PiecesWithTheirNumbersDrawWhatTheSplicedPageDraws) {
-    const std::vector<BYTE> page = TwoFieldPage();
-    const auto split = PageSplit::Of(page);
-    ASSERT_TRUE(split);
-    ASSERT_EQ(split->comments.size(), 2u);
-    ASSERT_EQ(split->bodies.size(), 3u);
     const std::vector<std::vector<BYTE>> drawings = {Drawing(100, 370, "Page 1 of 2"),
                                                      Drawing(100, 450, "Page 1 of 2")};
-
-    std::vector<zvr::win32::ArenaBytes> numbers;
-    for (size_t k = 0; k < 2; ++k) {
-        auto number =
-            PageSplit::NumberPiece(split->head, split->comments[k], split->alignments[k], drawings[k]);
-        ASSERT_TRUE(number);
-        numbers.push_back(std::move(*number));
+    const struct {
+        const char* what;
+        std::vector<BYTE> page;
+        size_t stretches;
+    } cases[] = {
+        {"a field after a line, one after text", TwoFieldPage(), 2},
+        {"fields with only text between", SharedStretchPage(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto split = PageSplit::Of(c.page);
+        ASSERT_TRUE(split);
+        ASSERT_EQ(split->comments.size(), 2u);
+        ASSERT_EQ(split->stretches.size(), c.stretches);
+        ASSERT_EQ(split->bodies.size(), c.stretches + 1);
+        std::vector<zvr::win32::ArenaBytes> numbers;
+        std::vector<std::span<const BYTE>> layers = {View(split->bodies[0])};
+        for (size_t k = 0; k < c.stretches; ++k) {
+            auto number = split->NumberPiece(k, drawings);
+            ASSERT_TRUE(number);
+            numbers.push_back(std::move(*number));
+        }
+        for (size_t k = 0; k < c.stretches; ++k) {
+            layers.push_back(View(numbers[k]));
+            layers.push_back(View(split->bodies[k + 1]));
+        }
+        const zvr::win32::ArenaBytes spliced =
+            PageNumberSplice::Splice(c.page, PageNumberSplice::Comments(c.page), drawings);
+        const std::vector<uint32_t> expected = Pixels({View(spliced)});
+        EXPECT_NE(expected, Pixels({c.page})) << "the numbers draw nothing";
+        EXPECT_EQ(Pixels(layers), expected);
     }
-    const std::vector<std::span<const BYTE>> layers = {View(split->bodies[0]), View(numbers[0]),
-                                                       View(split->bodies[1]), View(numbers[1]),
-                                                       View(split->bodies[2])};
-    const zvr::win32::ArenaBytes spliced =
-        PageNumberSplice::Splice(page, PageNumberSplice::Comments(page), drawings);
-    const std::vector<uint32_t> expected = Pixels({View(spliced)});
-    EXPECT_NE(expected, Pixels({page})) << "the numbers draw nothing";
-    EXPECT_EQ(Pixels(layers), expected);
+}
 
-    // The first number's piece carries the font, clip, colour and position, and draws only its number;
-    // the piece after it draws its line from the position the page's line left.
-    const std::vector<DWORD> number = Types(View(numbers[0]));
+// A stretch carries the font, clip, colour and position its number is drawn in, and the texts run on
+// with its number, but no other drawing; the body after it draws its line from where the page's
+// line left the position.
+TEST(PageSplit, AStretchHoldsItsNumberWithTheTextsBesideIt) {
+    const auto split = PageSplit::Of(TwoFieldPage());
+    ASSERT_TRUE(split);
+    const std::vector<std::vector<BYTE>> drawings = {Drawing(100, 370, "Page 1 of 2"),
+                                                     Drawing(100, 450, "Page 1 of 2")};
+    const auto first = split->NumberPiece(0, drawings);
+    const auto second = split->NumberPiece(1, drawings);
+    ASSERT_TRUE(first && second);
+    const std::vector<DWORD> number = Types(View(*first));
     for (const DWORD state : {EMR_EXTCREATEFONTINDIRECTW, EMR_SELECTOBJECT, EMR_INTERSECTCLIPRECT,
                               EMR_SETTEXTCOLOR, EMR_MOVETOEX})
         EXPECT_TRUE(Has(number, state)) << state;
     for (const DWORD drawing : {EMR_LINETO, EMR_FILLRGN, EMR_RECTANGLE, EMR_GDICOMMENT})
         EXPECT_FALSE(Has(number, drawing)) << drawing;
     EXPECT_EQ(std::count(number.begin(), number.end(), EMR_EXTTEXTOUTW), 1);
+    const std::vector<DWORD> withText = Types(View(*second));
+    EXPECT_EQ(std::count(withText.begin(), withText.end(), EMR_EXTTEXTOUTW), 2); // "Body" and its number
     const std::vector<DWORD> after = Types(View(split->bodies[1]));
     EXPECT_EQ(std::count(after.begin(), after.end(), EMR_LINETO), 1);
     EXPECT_EQ(std::count(after.begin(), after.end(), EMR_MOVETOEX), 2); // the page's, and its line's end
+    EXPECT_FALSE(Has(after, EMR_EXTTEXTOUTW));
 }
 
 TEST(PageSplit, APageWithoutFieldsNeedsNoCutting) {
@@ -230,18 +270,16 @@ TEST(PageSplit, PagesThatCannotBeCutExactlyAreRefused) {
 TEST(PageSplit, NumberDrawingsThatChangeTheAlignmentAreRefused) {
     const auto split = PageSplit::Of(TwoFieldPage());
     ASSERT_TRUE(split);
+    const std::vector<BYTE> second = Drawing(100, 450, "Page 1 of 2");
     const struct {
         std::initializer_list<UINT> alignments;
         bool taken;
     } cases[] = {{{}, true}, {{TA_RIGHT}, false}, {{TA_UPDATECP}, false}};
-    for (const auto& c : cases) {
-        const std::vector<BYTE> drawing = Drawing(100, 370, "Page 1 of 2", c.alignments);
-        EXPECT_EQ(PageSplit::NumberPiece(split->head, split->comments[0], split->alignments[0], drawing)
-                      .has_value(),
+    for (const auto& c : cases)
+        EXPECT_EQ(split->NumberPiece(0, {Drawing(100, 370, "Page 1 of 2", c.alignments), second}).has_value(),
                   c.taken);
-    }
     std::vector<BYTE> restored = Drawing(100, 370, "Page 1 of 2", {TA_RIGHT});
     const std::vector<BYTE> back = RawRecord(EMR_SETTEXTALIGN, {split->alignments[0]});
     restored.insert(restored.end(), back.begin(), back.end());
-    EXPECT_TRUE(PageSplit::NumberPiece(split->head, split->comments[0], split->alignments[0], restored));
+    EXPECT_TRUE(split->NumberPiece(0, {restored, second}));
 }

@@ -14,9 +14,9 @@
 
 class PageSplit {
 public:
-    // Splits checked metafile bytes at their page-number comments; none when the page cannot be
-    // split exactly: a record before its last field whose effect on later records is not known, or
-    // that moves the current position in a way a replay cannot (curves, text that updates it).
+    // Splits checked metafile bytes around their page-number comments; none when the page cannot be
+    // split exactly: a record before the end of its last stretch whose effect on later records is not
+    // known, or that moves the current position in a way a replay cannot (curves, text that updates it).
     static std::optional<PageSplit> Of(std::span<const BYTE> page);
 
     // Where numbers are drawn: each field with the texts just before and after it, back to the last

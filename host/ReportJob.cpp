@@ -229,6 +229,9 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
             gen.m_ids.Add(one);
         }
     }
+    // A PDF is played while the report is generated; without its writer, the export below fails.
+    if (format == OutputFormat::Pdf)
+        gen.StartPdf();
     g_interrupted = 0;
     auto previous = std::signal(SIGINT, OnInterrupt);
     int result;

@@ -441,22 +441,25 @@ private:
 // New numbers of one part's objects; 0 for one that is dropped.
 class Renumbering {
 public:
-    // The first part keeps its numbers; a later one takes numbers from next on, in the order of its
-    // own, except its catalog, info and page-tree root, whose references go to the first part's root.
-    Renumbering(const Part& part, int firstRoot, bool first, int& next)
-        : m_numbers(static_cast<std::size_t>(part.Size()), 0) {
-        for (int n = 1; n < part.Size(); ++n) {
-            if (first)
-                m_numbers[static_cast<std::size_t>(n)] = n;
-            else if (n != part.Catalog() && n != part.Info() && n != part.Root())
-                m_numbers[static_cast<std::size_t>(n)] = next++;
-        }
+    // Every object a part keeps takes the next number, in the order of its own numbers; the first
+    // part's numbers start at 1, so they stay as they are where it drops nothing. A later part drops
+    // its catalog, info and page-tree root, whose references go to the first part's root; any part
+    // drops the pages in `dropped` (a piece's page).
+    Renumbering(const Part& part, bool first, const std::vector<bool>& dropped, int& next)
+        : m_numbers(static_cast<std::size_t>(part.Size()), 0), m_dropped(dropped) {
         if (!first)
-            m_numbers[static_cast<std::size_t>(part.Root())] = firstRoot;
-        m_dropped = first ? std::vector<int>{} : std::vector<int>{part.Catalog(), part.Info(), part.Root()};
+            for (const int n : {part.Catalog(), part.Info(), part.Root()})
+                if (n > 0)
+                    m_dropped[static_cast<std::size_t>(n)] = true;
+        for (int n = 1; n < part.Size(); ++n)
+            if (!m_dropped[static_cast<std::size_t>(n)])
+                m_numbers[static_cast<std::size_t>(n)] = next++;
     }
 
-    bool Dropped(int n) const { return std::find(m_dropped.begin(), m_dropped.end(), n) != m_dropped.end(); }
+    // A later part's root stands for the first part's.
+    void SetRoot(int n, int root) { m_numbers[static_cast<std::size_t>(n)] = root; }
+
+    bool Dropped(int n) const { return m_dropped[static_cast<std::size_t>(n)]; }
 
     int operator()(long long n) const {
         if (n <= 0 || n >= static_cast<long long>(m_numbers.size()) ||
@@ -467,11 +470,39 @@ public:
 
 private:
     std::vector<int> m_numbers;
-    std::vector<int> m_dropped;
+    std::vector<bool> m_dropped;
 };
 
-// Writes object n of a part as number to, its references renumbered, the rest as it stands.
-void WriteObject(Output& out, const Part& part, int n, const Renumbering& numbers) {
+// Passes on the text from `from` to `to` that tokens [first, last) of a value stand in, the number of
+// each reference renumbered, piece by piece to put(std::string_view).
+template <class Put>
+void Renumber(std::string_view text, const std::vector<Token>& t, std::size_t first, std::size_t last,
+              std::size_t from, std::size_t to, const Renumbering& numbers, Put put) {
+    for (std::size_t i = first; i < last; ++i) {
+        if (!IsReference(text, t, i))
+            continue;
+        put(text.substr(from, t[i].begin - from));
+        char digits[16];
+        const char* end = std::to_chars(digits, digits + sizeof digits, numbers(ToNumber(text, t[i]))).ptr;
+        put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        from = t[i].end;
+        i += 2;
+    }
+    put(text.substr(from, to - from));
+}
+
+// The text of a dictionary entry's value, its references renumbered.
+std::string Renumbered(const Part& part, const Object& object, Span span, const Renumbering& numbers) {
+    std::string value;
+    Renumber(part.Text(), object.value, span.first, span.second, object.value[span.first].begin,
+             object.value[span.second - 1].end, numbers, [&](std::string_view s) { value += s; });
+    return value;
+}
+
+// Writes object n of a part as its new number, its references renumbered, the rest as it stands;
+// `form` goes just inside the opening of its dictionary.
+void WriteObject(Output& out, const Part& part, int n, const Renumbering& numbers,
+                 std::string_view form = {}) {
     const Object object = part.Read(n);
     part.CheckTail(n, object);
     if (part.IsKid(n)) {
@@ -482,17 +513,16 @@ void WriteObject(Output& out, const Part& part, int n, const Renumbering& number
     const std::string_view text = part.Text();
     out.Put(numbers(n));
     out.Put(" 0 obj");
-    std::size_t pos = object.valueBegin;
-    for (std::size_t i = 0; i < object.value.size(); ++i) {
-        if (!IsReference(text, object.value, i))
-            continue;
-        const Token& number = object.value[i];
-        out.Put(text.substr(pos, number.begin - pos));
-        out.Put(numbers(ToNumber(text, number)));
-        pos = number.end;
-        i += 2;
+    std::size_t from = object.valueBegin;
+    if (!form.empty()) {
+        if (object.value.empty() || Text(text, object.value[0]) != "<<" || !object.stream)
+            Fail("a piece's content is not a stream");
+        out.Put(text.substr(from, object.value[0].end - from));
+        out.Put(form);
+        from = object.value[0].end;
     }
-    out.Put(text.substr(pos, part.End(n) - pos));
+    Renumber(text, object.value, 0, object.value.size(), from, part.End(n), numbers,
+             [&](std::string_view piece) { out.Put(piece); });
 }
 
 void WriteRoot(Output& out, int root, const std::vector<int>& kids) {
@@ -533,33 +563,172 @@ void WriteXrefAndTrailer(Output& out, const std::vector<std::size_t>& offsets, i
     out.Put("\n%%EOF\n");
 }
 
+// A page made of pieces: its number, its content's, and the forms it draws.
+struct ComposedPage {
+    int page = 0;
+    int content = 0;
+    std::string mediaBox, group;
+    std::vector<int> forms;
+};
+
+void WriteComposedPage(Output& out, std::vector<std::size_t>& offsets, int root, const ComposedPage& page) {
+    std::string content;
+    std::string resources;
+    for (std::size_t i = 0; i < page.forms.size(); ++i) {
+        const std::string name = "/p" + std::to_string(i);
+        content += (i ? " " : "") + name + " Do";
+        resources += " " + name + " " + std::to_string(page.forms[i]) + " 0 R";
+    }
+    content += "\n";
+    offsets[static_cast<std::size_t>(page.page)] = out.Offset();
+    out.Put(page.page);
+    out.Put(" 0 obj\n<< /Type /Page\n   /Parent ");
+    out.Put(root);
+    out.Put(" 0 R\n   /MediaBox ");
+    out.Put(page.mediaBox);
+    out.Put("\n   /Contents ");
+    out.Put(page.content);
+    out.Put(" 0 R\n");
+    if (!page.group.empty()) {
+        out.Put("   /Group ");
+        out.Put(page.group);
+        out.Put("\n");
+    }
+    out.Put("   /Resources << /XObject <<");
+    out.Put(resources);
+    out.Put(" >> >>\n>>\nendobj\n");
+    offsets[static_cast<std::size_t>(page.content)] = out.Offset();
+    out.Put(page.content);
+    out.Put(" 0 obj\n<< /Length ");
+    out.Put(static_cast<long long>(content.size()));
+    out.Put(" >>\nstream\n");
+    out.Put(content);
+    out.Put("endstream\nendobj\n");
+}
+
+// The value of a key of a piece's page, its references renumbered.
+std::string PageValue(const Part& part, const Object& page, std::string_view key, const Renumbering& numbers,
+                      bool required = true) {
+    const std::optional<Span> span = DictValue(part.Text(), page.value, key);
+    if (!span) {
+        if (required)
+            Fail("a piece's page has no " + std::string(key));
+        return {};
+    }
+    return Renumbered(part, page, *span, numbers);
+}
+
+// The kid of a part's page-tree root a piece names.
+int KidOf(const std::vector<Part>& parts, const PdfJoin::Piece& piece) {
+    const auto part = static_cast<std::size_t>(piece.part);
+    if (piece.part < 0 || part >= parts.size() || piece.page < 0 ||
+        static_cast<std::size_t>(piece.page) >= parts[part].Kids().size())
+        Fail("page order does not match the parts");
+    return parts[part].Kids()[static_cast<std::size_t>(piece.page)];
+}
+
+// Checks that the pages take every kid of every part once; by part and object number, the kids
+// dropped as pieces of a page made with others.
+std::vector<std::vector<bool>> DroppedKids(const std::vector<Part>& parts,
+                                           const std::vector<std::vector<PdfJoin::Piece>>& pages) {
+    std::vector<std::vector<bool>> taken, dropped;
+    for (const Part& part : parts) {
+        taken.emplace_back(part.Kids().size(), false);
+        dropped.emplace_back(static_cast<std::size_t>(part.Size()), false);
+    }
+    for (const auto& page : pages) {
+        if (page.empty())
+            Fail("a page without pieces");
+        for (const PdfJoin::Piece& piece : page) {
+            const int kid = KidOf(parts, piece);
+            auto&& once = taken[static_cast<std::size_t>(piece.part)][static_cast<std::size_t>(piece.page)];
+            if (once)
+                Fail("page order does not match the parts");
+            once = true;
+            if (page.size() > 1)
+                dropped[static_cast<std::size_t>(piece.part)][static_cast<std::size_t>(kid)] = true;
+        }
+    }
+    for (const auto& kids : taken)
+        if (std::find(kids.begin(), kids.end(), false) != kids.end())
+            Fail("a part has pages the order does not take");
+    return dropped;
+}
+
+// A page of several pieces, numbered from next on: each piece's content stream becomes a form
+// (`forms` takes, by part and object, what its dictionary gains) with its page's resources.
+ComposedPage Compose(const std::vector<Part>& parts, const std::vector<Renumbering>& numbers,
+                     const std::vector<PdfJoin::Piece>& page, std::vector<std::vector<std::string>>& forms,
+                     int& next) {
+    ComposedPage made;
+    made.page = next++;
+    made.content = next++;
+    for (const PdfJoin::Piece& piece : page) {
+        const auto p = static_cast<std::size_t>(piece.part);
+        const Object object = parts[p].Read(KidOf(parts, piece));
+        if (PageValue(parts[p], object, "/Type", numbers[p]) != "/Page")
+            Fail("a kid of the page-tree root is not a page");
+        const std::optional<Span> contents = DictValue(parts[p].Text(), object.value, "/Contents");
+        if (!contents)
+            Fail("a piece's page has no /Contents");
+        const int content = ReferenceIn(parts[p].Text(), object.value, *contents);
+        std::string& form = forms[p][static_cast<std::size_t>(content)];
+        if (!form.empty() || numbers[p].Dropped(content))
+            Fail("a piece's content is not its own");
+        const std::string mediaBox = PageValue(parts[p], object, "/MediaBox", numbers[p]);
+        form = "\n   /Type /XObject\n   /Subtype /Form\n   /BBox " + mediaBox + "\n   /Resources " +
+               PageValue(parts[p], object, "/Resources", numbers[p]);
+        if (made.forms.empty()) {
+            made.mediaBox = mediaBox;
+            made.group = PageValue(parts[p], object, "/Group", numbers[p], false);
+        }
+        made.forms.push_back(numbers[p](content));
+    }
+    return made;
+}
+
 } // namespace
 
 bool PdfJoin::Write(const std::vector<int>& partOfPage, std::FILE* out) {
+    std::vector<std::vector<Piece>> pages;
+    std::vector<int> taken(m_parts.size(), 0);
+    for (const int p : partOfPage) {
+        const bool known = p >= 0 && static_cast<std::size_t>(p) < m_parts.size();
+        pages.push_back({Piece{p, known ? taken[static_cast<std::size_t>(p)]++ : 0}});
+    }
+    return Write(pages, out);
+}
+
+bool PdfJoin::Write(const std::vector<std::vector<Piece>>& pages, std::FILE* out) {
     try {
         if (m_parts.empty())
             Fail("no parts");
         std::vector<Part> parts;
         for (const std::string_view text : m_parts)
             parts.emplace_back(text);
+        const std::vector<std::vector<bool>> dropped = DroppedKids(parts, pages);
 
-        const int root = parts[0].Root();
-        int next = parts[0].Size();
+        int next = 1;
         std::vector<Renumbering> numbers;
         for (std::size_t p = 0; p < parts.size(); ++p)
-            numbers.emplace_back(parts[p], root, p == 0, next);
+            numbers.emplace_back(parts[p], p == 0, dropped[p], next);
+        const int root = numbers[0](parts[0].Root());
+        for (std::size_t p = 1; p < parts.size(); ++p)
+            numbers[p].SetRoot(parts[p].Root(), root);
 
-        std::vector<std::size_t> taken(parts.size(), 0);
+        std::vector<std::vector<std::string>> forms;
+        for (const Part& part : parts)
+            forms.emplace_back(static_cast<std::size_t>(part.Size()));
         std::vector<int> kids;
-        for (const int p : partOfPage) {
-            const auto part = static_cast<std::size_t>(p);
-            if (p < 0 || part >= parts.size() || taken[part] >= parts[part].Kids().size())
-                Fail("page order does not match the parts");
-            kids.push_back(numbers[part](parts[part].Kids()[taken[part]++]));
+        std::vector<ComposedPage> composed;
+        for (const auto& page : pages) {
+            if (page.size() == 1) {
+                kids.push_back(numbers[static_cast<std::size_t>(page[0].part)](KidOf(parts, page[0])));
+                continue;
+            }
+            composed.push_back(Compose(parts, numbers, page, forms, next));
+            kids.push_back(composed.back().page);
         }
-        for (std::size_t p = 0; p < parts.size(); ++p)
-            if (taken[p] != parts[p].Kids().size())
-                Fail("a part has pages the order does not take");
 
         Output output(out);
         std::vector<std::size_t> offsets(static_cast<std::size_t>(next), 0);
@@ -569,13 +738,16 @@ bool PdfJoin::Write(const std::vector<int>& partOfPage, std::FILE* out) {
                 if (numbers[p].Dropped(n))
                     continue;
                 offsets[static_cast<std::size_t>(numbers[p](n))] = output.Offset();
-                if (p == 0 && n == root)
+                if (p == 0 && n == parts[0].Root())
                     WriteRoot(output, root, kids);
                 else
-                    WriteObject(output, parts[p], n, numbers[p]);
+                    WriteObject(output, parts[p], n, numbers[p], forms[p][static_cast<std::size_t>(n)]);
             }
         }
-        WriteXrefAndTrailer(output, offsets, parts[0].Catalog(), parts[0].Info());
+        for (const ComposedPage& page : composed)
+            WriteComposedPage(output, offsets, root, page);
+        WriteXrefAndTrailer(output, offsets, numbers[0](parts[0].Catalog()),
+                            parts[0].Info() ? numbers[0](parts[0].Info()) : 0);
         if (!output.Ok())
             Fail("writing failed");
     } catch (const JoinError& e) {

@@ -16,6 +16,12 @@
 // Each later part's objects follow, renumbered past those written before them, with every
 // "N 0 R" outside stream data rewritten; its catalog, page-tree root and info are dropped and
 // its pages point at the first part's root. The trailer keeps the first part's /Root and /Info.
+//
+// A page of the joined document may be made of several pages of the parts ("pieces"), laid one over
+// another in order: each piece's content stream becomes a form XObject with the piece's resources, its
+// page object is dropped, and a new page draws the forms ("/p0 Do /p1 Do ..."), each in its own saved
+// graphics state. The dropped pages leave no gaps: the objects after them are numbered down (so the
+// first part keeps its numbers only where it drops none). The new pages and their contents come last.
 #pragma once
 
 #include <cstdio>
@@ -27,12 +33,22 @@ namespace zvr::pdf {
 
 class PdfJoin {
 public:
+    // A page of a part, by its place among that part's pages (from 0).
+    struct Piece {
+        int part;
+        int page;
+    };
+
     explicit PdfJoin(std::vector<std::string_view> parts) : m_parts(std::move(parts)) {}
+
+    // Writes the joined document to out, each page made of its pieces in the order given; every page
+    // of every part must be taken exactly once. False, with an error text, when a part is not as
+    // described above or a write fails: out then holds no usable document.
+    bool Write(const std::vector<std::vector<Piece>>& pages, std::FILE* out);
 
     // Writes the joined document to out. partOfPage gives, for each page of the joined document
     // in order, the part it comes from; each part's pages are taken in their own order, and every
-    // page of every part must be taken exactly once. False, with an error text, when a part is not
-    // as described above or a write fails: out then holds no usable document.
+    // page of every part must be taken exactly once.
     bool Write(const std::vector<int>& partOfPage, std::FILE* out);
     const std::string& Error() const { return m_error; }
 

@@ -3,10 +3,11 @@
 // moved into place.
 //
 // Pages are dealt out in runs of kPagesPerRun to kParts documents ("parts"), each played on a thread of
-// its own: the i-th page added (from 0) goes to part (i / kPagesPerRun) % kParts. The deal depends on
-// nothing but the page's place, so the bytes written never depend on the machine or on timing. A
-// document of one run is a single part and is written as it stands; a longer one is joined from its
-// parts on saving (PdfJoin).
+// its own: page n (from 1) goes to part ((n - 1) / kPagesPerRun) % kParts, all its pieces with it, each
+// piece a page of the part's document. The deal depends on nothing but the page's place and the order
+// pieces are given in, so the bytes written never depend on the machine or on timing. A document of
+// one part whose pages are whole is written as it stands; any other is joined from its parts on saving
+// (PdfJoin), a page of pieces drawing them one over another.
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/pdfwriter/PdfJoin.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -14,11 +15,13 @@
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -155,37 +158,52 @@ public:
     PdfMetafile(const PdfMetafile&) = delete;
     PdfMetafile& operator=(const PdfMetafile&) = delete;
 
-    // Every page takes the first page's size. The caller may delete its handle at once: the part
-    // plays a copy, which shares the page's bytes.
-    int AddPage(HENHMETAFILE page, int) override {
-        if (!page || m_finished || !GetEnhMetaFileHeader(page, 0, nullptr))
+    int AddPage(HENHMETAFILE page, int) override { return AddPiece(page, PageCount() + 1, 0); }
+
+    // Every page takes the first piece's size. The caller may delete its handle at once: the part
+    // plays a copy, which shares the piece's bytes.
+    int AddPiece(HENHMETAFILE piece, int pageNumber, int layer) override {
+        if (!piece || m_finished || pageNumber < 1 || layer < 0 || !GetEnhMetaFileHeader(piece, 0, nullptr))
             return 0;
         if (m_parts.empty())
-            m_size = PageSize(page);
-        PdfPart* part = PartFor(m_pages);
-        HENHMETAFILE copy = part ? CopyEnhMetaFile(page, nullptr) : nullptr;
+            m_size = PageSize(piece);
+        const auto index = static_cast<std::size_t>(((pageNumber - 1) / kPagesPerRun) % kParts);
+        PdfPart* part = PartFor(index);
+        HENHMETAFILE copy = part ? CopyEnhMetaFile(piece, nullptr) : nullptr;
         if (!copy)
             return 0;
         part->Add(copy);
-        ++m_pages;
+        if (m_pages.size() < static_cast<std::size_t>(pageNumber))
+            m_pages.resize(static_cast<std::size_t>(pageNumber));
+        m_pages[static_cast<std::size_t>(pageNumber - 1)].push_back(
+            Piece{layer, static_cast<int>(index), m_partPages[index]++});
         return 1;
     }
 
-    int PageCount() const override { return m_pages; }
+    int PageCount() const override { return static_cast<int>(m_pages.size()); }
 
     int Save(const char* path) override {
-        if (!path || !*path || m_pages == 0)
+        if (!path || !*path || m_pages.empty())
             return 0;
         if (!m_finished) {
             for (auto& part : m_parts)
                 m_played = part->Finish() && m_played;
             m_finished = true;
         }
+        const auto pages = Layout();
+        if (!m_played || !pages)
+            return 0;
         zvr::win32::OutputFile file(path);
-        return m_played && WriteTo(file) && file.Commit() ? 1 : 0;
+        return WriteTo(*pages, file) && file.Commit() ? 1 : 0;
     }
 
 private:
+    struct Piece {
+        int layer;
+        int part;
+        int place; // among the part's pages
+    };
+
     // Thousandths of an inch of a frame in hundredths of a millimetre.
     static SIZE PageSize(HENHMETAFILE emf) {
         ENHMETAHEADER header{};
@@ -195,38 +213,64 @@ private:
                     static_cast<LONG>((header.rclFrame.bottom - header.rclFrame.top) / 2.54)};
     }
 
-    // The part that takes the page at this place, made when its first page comes; null when its
-    // document cannot be made.
-    PdfPart* PartFor(int place) {
-        const auto index = static_cast<std::size_t>((place / kPagesPerRun) % kParts);
-        if (index == m_parts.size()) {
+    // The part at this index, made with those before it as needed; null when its document cannot be
+    // made.
+    PdfPart* PartFor(std::size_t index) {
+        while (m_parts.size() <= index) {
             if (m_size.cx <= 0 || m_size.cy <= 0)
                 return nullptr;
             auto part = std::make_unique<PdfPart>(m_size);
             if (!part->Valid())
                 return nullptr;
             m_parts.push_back(std::move(part));
+            m_partPages.push_back(0);
         }
         return m_parts[index].get();
     }
 
-    bool WriteTo(zvr::win32::OutputFile& file) const {
+    // Each page's pieces by layer; none when a page lacks a layer or has one twice.
+    std::optional<std::vector<std::vector<zvr::pdf::PdfJoin::Piece>>> Layout() const {
+        std::vector<std::vector<zvr::pdf::PdfJoin::Piece>> pages;
+        for (std::vector<Piece> pieces : m_pages) {
+            std::sort(pieces.begin(), pieces.end(),
+                      [](const Piece& a, const Piece& b) { return a.layer < b.layer; });
+            auto& page = pages.emplace_back();
+            for (const Piece& piece : pieces) {
+                if (piece.layer != static_cast<int>(page.size()))
+                    return std::nullopt;
+                page.push_back({piece.part, piece.place});
+            }
+            if (page.empty())
+                return std::nullopt;
+        }
+        return pages;
+    }
+
+    // Whether the only part's pages are the document's, whole and in order.
+    static bool AsItStands(const std::vector<std::vector<zvr::pdf::PdfJoin::Piece>>& pages,
+                           std::size_t parts) {
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].size() != 1 || pages[i][0].page != static_cast<int>(i))
+                return false;
+        return parts == 1;
+    }
+
+    bool WriteTo(const std::vector<std::vector<zvr::pdf::PdfJoin::Piece>>& pages,
+                 zvr::win32::OutputFile& file) const {
         if (!file.IsOpen())
             return false;
-        if (m_parts.size() == 1)
+        if (AsItStands(pages, m_parts.size()))
             return file.Write(m_parts[0]->Document());
         std::vector<std::string_view> documents;
         for (const auto& part : m_parts)
             documents.emplace_back(part->Document());
-        std::vector<int> partOfPage;
-        for (int i = 0; i < m_pages; ++i)
-            partOfPage.push_back((i / kPagesPerRun) % kParts);
-        return zvr::pdf::PdfJoin(std::move(documents)).Write(partOfPage, file.Stream());
+        return zvr::pdf::PdfJoin(std::move(documents)).Write(pages, file.Stream());
     }
 
     std::vector<std::unique_ptr<PdfPart>> m_parts;
+    std::vector<int> m_partPages;            // pages given to each part
+    std::vector<std::vector<Piece>> m_pages; // by page number, from 1
     SIZE m_size{0, 0};
-    int m_pages = 0;
     bool m_played = true;
     bool m_finished = false;
 };

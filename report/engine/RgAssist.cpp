@@ -428,8 +428,10 @@ CDC* RgAssist::StartNewPage(HDC previous) {
     if (previous) {
         if (previous == m_pageDC.GetSafeHdc())
             m_pageDC.Detach();
-        if (HENHMETAFILE page = CloseEnhMetaFile(previous))
+        if (HENHMETAFILE page = CloseEnhMetaFile(previous)) {
             m_pages.push_back(page);
+            PageFinished(NumPages() - 1);
+        }
     }
     HDC hdc = CreatePage();
     if (!hdc) {

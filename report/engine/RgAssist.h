@@ -190,6 +190,8 @@ protected:
     void LayOutLines(CDC*& dc, const CStringArray& lines, CPoint& pen, CFont* font, COLORREF color);
     void ClearMetafiles();
     void ReplayTemplate(HENHMETAFILE emf);
+    // A page is finished while the report goes on (index in m_pages); the last page is not told.
+    virtual void PageFinished(int index) {}
 
     CWnd* m_progressWnd = nullptr;
     CStringArray m_errorLog;

@@ -16,17 +16,6 @@ void Put32(zvr::win32::ArenaBytes& out, size_t at, DWORD value) {
         out[at + i] = static_cast<BYTE>(value >> (8 * i));
 }
 
-// Calls visit(offset, type, size) for each record of checked bytes.
-template <class Visit> void ForEachRecord(std::span<const BYTE> bytes, Visit visit) {
-    for (size_t at = 0; at + 8 <= bytes.size();) {
-        const DWORD size = emfGet32(bytes.data() + at + 4);
-        if (size < 8 || size > bytes.size() - at)
-            return;
-        visit(at, emfGet32(bytes.data() + at), size);
-        at += size;
-    }
-}
-
 bool IsMark(const BYTE* record, DWORD type, DWORD size) {
     return type == EMR_GDICOMMENT && size >= 12 + kMark.size() && emfGet32(record + 8) == kMark.size() &&
            std::equal(kMark.begin(), kMark.end(), record + 12);
@@ -50,7 +39,7 @@ RECTL BoundsAt(const BYTE* p) {
 
 std::vector<size_t> PageNumberSplice::Comments(std::span<const BYTE> page) {
     std::vector<size_t> at;
-    ForEachRecord(page, [&](size_t offset, DWORD type, DWORD) {
+    EmfForEachRecord(page, [&](size_t offset, DWORD type, DWORD) {
         if (type == EMR_GDICOMMENT &&
             PageNumberComment::FromRecord(reinterpret_cast<const ENHMETARECORD*>(page.data() + offset)))
             at.push_back(offset);
@@ -99,7 +88,7 @@ std::optional<std::vector<std::vector<BYTE>>> PageNumberSplice::Drawings(std::sp
                                                                          size_t count) {
     std::vector<std::vector<BYTE>> drawings;
     bool inside = false, plain = true;
-    ForEachRecord(recorded, [&](size_t offset, DWORD type, DWORD size) {
+    EmfForEachRecord(recorded, [&](size_t offset, DWORD type, DWORD size) {
         const BYTE* record = recorded.data() + offset;
         if (IsMark(record, type, size)) {
             inside = !inside;
@@ -137,7 +126,7 @@ zvr::win32::ArenaBytes PageNumberSplice::Splice(std::span<const BYTE> page,
     DWORD records = emfGet32(page.data() + 52);
     RECTL bounds = BoundsAt(page.data() + 8);
     for (const auto& drawing : drawings)
-        ForEachRecord(drawing, [&](size_t offset, DWORD type, DWORD) {
+        EmfForEachRecord(drawing, [&](size_t offset, DWORD type, DWORD) {
             ++records;
             if (type == EMR_EXTTEXTOUTW || type == EMR_EXTTEXTOUTA)
                 bounds = Union(bounds, BoundsAt(drawing.data() + offset + 8));

@@ -192,10 +192,58 @@ private:
 
 } // namespace
 
+// The PDF writer library and its writer; a failed piece fails the document.
+class RgRepGen::PdfWriter {
+public:
+    static std::unique_ptr<PdfWriter> Load(const char* name) {
+        HMODULE library = LoadLibrary(name);
+        if (!library)
+            return nullptr;
+        auto create = reinterpret_cast<CreateIPdfMetafileProc>(GetProcAddress(library, "CreateIPdfMetafile"));
+        auto dispose =
+            reinterpret_cast<DeleteIPdfMetafileProc>(GetProcAddress(library, "DeleteIPdfMetafile"));
+        IPdfMetafile* writer = create && dispose ? create() : nullptr;
+        if (!writer) {
+            FreeLibrary(library);
+            return nullptr;
+        }
+        return std::unique_ptr<PdfWriter>(new PdfWriter(library, writer, dispose));
+    }
+    ~PdfWriter() {
+        m_dispose(m_writer);
+        FreeLibrary(m_library);
+    }
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
+
+    // Adds a piece and deletes it; false once any piece failed.
+    bool Add(HENHMETAFILE piece, int page, int layer) {
+        m_failed = m_failed || !piece || !m_writer->AddPiece(piece, page, layer);
+        if (piece)
+            DeleteEnhMetaFile(piece);
+        return !m_failed;
+    }
+    bool Failed() const { return m_failed; }
+    bool Save(const char* path) { return !m_failed && m_writer->Save(path); }
+
+private:
+    PdfWriter(HMODULE library, IPdfMetafile* writer, DeleteIPdfMetafileProc dispose)
+        : m_library(library), m_writer(writer), m_dispose(dispose) {}
+
+    HMODULE m_library;
+    IPdfMetafile* m_writer;
+    DeleteIPdfMetafileProc m_dispose;
+    bool m_failed = false;
+};
+
+RgRepGen::RgRepGen() = default;
+RgRepGen::~RgRepGen() = default;
+
 // ---- Generation
 
 int RgRepGen::GenerateReport(RptMethod* method) {
     ClearMetafiles();
+    m_streamed.clear();
     m_errorLog.RemoveAll();
     m_lastErrorLog.RemoveAll();
     if (!method || method->IsEmpty())
@@ -379,10 +427,19 @@ HENHMETAFILE RgRepGen::SplicePgNum(int page) {
     const std::vector<size_t> comments = PageNumberSplice::Comments(*bytes);
     if (comments.empty())
         return CopyEnhMetaFile(emf, nullptr);
-    const RECT frame = EmfReadHeader(bytes->data()).rclFrame;
+    const auto drawings = NumberDrawings(emf, page, *bytes, comments);
+    if (!drawings)
+        return nullptr;
+    return AdoptEnhMetaFileBits(PageNumberSplice::Splice(*bytes, comments, *drawings));
+}
+
+std::optional<std::vector<std::vector<BYTE>>> RgRepGen::NumberDrawings(HENHMETAFILE emf, int page,
+                                                                       std::span<const BYTE> bytes,
+                                                                       const std::vector<size_t>& comments) {
+    const RECT frame = EmfReadHeader(bytes.data()).rclFrame;
     HDC hdc = CreatePage(frame);
     if (!hdc)
-        return nullptr;
+        return std::nullopt;
     // The page's frame on the page's own units: its records play one to one.
     const auto thousandths = [](LONG hundredthsMm) {
         return static_cast<LONG>(std::lround(hundredthsMm / 2.54));
@@ -395,11 +452,8 @@ HENHMETAFILE RgRepGen::SplicePgNum(int page) {
     const auto recorded = drawn ? EnhMetaFileBytes(drawn) : nullptr;
     if (drawn)
         DeleteEnhMetaFile(drawn);
-    const auto drawings = PageNumberSplice::Drawings(
-        recorded ? std::span<const BYTE>(*recorded) : std::span<const BYTE>(), comments.size());
-    if (!drawings)
-        return nullptr;
-    return AdoptEnhMetaFileBits(PageNumberSplice::Splice(*bytes, comments, *drawings));
+    return PageNumberSplice::Drawings(recorded ? std::span<const BYTE>(*recorded) : std::span<const BYTE>(),
+                                      comments.size());
 }
 
 int RgRepGen::EmfToText(HENHMETAFILE const& emf, CStringArray& lines, const char* delimiter,
@@ -482,37 +536,69 @@ int RgRepGen::SendToAscii(const char* path, const char* delimiter, const char* l
     return result;
 }
 
+int RgRepGen::StartPdf() {
+    m_pdf = PdfWriter::Load(m_pdfLibrary);
+    return m_pdf ? 1 : 0;
+}
+
+void RgRepGen::PageFinished(int index) {
+    if (!m_pdf || m_pdf->Failed())
+        return;
+    HENHMETAFILE& emf = m_pages[static_cast<size_t>(index)];
+    const auto bytes = EnhMetaFileBytes(emf);
+    auto split = bytes ? PageSplit::Of(*bytes) : std::nullopt;
+    if (!split)
+        return; // played whole at the end
+    if (split->bodies.empty()) {
+        m_pdf->Add(emf, index + 1, 0); // takes the page
+    } else {
+        for (size_t k = 0; k < split->bodies.size(); ++k)
+            m_pdf->Add(AdoptEnhMetaFileBits(std::move(split->bodies[k])), index + 1, static_cast<int>(2 * k));
+        DeleteEnhMetaFile(emf);
+    }
+    emf = nullptr;
+    split->bodies.clear();
+    m_streamed.resize(static_cast<size_t>(index) + 1);
+    m_streamed[static_cast<size_t>(index)] = std::move(split);
+}
+
+bool RgRepGen::AddToPdf(PdfWriter& writer, int page) {
+    const auto index = static_cast<size_t>(page - 1);
+    if (index >= m_streamed.size() || !m_streamed[index])
+        return writer.Add(ResolvePgNum(page), page, 0);
+    const PageSplit& streamed = *m_streamed[index];
+    if (streamed.comments.empty())
+        return true;
+    HENHMETAFILE head =
+        AdoptEnhMetaFileBits(zvr::win32::ArenaBytes(streamed.head.data(), streamed.head.size()));
+    const auto bytes = head ? EnhMetaFileBytes(head) : nullptr;
+    const auto drawings = bytes ? NumberDrawings(head, page, *bytes, streamed.comments) : std::nullopt;
+    bool added = drawings.has_value();
+    for (size_t k = 0; added && k < streamed.stretches.size(); ++k) {
+        auto piece = streamed.NumberPiece(k, *drawings);
+        added = writer.Add(piece ? AdoptEnhMetaFileBits(std::move(*piece)) : nullptr, page,
+                           static_cast<int>(2 * k + 1));
+    }
+    if (head)
+        DeleteEnhMetaFile(head);
+    return added || writer.Add(nullptr, page, 1);
+}
+
 int RgRepGen::SendToPDF(const char* path) {
     if (NumPages() == 0)
         return 1;
-    HMODULE library = LoadLibrary(m_pdfLibrary);
-    if (!library)
+    std::unique_ptr<PdfWriter> writer = std::move(m_pdf);
+    if (!writer)
+        writer = PdfWriter::Load(m_pdfLibrary);
+    if (!writer)
         return 1;
-    auto create = reinterpret_cast<CreateIPdfMetafileProc>(GetProcAddress(library, "CreateIPdfMetafile"));
-    auto dispose = reinterpret_cast<DeleteIPdfMetafileProc>(GetProcAddress(library, "DeleteIPdfMetafile"));
-    IPdfMetafile* writer = create && dispose ? create() : nullptr;
-    if (!writer) {
-        FreeLibrary(library);
-        return 1;
-    }
-    bool failed = false;
-    for (int page = 1; page <= NumPages() && !failed; ++page) {
-        HENHMETAFILE resolved = ResolvePgNum(page);
-        // A page that cannot be added fails the export: a PDF without it would be incomplete.
-        if (!resolved || !writer->AddPage(resolved, page)) {
-            AfxMessageBox("Error occured while generating the PDF file.", MB_OK);
-            failed = true;
-        }
-        if (resolved && !DeleteEnhMetaFile(resolved)) {
-            ReportSystemError();
-            failed = true;
-        }
-    }
-    if (!failed && !writer->Save(path))
-        failed = true;
-    dispose(writer);
-    FreeLibrary(library);
-    return failed ? 1 : 0;
+    // A page that cannot be added fails the export: a PDF without it would be incomplete.
+    bool failed = writer->Failed();
+    for (int page = 1; page <= NumPages() && !failed; ++page)
+        failed = !AddToPdf(*writer, page);
+    if (failed)
+        AfxMessageBox("Error occured while generating the PDF file.", MB_OK);
+    return !failed && writer->Save(path) ? 0 : 1;
 }
 
 int RgRepGen::SendToEMF(const char* path) {

@@ -5,6 +5,12 @@
 #pragma once
 
 #include "report/engine/RgAssist.h"
+#include "report/output/PageSplit.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 class RgRepGen : public RgAssist {
     DECLARE_DYNCREATE(RgRepGen)
@@ -13,7 +19,14 @@ public:
     enum { Empty = -1, NoIds = -2 };
     static constexpr const char* PdfLibrary = "ZvrPdf.dll";
 
-    RgRepGen() = default;
+    RgRepGen();
+    ~RgRepGen() override;
+
+    // Opens the PDF writer before the report is generated, so that each page but the last is played
+    // as soon as it is finished, its page numbers left for the end; SendToFile(Pdf) then finishes the
+    // document. Such pages are gone from the report, but for what their numbers need: the report is
+    // then for this PDF alone. 0 when the writer cannot be loaded.
+    int StartPdf();
 
     // 0 when pages were made, Empty for an empty method, NoIds when the id checks left none.
     int GenerateReport(RptMethod* method);
@@ -40,7 +53,11 @@ protected:
     // The PDF writer library, by name.
     CString m_pdfLibrary{PdfLibrary};
 
+    void PageFinished(int index) override;
+
 private:
+    class PdfWriter;
+
     void InitForRpt();
     void InitHeadFoot();
     // Records a header or footer list; the closed template, or null.
@@ -48,8 +65,20 @@ private:
     // The page with its page numbers spliced into a copy of its records; null when they cannot be,
     // and ResolvePgNum records the page again.
     HENHMETAFILE SplicePgNum(int page);
+    // The records that draw each page number of the page, recorded in the state at its comment.
+    std::optional<std::vector<std::vector<BYTE>>> NumberDrawings(HENHMETAFILE emf, int page,
+                                                                 std::span<const BYTE> bytes,
+                                                                 const std::vector<size_t>& comments);
+    // Adds page `page` to the writer: its numbers where its body was played already, else the page
+    // resolved whole; false on a failure.
+    bool AddToPdf(PdfWriter& writer, int page);
     int SendToAscii(const char* path, const char* delimiter, const char* lineEnd, const char* quote);
     int SendToPDF(const char* path);
     int SendToEMF(const char* path);
     void ReportSystemError();
+
+    std::unique_ptr<PdfWriter> m_pdf; // open while pages are played as they come
+    // By page index, the pages played while generating, their bodies gone: the layers of such a page
+    // are body 0, stretch 0, body 1, stretch 1 ... body n.
+    std::vector<std::optional<PageSplit>> m_streamed;
 };

@@ -313,3 +313,59 @@ std::string EmfUtf8(const BYTE* utf16le, size_t chars) {
         wide[i] = char16_t(emfGet16(utf16le + 2 * i));
     return EmfUtf8(wide.data(), wide.size());
 }
+
+EmfRole EmfRoleOf(DWORD type) {
+    switch (type) {
+    case EMR_SETMAPMODE:
+    case EMR_SETWINDOWEXTEX:
+    case EMR_SETWINDOWORGEX:
+    case EMR_SETVIEWPORTEXTEX:
+    case EMR_SETVIEWPORTORGEX:
+    case EMR_SAVEDC:
+    case EMR_RESTOREDC:
+    case EMR_SETBKMODE:
+    case EMR_SETPOLYFILLMODE:
+    case EMR_SETROP2:
+    case EMR_SETSTRETCHBLTMODE:
+    case EMR_SETTEXTALIGN:
+    case EMR_SETTEXTCOLOR:
+    case EMR_SETBKCOLOR:
+    case EMR_MOVETOEX:
+    case EMR_CREATEPEN:
+    case EMR_EXTCREATEPEN:
+    case EMR_CREATEBRUSHINDIRECT:
+    case EMR_EXTCREATEFONTINDIRECTW:
+    case EMR_CREATEPALETTE:
+    case EMR_SELECTOBJECT:
+    case EMR_SELECTPALETTE:
+    case EMR_DELETEOBJECT:
+    case EMR_REALIZEPALETTE:
+    case EMR_INTERSECTCLIPRECT:
+    case EMR_EXCLUDECLIPRECT:
+    case EMR_EXTSELECTCLIPRGN: return EmfRole::State;
+    case EMR_POLYBEZIER:
+    case EMR_POLYGON:
+    case EMR_POLYLINE:
+    case EMR_POLYPOLYLINE:
+    case EMR_POLYPOLYGON:
+    case EMR_POLYBEZIER16:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE16:
+    case EMR_POLYPOLYLINE16:
+    case EMR_POLYPOLYGON16:
+    case EMR_SETPIXELV:
+    case EMR_RECTANGLE:
+    case EMR_ELLIPSE:
+    case EMR_ROUNDRECT:
+    case EMR_FILLRGN:
+    case EMR_EXTTEXTOUTA:
+    case EMR_EXTTEXTOUTW:
+    case EMR_BITBLT:
+    case EMR_STRETCHBLT:
+    case EMR_STRETCHDIBITS:
+    case EMR_SETDIBITSTODEVICE: return EmfRole::Draws;
+    case EMR_LINETO: return EmfRole::LineTo;
+    case EMR_GDICOMMENT: return EmfRole::Comment;
+    default: return EmfRole::Other;
+    }
+}

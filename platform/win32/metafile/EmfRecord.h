@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,13 @@ inline bool EmfIsPolyPoly(DWORD type) {
 inline bool EmfIs16Bit(DWORD type) {
     return type >= EMR_POLYBEZIER16 && type <= EMR_POLYPOLYGON16;
 }
+
+// What playing a record does to a device context: sets state that later records work in, only
+// draws, draws a line and leaves the current position at its end, or is a comment. Other records
+// (curves and lines drawn from the current position, and those this system never plays) have none of
+// these roles.
+enum class EmfRole { State, Draws, LineTo, Comment, Other };
+EmfRole EmfRoleOf(DWORD type);
 
 constexpr DWORD ENHMETA_SIGNATURE = 0x464D4520; // " EMF"
 constexpr DWORD ENHMETA_STOCK_OBJECT = 0x80000000;
@@ -264,6 +272,17 @@ private:
 
     zvr::win32::ArenaBytes bytes_;
 };
+
+// Calls visit(offset, type, size) for each record of checked metafile bytes, from the header on.
+template <class Visit> void EmfForEachRecord(std::span<const BYTE> bytes, Visit visit) {
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        const DWORD size = emfGet32(bytes.data() + at + 4);
+        if (size < 8 || size > bytes.size() - at)
+            return;
+        visit(at, emfGet32(bytes.data() + at), size);
+        at += size;
+    }
+}
 
 // Checks that `size` bytes hold a whole, well-formed enhanced metafile: the header, every record's
 // size (at least 8, a multiple of 4, inside the file), the record count and total size the header

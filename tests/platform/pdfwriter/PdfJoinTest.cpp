@@ -1,5 +1,6 @@
-// Joining the PDF writer's partial documents: sound parts join; a part that is not as Cairo writes
-// it, or a page order that does not fit the parts, is refused.
+// Joining the PDF writer's partial documents: sound parts join, pages whole or of pieces; a part that
+// is not as Cairo writes it, a piece that cannot be a form, or a page order that does not fit the
+// parts, is refused.
 #include "platform/pdfwriter/PdfJoin.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Gdi.h"
@@ -37,7 +38,9 @@ void Replace(std::string& s, const std::string& from, const std::string& to, con
     s.replace(at, from.size(), to);
 }
 
-bool Join(const std::vector<std::string>& parts, const std::vector<int>& order) {
+using Piece = zvr::pdf::PdfJoin::Piece;
+
+template <class Order> bool Join(const std::vector<std::string>& parts, const Order& order) {
     std::FILE* out = std::tmpfile();
     std::vector<std::string_view> views(parts.begin(), parts.end());
     zvr::pdf::PdfJoin join(views);
@@ -80,7 +83,26 @@ TEST(PdfJoin, RefusesPartsThatAreNotAsCairoWritesThem) {
     for (const std::vector<int>& wrong :
          std::vector<std::vector<int>>{{0, 1, 1}, {0, 1, 1, 0, 0}, {0, 1, 2, 0}, {}})
         EXPECT_FALSE(Join(sound, wrong)) << wrong.size();
-    EXPECT_FALSE(Join({}, {}));
+    EXPECT_FALSE(Join({}, std::vector<int>{}));
+}
+
+// A page of pieces needs each piece's page to hold its content, resources and box, and each kid
+// taken once.
+TEST(PdfJoin, RefusesPiecesThatCannotBeForms) {
+    const std::vector<std::string> sound{Part(2, 10), Part(2, 20)};
+    const std::vector<std::vector<Piece>> pages{{{0, 0}, {1, 1}}, {{1, 0}}, {{0, 1}}};
+    ASSERT_TRUE(Join(sound, pages));
+    for (const char* key : {"/Contents", "/Resources", "/MediaBox"}) {
+        SCOPED_TRACE(key);
+        std::vector<std::string> parts = sound;
+        std::string spoilt = key;
+        spoilt[1] = 'Q';
+        Replace(parts[0], key, spoilt, "/Type /Page %");
+        EXPECT_FALSE(Join(parts, pages));
+    }
+    for (const std::vector<std::vector<Piece>>& wrong : std::vector<std::vector<std::vector<Piece>>>{
+             {{{0, 0}, {0, 0}}, {{1, 0}}, {{0, 1}}, {{1, 1}}}, {{{0, 0}, {1, 1}}, {}, {{1, 0}}, {{0, 1}}}})
+        EXPECT_FALSE(Join(sound, wrong));
 }
 
 } // namespace

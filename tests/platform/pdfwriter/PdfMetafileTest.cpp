@@ -1,5 +1,5 @@
 // The PDF writer library: documents played on several parts and joined on saving keep every page, in
-// the order added, in a file whose cross-references and page tree hold together.
+// order, whole or made of its pieces, in a file whose cross-references and page tree hold together.
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/kernel/Kernel.h"
@@ -102,8 +102,8 @@ public:
         return refs;
     }
 
-    // The inflated data of a stream object.
-    std::string Stream(int n) const {
+    // The data of a stream object as it stands.
+    std::string Raw(int n) const {
         const std::string head = Head(n);
         const size_t key = head.find("/Length ") + 8;
         size_t length = std::stoul(head.substr(key));
@@ -112,10 +112,16 @@ public:
             length = std::stoul(holder.substr(holder.find("obj") + 3));
         }
         const size_t data = m_bytes.find('\n', m_offsets.at(static_cast<size_t>(n)) + head.size()) + 1;
+        return m_bytes.substr(data, length);
+    }
+
+    // The inflated data of a stream object.
+    std::string Stream(int n) const {
+        const std::string raw = Raw(n);
         std::string out(1 << 20, '\0');
         uLongf size = out.size();
         EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                             reinterpret_cast<const Bytef*>(m_bytes.data() + data), length),
+                             reinterpret_cast<const Bytef*>(raw.data()), raw.size()),
                   Z_OK);
         out.resize(size);
         return out;
@@ -160,10 +166,41 @@ private:
     DeleteIPdfMetafileProc m_dispose = nullptr;
 };
 
+// The red shade of a page's or a form's content: its fill colour.
+int Shade(const std::string& content) {
+    const size_t fill = content.find(" 0 0 rg");
+    EXPECT_NE(fill, std::string::npos) << content;
+    if (fill == std::string::npos)
+        return -1;
+    const size_t red = content.find_last_of(" \n", fill - 1) + 1;
+    return static_cast<int>(std::lround(std::stod(content.substr(red, fill - red)) * 255));
+}
+
+// The shades a page draws: its content's, or for a page of pieces each form's, in the order drawn.
+std::vector<int> Shades(const Pdf& pdf, const std::string& page) {
+    const int contents = pdf.Ref(page, "/Contents");
+    if (pdf.Head(contents).find("/Filter") != std::string::npos)
+        return {Shade(pdf.Stream(contents))};
+    const std::vector<int> forms = pdf.Refs(page.substr(page.find("/XObject")));
+    std::string expected;
+    for (size_t i = 0; i < forms.size(); ++i)
+        expected += (i ? " /p" : "/p") + std::to_string(i) + " Do";
+    EXPECT_EQ(pdf.Raw(contents), expected + "\n");
+    std::vector<int> shades;
+    for (const int form : forms) {
+        const std::string head = pdf.Head(form);
+        EXPECT_NE(head.find("/Subtype /Form"), std::string::npos) << head;
+        EXPECT_NE(head.find("/BBox [ 0 0 612 792 ]"), std::string::npos) << head;
+        EXPECT_GT(pdf.Ref(head, "/Resources"), 0);
+        shades.push_back(Shade(pdf.Stream(form)));
+    }
+    return shades;
+}
+
 // Saves the writer's document and checks it: every object is where the cross-reference table says
-// and every reference names one; `pages` pages in the order added, shaded 1, 2, ..., each hanging
-// from the one page tree root.
-void ExpectSavedInOrder(IPdfMetafile* writer, int pages) {
+// and every reference names one; its pages in order, each hanging from the one page tree root and
+// drawing the shades given.
+void ExpectSaved(IPdfMetafile* writer, const std::vector<std::vector<int>>& shades) {
     const std::string path = TempPath("joined.pdf");
     ASSERT_EQ(writer->Save(path.c_str()), 1);
     const Pdf pdf(Read(path));
@@ -179,20 +216,24 @@ void ExpectSavedInOrder(IPdfMetafile* writer, int pages) {
     EXPECT_GT(pdf.Ref(pdf.Trailer(), "/Info"), 0);
     const int root = pdf.Ref(pdf.Head(catalog), "/Pages");
     const std::string tree = pdf.Head(root);
-    EXPECT_NE(tree.find("/Count " + std::to_string(pages) + "\n"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("/Count " + std::to_string(shades.size()) + "\n"), std::string::npos) << tree;
     const std::vector<int> kids = pdf.Refs(tree.substr(tree.find("/Kids")));
-    ASSERT_EQ(kids.size(), static_cast<size_t>(pages));
+    ASSERT_EQ(kids.size(), shades.size());
 
-    for (int i = 0; i < pages; ++i) {
-        const std::string page = pdf.Head(kids[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < kids.size(); ++i) {
+        const std::string page = pdf.Head(kids[i]);
         EXPECT_NE(page.find("/Type /Page"), std::string::npos);
         EXPECT_EQ(pdf.Ref(page, "/Parent"), root);
-        const std::string content = pdf.Stream(pdf.Ref(page, "/Contents"));
-        const size_t fill = content.find(" 0 0 rg");
-        ASSERT_NE(fill, std::string::npos) << content;
-        const size_t red = content.find_last_of(" \n", fill - 1) + 1;
-        EXPECT_EQ(std::lround(std::stod(content.substr(red, fill - red)) * 255), i + 1) << "page " << i;
+        EXPECT_EQ(Shades(pdf, page), shades[i]) << "page " << i + 1;
     }
+}
+
+// Pages added whole, shaded 1, 2, ... in the order added.
+void ExpectSavedInOrder(IPdfMetafile* writer, int pages) {
+    std::vector<std::vector<int>> shades;
+    for (int i = 1; i <= pages; ++i)
+        shades.push_back({i});
+    ExpectSaved(writer, shades);
 }
 
 // One part alone, exactly a run, a run more, and every part with pages beyond a full round.
@@ -258,6 +299,52 @@ TEST_F(Writer, RefusedPagesAndFailedSaves) {
     DeleteEnhMetaFile(late);
     std::remove(first.c_str());
     std::remove(second.c_str());
+}
+
+// Pages made of pieces draw them one over another by layer, whatever order they came in, beside
+// whole pages, within one part and across parts.
+TEST_F(Writer, PagesOfPiecesDrawTheirFormsByLayer) {
+    for (const int pages : {2, kRun + 1}) {
+        SCOPED_TRACE(pages);
+        TearDown();
+        SetUp();
+        const auto add = [&](int page, int layer, int shade) {
+            HENHMETAFILE piece = Page(shade);
+            EXPECT_EQ(writer->AddPiece(piece, page, layer), 1);
+            DeleteEnhMetaFile(piece);
+        };
+        add(1, 0, 10);
+        add(1, 2, 12);
+        std::vector<std::vector<int>> shades = {{10, 11, 12}};
+        for (int page = 2; page < pages; ++page) {
+            add(page, 0, 100 + page);
+            shades.push_back({100 + page});
+        }
+        add(pages, 1, 51);
+        add(1, 1, 11);
+        add(pages, 0, 50);
+        shades.push_back({50, 51});
+        EXPECT_EQ(writer->PageCount(), pages);
+        ExpectSaved(writer, shades);
+    }
+}
+
+// A piece out of range is refused; a page that lacks a layer, or has one twice, fails the save with
+// no file.
+TEST_F(Writer, PagesMissingAPieceAreNotSaved) {
+    HENHMETAFILE piece = Page(1);
+    EXPECT_EQ(writer->AddPiece(piece, 0, 0), 0);
+    EXPECT_EQ(writer->AddPiece(piece, 1, -1), 0);
+    for (const auto& layers : {std::vector<int>{0, 2}, std::vector<int>{1}, std::vector<int>{0, 0}}) {
+        TearDown();
+        SetUp();
+        for (const int layer : layers)
+            ASSERT_EQ(writer->AddPiece(piece, 1, layer), 1);
+        const std::string path = TempPath("lacking.pdf");
+        EXPECT_EQ(writer->Save(path.c_str()), 0);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    DeleteEnhMetaFile(piece);
 }
 
 // A writer let go without saving stops its parts, pages still queued or not.

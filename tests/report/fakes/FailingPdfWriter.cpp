@@ -1,17 +1,19 @@
-// A PDF writer library whose second page cannot be added; it writes whatever it is asked to
-// save, so that a caller that saves after a failed page leaves a file behind.
+// A PDF writer library no piece of whose second page can be added; it writes whatever it is asked
+// to save, so that a caller that saves after a failed page leaves a file behind.
 #include "platform/pdfwriter/IPdfMetafile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 class FailingWriter final : public IPdfMetafile {
 public:
-    int AddPage(HENHMETAFILE, int pageNumber) override {
+    int AddPage(HENHMETAFILE page, int) override { return AddPiece(page, m_pages + 1, 0); }
+    int AddPiece(HENHMETAFILE, int pageNumber, int) override {
         if (pageNumber == 2)
             return 0;
-        ++m_pages;
+        m_pages = std::max(m_pages, pageNumber);
         return 1;
     }
     int PageCount() const override { return m_pages; }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace zvr::test;
 
@@ -553,6 +554,126 @@ TEST(ReportExport, PdfFailsWithoutItsLibraryAndWhenAPageCannotBeAdded) {
     gen.UsePdfLibrary(RgRepGen::PdfLibrary);
     EXPECT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), 0);
     EXPECT_TRUE(std::filesystem::exists(pdf));
+    std::remove(pdf.c_str());
+}
+
+namespace {
+
+// The texts a PDF's content streams show, each text operator's strings joined (kerning aside) and the
+// texts one after another, each between bars.
+std::string ShownTexts(const std::string& pdf) {
+    std::string shown = "|";
+    for (size_t at = pdf.find("stream\n"); at != std::string::npos; at = pdf.find("stream\n", at + 1)) {
+        const size_t end = pdf.find("endstream", at);
+        std::string content(1 << 20, '\0');
+        uLongf size = content.size();
+        if (end == std::string::npos ||
+            uncompress(reinterpret_cast<Bytef*>(content.data()), &size,
+                       reinterpret_cast<const Bytef*>(pdf.data() + at + 7), end - at - 7) != Z_OK)
+            continue;
+        content.resize(size);
+        for (size_t i = 0; i < content.size(); ++i) {
+            if (content[i] == '(') {
+                for (++i; i < content.size() && content[i] != ')'; ++i)
+                    shown += content[i] == '\\' ? content[++i] : content[i];
+            } else if (content.compare(i, 2, "TJ") == 0 || content.compare(i, 2, "Tj") == 0) {
+                shown += '|';
+            }
+        }
+    }
+    return shown;
+}
+
+// Three pages, the first two each made of the records before its number, the number and the records
+// after it, and every text shown, the numbers too.
+void ExpectNumberedPages(const std::string& bytes) {
+    EXPECT_NE(bytes.find("/Count 3"), std::string::npos);
+    size_t found = 0;
+    for (size_t at = bytes.find("/Subtype /Form"); at != std::string::npos;
+         at = bytes.find("/Subtype /Form", at + 1))
+        ++found;
+    EXPECT_EQ(found, 6u);
+    const std::string shown = ShownTexts(bytes);
+    for (const char* text :
+         {"|Report title|", "|Page 1 of 3|", "|Page 2 of 3|", "|Page 3 of 3|", "|Body 1|", "|Body 20|"})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << " in " << shown;
+}
+
+} // namespace
+
+// Started before the report is generated, the PDF plays each page but the last as it is finished, its
+// number drawn in at the end over the page's pieces; a writer that cannot be loaded, or that fails a
+// piece, fails the export with no file.
+TEST(ReportExport, APdfStartedBeforeGeneratingHasEveryPageWithItsNumber) {
+    UseHostStrings();
+    RptMethod method{"Test method"};
+    FillMethod(method, 20);
+    const std::string pdf = TempPath("streamed.pdf");
+    const struct {
+        const char* library;
+        int started;
+        int exported;
+    } cases[] = {{RgRepGen::PdfLibrary, 1, 0}, {FAILING_PDF_WRITER, 1, 1}, {"NoSuchPdfWriter.dll", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        std::remove(pdf.c_str());
+        TestGen gen;
+        gen.UsePdfLibrary(c.library);
+        EXPECT_EQ(gen.StartPdf(), c.started);
+        ASSERT_EQ(gen.GenerateReport(&method), 0);
+        ASSERT_EQ(gen.NumPages(), 3);
+        EXPECT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), c.exported);
+        EXPECT_EQ(std::filesystem::exists(pdf), c.exported == 0);
+        if (c.exported == 0)
+            ExpectNumberedPages(Read(pdf));
+    }
+    std::remove(pdf.c_str());
+}
+
+namespace {
+
+// Text that moves the current position, which the records after it may draw from.
+class MovingTextGroup : public GrpText {
+public:
+    using GrpText::GrpText;
+    CDC* Draw(CDC* dc, DrawDef* def) override {
+        const UINT align = dc->SetTextAlign(TA_UPDATECP);
+        dc->TextOut(0, 0, "moving");
+        dc->SetTextAlign(align);
+        return GrpText::Draw(dc, def);
+    }
+};
+
+} // namespace
+
+// Pages whose header cannot be replayed before their number are played whole at the end; pages
+// without numbers are played as they stand when they are finished.
+TEST(ReportExport, PagesThatNeedNoCuttingOrCannotBeCutArePlayedWhole) {
+    UseHostStrings();
+    RptMethod moving{"Test method"};
+    FillMethod(moving, 20);
+    moving.Groups(RptMethod::Header).Add(new MovingTextGroup(TextDef("moving", CSize(7500, 100))));
+    RptMethod plain{"Test method"};
+    for (int i = 0; i < 20; ++i) {
+        const std::string text = "Body " + std::to_string(i + 1);
+        plain.Groups(RptMethod::Body).Add(TextGroup(text.c_str(), CPoint(500, 0), CSize(7500, 1000)));
+    }
+    const std::string pdf = TempPath("whole.pdf");
+    for (RptMethod* method : {&moving, &plain}) {
+        TestGen gen;
+        ASSERT_EQ(gen.StartPdf(), 1);
+        ASSERT_EQ(gen.GenerateReport(method), 0);
+        ASSERT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), 0);
+        const std::string bytes = Read(pdf);
+        EXPECT_NE(bytes.find("/Count " + std::to_string(gen.NumPages())), std::string::npos);
+        EXPECT_EQ(bytes.find("/Subtype /Form"), std::string::npos);
+        const std::string shown = ShownTexts(bytes);
+        EXPECT_NE(shown.find("|Body 1|"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("|Body 20|"), std::string::npos) << shown;
+        if (method == &moving) {
+            EXPECT_NE(shown.find("|Page 3 of 3|"), std::string::npos) << shown;
+        }
+    }
     std::remove(pdf.c_str());
 }
 

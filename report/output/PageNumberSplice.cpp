@@ -95,7 +95,7 @@ std::optional<std::vector<std::vector<BYTE>>> PageNumberSplice::Drawings(std::sp
             if (inside)
                 drawings.emplace_back();
         } else if (inside) {
-            plain = plain && (type == EMR_EXTTEXTOUTW || type == EMR_EXTTEXTOUTA || type == EMR_SETTEXTALIGN);
+            plain = plain && (EmfIsText(type) || type == EMR_SETTEXTALIGN);
             drawings.back().insert(drawings.back().end(), record, record + size);
         }
     });
@@ -128,7 +128,7 @@ zvr::win32::ArenaBytes PageNumberSplice::Splice(std::span<const BYTE> page,
     for (const auto& drawing : drawings)
         EmfForEachRecord(drawing, [&](size_t offset, DWORD type, DWORD) {
             ++records;
-            if (type == EMR_EXTTEXTOUTW || type == EMR_EXTTEXTOUTA)
+            if (EmfIsText(type))
                 bounds = Union(bounds, BoundsAt(drawing.data() + offset + 8));
         });
     Put32(out, 8, static_cast<DWORD>(bounds.left));

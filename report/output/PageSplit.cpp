@@ -97,7 +97,7 @@ bool LeavesAlignment(std::span<const BYTE> drawing, DWORD alignment) {
     Alignment after(alignment);
     bool moves = false;
     EmfForEachRecord(drawing, [&](size_t at, DWORD type, DWORD) {
-        moves = moves || ((type == EMR_EXTTEXTOUTA || type == EMR_EXTTEXTOUTW) && after.UpdatesPosition());
+        moves = moves || (EmfIsText(type) && after.UpdatesPosition());
         after.Follow(drawing.data() + at, type);
     });
     return !moves && after.Value() == alignment;
@@ -126,7 +126,7 @@ std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
             return;
         }
         const EmfRole role = EmfRoleOf(type);
-        const bool text = type == EMR_EXTTEXTOUTA || type == EMR_EXTTEXTOUTW;
+        const bool text = EmfIsText(type);
         if ((role == EmfRole::Draws && !text) || role == EmfRole::LineTo) {
             if (open)
                 split.stretches.back().to = at;

@@ -91,6 +91,10 @@ inline bool EmfIsPolyPoly(DWORD type) {
 inline bool EmfIs16Bit(DWORD type) {
     return type >= EMR_POLYBEZIER16 && type <= EMR_POLYPOLYGON16;
 }
+// Whether a record draws text.
+inline bool EmfIsText(DWORD type) {
+    return type == EMR_EXTTEXTOUTA || type == EMR_EXTTEXTOUTW;
+}
 
 // What playing a record does to a device context: sets state that later records work in, only
 // draws, draws a line and leaves the current position at its end, or is a comment. Other records

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <sys/mman.h>
 #include <system_error>
+#include <utility>
 
 namespace zvr::win32 {
 
@@ -42,23 +43,28 @@ FaultInBeside::~FaultInBeside() {
 
 void FaultInBeside::FaultIn(char* begin, char* end) {
     // Slices end on huge-page boundaries, so that each is one huge page where the system has them.
-    // They are taken in turn from the start, where the filling begins, by a few threads.
     const uintptr_t base = reinterpret_cast<uintptr_t>(begin) & ~(kHugePage - 1);
     const size_t slices = (reinterpret_cast<uintptr_t>(end) - 1 - base) / kHugePage + 1;
-    std::atomic<size_t> next = 0;
-    std::atomic<bool> refused = false;
+    const auto slice = [&](size_t k) {
+        return std::pair(std::max(begin, reinterpret_cast<char*>(base + k * kHugePage)),
+                         std::min(end, reinterpret_cast<char*>(base + (k + 1) * kHugePage)));
+    };
+    // The system is asked once whether the buffer may be faulted in for writing. Pages already
+    // there are left as they are.
+    if (const auto [start, stop] = slice(0);
+        madvise(start, static_cast<size_t>(stop - start), MADV_POPULATE_WRITE) != 0)
+        return;
+    // The rest is touched rather than asked for: the system holds the whole address space's lock
+    // while it populates a range, and the filling, which may grow the heap meanwhile, would wait
+    // for it, whereas a fault locks only the buffer's own mapping. The touch adds zero in one
+    // locked step, so no byte changes, even one the filling has just written. The slices are
+    // taken in turn from the start, where the filling begins, by a few threads.
+    std::atomic<size_t> next = 1;
     RunParts(kThreads, kThreads, [&](int, int) {
-        for (;;) {
-            const size_t k = next.fetch_add(1, std::memory_order_relaxed);
-            if (k >= slices || m_stop.load(std::memory_order_relaxed) ||
-                refused.load(std::memory_order_relaxed))
-                return;
-            char* start = std::max(begin, reinterpret_cast<char*>(base + k * kHugePage));
-            char* stop = std::min(end, reinterpret_cast<char*>(base + (k + 1) * kHugePage));
-            // Pages already there are left as they are. A kernel older than 5.14 refuses, and the
-            // rest is left to the filling.
-            if (madvise(start, static_cast<size_t>(stop - start), MADV_POPULATE_WRITE) != 0)
-                refused.store(true, std::memory_order_relaxed);
+        for (size_t k = next++; k < slices && !m_stop.load(std::memory_order_relaxed); k = next++) {
+            const auto [start, stop] = slice(k);
+            for (char* page = start; page < stop; page += kPage)
+                std::atomic_ref<char>(*page).fetch_add(0, std::memory_order_relaxed);
         }
     });
 }

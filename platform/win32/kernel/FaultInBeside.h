@@ -13,8 +13,9 @@ namespace zvr::win32 {
 // buffer from its start, so that the system zeroes them beside the filling rather than in its
 // way. The threads take the buffer a huge page at a time from its start, ahead of the filling,
 // and stop when the object is destroyed, where they are waited for. Below kFrom bytes, without a
-// thread, or where the system cannot fault pages in ahead, nothing is done: the filling then
-// faults the pages in itself. The buffer's contents are never changed.
+// thread, or where the system refuses to fault the first huge page in for writing (memory that
+// cannot be written, or a kernel older than 5.14), nothing more is done: the filling then faults
+// the pages in itself. The buffer's contents are never changed.
 class FaultInBeside {
 public:
     static constexpr size_t kFrom = size_t{8} << 20;

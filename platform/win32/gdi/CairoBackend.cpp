@@ -12,6 +12,7 @@
 #include "platform/win32/gdi/PngResolution.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/SplitRange.h"
 
 #include <algorithm>
 #include <cairo-pdf.h>
@@ -850,11 +851,11 @@ private:
         }
         const bool constant = !UsesPattern(table) && !UsesSource(table) && !UsesDestination(table);
         for (const RECT& r : inside.Rects()) {
+            if (constant) {
+                FillRows(t, r, Rop3(table, 0, 0, 0));
+                continue;
+            }
             for (LONG y = r.top; y < r.bottom; ++y) {
-                if (constant) {
-                    std::fill(PixelAt(t, r.left, y), PixelAt(t, r.right, y), Rop3(table, 0, 0, 0));
-                    continue;
-                }
                 for (LONG x = r.left; x < r.right; ++x) {
                     std::uint32_t* d = PixelAt(t, x, y);
                     const int px = x - origin.x, py = y - origin.y;
@@ -864,6 +865,20 @@ private:
             }
         }
         Changed(t);
+    }
+
+    // Sets every pixel of a device rectangle to one value. A large rectangle (a fresh page made white)
+    // is shared out by rows between threads, each faulting in and filling rows of its own.
+    static void FillRows(cairo_surface_t* t, const RECT& r, std::uint32_t value) {
+        constexpr int kRowPixels = 1 << 18; // pixels of rows that one thread takes at least
+        const LONG width = r.right - r.left;
+        if (width <= 0)
+            return;
+        const int minRows = std::max(1, static_cast<int>(kRowPixels / width));
+        zvr::win32::SplitRange(static_cast<int>(r.bottom - r.top), minRows, [&](int begin, int end) {
+            for (LONG y = r.top + begin; y < r.top + end; ++y)
+                std::fill(PixelAt(t, r.left, y), PixelAt(t, r.right, y), value);
+        });
     }
 
     // PDF pages cannot combine with what is under them: inversions become differences, the rest copies.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 // A 100 by 80 memory bitmap in a memory DC.
@@ -96,6 +98,39 @@ TEST_F(Clip, DrawingStaysInsideTheClip) {
     EXPECT_EQ(GetPixel(dc, 9, 10), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 12, 12), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 14, 12), RGB(0, 0, 0));
+}
+
+// A page-sized fill, which is shared out by rows between threads, sets exactly the pixels of its
+// clip, around a hole and up to the edges of bands of rows.
+TEST(LargeFill, SetsEveryPixelOfTheClipAndNoOther) {
+    constexpr int kWidth = 1999, kHeight = 1201;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+    IntersectClipRect(dc, 3, 1, kWidth - 1, kHeight);
+    ExcludeClipRect(dc, 500, 300, 1500, 900);
+    PatBlt(dc, 0, 0, kWidth, kHeight, BLACKNESS);
+    const auto* pixel = static_cast<const uint32_t*>(bits);
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside =
+                x >= 3 && x < kWidth - 1 && y >= 1 && !(x >= 500 && x < 1500 && y >= 300 && y < 900);
+            wrong += (pixel[y * kWidth + x] & 0xffffff) != (inside ? 0u : 0xffffffu);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
 }
 
 TEST(Regions, CombinationsKindsAndTests) {

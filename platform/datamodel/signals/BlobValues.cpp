@@ -2,6 +2,7 @@
 
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/win32/kernel/FaultInBeside.h"
+#include "platform/win32/kernel/FollowFill.h"
 
 #include <bit>
 #include <cstdint>
@@ -9,6 +10,10 @@
 namespace zvr::blob {
 
 namespace {
+
+// Bytes of a value from which it is followed on a thread of its own while it is read: a shorter one
+// is read sooner than a thread takes the work over.
+constexpr size_t kFollowFrom = size_t{1} << 20;
 
 template <typename Bits> Bits LittleEndian(const BYTE* p) {
     Bits bits = 0;
@@ -37,23 +42,36 @@ bool Floats(const std::vector<BYTE>& bytes, std::vector<double>& values, long co
     return Decode<float, uint32_t>(bytes, values, count);
 }
 
-bool Floats(const SqlBlob& blob, zvr::win32::LargeVector<float>& values, long count) {
+bool Floats(const SqlBlob& blob, zvr::win32::LargeVector<float>& values, long count,
+            const FollowFloats& follow) {
     if (count < 0 || blob.Size() != static_cast<int64_t>(count) * 4)
         return false;
     // Left unset by the resize: the read fills every value, or none are kept.
     values.resize(static_cast<size_t>(count));
     bool read = false;
-    {
+    const auto fill = [&](const std::function<void(size_t)>& filled) {
         const zvr::win32::FaultInBeside faultIn(values.data(), values.size() * sizeof(float));
-        read = blob.Read(values.data(), blob.Size(), 0);
+        size_t done = 0;
+        read = blob.Read(values.data(), blob.Size(), 0, [&](int64_t bytes) {
+            const size_t end = static_cast<size_t>(bytes) / sizeof(float);
+            if constexpr (std::endian::native != std::endian::little) {
+                for (; done < end; ++done)
+                    values[done] = std::bit_cast<float>(
+                        LittleEndian<uint32_t>(reinterpret_cast<const BYTE*>(&values[done])));
+            }
+            filled(end);
+        });
+    };
+    if (values.size() * sizeof(float) >= kFollowFrom) {
+        zvr::win32::FollowFill(fill, [&](size_t begin, size_t end) { follow(values.data(), begin, end); });
+    } else {
+        fill([](size_t) {});
+        if (read)
+            follow(values.data(), 0, values.size());
     }
     if (!read) {
         values.clear();
         return false;
-    }
-    if constexpr (std::endian::native != std::endian::little) {
-        for (float& v : values)
-            v = std::bit_cast<float>(LittleEndian<uint32_t>(reinterpret_cast<const BYTE*>(&v)));
     }
     return true;
 }

@@ -6,46 +6,35 @@
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlDialect.h"
 #include "platform/framework/ui/MsgBoard.h"
-#include "platform/win32/kernel/SplitRange.h"
 
-#include <algorithm>
-#include <atomic>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 IMPLEMENT_DYNAMIC(Chrom2D, ChromDB)
 IMPLEMENT_DYNAMIC(Chrom2DFake, Chrom2D)
 
-const char* Chrom2D::UndrawableValues(const zvr::win32::LargeVector<float>& values) {
-    // Told by their bits, without a branch and in blocks of a fixed length, which the compiler
-    // does several at a time, on threads that take a run of blocks each: a curve of millions of
-    // samples is looked at in a fraction of the time it takes to read.
-    constexpr uint32_t kMagnitude = 0x7fffffff, kInfinity = 0x7f800000;
-    constexpr size_t kBlock = 64;
-    constexpr int kBlocksPerThread = 8192; // 2 MB of samples: fewer are looked at sooner than a thread starts
-    std::atomic<uint32_t> infinite = 0, number = 0;
-    const auto blocks = static_cast<int>(values.size() / kBlock + 1); // the last one short
-    zvr::win32::SplitRange(blocks, kBlocksPerThread, [&](int begin, int end) {
-        uint32_t partInfinite = 0, partNumber = 0;
-        const auto look = [&](const float* v, size_t count) {
-            for (size_t i = 0; i < count; ++i) {
-                const uint32_t magnitude = std::bit_cast<uint32_t>(v[i]) & kMagnitude;
-                partInfinite |= magnitude == kInfinity;
-                partNumber |= magnitude < kInfinity;
-            }
-        };
-        const size_t last = std::min(static_cast<size_t>(end) * kBlock, values.size());
-        size_t at = static_cast<size_t>(begin) * kBlock;
-        for (; at + kBlock <= last; at += kBlock)
-            look(values.data() + at, kBlock);
-        look(values.data() + at, last - at);
-        infinite |= partInfinite;
-        number |= partNumber;
-    });
-    if (infinite)
+bool Chrom2D::ReadSamples(const SqlBlob& blob, long count, Data1DBuffer& samples) {
+    // The index of the samples' extremes is built behind the read, each piece as soon as it is
+    // in: by the time the last piece is in, little is left to index.
+    zvr::win32::LargeVector<float> values;
+    Data1DBuffer::FloatsIndex index(count > 0 ? static_cast<size_t>(count) : 0);
+    if (!zvr::blob::Floats(blob, values, count,
+                           [&](const float* y, size_t, size_t end) { index.Filled(y, end); }))
+        return false;
+    samples = Data1DBuffer::OfFloats(std::move(values), std::move(index));
+    return true;
+}
+
+const char* Chrom2D::UndrawableValues(const Data1DBuffer& samples) {
+    // An infinite sample is the least or the greatest; NaN takes no part in the extremes, so where
+    // there is nothing else they fall on a NaN.
+    if (samples.Count() == 0)
+        return "no values that are numbers";
+    int minAt = 0, maxAt = 0;
+    samples.Extremes(0, samples.Count(), minAt, maxAt);
+    const double least = samples.Value(minAt), greatest = samples.Value(maxAt);
+    if (std::isinf(least) || std::isinf(greatest))
         return "infinite values";
-    return number ? nullptr : "no values that are numbers";
+    return std::isnan(least) ? "no values that are numbers" : nullptr;
 }
 
 void Chrom2D::ReportDamaged(const char* what, const CString& why) {
@@ -86,7 +75,7 @@ bool Chrom2D::FetchRow(UINT id, bool curve) {
         m_curveFreed = true;
         return true;
     }
-    zvr::win32::LargeVector<float> y;
+    Data1DBuffer y;
     CString damage;
     if (storage != "blob" && storage != "text")
         damage.Format("it is stored as %s, not as numbers", (LPCTSTR)storage);
@@ -94,7 +83,7 @@ bool Chrom2D::FetchRow(UINT id, bool curve) {
         damage.Format("it states %d points", points);
     else if (!(rate > 0.0) || !std::isfinite(rate))
         damage.Format("it states a sample rate of %g", rate);
-    else if (!zvr::blob::Floats(SqlBlob("chromatogram", "y_data", id), y, points))
+    else if (!ReadSamples(SqlBlob("chromatogram", "y_data", id), points, y))
         damage.Format("its stored samples are not the %d it states", points);
     if (!damage.IsEmpty()) {
         ReportDamaged("curve", damage);
@@ -102,7 +91,7 @@ bool Chrom2D::FetchRow(UINT id, bool curve) {
         return true;
     }
     // Samples that cannot be drawn are read as they are stored, and reported.
-    if (y.empty())
+    if (y.Count() == 0)
         ReportDamaged("curve", "it holds no samples");
     else if (const char* undrawable = UndrawableValues(y))
         ReportDamaged("curve", CString("it has ") + undrawable);
@@ -119,9 +108,9 @@ void Chrom2D::SetCurve(double start, double rate, std::vector<double> y) {
     m_curve = Itr2D(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
 }
 
-void Chrom2D::SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y) {
-    const int n = static_cast<int>(y.size());
-    m_curve = Itr2D::OfFloats(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
+void Chrom2D::SetStoredCurve(double start, double rate, Data1DBuffer y) {
+    const int n = y.Count();
+    m_curve = Itr2D(new Data1DLinear(start, 1.0 / rate, n), std::move(y));
 }
 
 void Chrom2D::FreeCurve() {

@@ -4,6 +4,8 @@
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/framework/curves/Itr2D.h"
 
+class SqlBlob;
+
 class Chrom2D : public ChromDB {
     DECLARE_DYNAMIC(Chrom2D)
 public:
@@ -35,17 +37,20 @@ public:
 protected:
     // Sets the channel's points: x(i) = start + i / rate.
     void SetCurve(double start, double rate, std::vector<double> y);
-    // As SetCurve, keeping stored samples as the floats they are.
-    void SetStoredCurve(double start, double rate, zvr::win32::LargeVector<float> y);
+    // As SetCurve, over stored samples kept as the floats they are.
+    void SetStoredCurve(double start, double rate, Data1DBuffer y);
     // Reads the chromatogram row and, with `curve`, its channel; false when there is none. A
     // damaged channel is reported.
     bool FetchRow(UINT id, bool curve = true);
     // Reports to the message board, as a failure of the data, that `what` of this
     // chromatogram is damaged and why.
     void ReportDamaged(const char* what, const CString& why);
+    // Reads `count` stored float samples from `blob` into `samples`, with the index of their
+    // extremes; false, leaving `samples` as it was, when they are not `count`.
+    static bool ReadSamples(const SqlBlob& blob, long count, Data1DBuffer& samples);
     // Why stored samples cannot be drawn, or null when they can: every value NaN (nothing to
     // draw), or an infinite one (no scale holds it).
-    static const char* UndrawableValues(const zvr::win32::LargeVector<float>& values);
+    static const char* UndrawableValues(const Data1DBuffer& samples);
 
     Itr2D m_curve;
     bool m_curveFreed = false;

@@ -27,7 +27,7 @@ bool Chrom3D::Fetch(UINT id) {
     if (!query.First())
         return true;
     std::vector<double> x, z;
-    zvr::win32::LargeVector<float> values;
+    Data1DBuffer values;
     CString damage;
     if (xCount <= 0 || zCount <= 0 || static_cast<int64_t>(xCount) * zCount > INT_MAX)
         damage.Format("it states %d by %d values", xCount, zCount);
@@ -35,7 +35,7 @@ bool Chrom3D::Fetch(UINT id) {
         damage.Format("it is stored as %s, not as numbers", (LPCTSTR)storage);
     else if (!zvr::blob::Doubles(xData, x, xCount) || !zvr::blob::Doubles(zData, z, zCount))
         damage = "its axes are not the lengths it states";
-    else if (!zvr::blob::Floats(SqlBlob("chrom3d", "grid", id), values, static_cast<long>(xCount) * zCount))
+    else if (!ReadSamples(SqlBlob("chrom3d", "grid", id), static_cast<long>(xCount) * zCount, values))
         damage.Format("its stored values are not the %d by %d it states", xCount, zCount);
     if (!damage.IsEmpty()) {
         ReportDamaged("3-D data", damage);
@@ -44,8 +44,7 @@ bool Chrom3D::Fetch(UINT id) {
     // Values that cannot be drawn are reported; the plots leave them out and draw the rest.
     if (const char* undrawable = UndrawableValues(values))
         ReportDamaged("3-D data", CString("it has ") + undrawable);
-    m_grid =
-        Itr3D::OfFloats(new Data1DBuffer(std::move(x)), new Data1DBuffer(std::move(z)), std::move(values));
+    m_grid = Itr3D(new Data1DBuffer(std::move(x)), new Data1DBuffer(std::move(z)), std::move(values));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 
 int Data1D::CountBefore(double v, bool orAt) const {
     const bool up = IsAscending();
@@ -286,16 +287,48 @@ Data1DBuffer::Data1DBuffer(std::vector<double> values) {
         m_blocks = std::make_shared<BlockExtremes>(m_count);
 }
 
-Data1DBuffer Data1DBuffer::OfFloats(zvr::win32::LargeVector<float> values) {
+Data1DBuffer Data1DBuffer::OfFloats(zvr::win32::LargeVector<float> values, FloatsIndex index) {
     auto shared = Shared(std::move(values));
     Data1DBuffer buffer;
     buffer.m_doubles = nullptr;
     buffer.m_floats = shared->data();
     buffer.m_count = static_cast<int>(shared->size());
-    buffer.m_owner = std::move(shared);
-    if (buffer.m_count >= 2 * kBlock)
+    if (index.Whole(shared->data(), shared->size())) {
+        buffer.m_blocks = std::move(index.m_blocks);
+        std::call_once(buffer.m_blocks->built, [] {});
+    } else if (buffer.m_count >= 2 * kBlock) {
         buffer.m_blocks = std::make_shared<BlockExtremes>(buffer.m_count);
+    }
+    buffer.m_owner = std::move(shared);
     return buffer;
+}
+
+Data1DBuffer Data1DBuffer::OfFloats(zvr::win32::LargeVector<float> values) {
+    return OfFloats(std::move(values), FloatsIndex());
+}
+
+void Data1DBuffer::FloatsIndex::Filled(const float* values, size_t filled) {
+    if (m_count < static_cast<size_t>(2 * kBlock))
+        return;
+    if (!m_blocks) {
+        try {
+            auto blocks = std::make_shared<BlockExtremes>(static_cast<int>(m_count));
+            blocks->block =
+                std::make_unique_for_overwrite<PartExtremes[]>(static_cast<size_t>(blocks->blocks));
+            m_blocks = std::move(blocks);
+        } catch (const std::bad_alloc&) {
+            m_count = 0; // none built here: the first long search builds it
+            return;
+        }
+        m_values = values;
+    }
+    const auto end = static_cast<int>(std::min(filled / kBlock, static_cast<size_t>(m_blocks->blocks)));
+    for (; m_indexed < end; ++m_indexed)
+        m_blocks->block[m_indexed] = ScanPart(values, m_indexed * kBlock, (m_indexed + 1) * kBlock);
+}
+
+bool Data1DBuffer::FloatsIndex::Whole(const float* values, size_t count) const {
+    return m_blocks && values == m_values && count == m_count && m_indexed == m_blocks->blocks;
 }
 
 const Data1DBuffer::BlockExtremes& Data1DBuffer::Blocks() const {

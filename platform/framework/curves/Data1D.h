@@ -67,7 +67,10 @@ class Data1DBuffer : public Data1D {
 public:
     Data1DBuffer() : Data1DBuffer(std::vector<double>()) {}
     explicit Data1DBuffer(std::vector<double> values);
-    // Keeps the values as floats.
+    class FloatsIndex;
+    // Keeps the values as floats, with the extremes index `index` built over them while they were
+    // filled, when it is whole; otherwise the index is built when first needed.
+    static Data1DBuffer OfFloats(zvr::win32::LargeVector<float> values, FloatsIndex index);
     static Data1DBuffer OfFloats(zvr::win32::LargeVector<float> values);
 
     int Count() const override { return m_count; }
@@ -97,6 +100,29 @@ private:
     int m_count = 0;
     int m_first = 0;                         // index in the buffer of value 0 of this view
     std::shared_ptr<BlockExtremes> m_blocks; // null for a buffer too short to index
+};
+
+// The extremes index of a buffer of floats built while the buffer is filled from its start, for
+// OfFloats to take over with the buffer: a long channel read from storage is then indexed by the
+// time its last value arrives, exactly as a first long search would index it.
+class Data1DBuffer::FloatsIndex {
+public:
+    FloatsIndex() = default; // none
+    // For a buffer of `count` floats about to be filled.
+    explicit FloatsIndex(size_t count) : m_count(count) {}
+    // Indexes what values [0, filled) of the buffer `values` add: called with `filled` growing,
+    // over the same buffer, from one thread at a time.
+    void Filled(const float* values, size_t filled);
+
+private:
+    friend class Data1DBuffer;
+    // Whether it indexes all of `count` floats at `values`.
+    bool Whole(const float* values, size_t count) const;
+
+    size_t m_count = 0;
+    const float* m_values = nullptr;
+    std::shared_ptr<BlockExtremes> m_blocks; // made at the first piece of a buffer long enough to index
+    int m_indexed = 0;                       // blocks indexed
 };
 
 // Reads value i of an axis; 0.0 for a missing axis or an index outside it.

@@ -18,10 +18,8 @@ Itr2D::Itr2D(Data1D* xAxis, std::vector<double> y) {
     Assign(xAxis ? xAxis : new Data1DBuffer(), Data1DBuffer(std::move(y)));
 }
 
-Itr2D Itr2D::OfFloats(Data1D* xAxis, zvr::win32::LargeVector<float> y) {
-    Itr2D curve;
-    curve.Assign(xAxis ? xAxis : new Data1DBuffer(), Data1DBuffer::OfFloats(std::move(y)));
-    return curve;
+Itr2D::Itr2D(Data1D* xAxis, Data1DBuffer y) {
+    Assign(xAxis ? xAxis : new Data1DBuffer(), std::move(y));
 }
 
 Itr2D::Itr2D(const Itr2D& other) : m_x(other.m_x->Clone()), m_y(other.m_y), m_failed(other.m_failed) {}

@@ -25,8 +25,8 @@ public:
     Itr2D(std::vector<double> x, std::vector<double> y);
     // Takes over the axis; the point count is the smaller of the two counts.
     Itr2D(Data1D* xAxis, std::vector<double> y);
-    // As above, over y values held as floats.
-    static Itr2D OfFloats(Data1D* xAxis, zvr::win32::LargeVector<float> y);
+    // As above, over a buffer of y values (as a stored channel's floats).
+    Itr2D(Data1D* xAxis, Data1DBuffer y);
     Itr2D(const Itr2D& other);
     // The points of `source` whose x lies in [from, to]; empty for a null source.
     Itr2D(const Itr2D* source, double from, double to);

@@ -23,10 +23,8 @@ Itr3D::Itr3D(Data1D* xAxis, Data1D* zAxis, std::vector<double> values) : Itr3D()
     AssignWhole(xAxis, zAxis, Data1DBuffer(std::move(values)));
 }
 
-Itr3D Itr3D::OfFloats(Data1D* xAxis, Data1D* zAxis, zvr::win32::LargeVector<float> values) {
-    Itr3D grid;
-    grid.AssignWhole(xAxis, zAxis, Data1DBuffer::OfFloats(std::move(values)));
-    return grid;
+Itr3D::Itr3D(Data1D* xAxis, Data1D* zAxis, Data1DBuffer values) : Itr3D() {
+    AssignWhole(xAxis, zAxis, std::move(values));
 }
 
 void Itr3D::AssignWhole(Data1D* xAxis, Data1D* zAxis, Data1DBuffer values) {

@@ -22,8 +22,8 @@ public:
     // Takes over both axes; `values` holds xAxis->Count() rows of zAxis->Count() values.
     // A grid whose sizes disagree is empty.
     Itr3D(Data1D* xAxis, Data1D* zAxis, std::vector<double> values);
-    // As above, over values held as floats, as a stored grid has them.
-    static Itr3D OfFloats(Data1D* xAxis, Data1D* zAxis, zvr::win32::LargeVector<float> values);
+    // As above, over a buffer of values (as a stored grid's floats).
+    Itr3D(Data1D* xAxis, Data1D* zAxis, Data1DBuffer values);
     Itr3D(const Itr3D& other);
     // The part of `source` whose x lies in [xFrom, xTo] and z in [zFrom, zTo].
     Itr3D(const Itr3D* source, double xFrom, double xTo, double zFrom, double zTo);

@@ -19,6 +19,9 @@ namespace {
 // Reads from this length on keep the page cache small and have the file read ahead.
 constexpr int64_t kLongRead = int64_t{1} << 20;
 constexpr int kLongReadCachePages = 16;
+// A long read told as it fills goes in pieces of this length. The blob's cursor keeps the list of
+// the value's pages between reads, so each piece starts where the one before ended.
+constexpr int64_t kReadPiece = int64_t{1} << 20;
 // A server's value comes in slices of this length: a 40 MB value comes many times faster in
 // slices than whole, and a third faster in 48 KiB slices than in 16 KiB ones. Slices from about
 // 112 KiB on come ten times slower again, as the server handles each in memory of its own.
@@ -159,11 +162,17 @@ SqlBlob::~SqlBlob() {
     sqlite3_blob_close(m_blob);
 }
 
-bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset) const {
+bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset,
+                   const std::function<void(int64_t filled)>& filled) const {
     if (!IsOpen() || size < 0 || offset < 0 || offset > m_size || size > m_size - offset)
         return false;
-    if (!m_slices.empty())
-        return ReadOnServer(static_cast<BYTE*>(buffer), size, offset);
+    if (!m_slices.empty()) {
+        if (!ReadOnServer(static_cast<BYTE*>(buffer), size, offset))
+            return false;
+        if (filled)
+            filled(size);
+        return true;
+    }
     std::optional<SmallPageCache> smallCache;
     std::optional<zvr::sql::ReadAheadScope> readAhead;
     if (size >= kLongRead) {
@@ -172,8 +181,17 @@ bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset) const {
     }
     // The range lies inside the value, whose length SQLite keeps in an int.
     int status = SQLITE_OK;
+    const int64_t piece = filled ? kReadPiece : size;
     const auto read = [&] {
-        status = sqlite3_blob_read(m_blob, buffer, static_cast<int>(size), static_cast<int>(offset));
+        int64_t done = 0;
+        do {
+            const int64_t n = std::min(piece, size - done);
+            status = sqlite3_blob_read(m_blob, static_cast<BYTE*>(buffer) + done, static_cast<int>(n),
+                                       static_cast<int>(offset + done));
+            done += n;
+            if (status == SQLITE_OK && filled)
+                filled(done);
+        } while (status == SQLITE_OK && done < size);
     };
     if (readAhead)
         readAhead->Run(read);

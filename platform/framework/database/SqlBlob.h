@@ -7,6 +7,7 @@
 #include "platform/framework/database/SqlConnection.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct sqlite3_blob;
@@ -25,8 +26,11 @@ public:
     // The value's length in bytes; 0 when it is not open.
     int64_t Size() const { return m_size; }
     // Bytes [offset, offset + size) into `buffer`; false (having read nothing useful) when
-    // the range is not inside the value or reading fails.
-    bool Read(void* buffer, int64_t size, int64_t offset) const;
+    // the range is not inside the value or reading fails. With `filled`, a long range is read in
+    // pieces, and filled(n) is called on the calling thread each time bytes [0, n) of `buffer` hold
+    // their values, n growing to `size` (on a server, whose slices come in any order, once at the end).
+    bool Read(void* buffer, int64_t size, int64_t offset,
+              const std::function<void(int64_t filled)>& filled = {}) const;
 
 private:
     void OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid);

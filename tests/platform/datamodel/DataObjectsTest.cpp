@@ -623,12 +623,13 @@ TEST_F(DataObjectsTest, StoredSamplesReadExactlyOrFail) {
 } // namespace
 
 // Samples no scale can hold are told wherever they lie in a short or a long curve (one looked at
-// in runs on several threads): an infinite one anywhere, or none that is a number, which a single
-// number anywhere makes drawable.
+// piece by piece while it is read): an infinite one anywhere, or none that is a number, which a
+// single number anywhere makes drawable.
 TEST_F(DataObjectsTest, UndrawableSamplesAreToldWhereverTheyLie) {
     const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
-    constexpr int kShort = 130;           // two blocks of 64 samples and a few more
-    constexpr int kLong = (1 << 20) + 70; // more than one run of blocks, the last block short
+    constexpr int kShort = 130;           // not indexed: a few steps of a vector scan and a few more
+    constexpr int kLong = (1 << 20) + 70; // read in several pieces, the last block short
+    constexpr int kPiece = 1 << 18;       // samples of a piece read
     const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
     const struct {
         int points;
@@ -646,6 +647,8 @@ TEST_F(DataObjectsTest, UndrawableSamplesAreToldWhereverTheyLie) {
                  {kShort, nan, 129, -0.0f, ""},
                  {kShort, 1.0f, 70, nan, ""},
                  {kLong, 1.0f, kLong - 1, -inf, "infinite values"},
+                 {kLong, 1.0f, kPiece - 1, inf, "infinite values"},
+                 {kLong, nan, kPiece, 2.0f, ""},
                  {kLong, nan, kLong - 1, 3.0f, ""},
                  {kLong, nan, -1, 0.0f, "no values that are numbers"}};
     for (const auto& c : cases) {

@@ -135,7 +135,7 @@ TEST(Itr2DBunchingTest, FloatSamplesReadExactlyAsTheirDoubles) {
     floats[n - 1] = -std::numeric_limits<float>::infinity();
     const std::vector<double> doubles(floats.begin(), floats.end());
     const Itr2D wide(new Data1DLinear(2.0, 0.25, n), doubles);
-    const Itr2D narrow = Itr2D::OfFloats(new Data1DLinear(2.0, 0.25, n), floats);
+    const Itr2D narrow(new Data1DLinear(2.0, 0.25, n), Data1DBuffer::OfFloats(floats));
 
     auto same = [](const Itr2D& a, const Itr2D& b) {
         ASSERT_EQ(a.Count(), b.Count());

@@ -188,6 +188,16 @@ template <typename T> void PlainExtremes(const T* values, int begin, int end, in
     maxAt = maxAt < 0 ? begin : maxAt;
 }
 
+// The extremes of values[begin] .. values[end - 1] that `buffer` gives, as a plain scan gives them.
+template <typename T>
+void ExpectPlainExtremes(const Data1DBuffer& buffer, const std::vector<T>& values, int begin, int end) {
+    int minAt = 0, maxAt = 0, wantMin = 0, wantMax = 0;
+    buffer.Extremes(begin, end, minAt, maxAt);
+    PlainExtremes(values.data(), begin, end, wantMin, wantMax);
+    EXPECT_EQ(minAt, wantMin) << begin << ".." << end;
+    EXPECT_EQ(maxAt, wantMax) << begin << ".." << end;
+}
+
 // Signed zeros, infinities and NaN, inside and outside whole vector steps: each extreme is the
 // first index holding its value (either zero for a zero), as a plain scan gives it.
 template <typename T> void ExpectSpecialValuesToMatchAPlainScan() {
@@ -295,18 +305,11 @@ template <typename T> void ExpectIndexBuiltOnThreadsToMatchAPlainScan() {
             buffer = Data1DBuffer::OfFloats(zvr::win32::LargeVector<float>(values.begin(), values.end()));
         else
             buffer = Data1DBuffer(values);
-        auto expectPlain = [&](int begin, int end) {
-            int minAt = 0, maxAt = 0, wantMin = 0, wantMax = 0;
-            buffer.Extremes(begin, end, minAt, maxAt);
-            PlainExtremes(values.data(), begin, end, wantMin, wantMax);
-            EXPECT_EQ(minAt, wantMin) << begin << ".." << end;
-            EXPECT_EQ(maxAt, wantMax) << begin << ".." << end;
-        };
-        expectPlain(0, n);
+        ExpectPlainExtremes(buffer, values, 0, n);
         for (int b = 0; b + 2 <= n / kBlock; ++b) {
-            expectPlain(b * kBlock, (b + 2) * kBlock);
+            ExpectPlainExtremes(buffer, values, b * kBlock, (b + 2) * kBlock);
             if (b > 0 && (b + 2) * kBlock < n)
-                expectPlain(b * kBlock - 1, (b + 2) * kBlock + 1);
+                ExpectPlainExtremes(buffer, values, b * kBlock - 1, (b + 2) * kBlock + 1);
         }
     }
 }
@@ -314,6 +317,45 @@ template <typename T> void ExpectIndexBuiltOnThreadsToMatchAPlainScan() {
 TEST(Data1DTest, ExtremesFromAnIndexBuiltOnThreadsMatchAPlainScan) {
     ExpectIndexBuiltOnThreadsToMatchAPlainScan<float>();
     ExpectIndexBuiltOnThreadsToMatchAPlainScan<double>();
+}
+
+// An index built while the buffer fills, in pieces cut anywhere, each indexed before the next is
+// filled (the rest still holding a value less than any): extremes as a plain scan gives them. One
+// that was not given every piece (a read that failed) is not taken; the index is then built anew.
+TEST(Data1DTest, ExtremesFromAnIndexBuiltWhileTheBufferFilledMatchAPlainScan) {
+    constexpr int kBlock = 1024;
+    std::mt19937 random(5);
+    const struct {
+        int count;
+        std::vector<int> cuts; // where pieces end before the last, which ends at `count`
+        bool whole;            // the index is given the last piece
+    } cases[] = {{2 * kBlock, {}, true},
+                 {2 * kBlock - 1, {100}, true}, // too short to index
+                 {10 * kBlock + 3, {1, kBlock + 500, 3 * kBlock, 3 * kBlock + 1, 10 * kBlock + 1}, true},
+                 {10 * kBlock + 3, {kBlock + 500, 4 * kBlock}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::vector<float> values(static_cast<size_t>(c.count));
+        for (float& v : values)
+            v = static_cast<float>(random() % 1000);
+        zvr::win32::LargeVector<float> buffer(values.size(), -1.0f);
+        Data1DBuffer::FloatsIndex index(buffer.size());
+        std::vector<int> edges = c.cuts;
+        edges.push_back(c.count);
+        int filled = 0;
+        for (const int edge : edges) {
+            std::copy(values.begin() + filled, values.begin() + edge, buffer.begin() + filled);
+            filled = edge;
+            if (edge < c.count || c.whole)
+                index.Filled(buffer.data(), static_cast<size_t>(edge));
+        }
+        const Data1DBuffer read = Data1DBuffer::OfFloats(std::move(buffer), std::move(index));
+        ExpectPlainExtremes(read, values, 0, c.count);
+        for (int b = 0; b + 2 <= c.count / kBlock; ++b) {
+            ExpectPlainExtremes(read, values, b * kBlock, (b + 2) * kBlock);
+            ExpectPlainExtremes(read, values, b * kBlock + 1, c.count - 1);
+        }
+    }
 }
 
 } // namespace

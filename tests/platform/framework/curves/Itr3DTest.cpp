@@ -97,9 +97,9 @@ TEST(Itr3DTest, ExtremesAreTheFirstPlacesOfTheLeastAndGreatestValues) {
                 for (int j = 0; j < nz; ++j)
                     values.push_back(value(pattern, i, j, nz));
             const Itr3D doubles(new Data1DLinear(0, 1, nx), new Data1DLinear(0, 1, nz), values);
-            const Itr3D floats =
-                Itr3D::OfFloats(new Data1DLinear(0, 1, nx), new Data1DLinear(0, 1, nz),
-                                zvr::win32::LargeVector<float>(values.begin(), values.end()));
+            const Itr3D floats(
+                new Data1DLinear(0, 1, nx), new Data1DLinear(0, 1, nz),
+                Data1DBuffer::OfFloats(zvr::win32::LargeVector<float>(values.begin(), values.end())));
             // a part whose rows lie apart in the stored values
             const Itr3D part(&doubles, 1.0, 3.0, 1.0, nz - 1.0);
             for (const Itr3D* grid : {&doubles, &floats, &part}) {

@@ -1,5 +1,6 @@
 // Long values read through the read-ahead file layer: whole and in parts, with their pages in
-// file order or scattered over the file, and anew after another connection rewrote them.
+// file order or scattered over the file, in pieces told as they come, and anew after another
+// connection rewrote them.
 #include "platform/framework/database/SqlReadAhead.h"
 
 #include "platform/framework/database/SqlBlob.h"
@@ -60,8 +61,8 @@ protected:
         ASSERT_EQ(m_db.Open(m_path.c_str(), ":memory:"), 0);
         // Small pages: many of them for a value, and more places for them to scatter to. The
         // table of values does not take the page after the schema's, so reading a row does not
-        // run on from reading the schema.
-        Exec(m_db, "PRAGMA page_size = 1024; CREATE TABLE unused (x); "
+        // run on from reading the schema. Writes are not synced: the file is thrown away.
+        Exec(m_db, "PRAGMA page_size = 1024; PRAGMA synchronous = OFF; CREATE TABLE unused (x); "
                    "CREATE TABLE curve (id INTEGER PRIMARY KEY, y BLOB);");
     }
     void TearDown() override {
@@ -69,8 +70,22 @@ protected:
         std::remove(m_path.c_str());
     }
 
+    // Value 1's pages follow one another; value 2 is stored after every other short row was
+    // deleted, so its first pages take the freed ones, scattered between the rows that stay.
+    void StoreInOrderAndScattered() {
+        Exec(m_db, "BEGIN");
+        Store(m_db, 1, m_inOrder);
+        for (int id = 10; id < 1500; ++id)
+            Store(m_db, id, Pattern(1500, static_cast<uint32_t>(id)));
+        Exec(m_db, "DELETE FROM curve WHERE id >= 10 AND id % 2 = 0");
+        Store(m_db, 2, m_scattered);
+        Exec(m_db, "COMMIT");
+    }
+
     std::string m_path;
     SqlConnection m_db;
+    const std::vector<unsigned char> m_inOrder = Pattern(kLong, 1);
+    const std::vector<unsigned char> m_scattered = Pattern(kLong, 2);
 };
 
 TEST_F(SqlReadAheadTest, ConnectionsOpenThroughTheLayer) {
@@ -80,20 +95,9 @@ TEST_F(SqlReadAheadTest, ConnectionsOpenThroughTheLayer) {
     EXPECT_STREQ(vfs->zName, zvr::sql::ReadAheadVfs());
 }
 
-// Value 1's pages follow one another; value 2 is stored after every other short row was deleted,
-// so its first pages take the freed ones, scattered between the rows that stay.
 TEST_F(SqlReadAheadTest, ValuesReadBackWholeAndInPartsWhereverTheirPagesLie) {
-    const std::vector<unsigned char> inOrder = Pattern(kLong, 1);
-    const std::vector<unsigned char> scattered = Pattern(kLong, 2);
-    Exec(m_db, "BEGIN");
-    Store(m_db, 1, inOrder);
-    for (int id = 10; id < 1500; ++id)
-        Store(m_db, id, Pattern(1500, static_cast<uint32_t>(id)));
-    Exec(m_db, "DELETE FROM curve WHERE id >= 10 AND id % 2 = 0");
-    Store(m_db, 2, scattered);
-    Exec(m_db, "COMMIT");
-
-    for (const auto& [id, bytes] : {std::pair{1, &inOrder}, std::pair{2, &scattered}}) {
+    StoreInOrderAndScattered();
+    for (const auto& [id, bytes] : {std::pair{1, &m_inOrder}, std::pair{2, &m_scattered}}) {
         EXPECT_TRUE(ReadBack(m_db, id, 0, kLong) == *bytes) << id;
         // Parts that start and end inside a page, the last one reaching the value's end.
         for (const int64_t offset : {int64_t{1}, int64_t{1021}, int64_t{kLong - (1 << 20) - 5}}) {
@@ -103,6 +107,34 @@ TEST_F(SqlReadAheadTest, ValuesReadBackWholeAndInPartsWhereverTheirPagesLie) {
                 << id << " at " << offset;
         }
     }
+}
+
+// A long value read in pieces tells each piece as soon as it is in place, in order, up to the
+// whole, wherever its pages lie. One rewritten part-way through is refused, and nothing read after
+// the change is told.
+TEST_F(SqlReadAheadTest, ValuesReadInPiecesTellEachPieceInPlace) {
+    StoreInOrderAndScattered();
+    for (const auto& [id, bytes] : {std::pair{1, &m_inOrder}, std::pair{2, &m_scattered}}) {
+        std::vector<unsigned char> read(kLong);
+        int64_t told = 0;
+        bool inPlace = true;
+        EXPECT_TRUE(SqlBlob("curve", "y", id, &m_db).Read(read.data(), kLong, 0, [&](int64_t filled) {
+            EXPECT_GT(filled, told);
+            inPlace = inPlace && std::memcmp(read.data() + told, bytes->data() + told,
+                                             static_cast<size_t>(filled - told)) == 0;
+            told = filled;
+        }));
+        EXPECT_TRUE(inPlace) << id;
+        EXPECT_EQ(told, kLong) << id;
+    }
+    std::vector<unsigned char> read(kLong);
+    int pieces = 0;
+    EXPECT_FALSE(SqlBlob("curve", "y", 1, &m_db).Read(read.data(), kLong, 0, [&](int64_t filled) {
+        if (++pieces == 1)
+            Store(m_db, 1, Pattern(kLong, 8));
+        EXPECT_LT(filled, kLong);
+    }));
+    EXPECT_EQ(pieces, 1);
 }
 
 // A value many times longer than the steps held at once: the helpers read its steps side by side

@@ -22,6 +22,7 @@
 #include "report/output/PageNumberComment.h"
 
 #include <algorithm>
+#include <optional>
 
 IMPLEMENT_DYNCREATE(RgAssist, CObject)
 
@@ -63,21 +64,37 @@ const char* ReselectStatement(int dbClass) {
 
 constexpr int kRefused = -1; // not permitted at all
 constexpr int kRemoveQuietly = -2;
+constexpr int kNoRow = -3; // no such row
+constexpr int kNoOption = 1 << 20;
 
-// The project option an id needs (0 and up), kRefused, kRemoveQuietly, or a large value for none.
+bool Found(const char* statement, UINT id) {
+    SqlCursor cursor;
+    UINT out = 0;
+    return cursor.Statement(statement) == 0 && cursor.Invar(":idIn", &id) == 0 &&
+           cursor.Outvar(1, &out) == 0 && cursor.Execute() == 0 && cursor.Fetch() == 0;
+}
+
+// The project option an id needs (0 and up), kRefused, kRemoveQuietly, kNoRow, or kNoOption. Where
+// the option goes by the row's type, the type's look-up also tells whether the row is there.
 int NeededOption(int dbClass, UINT id) {
-    constexpr int none = 1 << 20;
     switch (dbClass) {
-    case DbChromatogram:
-        switch (ChromDB::TypeFromId(id)) {
+    case DbChromatogram: {
+        const std::optional<int> type = ChromDB::FindType(id);
+        if (!type)
+            return kNoRow;
+        switch (*type) {
         case 1: return kRefused;
         case 3: return ProjectBase::PhotodiodeArray;
         case 4:
         case 5: return ProjectBase::MassSpectra;
-        default: return none;
+        default: return kNoOption;
         }
-    case DbResult:
-        switch (Result::GetResultType(id)) {
+    }
+    case DbResult: {
+        const std::optional<int> type = Result::FindResultType(id);
+        if (!type)
+            return kNoRow;
+        switch (*type) {
         case 0: return kRemoveQuietly;
         case 2: return ProjectBase::SizeExclusion;
         case 3: return ProjectBase::PhotodiodeArray;
@@ -86,24 +103,22 @@ int NeededOption(int dbClass, UINT id) {
         case 7: return ProjectBase::MultiDetectorSizeExclusion;
         case 9:
         case 10: return ProjectBase::LightScattering;
-        default: return none;
+        default: return kNoOption;
         }
-    case DbLibrary:
-        switch (Library::GetType(id)) {
+    }
+    case DbLibrary: {
+        const std::optional<int> type = Library::FindType(id);
+        if (!type)
+            return kNoRow;
+        switch (*type) {
         case 0: return kRefused;
         case 1: return ProjectBase::PhotodiodeArray;
         case 2: return ProjectBase::MassSpectra;
-        default: return none;
+        default: return kNoOption;
         }
-    default: return none;
     }
-}
-
-bool Found(const char* statement, UINT id) {
-    SqlCursor cursor;
-    UINT out = 0;
-    return cursor.Statement(statement) == 0 && cursor.Invar(":idIn", &id) == 0 &&
-           cursor.Outvar(1, &out) == 0 && cursor.Execute() == 0 && cursor.Fetch() == 0;
+    default: return Found(ReselectStatement(dbClass), id) ? kNoOption : kNoRow;
+    }
 }
 
 } // namespace
@@ -231,26 +246,24 @@ void RgAssist::CheckIds(Ids& ids, int dbClass, int interactive) {
     SetGrpAction(action);
     SetGrpRange(0);
     SetRptRange(ids.GetSize());
-    const char* statement = ReselectStatement(dbClass);
+    const bool checked = ReselectStatement(dbClass) != nullptr;
     bool missing = false, refused = false;
     Ids kept;
     for (int i = 0; i < ids.GetSize(); ++i) {
         PeekAndPump();
         const UINT id = ids[i];
         bool keep = true;
-        if (statement) {
-            if (!Found(statement, id)) {
+        if (checked) {
+            const int option = NeededOption(dbClass, id);
+            if (option == kNoRow) {
                 missing = true;
                 keep = false;
-            } else {
-                const int option = NeededOption(dbClass, id);
-                if (option == kRemoveQuietly) {
-                    keep = false;
-                } else if (option == kRefused ||
-                           (option < (1 << 20) && !(m_project && m_project->HasOption(option)))) {
-                    refused = true;
-                    keep = false;
-                }
+            } else if (option == kRemoveQuietly) {
+                keep = false;
+            } else if (option == kRefused ||
+                       (option < kNoOption && !(m_project && m_project->HasOption(option)))) {
+                refused = true;
+                keep = false;
             }
         }
         if (keep)

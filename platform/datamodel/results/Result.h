@@ -6,6 +6,7 @@
 #include "platform/framework/types/OraDate.h"
 #include "platform/mfc/collections/CObArray.h"
 
+#include <optional>
 #include <unordered_map>
 
 class Result : public CObject {
@@ -22,6 +23,8 @@ public:
     static Result* FetchPoly(UINT id);
 
     static int GetResultType(UINT id);
+    // The same, nullopt when there is no result `id`.
+    static std::optional<int> FindResultType(UINT id);
     static UINT GetChromId(UINT id);
     static UINT GetInjId(UINT id);
     static UINT GetVialId(UINT id);
@@ -59,6 +62,13 @@ public:
 
 private:
     using PeakIndex = std::unordered_map<UINT, Peak*>;
+    // Reads the result's row without its peaks; `partnerId` is the partner it is processed with, 0
+    // for none. False when there is no row.
+    bool FetchRow(UINT id, UINT& partnerId);
+    // Takes the row's columns of a result read as another class.
+    void TakeRow(const Result& read);
+    // Reads the peaks and what they carry for the result's type.
+    void FetchDetails();
     bool FetchPeaks(PeakIndex& index);
     void FetchPurity(const PeakIndex& index);
     void FetchHits(const PeakIndex& index);

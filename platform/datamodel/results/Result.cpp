@@ -337,11 +337,7 @@ bool Result::GetSampleNameVialInjChanOfResult(UINT id, CString& sampleName, int&
 }
 
 int Result::GetResultType(UINT id) {
-    return FindResultType(id).value_or(0);
-}
-
-std::optional<int> Result::FindResultType(UINT id) {
-    return DbQuery::Find("SELECT type FROM result WHERE id = :id", static_cast<int>(id));
+    return DbQuery::LookUp("SELECT type FROM result WHERE id = :id", id);
 }
 
 UINT Result::GetChromId(UINT id) {

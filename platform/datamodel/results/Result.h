@@ -6,7 +6,6 @@
 #include "platform/framework/types/OraDate.h"
 #include "platform/mfc/collections/CObArray.h"
 
-#include <optional>
 #include <unordered_map>
 
 class Result : public CObject {
@@ -23,8 +22,6 @@ public:
     static Result* FetchPoly(UINT id);
 
     static int GetResultType(UINT id);
-    // The same, nullopt when there is no result `id`.
-    static std::optional<int> FindResultType(UINT id);
     static UINT GetChromId(UINT id);
     static UINT GetInjId(UINT id);
     static UINT GetVialId(UINT id);

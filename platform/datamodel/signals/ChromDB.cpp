@@ -34,11 +34,7 @@ ChromDB* ChromDB::FetchPoly(UINT id, bool curve) {
 }
 
 int ChromDB::TypeFromId(UINT id) {
-    return FindType(id).value_or(0);
-}
-
-std::optional<int> ChromDB::FindType(UINT id) {
-    return DbQuery::Find("SELECT type FROM chromatogram WHERE id = :id", static_cast<int>(id));
+    return DbQuery::LookUp("SELECT type FROM chromatogram WHERE id = :id", id);
 }
 
 namespace {

@@ -7,8 +7,6 @@
 #include "platform/mfc/objects/CObject.h"
 #include "platform/mfc/objects/CString.h"
 
-#include <optional>
-
 class ChromDB : public CObject {
     DECLARE_DYNAMIC(ChromDB)
 public:
@@ -23,8 +21,6 @@ public:
     static ChromDB* FetchPoly(UINT id, bool curve = true);
     // The chromatogram's type; 0 when there is none.
     static int TypeFromId(UINT id);
-    // The same, nullopt when there is no chromatogram `id`.
-    static std::optional<int> FindType(UINT id);
     // Related ids; 0 when there is none.
     static UINT GetInjId(UINT id);
     static UINT GetVialId(UINT id);

@@ -3,11 +3,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 
 int Library::GetType(UINT id) {
-    return FindType(id).value_or(0);
-}
-
-std::optional<int> Library::FindType(UINT id) {
-    return DbQuery::Find("SELECT type FROM zelvar.library WHERE id = :id", static_cast<int>(id));
+    return DbQuery::LookUp("SELECT type FROM zelvar.library WHERE id = :id", id);
 }
 
 bool Library::FetchAllSpectraIDs(UINT id, IdentDates& out) {

@@ -3,16 +3,12 @@
 
 #include "platform/framework/types/IdentDates.h"
 
-#include <optional>
-
 class Library {
 public:
     enum { TypeUV = 1, TypeMS = 2 };
 
     // The library's type; 0 when there is none.
     static int GetType(UINT id);
-    // The same, nullopt when there is no library `id`.
-    static std::optional<int> FindType(UINT id);
     // Appends the identities of every spectrum of the library; false when there is none.
     static bool FetchAllSpectraIDs(UINT id, IdentDates& out);
 };

@@ -8,15 +8,11 @@ UINT DbQuery::LookUpAbove(LPCTSTR column, LPCTSTR from, LPCTSTR key, UINT id) {
 }
 
 int DbQuery::LookUp(LPCTSTR sql, int id) {
-    return Find(sql, id).value_or(0);
-}
-
-std::optional<int> DbQuery::Find(LPCTSTR sql, int id) {
     int value = 0;
     int isNull = 0;
     DbQuery query(sql);
-    if (!query.In(":id", id).Out(value, &isNull).First()) {
-        return std::nullopt;
+    if (!query.In(":id", id).Out(value, &isNull).First() || isNull) {
+        return 0;
     }
-    return isNull ? 0 : value;
+    return value;
 }

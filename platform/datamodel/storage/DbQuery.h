@@ -5,7 +5,6 @@
 #include "platform/framework/database/SqlCursor.h"
 
 #include <deque>
-#include <optional>
 #include <variant>
 
 class DbQuery {
@@ -35,8 +34,6 @@ public:
 
     // The integer of the first column of `sql` for :id; 0 without a row.
     static int LookUp(LPCTSTR sql, int id);
-    // The same, telling a missing row (nullopt) from a NULL (0).
-    static std::optional<int> Find(LPCTSTR sql, int id);
     // A column of the rows above an object: `from` joins the object's table to the
     // injection (alias i), to which the vial (v) and sample set (s) are joined; `key` is
     // the object's id column. 0 without a row.

@@ -306,7 +306,7 @@ TEST(ChromGroupServer, AReportOfRunsReadsEachRowOnceForEachPlot) {
             EXPECT_EQ(count, 3) << statement; // the overlay takes the curves the plots read
         }
     }
-    // For each run its type, its row and peaks for each plot, and its chromatogram's row and curve;
-    // once a session, the key of the curves' table.
-    EXPECT_EQ(total, 7 * 3 + 1);
+    // The runs' types, together; for each run its row and peaks for each plot, and its chromatogram's
+    // row and curve; once a session, the key of the curves' table.
+    EXPECT_EQ(total, 1 + 6 * 3 + 1);
 }

@@ -18,6 +18,7 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
+#include "report/engine/LegendRows.h"
 #include "report/engine/RptGrp.h"
 #include "report/engine/RptMethod.h"
 #include "report/output/PageNumberComment.h"

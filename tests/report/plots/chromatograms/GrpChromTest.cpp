@@ -283,8 +283,12 @@ TEST(ChromGroupServer, AReportOfRunsReadsEachRowOnceForEachPlot) {
     const std::vector<UINT> runs = IdsOf("SELECT id FROM result WHERE type = 1 ORDER BY id LIMIT 3");
     ASSERT_EQ(runs.size(), 3u);
     RptMethod method("m");
-    method.Groups(RptMethod::Body).Add(ChromGroup(0, CSize(7500, 4000), "Run"));
-    method.Groups(RptMethod::Body).Add(ChromGroup(1, CSize(7500, 4000), "Overlay"));
+    for (GrpChrom* group :
+         {ChromGroup(0, CSize(7500, 4000), "Run"), ChromGroup(1, CSize(7500, 4000), "Overlay")}) {
+        static_cast<DefChrom*>(group->Def())
+            ->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
+        method.Groups(RptMethod::Body).Add(group);
+    }
     RgRepGen gen;
     gen.m_dbClass = DbResult;
     for (UINT id : runs)
@@ -307,6 +311,15 @@ TEST(ChromGroupServer, AReportOfRunsReadsEachRowOnceForEachPlot) {
         }
     }
     // The runs' types, together; for each run its row and peaks for each plot, and its chromatogram's
-    // row and curve; once a session, the key of the curves' table.
-    EXPECT_EQ(total, 1 + 6 * 3 + 1);
+    // row and curve; each plot's legends, together; once a session, the key of the curves' table.
+    EXPECT_EQ(total, 1 + 6 * 3 + 2 + 1);
+    // Each run's legend is its own, read with the others'.
+    const auto* overlay = static_cast<GrpChrom*>(method.Groups(RptMethod::Body).GetAt(1));
+    ASSERT_EQ(overlay->Legends().GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        CString name;
+        DbQuery query("SELECT name FROM result WHERE id = :id");
+        ASSERT_TRUE(query.In(":id", runs[static_cast<size_t>(i)]).Out(name).First());
+        EXPECT_EQ(overlay->Legends()[i]->m_text, "Result " + name) << i;
+    }
 }

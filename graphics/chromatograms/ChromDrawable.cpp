@@ -47,13 +47,12 @@ void ChromDrawable::SetDrawDef(DrawDef2D* def, int deleteOld) {
 
 void ChromDrawable::SetChrom2D(Chrom2D* chrom) {
     m_instMethId = 0;
+    m_methodOfChrom = 0;
     if (chrom) {
-        m_instMethId = ChromDB::GetInstMethId(chrom->m_id);
         std::unique_ptr<Itr2D> curve(chrom->Read());
         const int n = curve ? curve->Count() : 0;
-        if (n < 2) {
-            m_instMethId = 0;
-        } else {
+        if (n >= 2) {
+            m_methodOfChrom = chrom->m_id;
             m_startTime = curve->XAt(0);
             m_endTime = curve->XAt(n - 1);
         }
@@ -65,6 +64,7 @@ void ChromDrawable::SetInstMethId(double start, double end, unsigned int& id) {
     m_startTime = start;
     m_endTime = end;
     m_instMethId = id;
+    m_methodOfChrom = 0;
     ResetGradients();
 }
 
@@ -87,12 +87,18 @@ void ChromDrawable::ClearGradients() {
 void ChromDrawable::InitGradients() {
     ClearGradients();
     const DefChrom* def = AsDefChrom(m_def);
-    if (!def || m_instMethId == 0)
+    if (!def)
         return;
     bool any = false;
     for (int i = 0; i < GradientCount; i++)
         any = any || ShowsGradient(*def, i);
     if (!any)
+        return;
+    if (m_methodOfChrom != 0) {
+        m_instMethId = ChromDB::GetInstMethId(m_methodOfChrom);
+        m_methodOfChrom = 0;
+    }
+    if (m_instMethId == 0)
         return;
     std::unique_ptr<GradientCurves> g(GradientCurves::FakePoly(m_instMethId));
     if (!g)

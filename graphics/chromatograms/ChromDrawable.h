@@ -47,6 +47,10 @@ public:
     GrCurve* m_gradientObjects[GradientCount] = {};
 
 protected:
+    // The chromatogram whose instrument method m_instMethId is to be: it is looked up when a gradient
+    // is shown, as most plots show none.
+    unsigned int m_methodOfChrom = 0;
+
     void InitGradients();
     void InitAltAxis();
     void ClearGradients();

@@ -6,22 +6,26 @@
 #include "platform/datamodel/results/ResultSet.h"
 #include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/signals/ChromDB.h"
-#include "platform/datamodel/signals/Library.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/database/ProjectBase.h"
 #include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/database/SqlDialect.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
+#include "report/engine/LegendRows.h"
 #include "report/engine/RptGrp.h"
 #include "report/engine/RptMethod.h"
 #include "report/output/PageNumberComment.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(RgAssist, CObject)
 
@@ -41,43 +45,49 @@ int PageTemplateRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* rec
     return 1;
 }
 
-// The statement that re-selects an id of a class, and the project option its data needs.
-const char* ReselectStatement(int dbClass) {
+// The table whose rows the ids of a class name; null for a class whose ids are not checked.
+const char* CheckedTable(int dbClass) {
     switch (dbClass) {
     case DbVial:
-    case 9: return "select id from vial where id = :idIn";
-    case DbChromatogram: return "select id from chromatogram where id = :idIn";
-    case DbResult: return "select id from result where id = :idIn";
+    case 9: return "vial";
+    case DbChromatogram: return "chromatogram";
+    case DbResult: return "result";
     case DbCalCurve:
-    case 8: return "select id from calcurve where id = :idIn";
-    case DbPeakGPC: return "select id from peakgpc where id = :idIn";
-    case DbMethod: return "select id from method where id = :idIn";
-    case DbSampleSet: return "select id from sampleset where id = :idIn";
-    case 19: return "select id from viewfilter where id = :idIn";
-    case DbInjection: return "select id from injection where id = :idIn";
-    case DbResultSet: return "select id from resultset where id = :idIn";
-    case DbLibrary: return "select id from zelvar.library where id = :idIn";
+    case 8: return "calcurve";
+    case DbPeakGPC: return "peakgpc";
+    case DbMethod: return "method";
+    case DbSampleSet: return "sampleset";
+    case 19: return "viewfilter";
+    case DbInjection: return "injection";
+    case DbResultSet: return "resultset";
+    case DbLibrary: return "zelvar.library";
     default: return nullptr;
     }
 }
 
+// Whether the project option that an object needs goes by the type in its row.
+bool Typed(int dbClass) {
+    return dbClass == DbChromatogram || dbClass == DbResult || dbClass == DbLibrary;
+}
+
 constexpr int kRefused = -1; // not permitted at all
 constexpr int kRemoveQuietly = -2;
+constexpr int kNoOption = 1 << 20;
 
-// The project option an id needs (0 and up), kRefused, kRemoveQuietly, or a large value for none.
-int NeededOption(int dbClass, UINT id) {
-    constexpr int none = 1 << 20;
+// The project option an object of type `type` needs (0 and up), kRefused, kRemoveQuietly, or
+// kNoOption.
+int NeededOption(int dbClass, int type) {
     switch (dbClass) {
     case DbChromatogram:
-        switch (ChromDB::TypeFromId(id)) {
+        switch (type) {
         case 1: return kRefused;
         case 3: return ProjectBase::PhotodiodeArray;
         case 4:
         case 5: return ProjectBase::MassSpectra;
-        default: return none;
+        default: return kNoOption;
         }
     case DbResult:
-        switch (Result::GetResultType(id)) {
+        switch (type) {
         case 0: return kRemoveQuietly;
         case 2: return ProjectBase::SizeExclusion;
         case 3: return ProjectBase::PhotodiodeArray;
@@ -86,24 +96,34 @@ int NeededOption(int dbClass, UINT id) {
         case 7: return ProjectBase::MultiDetectorSizeExclusion;
         case 9:
         case 10: return ProjectBase::LightScattering;
-        default: return none;
+        default: return kNoOption;
         }
     case DbLibrary:
-        switch (Library::GetType(id)) {
+        switch (type) {
         case 0: return kRefused;
         case 1: return ProjectBase::PhotodiodeArray;
         case 2: return ProjectBase::MassSpectra;
-        default: return none;
+        default: return kNoOption;
         }
-    default: return none;
+    default: return kNoOption;
     }
 }
 
-bool Found(const char* statement, UINT id) {
-    SqlCursor cursor;
-    UINT out = 0;
-    return cursor.Statement(statement) == 0 && cursor.Invar(":idIn", &id) == 0 &&
-           cursor.Outvar(1, &out) == 0 && cursor.Execute() == 0 && cursor.Fetch() == 0;
+// The ids of `ids` stored in `table`, each with its row's type (0 for none), read in one statement.
+std::unordered_map<UINT, int> StoredTypes(const char* table, bool typed, const Ids& ids) {
+    const std::string sql = std::string("SELECT t.id, ") + (typed ? "t.type" : "0") + " FROM " + table +
+                            " AS t JOIN (" + SqlDialect::IdList(":ids", false) +
+                            ") AS wanted ON wanted.id = t.id";
+    std::unordered_map<UINT, int> stored;
+    UINT id = 0;
+    int type = 0, isNull = 0;
+    DbQuery query(sql.c_str());
+    query.In(":ids", SqlHelper::JsonIds(ids)).Out(id).Out(type, &isNull);
+    if (query.Run()) {
+        while (query.Next())
+            stored[id] = isNull ? 0 : type;
+    }
+    return stored;
 }
 
 } // namespace
@@ -231,26 +251,27 @@ void RgAssist::CheckIds(Ids& ids, int dbClass, int interactive) {
     SetGrpAction(action);
     SetGrpRange(0);
     SetRptRange(ids.GetSize());
-    const char* statement = ReselectStatement(dbClass);
+    const char* table = CheckedTable(dbClass);
+    const std::unordered_map<UINT, int> stored =
+        table ? StoredTypes(table, Typed(dbClass), ids) : std::unordered_map<UINT, int>{};
     bool missing = false, refused = false;
     Ids kept;
     for (int i = 0; i < ids.GetSize(); ++i) {
         PeekAndPump();
         const UINT id = ids[i];
         bool keep = true;
-        if (statement) {
-            if (!Found(statement, id)) {
+        if (table) {
+            const auto found = stored.find(id);
+            const int option = found == stored.end() ? kNoOption : NeededOption(dbClass, found->second);
+            if (found == stored.end()) {
                 missing = true;
                 keep = false;
-            } else {
-                const int option = NeededOption(dbClass, id);
-                if (option == kRemoveQuietly) {
-                    keep = false;
-                } else if (option == kRefused ||
-                           (option < (1 << 20) && !(m_project && m_project->HasOption(option)))) {
-                    refused = true;
-                    keep = false;
-                }
+            } else if (option == kRemoveQuietly) {
+                keep = false;
+            } else if (option == kRefused ||
+                       (option < kNoOption && !(m_project && m_project->HasOption(option)))) {
+                refused = true;
+                keep = false;
             }
         }
         if (keep)

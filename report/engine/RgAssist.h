@@ -22,6 +22,7 @@ class DrawDef;
 class DrawDef2D;
 class FieldDefs;
 class FieldDefPtrs;
+class LegendRows;
 class ProjectBase;
 class RptGrp;
 class RptGrps;
@@ -136,6 +137,10 @@ public:
     // Shared drawing, in page units (thousandths of an inch, y downwards).
     int DrawData(CDC* dc, const CString& label, const CString& value, int pos, int align, CRect& rect);
     LegendLine* LoadLegendLine(unsigned id, int dbClass, DrawDef2D* def);
+    // Reads the legend rows of the objects `ids` for `def` in one query, for LoadLegendLine to make
+    // their lines of, until ForgetLegendRows.
+    void ReadLegendRows(const Ids& ids, int dbClass, DrawDef2D* def);
+    void ForgetLegendRows();
     // The legend line of object `id` from the values of `fields`: per field its caption, its
     // unit when it has one, and its value followed by a space (captions alone when the
     // object is not found). The caller owns the line.
@@ -190,6 +195,10 @@ protected:
     void LayOutLines(CDC*& dc, const CStringArray& lines, CPoint& pen, CFont* font, COLORREF color);
     void ClearMetafiles();
     void ReplayTemplate(HENHMETAFILE emf);
+    // The legend line of object `id` from the values of `wanted`, taken from the rows read ahead
+    // for `def` when they hold it; `found` is the number of the object's rows.
+    LegendLine* LegendFromFields(unsigned id, int dbClass, const DrawDef2D* def, FieldDefPtrs& wanted,
+                                 int& found);
     // A page is finished while the report goes on (index in m_pages); the last page is not told.
     virtual void PageFinished(int index) {}
 
@@ -201,6 +210,10 @@ protected:
     int m_generating = 0;
     RptMethod* m_method = nullptr;
     RunCurves m_runCurves;
+    // The legend rows read ahead for a plot definition's objects.
+    std::unique_ptr<LegendRows> m_legendRows;
+    const DrawDef2D* m_legendDef = nullptr;
+    int m_legendClass = 0;
     int m_bodyLimit = 0;
     int m_headerHeight = 0;
     int m_firstBodyLimit = 0;

@@ -14,6 +14,7 @@
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "report/engine/LegendRows.h"
 #include "report/engine/RptMethod.h"
 
 #include <algorithm>
@@ -493,25 +494,15 @@ CDC* RgAssist::DrawTitle(CDC* dc, CObject* object, CPoint& pen, DrawDef* def, in
 
 namespace {
 
-// The legend line of object `id` from the values of `wanted`: each field's caption, its
-// unit when it has one, and its value followed by a space. `found` is the number of rows the
-// query gave.
-LegendLine* LegendFromFields(unsigned id, int dbClass, FieldDefPtrs& wanted, int& found) {
+// The legend line of the values of `wanted` in `row`: each field's caption, its unit when it has
+// one, and its value followed by a space; the captions alone without a row.
+LegendLine* LegendOfRow(const FieldDefPtrs& wanted, const void* row) {
     auto* line = new LegendLine;
-    RowArray rows;
-    if (id != 0 && wanted.GetSize() > 0) {
-        SqlHelper::FigureOffsets(wanted);
-        Ids ids;
-        ids.Add(id);
-        FieldDefPtrs order(0);
-        Viewer::Apply(wanted, dbClass, ids, order, rows, 0);
-    }
-    found = rows.GetSize();
     for (int i = 0; i < wanted.GetSize(); ++i) {
         const FieldDef* field = wanted.GetAt(i);
         CString value, label;
-        if (rows.GetSize() > 0) {
-            field->Get(rows.GetAt(0), value);
+        if (row) {
+            field->Get(row, value);
             value += " ";
         }
         field->GetName(label, 1);
@@ -525,12 +516,39 @@ LegendLine* LegendFromFields(unsigned id, int dbClass, FieldDefPtrs& wanted, int
 
 } // namespace
 
+LegendLine* RgAssist::LegendFromFields(unsigned id, int dbClass, const DrawDef2D* def, FieldDefPtrs& wanted,
+                                       int& found) {
+    if (def && def == m_legendDef && dbClass == m_legendClass && m_legendRows && m_legendRows->Holds(id)) {
+        SqlHelper::FigureOffsets(wanted); // as the rows were laid out
+        return LegendOfRow(wanted, m_legendRows->First(id, found));
+    }
+    Ids ids;
+    ids.Add(id);
+    const LegendRows rows(ids, dbClass, wanted);
+    return LegendOfRow(wanted, rows.First(id, found));
+}
+
+void RgAssist::ReadLegendRows(const Ids& ids, int dbClass, DrawDef2D* def) {
+    m_legendRows.reset();
+    m_legendDef = def;
+    m_legendClass = dbClass;
+    if (!def)
+        return;
+    FieldDefPtrs wanted(def->m_legendFields);
+    m_legendRows = std::make_unique<LegendRows>(ids, dbClass, wanted);
+}
+
+void RgAssist::ForgetLegendRows() {
+    m_legendRows.reset();
+    m_legendDef = nullptr;
+}
+
 LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, DrawDef2D* def) {
     if (!def)
         return new LegendLine;
     FieldDefPtrs wanted(def->m_legendFields);
     int found = 0;
-    LegendLine* line = LegendFromFields(id, dbClass, wanted, found);
+    LegendLine* line = LegendFromFields(id, dbClass, def, wanted, found);
     if (id != 0 && wanted.GetSize() > 0 && found != 1)
         General(MsgBoard::Debugging, 16624, found, (LPCTSTR)def->m_name,
                 m_method ? (LPCTSTR)m_method->m_name : "");
@@ -540,7 +558,7 @@ LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, DrawDef2D* def) {
 
 LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, FieldDefPtrs fields) {
     int found = 0;
-    return LegendFromFields(id, dbClass, fields, found);
+    return LegendFromFields(id, dbClass, nullptr, fields, found);
 }
 
 CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lines) {

@@ -59,16 +59,18 @@ UINT ResultAbove(LPCTSTR column, UINT id) {
 } // namespace
 
 Result* Result::FetchPoly(UINT id) {
-    const auto partnerId = static_cast<UINT>(DbQuery::LookUp(
-        "SELECT partner_id FROM result WHERE id = :id AND type IN (2, 6) AND partner_id IS NOT NULL", id));
-    if (partnerId == 0) {
-        auto result = std::make_unique<Result>();
-        return result->Fetch(id) ? result.release() : nullptr;
-    }
-    auto result = std::make_unique<ResultGPCV>();
-    if (!result->Fetch(id)) {
+    auto read = std::make_unique<Result>();
+    UINT partnerId = 0;
+    if (!read->FetchRow(id, partnerId)) {
         return nullptr;
     }
+    if (partnerId == 0) {
+        read->FetchDetails();
+        return read.release();
+    }
+    auto result = std::make_unique<ResultGPCV>();
+    result->TakeRow(*read);
+    result->FetchDetails();
     result->m_partnerId = partnerId;
     // The partner is read as a plain result, so that partners naming each other end here.
     auto partner = std::make_unique<Result>();
@@ -83,20 +85,48 @@ ResultGPCV::~ResultGPCV() {
 }
 
 bool Result::Fetch(UINT id) {
+    UINT partnerId = 0;
+    if (!FetchRow(id, partnerId)) {
+        return false;
+    }
+    FetchDetails();
+    return true;
+}
+
+bool Result::FetchRow(UINT id, UINT& partnerId) {
     m_peaks.DeleteAll();
-    int isNull[5] = {};
+    int isNull[6] = {};
+    UINT partner = 0;
     DbQuery query("SELECT id, chrom_id, type, name, resultset_id, procmeth_id, samplesetmeth_id, "
-                  "calcurve_id, processed "
+                  "calcurve_id, processed, partner_id "
                   "FROM result WHERE id = :id");
     query.In(":id", id).Out(m_id).Out(m_chromId).Out(m_type).Out(m_name).Out(m_resultSetId, &isNull[0]);
     query.Out(m_procMethId, &isNull[1]).Out(m_setMethId, &isNull[2]).Out(m_calCurveId, &isNull[3]);
-    query.Out(m_processed, &isNull[4]);
+    query.Out(m_processed, &isNull[4]).Out(partner, &isNull[5]);
     if (!query.First()) {
         return false;
     }
+    // Only a size-exclusion result is processed with a partner.
+    partnerId = IsGPC(m_type) && !isNull[5] ? partner : 0;
+    return true;
+}
+
+void Result::TakeRow(const Result& read) {
+    m_id = read.m_id;
+    m_chromId = read.m_chromId;
+    m_type = read.m_type;
+    m_name = read.m_name;
+    m_resultSetId = read.m_resultSetId;
+    m_procMethId = read.m_procMethId;
+    m_setMethId = read.m_setMethId;
+    m_calCurveId = read.m_calCurveId;
+    m_processed = read.m_processed;
+}
+
+void Result::FetchDetails() {
     PeakIndex index;
     if (!FetchPeaks(index)) {
-        return true; // the result stands without its peaks; the cursor reported why
+        return; // the result stands without its peaks; the cursor reported why
     }
     if (m_type == TypePDA) {
         FetchPurity(index);
@@ -107,7 +137,6 @@ bool Result::Fetch(UINT id) {
     if (IsGPC(m_type)) {
         FetchGPC(index);
     }
-    return true;
 }
 
 bool Result::FetchPeaks(PeakIndex& index) {

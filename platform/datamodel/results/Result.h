@@ -59,6 +59,13 @@ public:
 
 private:
     using PeakIndex = std::unordered_map<UINT, Peak*>;
+    // Reads the result's row without its peaks; `partnerId` is the partner it is processed with, 0
+    // for none. False when there is no row.
+    bool FetchRow(UINT id, UINT& partnerId);
+    // Takes the row's columns of a result read as another class.
+    void TakeRow(const Result& read);
+    // Reads the peaks and what they carry for the result's type.
+    void FetchDetails();
     bool FetchPeaks(PeakIndex& index);
     void FetchPurity(const PeakIndex& index);
     void FetchHits(const PeakIndex& index);

@@ -45,15 +45,17 @@ void Chrom2D::ReportDamaged(const char* what, const CString& why) {
 }
 
 bool Chrom2D::FetchRow(UINT id, bool curve) {
-    double start = 0.0, end = 0.0, rate = 0.0;
-    int points = 0;
+    double end = 0.0;
     int acq = 0;
-    CString storage;
+    int lengthNull = 0;
+    int length = 0; // a stored value is under 2 GB on either engine
+    StoredCurve stored;
     // The samples are read apart, where they lie; the row gives only how they are stored.
     const std::string sql =
         "SELECT id, injection_id, name, type, channel, start_time, end_time, sample_rate, "
         "points, units, acq_param, " +
-        SqlDialect::Storage("y_data") + " FROM chromatogram WHERE id = :id";
+        SqlDialect::Storage("y_data") + ", " + SqlDialect::StoredLength("y_data") +
+        " FROM chromatogram WHERE id = :id";
     DbQuery query(sql.c_str());
     query.In(":id", id)
         .Out(m_id)
@@ -61,42 +63,49 @@ bool Chrom2D::FetchRow(UINT id, bool curve) {
         .Out(m_name)
         .Out(m_type)
         .Out(m_channel)
-        .Out(start)
+        .Out(stored.start)
         .Out(end);
-    query.Out(rate).Out(points).Out(m_label).Out(acq).Out(storage);
+    query.Out(stored.rate).Out(stored.points).Out(m_label).Out(acq).Out(stored.storage);
+    query.Out(length, &lengthNull);
     if (!query.First()) {
         return false;
     }
-    m_startTime = static_cast<float>(start);
+    stored.bytes = lengthNull ? -1 : length;
+    m_stored = stored;
+    m_startTime = static_cast<float>(stored.start);
     m_endTime = static_cast<float>(end);
     m_acqParam = static_cast<BYTE>(acq != 0);
-    if (!curve) {
-        m_curve = Itr2D();
-        m_curveFreed = true;
-        return true;
+    m_curve = Itr2D();
+    m_curveFreed = true;
+    if (curve) {
+        ReadCurve();
     }
+    return true;
+}
+
+void Chrom2D::ReadStoredCurve() {
+    const StoredCurve& stored = m_stored;
     Data1DBuffer y;
     CString damage;
-    if (storage != "blob" && storage != "text")
-        damage.Format("it is stored as %s, not as numbers", (LPCTSTR)storage);
-    else if (points < 0)
-        damage.Format("it states %d points", points);
-    else if (!(rate > 0.0) || !std::isfinite(rate))
-        damage.Format("it states a sample rate of %g", rate);
-    else if (!ReadSamples(SqlBlob("chromatogram", "y_data", id), points, y))
-        damage.Format("its stored samples are not the %d it states", points);
+    if (stored.storage != "blob" && stored.storage != "text")
+        damage.Format("it is stored as %s, not as numbers", (LPCTSTR)stored.storage);
+    else if (stored.points < 0)
+        damage.Format("it states %d points", stored.points);
+    else if (!(stored.rate > 0.0) || !std::isfinite(stored.rate))
+        damage.Format("it states a sample rate of %g", stored.rate);
+    else if (!ReadSamples(SqlBlob("chromatogram", "y_data", m_id, stored.bytes), stored.points, y))
+        damage.Format("its stored samples are not the %d it states", stored.points);
     if (!damage.IsEmpty()) {
         ReportDamaged("curve", damage);
         m_curve = *std::unique_ptr<Itr2D>(Itr2D::MakeFailed());
-        return true;
+        return;
     }
     // Samples that cannot be drawn are read as they are stored, and reported.
     if (y.Count() == 0)
         ReportDamaged("curve", "it holds no samples");
     else if (const char* undrawable = UndrawableValues(y))
         ReportDamaged("curve", CString("it has ") + undrawable);
-    SetStoredCurve(start, rate, std::move(y));
-    return true;
+    SetStoredCurve(stored.start, stored.rate, std::move(y));
 }
 
 bool Chrom2D::Fetch(UINT id, bool curve) {
@@ -114,15 +123,18 @@ void Chrom2D::SetStoredCurve(double start, double rate, Data1DBuffer y) {
 }
 
 void Chrom2D::FreeCurve() {
-    if (m_damaged || m_id == 0) // read again, a damaged curve would be reported again
+    // Read again, a damaged curve would be reported again; one not read from a row cannot be read.
+    if (m_damaged || m_stored.storage.IsEmpty())
         return;
     m_curve = Itr2D();
     m_curveFreed = true;
 }
 
 void Chrom2D::ReadCurve() {
-    if (m_curveFreed && FetchRow(m_id))
-        m_curveFreed = false;
+    if (!m_curveFreed)
+        return;
+    m_curveFreed = false;
+    ReadStoredCurve();
 }
 
 void Chrom2D::ReduceCurve(int points) {

@@ -4,6 +4,8 @@
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/framework/curves/Itr2D.h"
 
+#include <cstdint>
+
 class SqlBlob;
 
 class Chrom2D : public ChromDB {
@@ -42,6 +44,8 @@ protected:
     // Reads the chromatogram row and, with `curve`, its channel; false when there is none. A
     // damaged channel is reported.
     bool FetchRow(UINT id, bool curve = true);
+    // Reads the channel as the row read last says it is stored; a damaged one is reported.
+    void ReadStoredCurve();
     // Reports to the message board, as a failure of the data, that `what` of this
     // chromatogram is damaged and why.
     void ReportDamaged(const char* what, const CString& why);
@@ -52,7 +56,17 @@ protected:
     // draw), or an infinite one (no scale holds it).
     static const char* UndrawableValues(const Data1DBuffer& samples);
 
+    // What the row says of the stored channel, so that the channel is read again without it.
+    struct StoredCurve {
+        CString storage; // as SqlDialect::Storage names it; empty when the curve was not read from a row
+        double start = 0.0;
+        double rate = 0.0;
+        int points = 0;
+        int64_t bytes = -1; // the value's length, when the row told it
+    };
+
     Itr2D m_curve;
+    StoredCurve m_stored;
     bool m_curveFreed = false;
     bool m_damaged = false; // reported damaged when read
 };

@@ -16,6 +16,18 @@ bool Chrom3D::Fetch(UINT id) {
     if (!FetchRow(id)) {
         return false;
     }
+    ReadGrid();
+    return true;
+}
+
+void Chrom3D::FetchGrid(const Chrom2D& row) {
+    static_cast<Chrom2D&>(*this) = row;
+    ReadCurve();
+    ReadGrid();
+}
+
+void Chrom3D::ReadGrid() {
+    const UINT id = m_id;
     int xCount = 0, zCount = 0;
     std::vector<BYTE> xData, zData;
     CString storage;
@@ -25,7 +37,7 @@ bool Chrom3D::Fetch(UINT id) {
     DbQuery query(sql.c_str());
     query.In(":id", id).Out(xCount).Out(zCount).Out(xData).Out(zData).Out(storage);
     if (!query.First())
-        return true;
+        return;
     std::vector<double> x, z;
     Data1DBuffer values;
     CString damage;
@@ -39,13 +51,12 @@ bool Chrom3D::Fetch(UINT id) {
         damage.Format("its stored values are not the %d by %d it states", xCount, zCount);
     if (!damage.IsEmpty()) {
         ReportDamaged("3-D data", damage);
-        return true;
+        return;
     }
     // Values that cannot be drawn are reported; the plots leave them out and draw the rest.
     if (const char* undrawable = UndrawableValues(values))
         ReportDamaged("3-D data", CString("it has ") + undrawable);
     m_grid = Itr3D(new Data1DBuffer(std::move(x)), new Data1DBuffer(std::move(z)), std::move(values));
-    return true;
 }
 
 Itr3D* Chrom3D::Read() const {

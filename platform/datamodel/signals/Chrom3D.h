@@ -12,6 +12,8 @@ public:
     // Reads chromatogram `id` with its grid; false when there is none. A damaged or missing
     // grid reads as an empty one.
     bool Fetch(UINT id);
+    // The same for a chromatogram whose row was read as `row`, without reading it again.
+    void FetchGrid(const Chrom2D& row);
 
     int Type() const { return m_type; }
     // A new grid of all data, or of the part within [xFrom, xTo] by [zFrom, zTo]; the
@@ -26,6 +28,8 @@ public:
 
 protected:
     Chrom3D() = default;
+    // Reads the grid of the chromatogram read; a damaged or missing one reads as an empty one.
+    void ReadGrid();
 
     Itr3D m_grid;
 };

@@ -13,19 +13,24 @@ ContextFriend ChromDB::m_fields([](FieldDefs& fields) {
 });
 
 ChromDB* ChromDB::FetchPoly(UINT id, bool curve) {
-    std::unique_ptr<Chrom2D> chrom;
-    switch (TypeFromId(id)) {
-    case TypePDA: chrom = std::make_unique<Chrom3DPDA>(); break;
-    case TypeMS: chrom = std::make_unique<Chrom3DMS>(); break;
-    case 0: return nullptr;
-    default:
-        chrom = std::make_unique<Chrom2D>();
-        if (!chrom->Fetch(id, curve)) {
-            return nullptr;
-        }
-        return chrom.release();
+    // The row says the class; the curve is read once the class is known.
+    auto row = std::make_unique<Chrom2D>();
+    if (!row->Fetch(id, false)) {
+        return nullptr;
     }
-    return static_cast<Chrom3D*>(chrom.get())->Fetch(id) ? chrom.release() : nullptr;
+    std::unique_ptr<Chrom3D> grid;
+    switch (row->m_type) {
+    case 0: return nullptr;
+    case TypePDA: grid = std::make_unique<Chrom3DPDA>(); break;
+    case TypeMS: grid = std::make_unique<Chrom3DMS>(); break;
+    default:
+        if (curve) {
+            row->ReadCurve();
+        }
+        return row.release();
+    }
+    grid->FetchGrid(*row);
+    return grid.release();
 }
 
 int ChromDB::TypeFromId(UINT id) {

@@ -4,6 +4,7 @@
 #include "platform/framework/fields/FieldSum.h"
 
 #include <algorithm>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -82,4 +83,32 @@ BOOL SqlHelper::HasSumFuncs(const FieldDefPtrs& fields) {
         }
     }
     return FALSE;
+}
+
+CString SqlHelper::JsonIds(const Ids& ids) {
+    std::string json = "[";
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        if (i > 0) {
+            json += ',';
+        }
+        json += std::to_string(ids.GetAt(i));
+    }
+    json += ']';
+    return json.c_str();
+}
+
+CString SqlHelper::JsonIds(const IdentDates& ids) {
+    std::string json = "[";
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        if (i > 0) {
+            json += ',';
+        }
+        json += '[';
+        json += std::to_string(ids.GetAt(i).id);
+        json += ",\"";
+        json += static_cast<LPCTSTR>(ids.GetAt(i).date.Format());
+        json += "\"]";
+    }
+    json += ']';
+    return json.c_str();
 }

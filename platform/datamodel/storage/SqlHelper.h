@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/IdentDates.h"
+#include "platform/framework/types/Ids.h"
 
 // Database classes: what a list of ids refers to.
 enum DbClass {
@@ -37,4 +39,8 @@ public:
     static BOOL HasSpecificFields(const FieldDefPtrs& fields, LPCTSTR table);
     // Whether any field carries a summary function (a legend field's or a column's).
     static BOOL HasSumFuncs(const FieldDefPtrs& fields);
+    // The ids as a JSON array, bound as one parameter and opened as a table by SqlDialect::IdList;
+    // with dates, as [id, "date"] pairs.
+    static CString JsonIds(const Ids& ids);
+    static CString JsonIds(const IdentDates& ids);
 };

@@ -203,35 +203,6 @@ void Store(const Output& out, void* row) {
     }
 }
 
-// The ids as a JSON array, bound as one parameter and opened as a table of the dialect.
-CString JsonIds(const Ids& ids) {
-    std::string json = "[";
-    for (int i = 0; i < ids.GetSize(); ++i) {
-        if (i > 0) {
-            json += ',';
-        }
-        json += std::to_string(ids.GetAt(i));
-    }
-    json += ']';
-    return json.c_str();
-}
-
-CString JsonIds(const IdentDates& ids) {
-    std::string json = "[";
-    for (int i = 0; i < ids.GetSize(); ++i) {
-        if (i > 0) {
-            json += ',';
-        }
-        json += '[';
-        json += std::to_string(ids.GetAt(i).id);
-        json += ",\"";
-        json += static_cast<LPCTSTR>(ids.GetAt(i).date.Format());
-        json += "\"]";
-    }
-    json += ']';
-    return json.c_str();
-}
-
 int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates, FieldDefPtrs& orderBy,
         RowArray& rows) {
     const std::string base = PlainName(SqlHelper::ClassTable(dbClass));
@@ -305,10 +276,10 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
 
 int Viewer::Apply(FieldDefPtrs& wanted, int dbClass, const Ids& ids, FieldDefPtrs& orderBy, RowArray& rows,
                   int) {
-    return Run(wanted, dbClass, JsonIds(ids), false, orderBy, rows);
+    return Run(wanted, dbClass, SqlHelper::JsonIds(ids), false, orderBy, rows);
 }
 
 int Viewer::Apply(FieldDefPtrs& wanted, int dbClass, const IdentDates& ids, FieldDefPtrs& orderBy,
                   RowArray& rows, int) {
-    return Run(wanted, dbClass, JsonIds(ids), true, orderBy, rows);
+    return Run(wanted, dbClass, SqlHelper::JsonIds(ids), true, orderBy, rows);
 }

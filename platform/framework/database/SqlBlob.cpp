@@ -65,12 +65,21 @@ private:
 
 SqlBlob::SqlBlob(LPCTSTR table, LPCTSTR column, int64_t rowid, SqlConnection* connection)
     : m_connection(connection ? connection : SqlConnection::Current()) {
+    Open(table, column, rowid, -1);
+}
+
+SqlBlob::SqlBlob(LPCTSTR table, LPCTSTR column, int64_t rowid, int64_t storedLength)
+    : m_connection(SqlConnection::Current()) {
+    Open(table, column, rowid, storedLength);
+}
+
+void SqlBlob::Open(LPCTSTR table, LPCTSTR column, int64_t rowid, int64_t storedLength) {
     if (!m_connection || !m_connection->IsOpen()) {
         m_connection = nullptr;
         return;
     }
     if (m_connection->Server()) {
-        OpenOnServer(table, column, rowid);
+        OpenOnServer(table, column, rowid, storedLength);
         return;
     }
     const int status = sqlite3_blob_open(m_connection->Handle(), "main", table, column, rowid, 0, &m_blob);
@@ -99,11 +108,20 @@ std::string RunWith(zvr::sql::PgStatement& statement,
 
 } // namespace
 
-void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
+void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid, int64_t storedLength) {
     zvr::sql::PgSession& server = *m_connection->Server();
     const std::string key = server.KeyColumn(table);
     if (key.empty()) {
         m_connection->Report(SQLITE_ERROR, "blob open", std::string("no integer key in the table ") + table);
+        return;
+    }
+    m_slices = "SELECT s.n, substring(" + std::string(column) +
+               " FROM s.n * :slice + 1 FOR :slice) FROM generate_series(CAST(:first AS integer), "
+               "CAST(:last AS integer)) AS s(n), " +
+               table + " WHERE " + key + " = :rowid";
+    m_rowid = rowid;
+    if (storedLength >= 0) {
+        m_size = storedLength;
         return;
     }
     // The length alone: the value stays on the server until a range of it is read.
@@ -113,15 +131,11 @@ void SqlBlob::OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid) {
             .c_str());
     const std::string error = RunWith(length, {{":rowid", rowid}}, false);
     if (!error.empty() || !length.Next() || length.IsNull(0)) {
+        m_slices.clear();
         m_connection->Report(SQLITE_ERROR, "blob open", error.empty() ? "no such value" : error);
         return;
     }
     m_size = length.Int(0);
-    m_rowid = rowid;
-    m_slices = "SELECT s.n, substring(" + std::string(column) +
-               " FROM s.n * :slice + 1 FOR :slice) FROM generate_series(CAST(:first AS integer), "
-               "CAST(:last AS integer)) AS s(n), " +
-               table + " WHERE " + key + " = :rowid";
 }
 
 bool SqlBlob::ReadOnServer(BYTE* buffer, int64_t size, int64_t offset) const {

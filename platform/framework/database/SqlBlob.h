@@ -18,6 +18,10 @@ public:
     // `connection` (the current connection when null). On a server the rowid is the value of
     // the table's integer primary key.
     SqlBlob(LPCTSTR table, LPCTSTR column, int64_t rowid, SqlConnection* connection = nullptr);
+    // The same on the current connection for a value whose length in bytes the caller read with
+    // its row (SqlDialect::StoredLength), or -1 when it did not: a server is not asked for it again,
+    // and a value that changed since fails when read.
+    SqlBlob(LPCTSTR table, LPCTSTR column, int64_t rowid, int64_t storedLength);
     SqlBlob(const SqlBlob&) = delete;
     SqlBlob& operator=(const SqlBlob&) = delete;
     ~SqlBlob();
@@ -33,7 +37,8 @@ public:
               const std::function<void(int64_t filled)>& filled = {}) const;
 
 private:
-    void OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid);
+    void Open(LPCTSTR table, LPCTSTR column, int64_t rowid, int64_t storedLength);
+    void OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid, int64_t storedLength);
     bool ReadOnServer(BYTE* buffer, int64_t size, int64_t offset) const;
 
     SqlConnection* m_connection;

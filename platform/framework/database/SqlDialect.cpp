@@ -37,6 +37,10 @@ std::string Storage(const char* column) {
     return OnServer() ? "CASE WHEN " + c + " IS NULL THEN 'null' ELSE 'blob' END" : "typeof(" + c + ")";
 }
 
+std::string StoredLength(const char* column) {
+    return OnServer() ? "octet_length(" + std::string(column) + ")" : "NULL";
+}
+
 const char* TableCount(const SqlConnection& db) {
     // A name looked up where the server keeps it at hand: a query of the catalogue's views or
     // tables costs a new session some milliseconds more, planning it.

@@ -23,6 +23,10 @@ std::string IdList(const char* variable, bool withDates);
 // none, anything else for a value that is no curve or grid.
 std::string Storage(const char* column);
 
+// An expression of the length in bytes of `column`'s value, read with its row so that SqlBlob need
+// not ask for it again: on a server; NULL on a database file, whose BLOB handle knows it.
+std::string StoredLength(const char* column);
+
 // A query of one row and column on `db`: the number of tables named :table in its main
 // database (of relations so named in the server's current schema).
 const char* TableCount(const SqlConnection& db);

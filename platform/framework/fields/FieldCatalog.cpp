@@ -2,40 +2,19 @@
 
 #include "platform/framework/database/SqlCursor.h"
 
-#include <map>
 #include <memory>
 
 namespace {
+// A field's row comes once for each text of its enumeration, in order, or once with none.
 const char kColumns[] = "select f.id, f.tablename, f.columnname, f.type, f.size, f.caption, f.unit, f.width, "
-                        "f.precision, f.enumeration, f.enumeration is null from fieldcatalog f ";
-
-// The value texts of every enumeration, by enumeration id.
-int LoadEnumerations(SqlConnection* connection, std::map<int, EnumDefs>& enums) {
-    SqlCursor cursor(connection);
-    int id = 0, value = 0;
-    CString text;
-    if (int status =
-            cursor.Statement("select enumeration, value, text from fieldenum order by enumeration, seq"))
-        return status;
-    cursor.Outvar(1, &id);
-    cursor.Outvar(2, &value);
-    cursor.Outvar(3, &text);
-    if (int status = cursor.Execute())
-        return status;
-    int status = 0;
-    while ((status = cursor.Fetch()) == 0)
-        enums[id].Add(value, text);
-    return status == SqlCursor::SqlNoData ? 0 : status;
-}
+                        "f.precision, e.enumeration is null, e.value, e.text from fieldcatalog f "
+                        "left join fieldenum e on e.enumeration = f.enumeration ";
 
 // Runs a catalogue query whose inputs are already bound and appends its fields.
-int FetchFields(SqlConnection* connection, SqlCursor& cursor, FieldDefs& fields) {
-    std::map<int, EnumDefs> enums;
-    if (int status = LoadEnumerations(connection, enums))
-        return status;
+int FetchFields(SqlCursor& cursor, FieldDefs& fields) {
     UINT id = 0;
-    CString table, column, caption, unit;
-    int type = 0, size = 0, width = 0, precision = 0, enumeration = 0, noEnumeration = 0;
+    CString table, column, caption, unit, text;
+    int type = 0, size = 0, width = 0, precision = 0, noText = 0, value = 0;
     cursor.Outvar(1, &id);
     cursor.Outvar(2, &table);
     cursor.Outvar(3, &column);
@@ -45,19 +24,33 @@ int FetchFields(SqlConnection* connection, SqlCursor& cursor, FieldDefs& fields)
     cursor.Outvar(7, &unit);
     cursor.Outvar(8, &width);
     cursor.Outvar(9, &precision);
-    cursor.Outvar(10, &enumeration);
-    cursor.Outvar(11, &noEnumeration);
+    cursor.Outvar(10, &noText);
+    cursor.Outvar(11, &value);
+    cursor.Outvar(12, &text);
     if (int status = cursor.Execute())
         return status;
+    std::unique_ptr<FieldDef> field;
+    EnumDefs enums;
+    const auto append = [&] {
+        if (!field)
+            return;
+        if (enums.GetSize() > 0)
+            field->SetEnumDefs(enums);
+        fields.Append(field.release());
+        enums.RemoveAll();
+    };
     int status = 0;
     while ((status = cursor.Fetch()) == 0) {
-        auto field = std::make_unique<FieldDef>(id, type, size, table, column, caption);
-        field->SetUnit(unit);
-        field->SetFormat(width, precision);
-        if (!noEnumeration && enums.count(enumeration))
-            field->SetEnumDefs(enums[enumeration]);
-        fields.Append(field.release());
+        if (!field || field->GetId() != id) {
+            append();
+            field = std::make_unique<FieldDef>(id, type, size, table, column, caption);
+            field->SetUnit(unit);
+            field->SetFormat(width, precision);
+        }
+        if (!noText)
+            enums.Add(value, text);
     }
+    append();
     return status == SqlCursor::SqlNoData ? 0 : status;
 }
 } // namespace
@@ -66,21 +59,21 @@ int FieldCatalog::Load(SqlConnection* connection, LPCTSTR table, FieldDefs& fiel
     SqlCursor cursor(connection);
     const CString wanted = table ? table : "";
     const int all = table ? 0 : 1;
-    if (int status = cursor.Statement(CString(kColumns) +
-                                      "where :all = 1 or lower(f.tablename) = lower(:tab) order by f.id"))
+    if (int status = cursor.Statement(
+            CString(kColumns) + "where :all = 1 or lower(f.tablename) = lower(:tab) order by f.id, e.seq"))
         return status;
     cursor.Invar(":all", &all);
     cursor.Invar(":tab", &wanted);
-    return FetchFields(connection, cursor, fields);
+    return FetchFields(cursor, fields);
 }
 
 int FieldCatalog::LoadViewable(SqlConnection* connection, int dbClass, FieldDefs& fields) {
     SqlCursor cursor(connection);
     if (int status = cursor.Statement(CString(kColumns) + "join fieldview v on v.field_id = f.id "
-                                                          "where v.dbclass = :class order by f.id"))
+                                                          "where v.dbclass = :class order by f.id, e.seq"))
         return status;
     cursor.Invar(":class", &dbClass);
-    return FetchFields(connection, cursor, fields);
+    return FetchFields(cursor, fields);
 }
 
 int FieldCatalog::Store(SqlConnection* connection, const FieldDef& field,

@@ -165,6 +165,7 @@ void GrpChrom::LoadIds(int progress) {
         Chrom2D* taken = overlay ? m_assist->Curves().Take(chromId) : nullptr;
         return taken ? taken : ChromDB::FetchPoly(chromId, overlay || !progress);
     };
+    m_assist->ReadLegendRows(ordered, cls, def); // the runs' legends in one query
     for (int i = 0; i < ordered.GetSize() && m_assist->OkToContinue(); ++i) {
         const UINT id = ordered[i];
         if (progress)
@@ -197,6 +198,7 @@ void GrpChrom::LoadIds(int progress) {
                 AddPartner(*gpcv, def);
         }
     }
+    m_assist->ForgetLegendRows();
 }
 
 void GrpChrom::AddPartner(ResultGPCV& result, DrawDef2D* def) {

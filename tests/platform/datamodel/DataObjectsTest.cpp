@@ -705,6 +705,25 @@ TEST_F(DataObjectsTest, ACurveLeftUnreadIsReadWhenAskedForAndDamageSaidThen) {
     db.Rollback();
 }
 
+// A curve left unread is read later as its row said it is stored: samples changed since to another
+// length are refused whole, never read past their end.
+TEST_F(DataObjectsTest, ACurveChangedSinceItsRowWasReadIsRefusedWhenRead) {
+    const UINT id = FirstId("SELECT id FROM chromatogram WHERE type = 2 ORDER BY id");
+    for (const size_t points : {4999u, 5001u}) {
+        std::unique_ptr<ChromDB> chrom(ChromDB::FetchPoly(id, false));
+        auto* c2 = dynamic_cast<Chrom2D*>(chrom.get());
+        ASSERT_NE(c2, nullptr);
+        DbQuery change("UPDATE chromatogram SET y_data = :bytes WHERE id = :id");
+        ASSERT_TRUE(change.In(":bytes", std::vector<BYTE>(4 * points)).In(":id", id).Run());
+        MsgBoard::Clear();
+        c2->ReadCurve();
+        EXPECT_TRUE(c2->IsDamaged()) << points;
+        EXPECT_NE(std::unique_ptr<Itr2D>(c2->Read())->Failed(), 0) << points;
+        EXPECT_FALSE(MsgBoard::Messages().empty()) << points;
+        db.Rollback();
+    }
+}
+
 // A report of many runs holds each curve only while it draws it: a freed curve is read again
 // whole, a reduced one keeps each bin's extremes, and a damaged one is reported once and kept.
 TEST_F(DataObjectsTest, CurvesAreFreedReadAgainAndReduced) {

@@ -3,6 +3,7 @@
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/ui/MsgBoard.h"
@@ -12,8 +13,10 @@
 #include "report/output/RgRepGen.h"
 #include "report/plots/chromatograms/GrpChrom.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/platform/datamodel/support/TestServer.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 using namespace zvr::test;
@@ -249,4 +252,74 @@ TEST(RunCurves, AnOverlayTakesOnceWhatAPrintedRunLeftReducedAsItWouldReduceIt) {
     ASSERT_TRUE(damaged && damaged->IsDamaged());
     kept.Keep(*damaged, 500);
     EXPECT_EQ(kept.Take(plain), nullptr);
+}
+
+namespace {
+
+// How often the session ran each statement it prepared, by the statement's text.
+std::map<std::string, int> StatementRuns() {
+    std::map<std::string, int> runs;
+    CString statement;
+    int count = 0;
+    DbQuery query("SELECT statement, generic_plans + custom_plans FROM pg_prepared_statements");
+    query.Out(statement).Out(count);
+    if (query.Run())
+        while (query.Next())
+            runs[std::string(statement)] = count;
+    return runs;
+}
+
+} // namespace
+
+// On a server each statement is a round trip, and each new one is planned there: a report of runs
+// plotted one by one and then overlaid reads each run's rows once for its plot and again, short of
+// the curve, for the overlay, and sends no look-up that a row read already answers.
+TEST(ChromGroupServer, AReportOfRunsReadsEachRowOnceForEachPlot) {
+    if (TestServer().empty())
+        GTEST_SKIP() << "no test server (ZVR_TEST_DATABASE)";
+    UseHostStrings();
+    SqlConnection db;
+    OpenDemo(db);
+    const std::vector<UINT> runs = IdsOf("SELECT id FROM result WHERE type = 1 ORDER BY id LIMIT 3");
+    ASSERT_EQ(runs.size(), 3u);
+    RptMethod method("m");
+    for (GrpChrom* group :
+         {ChromGroup(0, CSize(7500, 4000), "Run"), ChromGroup(1, CSize(7500, 4000), "Overlay")}) {
+        static_cast<DefChrom*>(group->Def())
+            ->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
+        method.Groups(RptMethod::Body).Add(group);
+    }
+    RgRepGen gen;
+    gen.m_dbClass = DbResult;
+    for (UINT id : runs)
+        gen.m_ids.Add(id);
+    StatementRuns(); // prepares the query of the runs before they are counted
+    const std::map<std::string, int> before = StatementRuns();
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(gen.NumPages(), 2); // two plots a page
+    std::map<std::string, int> sent = StatementRuns();
+    int total = 0;
+    for (auto& [statement, count] : sent) {
+        const auto earlier = before.find(statement);
+        count -= earlier == before.end() ? 0 : earlier->second;
+        if (statement.find("pg_prepared_statements") != std::string::npos)
+            count = 0;
+        total += count;
+        EXPECT_LE(count, 2 * 3) << statement;
+        if (statement.find("FROM chromatogram WHERE id") != std::string::npos) {
+            EXPECT_EQ(count, 3) << statement; // the overlay takes the curves the plots read
+        }
+    }
+    // The runs' types, together; for each run its row and peaks for each plot, and its chromatogram's
+    // row and curve; each plot's legends, together; once a session, the key of the curves' table.
+    EXPECT_EQ(total, 1 + 6 * 3 + 2 + 1);
+    // Each run's legend is its own, read with the others'.
+    const auto* overlay = static_cast<GrpChrom*>(method.Groups(RptMethod::Body).GetAt(1));
+    ASSERT_EQ(overlay->Legends().GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        CString name;
+        DbQuery query("SELECT name FROM result WHERE id = :id");
+        ASSERT_TRUE(query.In(":id", runs[static_cast<size_t>(i)]).Out(name).First());
+        EXPECT_EQ(overlay->Legends()[i]->m_text, "Result " + name) << i;
+    }
 }

@@ -35,14 +35,18 @@ std::string TempPath(const char* name) {
     return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + name)).string();
 }
 
-// A letter page filled with red = shade / 255.
-HENHMETAFILE Page(int shade) {
+// A letter page filled with red = shade / 255, with a comment of `comment` bytes that draws nothing.
+HENHMETAFILE Page(int shade, size_t comment = 0) {
     const RECT frame{0, 0, 21590, 27940};
     HDC dc = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
     HBRUSH brush = CreateSolidBrush(RGB(shade, 0, 0));
     const RECT box{100, 100, 2000, 1000};
     FillRect(dc, &box, brush);
     DeleteObject(brush);
+    if (comment > 0) {
+        const std::vector<BYTE> bytes(comment, 'c');
+        GdiComment(dc, static_cast<UINT>(bytes.size()), bytes.data());
+    }
     return CloseEnhMetaFile(dc);
 }
 
@@ -349,6 +353,16 @@ TEST_F(Writer, PagesMissingAPieceAreNotSaved) {
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     DeleteEnhMetaFile(piece);
+}
+
+// Pages larger than all a part lets wait at once are still taken, one at a time.
+TEST_F(Writer, PagesLargerThanAPartsQueueAreTaken) {
+    for (int shade = 1; shade <= 3; ++shade) {
+        HENHMETAFILE page = Page(shade, size_t{3} << 19);
+        ASSERT_EQ(writer->AddPage(page, shade), 1);
+        DeleteEnhMetaFile(page);
+    }
+    ExpectSavedInOrder(writer, 3);
 }
 
 // A writer let go without saving stops its parts, pages still queued or not.

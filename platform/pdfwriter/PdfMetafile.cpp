@@ -4,10 +4,11 @@
 //
 // Pages are dealt out in runs of kPagesPerRun to kParts documents ("parts"), each played on a thread of
 // its own: page n (from 1) goes to part ((n - 1) / kPagesPerRun) % kParts, all its pieces with it, each
-// piece a page of the part's document. The deal depends on nothing but the page's place and the order
-// pieces are given in, so the bytes written never depend on the machine or on timing. A document of
-// one part whose pages are whole is written as it stands; any other is joined from its parts on saving
-// (PdfJoin), a page of pieces drawing them one over another.
+// piece a page of the part's document, but for pieces the caller puts beside it, on a part already
+// made. The deal depends on nothing but the page's place and the order pieces are given in, so the
+// bytes written never depend on the machine or on timing. A document of one part whose pages are whole
+// is written as it stands; any other is joined from its parts on saving (PdfJoin), a page of pieces
+// drawing them one over another.
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/pdfwriter/PdfJoin.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -29,9 +30,12 @@
 
 namespace {
 
-constexpr int kPagesPerRun = 16;              // pages a part takes in a row
-constexpr int kParts = 4;                     // documents played at once
-constexpr std::size_t kQueued = kPagesPerRun; // pages waiting for a part before AddPage waits
+constexpr int kPagesPerRun = 16; // pages a part takes in a row
+constexpr int kParts = 4;        // documents played at once
+// The bytes of the pages waiting for a part before AddPage waits, a bound on the memory they hold (a
+// page alone may hold more): some sixteen pages of a report, many more of the small pieces that draw
+// page headers and numbers.
+constexpr std::size_t kQueuedBytes = std::size_t{1} << 20;
 
 // One Cairo PDF document and the thread that plays its pages, in the order given. Where no thread
 // can start, the pages play on the caller as they come.
@@ -64,9 +68,11 @@ public:
             PlayAndDelete(page);
             return;
         }
+        const Waiting waiting{page, GetEnhMetaFileBits(page, 0, nullptr)};
         std::unique_lock lock(m_mutex);
-        m_space.wait(lock, [&] { return m_queue.size() < kQueued; });
-        m_queue.push_back(page);
+        m_space.wait(lock, [&] { return m_queue.empty() || m_queuedBytes + waiting.bytes <= kQueuedBytes; });
+        m_queue.push_back(waiting);
+        m_queuedBytes += waiting.bytes;
         m_ready.notify_one();
     }
 
@@ -101,14 +107,15 @@ private:
                 std::unique_lock lock(m_mutex);
                 m_ready.wait(lock, [&] { return !m_queue.empty() || m_closing; });
                 if (m_drop) {
-                    for (HENHMETAFILE dropped : m_queue)
-                        DeleteEnhMetaFile(dropped);
+                    for (const Waiting& dropped : m_queue)
+                        DeleteEnhMetaFile(dropped.page);
                     m_queue.clear();
                     return;
                 }
                 if (m_queue.empty())
                     break;
-                page = m_queue.front();
+                page = m_queue.front().page;
+                m_queuedBytes -= m_queue.front().bytes;
                 m_queue.pop_front();
             }
             m_space.notify_one();
@@ -146,7 +153,12 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ready; // a page is queued, or the part is closing
     std::condition_variable m_space; // a page left the queue
-    std::deque<HENHMETAFILE> m_queue;
+    struct Waiting {
+        HENHMETAFILE page;
+        std::size_t bytes;
+    };
+    std::deque<Waiting> m_queue;
+    std::size_t m_queuedBytes = 0;
     bool m_closing = false;
     bool m_drop = false;
     std::thread m_thread; // last: started once everything it uses is made
@@ -163,12 +175,21 @@ public:
     // Every page takes the first piece's size. The caller may delete its handle at once: the part
     // plays a copy, which shares the piece's bytes.
     int AddPiece(HENHMETAFILE piece, int pageNumber, int layer) override {
-        if (!piece || m_finished || pageNumber < 1 || layer < 0 || !GetEnhMetaFileHeader(piece, 0, nullptr))
+        return AddPieceBeside(piece, pageNumber, layer, 0);
+    }
+
+    int AddPieceBeside(HENHMETAFILE piece, int pageNumber, int layer, int beside) override {
+        if (!piece || m_finished || pageNumber < 1 || layer < 0 || beside < 0 ||
+            !GetEnhMetaFileHeader(piece, 0, nullptr))
             return 0;
         if (m_parts.empty())
             m_size = PageSize(piece);
-        const auto index = static_cast<std::size_t>(((pageNumber - 1) / kPagesPerRun) % kParts);
+        std::size_t index = static_cast<std::size_t>(((pageNumber - 1) / kPagesPerRun) % kParts);
         PdfPart* part = PartFor(index);
+        if (part) {
+            index = (index + static_cast<std::size_t>(beside)) % m_parts.size();
+            part = m_parts[index].get();
+        }
         HENHMETAFILE copy = part ? CopyEnhMetaFile(piece, nullptr) : nullptr;
         if (!copy)
             return 0;
@@ -181,6 +202,7 @@ public:
     }
 
     int PageCount() const override { return static_cast<int>(m_pages.size()); }
+    int Parts() const override { return static_cast<int>(m_parts.size()); }
 
     int Save(const char* path) override {
         if (!path || !*path || m_pages.empty())

@@ -35,14 +35,18 @@ std::string TempPath(const char* name) {
     return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + name)).string();
 }
 
-// A letter page filled with red = shade / 255.
-HENHMETAFILE Page(int shade) {
+// A letter page filled with red = shade / 255, with a comment of `comment` bytes that draws nothing.
+HENHMETAFILE Page(int shade, size_t comment = 0) {
     const RECT frame{0, 0, 21590, 27940};
     HDC dc = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
     HBRUSH brush = CreateSolidBrush(RGB(shade, 0, 0));
     const RECT box{100, 100, 2000, 1000};
     FillRect(dc, &box, brush);
     DeleteObject(brush);
+    if (comment > 0) {
+        const std::vector<BYTE> bytes(comment, 'c');
+        GdiComment(dc, static_cast<UINT>(bytes.size()), bytes.data());
+    }
     return CloseEnhMetaFile(dc);
 }
 
@@ -302,15 +306,15 @@ TEST_F(Writer, RefusedPagesAndFailedSaves) {
 }
 
 // Pages made of pieces draw them one over another by layer, whatever order they came in, beside
-// whole pages, within one part and across parts.
+// whole pages, within one part and across parts, pieces played on other parts than their page's too.
 TEST_F(Writer, PagesOfPiecesDrawTheirFormsByLayer) {
     for (const int pages : {2, kRun + 1}) {
         SCOPED_TRACE(pages);
         TearDown();
         SetUp();
-        const auto add = [&](int page, int layer, int shade) {
+        const auto add = [&](int page, int layer, int shade, int beside = 0) {
             HENHMETAFILE piece = Page(shade);
-            EXPECT_EQ(writer->AddPiece(piece, page, layer), 1);
+            EXPECT_EQ(writer->AddPieceBeside(piece, page, layer, beside), 1);
             DeleteEnhMetaFile(piece);
         };
         add(1, 0, 10);
@@ -320,11 +324,14 @@ TEST_F(Writer, PagesOfPiecesDrawTheirFormsByLayer) {
             add(page, 0, 100 + page);
             shades.push_back({100 + page});
         }
-        add(pages, 1, 51);
+        add(pages, 1, 51, 1);
         add(1, 1, 11);
+        add(pages, 3, 53, 3);
         add(pages, 0, 50);
-        shades.push_back({50, 51});
+        add(pages, 2, 52, 2);
+        shades.push_back({50, 51, 52, 53});
         EXPECT_EQ(writer->PageCount(), pages);
+        EXPECT_EQ(writer->Parts(), pages > kRun ? 2 : 1);
         ExpectSaved(writer, shades);
     }
 }
@@ -335,6 +342,7 @@ TEST_F(Writer, PagesMissingAPieceAreNotSaved) {
     HENHMETAFILE piece = Page(1);
     EXPECT_EQ(writer->AddPiece(piece, 0, 0), 0);
     EXPECT_EQ(writer->AddPiece(piece, 1, -1), 0);
+    EXPECT_EQ(writer->AddPieceBeside(piece, 1, 0, -1), 0);
     for (const auto& layers : {std::vector<int>{0, 2}, std::vector<int>{1}, std::vector<int>{0, 0}}) {
         TearDown();
         SetUp();
@@ -345,6 +353,16 @@ TEST_F(Writer, PagesMissingAPieceAreNotSaved) {
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     DeleteEnhMetaFile(piece);
+}
+
+// Pages larger than all a part lets wait at once are still taken, one at a time.
+TEST_F(Writer, PagesLargerThanAPartsQueueAreTaken) {
+    for (int shade = 1; shade <= 3; ++shade) {
+        HENHMETAFILE page = Page(shade, size_t{3} << 19);
+        ASSERT_EQ(writer->AddPage(page, shade), 1);
+        DeleteEnhMetaFile(page);
+    }
+    ExpectSavedInOrder(writer, 3);
 }
 
 // A writer let go without saving stops its parts, pages still queued or not.

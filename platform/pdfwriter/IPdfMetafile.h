@@ -16,12 +16,6 @@ public:
     // page is made of its pieces laid one over another by their layers, which run from 0, each given
     // once; a page added whole is its one piece at layer 0. Pieces may come in any order.
     virtual int AddPiece(HENHMETAFILE piece, int pageNumber, int layer) = 0;
-    // Adds a piece as AddPiece, played on the part `beside` places after the page's own among the
-    // parts made so far (0: the page's own), so that the pieces of a long page can play side by side.
-    virtual int AddPieceBeside(HENHMETAFILE piece, int pageNumber, int layer, int beside) = 0;
-    // The parts made so far, each a document of some of the pages played on a thread of its own: how
-    // many pieces of a page can play side by side.
-    virtual int Parts() const = 0;
     // The highest page number given.
     virtual int PageCount() const = 0;
     // Writes the document; nonzero on success. A failure leaves no file behind.

@@ -4,11 +4,10 @@
 //
 // Pages are dealt out in runs of kPagesPerRun to kParts documents ("parts"), each played on a thread of
 // its own: page n (from 1) goes to part ((n - 1) / kPagesPerRun) % kParts, all its pieces with it, each
-// piece a page of the part's document, but for pieces the caller puts beside it, on a part already
-// made. The deal depends on nothing but the page's place and the order pieces are given in, so the
-// bytes written never depend on the machine or on timing. A document of one part whose pages are whole
-// is written as it stands; any other is joined from its parts on saving (PdfJoin), a page of pieces
-// drawing them one over another.
+// piece a page of the part's document. The deal depends on nothing but the page's place and the order
+// pieces are given in, so the bytes written never depend on the machine or on timing. A document of
+// one part whose pages are whole is written as it stands; any other is joined from its parts on saving
+// (PdfJoin), a page of pieces drawing them one over another.
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/pdfwriter/PdfJoin.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -175,21 +174,12 @@ public:
     // Every page takes the first piece's size. The caller may delete its handle at once: the part
     // plays a copy, which shares the piece's bytes.
     int AddPiece(HENHMETAFILE piece, int pageNumber, int layer) override {
-        return AddPieceBeside(piece, pageNumber, layer, 0);
-    }
-
-    int AddPieceBeside(HENHMETAFILE piece, int pageNumber, int layer, int beside) override {
-        if (!piece || m_finished || pageNumber < 1 || layer < 0 || beside < 0 ||
-            !GetEnhMetaFileHeader(piece, 0, nullptr))
+        if (!piece || m_finished || pageNumber < 1 || layer < 0 || !GetEnhMetaFileHeader(piece, 0, nullptr))
             return 0;
         if (m_parts.empty())
             m_size = PageSize(piece);
-        std::size_t index = static_cast<std::size_t>(((pageNumber - 1) / kPagesPerRun) % kParts);
+        const auto index = static_cast<std::size_t>(((pageNumber - 1) / kPagesPerRun) % kParts);
         PdfPart* part = PartFor(index);
-        if (part) {
-            index = (index + static_cast<std::size_t>(beside)) % m_parts.size();
-            part = m_parts[index].get();
-        }
         HENHMETAFILE copy = part ? CopyEnhMetaFile(piece, nullptr) : nullptr;
         if (!copy)
             return 0;
@@ -202,7 +192,6 @@ public:
     }
 
     int PageCount() const override { return static_cast<int>(m_pages.size()); }
-    int Parts() const override { return static_cast<int>(m_parts.size()); }
 
     int Save(const char* path) override {
         if (!path || !*path || m_pages.empty())

@@ -103,38 +103,14 @@ bool LeavesAlignment(std::span<const BYTE> drawing, DWORD alignment) {
     return !moves && after.Value() == alignment;
 }
 
-// The records [from, to) of the page, after the state that those before them leave.
-ArenaBytes Piece(std::span<const BYTE> page, size_t from, size_t to) {
-    PieceWriter piece(page);
-    piece.Replay(from);
-    piece.Copy(from, to);
-    return piece.Finish();
-}
-
-// The bounds of up to `slices` runs of records of [from, to) of about equal size, cut only at `cuts`.
-std::vector<size_t> SliceBounds(const std::vector<size_t>& cuts, size_t from, size_t to, size_t slices) {
-    std::vector<size_t> bounds = {from};
-    for (size_t k = 1; k < slices; ++k) {
-        const size_t goal = from + (to - from) * k / slices;
-        const auto cut = std::lower_bound(cuts.begin(), cuts.end(), std::max(goal, bounds.back() + 1));
-        if (cut == cuts.end() || *cut >= to)
-            break;
-        bounds.push_back(*cut);
-    }
-    bounds.push_back(to);
-    return bounds;
-}
-
 } // namespace
 
-std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page, size_t slices) {
+std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
     PageSplit split;
     size_t eof = page.size();
     size_t drawn = emfGet32(page.data() + EmfHeaderAt::Size); // the end of the last drawing but text
     bool open = false;                                        // a stretch waits for its end
     std::optional<size_t> unsafe;                             // the last record a replay cannot stand for
-    bool afterDrawing = false;                                // the last drawing was not text
-    std::vector<size_t> cuts;                                 // where a body could be sliced
     Alignment alignment;
     EmfForEachRecord(page, [&](size_t at, DWORD type, DWORD size) {
         if (type == EMR_EOF)
@@ -154,35 +130,29 @@ std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page, size_t slices
         if ((role == EmfRole::Draws && !text) || role == EmfRole::LineTo) {
             if (open)
                 split.stretches.back().to = at;
-            else if (afterDrawing && !unsafe)
-                cuts.push_back(at);
             open = false;
             drawn = at + size;
         }
-        if (role == EmfRole::Draws || role == EmfRole::LineTo)
-            afterDrawing = !text;
         if (role == EmfRole::Other || (text && alignment.UpdatesPosition()))
             unsafe = at;
         alignment.Follow(page.data() + at, type);
     });
-    const size_t first = emfGet32(page.data() + EmfHeaderAt::Size);
-    if (open)
-        split.stretches.back().to = eof;
-    // What follows the last stretch is only copied, never replayed: a record there that a replay
-    // cannot stand for only keeps it from being sliced after that record.
-    if (unsafe && !split.stretches.empty() && *unsafe < split.stretches.back().to)
-        return std::nullopt;
-    const size_t tail = split.stretches.empty() ? first : split.stretches.back().to;
-    const std::vector<size_t> bounds = SliceBounds(cuts, tail, eof, slices);
-    if (split.comments.empty() && bounds.size() == 2)
-        return split;
-    for (size_t k = 0; k < split.stretches.size(); ++k)
-        split.bodies.push_back(
-            Piece(page, k > 0 ? split.stretches[k - 1].to : first, split.stretches[k].from));
-    for (size_t k = 1; k < bounds.size(); ++k)
-        split.bodies.push_back(Piece(page, bounds[k - 1], bounds[k]));
     if (split.comments.empty())
         return split;
+    if (open)
+        split.stretches.back().to = eof;
+    // What follows the last stretch is only copied, never replayed.
+    if (unsafe && *unsafe < split.stretches.back().to)
+        return std::nullopt;
+    const size_t first = emfGet32(page.data() + EmfHeaderAt::Size);
+    for (size_t k = 0; k <= split.stretches.size(); ++k) {
+        PieceWriter piece(page);
+        const size_t from = k > 0 ? split.stretches[k - 1].to : first;
+        if (k > 0)
+            piece.Replay(from);
+        piece.Copy(from, k < split.stretches.size() ? split.stretches[k].from : eof);
+        split.bodies.push_back(piece.Finish());
+    }
     PieceWriter head(page);
     head.Copy(first, split.stretches.back().to);
     const ArenaBytes bytes = head.Finish();

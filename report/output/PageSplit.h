@@ -8,7 +8,6 @@
 #include "platform/win32/kernel/ByteArena.h"
 #include "platform/win32/metafile/EmfRecord.h"
 
-#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,10 +17,7 @@ public:
     // Splits checked metafile bytes around their page-number comments; none when the page cannot be
     // split exactly: a record before the end of its last stretch whose effect on later records is not
     // known, or that moves the current position in a way a replay cannot (curves, text that updates it).
-    // With `slices` above 1, what follows the last stretch (the whole page where there is none) is cut
-    // further into up to that many bodies of about equal size, so that they can be played side by side:
-    // only between two drawings that are not text, and only where nothing before refuses a replay.
-    static std::optional<PageSplit> Of(std::span<const BYTE> page, size_t slices = 1);
+    static std::optional<PageSplit> Of(std::span<const BYTE> page);
 
     // Where numbers are drawn: each field with the texts just before and after it, back to the last
     // drawing that is not text and on to the next (the PDF device runs texts on from one another, so
@@ -33,8 +29,8 @@ public:
     };
     std::vector<Stretch> stretches;
     // The pieces that do not depend on the page count, in drawing order: the records before the first
-    // stretch, then after each stretch up to the next one, the last of them perhaps in slices. None for
-    // a page without fields that is not sliced, which is played as it stands.
+    // stretch, then after each stretch up to the next one. None for a page without fields, which is
+    // played as it stands.
     std::vector<zvr::win32::ArenaBytes> bodies;
     // A metafile of the page's records up to the end of its last stretch: all that drawing its numbers
     // needs. Small, and kept until the report's end: on the ordinary heap rather than among the pages,
@@ -50,9 +46,4 @@ public:
     // pieces after it were cut with, or a position moved.
     std::optional<zvr::win32::ArenaBytes> NumberPiece(size_t stretch,
                                                       const std::vector<std::vector<BYTE>>& drawings) const;
-
-    // Where the pieces lie when played one over another: the bodies and stretches take turns, from
-    // the first body, and the slices of the last body follow one another.
-    int BodyLayer(size_t body) const { return static_cast<int>(body + std::min(body, stretches.size())); }
-    int StretchLayer(size_t stretch) const { return static_cast<int>(2 * stretch + 1); }
 };

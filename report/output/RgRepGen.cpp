@@ -216,15 +216,13 @@ public:
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
-    // Adds a piece, on the part `beside` places after its page's own, and deletes it; false once any
-    // piece failed.
-    bool Add(HENHMETAFILE piece, int page, int layer, int beside = 0) {
-        m_failed = m_failed || !piece || !m_writer->AddPieceBeside(piece, page, layer, beside);
+    // Adds a piece and deletes it; false once any piece failed.
+    bool Add(HENHMETAFILE piece, int page, int layer) {
+        m_failed = m_failed || !piece || !m_writer->AddPiece(piece, page, layer);
         if (piece)
             DeleteEnhMetaFile(piece);
         return !m_failed;
     }
-    int Parts() const { return m_writer->Parts(); }
     bool Failed() const { return m_failed; }
     bool Save(const char* path) { return !m_failed && m_writer->Save(path); }
 
@@ -285,10 +283,8 @@ int RgRepGen::GenerateReport(RptMethod* method) {
         if (dc && m_errorLog.GetSize() > 0)
             dc = PrintErrorLog(dc);
         if (HDC last = m_pageDC.Detach())
-            if (HENHMETAFILE page = CloseEnhMetaFile(last)) {
+            if (HENHMETAFILE page = CloseEnhMetaFile(last))
                 m_pages.push_back(page);
-                StreamLastPage();
-            }
         // A page that could not be made ends the report early; its log is kept for the caller.
         if (!dc) {
             m_lastErrorLog.Copy(m_errorLog);
@@ -546,31 +542,18 @@ int RgRepGen::StartPdf() {
 }
 
 void RgRepGen::PageFinished(int index) {
-    StreamPage(index, 1);
-}
-
-// The last page is finished when all the others are: nothing plays beside it unless it is cut into
-// slices, one for each part. Where it cannot be cut, it is played whole at the end.
-void RgRepGen::StreamLastPage() {
-    if (m_pdf && m_pdf->Parts() > 1)
-        StreamPage(NumPages() - 1, static_cast<size_t>(m_pdf->Parts()));
-}
-
-void RgRepGen::StreamPage(int index, size_t slices) {
     if (!m_pdf || m_pdf->Failed())
         return;
     HENHMETAFILE& emf = m_pages[static_cast<size_t>(index)];
     const auto bytes = EnhMetaFileBytes(emf);
-    auto split = bytes ? PageSplit::Of(*bytes, slices) : std::nullopt;
-    if (!split || (slices > 1 && split->bodies.size() <= split->stretches.size() + 1))
+    auto split = bytes ? PageSplit::Of(*bytes) : std::nullopt;
+    if (!split)
         return; // played whole at the end
     if (split->bodies.empty()) {
         m_pdf->Add(emf, index + 1, 0); // takes the page
     } else {
-        const size_t firstSlice = split->stretches.size(); // of the last body
         for (size_t k = 0; k < split->bodies.size(); ++k)
-            m_pdf->Add(AdoptEnhMetaFileBits(std::move(split->bodies[k])), index + 1, split->BodyLayer(k),
-                       static_cast<int>(k < firstSlice ? 0 : k - firstSlice));
+            m_pdf->Add(AdoptEnhMetaFileBits(std::move(split->bodies[k])), index + 1, static_cast<int>(2 * k));
         DeleteEnhMetaFile(emf);
     }
     emf = nullptr;
@@ -594,11 +577,11 @@ bool RgRepGen::AddToPdf(PdfWriter& writer, int page) {
     for (size_t k = 0; added && k < streamed.stretches.size(); ++k) {
         auto piece = streamed.NumberPiece(k, *drawings);
         added = writer.Add(piece ? AdoptEnhMetaFileBits(std::move(*piece)) : nullptr, page,
-                           streamed.StretchLayer(k));
+                           static_cast<int>(2 * k + 1));
     }
     if (head)
         DeleteEnhMetaFile(head);
-    return added || writer.Add(nullptr, page, streamed.StretchLayer(0));
+    return added || writer.Add(nullptr, page, 1);
 }
 
 int RgRepGen::SendToPDF(const char* path) {

@@ -69,11 +69,6 @@ private:
     std::optional<std::vector<std::vector<BYTE>>> NumberDrawings(HENHMETAFILE emf, int page,
                                                                  std::span<const BYTE> bytes,
                                                                  const std::vector<size_t>& comments);
-    // Cuts a finished page into pieces, its last body into up to `slices` of them, and gives them
-    // to the PDF writer; a page that cannot be cut so is left to be played whole at the end.
-    void StreamPage(int index, size_t slices);
-    // The last page, once generated, in slices played side by side on the writer's parts.
-    void StreamLastPage();
     // Adds page `page` to the writer: its numbers where its body was played already, else the page
     // resolved whole; false on a failure.
     bool AddToPdf(PdfWriter& writer, int page);
@@ -84,6 +79,6 @@ private:
 
     std::unique_ptr<PdfWriter> m_pdf; // open while pages are played as they come
     // By page index, the pages played while generating, their bodies gone: the layers of such a page
-    // are body 0, stretch 0, body 1, stretch 1 ... body n, perhaps in slices.
+    // are body 0, stretch 0, body 1, stretch 1 ... body n.
     std::vector<std::optional<PageSplit>> m_streamed;
 };

@@ -306,15 +306,15 @@ TEST_F(Writer, RefusedPagesAndFailedSaves) {
 }
 
 // Pages made of pieces draw them one over another by layer, whatever order they came in, beside
-// whole pages, within one part and across parts, pieces played on other parts than their page's too.
+// whole pages, within one part and across parts.
 TEST_F(Writer, PagesOfPiecesDrawTheirFormsByLayer) {
     for (const int pages : {2, kRun + 1}) {
         SCOPED_TRACE(pages);
         TearDown();
         SetUp();
-        const auto add = [&](int page, int layer, int shade, int beside = 0) {
+        const auto add = [&](int page, int layer, int shade) {
             HENHMETAFILE piece = Page(shade);
-            EXPECT_EQ(writer->AddPieceBeside(piece, page, layer, beside), 1);
+            EXPECT_EQ(writer->AddPiece(piece, page, layer), 1);
             DeleteEnhMetaFile(piece);
         };
         add(1, 0, 10);
@@ -324,14 +324,11 @@ TEST_F(Writer, PagesOfPiecesDrawTheirFormsByLayer) {
             add(page, 0, 100 + page);
             shades.push_back({100 + page});
         }
-        add(pages, 1, 51, 1);
+        add(pages, 1, 51);
         add(1, 1, 11);
-        add(pages, 3, 53, 3);
         add(pages, 0, 50);
-        add(pages, 2, 52, 2);
-        shades.push_back({50, 51, 52, 53});
+        shades.push_back({50, 51});
         EXPECT_EQ(writer->PageCount(), pages);
-        EXPECT_EQ(writer->Parts(), pages > kRun ? 2 : 1);
         ExpectSaved(writer, shades);
     }
 }
@@ -342,7 +339,6 @@ TEST_F(Writer, PagesMissingAPieceAreNotSaved) {
     HENHMETAFILE piece = Page(1);
     EXPECT_EQ(writer->AddPiece(piece, 0, 0), 0);
     EXPECT_EQ(writer->AddPiece(piece, 1, -1), 0);
-    EXPECT_EQ(writer->AddPieceBeside(piece, 1, 0, -1), 0);
     for (const auto& layers : {std::vector<int>{0, 2}, std::vector<int>{1}, std::vector<int>{0, 0}}) {
         TearDown();
         SetUp();

@@ -10,16 +10,12 @@ namespace {
 class FailingWriter final : public IPdfMetafile {
 public:
     int AddPage(HENHMETAFILE page, int) override { return AddPiece(page, m_pages + 1, 0); }
-    int AddPiece(HENHMETAFILE piece, int pageNumber, int layer) override {
-        return AddPieceBeside(piece, pageNumber, layer, 0);
-    }
-    int AddPieceBeside(HENHMETAFILE, int pageNumber, int, int) override {
+    int AddPiece(HENHMETAFILE, int pageNumber, int) override {
         if (pageNumber == 2)
             return 0;
         m_pages = std::max(m_pages, pageNumber);
         return 1;
     }
-    int Parts() const override { return 1; }
     int PageCount() const override { return m_pages; }
     int Save(const char* path) override {
         std::FILE* file = std::fopen(path, "wb");

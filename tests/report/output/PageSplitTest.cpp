@@ -141,64 +141,13 @@ bool Has(const std::vector<DWORD>& types, DWORD type) {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-// Inserts a raw record before the record at `at`.
-std::vector<BYTE> WithRecordAt(const std::vector<BYTE>& page, size_t at, std::vector<BYTE> record) {
-    const zvr::win32::ArenaBytes out = PageNumberSplice::Splice(page, {at}, {std::move(record)});
-    return std::vector<BYTE>(out.begin(), out.end());
-}
-
 // Inserts a raw record before the page's first field.
 std::vector<BYTE> WithRecordBeforeField(const std::vector<BYTE>& page, std::vector<BYTE> record) {
-    return WithRecordAt(page, PageNumberSplice::Comments(page)[0], std::move(record));
-}
-
-// The offset of the page's n-th record of a type (from 0).
-size_t RecordOf(std::span<const BYTE> page, DWORD type, int n) {
-    size_t found = 0;
-    EmfForEachRecord(page, [&](size_t at, DWORD t, DWORD) {
-        if (t == type && n-- == 0)
-            found = at;
-    });
-    return found;
-}
-
-// After a field, if any, six curves in pens of their own, the clip narrowed halfway, each followed by
-// a line on from where the last one ended: what a plot of several runs records. With `text`, a label
-// before each curve and each line.
-std::vector<BYTE> CurvesPage(bool field, bool text = false) {
-    return Record([&](HDC dc) {
-        if (field)
-            Field(dc);
-        MoveToEx(dc, 50, 420, nullptr);
-        for (int k = 0; k < 6; ++k) {
-            HPEN pen = CreatePen(PS_SOLID, 3, RGB(40 * k, 0, 255 - 40 * k));
-            HGDIOBJ old = SelectObject(dc, pen);
-            if (k == 3)
-                IntersectClipRect(dc, 60, 60, 650, 480);
-            if (text)
-                TextOut(dc, 60, 80 + 40 * k, "Run", 3);
-            POINT points[40];
-            for (int i = 0; i < 40; ++i)
-                points[i] = POINT{50 + 15 * i, 420 - 10 * k - (i % 2) * 30};
-            Polyline(dc, points, 40);
-            if (text)
-                TextOut(dc, 600, 280 + 20 * k, "end", 3);
-            LineTo(dc, 600, 300 + 20 * k);
-            SelectObject(dc, old);
-            DeleteObject(pen);
-        }
-    });
-}
-
-// The page's pieces in the order of their layers, its numbers drawn by `drawings`.
-std::vector<zvr::win32::ArenaBytes> Layers(PageSplit& split, const std::vector<std::vector<BYTE>>& drawings) {
-    std::vector<zvr::win32::ArenaBytes> layers(split.bodies.size() + split.stretches.size());
-    for (size_t k = 0; k < split.bodies.size(); ++k)
-        layers[static_cast<size_t>(split.BodyLayer(k))] = std::move(split.bodies[k]);
-    for (size_t k = 0; k < split.stretches.size(); ++k)
-        if (auto number = split.NumberPiece(k, drawings))
-            layers[static_cast<size_t>(split.StretchLayer(k))] = std::move(*number);
-    return layers;
+    const std::vector<size_t> comments = PageNumberSplice::Comments(page);
+    std::vector<std::vector<BYTE>> inserted(comments.size());
+    inserted[0] = std::move(record);
+    const zvr::win32::ArenaBytes out = PageNumberSplice::Splice(page, comments, inserted);
+    return std::vector<BYTE>(out.begin(), out.end());
 }
 
 std::vector<BYTE> RawRecord(DWORD type, std::initializer_list<DWORD> values) {
@@ -333,69 +282,4 @@ TEST(PageSplit, NumberDrawingsThatChangeTheAlignmentAreRefused) {
     const std::vector<BYTE> back = RawRecord(EMR_SETTEXTALIGN, {split->alignments[0]});
     restored.insert(restored.end(), back.begin(), back.end());
     EXPECT_TRUE(split->NumberPiece(0, {restored, second}));
-}
-
-// The part after the last field, or a page without fields, cut into slices between drawings: played
-// one over another by their layers, with the numbers, they draw what the page draws, each slice
-// drawing something of its own.
-TEST(PageSplit, SlicesDrawWhatThePageDraws) {
-    const std::vector<std::vector<BYTE>> drawings = {Drawing(100, 370, "Page 1 of 2")};
-    const struct {
-        const char* what;
-        std::vector<BYTE> page;
-        size_t slices;
-        size_t bodies;
-    } cases[] = {
-        {"after a field", CurvesPage(true), 3, 4},
-        {"a page without fields", CurvesPage(false), 3, 3},
-        {"more slices asked than places to cut", CurvesPage(false), 20, 12},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto split = PageSplit::Of(c.page, c.slices);
-        ASSERT_TRUE(split);
-        ASSERT_EQ(split->bodies.size(), c.bodies);
-        const size_t first = split->stretches.size();
-        for (size_t k = first; k < split->bodies.size(); ++k) {
-            const std::vector<DWORD> types = Types(View(split->bodies[k]));
-            EXPECT_TRUE(std::any_of(types.begin(), types.end(), [](DWORD type) {
-                return EmfRoleOf(type) == EmfRole::Draws || EmfRoleOf(type) == EmfRole::LineTo;
-            })) << k;
-        }
-        const std::vector<zvr::win32::ArenaBytes> layers = Layers(*split, drawings);
-        std::vector<std::span<const BYTE>> views;
-        for (const auto& layer : layers)
-            views.push_back(View(layer));
-        if (split->comments.empty()) {
-            EXPECT_EQ(Pixels(views), Pixels({c.page}));
-        } else {
-            const auto spliced = PageNumberSplice::Splice(c.page, split->comments, drawings);
-            EXPECT_EQ(Pixels(views), Pixels({View(spliced)}));
-        }
-    }
-}
-
-// A slice may not start from a state a replay cannot make, nor part texts the PDF runs on from one
-// another: such a page keeps its last body whole.
-TEST(PageSplit, PagesThatCannotBeSlicedKeepTheirLastBodyWhole) {
-    const std::vector<BYTE> curves = CurvesPage(true);
-    const struct {
-        const char* what;
-        std::vector<BYTE> page;
-        size_t bodies;
-    } cases[] = {
-        {"a line from the current position after the first curve",
-         WithRecordAt(curves, RecordOf(curves, EMR_LINETO, 0),
-                      RawRecord(EMR_POLYLINETO16, {0, 0, 10, 10, 1, 0x00100010})),
-         2},
-        {"a text before each drawing", CurvesPage(true, true), 2},
-        {"a page without fields with one drawing", Record([](HDC dc) { Rectangle(dc, 10, 10, 100, 100); }),
-         0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto split = PageSplit::Of(c.page, 3);
-        ASSERT_TRUE(split);
-        EXPECT_EQ(split->bodies.size(), c.bodies);
-    }
 }

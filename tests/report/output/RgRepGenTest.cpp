@@ -2,7 +2,6 @@
 #include "tests/report/support/TestProject.h"
 
 #include "platform/datamodel/definitions/DefInfo.h"
-#include "platform/datamodel/definitions/DefShape.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/kernel/Kernel.h"
@@ -629,43 +628,6 @@ TEST(ReportExport, APdfStartedBeforeGeneratingHasEveryPageWithItsNumber) {
             ExpectNumberedPages(Read(pdf));
     }
     std::remove(pdf.c_str());
-}
-
-// The last page, finished when every other one is, is cut between its drawings into as many slices
-// as the writer has parts, played side by side: the document still has every page, text and number.
-TEST(ReportExport, TheLastPageIsPlayedInSlices) {
-    UseHostStrings();
-    RptMethod method{"Test method"};
-    method.Groups(RptMethod::Header)
-        .Add(InfoGroup(DefInfo::PageNumber, "Page", CPoint(500, 500), CSize(7500, 250), 0, 1));
-    const int bodies = 160; // nine a page: more pages than the writer's first part takes
-    for (int i = 0; i < bodies; ++i) {
-        const std::string text = "Body " + std::to_string(i + 1);
-        method.Groups(RptMethod::Body).Add(TextGroup(text.c_str(), CPoint(500, 0), CSize(7500, 1000)));
-    }
-    for (int i = 0; i < 6; ++i)
-        method.Groups(RptMethod::Body).Add(LineGroup(DefLine::Falling, CPoint(500, 0), CSize(4000, 100)));
-    TestGen gen;
-    ASSERT_EQ(gen.StartPdf(), 1);
-    ASSERT_EQ(gen.GenerateReport(&method), 0);
-    const int pages = gen.NumPages();
-    ASSERT_GT(pages, 16);
-    const std::string pdf = TempPath("slices.pdf");
-    ASSERT_EQ(gen.SendToFile(pdf.c_str(), RgRepGen::Pdf), 0);
-    const std::string bytes = Read(pdf);
-    std::remove(pdf.c_str());
-    EXPECT_NE(bytes.find("/Count " + std::to_string(pages)), std::string::npos);
-    size_t forms = 0;
-    for (size_t at = bytes.find("/Subtype /Form"); at != std::string::npos;
-         at = bytes.find("/Subtype /Form", at + 1))
-        ++forms;
-    EXPECT_EQ(forms, 3u * static_cast<size_t>(pages) + 1)
-        << "each page before, its number and after; the last in two";
-    const std::string shown = ShownTexts(bytes);
-    const std::string count = std::to_string(pages);
-    for (const std::string& text : std::vector<std::string>{
-             "|Body 1|", "|Body 160|", "|Page 1 of " + count + "|", "|Page " + count + " of " + count + "|"})
-        EXPECT_NE(shown.find(text), std::string::npos) << text;
 }
 
 namespace {

@@ -156,6 +156,8 @@ void BM_PeakTableReport50000Rows(benchmark::State& state) {
         gen.m_dbClass = DbResult;
         gen.m_ids.Append(AllResults());
         auto start = std::chrono::steady_clock::now();
+        // As the report job exports a PDF: each page is played while the next are generated.
+        gen.StartPdf();
         gen.GenerateReport(method.get());
         const double generate = Seconds(start);
 

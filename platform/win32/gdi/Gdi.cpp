@@ -763,15 +763,20 @@ int CopyDibIntoBitmap(Bitmap& bitmap, UINT startScan, UINT scanLines, const void
     return lines;
 }
 
-HBITMAP NewBitmap(int width, int height, int bitsPixel) {
-    if (width <= 0 || height <= 0 || width > (1 << 16) || height > (1 << 16)) {
-        return nullptr;
-    }
-    auto bitmap = std::make_unique<Bitmap>(width, height, bitsPixel);
+bool BitmapSizeFits(int width, int height) {
+    return width > 0 && height > 0 && width <= (1 << 16) && height <= (1 << 16);
+}
+
+HBITMAP AddBitmap(std::unique_ptr<Bitmap> bitmap) {
     if (cairo_surface_status(bitmap->Surface()) != CAIRO_STATUS_SUCCESS) {
         return nullptr;
     }
     return reinterpret_cast<HBITMAP>(GdiObjectTable::Add(std::move(bitmap)));
+}
+
+HBITMAP NewBitmap(int width, int height, int bitsPixel) {
+    return BitmapSizeFits(width, height) ? AddBitmap(std::make_unique<Bitmap>(width, height, bitsPixel))
+                                         : nullptr;
 }
 
 } // namespace
@@ -885,15 +890,15 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
     if (!format || section || usage != DIB_RGB_COLORS || (hdc && !Dc(hdc))) {
         return nullptr;
     }
-    const HBITMAP handle = NewBitmap(format->width, format->height, format->bitCount);
-    if (!handle) {
+    if (!BitmapSizeFits(format->width, format->height)) {
         return nullptr;
     }
-    auto* b = GdiObjectTable::FindAs<Bitmap>(handle);
     const auto* raw = reinterpret_cast<const BYTE*>(info);
-    b->MakeDibSection(std::vector<BYTE>(raw, raw + format->InfoSize()), format->imageSize);
-    if (bits) {
-        *bits = b->DibBits();
+    auto bitmap = std::make_unique<Bitmap>(*format, std::vector<BYTE>(raw, raw + format->InfoSize()));
+    BYTE* const dibBits = bitmap->DibBits();
+    const HBITMAP handle = AddBitmap(std::move(bitmap));
+    if (handle && bits) {
+        *bits = dibBits;
     }
     return handle;
 }

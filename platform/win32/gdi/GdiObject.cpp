@@ -175,6 +175,18 @@ Bitmap::Bitmap(int width, int height, int bitsPixel)
     : m_width(width), m_height(height), m_bitsPixel(bitsPixel),
       m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)) {}
 
+Bitmap::Bitmap(const DibFormat& format, std::vector<BYTE> info)
+    : m_width(format.width), m_height(format.height), m_bitsPixel(format.bitCount),
+      m_dibInfo(std::move(info)),
+      // Fresh zeroed storage: the pixels' first write is the caller's own fill.
+      m_dibBits(format.imageSize),
+      // Top-down 32-bit rows are laid out as the surface's own: share them, nothing to convert.
+      m_shared(format.bitCount == 32 && format.topDown && format.compression == BI_RGB &&
+               static_cast<int>(format.stride) == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, m_width)),
+      m_surface(m_shared ? cairo_image_surface_create_for_data(m_dibBits.data(), CAIRO_FORMAT_RGB24, m_width,
+                                                               m_height, static_cast<int>(format.stride))
+                         : cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height)) {}
+
 Bitmap::~Bitmap() {
     cairo_surface_destroy(m_surface);
 }
@@ -191,21 +203,6 @@ int Bitmap::Describe(int size, void* buffer) const {
         bm.bmWidthBytes = ((m_width * m_bitsPixel + 31) / 32) * 4;
     }
     return CopyOut(bm, size, buffer);
-}
-
-void Bitmap::MakeDibSection(std::vector<BYTE> info, size_t bitsSize) {
-    m_dibInfo = std::move(info);
-    // Fresh zeroed storage: the pixels' first write is the caller's own fill.
-    m_dibBits = ZeroedLargeVector<BYTE>(bitsSize);
-    const auto format = ParseDib(m_dibInfo.data(), m_dibInfo.size());
-    // Top-down 32-bit rows are laid out as the surface's own: share them, nothing to convert.
-    if (format->bitCount == 32 && format->topDown && format->compression == BI_RGB &&
-        static_cast<int>(format->stride) == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, m_width)) {
-        cairo_surface_destroy(m_surface);
-        m_surface = cairo_image_surface_create_for_data(m_dibBits.data(), CAIRO_FORMAT_RGB24, m_width,
-                                                        m_height, static_cast<int>(format->stride));
-        m_shared = true;
-    }
 }
 
 _cairo_surface* Bitmap::Surface() const {

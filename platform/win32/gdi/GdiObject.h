@@ -16,6 +16,8 @@ struct _cairo_surface;
 
 namespace zvr::win32 {
 
+struct DibFormat;
+
 class GdiObject {
 public:
     virtual ~GdiObject() = default;
@@ -110,6 +112,8 @@ class Bitmap final : public GdiObject {
 public:
     static constexpr int kType = OBJ_BITMAP;
     Bitmap(int width, int height, int bitsPixel);
+    // A DIB section of `format`, whose header with its colour table is `info`, over zeroed bits.
+    Bitmap(const DibFormat& format, std::vector<BYTE> info);
     ~Bitmap() override;
     int Type() const override { return kType; }
     int Describe(int size, void* buffer) const override;
@@ -120,18 +124,17 @@ public:
     _cairo_surface* Surface() const;
     void SurfaceChanged();
 
-    // For DIB sections: the header with its colour table, and the bits.
-    void MakeDibSection(std::vector<BYTE> info, size_t bitsSize);
+    // A DIB section's bits; null for another bitmap.
     BYTE* DibBits() { return m_dibBits.empty() ? nullptr : m_dibBits.data(); }
 
 private:
     int m_width;
     int m_height;
     int m_bitsPixel;
-    _cairo_surface* m_surface;
-    std::vector<BYTE> m_dibInfo;
+    std::vector<BYTE> m_dibInfo; // a DIB section's header with its colour table
     ZeroedLargeVector<BYTE> m_dibBits;
-    bool m_shared = false;                        // the surface draws straight into m_dibBits
+    bool m_shared = false; // the surface draws straight into m_dibBits
+    _cairo_surface* m_surface;
     mutable ZeroedLargeVector<BYTE> m_syncedBits; // the bits as the surface last showed them
 };
 

@@ -32,14 +32,15 @@ public:
     // Bytes [offset, offset + size) into `buffer`; false (having read nothing useful) when
     // the range is not inside the value or reading fails. With `filled`, a long range is read in
     // pieces, and filled(n) is called on the calling thread each time bytes [0, n) of `buffer` hold
-    // their values, n growing to `size` (on a server, whose slices come in any order, once at the end).
+    // their values, n growing to `size`.
     bool Read(void* buffer, int64_t size, int64_t offset,
               const std::function<void(int64_t filled)>& filled = {}) const;
 
 private:
     void Open(LPCTSTR table, LPCTSTR column, int64_t rowid, int64_t storedLength);
     void OpenOnServer(LPCTSTR table, LPCTSTR column, int64_t rowid, int64_t storedLength);
-    bool ReadOnServer(BYTE* buffer, int64_t size, int64_t offset) const;
+    bool ReadOnServer(BYTE* buffer, int64_t size, int64_t offset,
+                      const std::function<void(int64_t filled)>& filled) const;
 
     SqlConnection* m_connection;
     sqlite3_blob* m_blob = nullptr;

@@ -1,14 +1,17 @@
 // The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions and a
-// failed statement in one, long values read in any range, a lost server, masked names.
+// failed statement in one, long values read in any range and in pieces on several sessions, a lost
+// server, masked names.
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/database/server/PgSession.h"
+#include "platform/framework/database/server/PgShareOut.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -323,6 +326,68 @@ TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {
     EXPECT_FALSE(changing.Read(all.data(), static_cast<int64_t>(all.size()), 0));
     EXPECT_FALSE(SqlBlob("c", "y", 4, &db).IsOpen()); // NULL
     EXPECT_FALSE(SqlBlob("c", "y", 5, &db).IsOpen()); // no such row
+}
+
+TEST_F(SqlServerTest, ALongValueIsReadInPiecesToldInOrder) {
+    ASSERT_EQ(db.ExecuteScript("CREATE TABLE c (id INTEGER PRIMARY KEY, y BYTEA)"), 0);
+    std::vector<BYTE> y((10 << 20) + 777);
+    for (size_t i = 0; i < y.size(); ++i)
+        y[i] = static_cast<BYTE>((i * 2654435761u) >> 13);
+    SqlCursor in(&db);
+    ASSERT_EQ(in.Statement("INSERT INTO c VALUES (1, :y)"), 0);
+    ASSERT_EQ(in.Invar(":y", &y), 0);
+    ASSERT_EQ(in.Execute(), 0);
+    ASSERT_EQ(db.Commit(), 0);
+
+    // Whole and from an offset inside a slice: each filled(n) finds bytes [0, n) in place.
+    for (const int64_t offset : {int64_t{0}, int64_t{123457}}) {
+        const int64_t size = static_cast<int64_t>(y.size()) - offset;
+        std::vector<BYTE> read(static_cast<size_t>(size), 0xEE);
+        int64_t told = 0;
+        bool inPlace = true;
+        EXPECT_TRUE(SqlBlob("c", "y", 1, &db).Read(read.data(), size, offset, [&](int64_t filled) {
+            inPlace = inPlace && filled >= told &&
+                      std::equal(read.begin() + told, read.begin() + filled, y.begin() + offset + told);
+            told = filled;
+        }));
+        EXPECT_TRUE(inPlace) << offset;
+        EXPECT_EQ(told, size) << offset;
+        EXPECT_TRUE(std::equal(read.begin(), read.end(), y.begin() + offset)) << offset;
+    }
+    // Inside a transaction the value is read as this session changed it, not as others see it.
+    ASSERT_EQ(db.ExecuteScript("UPDATE c SET y = overlay(y PLACING '\\xabcd'::bytea FROM 9000001)"), 0);
+    ASSERT_TRUE(db.InTransaction());
+    y[9000000] = 0xAB;
+    y[9000001] = 0xCD;
+    std::vector<BYTE> read(y.size());
+    EXPECT_TRUE(SqlBlob("c", "y", 1, &db).Read(read.data(), static_cast<int64_t>(read.size()), 0));
+    EXPECT_TRUE(read == y);
+    ASSERT_EQ(db.Rollback(), 0);
+}
+
+TEST_F(SqlServerTest, PiecesSharedOutRunOnceEachAndStopAtAFailure) {
+    zvr::sql::PgSession& session = *db.Server();
+    const std::string unreachable = "postgresql://zvr@/none?host=/nonexistent";
+    // Sessions that cannot connect leave every piece to the caller's.
+    std::vector<int> runs(25, 0);
+    EXPECT_EQ(zvr::sql::ShareOut(session, unreachable, 25, 3,
+                                 [&](zvr::sql::PgSession& on, int64_t piece) {
+                                     EXPECT_EQ(&on, &session);
+                                     ++runs[static_cast<size_t>(piece)];
+                                     return std::string();
+                                 }),
+              "");
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 25);
+    // With sessions that connect, no piece runs twice, and the first failure is the answer.
+    std::vector<std::atomic<int>> shared(40);
+    const std::string error = zvr::sql::ShareOut(session, static_cast<LPCTSTR>(db.Path()), 40, 3,
+                                                 [&](zvr::sql::PgSession&, int64_t piece) {
+                                                     ++shared[static_cast<size_t>(piece)];
+                                                     return piece == 30 ? "piece 30 failed" : "";
+                                                 });
+    EXPECT_EQ(error, "piece 30 failed");
+    EXPECT_EQ(shared[30], 1);
+    EXPECT_TRUE(std::all_of(shared.begin(), shared.end(), [](const std::atomic<int>& n) { return n <= 1; }));
 }
 
 TEST_F(SqlServerTest, AServerThatGoesAwayIsSaidOnce) {

@@ -28,10 +28,11 @@ constexpr int64_t kReadPiece = int64_t{1} << 20;
 // slices than whole, and a third faster in 48 KiB slices than in 16 KiB ones. Slices from about
 // 112 KiB on come ten times slower again, as the server handles each in memory of its own.
 constexpr int64_t kServerSlice = 49152;
-// A range from this length on is read in pieces of so many slices, on the session and on up to
-// so many sessions more, each a server process of its own that reads and sends its pieces.
-constexpr int64_t kSharedRead = int64_t{8} << 20;
+// A range is read in pieces of so many slices; from this length on, on the session and on up to so
+// many sessions more, each a server process of its own that reads and sends its pieces. A new
+// session takes a few milliseconds to start, in which this session alone reads some 4 MB.
 constexpr int64_t kPieceSlices = 40;
+constexpr int64_t kSharedRead = int64_t{16} << 20;
 constexpr int kHelperSessions = 3;
 
 // Shrinks the main database's page cache to `pages` for the life of the object, outside a

@@ -330,7 +330,7 @@ TEST_F(SqlServerTest, ABlobIsReadByTheKeyOfItsRowInAnyRange) {
 
 TEST_F(SqlServerTest, ALongValueIsReadInPiecesToldInOrder) {
     ASSERT_EQ(db.ExecuteScript("CREATE TABLE c (id INTEGER PRIMARY KEY, y BYTEA)"), 0);
-    std::vector<BYTE> y((10 << 20) + 777);
+    std::vector<BYTE> y((17 << 20) + 777); // long enough to be shared out
     for (size_t i = 0; i < y.size(); ++i)
         y[i] = static_cast<BYTE>((i * 2654435761u) >> 13);
     SqlCursor in(&db);

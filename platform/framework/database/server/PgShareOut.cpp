@@ -15,28 +15,38 @@ public:
     Pieces(int64_t count, const std::function<std::string(PgSession&, int64_t)>& run)
         : m_count(count), m_run(run) {}
 
-    // Runs pieces on `session` until none is left or one has failed.
-    void Work(PgSession& session) {
+    // Runs the pieces no session has taken on the caller's `session` until none is left or one
+    // has failed; then those that other sessions gave back, once they are done.
+    std::string Work(PgSession& session) {
+        for (int64_t piece = m_next++; piece < m_count && !m_failed; piece = m_next++)
+            if (std::string error = m_run(session, piece); !error.empty())
+                return Fail(std::move(error));
+        return std::string();
+    }
+    // The same on a further session, which gives a piece it fails back and takes no more.
+    void Help(PgSession& session) {
         for (int64_t piece = m_next++; piece < m_count && !m_failed; piece = m_next++) {
-            std::string error = m_run(session, piece);
-            if (!error.empty()) {
-                Fail(std::move(error));
+            if (!m_run(session, piece).empty()) {
+                const std::lock_guard lock(m_mutex);
+                m_givenBack.push_back(piece);
                 return;
             }
         }
     }
+    // Runs the pieces given back on the caller's session, once no other session runs any.
+    std::string Finish(PgSession& session) {
+        for (const int64_t piece : m_givenBack)
+            if (std::string error = m_run(session, piece); !error.empty())
+                return error;
+        return std::string();
+    }
     // Whether pieces are left for a session that joins now.
     bool Left() const { return m_next < m_count && !m_failed; }
-    std::string Error() {
-        const std::lock_guard lock(m_mutex);
-        return m_error;
-    }
 
 private:
-    void Fail(std::string error) {
-        const std::lock_guard lock(m_mutex);
-        if (!m_failed.exchange(true))
-            m_error = std::move(error);
+    std::string Fail(std::string error) {
+        m_failed = true;
+        return error;
     }
 
     const int64_t m_count;
@@ -44,7 +54,7 @@ private:
     std::atomic<int64_t> m_next = 0;
     std::atomic<bool> m_failed = false;
     std::mutex m_mutex;
-    std::string m_error;
+    std::vector<int64_t> m_givenBack;
 };
 
 } // namespace
@@ -60,16 +70,16 @@ std::string ShareOut(PgSession& session, const std::string& conninfo, int64_t pi
                 if (!work.Left())
                     return;
                 if (const auto helper = PgSession::Connect(conninfo, error))
-                    work.Work(*helper);
+                    work.Help(*helper);
             });
         } catch (const std::system_error&) {
             break; // the threads begun and this one's session do the rest
         }
     }
-    work.Work(session);
+    std::string error = work.Work(session);
     for (std::thread& thread : threads)
         thread.join();
-    return work.Error();
+    return error.empty() ? work.Finish(session) : error;
 }
 
 } // namespace zvr::sql

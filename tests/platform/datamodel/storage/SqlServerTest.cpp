@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -365,7 +367,7 @@ TEST_F(SqlServerTest, ALongValueIsReadInPiecesToldInOrder) {
     ASSERT_EQ(db.Rollback(), 0);
 }
 
-TEST_F(SqlServerTest, PiecesSharedOutRunOnceEachAndStopAtAFailure) {
+TEST_F(SqlServerTest, PiecesSharedOutRunOnceEachAndFailOnlyOnTheCallersSession) {
     zvr::sql::PgSession& session = *db.Server();
     const std::string unreachable = "postgresql://zvr@/none?host=/nonexistent";
     // Sessions that cannot connect leave every piece to the caller's.
@@ -378,16 +380,26 @@ TEST_F(SqlServerTest, PiecesSharedOutRunOnceEachAndStopAtAFailure) {
                                  }),
               "");
     EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 25);
-    // With sessions that connect, no piece runs twice, and the first failure is the answer.
-    std::vector<std::atomic<int>> shared(40);
-    const std::string error = zvr::sql::ShareOut(session, static_cast<LPCTSTR>(db.Path()), 40, 3,
-                                                 [&](zvr::sql::PgSession&, int64_t piece) {
-                                                     ++shared[static_cast<size_t>(piece)];
-                                                     return piece == 30 ? "piece 30 failed" : "";
-                                                 });
-    EXPECT_EQ(error, "piece 30 failed");
-    EXPECT_EQ(shared[30], 1);
-    EXPECT_TRUE(std::all_of(shared.begin(), shared.end(), [](const std::atomic<int>& n) { return n <= 1; }));
+    // A piece that fails on another session runs again on the caller's, which goes slowly enough
+    // for the others to join; a piece that fails on the caller's is the answer.
+    for (const bool failsOnCaller : {false, true}) {
+        std::vector<std::atomic<int>> runs(40);
+        std::vector<std::atomic<bool>> lastOnCaller(40);
+        const std::string error = zvr::sql::ShareOut(
+            session, static_cast<LPCTSTR>(db.Path()), 40, 3, [&](zvr::sql::PgSession& on, int64_t piece) {
+                const bool caller = &on == &session;
+                if (caller)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ++runs[static_cast<size_t>(piece)];
+                lastOnCaller[static_cast<size_t>(piece)] = caller;
+                return !caller || (failsOnCaller && piece == 30) ? "failed" : "";
+            });
+        EXPECT_EQ(error, failsOnCaller ? "failed" : "");
+        for (size_t piece = 0; piece < runs.size() && !failsOnCaller; ++piece) {
+            EXPECT_TRUE(runs[piece] == 1 || runs[piece] == 2) << piece;
+            EXPECT_TRUE(lastOnCaller[piece]) << piece;
+        }
+    }
 }
 
 TEST_F(SqlServerTest, AServerThatGoesAwayIsSaidOnce) {

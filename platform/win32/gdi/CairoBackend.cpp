@@ -898,9 +898,13 @@ private:
         if (width <= 0)
             return;
         const int minRows = std::max(1, static_cast<int>(kRowPixels / width));
+        // Each thread fills the first of its rows pixel by pixel and copies it to the others, which
+        // goes at the speed of memory where a pixel at a time does not.
         zvr::win32::SplitRange(static_cast<int>(r.bottom - r.top), minRows, [&](int begin, int end) {
-            for (LONG y = r.top + begin; y < r.top + end; ++y)
-                std::fill(PixelAt(t, r.left, y), PixelAt(t, r.right, y), value);
+            std::uint32_t* const first = PixelAt(t, r.left, r.top + begin);
+            std::fill(first, first + width, value);
+            for (LONG y = r.top + begin + 1; y < r.top + end; ++y)
+                std::memcpy(PixelAt(t, r.left, y), first, static_cast<size_t>(width) * sizeof value);
         });
     }
 

@@ -279,8 +279,10 @@ bool SqlBlob::Read(void* buffer, int64_t size, int64_t offset,
         int64_t done = 0;
         do {
             const int64_t n = std::min(piece, size - done);
-            status = sqlite3_blob_read(m_blob, static_cast<BYTE*>(buffer) + done, static_cast<int>(n),
-                                       static_cast<int>(offset + done));
+            BYTE* const to = static_cast<BYTE*>(buffer) + done;
+            const auto at = static_cast<int>(offset + done);
+            status = readAhead ? readAhead->ReadValue(m_blob, to, static_cast<int>(n), at)
+                               : sqlite3_blob_read(m_blob, to, static_cast<int>(n), at);
             done += n;
             if (status == SQLITE_OK && filled)
                 filled(done);

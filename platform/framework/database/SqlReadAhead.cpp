@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 
 namespace zvr::sql {
 
@@ -23,6 +24,7 @@ constexpr sqlite3_int64 kLongestStep = 256 * 1024; // bytes a step grows to, dou
 constexpr int kSteps = 6;                          // steps held at once: the one read from, and those ahead
 constexpr int kHelpers = 2;                        // threads reading steps ahead, a step at a time each
 constexpr size_t kRoom = kSteps * kLongestStep;    // bytes of the steps held at once
+constexpr sqlite3_int64 kFetchLimit = 0x7FFF0000;  // SQLite's largest mapping: any page of a file
 
 } // namespace
 
@@ -61,6 +63,12 @@ struct ReadAheadFile {
     // The run's first step once it is read: no other thread changes it until SQLite's thread moves
     // past it, so that thread copies out of it without the lock. Null when there is none.
     const Step* current;
+    // Whether pages are lent (Fetch): only while SQLite reads a value, which lets go of each page
+    // before it asks for the next and before the read returns.
+    bool lending;
+    // The page that SQLite holds out of the run's first step until it lets go of it (Unfetch);
+    // null when it holds none. The first step stays while it does.
+    const unsigned char* lent;
 
     // What follows is shared with the helpers, under `mutex`.
     std::mutex mutex;
@@ -155,6 +163,8 @@ bool Start(File* f) {
     f->followOn = -1;
     f->nextStep = kFirstStep;
     f->current = nullptr;
+    f->lending = false;
+    f->lent = nullptr;
     f->first = 0;
     f->count = 0;
     f->runEnd = -1;
@@ -170,13 +180,22 @@ void Stop(File* f) {
 
 // Copies the bytes asked for out of the run's steps, reading the next step itself where no
 // helper has taken it; false when the file is to be asked instead: the read does not follow
-// on from the last one, runs past the file's end, or a step could not be read.
-bool FromSteps(File* f, unsigned char* buffer, int amount, sqlite3_int64 offset) {
-    const bool followsOn = offset == f->followOn;
+// on from the last one, runs past the file's end, or a step could not be read. With `lend`, the
+// bytes are not copied but lent where they lie, when one step holds them all.
+bool FromSteps(File* f, unsigned char* buffer, int amount, sqlite3_int64 offset, bool lend = false) {
+    if (f->lent)
+        return false; // the first step stays as it is until SQLite lets go of its page
+    // The last bytes asked for again (a page lent, not cached, that the next read starts in) still
+    // lie in the steps, as much as those that follow.
+    const bool followsOn = offset == f->followOn || offset + amount == f->followOn;
     f->followOn = offset + amount;
     if (const Step* step = f->current;
         followsOn && step && offset >= step->start && offset + amount <= step->start + step->size) {
-        std::memcpy(buffer, step->bytes + (offset - step->start), static_cast<size_t>(amount));
+        const unsigned char* bytes = step->bytes + (offset - step->start);
+        if (lend)
+            f->lent = bytes;
+        else
+            std::memcpy(buffer, bytes, static_cast<size_t>(amount));
         return true;
     }
     Lock lock(f->mutex);
@@ -216,6 +235,14 @@ bool FromSteps(File* f, unsigned char* buffer, int amount, sqlite3_int64 offset)
             return false;
         }
         const sqlite3_int64 n = std::min<sqlite3_int64>(amount, step.start + step.size - offset);
+        if (lend) {
+            if (n < amount) {
+                f->followOn = offset; // read instead, as it follows on
+                return false;
+            }
+            f->lent = step.bytes + (offset - step.start);
+            break;
+        }
         std::memcpy(buffer, step.bytes + (offset - step.start), static_cast<size_t>(n));
         buffer += n;
         offset += n;
@@ -250,6 +277,27 @@ int Close(sqlite3_file* file) {
     sqlite3_file* real = f->real;
     f->~File();
     return real->pMethods->xClose(real);
+}
+
+// SQLite asks for a page where it lies while its pages are said to be mapped (ReadAheadScope): while
+// it reads a value, a page of the run is lent out of its step, which spares copying it into
+// SQLite's cache. Any other page, or one asked for while another is lent, is read into the cache
+// as usual (none is given).
+int Fetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** page) {
+    File* f = Of(file);
+    *page = nullptr;
+    if (f->on && f->lending && amount > 0 && FromSteps(f, nullptr, amount, offset, true))
+        *page = const_cast<unsigned char*>(f->lent);
+    return SQLITE_OK;
+}
+
+int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
+    File* f = Of(file);
+    if (page && page == f->lent) {
+        f->lent = nullptr;
+        return SQLITE_OK;
+    }
+    return PassFile<&sqlite3_io_methods::xUnfetch>::Call(file, offset, page);
 }
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
@@ -295,8 +343,8 @@ constexpr sqlite3_io_methods Methods(int version) {
             PassFile<&sqlite3_io_methods::xShmLock>::Call,
             PassFile<&sqlite3_io_methods::xShmBarrier>::Call,
             PassFile<&sqlite3_io_methods::xShmUnmap>::Call,
-            PassFile<&sqlite3_io_methods::xFetch>::Call,
-            PassFile<&sqlite3_io_methods::xUnfetch>::Call};
+            Fetch,
+            Unfetch};
 }
 
 // One table for each version of the default layer's files, so that SQLite calls no more of
@@ -330,6 +378,13 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
 // with pread, which keeps no file position, and changes nothing of a file while reading. Over a
 // layer of someone else's, SQLite's thread reads every step itself.
 bool gSideBySide = false;
+
+// Has SQLite ask for the main database's pages where they lie (Fetch) rather than read them
+// into its cache, up to `limit` bytes into the file; none with 0.
+void SetFetching(sqlite3* db, sqlite3_int64 limit) {
+    const std::string sql = "PRAGMA main.mmap_size = " + std::to_string(limit);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
 
 const char* Register() {
     sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
@@ -368,14 +423,27 @@ const char* ReadAheadVfs() {
     return name;
 }
 
-ReadAheadScope::ReadAheadScope(sqlite3* db) : m_file(MainFile(db)) {
+ReadAheadScope::ReadAheadScope(sqlite3* db) : m_db(db), m_file(MainFile(db)) {
     if (m_file && !Start(m_file))
         m_file = nullptr;
+    if (m_file)
+        SetFetching(m_db, kFetchLimit);
 }
 
 ReadAheadScope::~ReadAheadScope() {
-    if (m_file)
-        Stop(m_file);
+    if (!m_file)
+        return;
+    SetFetching(m_db, 0);
+    Stop(m_file);
+}
+
+int ReadAheadScope::ReadValue(sqlite3_blob* blob, void* buffer, int amount, int offset) {
+    if (!m_file)
+        return sqlite3_blob_read(blob, buffer, amount, offset);
+    m_file->lending = true;
+    const int status = sqlite3_blob_read(blob, buffer, amount, offset);
+    m_file->lending = false;
+    return status;
 }
 
 void ReadAheadScope::Run(const std::function<void()>& read) {

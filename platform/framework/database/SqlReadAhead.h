@@ -7,7 +7,9 @@
 // out of the one before: the system's copying out of its file cache, the larger part of a long
 // read, goes on beside SQLite's own work. A read that does not follow on from the one before goes
 // to the file as it was asked; so a value whose pages are scattered costs at most the steps read
-// ahead in vain at each jump.
+// ahead in vain at each jump. While SQLite reads the value (ReadValue), it is told that the file
+// is mapped and asks for each page where it lies: it is lent the page in its step, which spares
+// copying every page into its cache before copying it out again.
 //
 // Steps hold the file's bytes only while the scope lasts, and the scope lasts for one read of a
 // value: SQLite holds its read lock throughout, so no writer changes the pages it reads from
@@ -19,6 +21,7 @@
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_blob;
 
 namespace zvr::sql {
 
@@ -42,7 +45,12 @@ public:
     // reads every step itself.
     void Run(const std::function<void()>& read);
 
+    // sqlite3_blob_read of a value of the main database, its pages lent to SQLite out of the
+    // steps read ahead rather than copied into its cache.
+    int ReadValue(sqlite3_blob* blob, void* buffer, int amount, int offset);
+
 private:
+    sqlite3* m_db;
     ReadAheadFile* m_file = nullptr;
 };
 

@@ -50,6 +50,8 @@ void SetColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
+constexpr std::uint32_t kOpaque = 0xFF000000; // the alpha byte Cairo sets in the pixels it fills
+
 std::uint32_t Pixel(COLORREF c) {
     return std::uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
 }
@@ -456,9 +458,16 @@ public:
             cairo_fill(cr);
         };
         if (rop == PATCOPY) {
-            if (SetBrushSourcePossible(dc)) {
-                Render(dc, RopTable(PATCOPY), fill);
+            if (!SetBrushSourcePossible(dc)) {
+                return;
             }
+            const LOGBRUSH& brush = dc.SelectedBrush().Log();
+            if (IsRaster() && brush.lbStyle == BS_SOLID) {
+                // The opaque pixel that Cairo's fill of the rectangle writes, set row by row.
+                FillVisible(dc, r, kOpaque | Pixel(brush.lbColor));
+                return;
+            }
+            Render(dc, RopTable(PATCOPY), fill);
             return;
         }
         if (!IsRaster()) {
@@ -841,6 +850,10 @@ private:
     // rectangle's corner for surfaces made over it (NewOver).
     void Combine(DeviceContext& dc, const RECT& area, cairo_surface_t* pattern, cairo_surface_t* source,
                  BYTE table, POINT origin) {
+        if (!UsesPattern(table) && !UsesSource(table) && !UsesDestination(table)) {
+            FillVisible(dc, area, Rop3(table, 0, 0, 0));
+            return;
+        }
         cairo_surface_t* t = Surface();
         const Region inside = Region::Combine(dc.VisibleRegion(), Region(area), RGN_AND);
         cairo_surface_flush(t);
@@ -849,12 +862,7 @@ private:
                 cairo_surface_flush(s);
             }
         }
-        const bool constant = !UsesPattern(table) && !UsesSource(table) && !UsesDestination(table);
         for (const RECT& r : inside.Rects()) {
-            if (constant) {
-                FillRows(t, r, Rop3(table, 0, 0, 0));
-                continue;
-            }
             for (LONG y = r.top; y < r.bottom; ++y) {
                 for (LONG x = r.left; x < r.right; ++x) {
                     std::uint32_t* d = PixelAt(t, x, y);
@@ -867,17 +875,36 @@ private:
         Changed(t);
     }
 
-    // Sets every pixel of a device rectangle to one value. A large rectangle (a fresh page made white)
-    // is shared out by rows between threads, each faulting in and filling rows of its own.
+    // Sets the pixels of a device rectangle inside the clip to one value.
+    void FillVisible(DeviceContext& dc, const RECT& area, std::uint32_t value) {
+        cairo_surface_t* t = Surface();
+        if (!t) {
+            return;
+        }
+        cairo_surface_flush(t);
+        const Region inside = Region::Combine(dc.VisibleRegion(), Region(area), RGN_AND);
+        for (const RECT& r : inside.Rects()) {
+            FillRows(t, r, value);
+        }
+        Changed(t);
+    }
+
+    // Sets every pixel of a device rectangle to one value. A large rectangle (a fresh page made white,
+    // a plot's background) is shared out by rows between threads, each faulting in and filling rows of
+    // its own.
     static void FillRows(cairo_surface_t* t, const RECT& r, std::uint32_t value) {
         constexpr int kRowPixels = 1 << 18; // pixels of rows that one thread takes at least
         const LONG width = r.right - r.left;
         if (width <= 0)
             return;
         const int minRows = std::max(1, static_cast<int>(kRowPixels / width));
+        // Each thread fills the first of its rows pixel by pixel and copies it to the others, which
+        // goes at the speed of memory where a pixel at a time does not.
         zvr::win32::SplitRange(static_cast<int>(r.bottom - r.top), minRows, [&](int begin, int end) {
-            for (LONG y = r.top + begin; y < r.top + end; ++y)
-                std::fill(PixelAt(t, r.left, y), PixelAt(t, r.right, y), value);
+            std::uint32_t* const first = PixelAt(t, r.left, r.top + begin);
+            std::fill(first, first + width, value);
+            for (LONG y = r.top + begin + 1; y < r.top + end; ++y)
+                std::memcpy(PixelAt(t, r.left, y), first, static_cast<size_t>(width) * sizeof value);
         });
     }
 

@@ -143,8 +143,8 @@ std::vector<Band> BandsOf(const Picture& picture, bool indexed) {
     return bands;
 }
 
-// Runs `work(begin, end)` for consecutive runs of the bands, shared out between threads that
-// each take enough pixels to be worth starting.
+// Runs `work(begin, end)` for consecutive runs of the bands, one run a thread, shared out between
+// threads that each take enough pixels to be worth starting.
 void ForEachBand(const Picture& picture, const std::vector<Band>& bands,
                  const std::function<void(size_t begin, size_t end)>& work) {
     const size_t bandPixels = static_cast<size_t>(picture.width) * static_cast<size_t>(bands[0].last);
@@ -497,9 +497,12 @@ bool EncodePng(_cairo_surface* surface, std::string& png) {
         bands = BandsOf(picture, false);
     }
     PutHeader(png, picture, colours);
-    ForEachBand(picture, bands, [&](size_t begin, size_t end) {
+    // Each thread packs the next band that no other has taken: bands across a dense drawing take
+    // longer than bands of flat colour, and a thread given a run of them would hold up the rest.
+    std::atomic<size_t> next{0};
+    ForEachBand(picture, bands, [&](size_t, size_t) {
         BandPacker packer(picture, colours);
-        for (size_t i = begin; i < end; ++i) {
+        for (size_t i = next++; i < bands.size(); i = next++) {
             packer.Pack(bands[i], i + 1 == bands.size());
         }
     });

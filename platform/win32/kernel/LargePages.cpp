@@ -1,5 +1,7 @@
 #include "platform/win32/kernel/LargePages.h"
 
+#include "platform/win32/kernel/SplitRange.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -12,7 +14,9 @@ namespace zvr::win32 {
 
 namespace {
 
-constexpr size_t kLargeFrom = size_t{1} << 20; // smaller buffers stay on the heap
+constexpr size_t kLargeFrom = size_t{1} << 20;  // smaller buffers stay on the heap
+constexpr size_t kClearBlock = size_t{1} << 16; // bytes cleared at a time
+constexpr int kLeastClearBlocks = 16;           // blocks that one thread clears at least
 
 // Under the address sanitizer every buffer stays on the heap, where its bounds are checked.
 #if defined(__SANITIZE_ADDRESS__)
@@ -123,6 +127,16 @@ void* Allocate(size_t bytes, bool& zeroed) {
     return data;
 }
 
+// Sets `bytes` at `data` to zero, shared out between threads by blocks: a bitmap taking the
+// pages of a curve let go is cleared in a fraction of the time one thread takes.
+void Clear(char* data, size_t bytes) {
+    const size_t blocks = (bytes + kClearBlock - 1) / kClearBlock;
+    SplitRange(static_cast<int>(blocks), kLeastClearBlocks, [&](int begin, int end) {
+        const size_t from = static_cast<size_t>(begin) * kClearBlock;
+        std::memset(data + from, 0, std::min(bytes, static_cast<size_t>(end) * kClearBlock) - from);
+    });
+}
+
 } // namespace
 
 void AdviseLargePages(void* data, size_t bytes) {
@@ -143,7 +157,7 @@ void* AllocateLargeZeroed(size_t bytes) {
     bool zeroed = false;
     void* data = Allocate(bytes, zeroed);
     if (!zeroed)
-        std::memset(data, 0, bytes);
+        Clear(static_cast<char*>(data), bytes);
     return data;
 }
 

@@ -1,6 +1,6 @@
 // Long values read through the read-ahead file layer: whole and in parts, with their pages in
-// file order or scattered over the file, in pieces told as they come, and anew after another
-// connection rewrote them.
+// file order or scattered over the file, in pieces told as they come, with pages longer than a
+// step, and anew after another connection rewrote them.
 #include "platform/framework/database/SqlReadAhead.h"
 
 #include "platform/framework/database/SqlBlob.h"
@@ -145,6 +145,24 @@ TEST_F(SqlReadAheadTest, LongValuesReadAgainAndAgainComeBackWhole) {
     Store(m_db, 1, bytes);
     for (int round = 0; round < 8; ++round)
         ASSERT_TRUE(ReadBack(m_db, 1, 0, kVeryLong) == bytes) << "round " << round;
+}
+
+// Pages of 64 KB, twice a run's first step: no step holds one, none is lent, and every page is
+// read whole from the file.
+TEST_F(SqlReadAheadTest, PagesLongerThanAStepReadBackWhole) {
+    const std::string path = m_path + "-64k";
+    std::remove(path.c_str());
+    {
+        SqlConnection db;
+        ASSERT_EQ(db.Open(path.c_str(), ":memory:"), 0);
+        Exec(db, "PRAGMA page_size = 65536; PRAGMA synchronous = OFF; "
+                 "CREATE TABLE curve (id INTEGER PRIMARY KEY, y BLOB);");
+        Store(db, 1, m_inOrder);
+        EXPECT_TRUE(ReadBack(db, 1, 0, kLong) == m_inOrder);
+        const std::vector<unsigned char> part = ReadBack(db, 1, 70001, (1 << 20) + 3);
+        EXPECT_EQ(std::memcmp(part.data(), m_inOrder.data() + 70001, part.size()), 0);
+    }
+    std::remove(path.c_str());
 }
 
 // Nothing read ahead outlives the read: what another connection wrote in between is read,

@@ -100,37 +100,90 @@ TEST_F(Clip, DrawingStaysInsideTheClip) {
     EXPECT_EQ(GetPixel(dc, 14, 12), RGB(0, 0, 0));
 }
 
-// A page-sized fill, which is shared out by rows between threads, sets exactly the pixels of its
-// clip, around a hole and up to the edges of bands of rows.
-TEST(LargeFill, SetsEveryPixelOfTheClipAndNoOther) {
-    constexpr int kWidth = 1999, kHeight = 1201;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight; // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, bitmap);
-    PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
-    IntersectClipRect(dc, 3, 1, kWidth - 1, kHeight);
-    ExcludeClipRect(dc, 500, 300, 1500, 900);
-    PatBlt(dc, 0, 0, kWidth, kHeight, BLACKNESS);
-    const auto* pixel = static_cast<const uint32_t*>(bits);
+// A page-sized bitmap, white, in a memory DC: fills this large are shared out by rows between
+// threads.
+class LargeFill : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 1999, kHeight = 1201;
+
+    struct Page {
+        Page() {
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            info.bmiHeader.biWidth = kWidth;
+            info.bmiHeader.biHeight = -kHeight; // top-down
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            void* bits = nullptr;
+            bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            pixels = static_cast<const uint32_t*>(bits);
+            dc = CreateCompatibleDC(nullptr);
+            SelectObject(dc, bitmap);
+            PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+        }
+        ~Page() {
+            DeleteDC(dc);
+            DeleteObject(bitmap);
+        }
+        Page(const Page&) = delete;
+        Page& operator=(const Page&) = delete;
+
+        HBITMAP bitmap = nullptr;
+        HDC dc = nullptr;
+        const uint32_t* pixels = nullptr;
+    };
+
+    // Inside the clip of the tests below: all but a one-pixel frame on three sides, with a hole.
+    static bool Inside(int x, int y) {
+        return x >= 3 && x < kWidth - 1 && y >= 1 && !(x >= 500 && x < 1500 && y >= 300 && y < 900);
+    }
+};
+
+// A fill sets exactly the pixels of its clip, around a hole and up to the edges of bands of rows.
+TEST_F(LargeFill, SetsEveryPixelOfTheClipAndNoOther) {
+    Page page;
+    ASSERT_NE(page.pixels, nullptr);
+    IntersectClipRect(page.dc, 3, 1, kWidth - 1, kHeight);
+    ExcludeClipRect(page.dc, 500, 300, 1500, 900);
+    PatBlt(page.dc, 0, 0, kWidth, kHeight, BLACKNESS);
     int wrong = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const bool inside =
-                x >= 3 && x < kWidth - 1 && y >= 1 && !(x >= 500 && x < 1500 && y >= 300 && y < 900);
-            wrong += (pixel[y * kWidth + x] & 0xffffff) != (inside ? 0u : 0xffffffu);
+            wrong += (page.pixels[y * kWidth + x] & 0xffffff) != (Inside(x, y) ? 0u : 0xffffffu);
         }
     }
     EXPECT_EQ(wrong, 0);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
+}
+
+// A solid brush's pattern blit, set row by row, gives the bits of the same region filled with the
+// brush by the path filler, the byte above the colour included, also for a rectangle reaching
+// past the bitmap.
+TEST_F(LargeFill, SolidBrushGivesTheBitsOfTheRegionFilled) {
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    HRGN clip = CreateRectRgn(3, 1, kWidth - 1, kHeight);
+    HRGN hole = CreateRectRgn(500, 300, 1500, 900);
+    CombineRgn(clip, clip, hole, RGN_DIFF);
+    Page blitted, filled;
+    ASSERT_NE(blitted.pixels, nullptr);
+    ASSERT_NE(filled.pixels, nullptr);
+    SelectClipRgn(blitted.dc, clip);
+    SelectObject(blitted.dc, brush);
+    PatBlt(blitted.dc, -40, -40, kWidth + 80, kHeight + 80, PATCOPY);
+    FillRgn(filled.dc, clip, brush);
+    int wrong = 0, set = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t pixel = blitted.pixels[y * kWidth + x];
+            wrong += pixel != filled.pixels[y * kWidth + x];
+            set += Inside(x, y) && (pixel & 0xffffff) == 0x123456u;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(set, (kWidth - 4) * (kHeight - 1) - 1000 * 600);
+    SelectObject(blitted.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(hole);
+    DeleteObject(clip);
+    DeleteObject(brush);
 }
 
 TEST(Regions, CombinationsKindsAndTests) {

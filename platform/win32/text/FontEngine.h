@@ -6,6 +6,7 @@
 
 #include "platform/win32/text/GdiText.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,8 @@ private:
     std::string m_file;
     Metrics m_metrics;
     std::unordered_map<char32_t, std::uint32_t> m_cmap;
+    // The glyphs of the first 256 characters, which nearly all text is made of, looked up at once.
+    std::array<std::uint32_t, 256> m_latin{};
     std::vector<std::uint16_t> m_advances;
     cairo_font_face_t* m_cairoFace;
 };
@@ -109,6 +112,8 @@ private:
 
 // Text decoded to code points: UTF-8, with bytes that are not UTF-8 taken as Windows-1252.
 std::u32string DecodeText(std::string_view text);
+// The character that starts at `at` (inside the text), decoded as DecodeText does; `at` moves past it.
+char32_t DecodeAt(std::string_view text, std::size_t& at);
 // Code points as UTF-8.
 std::string EncodeText(std::u32string_view text);
 
@@ -129,14 +134,17 @@ public:
     double Stretch() const { return m_stretch; }
 
     TEXTMETRIC Metrics() const; // logical units
+    int Height() const;         // ascent plus descent, logical units, as Metrics gives it
     // The advance of a glyph in device units along the baseline.
     double AdvanceDevice(std::uint32_t glyph) const;
     SIZE Extent(std::u32string_view text) const; // logical units
-    SIZE Extent(std::string_view text) const { return Extent(DecodeText(text)); }
+    SIZE Extent(std::string_view text) const;
     int ToLogicalX(double device) const;
     int ToLogicalY(double device) const;
 
 private:
+    SIZE ExtentOf(long long designUnits) const; // of an advance in design units
+
     std::shared_ptr<const FontFace> m_face;
     LOGFONT m_lf;
     double m_xScale;

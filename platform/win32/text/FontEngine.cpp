@@ -322,12 +322,6 @@ private:
     std::thread m_thread;
 };
 
-int RoundToUnit(double v) {
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(std::floor(v + 0.5), double(INT32_MIN), double(INT32_MAX)));
-}
-
 FontFace::FontFace(std::string file, const Metrics& metrics, std::unordered_map<char32_t, std::uint32_t> cmap,
                    std::vector<std::uint16_t> advances, cairo_font_face_t* cairoFace)
     : m_file(std::move(file)), m_metrics(metrics), m_cmap(std::move(cmap)), m_advances(std::move(advances)),
@@ -342,18 +336,9 @@ FontFace::~FontFace() {
         cairo_font_face_destroy(m_cairoFace);
 }
 
-std::uint32_t FontFace::GlyphIndex(char32_t ch) const {
-    if (ch < m_latin.size())
-        return m_latin[ch];
+std::uint32_t FontFace::MappedGlyph(char32_t ch) const {
     auto it = m_cmap.find(ch);
     return it == m_cmap.end() ? 0 : it->second;
-}
-
-int FontFace::Advance(std::uint32_t glyph) const {
-    if (m_advances.empty())
-        return 0;
-    // Glyphs past the last horizontal metric share its advance, as in the hmtx table.
-    return m_advances[std::min<std::size_t>(glyph, m_advances.size() - 1)];
 }
 
 // The FreeType library is made first, so that it outlives the engine and the faces its thread warms.
@@ -565,13 +550,6 @@ ScaledFont::ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, 
         m_stretch = std::min(std::fabs(double(lf.lfWidth)), kMaxFontSize) * m_xScale / naturalWidth;
 }
 
-int ScaledFont::ToLogicalX(double device) const {
-    return RoundToUnit(device / m_xScale);
-}
-int ScaledFont::ToLogicalY(double device) const {
-    return RoundToUnit(device / m_yScale);
-}
-
 TEXTMETRIC ScaledFont::Metrics() const {
     const auto& m = m_face->GetMetrics();
     double unit = m_emDevice / m.unitsPerEm; // device units per design unit
@@ -603,11 +581,6 @@ int ScaledFont::Height() const {
     const auto& m = m_face->GetMetrics();
     double unit = m_emDevice / m.unitsPerEm;
     return ToLogicalY(m.winAscent * unit) + ToLogicalY(m.winDescent * unit);
-}
-
-double ScaledFont::AdvanceDevice(std::uint32_t glyph) const {
-    const auto& m = m_face->GetMetrics();
-    return double(m_face->Advance(glyph)) * m_emDevice * m_stretch / m.unitsPerEm;
 }
 
 SIZE ScaledFont::Extent(std::u32string_view text) const {

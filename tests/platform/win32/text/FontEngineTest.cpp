@@ -263,6 +263,12 @@ TEST(FontEngine, DecodesUtf8AndTakesOtherBytesAsWindows1252) {
     }
 }
 
+// Metafile text is played as UTF-8 with one advance for each of its code points.
+TEST(FontEngine, CodePointsComeBackFromTheirUtf8) {
+    const std::u32string text = {U'\0', 0x7F, 0x80, 0xE9, 0x7FF, 0x800, 0xFFFD, 0xFFFF, 0x10000, 0x10FFFF};
+    EXPECT_EQ(DecodeText(zvr::win32::EncodeText(text)), text);
+}
+
 namespace {
 
 struct Enumerated {

@@ -7,6 +7,7 @@
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -127,7 +128,7 @@ void TableDrawable::DrawRowHeadings(CDC* dc, const CTableRedraw& record) {
         } else {
             CString label = row->m_label;
             if (label.IsEmpty()) {
-                label.Format("%d", r + 1);
+                label = CString(std::to_string(r + 1));
             }
             CRect text = cell;
             dc->DrawText(label, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

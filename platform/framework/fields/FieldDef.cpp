@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 IMPLEMENT_SERIAL(FieldDef, CObject, 1)
 
@@ -267,7 +268,7 @@ int FieldDef::Get(const void* object, CString& value) const {
         FormatFixed(value, m_precision < 0 ? 0 : m_precision, number);
         return 0;
     }
-    case Id: value.Format("%u", Load<UINT>(p)); return 0;
+    case Id: value = CString(std::to_string(Load<UINT>(p))); return 0;
     case Short:
     case Long:
     case Enumeration:
@@ -277,7 +278,7 @@ int FieldDef::Get(const void* object, CString& value) const {
         if ((m_type == Enumeration || m_type == Boolean) && m_enums && m_enums->Find(number))
             value = m_enums->GetText(number);
         else
-            value.Format("%d", number);
+            value = CString(std::to_string(number));
         return 0;
     }
     default: return 1;

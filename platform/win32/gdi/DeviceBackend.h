@@ -7,7 +7,8 @@
 // dc.LPtoDP and friends and draws. State is always read back from the DeviceContext, never kept twice.
 //
 // Text: the font engine (TextOut, ExtTextOut, DrawText) resolves the selected LOGFONT, fills the dx array
-// (one advance per character, logical units) and passes a TextCall. Recorders use text/dx/rect as they are.
+// (one advance per character, logical units) and passes a TextCall, with the text decoded once for all who
+// read it. Recorders use text/dx/rect as they are.
 // Cairo back ends fill the ETO_OPAQUE rectangle with the background colour themselves, then hand their
 // Cairo context (device units, the DC's clip applied) to call.painter, which lays out and shows the glyphs
 // (alignment, escapement, background of the text box in OPAQUE mode, underline, strike-out). Raster back
@@ -51,6 +52,7 @@ struct TextCall {
     UINT options = 0;           // ETO_*
     const RECT* rect = nullptr; // logical, for ETO_OPAQUE / ETO_CLIPPED; null when none
     std::string_view text;      // UTF-8
+    std::u32string_view chars;  // the text decoded, one code point per character
     std::span<const INT> dx;    // advance per character (code point), logical units; empty for no text
     const TextPainter* painter = nullptr;
 };

@@ -200,9 +200,10 @@ POINT DeviceContext::DPtoLP(POINT p) const {
 }
 
 RECT DeviceContext::LPtoDP(const RECT& r) const {
-    const POINT a = LPtoDP(POINT{r.left, r.top});
-    const POINT b = LPtoDP(POINT{r.right, r.bottom});
-    return RECT{a.x, a.y, b.x, b.y};
+    const POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    POINT d[2];
+    LPtoDP(corners, d);
+    return RECT{d[0].x, d[0].y, d[1].x, d[1].y};
 }
 
 double DeviceContext::WidthToDevice(int logicalWidth) const {

@@ -178,13 +178,6 @@ void ArenaBytes::reserve(size_t bytes) {
     moveTo(bytes);
 }
 
-void ArenaBytes::resize(size_t bytes) {
-    reserve(bytes);
-    if (bytes > m_size)
-        std::memset(m_span.data + m_size, 0, bytes - m_size);
-    m_size = bytes;
-}
-
 void ArenaBytes::shrink_to_fit() {
     if (m_size == 0) {
         release();

@@ -17,6 +17,7 @@
 #include "platform/win32/WinTypes.h"
 
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -95,8 +96,14 @@ public:
 
     // Capacity of at least `bytes`, in place when the buffer is at the top of its block.
     void reserve(size_t bytes);
-    // `bytes` long; bytes added are zero.
-    void resize(size_t bytes);
+    // `bytes` long; bytes added are zero. Inline: a metafile grows by a field at a time.
+    void resize(size_t bytes) {
+        if (bytes > capacity())
+            reserve(bytes);
+        if (bytes > m_size)
+            std::memset(m_span.data + m_size, 0, bytes - m_size);
+        m_size = bytes;
+    }
     // Gives back the reserved room past size().
     void shrink_to_fit();
 

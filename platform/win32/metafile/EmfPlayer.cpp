@@ -363,8 +363,8 @@ void EmfPlayer::text(const BYTE* r, DWORD type) {
         if (c >= 0xD800 && c < 0xE000)
             c = U'\uFFFD'; // a lone surrogate
     std::string utf8 = EncodeText(codes);
-    // One advance for every character the text functions will find in the UTF-8 text.
-    std::vector<INT> dx(DecodeText(utf8).size(), 0);
+    // One advance for every character: code points (no surrogates) decode from their UTF-8 again.
+    std::vector<INT> dx(codes.size(), 0);
     double at = 0;
     for (size_t i = 0; i < std::min(dx.size(), advances.size()); ++i) {
         double next = at + advances[i] * std::abs(m_ax);

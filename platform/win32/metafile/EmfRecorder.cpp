@@ -577,7 +577,7 @@ RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width,
 // EMR_EXTTEXTOUTW: the fixed part, the UTF-16 string and one advance per UTF-16 unit (the second
 // unit of a surrogate pair advances by 0).
 void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
-    const std::u32string text = DecodeText(call.text);
+    const std::u32string_view text = call.chars;
     if (text.empty() && call.rect && (call.options & ETO_OPAQUE)) {
         opaqueBox(dc, *call.rect);
         return;

@@ -272,7 +272,7 @@ void WmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH bru
 // Text in the single-byte code page: characters beyond it become '?', one advance each. An opaque
 // rectangle without text is a solid fill and is kept.
 void WmfRecorder::ExtTextOut(DeviceContext&, const TextCall& call) {
-    std::u32string text = DecodeText(call.text);
+    const std::u32string_view text = call.chars;
     UINT options = call.options & (ETO_OPAQUE | ETO_CLIPPED);
     if (text.empty() && !(call.rect && (options & ETO_OPAQUE)))
         return;

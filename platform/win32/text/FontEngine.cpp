@@ -322,32 +322,23 @@ private:
     std::thread m_thread;
 };
 
-int RoundToUnit(double v) {
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(std::floor(v + 0.5), double(INT32_MIN), double(INT32_MAX)));
-}
-
 FontFace::FontFace(std::string file, const Metrics& metrics, std::unordered_map<char32_t, std::uint32_t> cmap,
                    std::vector<std::uint16_t> advances, cairo_font_face_t* cairoFace)
     : m_file(std::move(file)), m_metrics(metrics), m_cmap(std::move(cmap)), m_advances(std::move(advances)),
-      m_cairoFace(cairoFace) {}
+      m_cairoFace(cairoFace) {
+    for (const auto& [ch, glyph] : m_cmap)
+        if (ch < m_latin.size())
+            m_latin[ch] = glyph;
+}
 
 FontFace::~FontFace() {
     if (m_cairoFace)
         cairo_font_face_destroy(m_cairoFace);
 }
 
-std::uint32_t FontFace::GlyphIndex(char32_t ch) const {
+std::uint32_t FontFace::MappedGlyph(char32_t ch) const {
     auto it = m_cmap.find(ch);
     return it == m_cmap.end() ? 0 : it->second;
-}
-
-int FontFace::Advance(std::uint32_t glyph) const {
-    if (m_advances.empty())
-        return 0;
-    // Glyphs past the last horizontal metric share its advance, as in the hmtx table.
-    return m_advances[std::min<std::size_t>(glyph, m_advances.size() - 1)];
 }
 
 // The FreeType library is made first, so that it outlives the engine and the faces its thread warms.
@@ -493,32 +484,34 @@ char32_t FromWindows1252(unsigned char c) {
     return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c;
 }
 
+char32_t DecodeAt(std::string_view text, std::size_t& at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    unsigned char c = p[at];
+    int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    bool ok = len > 0 && at + len <= n;
+    for (int k = 1; ok && k < len; ++k) {
+        ok = (p[at + k] & 0xC0) == 0x80;
+        cp = (cp << 6) | (p[at + k] & 0x3F);
+    }
+    // Overlong forms, surrogates and values past Unicode are not UTF-8.
+    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    ok = ok && cp >= kMin[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    if (!ok) {
+        ++at;
+        return FromWindows1252(c);
+    }
+    at += len;
+    return cp;
+}
+
 std::u32string DecodeText(std::string_view text) {
     // At most one character per byte: the room is made once, and cut to what was decoded.
     std::u32string out(text.size(), U'\0');
     std::size_t count = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        unsigned char c = p[i];
-        int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = len > 0 && i + len <= n;
-        for (int k = 1; ok && k < len; ++k) {
-            ok = (p[i + k] & 0xC0) == 0x80;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and values past Unicode are not UTF-8.
-        static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        ok = ok && cp >= kMin[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        if (ok) {
-            out[count++] = cp;
-            i += len;
-        } else {
-            out[count++] = FromWindows1252(c);
-            ++i;
-        }
-    }
+    for (std::size_t i = 0; i < text.size();)
+        out[count++] = DecodeAt(text, i);
     out.resize(count);
     return out;
 }
@@ -557,20 +550,13 @@ ScaledFont::ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, 
         m_stretch = std::min(std::fabs(double(lf.lfWidth)), kMaxFontSize) * m_xScale / naturalWidth;
 }
 
-int ScaledFont::ToLogicalX(double device) const {
-    return RoundToUnit(device / m_xScale);
-}
-int ScaledFont::ToLogicalY(double device) const {
-    return RoundToUnit(device / m_yScale);
-}
-
 TEXTMETRIC ScaledFont::Metrics() const {
     const auto& m = m_face->GetMetrics();
     double unit = m_emDevice / m.unitsPerEm; // device units per design unit
     TEXTMETRIC tm{};
     tm.tmAscent = ToLogicalY(m.winAscent * unit);
     tm.tmDescent = ToLogicalY(m.winDescent * unit);
-    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmHeight = Height();
     tm.tmInternalLeading = std::max(0, tm.tmHeight - ToLogicalY(m_emDevice));
     tm.tmExternalLeading = ToLogicalY(m.lineGap * unit);
     tm.tmAveCharWidth = ToLogicalX(m.avgCharWidth * unit * m_stretch);
@@ -591,9 +577,10 @@ TEXTMETRIC ScaledFont::Metrics() const {
     return tm;
 }
 
-double ScaledFont::AdvanceDevice(std::uint32_t glyph) const {
+int ScaledFont::Height() const {
     const auto& m = m_face->GetMetrics();
-    return double(m_face->Advance(glyph)) * m_emDevice * m_stretch / m.unitsPerEm;
+    double unit = m_emDevice / m.unitsPerEm;
+    return ToLogicalY(m.winAscent * unit) + ToLogicalY(m.winDescent * unit);
 }
 
 SIZE ScaledFont::Extent(std::u32string_view text) const {
@@ -601,9 +588,20 @@ SIZE ScaledFont::Extent(std::u32string_view text) const {
     long long units = 0;
     for (char32_t ch : text)
         units += m_face->Advance(m_face->GlyphIndex(ch));
+    return ExtentOf(units);
+}
+
+SIZE ScaledFont::Extent(std::string_view text) const {
+    long long units = 0;
+    for (std::size_t i = 0; i < text.size();)
+        units += m_face->Advance(m_face->GlyphIndex(DecodeAt(text, i)));
+    return ExtentOf(units);
+}
+
+SIZE ScaledFont::ExtentOf(long long units) const {
     const auto& m = m_face->GetMetrics();
     double device = double(units) * m_emDevice * m_stretch / m.unitsPerEm;
-    return SIZE{ToLogicalX(device), Metrics().tmHeight};
+    return SIZE{ToLogicalX(device), Height()};
 }
 
 } // namespace zvr::win32

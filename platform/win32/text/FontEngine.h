@@ -6,6 +6,9 @@
 
 #include "platform/win32/text/GdiText.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,15 +49,27 @@ public:
 
     const std::string& File() const { return m_file; }
     const Metrics& GetMetrics() const { return m_metrics; }
-    std::uint32_t GlyphIndex(char32_t ch) const;
-    int Advance(std::uint32_t glyph) const; // design units
+    // Inline, with what they call, as text is measured a character at a time.
+    std::uint32_t GlyphIndex(char32_t ch) const {
+        return ch < m_latin.size() ? m_latin[ch] : MappedGlyph(ch);
+    }
+    int Advance(std::uint32_t glyph) const { // design units
+        if (m_advances.empty())
+            return 0;
+        // Glyphs past the last horizontal metric share its advance, as in the hmtx table.
+        return m_advances[std::min<std::size_t>(glyph, m_advances.size() - 1)];
+    }
     // Owned by the face; callers that keep it beyond the face take a reference.
     cairo_font_face_t* CairoFace() const { return m_cairoFace; }
 
 private:
+    std::uint32_t MappedGlyph(char32_t ch) const;
+
     std::string m_file;
     Metrics m_metrics;
     std::unordered_map<char32_t, std::uint32_t> m_cmap;
+    // The glyphs of the first 256 characters, which nearly all text is made of, looked up at once.
+    std::array<std::uint32_t, 256> m_latin{};
     std::vector<std::uint16_t> m_advances;
     cairo_font_face_t* m_cairoFace;
 };
@@ -109,11 +124,17 @@ private:
 
 // Text decoded to code points: UTF-8, with bytes that are not UTF-8 taken as Windows-1252.
 std::u32string DecodeText(std::string_view text);
+// The character that starts at `at` (inside the text), decoded as DecodeText does; `at` moves past it.
+char32_t DecodeAt(std::string_view text, std::size_t& at);
 // Code points as UTF-8.
 std::string EncodeText(std::u32string_view text);
 
 // To the nearest whole unit, halves up, held in the int range however large the value.
-int RoundToUnit(double v);
+inline int RoundToUnit(double v) {
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(std::floor(v + 0.5), double(INT32_MIN), double(INT32_MAX)));
+}
 
 // A logical font realised for one mapping: device units per logical unit in x and y (absolute).
 // Device quantities are doubles; logical results are rounded to whole units.
@@ -129,14 +150,19 @@ public:
     double Stretch() const { return m_stretch; }
 
     TEXTMETRIC Metrics() const; // logical units
+    int Height() const;         // ascent plus descent, logical units, as Metrics gives it
     // The advance of a glyph in device units along the baseline.
-    double AdvanceDevice(std::uint32_t glyph) const;
+    double AdvanceDevice(std::uint32_t glyph) const {
+        return double(m_face->Advance(glyph)) * m_emDevice * m_stretch / m_face->GetMetrics().unitsPerEm;
+    }
     SIZE Extent(std::u32string_view text) const; // logical units
-    SIZE Extent(std::string_view text) const { return Extent(DecodeText(text)); }
-    int ToLogicalX(double device) const;
-    int ToLogicalY(double device) const;
+    SIZE Extent(std::string_view text) const;
+    int ToLogicalX(double device) const { return RoundToUnit(device / m_xScale); }
+    int ToLogicalY(double device) const { return RoundToUnit(device / m_yScale); }
 
 private:
+    SIZE ExtentOf(long long designUnits) const; // of an advance in design units
+
     std::shared_ptr<const FontFace> m_face;
     LOGFONT m_lf;
     double m_xScale;

@@ -107,6 +107,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     call.options = options & (ETO_OPAQUE | ETO_CLIPPED);
     call.rect = (call.options && rect) ? rect : nullptr;
     call.text = bytes;
+    call.chars = decoded;
     call.dx = advances;
     call.painter = &zvr::win32::TextRenderer::Instance();
     dc->Backend().ExtTextOut(*dc, call);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,12 +52,28 @@ struct Frame {
 
 } // namespace
 
-std::optional<ScaledFont> SelectedScaledFont(const DeviceContext& dc) {
+const ScaledFont* SelectedScaledFont(const DeviceContext& dc) {
+    // Kept without the engine's lookup or a count of references to the face, which every thread
+    // playing pages would otherwise touch on every text.
+    struct Last {
+        LOGFONT lf;
+        double scaleX = 0, scaleY = 0;
+        std::optional<ScaledFont> font;
+    };
+    thread_local Last last;
     const LOGFONT& lf = dc.SelectedFont().Log();
+    const double scaleX = dc.ScaleX(), scaleY = dc.ScaleY();
+    if (last.font && last.scaleX == scaleX && last.scaleY == scaleY &&
+        std::memcmp(&last.lf, &lf, sizeof lf) == 0)
+        return &*last.font;
     auto face = FontEngine::Instance().Resolve(lf);
     if (!face)
-        return std::nullopt;
-    return ScaledFont(std::move(face), lf, dc.ScaleX(), dc.ScaleY());
+        return nullptr;
+    last.font.emplace(std::move(face), lf, scaleX, scaleY);
+    last.lf = lf;
+    last.scaleX = scaleX;
+    last.scaleY = scaleY;
+    return &*last.font;
 }
 
 const TextRenderer& TextRenderer::Instance() {
@@ -95,7 +113,7 @@ std::optional<Layout> Lay(const DeviceContext& dc, const TextCall& call) {
     auto font = SelectedScaledFont(dc);
     if (!font)
         return std::nullopt;
-    std::u32string text = DecodeText(call.text);
+    const std::u32string_view text = call.chars;
     const auto& state = dc.Current();
     TEXTMETRIC tm = font->Metrics();
     double sx = std::fabs(dc.ScaleX()), sy = std::fabs(dc.ScaleY());

@@ -5,12 +5,12 @@
 #include "platform/win32/gdi/DeviceBackend.h"
 #include "platform/win32/text/FontEngine.h"
 
-#include <optional>
-
 namespace zvr::win32 {
 
-// The DC's selected font at the DC's scale; none when no face can be found at all.
-std::optional<ScaledFont> SelectedScaledFont(const DeviceContext& dc);
+// The DC's selected font at the DC's scale; none when no face can be found at all. Each thread keeps
+// the last font it realised, as texts mostly come one after another in the same font: the font
+// handed out stays good until the thread asks for a different font or scale.
+const ScaledFont* SelectedScaledFont(const DeviceContext& dc);
 
 // Lays a text call out as GDI does: the reference point placed by the text alignment in the frame
 // the escapement turns, the glyphs advanced by the call's dx, the text box filled in OPAQUE

@@ -1,9 +1,11 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/text/GdiText.h"
 #include "platform/win32/text/TextLayout.h"
+#include "platform/win32/text/TextRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -215,6 +217,50 @@ TEST_F(DrawTextOnPage, MeasuresAndMetricsInLogicalUnits) {
     char face[LF_FACESIZE];
     EXPECT_EQ(GetTextFace(dc, LF_FACESIZE, face), 6);
     EXPECT_STREQ(face, "Arial");
+}
+
+// Each thread keeps the font it realised last: a font or a mapping that changes between two texts,
+// by any one field, must give the new one, and going back gives the old one again.
+TEST_F(DrawTextOnPage, RealisesTheFontAndMappingOfTheMoment) {
+    struct Case {
+        LONG height, width, escapement, weight;
+        BYTE italic;
+        const char* face;
+        int viewport; // device units per 1000 logical units
+    } cases[] = {
+        {-139, 0, 0, FW_NORMAL, 0, "Arial", 96},           {-139, 0, 0, FW_BOLD, 0, "Arial", 96},
+        {-139, 0, 0, FW_NORMAL, 1, "Arial", 96},           {-139, 0, 0, FW_NORMAL, 0, "Courier New", 96},
+        {-200, 0, 0, FW_NORMAL, 0, "Courier New", 96},     {-200, 122, 0, FW_NORMAL, 0, "Courier New", 96},
+        {-200, 122, 900, FW_NORMAL, 0, "Courier New", 96}, {-200, 122, 900, FW_NORMAL, 0, "Courier New", 600},
+        {-139, 0, 0, FW_NORMAL, 0, "Arial", 600},          {-139, 0, 0, FW_NORMAL, 0, "Arial", 96},
+    };
+    zvr::win32::DeviceContext& context = *zvr::win32::DeviceContext::FromHandle(dc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " " + std::to_string(c.viewport));
+        LOGFONT lf{};
+        lf.lfHeight = c.height;
+        lf.lfWidth = c.width;
+        lf.lfEscapement = c.escapement;
+        lf.lfWeight = c.weight;
+        lf.lfItalic = c.italic;
+        std::strncpy(lf.lfFaceName, c.face, LF_FACESIZE - 1);
+        HFONT created = CreateFontIndirect(&lf);
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(created));
+        SetViewportExtEx(dc, c.viewport, c.viewport, nullptr);
+        const zvr::win32::ScaledFont expected(zvr::win32::FontEngine::Instance().Resolve(lf), lf,
+                                              c.viewport / 1000.0, c.viewport / 1000.0);
+        const zvr::win32::ScaledFont* realised = zvr::win32::SelectedScaledFont(context);
+        ASSERT_NE(realised, nullptr);
+        EXPECT_EQ(realised->Face().File(), expected.Face().File());
+        EXPECT_EQ(std::memcmp(&realised->LogFont(), &lf, sizeof lf), 0);
+        EXPECT_EQ(realised->EmDevice(), expected.EmDevice());
+        EXPECT_EQ(realised->Stretch(), expected.Stretch());
+        SIZE size{};
+        ASSERT_TRUE(GetTextExtentPoint32(dc, "Hello, World", 12, &size));
+        EXPECT_EQ(size.cx, expected.Extent("Hello, World").cx);
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(created));
+    }
 }
 
 TEST_F(DrawTextOnPage, WordBreakHeightIsLinesTimesLineHeight) {

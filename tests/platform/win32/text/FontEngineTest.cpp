@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -253,8 +254,19 @@ TEST(FontEngine, DecodesUtf8AndTakesOtherBytesAsWindows1252) {
         {"\xE2\x82", U"\u00E2\u201A"},               // truncated
         {"\xED\xA0\x80", U"\u00ED\u00A0\u20AC"},     // a surrogate
     };
-    for (const Case& c : cases)
+    const ScaledFont font = Scaled(MakeFont("Arial", -139));
+    for (const Case& c : cases) {
         EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes;
+        // Measured from the bytes, the text is the characters it decodes to.
+        EXPECT_EQ(font.Extent(std::string_view(c.bytes)).cx, font.Extent(std::u32string_view(c.text)).cx)
+            << c.bytes;
+    }
+}
+
+// Metafile text is played as UTF-8 with one advance for each of its code points.
+TEST(FontEngine, CodePointsComeBackFromTheirUtf8) {
+    const std::u32string text = {U'\0', 0x7F, 0x80, 0xE9, 0x7FF, 0x800, 0xFFFD, 0xFFFF, 0x10000, 0x10FFFF};
+    EXPECT_EQ(DecodeText(zvr::win32::EncodeText(text)), text);
 }
 
 namespace {

@@ -52,28 +52,28 @@ struct Frame {
 
 } // namespace
 
-const ScaledFont* SelectedScaledFont(const DeviceContext& dc) {
+std::shared_ptr<const ScaledFont> SelectedScaledFont(const DeviceContext& dc) {
     // Kept without the engine's lookup or a count of references to the face, which every thread
     // playing pages would otherwise touch on every text.
     struct Last {
         LOGFONT lf;
         double scaleX = 0, scaleY = 0;
-        std::optional<ScaledFont> font;
+        std::shared_ptr<const ScaledFont> font;
     };
     thread_local Last last;
     const LOGFONT& lf = dc.SelectedFont().Log();
     const double scaleX = dc.ScaleX(), scaleY = dc.ScaleY();
     if (last.font && last.scaleX == scaleX && last.scaleY == scaleY &&
         std::memcmp(&last.lf, &lf, sizeof lf) == 0)
-        return &*last.font;
+        return last.font;
     auto face = FontEngine::Instance().Resolve(lf);
     if (!face)
         return nullptr;
-    last.font.emplace(std::move(face), lf, scaleX, scaleY);
+    last.font = std::make_shared<const ScaledFont>(std::move(face), lf, scaleX, scaleY);
     last.lf = lf;
     last.scaleX = scaleX;
     last.scaleY = scaleY;
-    return &*last.font;
+    return last.font;
 }
 
 const TextRenderer& TextRenderer::Instance() {

@@ -8,9 +8,9 @@
 namespace zvr::win32 {
 
 // The DC's selected font at the DC's scale; none when no face can be found at all. Each thread keeps
-// the last font it realised, as texts mostly come one after another in the same font: the font
-// handed out stays good until the thread asks for a different font or scale.
-const ScaledFont* SelectedScaledFont(const DeviceContext& dc);
+// the last font it realised, as texts mostly come one after another in the same font; the font
+// handed out is counted by its own thread alone, never by the threads playing other pages.
+std::shared_ptr<const ScaledFont> SelectedScaledFont(const DeviceContext& dc);
 
 // Lays a text call out as GDI does: the reference point placed by the text alignment in the frame
 // the escapement turns, the glyphs advanced by the call's dx, the text box filled in OPAQUE

@@ -249,7 +249,7 @@ TEST_F(DrawTextOnPage, RealisesTheFontAndMappingOfTheMoment) {
         SetViewportExtEx(dc, c.viewport, c.viewport, nullptr);
         const zvr::win32::ScaledFont expected(zvr::win32::FontEngine::Instance().Resolve(lf), lf,
                                               c.viewport / 1000.0, c.viewport / 1000.0);
-        const zvr::win32::ScaledFont* realised = zvr::win32::SelectedScaledFont(context);
+        const auto realised = zvr::win32::SelectedScaledFont(context);
         ASSERT_NE(realised, nullptr);
         EXPECT_EQ(realised->Face().File(), expected.Face().File());
         EXPECT_EQ(std::memcmp(&realised->LogFont(), &lf, sizeof lf), 0);

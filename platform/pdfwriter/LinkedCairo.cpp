@@ -6,9 +6,9 @@
 // - Numbers are printed by FixedFormat instead of snprintf, which Cairo calls for every coordinate.
 // - Cairo's own printf for its streams, which looks up the locale's decimal point for every number
 //   and passes each through snprintf and a second pass that drops trailing zeros, is done in one
-//   pass for the formats that print page content (numbers and integers between plain text). The
-//   bytes are Cairo's: the same trimmed numbers, written in fewer pieces to streams that keep no
-//   trace of how their bytes were cut.
+//   pass for the formats that print page content (numbers, integers, characters and strings between
+//   plain text). The bytes are Cairo's: the same trimmed numbers, written in fewer pieces to streams
+//   that keep no trace of how their bytes were cut.
 // - Before each stroke the PDF surface works out its exact extents by stroking the whole path into
 //   a polygon, every dash of a styled line and every segment of a long curve. The extents only bound
 //   what the stroke may touch (whether it shows within the clip at all), so the path's bounds widened
@@ -88,47 +88,70 @@ std::size_t PrintNumber(char* out, double value, bool coordinate) {
     return length;
 }
 
-// Whether every conversion of a format is a plain "%g", "%f" or "%d", which PrintToStream prints.
+// Whether every conversion of a format is a plain "%g", "%f", "%d", "%c" or "%s", which
+// PrintToStream prints.
 bool PrintsItself(const char* format) {
     for (const char* at = std::strchr(format, '%'); at; at = std::strchr(at + 2, '%'))
-        if (at[1] != 'g' && at[1] != 'f' && at[1] != 'd')
+        if (!at[1] || !std::strchr("gfdcs", at[1]))
             return false;
     return true;
+}
+
+// Prints a format that PrintsItself passes into a buffer, written once it fills and at the end; a
+// string that does not fit is written as it stands, as Cairo writes every string.
+void PrintToStream(_cairo_output_stream* stream, const char* format, va_list args) {
+    char text[4 * kNumberRoom];
+    std::size_t used = 0;
+    const auto flush = [&] {
+        _cairo_output_stream_write(stream, text, used);
+        used = 0;
+    };
+    for (const char* at = format; *at; ++at) {
+        if (used + kNumberRoom > sizeof text)
+            flush();
+        if (*at != '%') {
+            text[used++] = *at;
+            continue;
+        }
+        switch (*++at) {
+        case 'd':
+            used += static_cast<std::size_t>(
+                zvr::pdf::FormatInteger(text + used, kNumberRoom, va_arg(args, int)));
+            break;
+        case 'c':
+            // Cairo prints a character as a text of one: a zero prints nothing.
+            if (const auto character = static_cast<char>(va_arg(args, int)))
+                text[used++] = character;
+            break;
+        case 's': {
+            const char* string = va_arg(args, const char*);
+            const std::size_t length = std::strlen(string);
+            if (used + length > sizeof text) {
+                flush();
+                _cairo_output_stream_write(stream, string, length);
+            } else {
+                std::memcpy(text + used, string, length);
+                used += length;
+            }
+            break;
+        }
+        default: used += PrintNumber(text + used, va_arg(args, double), *at == 'g');
+        }
+    }
+    flush();
 }
 
 } // namespace
 
 extern "C" {
 
-// Formats that PrintsItself passes are printed here, into a buffer written once it fills and at the
-// end; any other goes to Cairo's own printf.
 void __wrap__cairo_output_stream_printf(_cairo_output_stream* stream, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    if (!PrintsItself(format)) {
+    if (PrintsItself(format))
+        PrintToStream(stream, format, args);
+    else
         _cairo_output_stream_vprintf(stream, format, args);
-        va_end(args);
-        return;
-    }
-    char text[4 * kNumberRoom];
-    std::size_t used = 0;
-    for (const char* at = format; *at; ++at) {
-        if (used + kNumberRoom > sizeof text) {
-            _cairo_output_stream_write(stream, text, used);
-            used = 0;
-        }
-        if (*at != '%') {
-            text[used++] = *at;
-            continue;
-        }
-        ++at;
-        if (*at == 'd')
-            used += static_cast<std::size_t>(
-                zvr::pdf::FormatInteger(text + used, kNumberRoom, va_arg(args, int)));
-        else
-            used += PrintNumber(text + used, va_arg(args, double), *at == 'g');
-    }
-    _cairo_output_stream_write(stream, text, used);
     va_end(args);
 }
 

@@ -64,18 +64,21 @@ TEST(LinkedCairo, PrintsNumbersAsCairoDoes) {
     }
 }
 
-TEST(LinkedCairo, PrintsLongTextAndOtherFormatsAsCairoDoes) {
-    // More than any buffer of either holds at once.
+TEST(LinkedCairo, PrintsTextAndOtherFormatsAsCairoDoes) {
+    // More than any buffer of either holds at once, in numbers and in a string.
     EXPECT_PRINTS_AS_CAIRO("%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f q\n", 1e300, -1e300, 1e300,
                            -1e300, 1e300, -1e300, 1e300, -1e300, 1e300, -1e300, 1e300, -1e300, 1e300, -1e300,
                            1e300, -1e300);
+    const std::string glyphs(5000, 'g');
+    EXPECT_PRINTS_AS_CAIRO("[%s]TJ %s %g", glyphs.c_str(), "", 0.5);
     EXPECT_PRINTS_AS_CAIRO("");
     EXPECT_PRINTS_AS_CAIRO("Q\n");
-    // Formats left to Cairo: strings, widths, long integers, characters, a percent sign.
-    EXPECT_PRINTS_AS_CAIRO("%s n\n", "W*");
+    // Characters, escaped or not; a zero prints nothing.
+    for (int character : {int{'x'}, int{'('}, 0, 0xe9, -1})
+        EXPECT_PRINTS_AS_CAIRO("\\%c%c%s%d", character, character, "W* n\n", character);
+    // Formats left to Cairo: widths, long integers, a percent sign.
     EXPECT_PRINTS_AS_CAIRO("<%02x> %g", 10, 0.25);
     EXPECT_PRINTS_AS_CAIRO("%ld 0 obj\n", 123456789L);
-    EXPECT_PRINTS_AS_CAIRO("%c%g", 'x', 1.5);
     EXPECT_PRINTS_AS_CAIRO("100%% %f", 0.5);
 }
 

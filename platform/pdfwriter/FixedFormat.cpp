@@ -25,6 +25,9 @@ int Copy(char* out, std::size_t size, const char* text, std::size_t length) {
     return static_cast<int>(length);
 }
 
+// The longest text FormatExactly prints: a sign, 20 digits and a point.
+constexpr std::size_t kLongestExact = 22;
+
 // The most decimals printed with integers alone: a significand of 53 bits times 5 to this power
 // stays within 128 bits.
 constexpr int kMostExactDecimals = 18;
@@ -93,8 +96,14 @@ std::size_t FormatExactly(char* text, double value, int decimals) {
 int FormatFixed(char* out, std::size_t size, double value, int decimals) {
     char text[kLongest];
     decimals = decimals < 0 ? kDefaultDecimals : std::min(decimals, kMostFixedDecimals);
-    if (const std::size_t length = FormatExactly(text, value, decimals))
-        return Copy(out, size, text, length);
+    // Straight into `out` where any text of FormatExactly fits.
+    char* const exact = size > kLongestExact ? out : text;
+    if (const std::size_t length = FormatExactly(exact, value, decimals)) {
+        if (exact == text)
+            return Copy(out, size, text, length);
+        out[length] = '\0';
+        return static_cast<int>(length);
+    }
     const std::to_chars_result done =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     return Copy(out, size, text, static_cast<std::size_t>(done.ptr - text));

@@ -7,8 +7,8 @@
 // - Cairo's own printf for its streams, which looks up the locale's decimal point for every number
 //   and passes each through snprintf and a second pass that drops trailing zeros, is done in one
 //   pass for the formats that print page content (numbers, integers, characters and strings between
-//   plain text). The bytes are Cairo's: the same trimmed numbers, written in fewer pieces to streams
-//   that keep no trace of how their bytes were cut.
+//   plain text) and for matrices. The bytes are Cairo's: the same trimmed numbers, written in fewer
+//   pieces to streams that keep no trace of how their bytes were cut.
 // - Before each stroke the PDF surface works out its exact extents by stroking the whole path into
 //   a polygon, every dash of a styled line and every segment of a long curve. The extents only bound
 //   what the stroke may touch (whether it shows within the clip at all), so the path's bounds widened
@@ -91,9 +91,14 @@ std::size_t PrintNumber(char* out, double value, bool coordinate) {
 // Whether every conversion of a format is a plain "%g", "%f", "%d", "%c" or "%s", which
 // PrintToStream prints.
 bool PrintsItself(const char* format) {
-    for (const char* at = std::strchr(format, '%'); at; at = std::strchr(at + 2, '%'))
-        if (!at[1] || !std::strchr("gfdcs", at[1]))
+    for (const char* at = format; *at; ++at) {
+        if (*at != '%')
+            continue;
+        const char conversion = *++at;
+        if (conversion != 'g' && conversion != 'f' && conversion != 'd' && conversion != 'c' &&
+            conversion != 's')
             return false;
+    }
     return true;
 }
 
@@ -153,6 +158,18 @@ void __wrap__cairo_output_stream_printf(_cairo_output_stream* stream, const char
     else
         _cairo_output_stream_vprintf(stream, format, args);
     va_end(args);
+}
+
+// Cairo prints a matrix with the entries far smaller than its largest of scale and shear as zeros.
+void __wrap__cairo_output_stream_print_matrix(_cairo_output_stream* stream, const cairo_matrix_t* matrix) {
+    constexpr double kNegligible = 1e-12; // times the largest entry
+    cairo_matrix_t m = *matrix;
+    const double least =
+        kNegligible * std::max({std::fabs(m.xx), std::fabs(m.xy), std::fabs(m.yx), std::fabs(m.yy)});
+    for (double* entry : {&m.xx, &m.xy, &m.yx, &m.yy, &m.x0, &m.y0})
+        if (std::fabs(*entry) < least)
+            *entry = 0;
+    __wrap__cairo_output_stream_printf(stream, "%f %f %f %f %f %f", m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
 }
 
 int __wrap_deflateInit_(z_streamp stream, int level, const char* version, int size) {

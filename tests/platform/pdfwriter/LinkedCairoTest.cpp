@@ -19,6 +19,8 @@ cairo_status_t _cairo_memory_stream_destroy(_cairo_output_stream* stream, unsign
                                             unsigned long* length);
 void _cairo_output_stream_printf(_cairo_output_stream* stream, const char* format, ...);
 void __real__cairo_output_stream_printf(_cairo_output_stream* stream, const char* format, ...);
+void _cairo_output_stream_print_matrix(_cairo_output_stream* stream, const cairo_matrix_t* matrix);
+void __real__cairo_output_stream_print_matrix(_cairo_output_stream* stream, const cairo_matrix_t* matrix);
 }
 
 namespace {
@@ -80,6 +82,24 @@ TEST(LinkedCairo, PrintsTextAndOtherFormatsAsCairoDoes) {
     EXPECT_PRINTS_AS_CAIRO("<%02x> %g", 10, 0.25);
     EXPECT_PRINTS_AS_CAIRO("%ld 0 obj\n", 123456789L);
     EXPECT_PRINTS_AS_CAIRO("100%% %f", 0.5);
+}
+
+TEST(LinkedCairo, PrintsMatricesAsCairoDoes) {
+    const double nan = std::nan("");
+    // Entries far smaller than the largest of scale and shear print as zeros, offsets included.
+    const cairo_matrix_t matrices[] = {{1, 0, 0, 1, 0, 0},
+                                       {0.75, 0, 0, -0.75, 36, 806},
+                                       {1, 1e-13, -1e-13, 1, 1e-14, 5},
+                                       {1e-20, 0, 0, 1e-20, 1e-33, 1e-31},
+                                       {0, 1, -1, 0, 0.05, -0.05},
+                                       {0, 0, 0, 0, 1e-300, 0},
+                                       {nan, 1, 1e-13, 1, 0, 0},
+                                       {2, nan, 0, 1e-13, nan, 3}};
+    for (const cairo_matrix_t& matrix : matrices)
+        EXPECT_EQ(
+            Written([&](_cairo_output_stream* s) { _cairo_output_stream_print_matrix(s, &matrix); }),
+            Written([&](_cairo_output_stream* s) { __real__cairo_output_stream_print_matrix(s, &matrix); }))
+            << matrix.xx << " " << matrix.yx << " " << matrix.xy << " " << matrix.yy;
 }
 
 } // namespace

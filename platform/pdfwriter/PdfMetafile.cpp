@@ -4,10 +4,11 @@
 //
 // Pages are dealt out in runs of kPagesPerRun to kParts documents ("parts"), each played on a thread of
 // its own: page n (from 1) goes to part ((n - 1) / kPagesPerRun) % kParts, all its pieces with it, each
-// piece a page of the part's document. The deal depends on nothing but the page's place and the order
-// pieces are given in, so the bytes written never depend on the machine or on timing. A document of
-// one part whose pages are whole is written as it stands; any other is joined from its parts on saving
-// (PdfJoin), a page of pieces drawing them one over another.
+// piece a page of the part's document. A last page added as such goes instead to the part made whose
+// pages end furthest back, the likeliest to have played them all by then. The deal depends on nothing
+// but the pages' places and the order pieces are given in, so the bytes written never depend on the
+// machine or on timing. A document of one part whose pages are whole is written as it stands; any other
+// is joined from its parts on saving (PdfJoin), a page of pieces drawing them one over another.
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/pdfwriter/PdfJoin.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -171,24 +172,15 @@ public:
 
     int AddPage(HENHMETAFILE page, int) override { return AddPiece(page, PageCount() + 1, 0); }
 
-    // Every page takes the first piece's size. The caller may delete its handle at once: the part
-    // plays a copy, which shares the piece's bytes.
     int AddPiece(HENHMETAFILE piece, int pageNumber, int layer) override {
-        if (!piece || m_finished || pageNumber < 1 || layer < 0 || !GetEnhMetaFileHeader(piece, 0, nullptr))
+        return Add(piece, pageNumber, layer, RunPart(pageNumber));
+    }
+
+    int AddLastPage(HENHMETAFILE page, int pageNumber) override {
+        if (pageNumber != PageCount() + 1)
             return 0;
-        if (m_parts.empty())
-            m_size = PageSize(piece);
-        const auto index = static_cast<std::size_t>(((pageNumber - 1) / kPagesPerRun) % kParts);
-        PdfPart* part = PartFor(index);
-        HENHMETAFILE copy = part ? CopyEnhMetaFile(piece, nullptr) : nullptr;
-        if (!copy)
-            return 0;
-        part->Add(copy);
-        if (m_pages.size() < static_cast<std::size_t>(pageNumber))
-            m_pages.resize(static_cast<std::size_t>(pageNumber));
-        m_pages[static_cast<std::size_t>(pageNumber - 1)].push_back(
-            Piece{layer, static_cast<int>(index), m_partPages[index]++});
-        return 1;
+        const auto earliest = std::min_element(m_partLastPages.begin(), m_partLastPages.end());
+        return Add(page, pageNumber, 0, static_cast<std::size_t>(earliest - m_partLastPages.begin()));
     }
 
     int PageCount() const override { return static_cast<int>(m_pages.size()); }
@@ -215,6 +207,31 @@ private:
         int place; // among the part's pages
     };
 
+    // The part of a page's run.
+    static std::size_t RunPart(int pageNumber) {
+        return pageNumber < 1 ? 0 : static_cast<std::size_t>(((pageNumber - 1) / kPagesPerRun) % kParts);
+    }
+
+    // Every page takes the first piece's size. The caller may delete its handle at once: the part
+    // plays a copy, which shares the piece's bytes.
+    int Add(HENHMETAFILE piece, int pageNumber, int layer, std::size_t index) {
+        if (!piece || m_finished || pageNumber < 1 || layer < 0 || !GetEnhMetaFileHeader(piece, 0, nullptr))
+            return 0;
+        if (m_parts.empty())
+            m_size = PageSize(piece);
+        PdfPart* part = PartFor(index);
+        HENHMETAFILE copy = part ? CopyEnhMetaFile(piece, nullptr) : nullptr;
+        if (!copy)
+            return 0;
+        part->Add(copy);
+        if (m_pages.size() < static_cast<std::size_t>(pageNumber))
+            m_pages.resize(static_cast<std::size_t>(pageNumber));
+        m_pages[static_cast<std::size_t>(pageNumber - 1)].push_back(
+            Piece{layer, static_cast<int>(index), m_partPages[index]++});
+        m_partLastPages[index] = std::max(m_partLastPages[index], pageNumber);
+        return 1;
+    }
+
     // Thousandths of an inch of a frame in hundredths of a millimetre.
     static SIZE PageSize(HENHMETAFILE emf) {
         ENHMETAHEADER header{};
@@ -235,6 +252,7 @@ private:
                 return nullptr;
             m_parts.push_back(std::move(part));
             m_partPages.push_back(0);
+            m_partLastPages.push_back(0);
         }
         return m_parts[index].get();
     }
@@ -280,6 +298,7 @@ private:
 
     std::vector<std::unique_ptr<PdfPart>> m_parts;
     std::vector<int> m_partPages;            // pages given to each part
+    std::vector<int> m_partLastPages;        // the highest page number given to each part
     std::vector<std::vector<Piece>> m_pages; // by page number, from 1
     SIZE m_size{0, 0};
     bool m_played = true;

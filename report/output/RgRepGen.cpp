@@ -218,10 +218,11 @@ public:
 
     // Adds a piece and deletes it; false once any piece failed.
     bool Add(HENHMETAFILE piece, int page, int layer) {
-        m_failed = m_failed || !piece || !m_writer->AddPiece(piece, page, layer);
-        if (piece)
-            DeleteEnhMetaFile(piece);
-        return !m_failed;
+        return Took(piece, !m_failed && piece && m_writer->AddPiece(piece, page, layer));
+    }
+    // Adds the report's last page whole, as Add.
+    bool AddLast(HENHMETAFILE page, int number) {
+        return Took(page, !m_failed && page && m_writer->AddLastPage(page, number));
     }
     bool Failed() const { return m_failed; }
     bool Save(const char* path) { return !m_failed && m_writer->Save(path); }
@@ -229,6 +230,13 @@ public:
 private:
     PdfWriter(HMODULE library, IPdfMetafile* writer, DeleteIPdfMetafileProc dispose)
         : m_library(library), m_writer(writer), m_dispose(dispose) {}
+
+    bool Took(HENHMETAFILE piece, bool added) {
+        m_failed = m_failed || !added;
+        if (piece)
+            DeleteEnhMetaFile(piece);
+        return !m_failed;
+    }
 
     HMODULE m_library;
     IPdfMetafile* m_writer;
@@ -564,8 +572,11 @@ void RgRepGen::PageFinished(int index) {
 
 bool RgRepGen::AddToPdf(PdfWriter& writer, int page) {
     const auto index = static_cast<size_t>(page - 1);
-    if (index >= m_streamed.size() || !m_streamed[index])
-        return writer.Add(ResolvePgNum(page), page, 0);
+    if (index >= m_streamed.size() || !m_streamed[index]) {
+        // The last page, made after all others, plays beside those still playing.
+        HENHMETAFILE whole = ResolvePgNum(page);
+        return page == NumPages() ? writer.AddLast(whole, page) : writer.Add(whole, page, 0);
+    }
     const PageSplit& streamed = *m_streamed[index];
     if (streamed.comments.empty())
         return true;

@@ -225,6 +225,7 @@ public:
         return Took(page, !m_failed && page && m_writer->AddLastPage(page, number));
     }
     bool Failed() const { return m_failed; }
+    int PageCount() const { return m_writer->PageCount(); }
     bool Save(const char* path) { return !m_failed && m_writer->Save(path); }
 
 private:
@@ -603,9 +604,15 @@ int RgRepGen::SendToPDF(const char* path) {
         writer = PdfWriter::Load(m_pdfLibrary);
     if (!writer)
         return 1;
-    // A page that cannot be added fails the export: a PDF without it would be incomplete.
+    // A page that cannot be added fails the export: a PDF without it would be incomplete. Where every
+    // page before the last is in the writer, the last goes first: it has all its playing still ahead,
+    // the others only the small pieces that number them.
     bool failed = writer->Failed();
-    for (int page = 1; page <= NumPages() && !failed; ++page)
+    const int last = NumPages();
+    const bool lastFirst = writer->PageCount() == last - 1;
+    if (lastFirst && !failed)
+        failed = !AddToPdf(*writer, last);
+    for (int page = 1; page <= (lastFirst ? last - 1 : last) && !failed; ++page)
         failed = !AddToPdf(*writer, page);
     if (failed)
         AfxMessageBox("Error occured while generating the PDF file.", MB_OK);

@@ -16,6 +16,10 @@ public:
     // page is made of its pieces laid one over another by their layers, which run from 0, each given
     // once; a page added whole is its one piece at layer 0. Pieces may come in any order.
     virtual int AddPiece(HENHMETAFILE piece, int pageNumber, int layer) = 0;
+    // Adds page `pageNumber`, the document's last, whole, as AddPage; 0 unless it follows the highest
+    // page number given. It plays beside the pages still playing rather than after those of its own
+    // run: a report's last page is often made after all others.
+    virtual int AddLastPage(HENHMETAFILE page, int pageNumber) = 0;
     // The highest page number given.
     virtual int PageCount() const = 0;
     // Writes the document; nonzero on success. A failure leaves no file behind.

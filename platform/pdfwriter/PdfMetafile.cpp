@@ -4,10 +4,12 @@
 //
 // Pages are dealt out in runs of kPagesPerRun to kParts documents ("parts"), each played on a thread of
 // its own: page n (from 1) goes to part ((n - 1) / kPagesPerRun) % kParts, all its pieces with it, each
-// piece a page of the part's document. The deal depends on nothing but the page's place and the order
-// pieces are given in, so the bytes written never depend on the machine or on timing. A document of
-// one part whose pages are whole is written as it stands; any other is joined from its parts on saving
-// (PdfJoin), a page of pieces drawing them one over another.
+// piece a page of the part's document. A last page added as such goes instead to the part made that
+// is likeliest to have played all it was given by then, by a model of the parts' work in the pieces'
+// bytes (kPlayingPerMaking). The deal depends on nothing but the pages' places and the order and
+// sizes of the pieces given, so the bytes written never depend on the machine or on timing. A document
+// of one part whose pages are whole is written as it stands; any other is joined from its parts on
+// saving (PdfJoin), a page of pieces drawing them one over another.
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/pdfwriter/PdfJoin.h"
 #include "platform/win32/gdi/DeviceContext.h"
@@ -31,6 +33,9 @@ namespace {
 
 constexpr int kPagesPerRun = 16; // pages a part takes in a row
 constexpr int kParts = 4;        // documents played at once
+// About how much longer a part takes to play a piece than the caller took to make it, both told by
+// its bytes: how fast the parts fall behind the pages given.
+constexpr std::size_t kPlayingPerMaking = 2;
 // The bytes of the pages waiting for a part before AddPage waits, a bound on the memory they hold (a
 // page alone may hold more): some sixteen pages of a report, many more of the small pieces that draw
 // page headers and numbers.
@@ -62,12 +67,12 @@ public:
     bool Valid() const { return m_dc != nullptr; }
 
     // Takes the page handle, which the part deletes once played; waits while the queue is full.
-    void Add(HENHMETAFILE page) {
+    void Add(HENHMETAFILE page, std::size_t bytes) {
         if (!m_thread.joinable()) {
             PlayAndDelete(page);
             return;
         }
-        const Waiting waiting{page, GetEnhMetaFileBits(page, 0, nullptr)};
+        const Waiting waiting{page, bytes};
         std::unique_lock lock(m_mutex);
         m_space.wait(lock, [&] { return m_queue.empty() || m_queuedBytes + waiting.bytes <= kQueuedBytes; });
         m_queue.push_back(waiting);
@@ -171,24 +176,15 @@ public:
 
     int AddPage(HENHMETAFILE page, int) override { return AddPiece(page, PageCount() + 1, 0); }
 
-    // Every page takes the first piece's size. The caller may delete its handle at once: the part
-    // plays a copy, which shares the piece's bytes.
     int AddPiece(HENHMETAFILE piece, int pageNumber, int layer) override {
-        if (!piece || m_finished || pageNumber < 1 || layer < 0 || !GetEnhMetaFileHeader(piece, 0, nullptr))
+        return Add(piece, pageNumber, layer, RunPart(pageNumber));
+    }
+
+    int AddLastPage(HENHMETAFILE page, int pageNumber) override {
+        if (pageNumber != PageCount() + 1)
             return 0;
-        if (m_parts.empty())
-            m_size = PageSize(piece);
-        const auto index = static_cast<std::size_t>(((pageNumber - 1) / kPagesPerRun) % kParts);
-        PdfPart* part = PartFor(index);
-        HENHMETAFILE copy = part ? CopyEnhMetaFile(piece, nullptr) : nullptr;
-        if (!copy)
-            return 0;
-        part->Add(copy);
-        if (m_pages.size() < static_cast<std::size_t>(pageNumber))
-            m_pages.resize(static_cast<std::size_t>(pageNumber));
-        m_pages[static_cast<std::size_t>(pageNumber - 1)].push_back(
-            Piece{layer, static_cast<int>(index), m_partPages[index]++});
-        return 1;
+        const auto idle = std::min_element(m_partBusyUntil.begin(), m_partBusyUntil.end());
+        return Add(page, pageNumber, 0, static_cast<std::size_t>(idle - m_partBusyUntil.begin()));
     }
 
     int PageCount() const override { return static_cast<int>(m_pages.size()); }
@@ -215,6 +211,33 @@ private:
         int place; // among the part's pages
     };
 
+    // The part of a page's run.
+    static std::size_t RunPart(int pageNumber) {
+        return pageNumber < 1 ? 0 : static_cast<std::size_t>(((pageNumber - 1) / kPagesPerRun) % kParts);
+    }
+
+    // Every page takes the first piece's size. The caller may delete its handle at once: the part
+    // plays a copy, which shares the piece's bytes.
+    int Add(HENHMETAFILE piece, int pageNumber, int layer, std::size_t index) {
+        if (!piece || m_finished || pageNumber < 1 || layer < 0 || !GetEnhMetaFileHeader(piece, 0, nullptr))
+            return 0;
+        if (m_parts.empty())
+            m_size = PageSize(piece);
+        PdfPart* part = PartFor(index);
+        HENHMETAFILE copy = part ? CopyEnhMetaFile(piece, nullptr) : nullptr;
+        if (!copy)
+            return 0;
+        const std::size_t bytes = GetEnhMetaFileBits(copy, 0, nullptr);
+        part->Add(copy, bytes);
+        if (m_pages.size() < static_cast<std::size_t>(pageNumber))
+            m_pages.resize(static_cast<std::size_t>(pageNumber));
+        m_pages[static_cast<std::size_t>(pageNumber - 1)].push_back(
+            Piece{layer, static_cast<int>(index), m_partPages[index]++});
+        m_made += bytes;
+        m_partBusyUntil[index] = std::max(m_partBusyUntil[index], m_made) + kPlayingPerMaking * bytes;
+        return 1;
+    }
+
     // Thousandths of an inch of a frame in hundredths of a millimetre.
     static SIZE PageSize(HENHMETAFILE emf) {
         ENHMETAHEADER header{};
@@ -235,6 +258,7 @@ private:
                 return nullptr;
             m_parts.push_back(std::move(part));
             m_partPages.push_back(0);
+            m_partBusyUntil.push_back(0);
         }
         return m_parts[index].get();
     }
@@ -279,7 +303,11 @@ private:
     }
 
     std::vector<std::unique_ptr<PdfPart>> m_parts;
-    std::vector<int> m_partPages;            // pages given to each part
+    std::vector<int> m_partPages; // pages given to each part
+    // The model of the parts' work, in bytes of pieces made: those given so far, and when each part
+    // is done with its own.
+    std::size_t m_made = 0;
+    std::vector<std::size_t> m_partBusyUntil;
     std::vector<std::vector<Piece>> m_pages; // by page number, from 1
     SIZE m_size{0, 0};
     bool m_played = true;

@@ -218,17 +218,26 @@ public:
 
     // Adds a piece and deletes it; false once any piece failed.
     bool Add(HENHMETAFILE piece, int page, int layer) {
-        m_failed = m_failed || !piece || !m_writer->AddPiece(piece, page, layer);
-        if (piece)
-            DeleteEnhMetaFile(piece);
-        return !m_failed;
+        return Took(piece, !m_failed && piece && m_writer->AddPiece(piece, page, layer));
+    }
+    // Adds the report's last page whole, as Add.
+    bool AddLast(HENHMETAFILE page, int number) {
+        return Took(page, !m_failed && page && m_writer->AddLastPage(page, number));
     }
     bool Failed() const { return m_failed; }
+    int PageCount() const { return m_writer->PageCount(); }
     bool Save(const char* path) { return !m_failed && m_writer->Save(path); }
 
 private:
     PdfWriter(HMODULE library, IPdfMetafile* writer, DeleteIPdfMetafileProc dispose)
         : m_library(library), m_writer(writer), m_dispose(dispose) {}
+
+    bool Took(HENHMETAFILE piece, bool added) {
+        m_failed = m_failed || !added;
+        if (piece)
+            DeleteEnhMetaFile(piece);
+        return !m_failed;
+    }
 
     HMODULE m_library;
     IPdfMetafile* m_writer;
@@ -564,8 +573,11 @@ void RgRepGen::PageFinished(int index) {
 
 bool RgRepGen::AddToPdf(PdfWriter& writer, int page) {
     const auto index = static_cast<size_t>(page - 1);
-    if (index >= m_streamed.size() || !m_streamed[index])
-        return writer.Add(ResolvePgNum(page), page, 0);
+    if (index >= m_streamed.size() || !m_streamed[index]) {
+        // The last page, made after all others, plays beside those still playing.
+        HENHMETAFILE whole = ResolvePgNum(page);
+        return page == NumPages() ? writer.AddLast(whole, page) : writer.Add(whole, page, 0);
+    }
     const PageSplit& streamed = *m_streamed[index];
     if (streamed.comments.empty())
         return true;
@@ -592,9 +604,15 @@ int RgRepGen::SendToPDF(const char* path) {
         writer = PdfWriter::Load(m_pdfLibrary);
     if (!writer)
         return 1;
-    // A page that cannot be added fails the export: a PDF without it would be incomplete.
+    // A page that cannot be added fails the export: a PDF without it would be incomplete. Where every
+    // page before the last is in the writer, the last goes first: it has all its playing still ahead,
+    // the others only the small pieces that number them.
     bool failed = writer->Failed();
-    for (int page = 1; page <= NumPages() && !failed; ++page)
+    const int last = NumPages();
+    const bool lastFirst = writer->PageCount() == last - 1;
+    if (lastFirst && !failed)
+        failed = !AddToPdf(*writer, last);
+    for (int page = 1; page <= (lastFirst ? last - 1 : last) && !failed; ++page)
         failed = !AddToPdf(*writer, page);
     if (failed)
         AfxMessageBox("Error occured while generating the PDF file.", MB_OK);

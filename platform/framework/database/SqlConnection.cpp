@@ -78,8 +78,11 @@ CString SqlConnection::DisplayName() const {
 
 int SqlConnection::OpenFile(LPCTSTR path, LPCTSTR zelvarPath) {
     sqlite3* db = nullptr;
-    int status = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                                 zvr::sql::ReadAheadVfs());
+    // A connection serves one thread at a time, so SQLite's own lock, taken around every call down to
+    // each column read, is left out.
+    int status = sqlite3_open_v2(
+        path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+        zvr::sql::ReadAheadVfs());
     if (status != SQLITE_OK) {
         CString text;
         text.Format("open %s: %s", path, db ? sqlite3_errmsg(db) : sqlite3_errstr(status));

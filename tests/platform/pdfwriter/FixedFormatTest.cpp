@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,28 @@ TEST(FixedFormat, PrintsPageCoordinatesAsPrintfDoes) {
     for (int i = 0; i < 20000; ++i) {
         const double value = page(random) * std::pow(10.0, scale(random));
         for (int decimals : {3, 6, 18})
+            ASSERT_EQ(Formatted(value, decimals), Printed(value, decimals)) << value;
+    }
+}
+
+TEST(FixedFormat, RoundsTiesAndLimitsOfTheExactPathAsPrintfDoes) {
+    // Exact halves of the last place printed (to even), and values on either side of the largest
+    // integer of 64 bits once scaled by the decimals.
+    for (int decimals = 0; decimals <= 19; ++decimals) {
+        const double unit = std::pow(10.0, -decimals);
+        for (double value : {0.5 * std::ldexp(1.0, -decimals), 2.5 * std::ldexp(1.0, -decimals),
+                             0.5 * std::ldexp(3.0, -decimals - 1), 1.8446744073709552e19 * unit,
+                             1.8446744073709550e19 * unit, 9.2233720368547758e18 * unit,
+                             std::nextafter(0.5 * unit, 0.0), std::nextafter(0.5 * unit, 1.0)})
+            for (double signed_ : {value, -value})
+                EXPECT_EQ(Formatted(signed_, decimals), Printed(signed_, decimals))
+                    << signed_ << " with " << decimals;
+    }
+    // Any double at all: every exponent, subnormals included.
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::bit_cast<double>(random());
+        for (int decimals : {0, 3, 6, 18, 19})
             ASSERT_EQ(Formatted(value, decimals), Printed(value, decimals)) << value;
     }
 }

@@ -251,6 +251,23 @@ TEST_F(Writer, JoinedDocumentsKeepEveryPageInOrderWithSoundReferences) {
     }
 }
 
+// A last page, dealt to another part than its run's, still takes its place after the others: alone,
+// after a run and a page more, and beyond a full round. It must follow the pages given.
+TEST_F(Writer, LastPageTakesItsPlaceWhicheverPartPlaysIt) {
+    for (const int before : {0, kRun + 1, kParts * kRun + 3}) {
+        SCOPED_TRACE(before);
+        TearDown();
+        SetUp();
+        AddPages(before);
+        HENHMETAFILE last = Page(before + 1);
+        EXPECT_EQ(writer->AddLastPage(last, before), 0);
+        EXPECT_EQ(writer->AddLastPage(last, before + 2), 0);
+        EXPECT_EQ(writer->AddLastPage(last, before + 1), 1);
+        DeleteEnhMetaFile(last);
+        ExpectSavedInOrder(writer, before + 1);
+    }
+}
+
 // Where the system will not start a thread, every part plays its pages on the caller as they come,
 // and the document is the same.
 TEST_F(Writer, PartsWithoutThreadsPlayOnTheCaller) {

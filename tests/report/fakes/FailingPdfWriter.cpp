@@ -16,6 +16,7 @@ public:
         m_pages = std::max(m_pages, pageNumber);
         return 1;
     }
+    int AddLastPage(HENHMETAFILE page, int pageNumber) override { return AddPiece(page, pageNumber, 0); }
     int PageCount() const override { return m_pages; }
     int Save(const char* path) override {
         std::FILE* file = std::fopen(path, "wb");

@@ -276,6 +276,15 @@ struct Data1DBuffer::BlockExtremes {
     const int blocks;
     std::once_flag built;
     std::unique_ptr<PartExtremes[]> block; // each entry written once, by the build
+
+    // Indexes blocks [from, to) of `values` (value 0 as stored). Each block is indexed on its own,
+    // so threads over disjoint runs of blocks give what one pass would.
+    template <typename T> void Index(const T* values, int from, int to) {
+        zvr::win32::SplitRange(to - from, kBlocksPerThread, [&](int begin, int end) {
+            for (int b = from + begin; b < from + end; ++b)
+                block[b] = ScanPart(values, b * kBlock, (b + 1) * kBlock);
+        });
+    }
 };
 
 Data1DBuffer::Data1DBuffer(std::vector<double> values) {
@@ -322,9 +331,11 @@ void Data1DBuffer::FloatsIndex::Filled(const float* values, size_t filled) {
         }
         m_values = values;
     }
+    // A reader that fills faster than one thread indexes leaves a long run to index at once.
     const auto end = static_cast<int>(std::min(filled / kBlock, static_cast<size_t>(m_blocks->blocks)));
-    for (; m_indexed < end; ++m_indexed)
-        m_blocks->block[m_indexed] = ScanPart(values, m_indexed * kBlock, (m_indexed + 1) * kBlock);
+    if (m_indexed < end)
+        m_blocks->Index(values, m_indexed, end);
+    m_indexed = std::max(m_indexed, end);
 }
 
 bool Data1DBuffer::FloatsIndex::Whole(const float* values, size_t count) const {
@@ -337,12 +348,7 @@ const Data1DBuffer::BlockExtremes& Data1DBuffer::Blocks() const {
             const auto* buffer = y - m_first;
             m_blocks->block =
                 std::make_unique_for_overwrite<PartExtremes[]>(static_cast<size_t>(m_blocks->blocks));
-            // Each block is indexed on its own, so threads over disjoint runs of blocks give
-            // what one pass would.
-            zvr::win32::SplitRange(m_blocks->blocks, kBlocksPerThread, [&](int begin, int end) {
-                for (int b = begin; b < end; ++b)
-                    m_blocks->block[b] = ScanPart(buffer, b * kBlock, (b + 1) * kBlock);
-            });
+            m_blocks->Index(buffer, 0, m_blocks->blocks);
         });
     });
     return *m_blocks;

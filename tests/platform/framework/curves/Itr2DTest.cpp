@@ -320,8 +320,9 @@ TEST(Data1DTest, ExtremesFromAnIndexBuiltOnThreadsMatchAPlainScan) {
 }
 
 // An index built while the buffer fills, in pieces cut anywhere, each indexed before the next is
-// filled (the rest still holding a value less than any): extremes as a plain scan gives them. One
-// that was not given every piece (a read that failed) is not taken; the index is then built anew.
+// filled (the rest still holding a value less than any), long pieces on several threads: extremes
+// as a plain scan gives them. One that was not given every piece (a read that failed) is not taken;
+// the index is then built anew.
 TEST(Data1DTest, ExtremesFromAnIndexBuiltWhileTheBufferFilledMatchAPlainScan) {
     constexpr int kBlock = 1024;
     std::mt19937 random(5);
@@ -332,7 +333,9 @@ TEST(Data1DTest, ExtremesFromAnIndexBuiltWhileTheBufferFilledMatchAPlainScan) {
     } cases[] = {{2 * kBlock, {}, true},
                  {2 * kBlock - 1, {100}, true}, // too short to index
                  {10 * kBlock + 3, {1, kBlock + 500, 3 * kBlock, 3 * kBlock + 1, 10 * kBlock + 1}, true},
-                 {10 * kBlock + 3, {kBlock + 500, 4 * kBlock}, false}};
+                 {10 * kBlock + 3, {kBlock + 500, 4 * kBlock}, false},
+                 // pieces long enough to be indexed on several threads
+                 {700 * kBlock + 9, {kBlock + 3, 400 * kBlock - 5}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         std::vector<float> values(static_cast<size_t>(c.count));
@@ -351,7 +354,8 @@ TEST(Data1DTest, ExtremesFromAnIndexBuiltWhileTheBufferFilledMatchAPlainScan) {
         }
         const Data1DBuffer read = Data1DBuffer::OfFloats(std::move(buffer), std::move(index));
         ExpectPlainExtremes(read, values, 0, c.count);
-        for (int b = 0; b + 2 <= c.count / kBlock; ++b) {
+        const int step = std::max(1, c.count / kBlock / 16);
+        for (int b = 0; b + 2 <= c.count / kBlock; b += step) {
             ExpectPlainExtremes(read, values, b * kBlock, (b + 2) * kBlock);
             ExpectPlainExtremes(read, values, b * kBlock + 1, c.count - 1);
         }

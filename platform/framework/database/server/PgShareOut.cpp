@@ -4,6 +4,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zvr::sql {
@@ -15,23 +16,20 @@ public:
     Pieces(int64_t count, const std::function<std::string(PgSession&, int64_t)>& run)
         : m_count(count), m_run(run) {}
 
-    // Runs the pieces no session has taken on the caller's `session` until none is left or one
-    // has failed; then those that other sessions gave back, once they are done.
-    std::string Work(PgSession& session) {
+    // Runs the pieces no session has taken on `session` until none is left, one fails there or
+    // the caller's session has failed one; the piece that failed there, with why, else -1.
+    std::pair<int64_t, std::string> Run(PgSession& session) {
         for (int64_t piece = m_next++; piece < m_count && !m_failed; piece = m_next++)
             if (std::string error = m_run(session, piece); !error.empty())
-                return Fail(std::move(error));
-        return std::string();
+                return {piece, std::move(error)};
+        return {-1, std::string()};
     }
-    // The same on a further session, which gives a piece it fails back and takes no more.
-    void Help(PgSession& session) {
-        for (int64_t piece = m_next++; piece < m_count && !m_failed; piece = m_next++) {
-            if (!m_run(session, piece).empty()) {
-                const std::lock_guard lock(m_mutex);
-                m_givenBack.push_back(piece);
-                return;
-            }
-        }
+    // The caller's session failed: no piece is begun from now on.
+    void Stop() { m_failed = true; }
+    // A further session failed `piece`: the caller's runs it again (Finish).
+    void GiveBack(int64_t piece) {
+        const std::lock_guard lock(m_mutex);
+        m_givenBack.push_back(piece);
     }
     // Runs the pieces given back on the caller's session, once no other session runs any.
     std::string Finish(PgSession& session) {
@@ -44,11 +42,6 @@ public:
     bool Left() const { return m_next < m_count && !m_failed; }
 
 private:
-    std::string Fail(std::string error) {
-        m_failed = true;
-        return error;
-    }
-
     const int64_t m_count;
     const std::function<std::string(PgSession&, int64_t)>& m_run;
     std::atomic<int64_t> m_next = 0;
@@ -69,17 +62,23 @@ std::string ShareOut(PgSession& session, const std::string& conninfo, int64_t pi
                 std::string error;
                 if (!work.Left())
                     return;
-                if (const auto helper = PgSession::Connect(conninfo, error))
-                    work.Help(*helper);
+                const auto helper = PgSession::Connect(conninfo, error);
+                if (!helper)
+                    return;
+                // A session that failed a piece takes no more.
+                if (const auto [failed, why] = work.Run(*helper); failed >= 0)
+                    work.GiveBack(failed);
             });
         } catch (const std::system_error&) {
             break; // the threads begun and this one's session do the rest
         }
     }
-    std::string error = work.Work(session);
+    auto [failed, error] = work.Run(session);
+    if (failed >= 0)
+        work.Stop();
     for (std::thread& thread : threads)
         thread.join();
-    return error.empty() ? work.Finish(session) : error;
+    return failed >= 0 ? error : work.Finish(session);
 }
 
 } // namespace zvr::sql

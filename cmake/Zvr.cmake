@@ -16,6 +16,12 @@ if(ZVR_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Our shared objects bind their own calls when linked (-Bsymbolic), so no function of theirs is ever
+# replaced by another object's: the compiler may inline and specialise them as it would in a program.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fno-semantic-interposition)
+endif()
+
 find_package(PkgConfig REQUIRED)
 
 # Warnings as errors on our own code.

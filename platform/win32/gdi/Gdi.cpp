@@ -908,7 +908,7 @@ namespace zvr::win32 {
 void SetPageMapping(HDC dc) {
     ::SetMapMode(dc, MM_HIENGLISH);
     ::SetMapMode(dc, MM_ANISOTROPIC);
-    SIZE window, viewport;
+    SIZE window{}, viewport{};
     ::GetWindowExtEx(dc, &window);
     ::SetWindowExtEx(dc, window.cx, -window.cy, nullptr);
     ::GetViewportExtEx(dc, &viewport);

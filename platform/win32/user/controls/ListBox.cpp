@@ -112,7 +112,7 @@ void Select(HWND hwnd, ListState& s, int index) {
     if (Multiple(hwnd))
         s.list.items[index].selected = !s.list.items[index].selected;
     s.list.current = index;
-    RECT r;
+    RECT r{};
     GetClientRect(hwnd, &r);
     int visible = std::max(1, (int)(r.bottom / std::max(1, s.itemHeight)));
     if (index < s.top)

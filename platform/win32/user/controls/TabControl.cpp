@@ -24,7 +24,7 @@ struct TabState : ControlState {
 std::vector<RECT> TabRects(HWND hwnd, const TabState& s) {
     HDC dc = GetDC(hwnd);
     SelectObject(dc, s.font ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
-    RECT client;
+    RECT client{};
     GetClientRect(hwnd, &client);
     const bool multiline = (GetWindowLongPtr(hwnd, GWL_STYLE) & TCS_MULTILINE) != 0;
     std::vector<RECT> rects;

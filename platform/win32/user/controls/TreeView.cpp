@@ -318,7 +318,7 @@ bool RowOf(TreeState& s, HWND hwnd, const TreeItem* item, RECT& row) {
     auto at = std::find(shown.begin(), shown.end(), item);
     if (at == shown.end())
         return false;
-    RECT client;
+    RECT client{};
     GetClientRect(hwnd, &client);
     const int top = (int)(at - shown.begin()) * kRowHeight;
     row = {Depth(item) * kIndent, top, client.right, top + kRowHeight};

@@ -742,16 +742,14 @@ private:
             m_measure.reset(NewContext(m_target, nullptr));
             cairo_set_antialias(m_measure.get(), CAIRO_ANTIALIAS_DEFAULT);
         }
-        std::unique_ptr<GlyphRun> run =
-            call.painter->Plain(m_measure.get(), dc, call, clipped ? &r : nullptr);
-        if (!run) {
+        if (!call.painter->Plain(m_measure.get(), dc, call, clipped ? &r : nullptr, m_laidText)) {
             return false;
         }
-        if (m_pendingText && m_pendingText->Joins(*run)) {
-            m_pendingText->Append(*run);
+        if (!m_pendingText.Empty() && m_pendingText.Joins(m_laidText)) {
+            m_pendingText.Append(m_laidText);
         } else {
             ShowPending();
-            m_pendingText = std::move(run);
+            swap(m_pendingText, m_laidText);
         }
         return true;
     }
@@ -801,15 +799,17 @@ private:
     }
 
     void ShowPendingText() {
-        std::unique_ptr<GlyphRun> run = std::move(m_pendingText);
-        if (!run || m_finished) {
+        if (m_pendingText.Empty()) {
             return;
         }
-        cairo_t* cr = NewContext(m_target, run->Clip() ? &*run->Clip() : nullptr);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-        run->SetFont(cr);
-        run->Show(cr);
-        cairo_destroy(cr);
+        if (!m_finished) {
+            cairo_t* cr = NewContext(m_target, m_pendingText.Clip());
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+            m_pendingText.SetFont(cr);
+            m_pendingText.Show(cr);
+            cairo_destroy(cr);
+        }
+        m_pendingText.Clear();
     }
 
     // Draws with a raster operation: copying draws straight on; anything else draws the colours and the
@@ -1246,9 +1246,10 @@ private:
     double m_pageWidth = 0;
     double m_pageHeight = 0;
     bool m_finished = false;
-    std::unique_ptr<OutputFile> m_file;      // the document's file until it ends
-    bool m_failed = false;                   // the file could not be written whole
-    std::unique_ptr<GlyphRun> m_pendingText; // PDF text waiting to be shown
+    std::unique_ptr<OutputFile> m_file; // the document's file until it ends
+    bool m_failed = false;              // the file could not be written whole
+    GlyphRun m_pendingText;             // PDF text waiting to be shown; empty for none
+    GlyphRun m_laidText;                // a text call laid out to join it, kept to be laid out afresh
     // A context on the document that only measures the text joining m_pendingText, kept from text
     // to text with its font: making one, and its scaled font, for every text cost more than the rest.
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> m_measure{nullptr, cairo_destroy};

@@ -7,8 +7,8 @@
 // dc.LPtoDP and friends and draws. State is always read back from the DeviceContext, never kept twice.
 //
 // Text: the font engine (TextOut, ExtTextOut, DrawText) resolves the selected LOGFONT, fills the dx array
-// (one advance per character, logical units) and passes a TextCall, with the text decoded once for all who
-// read it. Recorders use text/dx/rect as they are.
+// (one advance per character, logical units) and passes a TextCall, with the text decoded and the font
+// realised once for all who read them. Recorders use text/dx/rect as they are.
 // Cairo back ends fill the ETO_OPAQUE rectangle with the background colour themselves, then hand their
 // Cairo context (device units, the DC's clip applied) to call.painter, which lays out and shows the glyphs
 // (alignment, escapement, background of the text box in OPAQUE mode, underline, strike-out). Raster back
@@ -32,6 +32,7 @@ namespace zvr::win32 {
 class DeviceContext;
 class GlyphRun;
 class Region;
+class ScaledFont;
 struct TextCall;
 
 // Paints a text call onto a Cairo context in device units. Implemented by the font engine.
@@ -40,11 +41,11 @@ public:
     virtual ~TextPainter() = default;
     // `clip`, in device units, when given: what the text may not paint outside of.
     virtual void Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip) const = 0;
-    // The call's glyphs as a run when showing them is all the call draws: no background, no
-    // underline or strike-out, no escapement, and ink inside `clip` when given. None otherwise.
-    // `cr` serves to measure the glyphs only; it may be left with the run's font set.
-    virtual std::unique_ptr<GlyphRun> Plain(_cairo* cr, const DeviceContext& dc, const TextCall& call,
-                                            const RECT* clip) const = 0;
+    // Lays the call's glyphs out into `run`, started afresh, and says whether showing them is all
+    // the call draws: no background, no underline or strike-out, no escapement, and ink inside
+    // `clip` when given. `cr` serves to measure the glyphs only; it may be left with the run's font.
+    virtual bool Plain(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip,
+                       GlyphRun& run) const = 0;
 };
 
 struct TextCall {
@@ -55,6 +56,7 @@ struct TextCall {
     std::u32string_view chars;  // the text decoded, one code point per character
     std::span<const INT> dx;    // advance per character (code point), logical units; empty for no text
     const TextPainter* painter = nullptr;
+    const ScaledFont* font = nullptr; // the selected font realised for the DC, for the painter
 };
 
 // A DIB the core has validated: the header and colour table, and enough bits for every scan line.

@@ -10,33 +10,62 @@ namespace zvr::win32 {
 // little of it shows, so larger ones are filled as outlines, which touches only the pixels in view.
 constexpr double kLargestCachedGlyph = 256;
 
-GlyphRun::GlyphRun(const Style& style, std::optional<std::vector<RECT>> clip)
-    : m_style(style), m_clip(std::move(clip)) {
-    if (m_style.face)
-        cairo_font_face_reference(m_style.face);
-}
-
 GlyphRun::~GlyphRun() {
     if (m_style.face)
         cairo_font_face_destroy(m_style.face);
 }
 
-void GlyphRun::Add(std::string_view utf8, std::u32string_view text,
-                   const std::vector<cairo_glyph_t>& glyphs) {
+void swap(GlyphRun& a, GlyphRun& b) noexcept {
+    std::swap(a.m_style, b.m_style);
+    std::swap(a.m_matrix, b.m_matrix);
+    std::swap(a.m_clipped, b.m_clipped);
+    a.m_clip.swap(b.m_clip);
+    a.m_utf8.swap(b.m_utf8);
+    a.m_glyphs.swap(b.m_glyphs);
+    a.m_clusters.swap(b.m_clusters);
+}
+
+void GlyphRun::Start(const Style& style, const std::vector<RECT>* clip) {
+    if (style.face != m_style.face) {
+        if (style.face)
+            cairo_font_face_reference(style.face);
+        if (m_style.face)
+            cairo_font_face_destroy(m_style.face);
+    }
+    if (!(style == m_style)) {
+        cairo_matrix_init_rotate(&m_matrix, -style.angle);
+        cairo_matrix_scale(&m_matrix, style.wide, style.high);
+    }
+    m_style = style;
+    m_clipped = clip != nullptr;
+    if (clip)
+        m_clip.assign(clip->begin(), clip->end());
+    Clear();
+}
+
+void GlyphRun::Clear() {
+    m_utf8.clear();
+    m_glyphs.clear();
+    m_clusters.clear();
+}
+
+std::span<cairo_glyph_t> GlyphRun::Add(std::string_view utf8, std::u32string_view text) {
     m_utf8 += utf8;
-    m_glyphs.insert(m_glyphs.end(), glyphs.begin(), glyphs.end());
     for (char32_t c : text)
-        m_clusters.push_back({c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4, 1}); // its UTF-8 bytes
+        m_clusters.push_back({Utf8Bytes(c), 1});
+    const std::size_t first = m_glyphs.size();
+    m_glyphs.resize(first + text.size());
+    return std::span(m_glyphs).subspan(first);
 }
 
 bool GlyphRun::Joins(const GlyphRun& other) const {
     const auto same = [](const RECT& a, const RECT& b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     };
-    if (!(m_style == other.m_style) || m_clip.has_value() != other.m_clip.has_value())
+    if (!(m_style == other.m_style) || m_clipped != other.m_clipped)
         return false;
-    return !m_clip ||
-           std::equal(m_clip->begin(), m_clip->end(), other.m_clip->begin(), other.m_clip->end(), same);
+    return !m_clipped ||
+           std::equal(m_clip.begin(), m_clip.end(), other.m_clip.begin(), other.m_clip.end(), same);
 }
 
 void GlyphRun::Append(const GlyphRun& other) {
@@ -46,11 +75,14 @@ void GlyphRun::Append(const GlyphRun& other) {
 }
 
 void GlyphRun::SetFont(cairo_t* cr) const {
+    cairo_matrix_t current;
+    cairo_get_font_matrix(cr, &current);
+    if (cairo_get_font_face(cr) == m_style.face && current.xx == m_matrix.xx && current.yx == m_matrix.yx &&
+        current.xy == m_matrix.xy && current.yy == m_matrix.yy && current.x0 == m_matrix.x0 &&
+        current.y0 == m_matrix.y0)
+        return;
     cairo_set_font_face(cr, m_style.face);
-    cairo_matrix_t matrix;
-    cairo_matrix_init_rotate(&matrix, -m_style.angle);
-    cairo_matrix_scale(&matrix, m_style.wide, m_style.high);
-    cairo_set_font_matrix(cr, &matrix);
+    cairo_set_font_matrix(cr, &m_matrix);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

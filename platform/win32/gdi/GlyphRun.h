@@ -2,12 +2,16 @@
 // shown by a single Cairo call. The PDF device gathers consecutive plain text calls into one run,
 // so a page of table cells costs a few text operations instead of one per cell. Cairo's types
 // stay inside the platform layer: only its Cairo back ends and the text painter include this.
+//
+// A run is made once and started afresh for each text laid out in it: it keeps its room, and its
+// reference to the face from one start to the next in that face, which every thread playing pages
+// would otherwise take and drop on the face's shared count for every text.
 #pragma once
 
 #include "platform/win32/gdi/Gdi.h"
 
 #include <cairo.h>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,24 +28,35 @@ public:
         bool operator==(const Style&) const = default;
     };
 
-    GlyphRun(const Style& style, std::optional<std::vector<RECT>> clip);
+    GlyphRun() = default;
     ~GlyphRun();
     GlyphRun(const GlyphRun&) = delete;
     GlyphRun& operator=(const GlyphRun&) = delete;
+    friend void swap(GlyphRun& a, GlyphRun& b) noexcept;
+
+    // Empties the run and gives it a style and a device clip (null for none); the run holds a
+    // reference to the style's face until it is started in another or goes.
+    void Start(const Style& style, const std::vector<RECT>* clip);
+    // Empties the run; it keeps its style and clip.
+    void Clear();
 
     bool Empty() const { return m_glyphs.empty(); }
     const Style& GetStyle() const { return m_style; }
     const std::vector<cairo_glyph_t>& Glyphs() const { return m_glyphs; }
-    // The device clip the glyphs are shown under; none for none.
-    const std::optional<std::vector<RECT>>& Clip() const { return m_clip; }
+    // The device clip the glyphs are shown under; null for none.
+    const std::vector<RECT>* Clip() const { return m_clipped ? &m_clip : nullptr; }
 
-    // `utf8` and `text` are the same text; one glyph for each of its code points.
-    void Add(std::string_view utf8, std::u32string_view text, const std::vector<cairo_glyph_t>& glyphs);
+    // The bytes of a code point in UTF-8.
+    static int Utf8Bytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+    // Adds a text, `utf8` and `text` the same, and gives its glyphs, one for each code point, for
+    // the caller to set.
+    std::span<cairo_glyph_t> Add(std::string_view utf8, std::u32string_view text);
     // Whether `other` can be shown by the same call: same style and clip.
     bool Joins(const GlyphRun& other) const;
     void Append(const GlyphRun& other);
 
-    // Sets the face, its size and turn, without hinting, on `cr`.
+    // Sets the face, its size and turn, without hinting, on `cr`. A context that shows the face at
+    // that size and turn already is left as it is: only this sets fonts, so it has its hinting too.
     void SetFont(cairo_t* cr) const;
     // Shows the glyphs in the run's colour on `cr`, whose transform, clip and font are set, one
     // cluster per code point so that PDF text extracts as the text shown.
@@ -49,7 +64,9 @@ public:
 
 private:
     Style m_style;
-    std::optional<std::vector<RECT>> m_clip;
+    cairo_matrix_t m_matrix{}; // the style's font matrix: its em turned; none for no style
+    bool m_clipped = false;
+    std::vector<RECT> m_clip;
     std::string m_utf8;
     std::vector<cairo_glyph_t> m_glyphs;
     std::vector<cairo_text_cluster_t> m_clusters;

@@ -346,36 +346,41 @@ void EmfPlayer::text(const BYTE* r, DWORD type) {
     // all the same, so that a metafile recorded from the playing keeps it.
     if (chars == 0 && !(options & (ETO_OPAQUE | ETO_CLIPPED)))
         return;
-    std::u32string codes;
-    std::vector<double> advances;
+    m_codes.clear();
+    m_advances.clear();
     for (DWORD i = 0; i < chars; ++i) {
         char32_t c = type == EMR_EXTTEXTOUTW ? emfGet16(r + offString + 2 * i) : r[offString + i];
         double dx = offDx ? emfGetLong(r + offDx + i * ((options & kPdy) ? 8 : 4)) : 0;
-        if (c >= 0xDC00 && c < 0xE000 && !codes.empty() && codes.back() >= 0xD800 && codes.back() < 0xDC00) {
-            codes.back() = 0x10000 + ((codes.back() - 0xD800) << 10) + (c - 0xDC00);
-            advances.back() += dx;
+        if (c >= 0xDC00 && c < 0xE000 && !m_codes.empty() && m_codes.back() >= 0xD800 &&
+            m_codes.back() < 0xDC00) {
+            m_codes.back() = 0x10000 + ((m_codes.back() - 0xD800) << 10) + (c - 0xDC00);
+            m_advances.back() += dx;
             continue;
         }
-        codes.push_back(c);
-        advances.push_back(dx);
+        m_codes.push_back(c);
+        m_advances.push_back(dx);
     }
-    for (char32_t& c : codes)
+    for (char32_t& c : m_codes)
         if (c >= 0xD800 && c < 0xE000)
             c = U'\uFFFD'; // a lone surrogate
-    std::string utf8 = EncodeText(codes);
-    // One advance for every character: code points (no surrogates) decode from their UTF-8 again.
-    std::vector<INT> dx(codes.size(), 0);
+    m_utf8.clear();
+    EncodeTextTo(m_codes, m_utf8);
+    // One advance for every character, which ExtTextOut takes with the characters as they are.
+    m_dx.assign(m_codes.size(), 0);
     double at = 0;
-    for (size_t i = 0; i < std::min(dx.size(), advances.size()); ++i) {
-        double next = at + advances[i] * std::abs(m_ax);
-        dx[i] = round(double(round(next)) - round(at));
+    LONG reached = 0; // `at` rounded
+    for (size_t i = 0; i < m_dx.size(); ++i) {
+        double next = at + m_advances[i] * std::abs(m_ax);
+        const LONG ends = round(next);
+        m_dx[i] = round(double(ends) - reached);
         at = next;
+        reached = ends;
     }
     POINT p = map(emfGetLong(r + 36), emfGetLong(r + 40));
     RECT box = mapRect(emfGetRect(r + 56));
     UINT used = options & (ETO_OPAQUE | ETO_CLIPPED);
-    ::ExtTextOut(m_target, p.x, p.y, used, used ? &box : nullptr, utf8.data(), static_cast<UINT>(utf8.size()),
-                 offDx ? dx.data() : nullptr);
+    ExtTextOutDecoded(m_target, p.x, p.y, used, used ? &box : nullptr, m_utf8, m_codes,
+                      offDx ? m_dx.data() : nullptr);
 }
 
 // Region data in reference-device units, as a region in the target's device units.

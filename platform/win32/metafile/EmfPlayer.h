@@ -9,6 +9,7 @@
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/metafile/EmfRecord.h"
 
+#include <string>
 #include <vector>
 
 namespace zvr::win32 {
@@ -89,6 +90,11 @@ private:
     std::vector<HGDIOBJ> m_handles;
     std::vector<Slot> m_slots;
     std::vector<POINT> m_points;
+    // A text record's characters, their advances and the text as UTF-8, kept from text to text.
+    std::u32string m_codes;
+    std::vector<double> m_advances;
+    std::vector<INT> m_dx;
+    std::string m_utf8;
 };
 
 } // namespace zvr::win32

@@ -518,7 +518,12 @@ std::u32string DecodeText(std::string_view text) {
 
 std::string EncodeText(std::u32string_view text) {
     std::string out;
-    out.reserve(text.size());
+    EncodeTextTo(text, out);
+    return out;
+}
+
+void EncodeTextTo(std::u32string_view text, std::string& out) {
+    out.reserve(out.size() + text.size());
     for (char32_t c : text) {
         if (c < 0x80) {
             out.push_back(char(c));
@@ -531,7 +536,6 @@ std::string EncodeText(std::u32string_view text) {
                     char(0x80 | (c & 0x3F))};
         }
     }
-    return out;
 }
 
 ScaledFont::ScaledFont(std::shared_ptr<const FontFace> face, const LOGFONT& lf, double xScale, double yScale)
@@ -554,9 +558,9 @@ TEXTMETRIC ScaledFont::Metrics() const {
     const auto& m = m_face->GetMetrics();
     double unit = m_emDevice / m.unitsPerEm; // device units per design unit
     TEXTMETRIC tm{};
-    tm.tmAscent = ToLogicalY(m.winAscent * unit);
-    tm.tmDescent = ToLogicalY(m.winDescent * unit);
-    tm.tmHeight = Height();
+    tm.tmAscent = Ascent();
+    tm.tmDescent = Descent();
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = std::max(0, tm.tmHeight - ToLogicalY(m_emDevice));
     tm.tmExternalLeading = ToLogicalY(m.lineGap * unit);
     tm.tmAveCharWidth = ToLogicalX(m.avgCharWidth * unit * m_stretch);
@@ -577,10 +581,14 @@ TEXTMETRIC ScaledFont::Metrics() const {
     return tm;
 }
 
-int ScaledFont::Height() const {
+int ScaledFont::Ascent() const {
     const auto& m = m_face->GetMetrics();
-    double unit = m_emDevice / m.unitsPerEm;
-    return ToLogicalY(m.winAscent * unit) + ToLogicalY(m.winDescent * unit);
+    return ToLogicalY(m.winAscent * (m_emDevice / m.unitsPerEm));
+}
+
+int ScaledFont::Descent() const {
+    const auto& m = m_face->GetMetrics();
+    return ToLogicalY(m.winDescent * (m_emDevice / m.unitsPerEm));
 }
 
 SIZE ScaledFont::Extent(std::u32string_view text) const {

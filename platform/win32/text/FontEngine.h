@@ -128,6 +128,8 @@ std::u32string DecodeText(std::string_view text);
 char32_t DecodeAt(std::string_view text, std::size_t& at);
 // Code points as UTF-8.
 std::string EncodeText(std::u32string_view text);
+// The same, appended to `out`.
+void EncodeTextTo(std::u32string_view text, std::string& out);
 
 // To the nearest whole unit, halves up, held in the int range however large the value.
 inline int RoundToUnit(double v) {
@@ -150,7 +152,9 @@ public:
     double Stretch() const { return m_stretch; }
 
     TEXTMETRIC Metrics() const; // logical units
-    int Height() const;         // ascent plus descent, logical units, as Metrics gives it
+    int Ascent() const;         // logical units, as Metrics gives them
+    int Descent() const;
+    int Height() const { return Ascent() + Descent(); }
     // The advance of a glyph in device units along the baseline.
     double AdvanceDevice(std::uint32_t glyph) const {
         return double(m_face->Advance(glyph)) * m_emDevice * m_stretch / m_face->GetMetrics().unitsPerEm;

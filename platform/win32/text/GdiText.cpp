@@ -91,25 +91,35 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
 // A caller's dx gives one advance per character (code point) of the text.
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                 const INT* dx) {
+    if (!text && count > 0)
+        return FALSE;
+    const std::string_view bytes = TextOf(text, int(count));
+    return zvr::win32::ExtTextOutDecoded(hdc, x, y, options, rect, bytes, DecodeText(bytes), dx);
+}
+
+BOOL zvr::win32::ExtTextOutDecoded(HDC hdc, int x, int y, UINT options, const RECT* rect,
+                                   std::string_view utf8, std::u32string_view chars, const INT* dx) {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    if (!dc || (!text && count > 0))
+    if (!dc)
         return FALSE;
     auto font = SelectedScaledFont(*dc);
     if (!font)
         return FALSE;
-    std::string_view bytes = TextOf(text, int(count));
-    std::u32string decoded = DecodeText(bytes);
-    std::vector<INT> advances = dx ? std::vector<INT>(dx, dx + decoded.size()) : Advances(*font, decoded);
+    std::vector<INT> measured;
+    if (!dx)
+        measured = Advances(*font, chars);
+    const std::span<const INT> advances = dx ? std::span(dx, chars.size()) : std::span<const INT>(measured);
     bool updateCp = dc->Current().textAlign & TA_UPDATECP;
 
     zvr::win32::TextCall call;
     call.origin = updateCp ? dc->Current().position : POINT{x, y};
     call.options = options & (ETO_OPAQUE | ETO_CLIPPED);
     call.rect = (call.options && rect) ? rect : nullptr;
-    call.text = bytes;
-    call.chars = decoded;
+    call.text = utf8;
+    call.chars = chars;
     call.dx = advances;
     call.painter = &zvr::win32::TextRenderer::Instance();
+    call.font = font.get();
     dc->Backend().ExtTextOut(*dc, call);
     if (updateCp) {
         long width = 0;

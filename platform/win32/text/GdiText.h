@@ -3,6 +3,8 @@
 
 #include "platform/win32/gdi/Gdi.h"
 
+#include <string_view>
+
 #define SHIFTJIS_CHARSET 128
 #define HANGUL_CHARSET 129
 #define GB2312_CHARSET 134
@@ -63,3 +65,12 @@ using FONTENUMPROCEX = int (*)(ENUMLOGFONTEX*, NEWTEXTMETRICEX*, int, LPARAM);
 // stopped the enumeration, 1 when there was nothing to enumerate.
 int EnumFontFamiliesEx(HDC hdc, LPLOGFONT font, FONTENUMPROCEX proc, LPARAM lParam, DWORD flags);
 int EnumFontFamiliesEx(HDC hdc, LPLOGFONT font, FONTENUMPROC proc, LPARAM lParam, DWORD flags);
+
+namespace zvr::win32 {
+
+// ExtTextOut of a text its caller has decoded already: `utf8` and `chars` are the same text, and
+// `dx`, when given, holds one advance per character.
+BOOL ExtTextOutDecoded(HDC hdc, int x, int y, UINT options, const RECT* rect, std::string_view utf8,
+                       std::u32string_view chars, const INT* dx);
+
+} // namespace zvr::win32

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace zvr::win32 {
@@ -13,27 +12,20 @@ namespace {
 // Farther than this from an edge, in user units, the sums here and Cairo's agree on its side: they
 // differ in the last bits of coordinates of a few thousand units at most.
 constexpr double kTolerance = 1e-6;
-// Kept per thread before starting afresh.
-constexpr std::size_t kMostGlyphs = std::size_t{1} << 14;
+// Glyph indexes are 16 bits in the fonts this system reads.
+constexpr unsigned long kGlyphIndexes = 1ul << 16;
+// A font's boxes are kept in pages of this many glyphs, made as a glyph of theirs is asked for: a
+// Latin text's glyphs lie on one or two.
+constexpr unsigned long kPageGlyphs = 256;
+// The boxes' room kept per thread, and the fonts held, before starting afresh.
+constexpr std::size_t kMostBoxes = std::size_t{1} << 16;
 constexpr std::size_t kMostFonts = 64;
 
 // A glyph's ink shown at the origin; none for a glyph without ink, which Cairo leaves out.
 struct Box {
     double left, top, right, bottom;
     bool ink;
-};
-
-struct Key {
-    cairo_scaled_font_t* font;
-    unsigned long glyph;
-    bool operator==(const Key&) const = default;
-};
-
-struct KeyHash {
-    std::size_t operator()(const Key& key) const {
-        return std::hash<const void*>()(key.font) ^
-               (std::hash<unsigned long>()(key.glyph) * 0x9E3779B97F4A7C15u);
-    }
+    bool known; // measured: a page's other boxes are not until asked for
 };
 
 // The boxes this thread asked for, each font held while its glyphs are kept.
@@ -44,32 +36,66 @@ public:
     Boxes& operator=(const Boxes&) = delete;
     ~Boxes() { Clear(); }
 
+    // The glyph's box; `glyph` below kGlyphIndexes.
     const Box& Of(cairo_scaled_font_t* font, unsigned long glyph) {
-        const Key key{font, glyph};
-        if (auto it = m_boxes.find(key); it != m_boxes.end())
-            return it->second;
-        if (m_boxes.size() >= kMostGlyphs || m_fonts.size() >= kMostFonts)
+        if (m_room >= kMostBoxes)
             Clear();
-        if (std::find(m_fonts.begin(), m_fonts.end(), font) == m_fonts.end())
-            m_fonts.push_back(cairo_scaled_font_reference(font));
-        const cairo_glyph_t alone{glyph, 0, 0};
-        cairo_text_extents_t e;
-        cairo_scaled_font_glyph_extents(font, &alone, 1, &e);
-        const Box box{e.x_bearing, e.y_bearing, e.x_bearing + e.width, e.y_bearing + e.height,
-                      e.width > 0 && e.height > 0};
-        return m_boxes.emplace(key, box).first->second;
+        std::vector<std::unique_ptr<Box[]>>& pages = PagesOf(font);
+        const unsigned long page = glyph / kPageGlyphs;
+        if (page >= pages.size())
+            pages.resize(page + 1);
+        if (!pages[page]) {
+            pages[page] = std::make_unique<Box[]>(kPageGlyphs);
+            m_room += kPageGlyphs;
+        }
+        Box& box = pages[page][glyph % kPageGlyphs];
+        if (!box.known) {
+            const cairo_glyph_t alone{glyph, 0, 0};
+            cairo_text_extents_t e;
+            cairo_scaled_font_glyph_extents(font, &alone, 1, &e);
+            box = Box{e.x_bearing,
+                      e.y_bearing,
+                      e.x_bearing + e.width,
+                      e.y_bearing + e.height,
+                      e.width > 0 && e.height > 0,
+                      true};
+        }
+        return box;
     }
 
 private:
-    void Clear() {
-        m_boxes.clear();
-        for (cairo_scaled_font_t* font : m_fonts)
-            cairo_scaled_font_destroy(font);
-        m_fonts.clear();
+    struct FontBoxes {
+        cairo_scaled_font_t* font;
+        std::vector<std::unique_ptr<Box[]>> pages; // by glyph index / kPageGlyphs
+    };
+
+    // The font's pages, the font held from its first glyph on. Texts come mostly in one font after
+    // another, so the last font is looked at first.
+    std::vector<std::unique_ptr<Box[]>>& PagesOf(cairo_scaled_font_t* font) {
+        if (m_last < m_fonts.size() && m_fonts[m_last].font == font)
+            return m_fonts[m_last].pages;
+        const auto same = [&](const FontBoxes& kept) { return kept.font == font; };
+        auto it = std::find_if(m_fonts.begin(), m_fonts.end(), same);
+        if (it == m_fonts.end()) {
+            if (m_fonts.size() >= kMostFonts)
+                Clear();
+            m_fonts.push_back(FontBoxes{cairo_scaled_font_reference(font), {}});
+            it = m_fonts.end() - 1;
+        }
+        m_last = static_cast<std::size_t>(it - m_fonts.begin());
+        return it->pages;
     }
 
-    std::unordered_map<Key, Box, KeyHash> m_boxes;
-    std::vector<cairo_scaled_font_t*> m_fonts;
+    void Clear() {
+        for (const FontBoxes& kept : m_fonts)
+            cairo_scaled_font_destroy(kept.font);
+        m_fonts.clear();
+        m_room = 0;
+    }
+
+    std::vector<FontBoxes> m_fonts;
+    std::size_t m_last = 0; // the font asked for last, in m_fonts
+    std::size_t m_room = 0; // boxes in the pages made
 };
 
 } // namespace
@@ -82,6 +108,8 @@ std::optional<bool> GlyphInk::Inside(cairo_scaled_font_t* font, std::span<const 
     bool any = false;
     double left = 0, top = 0, right = 0, bottom = 0;
     for (const cairo_glyph_t& glyph : glyphs) {
+        if (glyph.index >= kGlyphIndexes)
+            return std::nullopt;
         const Box& ink = boxes.Of(font, glyph.index);
         if (!ink.ink)
             continue;

@@ -15,7 +15,7 @@ class GlyphInk {
 public:
     // True or false as Cairo's ink extents of the glyphs (cairo_scaled_font_glyph_extents) would
     // answer, in the font's user space; none when the ink comes so close to an edge of the box that
-    // only Cairo's own sums can tell.
+    // only Cairo's own sums can tell, or for a glyph index past 16 bits, which no font read has.
     static std::optional<bool> Inside(cairo_scaled_font_t* font, std::span<const cairo_glyph_t> glyphs,
                                       const RECT& box);
 };

@@ -98,117 +98,119 @@ bool InkInside(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs, const RECT
            top + ink.height <= box.bottom;
 }
 
-// A text call laid out on the device: its glyphs in a run, and the frame and sizes the background
-// and lines are drawn by.
+// A text call laid out on the device: the frame and sizes the background and lines are drawn by;
+// its glyphs go into a run.
 struct Layout {
-    std::unique_ptr<GlyphRun> run;
     Frame frame;
     double width = 0, ascent = 0, descent = 0;
     double unit = 0; // device units per font design unit
     bool opaque = false, underline = false, strikeOut = false;
-    FontFace::Metrics metrics;
+    const FontFace::Metrics* metrics = nullptr;
 };
 
-std::optional<Layout> Lay(const DeviceContext& dc, const TextCall& call) {
-    auto font = SelectedScaledFont(dc);
-    if (!font)
-        return std::nullopt;
+// The call's characters as UTF-8: its own bytes, unless some of them were not UTF-8 and were
+// decoded as Windows-1252, each into a character of more bytes than one; then encoded into `room`.
+std::string_view Utf8Of(const TextCall& call, std::string& room) {
+    std::size_t bytes = 0;
+    for (char32_t c : call.chars)
+        bytes += GlyphRun::Utf8Bytes(c);
+    if (bytes == call.text.size())
+        return call.text;
+    EncodeTextTo(call.chars, room);
+    return room;
+}
+
+// Lays the call out, its glyphs into `run`, which is started afresh.
+Layout Lay(const DeviceContext& dc, const TextCall& call, GlyphRun& run) {
+    const ScaledFont& font = *call.font;
     const std::u32string_view text = call.chars;
     const auto& state = dc.Current();
-    TEXTMETRIC tm = font->Metrics();
     double sx = std::fabs(dc.ScaleX()), sy = std::fabs(dc.ScaleY());
 
-    // Glyph offsets along the baseline, in device units, from the call's logical advances.
-    std::vector<double> offsets(text.size());
     double width = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        offsets[i] = width;
+    for (std::size_t i = 0; i < text.size(); ++i)
         width += (i < call.dx.size() ? call.dx[i] : 0) * sx;
-    }
-    double ascent = tm.tmAscent * sy, descent = tm.tmDescent * sy;
+    double ascent = font.Ascent() * sy, descent = font.Descent() * sy;
 
     UINT align = state.textAlign;
     double start = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_RIGHT) ? -width : 0;
     double baseline = (align & TA_BASELINE) == TA_BASELINE ? 0 : (align & TA_BOTTOM) ? -descent : ascent;
     // Escapement turns counter-clockwise as seen on the device, whichever way the mapping runs.
-    double angle = font->LogFont().lfEscapement * M_PI / 1800.0;
+    double angle = font.LogFont().lfEscapement * M_PI / 1800.0;
     POINT origin = dc.LPtoDP(call.origin);
     Frame frame{double(origin.x), double(origin.y), std::cos(angle),
                 -std::sin(angle), std::sin(angle),  std::cos(angle)};
     frame.Point(start, baseline, frame.ox, frame.oy);
 
-    const GlyphRun::Style style{font->Face().CairoFace(),
-                                std::min(font->EmDevice() * font->Stretch(), kLargestGlyph),
-                                std::min(font->EmDevice(), kLargestGlyph), angle, state.textColor};
-    std::vector<cairo_glyph_t> glyphs(text.size());
+    const GlyphRun::Style style{font.Face().CairoFace(),
+                                std::min(font.EmDevice() * font.Stretch(), kLargestGlyph),
+                                std::min(font.EmDevice(), kLargestGlyph), angle, state.textColor};
+    run.Start(style, state.clip ? &state.clip->Rects() : nullptr);
+    std::string room;
+    const std::span<cairo_glyph_t> glyphs = run.Add(Utf8Of(call, room), text);
+    // Glyph offsets along the baseline, in device units, from the call's logical advances.
+    double offset = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        glyphs[i].index = font->Face().GlyphIndex(text[i]);
-        frame.Point(offsets[i], 0, glyphs[i].x, glyphs[i].y);
+        glyphs[i].index = font.Face().GlyphIndex(text[i]);
+        frame.Point(offset, 0, glyphs[i].x, glyphs[i].y);
+        offset += (i < call.dx.size() ? call.dx[i] : 0) * sx;
     }
-    std::optional<std::vector<RECT>> clip;
-    if (state.clip)
-        clip = state.clip->Rects();
-    const auto& lf = font->LogFont();
-    const auto& metrics = font->Face().GetMetrics();
-    Layout laid{std::make_unique<GlyphRun>(style, std::move(clip)),
-                frame,
-                width,
-                ascent,
-                descent,
-                font->EmDevice() / metrics.unitsPerEm,
-                state.bkMode == OPAQUE && !text.empty(),
-                lf.lfUnderline && width > 0,
-                lf.lfStrikeOut && width > 0,
-                metrics};
-    laid.run->Add(EncodeText(text), text, glyphs);
-    return laid;
+    const auto& lf = font.LogFont();
+    const auto& metrics = font.Face().GetMetrics();
+    return Layout{frame,
+                  width,
+                  ascent,
+                  descent,
+                  font.EmDevice() / metrics.unitsPerEm,
+                  state.bkMode == OPAQUE && !text.empty(),
+                  lf.lfUnderline && width > 0,
+                  lf.lfStrikeOut && width > 0,
+                  &metrics};
 }
 
 } // namespace
 
-std::unique_ptr<GlyphRun> TextRenderer::Plain(_cairo* cr, const DeviceContext& dc, const TextCall& call,
-                                              const RECT* clip) const {
-    auto laid = Lay(dc, call);
-    if (!laid || laid->opaque || laid->underline || laid->strikeOut || laid->run->GetStyle().angle != 0)
-        return nullptr;
+bool TextRenderer::Plain(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip,
+                         GlyphRun& run) const {
+    const Layout laid = Lay(dc, call, run);
+    if (laid.opaque || laid.underline || laid.strikeOut || run.GetStyle().angle != 0)
+        return false;
     if (clip) {
         // Left set: the next text, mostly in the same font, then finds its scaled font made.
-        laid->run->SetFont(cr);
-        if (!InkInside(cr, laid->run->Glyphs(), *clip))
-            return nullptr;
+        run.SetFont(cr);
+        if (!InkInside(cr, run.Glyphs(), *clip))
+            return false;
     }
-    return std::move(laid->run);
+    return true;
 }
 
 void TextRenderer::Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip) const {
-    auto laid = Lay(dc, call);
-    if (!laid)
-        return;
-    const Frame& frame = laid->frame;
-    const double width = laid->width;
+    GlyphRun run;
+    const Layout laid = Lay(dc, call, run);
+    const Frame& frame = laid.frame;
+    const double width = laid.width;
     cairo_save(cr);
-    laid->run->SetFont(cr);
-    if (clip &&
-        (laid->opaque || laid->underline || laid->strikeOut || !InkInside(cr, laid->run->Glyphs(), *clip))) {
+    run.SetFont(cr);
+    if (clip && (laid.opaque || laid.underline || laid.strikeOut || !InkInside(cr, run.Glyphs(), *clip))) {
         cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
         cairo_clip(cr);
     }
-    if (laid->opaque) {
+    if (laid.opaque) {
         SetTextColour(cr, dc.Current().bkColor);
-        frame.Band(cr, 0, width, -laid->ascent, laid->descent);
+        frame.Band(cr, 0, width, -laid.ascent, laid.descent);
         cairo_fill(cr);
     }
-    laid->run->Show(cr);
+    run.Show(cr);
 
-    const auto& metrics = laid->metrics;
-    if (laid->underline) {
-        double top = -metrics.underlinePosition * laid->unit;
-        frame.Band(cr, 0, width, top, top + std::max(1.0, metrics.underlineThickness * laid->unit));
+    const auto& metrics = *laid.metrics;
+    if (laid.underline) {
+        double top = -metrics.underlinePosition * laid.unit;
+        frame.Band(cr, 0, width, top, top + std::max(1.0, metrics.underlineThickness * laid.unit));
         cairo_fill(cr);
     }
-    if (laid->strikeOut) {
-        double top = -metrics.strikeoutPosition * laid->unit;
-        frame.Band(cr, 0, width, top, top + std::max(1.0, metrics.strikeoutSize * laid->unit));
+    if (laid.strikeOut) {
+        double top = -metrics.strikeoutPosition * laid.unit;
+        frame.Band(cr, 0, width, top, top + std::max(1.0, metrics.strikeoutSize * laid.unit));
         cairo_fill(cr);
     }
     cairo_restore(cr);

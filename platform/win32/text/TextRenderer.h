@@ -19,8 +19,8 @@ class TextRenderer final : public TextPainter {
 public:
     static const TextRenderer& Instance();
     void Paint(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip) const override;
-    std::unique_ptr<GlyphRun> Plain(_cairo* cr, const DeviceContext& dc, const TextCall& call,
-                                    const RECT* clip) const override;
+    bool Plain(_cairo* cr, const DeviceContext& dc, const TextCall& call, const RECT* clip,
+               GlyphRun& run) const override;
 };
 
 } // namespace zvr::win32

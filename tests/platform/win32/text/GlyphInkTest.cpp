@@ -43,9 +43,10 @@ protected:
     }
 
     // Cairo's ink box of the glyphs, rounded outwards to whole units.
-    RECT Ink(const std::vector<cairo_glyph_t>& glyphs) const {
+    RECT Ink(const std::vector<cairo_glyph_t>& glyphs, cairo_scaled_font_t* font = nullptr) const {
         cairo_text_extents_t ink;
-        cairo_scaled_font_glyph_extents(m_font, glyphs.data(), static_cast<int>(glyphs.size()), &ink);
+        cairo_scaled_font_glyph_extents(font ? font : m_font, glyphs.data(), static_cast<int>(glyphs.size()),
+                                        &ink);
         const double left = glyphs[0].x + ink.x_bearing, top = glyphs[0].y + ink.y_bearing;
         return RECT{static_cast<LONG>(std::floor(left)), static_cast<LONG>(std::floor(top)),
                     static_cast<LONG>(std::ceil(left + ink.width)),
@@ -100,6 +101,30 @@ TEST_F(GlyphInkTest, GlyphsWithoutInkAreInsideAnyBox) {
     EXPECT_EQ(
         GlyphInk::Inside(m_font, glyphs, RECT{ink.left - 1, ink.top - 1, ink.right + 1, ink.bottom + 1}),
         true);
+}
+
+// The boxes kept are each font's own: the same glyphs asked for in two sizes by turns, and glyphs
+// far apart in the font, are answered as Cairo answers for that font.
+TEST_F(GlyphInkTest, KeepsEachFontsGlyphsApart) {
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, 10, 10);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_t* small = cairo_scaled_font_create(m_face->CairoFace(), &size, &identity, options);
+    cairo_font_options_destroy(options);
+    std::vector<cairo_glyph_t> glyphs = Glyphs("Ag", 1000, 2000);
+    for (char32_t far : {U'\u0416', U'\u20AC'}) // Cyrillic Zhe and the euro sign, past the first glyphs
+        glyphs.push_back({m_face->GlyphIndex(far), 1000 + 60.0 * glyphs.size(), 2000});
+    ASSERT_GT(glyphs.back().index, 256u);
+    const RECT large = Ink(glyphs), little = Ink(glyphs, small);
+    const RECT aroundLarge{large.left - 1, large.top - 1, large.right + 1, large.bottom + 1};
+    const RECT aroundSmall{little.left - 1, little.top - 1, little.right + 1, little.bottom + 1};
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(GlyphInk::Inside(small, glyphs, aroundSmall), true) << round;
+        EXPECT_EQ(GlyphInk::Inside(m_font, glyphs, aroundSmall), false) << round;
+        EXPECT_EQ(GlyphInk::Inside(m_font, glyphs, aroundLarge), true) << round;
+    }
+    cairo_scaled_font_destroy(small);
 }
 
 // Each thread keeps its own glyphs; a font in error is left to Cairo.

@@ -172,18 +172,21 @@ TEST_F(Canvas, ExtTextOutOpaqueAndClippedRectangles) {
 }
 
 // A PDF page clips a text to its rectangle only where the text would paint outside it, so a page of
-// table cells carries no clip per cell.
+// table cells carries no clip per cell. Each text is measured in its own font, whichever came before.
 TEST(PdfText, ClipsOnlyTextThatReachesOutOfItsRectangle) {
     struct Case {
         const char* text;
         RECT clip;
+        int height;
         BYTE underline;
         bool clipped;
     } cases[] = {
-        {"Fits", {90, 90, 400, 160}, 0, false},   // well inside
-        {"WWWWWW", {100, 90, 140, 160}, 0, true}, // wider than its rectangle
-        {"Ag", {100, 118, 400, 130}, 0, true},    // taller than its rectangle
-        {"Fits", {90, 90, 400, 138}, 1, true},    // the glyphs fit, their underline does not
+        {"Fits", {90, 90, 400, 160}, -40, 0, false},   // well inside
+        {"WWWWWW", {100, 90, 140, 160}, -40, 0, true}, // wider than its rectangle
+        {"Ag", {100, 118, 400, 130}, -40, 0, true},    // taller than its rectangle
+        {"Fits", {90, 90, 400, 138}, -40, 1, true},    // the glyphs fit, their underline does not
+        {"Fits", {90, 120, 400, 180}, -80, 0, true},   // twice the size reaches above it
+        {"Fits", {90, 90, 400, 160}, -40, 0, false},   // and back to the first size
     };
     const std::string path = ::testing::TempDir() + "zvr-clipped-text.pdf";
     HDC doc = zvr::win32::CreatePdfDC(path.c_str(), 612, 792);
@@ -191,7 +194,7 @@ TEST(PdfText, ClipsOnlyTextThatReachesOutOfItsRectangle) {
     for (const Case& c : cases) {
         StartPage(doc);
         HFONT font =
-            CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, c.underline, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+            CreateFont(c.height, 0, 0, 0, FW_NORMAL, 0, c.underline, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
         HGDIOBJ old = SelectObject(doc, Obj(font));
         SetBkMode(doc, TRANSPARENT);
         ExtTextOut(doc, 100, 100, ETO_CLIPPED, &c.clip, c.text, static_cast<UINT>(std::string(c.text).size()),
@@ -210,8 +213,8 @@ TEST(PdfText, ClipsOnlyTextThatReachesOutOfItsRectangle) {
 }
 
 // Text calls in one style are shown together on a PDF page, yet everything keeps its place in the
-// drawing order and its clip: text drawn after a fill lies on it, text in another colour or under
-// another clip starts anew.
+// drawing order and its clip: text drawn after a fill lies on it, text in another colour, size or
+// under another clip starts anew.
 TEST(PdfText, TextShownTogetherKeepsItsOrderColourAndClip) {
     const std::string path = ::testing::TempDir() + "zvr-joined-text.pdf";
     HDC doc = zvr::win32::CreatePdfDC(path.c_str(), 612, 792);
@@ -229,9 +232,15 @@ TEST(PdfText, TextShownTogetherKeepsItsOrderColourAndClip) {
     TextOut(doc, 100, 320, "C", 1);
     SetTextColor(doc, RGB(0, 0, 255));
     TextOut(doc, 100, 500, "D", 1);
+    HFONT twice = CreateFont(-80, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    SelectObject(doc, Obj(twice));
+    TextOut(doc, 300, 500, "d", 1);
+    SelectObject(doc, Obj(font));
+    TextOut(doc, 500, 500, "D", 1);
     IntersectClipRect(doc, 0, 600, 1000, 620); // cuts through "E"
     TextOut(doc, 100, 600, "E", 1);
     SelectObject(doc, old);
+    DeleteObject(Obj(twice));
     DeleteObject(Obj(font));
     EndPage(doc);
     ASSERT_EQ(EndDoc(doc), 1);
@@ -246,14 +255,42 @@ TEST(PdfText, TextShownTogetherKeepsItsOrderColourAndClip) {
         return found;
     };
     const size_t a = at("(A)"), b = at("(B)"), fill = at("1 0 0 rg"), c = at("(C)"), blue = at("0 0 1 rg"),
-                 d = at("(D)"), clip = page.find("re W n", d), e = at("(E)");
+                 d = at("(D)"), larger = at("(d)"), back = page.find("(D)", larger),
+                 clip = page.find("re W n", d), e = at("(E)");
+    // Each size sets its text matrix.
+    EXPECT_LT(page.find(" Tm", d), larger);
+    EXPECT_LT(page.find(" Tm", larger), back);
     EXPECT_LT(a, b);
     EXPECT_LT(b, fill);
     EXPECT_LT(fill, c);
     EXPECT_LT(c, blue);
     EXPECT_LT(blue, d);
-    EXPECT_LT(d, clip);
+    EXPECT_LT(back, clip);
     EXPECT_LT(clip, e);
+}
+
+// Bytes that are not UTF-8 are read as Windows-1252, and shown as such among the text around them.
+TEST(PdfText, BytesNotUtf8AreShownAsWindows1252) {
+    const std::string path = ::testing::TempDir() + "zvr-windows-1252-text.pdf";
+    HDC doc = zvr::win32::CreatePdfDC(path.c_str(), 612, 792);
+    ASSERT_NE(doc, nullptr);
+    StartPage(doc);
+    HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(doc, Obj(font));
+    SetBkMode(doc, TRANSPARENT);
+    TextOut(doc, 100, 100, "Caf\xE9", 4);
+    TextOut(doc, 100, 200, "Na\xC3\xAFve", 6); // UTF-8 after the text above
+    SelectObject(doc, old);
+    DeleteObject(Obj(font));
+    EndPage(doc);
+    ASSERT_EQ(EndDoc(doc), 1);
+    DeleteDC(doc);
+    const std::vector<std::string> pages = PageContents(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(pages.size(), 1u);
+    // A Latin subset shows e acute and i diaeresis by their Windows-1252 codes.
+    EXPECT_NE(pages[0].find("(\\351)]TJ"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("(\\357)"), std::string::npos) << pages[0];
 }
 
 // Solid lines of one pen and clip are stroked together on a PDF page, yet every line keeps its

@@ -64,8 +64,10 @@ const char* PastInteger(const char* text) {
 // ("%f") with six, or below 0.1 with six past its first significant one; then trailing zeros and a
 // bare point dropped, and zero unsigned. Returns the length.
 std::size_t PrintNumber(char* out, double value, bool coordinate) {
-    if (value == 0.0)
-        value = 0.0;
+    if (value == 0.0) { // of either sign, as every row of a table places its text
+        *out = '0';
+        return 1;
+    }
     int decimals = coordinate ? kCoordinateDecimals : kSignificantDecimals;
     if (!coordinate && !(std::fabs(value) >= 0.1)) {
         zvr::pdf::FormatFixed(out, kNumberRoom, value, kMostDecimals);
@@ -153,7 +155,11 @@ extern "C" {
 void __wrap__cairo_output_stream_printf(_cairo_output_stream* stream, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    if (PrintsItself(format))
+    if (format[0] == '%' && format[1] == 'c' && format[2] == '\0') {
+        // A glyph of a Latin font, the most printed of all: as PrintToStream prints it.
+        if (const auto character = static_cast<char>(va_arg(args, int)))
+            _cairo_output_stream_write(stream, &character, 1);
+    } else if (PrintsItself(format))
         PrintToStream(stream, format, args);
     else
         _cairo_output_stream_vprintf(stream, format, args);

@@ -75,9 +75,11 @@ TEST(LinkedCairo, PrintsTextAndOtherFormatsAsCairoDoes) {
     EXPECT_PRINTS_AS_CAIRO("[%s]TJ %s %g", glyphs.c_str(), "", 0.5);
     EXPECT_PRINTS_AS_CAIRO("");
     EXPECT_PRINTS_AS_CAIRO("Q\n");
-    // Characters, escaped or not; a zero prints nothing.
-    for (int character : {int{'x'}, int{'('}, 0, 0xe9, -1})
+    // Characters, escaped or not, and alone as a glyph is shown; a zero prints nothing.
+    for (int character : {int{'x'}, int{'('}, 0, 0xe9, -1}) {
         EXPECT_PRINTS_AS_CAIRO("\\%c%c%s%d", character, character, "W* n\n", character);
+        EXPECT_PRINTS_AS_CAIRO("%c", character);
+    }
     // Formats left to Cairo: widths, long integers, a percent sign.
     EXPECT_PRINTS_AS_CAIRO("<%02x> %g", 10, 0.25);
     EXPECT_PRINTS_AS_CAIRO("%ld 0 obj\n", 123456789L);

@@ -12,8 +12,9 @@ namespace zvr::pdf {
 
 namespace {
 
-constexpr std::size_t kXrefEntry = 20;    // "oooooooooo ggggg n" and a two-byte end of line
-constexpr std::size_t kTailWindow = 1024; // "startxref" is looked for this far from the end
+constexpr std::size_t kXrefEntry = 20;          // "oooooooooo ggggg n" and a two-byte end of line
+constexpr std::size_t kTailWindow = 1024;       // "startxref" is looked for this far from the end
+constexpr std::size_t kOutputChunk = 64 * 1024; // bytes gathered before they are written
 
 // Why a part cannot be joined; caught in Write.
 struct JoinError : std::runtime_error {
@@ -29,7 +30,19 @@ bool IsSpace(char c) {
 }
 
 bool IsDelimiter(char c) {
-    return c != '\0' && std::strchr("()<>[]{}/%", c) != nullptr;
+    switch (c) {
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '/':
+    case '%': return true;
+    default: return false;
+    }
 }
 
 struct Token {
@@ -416,13 +429,15 @@ private:
 };
 
 // The joined document's byte stream, counting what was written; the first failed write sticks.
+// The many small pieces of an object are gathered and written a chunk at a time.
 class Output {
 public:
     explicit Output(std::FILE* file) : m_file(file) {}
     void Put(std::string_view s) {
-        if (m_ok && !s.empty())
-            m_ok = std::fwrite(s.data(), 1, s.size(), m_file) == s.size();
+        m_held += s;
         m_offset += s.size();
+        if (m_held.size() >= kOutputChunk)
+            Flush();
     }
     void Put(long long n) {
         char digits[24];
@@ -430,10 +445,21 @@ public:
             digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits)));
     }
     std::size_t Offset() const { return m_offset; }
-    bool Ok() const { return m_ok; }
+    // Writes what is held; whether every write succeeded.
+    bool Finish() {
+        Flush();
+        return m_ok;
+    }
 
 private:
+    void Flush() {
+        if (m_ok && !m_held.empty())
+            m_ok = std::fwrite(m_held.data(), 1, m_held.size(), m_file) == m_held.size();
+        m_held.clear();
+    }
+
     std::FILE* m_file;
+    std::string m_held;
     std::size_t m_offset = 0;
     bool m_ok = true;
 };
@@ -748,7 +774,7 @@ bool PdfJoin::Write(const std::vector<std::vector<Piece>>& pages, std::FILE* out
             WriteComposedPage(output, offsets, root, page);
         WriteXrefAndTrailer(output, offsets, numbers[0](parts[0].Catalog()),
                             parts[0].Info() ? numbers[0](parts[0].Info()) : 0);
-        if (!output.Ok())
+        if (!output.Finish())
             Fail("writing failed");
     } catch (const JoinError& e) {
         m_error = e.what();

@@ -4,7 +4,6 @@
 #include "report/output/PageNumberComment.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -40,19 +39,25 @@ private:
     std::vector<DWORD> m_saved;
 };
 
-// A metafile made of a page's header, chosen records and the page's end.
+// Where the last record of a metafile begins.
+size_t LastRecord(std::span<const BYTE> page) {
+    size_t last = 0;
+    EmfForEachRecord(page, [&](size_t at, DWORD, DWORD) { last = at; });
+    return last;
+}
+
+// A metafile made of a page's header, chosen records and the page's end, its last record, which
+// begins at `last`.
 class PieceWriter {
 public:
-    explicit PieceWriter(std::span<const BYTE> page) : m_page(page) {
+    PieceWriter(std::span<const BYTE> page, size_t last) : m_page(page), m_last(last) {
         m_out.reserve(page.size());
         Append(page.data(), emfGet32(page.data() + EmfHeaderAt::Size));
     }
 
     // `records` whole records.
     void Append(const BYTE* bytes, size_t size, DWORD records = 1) {
-        const size_t at = m_out.size();
-        m_out.resize(at + size);
-        std::memcpy(m_out.data() + at, bytes, size);
+        m_out.append(bytes, size);
         m_records += records;
     }
 
@@ -77,9 +82,7 @@ public:
     }
 
     ArenaBytes Finish() {
-        size_t end = 0;
-        EmfForEachRecord(m_page, [&](size_t at, DWORD, DWORD) { end = at; });
-        Append(m_page.data() + end, m_page.size() - end);
+        Append(m_page.data() + m_last, m_page.size() - m_last);
         emfPut32(m_out.data() + EmfHeaderAt::Bytes, static_cast<DWORD>(m_out.size()));
         emfPut32(m_out.data() + EmfHeaderAt::Records, m_records);
         m_out.shrink_to_fit();
@@ -88,6 +91,7 @@ public:
 
 private:
     std::span<const BYTE> m_page;
+    size_t m_last;
     ArenaBytes m_out;
     DWORD m_records = 0;
 };
@@ -108,11 +112,13 @@ bool LeavesAlignment(std::span<const BYTE> drawing, DWORD alignment) {
 std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
     PageSplit split;
     size_t eof = page.size();
+    size_t last = 0;
     size_t drawn = emfGet32(page.data() + EmfHeaderAt::Size); // the end of the last drawing but text
     bool open = false;                                        // a stretch waits for its end
     std::optional<size_t> unsafe;                             // the last record a replay cannot stand for
     Alignment alignment;
     EmfForEachRecord(page, [&](size_t at, DWORD type, DWORD size) {
+        last = at;
         if (type == EMR_EOF)
             eof = at;
         if (type == EMR_HEADER || type == EMR_EOF)
@@ -146,14 +152,14 @@ std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
         return std::nullopt;
     const size_t first = emfGet32(page.data() + EmfHeaderAt::Size);
     for (size_t k = 0; k <= split.stretches.size(); ++k) {
-        PieceWriter piece(page);
+        PieceWriter piece(page, last);
         const size_t from = k > 0 ? split.stretches[k - 1].to : first;
         if (k > 0)
             piece.Replay(from);
         piece.Copy(from, k < split.stretches.size() ? split.stretches[k].from : eof);
         split.bodies.push_back(piece.Finish());
     }
-    PieceWriter head(page);
+    PieceWriter head(page, last);
     head.Copy(first, split.stretches.back().to);
     const ArenaBytes bytes = head.Finish();
     split.head.assign(bytes.begin(), bytes.end());
@@ -163,7 +169,7 @@ std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
 std::optional<ArenaBytes> PageSplit::NumberPiece(size_t stretch,
                                                  const std::vector<std::vector<BYTE>>& drawings) const {
     const auto [from, to] = stretches[stretch];
-    PieceWriter piece(head);
+    PieceWriter piece(head, LastRecord(head));
     piece.Replay(from);
     bool neutral = true;
     const std::span<const BYTE> records = std::span<const BYTE>(head).subspan(from, to - from);

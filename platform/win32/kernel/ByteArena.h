@@ -104,6 +104,13 @@ public:
             std::memset(m_span.data + m_size, 0, bytes - m_size);
         m_size = bytes;
     }
+    // Appends `bytes` bytes copied from `from`, which lies outside this buffer.
+    void append(const BYTE* from, size_t bytes) {
+        if (m_size + bytes > capacity())
+            reserve(m_size + bytes);
+        std::memcpy(m_span.data + m_size, from, bytes);
+        m_size += bytes;
+    }
     // Gives back the reserved room past size().
     void shrink_to_fit();
 

@@ -509,11 +509,15 @@ char32_t DecodeAt(std::string_view text, std::size_t& at) {
 std::u32string DecodeText(std::string_view text) {
     // At most one character per byte: the room is made once, and cut to what was decoded.
     std::u32string out(text.size(), U'\0');
+    out.resize(DecodeTextTo(text, out.data()));
+    return out;
+}
+
+std::size_t DecodeTextTo(std::string_view text, char32_t* out) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size();)
         out[count++] = DecodeAt(text, i);
-    out.resize(count);
-    return out;
+    return count;
 }
 
 std::string EncodeText(std::u32string_view text) {

@@ -124,6 +124,8 @@ private:
 
 // Text decoded to code points: UTF-8, with bytes that are not UTF-8 taken as Windows-1252.
 std::u32string DecodeText(std::string_view text);
+// The same into `out`, which has room for a character per byte of the text; the characters decoded.
+std::size_t DecodeTextTo(std::string_view text, char32_t* out);
 // The character that starts at `at` (inside the text), decoded as DecodeText does; `at` moves past it.
 char32_t DecodeAt(std::string_view text, std::size_t& at);
 // Code points as UTF-8.

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
-using zvr::win32::DecodeText;
 using zvr::win32::DeviceContext;
 using zvr::win32::ScaledFont;
 using zvr::win32::SelectedScaledFont;
@@ -23,10 +23,31 @@ std::string_view TextOf(LPCSTR text, int count) {
     return std::string_view(text, count < 0 ? std::strlen(text) : std::size_t(count));
 }
 
+// Texts of up to this many bytes, as nearly all are, are decoded and measured on the stack.
+constexpr std::size_t kShortText = 64;
+
+// Room for `count` values: on the stack up to kShortText, else on the heap.
+template <class T> class TextRoom {
+public:
+    explicit TextRoom(std::size_t count) {
+        if (count > kShortText) {
+            m_long.resize(count);
+            m_data = m_long.data();
+        }
+    }
+    TextRoom(const TextRoom&) = delete;
+    TextRoom& operator=(const TextRoom&) = delete;
+    T* data() { return m_data; }
+
+private:
+    T m_short[kShortText];
+    std::vector<T> m_long;
+    T* m_data = m_short;
+};
+
 // Logical advances whose running sums are the rounded exact positions, so a text's advances add
-// up to its measured extent.
-std::vector<INT> Advances(const ScaledFont& font, std::u32string_view text) {
-    std::vector<INT> dx(text.size());
+// up to its measured extent; one for each character into `dx`.
+void Advances(const ScaledFont& font, std::u32string_view text, INT* dx) {
     double position = 0;
     int previous = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -35,7 +56,6 @@ std::vector<INT> Advances(const ScaledFont& font, std::u32string_view text) {
         dx[i] = rounded - previous;
         previous = rounded;
     }
-    return dx;
 }
 
 // TA_UPDATECP moves the current position to the far end of the text in reading direction
@@ -94,7 +114,9 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     if (!text && count > 0)
         return FALSE;
     const std::string_view bytes = TextOf(text, int(count));
-    return zvr::win32::ExtTextOutDecoded(hdc, x, y, options, rect, bytes, DecodeText(bytes), dx);
+    TextRoom<char32_t> chars(bytes.size());
+    const std::size_t decoded = zvr::win32::DecodeTextTo(bytes, chars.data());
+    return zvr::win32::ExtTextOutDecoded(hdc, x, y, options, rect, bytes, {chars.data(), decoded}, dx);
 }
 
 BOOL zvr::win32::ExtTextOutDecoded(HDC hdc, int x, int y, UINT options, const RECT* rect,
@@ -105,10 +127,10 @@ BOOL zvr::win32::ExtTextOutDecoded(HDC hdc, int x, int y, UINT options, const RE
     auto font = SelectedScaledFont(*dc);
     if (!font)
         return FALSE;
-    std::vector<INT> measured;
+    TextRoom<INT> measured(dx ? 0 : chars.size());
     if (!dx)
-        measured = Advances(*font, chars);
-    const std::span<const INT> advances = dx ? std::span(dx, chars.size()) : std::span<const INT>(measured);
+        Advances(*font, chars, measured.data());
+    const std::span<const INT> advances(dx ? dx : measured.data(), chars.size());
     bool updateCp = dc->Current().textAlign & TA_UPDATECP;
 
     zvr::win32::TextCall call;

@@ -519,6 +519,41 @@ TEST_F(EmfTest, EnumerationYieldsTextRecordsWithBoundsInReferenceUnits) {
     EXPECT_EQ(sum, extent.cx);
 }
 
+// Texts of every length record one advance per character, which add up to the text's extent:
+// short ones and long ones, UTF-8 of several bytes a character among them.
+TEST_F(EmfTest, TextsOfAnyLengthRecordTheirCharactersAndAdvances) {
+    std::string accented;
+    for (int i = 0; i < 40; ++i)
+        accented += "\xC3\xA9"; // e acute
+    const struct {
+        std::string text;
+        DWORD chars;
+    } cases[] = {{"", 0},        {std::string(64, 'a'), 64}, {std::string(65, 'W'), 65},
+                 {accented, 40}, {accented + accented, 80},  {std::string(1000, 'i'), 1000}};
+    LOGFONT lf{};
+    lf.lfHeight = -139;
+    std::strcpy(lf.lfFaceName, "Arial");
+    for (const auto& [text, chars] : cases) {
+        HDC dc = beginPage();
+        HFONT font = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
+        TextOut(dc, 1000, 2000, text.data(), static_cast<int>(text.size()));
+        SIZE extent{};
+        GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, old);
+        HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+        std::vector<Rec> texts = ofType(walk(bitsOf(emf)), EMR_EXTTEXTOUTW);
+        ASSERT_EQ(texts.size(), 1u) << text.size();
+        const Rec& t = texts[0];
+        ASSERT_EQ(t.at(44), chars) << text.size();
+        LONG sum = 0;
+        for (DWORD i = 0; i < chars; ++i)
+            sum += i32(t.bytes, t.at(72) + 4 * i);
+        EXPECT_EQ(sum, extent.cx) << text.size();
+    }
+}
+
 // A text's bounds take the font and mapping in force for it, whatever the texts before it used:
 // each text of a run of changes has the bounds it has when recorded alone.
 TEST_F(EmfTest, EachTextsBoundsTakeTheFontAndMappingInForceForIt) {

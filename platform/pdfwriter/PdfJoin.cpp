@@ -429,15 +429,21 @@ private:
 };
 
 // The joined document's byte stream, counting what was written; the first failed write sticks.
-// The many small pieces of an object are gathered and written a chunk at a time.
+// The many small pieces of an object are gathered and written a chunk at a time; a piece of a
+// chunk or more (a page's content) goes straight to the file.
 class Output {
 public:
     explicit Output(std::FILE* file) : m_file(file) {}
     void Put(std::string_view s) {
-        m_held += s;
         m_offset += s.size();
-        if (m_held.size() >= kOutputChunk)
+        if (m_held.size() + s.size() > kOutputChunk) {
             Flush();
+            if (s.size() >= kOutputChunk) {
+                Write(s);
+                return;
+            }
+        }
+        m_held += s;
     }
     void Put(long long n) {
         char digits[24];
@@ -453,9 +459,12 @@ public:
 
 private:
     void Flush() {
-        if (m_ok && !m_held.empty())
-            m_ok = std::fwrite(m_held.data(), 1, m_held.size(), m_file) == m_held.size();
+        Write(m_held);
         m_held.clear();
+    }
+    void Write(std::string_view s) {
+        if (m_ok && !s.empty())
+            m_ok = std::fwrite(s.data(), 1, s.size(), m_file) == s.size();
     }
 
     std::FILE* m_file;

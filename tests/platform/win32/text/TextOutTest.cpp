@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -99,6 +101,24 @@ std::vector<std::string> PageContents(const std::string& path, const char* marke
         at = end + 9; // past "endstream"
     }
     return pages;
+}
+
+// The content of a one-page PDF document that `draw` draws, if it holds `marker`; empty if not.
+std::string OnePdfPage(const char* name, const std::function<void(HDC)>& draw, const char* marker = "BT") {
+    const std::string path = ::testing::TempDir() + name;
+    HDC doc = zvr::win32::CreatePdfDC(path.c_str(), 612, 792);
+    EXPECT_NE(doc, nullptr);
+    if (!doc)
+        return {};
+    StartPage(doc);
+    draw(doc);
+    EndPage(doc);
+    EXPECT_EQ(EndDoc(doc), 1);
+    DeleteDC(doc);
+    const std::vector<std::string> pages = PageContents(path, marker);
+    std::remove(path.c_str());
+    EXPECT_EQ(pages.size(), 1u);
+    return pages.empty() ? std::string() : pages[0];
 }
 
 } // namespace
@@ -216,39 +236,31 @@ TEST(PdfText, ClipsOnlyTextThatReachesOutOfItsRectangle) {
 // drawing order and its clip: text drawn after a fill lies on it, text in another colour, size or
 // under another clip starts anew.
 TEST(PdfText, TextShownTogetherKeepsItsOrderColourAndClip) {
-    const std::string path = ::testing::TempDir() + "zvr-joined-text.pdf";
-    HDC doc = zvr::win32::CreatePdfDC(path.c_str(), 612, 792);
-    ASSERT_NE(doc, nullptr);
-    StartPage(doc);
-    HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-    HGDIOBJ old = SelectObject(doc, Obj(font));
-    SetBkMode(doc, TRANSPARENT);
-    TextOut(doc, 100, 100, "A", 1);
-    TextOut(doc, 300, 200, "B", 1);
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    RECT band{50, 300, 500, 400};
-    FillRect(doc, &band, red);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(red));
-    TextOut(doc, 100, 320, "C", 1);
-    SetTextColor(doc, RGB(0, 0, 255));
-    TextOut(doc, 100, 500, "D", 1);
-    HFONT twice = CreateFont(-80, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-    SelectObject(doc, Obj(twice));
-    TextOut(doc, 300, 500, "d", 1);
-    SelectObject(doc, Obj(font));
-    TextOut(doc, 500, 500, "D", 1);
-    IntersectClipRect(doc, 0, 600, 1000, 620); // cuts through "E"
-    TextOut(doc, 100, 600, "E", 1);
-    SelectObject(doc, old);
-    DeleteObject(Obj(twice));
-    DeleteObject(Obj(font));
-    EndPage(doc);
-    ASSERT_EQ(EndDoc(doc), 1);
-    DeleteDC(doc);
-    const std::vector<std::string> pages = PageContents(path);
-    std::remove(path.c_str());
-    ASSERT_EQ(pages.size(), 1u);
-    const std::string& page = pages[0];
+    const std::string page = OnePdfPage("zvr-joined-text.pdf", [](HDC doc) {
+        HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(doc, Obj(font));
+        SetBkMode(doc, TRANSPARENT);
+        TextOut(doc, 100, 100, "A", 1);
+        TextOut(doc, 300, 200, "B", 1);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        RECT band{50, 300, 500, 400};
+        FillRect(doc, &band, red);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(red));
+        TextOut(doc, 100, 320, "C", 1);
+        SetTextColor(doc, RGB(0, 0, 255));
+        TextOut(doc, 100, 500, "D", 1);
+        HFONT twice = CreateFont(-80, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        SelectObject(doc, Obj(twice));
+        TextOut(doc, 300, 500, "d", 1);
+        SelectObject(doc, Obj(font));
+        TextOut(doc, 500, 500, "D", 1);
+        IntersectClipRect(doc, 0, 600, 1000, 620); // cuts through "E"
+        TextOut(doc, 100, 600, "E", 1);
+        SelectObject(doc, old);
+        DeleteObject(Obj(twice));
+        DeleteObject(Obj(font));
+    });
+    ASSERT_FALSE(page.empty());
     const auto at = [&](const char* what) {
         const size_t found = page.find(what);
         EXPECT_NE(found, std::string::npos) << what << "\n" << page;
@@ -271,72 +283,60 @@ TEST(PdfText, TextShownTogetherKeepsItsOrderColourAndClip) {
 
 // Bytes that are not UTF-8 are read as Windows-1252, and shown as such among the text around them.
 TEST(PdfText, BytesNotUtf8AreShownAsWindows1252) {
-    const std::string path = ::testing::TempDir() + "zvr-windows-1252-text.pdf";
-    HDC doc = zvr::win32::CreatePdfDC(path.c_str(), 612, 792);
-    ASSERT_NE(doc, nullptr);
-    StartPage(doc);
-    HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-    HGDIOBJ old = SelectObject(doc, Obj(font));
-    SetBkMode(doc, TRANSPARENT);
-    TextOut(doc, 100, 100, "Caf\xE9", 4);
-    TextOut(doc, 100, 200, "Na\xC3\xAFve", 6); // UTF-8 after the text above
-    SelectObject(doc, old);
-    DeleteObject(Obj(font));
-    EndPage(doc);
-    ASSERT_EQ(EndDoc(doc), 1);
-    DeleteDC(doc);
-    const std::vector<std::string> pages = PageContents(path);
-    std::remove(path.c_str());
-    ASSERT_EQ(pages.size(), 1u);
+    const std::string page = OnePdfPage("zvr-windows-1252-text.pdf", [](HDC doc) {
+        HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(doc, Obj(font));
+        SetBkMode(doc, TRANSPARENT);
+        TextOut(doc, 100, 100, "Caf\xE9", 4);
+        TextOut(doc, 100, 200, "Na\xC3\xAFve", 6); // UTF-8 after the text above
+        SelectObject(doc, old);
+        DeleteObject(Obj(font));
+    });
     // A Latin subset shows e acute and i diaeresis by their Windows-1252 codes.
-    EXPECT_NE(pages[0].find("(\\351)]TJ"), std::string::npos) << pages[0];
-    EXPECT_NE(pages[0].find("(\\357)"), std::string::npos) << pages[0];
+    EXPECT_NE(page.find("(\\351)]TJ"), std::string::npos) << page;
+    EXPECT_NE(page.find("(\\357)"), std::string::npos) << page;
 }
 
 // Solid lines of one pen and clip are stroked together on a PDF page, yet every line keeps its
 // place in the drawing order, its colour and its clip; a styled line is stroked alone, as its
 // dashes run over its own length.
 TEST(PdfLines, LinesStrokedTogetherKeepTheirOrderColourAndClip) {
-    const std::string path = ::testing::TempDir() + "zvr-joined-lines.pdf";
-    HDC doc = zvr::win32::CreatePdfDC(path.c_str(), 612, 792);
-    ASSERT_NE(doc, nullptr);
-    StartPage(doc);
-    HPEN red = CreatePen(PS_SOLID, 0, RGB(255, 0, 0)), blue = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
-    HPEN dashed = CreatePen(PS_DASH, 0, RGB(255, 0, 0));
-    HGDIOBJ old = SelectObject(doc, reinterpret_cast<HGDIOBJ>(red));
-    const auto line = [&](int x0, int y0, int x1, int y1) {
-        MoveToEx(doc, x0, y0, nullptr);
-        LineTo(doc, x1, y1);
-    };
-    line(101, 101, 201, 101);
-    SelectObject(doc, reinterpret_cast<HGDIOBJ>(blue)); // selected, not drawn with: the red lines go on
-    SelectObject(doc, reinterpret_cast<HGDIOBJ>(red));
-    const POINT bend[] = {{102, 102}, {202, 102}, {202, 202}};
-    Polyline(doc, bend, 3);
-    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
-    RECT band{50, 300, 500, 400};
-    FillRect(doc, &band, green);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(green));
-    line(103, 303, 203, 303); // on the fill
-    SelectObject(doc, reinterpret_cast<HGDIOBJ>(blue));
-    line(104, 304, 204, 304);
-    SelectObject(doc, reinterpret_cast<HGDIOBJ>(dashed));
-    line(105, 505, 205, 505);
-    line(106, 506, 206, 506);
-    SelectObject(doc, reinterpret_cast<HGDIOBJ>(red));
-    IntersectClipRect(doc, 0, 600, 1000, 620);
-    line(107, 590, 107, 640); // through the clip
-    line(108, 590, 108, 640);
-    SelectObject(doc, old);
-    for (HPEN pen : {red, blue, dashed})
-        DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
-    EndPage(doc);
-    ASSERT_EQ(EndDoc(doc), 1);
-    DeleteDC(doc);
-    const std::vector<std::string> pages = PageContents(path, " l");
-    std::remove(path.c_str());
-    ASSERT_EQ(pages.size(), 1u);
-    const std::string& page = pages[0];
+    const std::string page = OnePdfPage(
+        "zvr-joined-lines.pdf",
+        [](HDC doc) {
+            HPEN red = CreatePen(PS_SOLID, 0, RGB(255, 0, 0)), blue = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
+            HPEN dashed = CreatePen(PS_DASH, 0, RGB(255, 0, 0));
+            HGDIOBJ old = SelectObject(doc, reinterpret_cast<HGDIOBJ>(red));
+            const auto line = [&](int x0, int y0, int x1, int y1) {
+                MoveToEx(doc, x0, y0, nullptr);
+                LineTo(doc, x1, y1);
+            };
+            line(101, 101, 201, 101);
+            SelectObject(doc,
+                         reinterpret_cast<HGDIOBJ>(blue)); // selected, not drawn with: the red lines go on
+            SelectObject(doc, reinterpret_cast<HGDIOBJ>(red));
+            const POINT bend[] = {{102, 102}, {202, 102}, {202, 202}};
+            Polyline(doc, bend, 3);
+            HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+            RECT band{50, 300, 500, 400};
+            FillRect(doc, &band, green);
+            DeleteObject(reinterpret_cast<HGDIOBJ>(green));
+            line(103, 303, 203, 303); // on the fill
+            SelectObject(doc, reinterpret_cast<HGDIOBJ>(blue));
+            line(104, 304, 204, 304);
+            SelectObject(doc, reinterpret_cast<HGDIOBJ>(dashed));
+            line(105, 505, 205, 505);
+            line(106, 506, 206, 506);
+            SelectObject(doc, reinterpret_cast<HGDIOBJ>(red));
+            IntersectClipRect(doc, 0, 600, 1000, 620);
+            line(107, 590, 107, 640); // through the clip
+            line(108, 590, 108, 640);
+            SelectObject(doc, old);
+            for (HPEN pen : {red, blue, dashed})
+                DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+        },
+        " l");
+    ASSERT_FALSE(page.empty());
     // The page's strokes in order, each with what the page holds since the one before.
     std::vector<std::string> strokes;
     for (size_t from = 0, end = 0; (end = page.find(" S Q", from)) != std::string::npos; from = end + 4)

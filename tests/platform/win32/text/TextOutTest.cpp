@@ -121,6 +121,19 @@ std::string OnePdfPage(const char* name, const std::function<void(HDC)>& draw, c
     return pages.empty() ? std::string() : pages[0];
 }
 
+// The content of a one-page PDF document on which `draw` shows text: 40-unit Arial, the font it is
+// given, selected on a transparent background.
+std::string OnePdfTextPage(const char* name, const std::function<void(HDC, HFONT)>& draw) {
+    return OnePdfPage(name, [&](HDC doc) {
+        HFONT arial = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(doc, Obj(arial));
+        SetBkMode(doc, TRANSPARENT);
+        draw(doc, arial);
+        SelectObject(doc, old);
+        DeleteObject(Obj(arial));
+    });
+}
+
 } // namespace
 
 // The reference point is placed in the text's own frame: "top" is the top of the turned text, "left"
@@ -236,10 +249,7 @@ TEST(PdfText, ClipsOnlyTextThatReachesOutOfItsRectangle) {
 // drawing order and its clip: text drawn after a fill lies on it, text in another colour, size or
 // under another clip starts anew.
 TEST(PdfText, TextShownTogetherKeepsItsOrderColourAndClip) {
-    const std::string page = OnePdfPage("zvr-joined-text.pdf", [](HDC doc) {
-        HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-        HGDIOBJ old = SelectObject(doc, Obj(font));
-        SetBkMode(doc, TRANSPARENT);
+    const std::string page = OnePdfTextPage("zvr-joined-text.pdf", [](HDC doc, HFONT font) {
         TextOut(doc, 100, 100, "A", 1);
         TextOut(doc, 300, 200, "B", 1);
         HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -256,9 +266,7 @@ TEST(PdfText, TextShownTogetherKeepsItsOrderColourAndClip) {
         TextOut(doc, 500, 500, "D", 1);
         IntersectClipRect(doc, 0, 600, 1000, 620); // cuts through "E"
         TextOut(doc, 100, 600, "E", 1);
-        SelectObject(doc, old);
         DeleteObject(Obj(twice));
-        DeleteObject(Obj(font));
     });
     ASSERT_FALSE(page.empty());
     const auto at = [&](const char* what) {
@@ -283,14 +291,9 @@ TEST(PdfText, TextShownTogetherKeepsItsOrderColourAndClip) {
 
 // Bytes that are not UTF-8 are read as Windows-1252, and shown as such among the text around them.
 TEST(PdfText, BytesNotUtf8AreShownAsWindows1252) {
-    const std::string page = OnePdfPage("zvr-windows-1252-text.pdf", [](HDC doc) {
-        HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-        HGDIOBJ old = SelectObject(doc, Obj(font));
-        SetBkMode(doc, TRANSPARENT);
+    const std::string page = OnePdfTextPage("zvr-windows-1252-text.pdf", [](HDC doc, HFONT) {
         TextOut(doc, 100, 100, "Caf\xE9", 4);
         TextOut(doc, 100, 200, "Na\xC3\xAFve", 6); // UTF-8 after the text above
-        SelectObject(doc, old);
-        DeleteObject(Obj(font));
     });
     // A Latin subset shows e acute and i diaeresis by their Windows-1252 codes.
     EXPECT_NE(page.find("(\\351)]TJ"), std::string::npos) << page;

@@ -26,4 +26,7 @@ public:
     SumRows* m_sums;
     FaultArray* m_faults;
     int m_blankAsSpace;
+
+private:
+    bool CellQueriesOnThreads() const override { return true; }
 };

@@ -6,16 +6,20 @@
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/drawing/CPrintInfo.h"
 #include "platform/win32/gdi/Icon.h"
+#include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/user/User.h"
 #include "table/drawing/TableDrawable.h"
 
 #include <algorithm>
+#include <mutex>
 
 IMPLEMENT_DYNAMIC(TableDrawInfo, CObject)
 
 namespace {
 // Room between blocks of a printed table, in the page's units.
 constexpr int kBlockGap = 100;
+// Rows of a column that a thread measures at least: fewer are measured sooner than a thread starts.
+constexpr int kLeastMeasuredRows = 2000;
 // DrawText flags always added to the title's own: tabs expand, '&' prints as it is.
 constexpr UINT kTitleFlags = DT_EXPANDTABS | DT_NOPREFIX;
 } // namespace
@@ -24,30 +28,52 @@ TableDrawInfo::TableDrawInfo(TableDrawable* drawable) : m_drawable(drawable) {}
 
 int TableDrawInfo::GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFontPenInfo& info) {
     CFont* previous = info.SelectFont(dc, DefTable::FontData);
-    int selected = DefTable::FontData;
-    int widest = 0;
-    const RowDefs& rows = m_drawable->GetRows();
+    // The cells in the data font are measured first, on threads where the column is long and the
+    // cells may be read there; nothing selects into the device context meanwhile. The few in another
+    // font are measured after, each font selected in turn.
+    DataWidths all;
+    std::mutex joining;
+    const auto measure = [&](int begin, int end) {
+        DataWidths part = MeasureDataFont(dc, column, begin, end);
+        const std::lock_guard<std::mutex> lock(joining);
+        all.widest = std::max(all.widest, part.widest);
+        all.others.insert(all.others.end(), part.others.begin(), part.others.end());
+    };
+    const int rows = m_drawable->GetRows().GetSize();
+    if (CellQueriesOnThreads())
+        zvr::win32::SplitRange(rows, kLeastMeasuredRows, measure);
+    else
+        measure(0, rows);
+    std::sort(all.others.begin(), all.others.end());
     CString text;
-    for (int r = 0; r < rows.GetSize(); ++r) {
+    for (const auto& [font, row] : all.others) {
+        info.SelectFont(dc, font);
+        GetCellText(m_drawable->GetRows()[row], column, text);
+        all.widest = std::max(all.widest, static_cast<int>(dc->GetTextExtent(text).cx));
+    }
+    dc->SelectObject(previous);
+    return all.widest;
+}
+
+TableDrawInfo::DataWidths TableDrawInfo::MeasureDataFont(CDC* dc, const ColDef* column, int begin, int end) {
+    const RowDefs& rows = m_drawable->GetRows();
+    auto* col = const_cast<ColDef*>(column);
+    DataWidths part;
+    CString text;
+    for (int r = begin; r < end; ++r) {
         RowDef* row = rows[r];
         if (!GetCellText(row, column, text) || text.IsEmpty()) {
             continue;
         }
-        auto* col = const_cast<ColDef*>(column);
-        int font = DefTable::FontData;
         if (IsDataFaulted(row, col)) {
-            font = DefTable::FontFaulted;
+            part.others.emplace_back(DefTable::FontFaulted, r);
         } else if (IsDataHighlighted(CellDef(row, col, CellDef::Data, 0))) {
-            font = DefTable::FontHighlighted;
+            part.others.emplace_back(DefTable::FontHighlighted, r);
+        } else {
+            part.widest = std::max(part.widest, static_cast<int>(dc->GetTextExtent(text).cx));
         }
-        if (font != selected) {
-            info.SelectFont(dc, font);
-            selected = font;
-        }
-        widest = std::max(widest, static_cast<int>(dc->GetTextExtent(text).cx));
     }
-    dc->SelectObject(previous);
-    return widest;
+    return part;
 }
 
 BOOL TableDrawInfo::GetCellText(const RowDef* row, const ColDef* column, CString& text) {

@@ -8,6 +8,9 @@
 #include "platform/mfc/objects/CRect.h"
 #include "platform/mfc/objects/CString.h"
 
+#include <utility>
+#include <vector>
+
 class CDC;
 class CFontPenInfo;
 class CellDef;
@@ -48,8 +51,19 @@ public:
 
 protected:
     void ResetPrinting();
+    // Whether GetCellText, IsDataFaulted and IsDataHighlighted only read the rows and columns, so
+    // that they may be asked from several threads at once.
+    virtual bool CellQueriesOnThreads() const { return false; }
 
 private:
+    // The widest text of rows [begin, end) of a column that are drawn in the data font, which is
+    // selected, and the others: each its font and row.
+    struct DataWidths {
+        int widest = 0;
+        std::vector<std::pair<int, int>> others;
+    };
+    DataWidths MeasureDataFont(CDC* dc, const ColDef* column, int begin, int end);
+
     // Lays out (and, when `draw`, draws) one page of the print range; FALSE once the last
     // block of the range has been placed.
     BOOL PrintPage(CDC* dc, const CRect& page, bool draw);

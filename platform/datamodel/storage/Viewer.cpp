@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <limits>
 #include <map>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +83,8 @@ public:
             return true;
         }
         std::map<std::string, std::pair<std::string, std::string>> from; // table: (previous, join)
-        std::map<std::string, std::string> orders; // a table below its previous one: its row order
+        // A table below its previous one: the columns of its row order.
+        std::map<std::string, std::vector<std::string>> orders;
         std::deque<std::string> queue;
         for (const auto& [t, join] : m_reached) {
             queue.push_back(t);
@@ -119,25 +123,25 @@ public:
         }
         return out;
     }
-    // The order of the rows that the joins to tables below others bring under one base row:
-    // ", table.column ..." or empty.
-    const std::string& RowOrder() const { return m_rowOrder; }
+    // The columns that order the rows the joins to tables below others bring under one base row,
+    // each "table.column".
+    const std::vector<std::string>& RowOrder() const { return m_rowOrder; }
 
 private:
     // `link`'s order columns, each with its table.
-    static std::string OrderOf(const Link& link) {
-        std::string out;
+    static std::vector<std::string> OrderOf(const Link& link) {
+        std::vector<std::string> out;
         const std::string columns = link.order;
         for (size_t at = 0; at < columns.size();) {
             const size_t comma = std::min(columns.find(", ", at), columns.size());
-            out += ", " + std::string(link.table) + "." + columns.substr(at, comma - at);
+            out.push_back(std::string(link.table) + "." + columns.substr(at, comma - at));
             at = comma + 2;
         }
         return out;
     }
 
     void Add(const std::string& table, std::map<std::string, std::pair<std::string, std::string>>& from,
-             const std::map<std::string, std::string>& orders) {
+             const std::map<std::string, std::vector<std::string>>& orders) {
         std::vector<std::string> path;
         for (std::string t = table; !m_reached.count(t); t = from[t].first) {
             path.push_back(t);
@@ -146,13 +150,13 @@ private:
             m_reached[*it] = from[*it].second;
             m_order.push_back(*it);
             if (const auto order = orders.find(*it); order != orders.end())
-                m_rowOrder += order->second;
+                m_rowOrder.insert(m_rowOrder.end(), order->second.begin(), order->second.end());
         }
     }
 
     std::map<std::string, std::string> m_reached; // table: its join
     std::vector<std::string> m_order;
-    std::string m_rowOrder;
+    std::vector<std::string> m_rowOrder;
 };
 
 // The SQL expression of a field, or empty when it has no reachable column.
@@ -203,6 +207,77 @@ void Store(const Output& out, void* row) {
     }
 }
 
+// "a, b, c".
+std::string Joined(const std::vector<std::string>& columns) {
+    std::string out;
+    for (const std::string& column : columns)
+        out += (out.empty() ? "" : ", ") + column;
+    return out;
+}
+
+// The rows of a query that the caller asks for in no order of its own: in the order of the id
+// list, and under one listed row in the order of the tables below it. The database gives those
+// keys with the rows rather than sorting by them: the rows nearly always come in key order, and are
+// sorted here only when they do not. NULL sorts first.
+class ListOrder {
+public:
+    // Whether keys of these columns (each "table.column") compare here: whole numbers all but a
+    // library spectrum's date, which is left to the database.
+    static bool Applies(const std::vector<std::string>& columns) {
+        return std::none_of(columns.begin(), columns.end(),
+                            [](const std::string& column) { return column.ends_with(".dated"); });
+    }
+
+    explicit ListOrder(size_t keys) : m_current(keys) {}
+
+    // The keys' outputs, after the query's own.
+    void Bind(DbQuery& query) {
+        for (Key& key : m_current)
+            query.Out(key.value, &key.isNull);
+    }
+
+    // Keeps a row read with its keys.
+    void Add(void* row) {
+        const size_t first = m_keys.size();
+        for (const Key& key : m_current)
+            m_keys.push_back(key.isNull ? -std::numeric_limits<double>::infinity() : key.value);
+        if (!m_rows.empty() && m_sorted)
+            m_sorted = !Before(first, first - m_current.size());
+        m_rows.push_back(row);
+    }
+
+    // Hands the rows kept to `rows`, in key order.
+    void MoveTo(RowArray& rows) {
+        std::vector<size_t> order(m_rows.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        if (!m_sorted) {
+            const size_t width = m_current.size();
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return Before(a * width, b * width); });
+        }
+        for (size_t i : order)
+            rows.Add(m_rows[i]);
+        m_rows.clear();
+    }
+
+private:
+    struct Key {
+        double value = 0.0; // whole numbers, exact
+        int isNull = 0;
+    };
+
+    // Whether the keys from index `a` come before those from `b`.
+    bool Before(size_t a, size_t b) const {
+        return std::lexicographical_compare(m_keys.begin() + a, m_keys.begin() + a + m_current.size(),
+                                            m_keys.begin() + b, m_keys.begin() + b + m_current.size());
+    }
+
+    std::vector<Key> m_current;
+    std::vector<double> m_keys; // each row's, one row after another
+    std::vector<void*> m_rows;
+    bool m_sorted = true;
+};
+
 int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates, FieldDefPtrs& orderBy,
         RowArray& rows) {
     const std::string base = PlainName(SqlHelper::ClassTable(dbClass));
@@ -237,9 +312,17 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
     const std::string keys = "(" + SqlDialect::IdList(":ids", withDates) +
                              ") AS wanted ON wanted.id = " + base + ".id" +
                              (withDates ? " AND wanted.dated = " + base + ".dated" : "");
-    const std::string sql = "SELECT " + (select.empty() ? std::string("1") : select) + " FROM " +
-                            Qualified(base) + " AS " + base + " JOIN " + keys + plan.Joins() + " ORDER BY " +
-                            order + "wanted.pos" + plan.RowOrder();
+    std::vector<std::string> listOrder{"wanted.pos"};
+    listOrder.insert(listOrder.end(), plan.RowOrder().begin(), plan.RowOrder().end());
+    std::optional<ListOrder> ordered;
+    if (order.empty() && ListOrder::Applies(listOrder))
+        ordered.emplace(listOrder.size());
+    std::string sql = "SELECT " + (select.empty() ? std::string("1") : select);
+    for (const std::string& column : listOrder)
+        sql += ordered ? ", " + column : "";
+    sql += " FROM " + Qualified(base) + " AS " + base + " JOIN " + keys + plan.Joins();
+    if (!ordered)
+        sql += " ORDER BY " + order + Joined(listOrder);
     DbQuery query(sql.c_str());
     query.In(":ids", idList);
     for (Output& out : outputs) {
@@ -256,6 +339,8 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
             query.Out(out.s, &out.isNull);
         }
     }
+    if (ordered)
+        ordered->Bind(query);
     if (!query.Run()) {
         return 1;
     }
@@ -267,8 +352,13 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
         for (const Output& out : outputs) {
             Store(out, row);
         }
-        rows.Add(row);
+        if (ordered)
+            ordered->Add(row);
+        else
+            rows.Add(row);
     }
+    if (ordered)
+        ordered->MoveTo(rows);
     return 0;
 }
 

@@ -34,6 +34,21 @@ public:
     }
 };
 
+// Over a long column: faults row 5,000 and highlights row 7,000 of every column; the cells may be
+// asked from several threads when `threads`.
+class LongMarkedInfo : public TableDrawInfo {
+public:
+    LongMarkedInfo(TableDrawable* drawable, bool threads) : TableDrawInfo(drawable), m_threads(threads) {}
+    BOOL IsDataFaulted(RowDef* row, ColDef*) override { return row->m_index == 5000; }
+    BOOL IsDataHighlighted(const CellDef& cell) override { return cell.m_row->m_index == 7000; }
+
+protected:
+    bool CellQueriesOnThreads() const override { return m_threads; }
+
+private:
+    const bool m_threads;
+};
+
 // Each drawn text with the text colour in force when it was drawn.
 std::multimap<std::string, COLORREF> TextColours(const std::vector<EmfRec>& records) {
     std::multimap<std::string, COLORREF> out;
@@ -82,6 +97,42 @@ TEST(TableDrawInfoTest, FaultedAndHighlightedCellsAreMeasuredInTheirFonts) {
     empty.SetCols(&SampleFields());
     CFontPenInfo emptyInfo(&dc, empty.GetDefTable(), CSize(0, 0), CSize(0, 0), CSize(0, 0));
     EXPECT_EQ(empty.GetDrawInfo()->GetMaxColumnDataWidth(&dc, empty.GetCol(1), emptyInfo), 0);
+}
+
+TEST(TableDrawInfoTest, LongColumnsMeasureAlikeOnOneThreadAndOnMany) {
+    std::vector<SampleRow> rows = MakeRows(10000);
+    for (SampleRow& row : rows)
+        row.name = "ab";
+    rows[9999].name = "MMMMMM"; // the widest in the data font, in the last thread's part
+    rows[5000].name = "MMM";    // faulted: large
+    rows[7000].name = "MMMM";   // highlighted: larger
+    ScreenDC dc;
+    for (const bool threads : {false, true}) {
+        SCOPED_TRACE(threads ? "threads" : "one thread");
+        TableDrawable table;
+        Fill(table, rows);
+        LongMarkedInfo marked(&table, threads);
+        table.SetDrawInfo(&marked);
+        DefTable& def = *table.GetDefTable();
+        for (const auto& [font, height] :
+             {std::pair{DefTable::FontFaulted, 30}, {DefTable::FontHighlighted, 40}}) {
+            LOGFONT large = def.m_fonts[font];
+            large.lfHeight = height;
+            def.SetLogFont(large, font);
+        }
+        CFontPenInfo info(&dc, &def, CSize(0, 0), CSize(0, 0), CSize(0, 0));
+        const int widest = std::max({TextWidth(dc, def, DefTable::FontData, "MMMMMM"),
+                                     TextWidth(dc, def, DefTable::FontFaulted, "MMM"),
+                                     TextWidth(dc, def, DefTable::FontHighlighted, "MMMM")});
+        EXPECT_EQ(marked.GetMaxColumnDataWidth(&dc, table.FindColDefFromFieldId(FName), info), widest);
+        EXPECT_GT(widest, TextWidth(dc, def, DefTable::FontData, "MMMMMM"));
+
+        rows[7000].name = "ab"; // the table reads the rows themselves
+        EXPECT_EQ(marked.GetMaxColumnDataWidth(&dc, table.FindColDefFromFieldId(FName), info),
+                  std::max(TextWidth(dc, def, DefTable::FontData, "MMMMMM"),
+                           TextWidth(dc, def, DefTable::FontFaulted, "MMM")));
+        rows[7000].name = "MMMM";
+    }
 }
 
 TEST(TableDrawInfoTest, TextColoursOfHeadingsDataAndFaults) {

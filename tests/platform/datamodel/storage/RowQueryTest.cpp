@@ -77,13 +77,37 @@ TEST_F(RowQueryTest, OneRecordPerPeakFromJoinedTablesInOrder) {
     wanted.Add(new FieldDef(28770, FieldDef::String, 0, "Vial", "sample_name"));
     wanted.Add(new FieldDef(29990, FieldDef::DateTime, 0, "Injection", "injected"));
     wanted.Add(new FieldDef(1, FieldDef::Double, 0, "Nowhere", "nothing"));
+    wanted.Add(new FieldDef(30567, FieldDef::Short, 0, "Peak", "peak_no"));
     FieldDefPtrs order(1);
     RowArray rows;
     ASSERT_EQ(Viewer::Apply(wanted, DbResult, ids, order, rows, 0), 0);
     ASSERT_EQ(rows.GetSize(), PeakCount(ids));
-    int first = 0;
-    wanted.GetAt(0)->Get(rows[0], first);
-    EXPECT_EQ(first, static_cast<int>(ids.GetAt(0))); // the ids' own order
+    // The ids' own order (the second result first), each result's peaks by number; an id listed
+    // again adds nothing.
+    const auto expectListOrder = [&](const RowArray& got) {
+        ASSERT_EQ(got.GetSize(), rows.GetSize());
+        int previousResult = 0, previousPeak = 0, listed = 0;
+        for (int r = 0; r < got.GetSize(); ++r) {
+            int result = 0, peak = 0;
+            wanted.GetAt(0)->Get(got[r], result);
+            wanted.GetAt(6)->Get(got[r], peak);
+            if (result != previousResult) {
+                ASSERT_LT(listed, ids.GetSize());
+                EXPECT_EQ(result, static_cast<int>(ids.GetAt(listed++)));
+            } else {
+                EXPECT_GT(peak, previousPeak);
+            }
+            previousResult = result;
+            previousPeak = peak;
+        }
+        EXPECT_EQ(listed, ids.GetSize());
+    };
+    expectListOrder(rows);
+    Ids again = ids;
+    again.Add(ids.GetAt(0));
+    RowArray once;
+    ASSERT_EQ(Viewer::Apply(wanted, DbResult, again, order, once, 0), 0);
+    expectListOrder(once);
     for (int r = 0; r < rows.GetSize(); ++r) {
         double area = 0.0;
         CString sample;

@@ -11,6 +11,7 @@
 #include "table/drawing/TableDrawable.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 
 IMPLEMENT_DYNAMIC(TableDrawInfo, CObject)
@@ -29,48 +30,62 @@ TableDrawInfo::TableDrawInfo(TableDrawable* drawable) : m_drawable(drawable) {}
 int TableDrawInfo::GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFontPenInfo& info) {
     CFont* previous = info.SelectFont(dc, DefTable::FontData);
     // The cells in the data font are measured first, on threads where the column is long and the
-    // cells may be read there; nothing selects into the device context meanwhile. The few in another
-    // font are measured after, each font selected in turn.
-    DataWidths all;
+    // cells may be read there; nothing selects into the device context meanwhile. The few in other
+    // fonts are measured after, each font selected where a pass down the column would select it.
+    std::map<int, FontRuns> parts; // by first row
     std::mutex joining;
     const auto measure = [&](int begin, int end) {
-        DataWidths part = MeasureDataFont(dc, column, begin, end);
+        FontRuns part = MeasureDataFont(dc, column, begin, end);
         const std::lock_guard<std::mutex> lock(joining);
-        all.widest = std::max(all.widest, part.widest);
-        all.others.insert(all.others.end(), part.others.begin(), part.others.end());
+        parts[begin] = std::move(part);
     };
     const int rows = m_drawable->GetRows().GetSize();
     if (CellQueriesOnThreads())
         zvr::win32::SplitRange(rows, kLeastMeasuredRows, measure);
     else
         measure(0, rows);
-    std::sort(all.others.begin(), all.others.end());
+    int widest = 0, selected = DefTable::FontData;
     CString text;
-    for (const auto& [font, row] : all.others) {
-        info.SelectFont(dc, font);
-        GetCellText(m_drawable->GetRows()[row], column, text);
-        all.widest = std::max(all.widest, static_cast<int>(dc->GetTextExtent(text).cx));
+    for (const auto& [begin, part] : parts) {
+        widest = std::max(widest, part.widest);
+        for (const FontRun& run : part.runs) {
+            if (run.font != selected) {
+                info.SelectFont(dc, run.font);
+                selected = run.font;
+            }
+            for (int row : run.rows) {
+                GetCellText(m_drawable->GetRows()[row], column, text);
+                widest = std::max(widest, static_cast<int>(dc->GetTextExtent(text).cx));
+            }
+        }
     }
     dc->SelectObject(previous);
-    return all.widest;
+    return widest;
 }
 
-TableDrawInfo::DataWidths TableDrawInfo::MeasureDataFont(CDC* dc, const ColDef* column, int begin, int end) {
+TableDrawInfo::FontRuns TableDrawInfo::MeasureDataFont(CDC* dc, const ColDef* column, int begin, int end) {
     const RowDefs& rows = m_drawable->GetRows();
     auto* col = const_cast<ColDef*>(column);
-    DataWidths part;
+    FontRuns part;
     CString text;
     for (int r = begin; r < end; ++r) {
         RowDef* row = rows[r];
         if (!GetCellText(row, column, text) || text.IsEmpty()) {
             continue;
         }
+        int font = DefTable::FontData;
         if (IsDataFaulted(row, col)) {
-            part.others.emplace_back(DefTable::FontFaulted, r);
+            font = DefTable::FontFaulted;
         } else if (IsDataHighlighted(CellDef(row, col, CellDef::Data, 0))) {
-            part.others.emplace_back(DefTable::FontHighlighted, r);
-        } else {
+            font = DefTable::FontHighlighted;
+        }
+        if (part.runs.empty() || part.runs.back().font != font) {
+            part.runs.push_back(FontRun{font, {}});
+        }
+        if (font == DefTable::FontData) {
             part.widest = std::max(part.widest, static_cast<int>(dc->GetTextExtent(text).cx));
+        } else {
+            part.runs.back().rows.push_back(r);
         }
     }
     return part;

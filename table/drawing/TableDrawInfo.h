@@ -8,7 +8,6 @@
 #include "platform/mfc/objects/CRect.h"
 #include "platform/mfc/objects/CString.h"
 
-#include <utility>
 #include <vector>
 
 class CDC;
@@ -56,13 +55,18 @@ protected:
     virtual bool CellQueriesOnThreads() const { return false; }
 
 private:
-    // The widest text of rows [begin, end) of a column that are drawn in the data font, which is
-    // selected, and the others: each its font and row.
-    struct DataWidths {
-        int widest = 0;
-        std::vector<std::pair<int, int>> others;
+    // The cells with text of rows [begin, end) of a column: the widest in the data font, which is
+    // selected, and the fonts of all in row order, a run of cells in one font as one entry that
+    // lists the rows of those not in the data font.
+    struct FontRun {
+        int font;
+        std::vector<int> rows;
     };
-    DataWidths MeasureDataFont(CDC* dc, const ColDef* column, int begin, int end);
+    struct FontRuns {
+        int widest = 0;
+        std::vector<FontRun> runs;
+    };
+    FontRuns MeasureDataFont(CDC* dc, const ColDef* column, int begin, int end);
 
     // Lays out (and, when `draw`, draws) one page of the print range; FALSE once the last
     // block of the range has been placed.

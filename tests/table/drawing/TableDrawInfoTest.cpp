@@ -127,6 +127,13 @@ TEST(TableDrawInfoTest, LongColumnsMeasureAlikeOnOneThreadAndOnMany) {
         EXPECT_EQ(marked.GetMaxColumnDataWidth(&dc, table.FindColDefFromFieldId(FName), info), widest);
         EXPECT_GT(widest, TextWidth(dc, def, DefTable::FontData, "MMMMMM"));
 
+        // The fonts are selected as a pass down the column selects them: the data font, the
+        // faulted, the data, the highlighted, the data, then the one before.
+        MetafileCapture capture;
+        CFontPenInfo recorded(&capture.dc(), &def, CSize(0, 0), CSize(0, 0), CSize(0, 0));
+        marked.GetMaxColumnDataWidth(&capture.dc(), table.FindColDefFromFieldId(FName), recorded);
+        EXPECT_EQ(OfType(capture.Finish(), EMR_SELECTOBJECT).size(), 6u);
+
         rows[7000].name = "ab"; // the table reads the rows themselves
         EXPECT_EQ(marked.GetMaxColumnDataWidth(&dc, table.FindColDefFromFieldId(FName), info),
                   std::max(TextWidth(dc, def, DefTable::FontData, "MMMMMM"),

@@ -13,6 +13,7 @@
 #include "platform/mfc/objects/CString.h"
 #include "report/engine/RptRecords.h"
 #include "report/engine/RunCurves.h"
+#include "report/engine/RunResults.h"
 
 #include <memory>
 #include <vector>
@@ -68,8 +69,9 @@ public:
     int NumPages() const { return static_cast<int>(m_pages.size()); }
     HENHMETAFILE Page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
     RptMethod* Method() const { return m_method; }
-    // The runs' curves kept for overlays while a report is generated.
+    // The runs' curves and results kept for overlays while a report is generated.
     RunCurves& Curves() { return m_runCurves; }
+    RunResults& Results() { return m_runResults; }
     const CStringArray& ErrorLog() const { return m_errorLog; }
     // The messages that the last report printed at its end.
     const CStringArray& LastErrorLog() const { return m_lastErrorLog; }
@@ -210,6 +212,7 @@ protected:
     int m_generating = 0;
     RptMethod* m_method = nullptr;
     RunCurves m_runCurves;
+    RunResults m_runResults;
     // The legend rows read ahead for a plot definition's objects.
     std::unique_ptr<LegendRows> m_legendRows;
     const DrawDef2D* m_legendDef = nullptr;

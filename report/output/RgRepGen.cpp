@@ -260,6 +260,7 @@ int RgRepGen::GenerateReport(RptMethod* method) {
     m_cancel = 0;
     m_method = method;
     m_runCurves.Clear();
+    m_runResults.Clear();
     const int height = method->GetPageSize().cy;
     m_bodyLimit = m_firstBodyLimit = height;
     m_headerHeight = m_firstHeaderHeight = 0;
@@ -273,6 +274,7 @@ int RgRepGen::GenerateReport(RptMethod* method) {
     const auto restore = [this] {
         m_method = nullptr;
         m_runCurves.Clear();
+        m_runResults.Clear();
         m_cancel = 0;
         m_generating = 0;
         DrawDef::m_bIgnoreFontScaling = 0;

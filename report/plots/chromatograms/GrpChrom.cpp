@@ -153,8 +153,8 @@ void GrpChrom::LoadIds(int progress) {
         return;
     m_ownsResults = m_ownsChroms = 1;
     // Memory stays what a page needs: a printed run's curve is read when its page is drawn (see
-    // Print), and an overlay holds reduced curves, which it takes from the printed runs rather
-    // than reading the runs again.
+    // Print), and an overlay holds reduced curves. An overlay takes the curves and results of the
+    // printed runs rather than reading the runs again.
     const bool overlay = IsOverlay(this);
     const auto keep = [&](ChromDB* chrom) {
         if (overlay)
@@ -183,7 +183,8 @@ void GrpChrom::LoadIds(int progress) {
             }
             continue;
         }
-        Result* result = Result::FetchPoly(id);
+        Result* result = overlay ? m_assist->Results().Take(id) : nullptr;
+        result = result ? result : Result::FetchPoly(id);
         std::unique_ptr<ChromDB> chrom(result ? fetch(result->m_chromId) : nullptr);
         if (!result) {
             Failed(16630, id);
@@ -213,6 +214,17 @@ void GrpChrom::AddPartner(ResultGPCV& result, DrawDef2D* def) {
     m_legends.Add(m_assist->LoadLegendLine(partner->m_id, DbResult, def));
     m_chroms.Add(chrom.release());
     m_results.Add(partner);
+}
+
+void GrpChrom::HandResultsToOverlay() {
+    for (int i = 0; i < m_results.GetSize(); ++i) {
+        auto* result = static_cast<Result*>(m_results.GetAt(i));
+        if (result && result->GetRuntimeClass() == RUNTIME_CLASS(Result)) {
+            m_assist->Results().Keep(std::unique_ptr<Result>(result));
+            m_results.SetAt(i, nullptr);
+        }
+    }
+    ResetData();
 }
 
 CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
@@ -302,6 +314,8 @@ CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
             m_assist->IncGrpBar(1);
         }
         m_index = 0;
+        if (keepForOverlay && m_ownsResults)
+            HandResultsToOverlay();
     } else {
         m_assist->SetGrpAction(16625);
         dc = SpanAndDraw(dc, chromDef, m_origin);

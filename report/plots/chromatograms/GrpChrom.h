@@ -43,6 +43,9 @@ private:
     // The partner of a viscometry result, right after it; a partner that cannot be shown is
     // logged.
     void AddPartner(ResultGPCV& result, DrawDef2D* def);
+    // Gives the printed runs' plain results to an overlay of the method and lets go of the rest of
+    // what the group read, which is read again should the group be drawn once more.
+    void HandResultsToOverlay();
 
     MObArray m_chroms{0};
     MObArray m_results{0};

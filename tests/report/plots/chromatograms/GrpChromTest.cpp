@@ -272,9 +272,9 @@ std::map<std::string, int> StatementRuns() {
 } // namespace
 
 // On a server each statement is a round trip, and each new one is planned there: a report of runs
-// plotted one by one and then overlaid reads each run's rows once for its plot and again, short of
-// the curve, for the overlay, and sends no look-up that a row read already answers.
-TEST(ChromGroupServer, AReportOfRunsReadsEachRowOnceForEachPlot) {
+// plotted one by one and then overlaid reads each run's rows once, the overlay taking what the plots
+// read, and sends no look-up that a row read already answers.
+TEST(ChromGroupServer, AReportOfRunsReadsEachRowOnce) {
     if (TestServer().empty())
         GTEST_SKIP() << "no test server (ZVR_TEST_DATABASE)";
     UseHostStrings();
@@ -305,14 +305,11 @@ TEST(ChromGroupServer, AReportOfRunsReadsEachRowOnceForEachPlot) {
         if (statement.find("pg_prepared_statements") != std::string::npos)
             count = 0;
         total += count;
-        EXPECT_LE(count, 2 * 3) << statement;
-        if (statement.find("FROM chromatogram WHERE id") != std::string::npos) {
-            EXPECT_EQ(count, 3) << statement; // the overlay takes the curves the plots read
-        }
+        EXPECT_LE(count, 3) << statement; // the overlay takes the results and curves the plots read
     }
-    // The runs' types, together; for each run its row and peaks for each plot, and its chromatogram's
-    // row and curve; each plot's legends, together; once a session, the key of the curves' table.
-    EXPECT_EQ(total, 1 + 6 * 3 + 2 + 1);
+    // The runs' types, together; for each run its row and peaks, and its chromatogram's row and curve;
+    // each plot's legends, together; once a session, the key of the curves' table.
+    EXPECT_EQ(total, 1 + 4 * 3 + 2 + 1);
     // Each run's legend is its own, read with the others'.
     const auto* overlay = static_cast<GrpChrom*>(method.Groups(RptMethod::Body).GetAt(1));
     ASSERT_EQ(overlay->Legends().GetSize(), 3);

@@ -248,15 +248,10 @@ public:
 
     // Hands the rows kept to `rows`, in key order.
     void MoveTo(RowArray& rows) {
-        std::vector<size_t> order(m_rows.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        if (!m_sorted) {
-            const size_t width = m_current.size();
-            std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return Before(a * width, b * width); });
-        }
-        for (size_t i : order)
-            rows.Add(m_rows[i]);
+        if (!m_sorted)
+            Sort();
+        for (void* row : m_rows)
+            rows.Add(row);
         m_rows.clear();
     }
 
@@ -265,6 +260,20 @@ private:
         double value = 0.0; // whole numbers, exact
         int isNull = 0;
     };
+
+    // Puts the rows kept in key order, rows of equal keys as they came.
+    void Sort() {
+        std::vector<size_t> order(m_rows.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        const size_t width = m_current.size();
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return Before(a * width, b * width); });
+        std::vector<void*> sorted;
+        sorted.reserve(order.size());
+        for (size_t i : order)
+            sorted.push_back(m_rows[i]);
+        m_rows.swap(sorted);
+    }
 
     // Whether the keys from index `a` come before those from `b`.
     bool Before(size_t a, size_t b) const {
@@ -318,8 +327,8 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
     if (order.empty() && ListOrder::Applies(listOrder))
         ordered.emplace(listOrder.size());
     std::string sql = "SELECT " + (select.empty() ? std::string("1") : select);
-    for (const std::string& column : listOrder)
-        sql += ordered ? ", " + column : "";
+    if (ordered)
+        sql += ", " + Joined(listOrder);
     sql += " FROM " + Qualified(base) + " AS " + base + " JOIN " + keys + plan.Joins();
     if (!ordered)
         sql += " ORDER BY " + order + Joined(listOrder);

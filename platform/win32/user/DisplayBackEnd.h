@@ -29,6 +29,10 @@ public:
     // (what another program holds comes in as text).
     virtual void ClipboardChanged() = 0;
     virtual void ClipboardWanted() = 0;
+
+    // True when a window manager frames the display's top-level windows: the window system then draws no
+    // border or caption of its own around them.
+    virtual bool DrawsFrames() const { return false; }
 };
 
 // The back end in use, or null when the windows live only in memory. The caller keeps it alive while set.

@@ -236,7 +236,11 @@ void InjectKey(int virtualKey, bool down) {
     HWND target = t_input.focus ? t_input.focus : t_input.active;
     if (!target)
         return;
-    PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, (WPARAM)virtualKey, down ? 1 : (LPARAM)0xC0000001u);
+    // Keys pressed with Alt (and without Control) are system keys: Alt+F4, the menu bar's mnemonics.
+    const bool alt = virtualKey == VK_MENU || (t_input.injected[VK_MENU] & 0x80);
+    const bool system = alt && !(t_input.injected[VK_CONTROL] & 0x80);
+    const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    PostMessage(target, message, (WPARAM)virtualKey, down ? 1 : (LPARAM)0xC0000001u);
 }
 
 // ---------------------------------------------------------------------------------------------------------

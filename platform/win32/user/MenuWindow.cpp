@@ -88,17 +88,8 @@ void PaintLevel(HWND hwnd, const Level& level) {
         if (!accelerator.empty())
             DrawText(dc, accelerator.c_str(), (int)accelerator.size(), &text,
                      DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
-        if (item.popup) {
-            int cx = r.right - kArrowWidth / 2, cy = (r.top + r.bottom) / 2;
-            POINT arrow[3] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
-            HBRUSH brush = CreateSolidBrush(colour);
-            HGDIOBJ oldBrush = SelectObject(dc, brush);
-            HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-            Polygon(dc, arrow, 3);
-            SelectObject(dc, oldPen);
-            SelectObject(dc, oldBrush);
-            DeleteObject(brush);
-        }
+        if (item.popup)
+            DrawArrow(dc, {r.right - kArrowWidth / 2, (r.top + r.bottom) / 2}, 4, Arrow::Right, colour);
     }
     SelectObject(dc, oldFont);
     EndPaint(hwnd, &ps);

@@ -296,6 +296,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDOWN:
         if (wParam == HTHSCROLL || wParam == HTVSCROLL)
             TrackWindowScrollBar(hwnd, (int)wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        else if (wParam == HTMENU)
+            TrackMenuBar(hwnd, MenuBarItemAt(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+        return 0;
+    // System keys act on the top-level window, whichever of its windows has the focus.
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4)
+            PostMessage(GetAncestorTopLevel(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCHAR:
+        SendMessage(GetAncestorTopLevel(hwnd), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wParam);
         return 0;
     case WM_RBUTTONUP: {
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -312,8 +322,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETREDRAW: w->redrawOff = !wParam; return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == 0xF060) // SC_CLOSE
+        if ((wParam & 0xFFF0) == SC_CLOSE)
             SendMessage(hwnd, WM_CLOSE, 0, 0);
+        else if ((wParam & 0xFFF0) == SC_KEYMENU)
+            TrackMenuBar(hwnd, MenuBarMnemonic(hwnd, (char)lParam));
         return 0;
     }
     return 0;

@@ -251,6 +251,7 @@ void DefaultNcCalcSize(HWND hwnd, RECT& r) {
     r.top -= frame.top;
     r.right -= frame.right;
     r.bottom -= frame.bottom;
+    r.top += MenuBarHeight(*w);
     if (w->style & WS_VSCROLL)
         r.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (w->style & WS_HSCROLL)
@@ -272,8 +273,11 @@ LRESULT DefaultNcHitTest(HWND hwnd, POINT screen) {
         return HTVSCROLL;
     if ((w->style & WS_HSCROLL) && screen.y >= c.bottom && screen.x >= c.left && screen.x < c.right)
         return HTHSCROLL;
-    if ((w->style & WS_CAPTION) == WS_CAPTION && screen.y < c.top &&
-        screen.y >= c.top - GetSystemMetrics(SM_CYCAPTION))
+    if (MenuBarItemAt(hwnd, screen) >= 0)
+        return HTMENU;
+    if ((w->style & WS_CAPTION) == WS_CAPTION && !FramedByDisplay(w->style) &&
+        screen.y < c.top - MenuBarHeight(*w) &&
+        screen.y >= c.top - MenuBarHeight(*w) - GetSystemMetrics(SM_CYCAPTION))
         return HTCAPTION;
     return HTBORDER;
 }
@@ -285,13 +289,14 @@ void DefaultNcPaint(HWND hwnd) {
     HDC dc = GetWindowDC(hwnd);
     RECT r{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    if (w->style & (WS_DLGFRAME | WS_THICKFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME))
+    const bool ownFrame = !FramedByDisplay(w->style); // else the window manager draws border and caption
+    if (ownFrame && (w->style & (WS_DLGFRAME | WS_THICKFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME)))
         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-    else if (w->style & WS_BORDER) {
+    else if (ownFrame && (w->style & WS_BORDER)) {
         FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
         InflateRect(&r, -1, -1);
     }
-    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+    if (ownFrame && (w->style & WS_CAPTION) == WS_CAPTION) {
         RECT cap{r.left, r.top, r.right, r.top + GetSystemMetrics(SM_CYCAPTION) - 1};
         FillRect(dc, &cap, GetSysColorBrush(COLOR_ACTIVECAPTION));
         SetBkMode(dc, TRANSPARENT);
@@ -306,6 +311,7 @@ void DefaultNcPaint(HWND hwnd) {
         RECT e{w->client.left - 1, w->client.top - 1, w->client.right + 1, w->client.bottom + 1};
         DrawEdge(dc, &e, BDR_SUNKENOUTER, BF_RECT);
     }
+    DrawWindowMenuBar(hwnd, dc);
     DrawWindowScrollBars(hwnd, dc);
     ReleaseDC(hwnd, dc);
 }

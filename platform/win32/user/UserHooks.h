@@ -119,6 +119,8 @@ struct HelpRecord {
     ULONG_PTR data;
 };
 std::vector<HelpRecord>& HelpRequests();
+// Help is recorded; a host that shows help answers it through its hook.
+void SetHelpHook(std::function<void(const HelpRecord&)> hook);
 std::vector<UINT>& Beeps();
 
 // Renders a window with its children (and its frame) and writes it as a PNG file; the visible windows of

@@ -13,6 +13,7 @@ struct Records {
     std::deque<UINT> menuAnswers;
     std::vector<MenuRecord> menus;
     std::vector<HelpRecord> help;
+    std::function<void(const HelpRecord&)> helpHook;
     std::vector<UINT> beeps;
 };
 
@@ -61,6 +62,9 @@ UINT NextMenuAnswer(const MenuRecord& shown) {
 std::vector<HelpRecord>& HelpRequests() {
     return R().help;
 }
+void SetHelpHook(std::function<void(const HelpRecord&)> hook) {
+    R().helpHook = std::move(hook);
+}
 std::vector<UINT>& Beeps() {
     return R().beeps;
 }
@@ -93,5 +97,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data) {
     R().help.push_back({hwnd, helpFile ? helpFile : "", command, data});
+    if (auto hook = R().helpHook) // a copy: the hook may open windows that ask for help again
+        hook(R().help.back());
     return TRUE;
 }

@@ -1,4 +1,5 @@
 // Window classes, the window tree, geometry, styles, text, visibility and destruction.
+#include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/WindowSystem.h"
 
 #include <algorithm>
@@ -109,6 +110,8 @@ void SendNcDestroy(HWND hwnd) {
     ForgetClipboardOwner(hwnd);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     if (Window* w = Find(hwnd)) {
+        if (w->menu && !(w->style & WS_CHILD))
+            DestroyMenu(w->menu);
         Unlink(*w);
         ForgetStores(hwnd);
         std::lock_guard lock(T().windowsMutex);
@@ -301,6 +304,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w.style = style & ~WS_VISIBLE;
     w.exStyle = exStyle;
     w.id = child ? (LONG_PTR)menu : 0;
+    w.menu = child || !IsMenu(menu) ? nullptr : menu;
     w.instance = instance;
     w.rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
     w.client = {0, 0, Width(w.rect), Height(w.rect)};
@@ -724,11 +728,19 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
     return MAKELONG((WORD)(SHORT)dx, (WORD)(SHORT)dy);
 }
 
-BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
+bool zvr::user::FramedByDisplay(DWORD style) {
+    const DisplayBackEnd* display = Display();
+    const bool captionlessPopup = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    return display && display->DrawsFrames() && !(style & WS_CHILD) && !captionlessPopup;
+}
+
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
     if (!rect)
         return FALSE;
     int b = 0;
-    if (style & WS_THICKFRAME)
+    if (FramedByDisplay(style)) // the window manager's frame is outside the window
+        b = 0;
+    else if (style & WS_THICKFRAME)
         b += GetSystemMetrics(SM_CXFRAME);
     else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
         b += GetSystemMetrics(SM_CXDLGFRAME);
@@ -738,7 +750,10 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
         b += GetSystemMetrics(SM_CXEDGE);
     if (exStyle & WS_EX_STATICEDGE)
         b += GetSystemMetrics(SM_CXBORDER);
-    int caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
+    int caption =
+        (style & WS_CAPTION) == WS_CAPTION && !FramedByDisplay(style) ? GetSystemMetrics(SM_CYCAPTION) : 0;
+    if (menu && !(style & WS_CHILD))
+        caption += GetSystemMetrics(SM_CYMENU);
     rect->left -= b;
     rect->right += b;
     rect->top -= b + caption;

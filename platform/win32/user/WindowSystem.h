@@ -4,6 +4,7 @@
 
 #include "platform/win32/gdi/Rect.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/user/MenuBar.h"
 #include "platform/win32/user/User.h"
 #include "platform/win32/user/UserHooks.h"
 
@@ -89,6 +90,7 @@ struct Window {
     bool scrollShown[2] = {false, false};
     std::unique_ptr<ControlState> control;
     std::map<std::string, HANDLE> props;
+    HMENU menu = nullptr; // a top-level window's menu bar
     bool destroying = false;
     bool redrawOff = false;
     std::shared_ptr<Queue> queue;
@@ -219,6 +221,22 @@ bool RealClock();
 UINT NextMenuAnswer(const MenuRecord& shown);
 void ResetMenus();
 void ResetCommonDialogs();
+
+// Whether the display's window manager draws the frame (border and caption) of a top-level window of that
+// style, so that the window system draws none of its own.
+bool FramedByDisplay(DWORD style);
+// The menu bar of a top-level window, below its caption: its height (0 without one), drawing it into the
+// window's frame, the item under a screen point (-1 for none), and opening an item's menu (a press on it,
+// or Alt with its mnemonic) until a command is chosen, which goes to the window as WM_COMMAND.
+int MenuBarHeight(const Window& w);
+void DrawWindowMenuBar(HWND hwnd, HDC windowDC);
+int MenuBarItemAt(HWND hwnd, POINT screen);
+int MenuBarMnemonic(HWND hwnd, char c);
+void TrackMenuBar(HWND hwnd, int item);
+// A small filled triangle pointing its way from `centre`, `size` pixels to either side of it: what scroll bar
+// buttons and items that open a submenu show.
+enum class Arrow { Up, Down, Left, Right };
+void DrawArrow(HDC dc, POINT centre, int size, Arrow direction, COLORREF colour);
 
 // Menus and message boxes as windows, when a display shows the windows: the command chosen (0 when the
 // menu was dismissed) and the button pressed.

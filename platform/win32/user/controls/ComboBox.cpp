@@ -271,12 +271,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_UP: MoveSelection(hwnd, *s, s->list.current - 1); return 0;
-        case VK_DOWN:
-            if (GetKeyState(VK_MENU) < 0)
-                DropList(hwnd);
-            else
-                MoveSelection(hwnd, *s, s->list.current < 0 ? 0 : s->list.current + 1);
-            return 0;
+        case VK_DOWN: MoveSelection(hwnd, *s, s->list.current < 0 ? 0 : s->list.current + 1); return 0;
         case VK_HOME: MoveSelection(hwnd, *s, 0); return 0;
         case VK_END: MoveSelection(hwnd, *s, s->list.Count() - 1); return 0;
         case VK_F4:
@@ -288,6 +283,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case VK_RETURN: CloseList(hwnd, true); return 0;
         case VK_ESCAPE: CloseList(hwnd, false); return 0;
         }
+        return 0;
+    case WM_SYSKEYDOWN: // Alt+Down drops the list
+        if (wParam != VK_DOWN)
+            break;
+        DropList(hwnd);
         return 0;
     case WM_CHAR: {
         // A typed character selects the next item starting with it.

@@ -97,10 +97,18 @@ void DrawBar(HDC dc, RECT r, const ScrollBarState& s, bool vertical) {
                           : RECT{r.left + a, r.top, r.left + b, r.bottom};
         FillRect(dc, &p, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &p, EDGE_RAISED, BF_RECT);
+        return p;
     };
-    part(0, g.arrow);
-    part(length - g.arrow, length);
-    if (Needed(s) && !s.disabled)
+    const bool usable = Needed(s) && !s.disabled;
+    const COLORREF glyph = GetSysColor(usable ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    auto button = [&](int a, int b, Arrow direction) {
+        const RECT p = part(a, b);
+        DrawArrow(dc, {(p.left + p.right) / 2, (p.top + p.bottom) / 2}, std::min(b - a, thickness) / 4,
+                  direction, glyph);
+    };
+    button(0, g.arrow, vertical ? Arrow::Up : Arrow::Left);
+    button(length - g.arrow, length, vertical ? Arrow::Down : Arrow::Right);
+    if (usable)
         part(g.thumbStart, g.thumbEnd);
 }
 
@@ -117,6 +125,34 @@ void SendScroll(HWND target, bool vertical, int code, int pos, HWND control) {
 }
 
 } // namespace
+
+void DrawArrow(HDC dc, POINT c, int size, Arrow direction, COLORREF colour) {
+    if (size < 1)
+        return;
+    const int h = size, w = std::max(1, size / 2); // the half-width across the point, and the depth along it
+    POINT points[3];
+    switch (direction) {
+    case Arrow::Up:
+        points[0] = {c.x - h, c.y + w}, points[1] = {c.x + h, c.y + w}, points[2] = {c.x, c.y - w};
+        break;
+    case Arrow::Down:
+        points[0] = {c.x - h, c.y - w}, points[1] = {c.x + h, c.y - w}, points[2] = {c.x, c.y + w};
+        break;
+    case Arrow::Left:
+        points[0] = {c.x + w, c.y - h}, points[1] = {c.x + w, c.y + h}, points[2] = {c.x - w, c.y};
+        break;
+    case Arrow::Right:
+        points[0] = {c.x - w, c.y - h}, points[1] = {c.x - w, c.y + h}, points[2] = {c.x + w, c.y};
+        break;
+    }
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, points, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+}
 
 void DrawWindowScrollBars(HWND hwnd, HDC windowDC) {
     Window* w = Find(hwnd);

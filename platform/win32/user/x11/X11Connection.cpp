@@ -133,6 +133,7 @@ X11Display::Connection::Connection(::Display* d) : display(d) {
     gc = XCreateGC(d, selectionWindow, 0, nullptr);
     wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     wmDeleteWindow = Intern("WM_DELETE_WINDOW");
+    managed = XGetSelectionOwner(d, Intern(("WM_S" + std::to_string(screen)).c_str())) != None;
 }
 
 X11Display::Connection::~Connection() {

@@ -33,6 +33,7 @@ struct X11Display::Connection {
     int wake;                 // an eventfd
     ::Window selectionWindow; // owns our side of the clipboard, never shown
     Atom wmDeleteWindow;
+    bool managed; // a window manager runs on the screen (it owns the screen's WM_Sn selection)
     std::map<unsigned int, ::Cursor> cursors; // by font shape
     std::map<HCURSOR, ::Cursor> hostCursors;  // by handle
 };

@@ -2,6 +2,7 @@
 #include "platform/win32/user/x11/X11Display.h"
 
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/user/MenuBar.h"
 #include "platform/win32/user/UserHooks.h"
 #include "platform/win32/user/WindowSystem.h"
 #include "platform/win32/user/x11/X11Connection.h"
@@ -115,6 +116,10 @@ X11Display::~X11Display() {
     if (zvr::user::Display() == this)
         zvr::user::SetDisplayBackEnd(nullptr);
     m_shown.clear();
+}
+
+bool X11Display::DrawsFrames() const {
+    return m_x->managed;
 }
 
 void X11Display::Log(const std::string& line) {
@@ -433,7 +438,7 @@ bool X11Display::Handle(XEvent& event) {
         if (shown && (Atom)event.xclient.data.l[0] == m_x->wmDeleteWindow) {
             if (IsWindowEnabled(shown->hwnd)) {
                 Log("close " + shown->title);
-                PostMessage(shown->hwnd, WM_SYSCOMMAND, 0xF060, 0); // SC_CLOSE
+                PostMessage(shown->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
                 return true;
             }
         }

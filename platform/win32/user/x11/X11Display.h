@@ -39,6 +39,7 @@ public:
     void Wake() override;
     void ClipboardChanged() override;
     void ClipboardWanted() override;
+    bool DrawsFrames() const override;
 
     struct Connection;
     struct Shown;

@@ -1,3 +1,5 @@
+#include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/user/User.h"
 #include "platform/win32/user/UserHooks.h"
@@ -313,6 +315,26 @@ TEST_F(ControlTest, TabControlSelectionFollowsItsTabWhenOthersGo) {
     EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), 1) << "a later tab leaves the selection alone";
     EXPECT_TRUE(SendMessage(tabs, TCM_DELETEITEM, 1, 0));
     EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), 0) << "the selected tab gone: its neighbour";
+}
+
+TEST_F(ControlTest, ScrollBarButtonsShowTheirArrowsDimmedWhenNothingScrolls) {
+    constexpr int kThick = 17, kLong = 100;
+    HWND bar = Make("SCROLLBAR", SBS_VERT, 61, "", {10, 10, 10 + kThick, 10 + kLong});
+    SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
+    struct Case {
+        int lastPos;
+        int colour;
+    };
+    for (const Case& c : {Case{100, COLOR_BTNTEXT}, Case{0, COLOR_GRAYTEXT}}) {
+        SetScrollRange(bar, SB_CTL, 0, c.lastPos, TRUE);
+        UpdateWindow(bar);
+        HDC dc = GetDC(bar);
+        // The middles of the two buttons, and a corner of one, outside its arrow.
+        EXPECT_EQ(GetPixel(dc, kThick / 2, kThick / 2), GetSysColor(c.colour));
+        EXPECT_EQ(GetPixel(dc, kThick / 2, kLong - kThick / 2 - 1), GetSysColor(c.colour));
+        EXPECT_EQ(GetPixel(dc, 3, 3), GetSysColor(COLOR_BTNFACE));
+        ReleaseDC(bar, dc);
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // ViewFrame: the main window of zvr2-view, a frame around a tab window with a page per view: the
 // result's peak table, the 2-D plot of its chromatogram, the 3-D view of a photodiode-array run and the
 // plate of a sample set, the last two when the database has them, and the groups of the report methods.
-// Closing it ends the program. It has no help file: what help mode asks for is told to the log.
+// Its menu (a host resource) holds the commands: open another result, print the page shown to the print
+// service or to a PDF file, copy, the pages, help and quit (also Ctrl+Q). A command goes to the page shown,
+// then to the report methods page, then to the frame. Closing it ends the program. Help asked for in it
+// (Shift+F1 and a click names the page clicked) opens the help window.
 #pragma once
 
 #include "host/view/ViewLog.h"
@@ -16,20 +19,53 @@ struct ViewData;
 
 class ViewFrame : public CFrameWnd {
 public:
-    ViewFrame() = default;
+    // The menu and its commands (the pages' commands follow kFirstPage, one a page).
+    enum : UINT {
+        kMenuId = 30100,
+        kOpenResult = 30101,
+        kPrint = 30102,
+        kPrintToFile = 30103,
+        kQuit = 30109,
+        kFirstPage = 30110,
+        kLastPage = 30119
+    };
 
-    // Makes the window with its pages for `data` (which outlives the frame) and shows it.
-    BOOL Open(zvr::host::ViewData& data, const CString& title, const CRect& where, const ViewLog& log);
+    ViewFrame();
+    ~ViewFrame() override;
+
+    // Makes the window with its menu and its pages for `data` and shows it.
+    BOOL Open(std::unique_ptr<zvr::host::ViewData> data, const CRect& where, const ViewLog& log);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void WinHelp(DWORD_PTR topic, UINT command = HELP_CONTEXT) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    void OnOpenResult();
+    void OnPrint();
+    void OnPrintToFile();
+    void OnUpdatePrint(CCmdUI* ui);
+    void OnUpdatePrintToFile(CCmdUI* ui);
+    void OnCopyPlot();
+    void OnUpdateCopyPlot(CCmdUI* ui);
+    void OnPage(UINT id);
+    void OnHelpContents();
+    void OnQuit();
+    LRESULT OnHelpHitTest(WPARAM, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 
 private:
     // Adds a page with a view of class `cls`; the view, null when it cannot be made.
     CView* AddPage(const CString& title, CRuntimeClass* cls);
-    // The pages of the views that `data` has, each view showing its part.
-    BOOL AddPages(zvr::host::ViewData& data, const ViewLog& log);
+    // The tab window with the pages of the data shown, each view showing its part, and the View menu's
+    // items for them; FALSE when one cannot be made.
+    BOOL ShowData();
+    // The view of the page shown; null when there is none.
+    CView* CurrentView() const;
+    // The page shown can print (the methods page cannot).
+    bool CanPrint() const;
 
+    std::unique_ptr<zvr::host::ViewData> m_data;
     std::unique_ptr<MTabWnd> m_tabs;
     ViewLog m_log;
 };

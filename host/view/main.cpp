@@ -28,7 +28,8 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 constexpr UINT kRequestCheckMs = 50;
-const CRect kFrameRect(40, 40, 840, 540);
+// The views' room is 800 by 500 with our own frame, below the menu bar.
+const CRect kFrameRect(40, 40, 840, 559);
 
 std::atomic<bool> g_pictureWanted{false};
 zvr::x11::X11Display* g_display = nullptr;
@@ -113,16 +114,14 @@ void Summarise(const std::map<std::string, std::vector<double>>& latencies, cons
 }
 
 int Show(const ViewOptions& options, const Log& log, const std::string& picture) {
-    ViewData data;
+    auto data = std::make_unique<ViewData>();
     std::string error;
-    if (!data.Load(options.resultId, error))
+    if (!data->Load(options.resultId, error))
         return Fail(error + " in " + options.database);
     if (options.points)
-        data.UseLongChrom(static_cast<int>(options.points));
+        data->UseLongChrom(static_cast<int>(options.points));
     auto* frame = new ViewFrame; // deletes itself when its window goes
-    CString title;
-    title.Format("Result %u: %s - zvr2-view", data.result.m_id, (LPCTSTR)data.result.m_name);
-    if (!frame->Open(data, title, kFrameRect, ViewLog([&log](const std::string& line) { log(line); }))) {
+    if (!frame->Open(std::move(data), kFrameRect, ViewLog([&log](const std::string& line) { log(line); }))) {
         if (frame->GetSafeHwnd())
             frame->DestroyWindow();
         else

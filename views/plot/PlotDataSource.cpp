@@ -1,9 +1,10 @@
 #include "views/plot/PlotDataSource.h"
 
-#include "graphics/drawing/PlotDrawable.h"
+#include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/app/CWinApp.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/PrivateTemp.h"
 #include "report/output/RgRepGen.h"
@@ -76,7 +77,20 @@ BOOL PlotDataSource::MakeMetaFile() {
     if (!begun)
         return FALSE;
     MDrawable::OnPrepareDC(&dc);
+    // The picture is the plot alone, laid out without the room of its view's scroll bars and read-out,
+    // which it does not draw: else it pastes with blank bands around it. The screen's layout comes back.
+    auto* plot = dynamic_cast<PlotDrawable2D*>(m_drawable);
+    if (plot) {
+        plot->SetReporting(1);
+        plot->SetBoundingRect(plot->GetBoundingRect(), &dc);
+    }
     m_drawable->Draw(&dc);
+    if (plot) {
+        plot->SetReporting(0);
+        CClientDC screen(nullptr);
+        MDrawable::OnPrepareDC(&screen);
+        plot->SetBoundingRect(plot->GetBoundingRect(), &screen);
+    }
     m_metafile = dc.CloseEnhanced();
     return m_metafile != nullptr;
 }

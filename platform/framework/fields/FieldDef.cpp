@@ -455,8 +455,17 @@ int FieldDef::Validate(LPCTSTR text, CString* error) const {
                                                               : 2147483647.0;
     if (number < low || number > high)
         return fail("The number is out of range.");
-    if ((m_low != kMissing && number < m_low) || (m_high != kMissing && number > m_high))
-        return fail("The value lies outside the allowed range.");
+    if ((m_low != kMissing && number < m_low) || (m_high != kMissing && number > m_high)) {
+        // The message names the range, so that the user knows what to type.
+        CString range;
+        if (m_low != kMissing && m_high != kMissing)
+            range.Format("The value must lie from %.10g to %.10g.", m_low, m_high);
+        else if (m_low != kMissing)
+            range.Format("The value must be at least %.10g.", m_low);
+        else
+            range.Format("The value must be at most %.10g.", m_high);
+        return fail(range);
+    }
     return 0;
 }
 

@@ -22,6 +22,25 @@ void ExchangeCheck(CDataExchange* pDX, int nIDC, const FieldDef& field, void* ob
         field.Set(object, value ? 1 : 0);
 }
 
+// What the user calls a box: the text of the label before it (a static control, its mnemonic and colon
+// taken off), or else the field's caption.
+CString BoxName(HWND box, const FieldDef& field) {
+    HWND label = ::GetWindow(box, GW_HWNDPREV);
+    char className[16] = "";
+    if (label)
+        ::GetClassName(label, className, sizeof className);
+    CString name;
+    if (CString(className).CompareNoCase("Static") == 0) {
+        char text[256] = "";
+        ::GetWindowText(label, text, sizeof text);
+        name = text;
+        name.Remove('&');
+        name.TrimRight();
+        name.TrimRight(':');
+    }
+    return name.IsEmpty() ? field.GetCaption() : name;
+}
+
 void ExchangeText(CDataExchange* pDX, int nIDC, const FieldDef& field, void* object, int validate) {
     CString text;
     if (!pDX->m_bSaveAndValidate) {
@@ -33,8 +52,9 @@ void ExchangeText(CDataExchange* pDX, int nIDC, const FieldDef& field, void* obj
     pDX->m_pDlgWnd->GetDlgItemText(nIDC, text);
     CString error;
     if (field.Set(object, text, validate, &error) != 0) {
-        AfxMessageBox(error.IsEmpty() ? CString("The value is not valid.") : error,
-                      MB_OK | MB_ICONEXCLAMATION);
+        const CString name = BoxName(::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC), field);
+        const CString reason = error.IsEmpty() ? CString("The value is not valid.") : error;
+        AfxMessageBox(name.IsEmpty() ? reason : name + ": " + reason, MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();
     }
 }

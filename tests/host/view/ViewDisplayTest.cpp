@@ -19,17 +19,18 @@ using namespace zvr::test;
 
 namespace {
 
-// Places in the main window of the small demo's first result (window coordinates, our own frame included).
-constexpr const char* kCorner = "15 33";
-constexpr const char* kNameHeading = "115 33";
+// Places in the main window of the small demo's first result (window coordinates, our own frame and menu bar
+// included).
+constexpr const char* kCorner = "15 52";
+constexpr const char* kNameHeading = "115 52";
 std::string NameCell(int row) {
-    return "115 " + std::to_string(57 + 23 * row);
+    return "115 " + std::to_string(76 + 23 * row);
 }
 // The name's heading, window coordinates.
 struct Area {
     int left, top, right, bottom;
 };
-constexpr Area kHeadingRow{70, 25, 165, 44};
+constexpr Area kHeadingRow{70, 44, 165, 63};
 // The first item of a popup menu opened at the pointer.
 constexpr const char* kFirstMenuItem = "30 10";
 
@@ -156,8 +157,8 @@ TEST_F(ViewDisplay, ShiftF1ThenAClickAsksForHelpOnWhatWasClickedAndEscapeAsksNot
     size_t before = view->Log().size();
     view->Xdo("key shift+F1");
     Xdo(NameCell(2) + " click 1");
-    // The table names no topic of its own, so the frame shows the help's contents.
-    ASSERT_TRUE(view->WaitForLog("help contents", before));
+    // The frame names the topic of the page clicked.
+    ASSERT_TRUE(view->WaitForLog("help shown: Peak table", before));
 
     before = view->Log().size();
     view->Xdo("key shift+F1");

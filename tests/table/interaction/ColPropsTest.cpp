@@ -1,6 +1,7 @@
 // The column properties dialog: opened from the table's popup on a selected column and accepted;
 // headings equal to the field's name kept empty and headings naming another column refused; number
-// settings only for floating-point fields; stepping between columns; revert followed by cancel.
+// settings only for floating-point fields; stepping between columns; revert followed by cancel; a value out
+// of range refused naming its box and the range; the host's template labelling every box.
 #include "table/interaction/ColProps.h"
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/drawing/CPaintDC.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace zvr::test;
@@ -25,7 +27,9 @@ DIALOG 16848 10 10 260 120
   CONTROL 16924 "STATIC" 0x50000000 0 7 7 120 10 ""
   CONTROL 16926 "STATIC" 0x50000000 0 130 7 120 10 ""
   CONTROL 16922 "EDIT" 0x50810080 0 60 20 120 14 ""
+  CONTROL 65535 "STATIC" 0x50000000 0 7 40 50 10 "&Alignment:"
   CONTROL 16907 "EDIT" 0x50810080 0 60 38 40 14 ""
+  CONTROL 65535 "STATIC" 0x50000000 0 7 58 50 10 "Number of &decimals:"
   CONTROL 16726 "EDIT" 0x50810080 0 60 56 40 14 ""
   CONTROL 16729 "EDIT" 0x50810080 0 60 74 40 14 ""
   CONTROL 17105 "BUTTON" 0x50010000 0 7 98 40 14 "<"
@@ -181,4 +185,47 @@ TEST_F(ColPropsTest, RevertThenCancelLeavesTheColumnAsItWas) {
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
     EXPECT_EQ(f.Col(1)->m_heading, "Compound");
     EXPECT_EQ(f.Col(1)->m_alignment, ColDef::Right);
+}
+
+TEST_F(ColPropsTest, AValueOutOfRangeIsRefusedNamingItsBoxAndTheRange) {
+    struct Case {
+        int box;
+        const char* typed;
+        const char* message; // the box is named by its label, or without one by its field
+    };
+    const Case cases[] = {
+        {kAlignment, "5", "Alignment: The value must lie from 0 to 2."},
+        {kDecimals, "-1", "Number of decimals: The value must lie from 0 to 15."},
+        {kNotation, "3", "Notation: The value must lie from 0 to 2."},
+    };
+    ColProps& props = Open(2);
+    const int alignment = f.Col(2)->m_alignment;
+    for (const Case& c : cases) {
+        zvr::user::MessageBoxes().clear();
+        dialog->SetDlgItemText(c.box, c.typed);
+        props.OnApply();
+        ASSERT_EQ(zvr::user::MessageBoxes().size(), 1u) << c.typed;
+        EXPECT_EQ(zvr::user::MessageBoxes()[0].text, c.message);
+        EXPECT_EQ(CWnd::GetFocus(), dialog->GetDlgItem(c.box));
+        dialog->SetDlgItemText(c.box, "1");
+    }
+    EXPECT_EQ(f.Col(2)->m_alignment, alignment) << "nothing refused was stored";
+}
+
+TEST(ColPropsTemplate, TheHostsTemplateLabelsEveryBox) {
+    std::string error;
+    HINSTANCE host = ResourceLoadModule(ZVR_VIEW_RESOURCES, &error);
+    ASSERT_NE(host, nullptr) << error;
+    const ResDialogTemplate* dialog = ResourceGetModule(host)->FindDialog(ColProps::IDD);
+    ASSERT_NE(dialog, nullptr);
+    for (int box : {kHeading, kAlignment, kDecimals, kNotation}) {
+        const auto it =
+            std::find_if(dialog->items.begin(), dialog->items.end(),
+                         [box](const ResDialogItem& item) { return item.id == static_cast<UINT>(box); });
+        ASSERT_NE(it, dialog->items.end()) << box;
+        ASSERT_NE(it, dialog->items.begin()) << box;
+        EXPECT_EQ((it - 1)->className, "STATIC") << box;
+        EXPECT_NE((it - 1)->text, "") << box;
+    }
+    ResourceFreeModule(host);
 }

@@ -10,6 +10,9 @@ IMPLEMENT_SERIAL(ColDefs, MObArray, 1)
 
 namespace {
 
+// The most decimals a column shows: beyond them a double has no digits left to show.
+constexpr int kMostColumnDecimals = 15;
+
 bool IsNumber(int type) {
     return type >= FieldDef::Short && type <= FieldDef::Double;
 }
@@ -163,6 +166,7 @@ const FieldDefs& ColDef::GetFieldDefs() {
         f.AppendMember(24735, FieldDef::Long, "ColDef", "decimals", "Decimals", &s, &s.m_decimals);
         f.AppendMember(24736, FieldDef::Long, "ColDef", "notation", "Notation", &s, &s.m_notation);
         f.AppendMember(24737, FieldDef::Long, "ColDef", "alignment", "Alignment", &s, &s.m_alignment);
+        f.GetDef(24735)->SetRange(0, kMostColumnDecimals);
         f.GetDef(24736)->SetRange(0, FieldNotation);
         f.GetDef(24737)->SetRange(Left, Right);
         return f;

@@ -1,5 +1,5 @@
 // Places in zvr2-view's main window (and its sheets) over the demo database's first result, in window
-// coordinates (our own frame included), for the display tests and the latency benchmark.
+// coordinates (our own frame and menu bar included), for the display tests and the latency benchmark.
 #pragma once
 
 #include <string>
@@ -16,25 +16,25 @@ inline std::string At(Place place) {
 }
 
 // The second peak's name in the peak table.
-constexpr Place kPeakNameCell{115, 80};
+constexpr Place kPeakNameCell{115, 99};
 // The tabs.
-constexpr Place kChromatogramTab{130, 489};
-constexpr Place kRunTab{194, 489};
-constexpr Place kPlateTab{231, 489};
-constexpr Place kMethodsTab{300, 489};
+constexpr Place kChromatogramTab{130, 508};
+constexpr Place kRunTab{194, 508};
+constexpr Place kPlateTab{231, 508};
+constexpr Place kMethodsTab{300, 508};
 // On the report methods page, the 14th group listed: the first method's (the calibration report's) title in
 // its first page's header, "Calibration curves".
-constexpr Place kTitleGroup{100, 239};
+constexpr Place kTitleGroup{100, 258};
 // In the chromatogram's plot area: a rubber band over the middle of the view, and a place in it.
-constexpr Place kZoomBandFrom{250, 120};
-constexpr Place kZoomBandTo{550, 380};
-constexpr Place kPlotMiddle{400, 250};
+constexpr Place kZoomBandFrom{250, 139};
+constexpr Place kZoomBandTo{550, 399};
+constexpr Place kPlotMiddle{400, 269};
 // A point of the first result's curve, on its baseline, in the whole run.
-constexpr Place kOnTheCurve{420, 393};
+constexpr Place kOnTheCurve{420, 412};
 // The hot spot of the 3-D run's axis box.
-constexpr Place kRunHotSpot{258, 239};
+constexpr Place kRunHotSpot{258, 258};
 // The plate's well B,2, which holds a sample.
-constexpr Place kPlateWell{131, 133};
+constexpr Place kPlateWell{131, 152};
 
 // A property sheet's buttons stand right-aligned at its foot, 75 wide, 6 apart, 7 from the edges, 23 high:
 // OK, Cancel and Apply, their middles this far from the right edge, all this far from the bottom. A sheet

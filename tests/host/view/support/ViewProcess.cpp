@@ -192,6 +192,8 @@ int ViewProcess::Close() {
 }
 
 int ViewProcess::Wait(std::chrono::milliseconds limit) {
+    if (m_pid < 0)
+        return -2; // ended already, or never started: there is nothing of ours to wait for
     auto until = std::chrono::steady_clock::now() + limit;
     for (;;) {
         int status = 0;

@@ -1,0 +1,218 @@
+// zvr2-view's window as a desktop program on a virtual display, with and without a window manager: Ctrl+Q and
+// Alt+F4 end it, its menu prints the page shown to a PDF file and to the print service, help asked for by
+// Shift+F1 and a click shows the page's topic in a window, and a plot copied from the menu reaches another
+// program as a picture without a blank band. Under a window manager (openbox, started by the test) the
+// manager's frame is the window's only frame, and the manager's close ends the program.
+#include "tests/host/view/support/ViewDisplayFixture.h"
+#include "tests/host/view/support/ViewPlaces.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace zvr::test;
+
+namespace {
+
+// A PDF file that a reader opens: its page count as pdfinfo gives it, 0 when it cannot.
+int PdfPages(const std::string& path) {
+    const std::string info = Shell("pdfinfo '" + path + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+class ViewWindow : public ViewDisplay {
+protected:
+    // Chooses a menu's item by the menu's and the item's mnemonics.
+    void Choose(char menu, char item) const {
+        const size_t before = view->Log().size();
+        view->Xdo(std::string("key alt+") + menu);
+        ASSERT_TRUE(view->WaitForLog("shown ", before)) << "the menu opens";
+        view->Xdo(std::string("key ") + item);
+    }
+    // Prints the page shown into `path` from the File menu.
+    void PrintToFile(const std::string& path) {
+        const size_t before = view->Log().size();
+        Choose('f', 'f');
+        ASSERT_TRUE(view->WaitForLog("shown Print to PDF file", before));
+        view->Xdo("key ctrl+a");
+        view->Xdo("type --delay 5 '" + path + "'");
+        view->Xdo("key Return");
+        ASSERT_TRUE(view->WaitForLog("printed ", before));
+    }
+};
+
+TEST_F(ViewWindow, CtrlQEndsTheProgram) {
+    view->Xdo("key ctrl+q");
+    EXPECT_EQ(view->Wait(std::chrono::seconds(10)), 0);
+}
+
+TEST_F(ViewWindow, AltF4EndsTheProgram) {
+    view->Xdo("key alt+F4");
+    EXPECT_EQ(view->Wait(std::chrono::seconds(10)), 0);
+}
+
+TEST_F(ViewWindow, ThePageShownPrintsToAPdfFileTheUserNames) {
+    const std::string pdf = (folder / "peaks.pdf").string();
+    PrintToFile(pdf);
+    EXPECT_TRUE(view->WaitForLog("printed Peaks to " + pdf));
+    EXPECT_EQ(PdfPages(pdf), 1);
+    // The chromatogram too, from its page.
+    const std::string plot = (folder / "plot.pdf").string();
+    Xdo(At(kChromatogramTab) + " click 1");
+    ASSERT_TRUE(view->WaitForLog("painted chromatogram"));
+    PrintToFile(plot);
+    EXPECT_EQ(PdfPages(plot), 1);
+}
+
+// Help mode's click on the peak table names the table's topic in a window of its own.
+TEST_F(ViewWindow, ShiftF1AndAClickShowTheTopicOfThePageClicked) {
+    const size_t before = view->Log().size();
+    view->Xdo("key shift+F1");
+    Xdo(At(kPeakNameCell) + " click 1");
+    ASSERT_TRUE(view->WaitForLog("help shown: Peak table", before));
+    ASSERT_TRUE(view->WaitForLog("shown Peak table - zvr2-view help", before));
+    EXPECT_NE(WindowNamed("Peak table - zvr2-view help"), 0u);
+    // Escape closes it; the contents come from the Help menu.
+    view->Xdo("key Escape");
+    WaitUntilGone("Peak table - zvr2-view help");
+    Choose('h', 'c');
+    ASSERT_TRUE(view->WaitForLog("help shown: Contents", before));
+    EXPECT_TRUE(view->WaitForLog("shown Contents - zvr2-view help", before));
+}
+
+// Another program reads the plot copied from the Edit menu as a PNG whose last rows hold the plot.
+TEST_F(ViewWindow, APlotCopiedFromTheMenuPastesAsAPictureWithoutABlankBand) {
+    Xdo(At(kChromatogramTab) + " click 1");
+    ASSERT_TRUE(view->WaitForLog("painted chromatogram"));
+    const size_t before = view->Log().size();
+    Choose('e', 'c');
+    ASSERT_TRUE(view->WaitForLog("clipboard offered", before));
+    const std::string png = (folder / "copied.png").string();
+    Shell("xclip -selection clipboard -t image/png -o > '" + png + "' 2>/dev/null");
+    const Picture picture = ReadPng(png);
+    ASSERT_GT(picture.height, 100);
+    // The plot's frame runs along its bottom: the last rows are not all the paper's white.
+    int drawnRows = 0;
+    for (int y = picture.height - 8; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.pixels[(size_t)y * picture.width + x] != 0xFFFFFF) {
+                ++drawnRows;
+                break;
+            }
+    EXPECT_GT(drawnRows, 0) << "a blank band at the bottom";
+}
+
+// The print service is the `lp` on the PATH: here one that keeps what it is given.
+class ViewPrintService : public ViewWindow {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("ZVR_TEST_DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no virtual display";
+        bin = std::filesystem::temp_directory_path() / ("zvr2-view-lp-" + std::to_string(getpid()));
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin / "lp") << "#!/bin/sh\n[ \"$1\" = -- ] && cp \"$2\" \""
+                                  << (bin / "printed.pdf").string() << "\"\n";
+        std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+        oldPath = std::getenv("PATH");
+        setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+        ViewWindow::SetUp();
+    }
+    void TearDown() override {
+        ViewWindow::TearDown();
+        if (!oldPath.empty())
+            setenv("PATH", oldPath.c_str(), 1);
+        std::error_code ec;
+        std::filesystem::remove_all(bin, ec);
+    }
+    std::filesystem::path bin;
+    std::string oldPath;
+};
+
+TEST_F(ViewPrintService, PrintHandsThePageToThePrintServiceAsAPdf) {
+    const size_t before = view->Log().size();
+    Choose('f', 'p');
+    ASSERT_TRUE(view->WaitForLog("printed Peaks to the print service", before));
+    EXPECT_EQ(PdfPages((bin / "printed.pdf").string()), 1);
+}
+
+// A window manager on the display for the test's time.
+class ViewUnderWindowManager : public ViewWindow {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("ZVR_TEST_DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no virtual display";
+        if (Shell("command -v openbox").empty())
+            GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+        std::string command = "exec openbox --sm-disable >/dev/null 2>&1";
+        char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), command.data(), nullptr};
+        setenv("DISPLAY", display, 1);
+        ASSERT_EQ(posix_spawn(&manager, "/bin/sh", nullptr, nullptr, argv, environ), 0);
+        ASSERT_TRUE(ManagerRuns()) << "openbox did not start";
+        ViewWindow::SetUp();
+    }
+    void TearDown() override {
+        ViewWindow::TearDown();
+        if (manager > 0) {
+            kill(manager, SIGTERM);
+            waitpid(manager, nullptr, 0);
+        }
+    }
+    // Waits until a window manager owns the screen.
+    static bool ManagerRuns() {
+        ::Display* d = XOpenDisplay(nullptr);
+        bool runs = false;
+        for (int i = 0; d && i < 100 && !runs; ++i) {
+            runs = XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != 0;
+            if (!runs)
+                Pause(50);
+        }
+        if (d)
+            XCloseDisplay(d);
+        return runs;
+    }
+    pid_t manager = -1;
+};
+
+TEST_F(ViewUnderWindowManager, TheManagersFrameIsTheOnlyFrameAndItsCloseEndsTheProgram) {
+    // The manager took the window into its frame: our window is no longer a child of the screen's root.
+    ::Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, view->Window(), &root, &parent, &children, &count);
+    if (children)
+        XFree(children);
+    EXPECT_NE(parent, root) << "framed by the manager";
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, view->Window(), &a);
+    XCloseDisplay(d);
+    // Our picture starts with the menu bar: no caption of ours above it.
+    const Picture own = view->OwnPicture();
+    ASSERT_GT(own.width, 0);
+    EXPECT_EQ(own.height, a.height);
+    EXPECT_EQ(own.pixels[5 * own.width + own.width - 5], 0xD4D0C8u)
+        << "the menu bar's grey, not a caption's blue";
+
+    // The manager's own close (its Alt+F4) asks the window to close.
+    view->Xdo("key alt+F4");
+    EXPECT_EQ(view->Wait(std::chrono::seconds(10)), 0);
+}
+
+TEST_F(ViewUnderWindowManager, CtrlQEndsTheProgram) {
+    view->Xdo("key ctrl+q");
+    EXPECT_EQ(view->Wait(std::chrono::seconds(10)), 0);
+}
+
+} // namespace

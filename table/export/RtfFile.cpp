@@ -25,6 +25,40 @@ const char* FamilyName(BYTE pitchAndFamily) {
 constexpr char kSides[] = {'l', 't', 'r', 'b'};
 constexpr const char* kAlignments[] = {"\\ql", "\\qc", "\\qr"};
 
+// The character at `p` beyond ASCII, `p` moved past it: UTF-8, or a lone byte that starts no UTF-8 character
+// taken as Latin-1.
+unsigned NextCharacter(const unsigned char*& p) {
+    const int extra = (*p & 0xE0) == 0xC0 ? 1 : (*p & 0xF0) == 0xE0 ? 2 : (*p & 0xF8) == 0xF0 ? 3 : 0;
+    unsigned code = *p & (0x3F >> extra);
+    int taken = 1;
+    while (extra && taken <= extra && (p[taken] & 0xC0) == 0x80) {
+        code = code << 6 | (p[taken] & 0x3F);
+        ++taken;
+    }
+    if (!extra || taken != extra + 1) {
+        code = *p;
+        taken = 1;
+    }
+    p += taken;
+    return code;
+}
+
+// A reader takes bytes beyond ASCII in its own code page: a character goes by its number, a signed 16-bit one
+// (two beyond the first plane), each followed by a question mark for readers that know no Unicode.
+CString UnicodeEscape(unsigned code) {
+    auto signed16 = [](unsigned unit) {
+        return unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
+    };
+    CString escaped;
+    if (code > 0xFFFF) {
+        code -= 0x10000;
+        escaped.Format("\\u%d?\\u%d?", signed16(0xD800 + (code >> 10)), signed16(0xDC00 + (code & 0x3FF)));
+    } else {
+        escaped.Format("\\u%d?", signed16(code));
+    }
+    return escaped;
+}
+
 } // namespace
 
 void CRtfCell::SetBorders(const CRtfFile& file, const LOGPEN* left, const LOGPEN* top, const LOGPEN* right,
@@ -123,11 +157,16 @@ int CRtfFile::FontSize(int font) const {
 
 CString CRtfFile::Escape(char const* text) {
     CString out;
-    for (const char* p = text ? text : ""; *p; ++p) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    while (*p) {
+        if (*p >= 0x80) {
+            out += UnicodeEscape(NextCharacter(p));
+            continue;
+        }
         if (*p == '\\' || *p == '{' || *p == '}') {
             out += '\\';
         }
-        out += *p;
+        out += static_cast<char>(*p++);
     }
     return out;
 }

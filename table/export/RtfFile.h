@@ -71,7 +71,8 @@ public:
     void WriteRow();
     void ClearCells() { m_cells.clear(); }
 
-    // Backslashes and braces of `text` escaped.
+    // Backslashes and braces of `text` escaped, and characters beyond ASCII (UTF-8, or else Latin-1) as
+    // Unicode numbers.
     static CString Escape(char const* text);
 
 private:

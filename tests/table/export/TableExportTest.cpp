@@ -418,6 +418,9 @@ TEST(RtfFileTest, NothingIsWrittenWithoutAFileAndAnEmptySelectionKeepsTheFrame) 
     EXPECT_FALSE(rtf.Open(nullptr));
     EXPECT_FALSE(rtf.Close());
     EXPECT_EQ(CRtfFile::Escape("a{b}\\c"), "a\\{b\\}\\\\c");
+    // Other programs read names beyond ASCII as they were typed: UTF-8, or a lone Latin-1 byte.
+    EXPECT_EQ(CRtfFile::Escape("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xE9"),
+              "Caf\\u233? \\u8364? \\u-10179?\\u-8704? \\u233?");
 
     ItemTable items({{1, 2, 3.0, "n"}});
     CMemFile file;

@@ -14,7 +14,7 @@ constexpr UINT kPaletteTree = 1003;
 BEGIN_MESSAGE_MAP(GroupPalette, CDialog)
 ON_WM_DESTROY()
 ON_NOTIFY(NM_DBLCLK, kPaletteTree, OnTreeOpen)
-ON_NOTIFY(NM_RETURN, kPaletteTree, OnTreeOpen)
+ON_NOTIFY(RptFieldTree::NotifyAddField, kPaletteTree, OnTreeOpen)
 END_MESSAGE_MAP()
 
 GroupPalette::GroupPalette(CWnd* parent) : CDialog(kPaletteTemplate, parent) {}

@@ -185,9 +185,11 @@ void MethodsView::OpenGroup() {
     zvr::host::GroupPreview preview(group.Group(), m_preview, group.ProjectId());
     GroupSheet sheet(group.Group(), this, preview);
     m_open = &group;
+    m_openSheet = &sheet;
     if (sheet.DoModal() == IDOK)
         Store();
     m_open = nullptr;
+    m_openSheet = nullptr;
     // The group's name may have changed.
     Refill(name, list, index);
 }
@@ -277,8 +279,11 @@ template <class Change> bool MethodsView::Edit(const Node& node, int list, int i
 }
 
 LRESULT MethodsView::OnApplied(WPARAM, LPARAM) {
-    if (m_open)
-        Store();
+    if (!m_open)
+        return 0;
+    Store();
+    // Some pages write their controls into the definition only now.
+    m_openSheet->UpdatePreview();
     return 0;
 }
 

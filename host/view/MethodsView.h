@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class MPreviewSheet;
+
 class MethodsView : public CView {
     DECLARE_DYNCREATE(MethodsView)
 public:
@@ -75,5 +77,6 @@ private:
     std::vector<Node> m_nodes; // by tree item data less one
     zvr::host::PreviewData m_preview;
     zvr::host::MethodGroup* m_open = nullptr; // the group whose sheet is open
+    MPreviewSheet* m_openSheet = nullptr;
     ViewLog m_log;
 };

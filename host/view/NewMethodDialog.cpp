@@ -29,15 +29,15 @@ NewMethodDialog::NewMethodDialog(int projectId, CWnd* parent)
 
 BOOL NewMethodDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    auto* list = static_cast<CListBox*>(GetDlgItem(kTemplateList));
+    m_templates.SubclassDlgItem(kTemplateList, this);
     for (const char* name : kTemplateNames)
-        list->AddString(name);
-    list->SetCurSel(0);
+        m_templates.AddString(name);
+    m_templates.SetCurSel(0);
     return TRUE;
 }
 
 void NewMethodDialog::OnOK() {
-    const int chosen = static_cast<CListBox*>(GetDlgItem(kTemplateList))->GetCurSel();
+    const int chosen = m_templates.GetCurSel();
     CString name;
     GetDlgItemText(kNameEdit, name);
     name.TrimLeft();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/mfc/dialogs/CDialog.h"
+#include "platform/mfc/dialogs/CtrlWnd.h"
 
 #include <string>
 
@@ -21,5 +22,6 @@ protected:
 
 private:
     int m_projectId;
+    CListBox m_templates;
     std::string m_name;
 };

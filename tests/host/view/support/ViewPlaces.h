@@ -26,8 +26,8 @@ constexpr Place kMethodsTab{300, 489};
 // title in its first page's header, "Calibration curves"; the buttons that make a new method and add a group.
 constexpr Place kFirstMethod{100, 31};
 constexpr Place kTitleGroup{100, 319};
-constexpr Place kNewMethodButton{170, 460};
-constexpr Place kAddGroupButton{280, 460};
+constexpr Place kNewMethodButton{170, 467};
+constexpr Place kAddGroupButton{276, 467};
 // In the chromatogram's plot area: a rubber band over the middle of the view, and a place in it.
 constexpr Place kZoomBandFrom{250, 120};
 constexpr Place kZoomBandTo{550, 380};

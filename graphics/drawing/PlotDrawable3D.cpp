@@ -1,6 +1,7 @@
 #include "graphics/drawing/PlotDrawable3D.h"
 
 #include "graphics/drawing/PlotScale.h"
+#include "graphics/drawing/SelectedFont.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/GdiSelection.h"

@@ -1,5 +1,6 @@
 #include "graphics/maps/GrLegend.h"
 
+#include "graphics/drawing/SelectedFont.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/GdiSelection.h"

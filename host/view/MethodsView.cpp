@@ -7,6 +7,8 @@
 #include "report/engine/RptGrp.h"
 #include "sheets/MPreviewSheet.h"
 
+#include <cctype>
+
 IMPLEMENT_DYNCREATE(MethodsView, CView)
 
 namespace {
@@ -295,6 +297,10 @@ void MethodsView::Store() {
         Warn(error);
 }
 
-void MethodsView::Warn(const std::string& message) {
-    AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
+void MethodsView::Warn(const std::string& reason) {
+    // The reasons come as the middle of a sentence.
+    std::string sentence = reason;
+    if (!sentence.empty())
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    AfxMessageBox((sentence + ".").c_str(), MB_ICONEXCLAMATION);
 }

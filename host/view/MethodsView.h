@@ -69,7 +69,7 @@ private:
     template <class Change> bool Edit(const Node& node, int list, int index, Change change);
     // Stores the open group's method, telling the log or the user how it went.
     void Store();
-    void Warn(const std::string& message);
+    void Warn(const std::string& reason);
 
     CTreeCtrl m_tree;
     CButton m_buttons[6];

@@ -86,6 +86,7 @@ BOOL ViewFrame::ShowData() {
     if (!methods)
         return FALSE;
     methods->SetLog(m_log);
+    methods->SetPreviewResult(data.result.m_id);
     methods->ShowGroups();
 
     // The View menu names the pages, with their tabs' mnemonics.

@@ -7,9 +7,9 @@
 // (Shift+F1 and a click names the page clicked) opens the help window.
 #pragma once
 
+#include "foundation/MTabWnd.h"
 #include "host/view/ViewLog.h"
 #include "platform/mfc/windows/CFrameWnd.h"
-#include "views/MTabWnd.h"
 
 #include <memory>
 

@@ -42,6 +42,7 @@ ON_UPDATE_COMMAND_UI(kPrintToFile, OnUpdatePrintToFile)
 ON_COMMAND(ID_EDIT_COPY, OnCopyPlot)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCopyPlot)
 ON_COMMAND_RANGE(kFirstPage, kLastPage, OnPage)
+ON_COMMAND(kMethodsPage, OnMethodsPage)
 ON_COMMAND(ID_HELP_FINDER, OnHelpContents)
 ON_COMMAND(kQuit, OnQuit)
 ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
@@ -223,9 +224,16 @@ void ViewFrame::OnUpdateCopyPlot(CCmdUI* ui) {
 }
 
 void ViewFrame::OnPage(UINT id) {
-    m_tabs->SwitchToTab(static_cast<int>(id - kFirstPage));
+    const int page = static_cast<int>(id - kFirstPage);
+    if (page < 0 || page >= m_tabs->GetNumTabs())
+        return;
+    m_tabs->SwitchToTab(page);
     if (CView* view = CurrentView())
         view->SetFocus();
+}
+
+void ViewFrame::OnMethodsPage() {
+    OnPage(kFirstPage + static_cast<UINT>(m_tabs->FindTabForView(RUNTIME_CLASS(MethodsView))));
 }
 
 void ViewFrame::OnHelpContents() {

@@ -27,7 +27,8 @@ public:
         kPrintToFile = 30103,
         kQuit = 30109,
         kFirstPage = 30110,
-        kLastPage = 30119
+        kLastPage = 30119,
+        kMethodsPage = 30120
     };
 
     ViewFrame();
@@ -49,6 +50,7 @@ protected:
     void OnCopyPlot();
     void OnUpdateCopyPlot(CCmdUI* ui);
     void OnPage(UINT id);
+    void OnMethodsPage();
     void OnHelpContents();
     void OnQuit();
     LRESULT OnHelpHitTest(WPARAM, LPARAM lParam);

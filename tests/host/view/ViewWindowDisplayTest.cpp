@@ -90,9 +90,10 @@ TEST_F(ViewWindow, ShiftF1AndAClickShowTheTopicOfThePageClicked) {
     EXPECT_TRUE(view->WaitForLog("shown Contents - zvr2-view help", before));
 }
 
-// Another program reads the plot copied from the Edit menu as a PNG whose last rows hold the plot.
+// The chromatogram's page, chosen from the View menu, copied from the Edit menu, reaches another program as
+// a PNG whose last rows hold the plot.
 TEST_F(ViewWindow, APlotCopiedFromTheMenuPastesAsAPictureWithoutABlankBand) {
-    Xdo(At(kChromatogramTab) + " click 1");
+    Choose('v', 'c'); // the View menu's Chromatogram
     ASSERT_TRUE(view->WaitForLog("painted chromatogram"));
     const size_t before = view->Log().size();
     Choose('e', 'c');

@@ -1,8 +1,9 @@
 // zvr2-view's window as a desktop program on a virtual display, with and without a window manager: Ctrl+Q and
-// Alt+F4 end it, its menu prints the page shown to a PDF file and to the print service, help asked for by
-// Shift+F1 and a click shows the page's topic in a window, and a plot copied from the menu reaches another
-// program as a picture without a blank band. Under a window manager (openbox, started by the test) the
-// manager's frame is the window's only frame, and the manager's close ends the program.
+// Alt+F4 end it, Ctrl+O opens another result, its menu prints the page shown to a PDF file and to the print
+// service, help asked for by Shift+F1 and a click shows the page's topic in a window, and a plot copied from
+// the menu reaches another program as a picture without a blank band. Under a window manager (openbox,
+// started by the test) the manager's frame is the window's only frame, and the manager's close ends the
+// program.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -72,6 +73,18 @@ TEST_F(ViewWindow, ThePageShownPrintsToAPdfFileTheUserNames) {
     ASSERT_TRUE(view->WaitForLog("painted chromatogram"));
     PrintToFile(plot);
     EXPECT_EQ(PdfPages(plot), 1);
+}
+
+// Another result from the File menu (Ctrl+O) replaces the pages, and the title names it.
+TEST_F(ViewWindow, CtrlOOpensAnotherResult) {
+    const size_t before = view->Log().size();
+    view->Xdo("key ctrl+o");
+    ASSERT_TRUE(view->WaitForLog("shown Open result", before));
+    view->Xdo("key Down Return");
+    ASSERT_TRUE(view->WaitForLog("opened result 2", before));
+    Xdo(At(kChromatogramTab) + " click 1");
+    EXPECT_TRUE(view->WaitForLog("painted chromatogram", before));
+    EXPECT_EQ(Shell("xdotool getwindowname " + std::to_string(view->Window())).rfind("Result 2: ", 0), 0u);
 }
 
 // Help mode's click on the peak table names the table's topic in a window of its own.

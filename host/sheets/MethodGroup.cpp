@@ -1,5 +1,7 @@
 #include "host/sheets/MethodGroup.h"
 
+#include "host/DatabaseList.h"
+
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "report/engine/RptMethod.h"
@@ -58,7 +60,7 @@ bool MethodGroup::Load(const std::string& methodName, int number, std::string& e
     m_method.reset(id ? dynamic_cast<RptMethod*>(MethodStore::Fetch(id, RUNTIME_CLASS(RptMethod))) : nullptr);
     MethodStore::Entry entry;
     if (!m_method || !MethodStore::Describe(id, entry)) {
-        error = "there is no report method \"" + methodName + "\"";
+        error = UnknownReportMethod(methodName);
         return false;
     }
     m_method->m_id = static_cast<UINT>(id);

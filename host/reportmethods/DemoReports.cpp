@@ -178,6 +178,8 @@ GrpChrom* Chromatograms(const char* title, int overlay, int x, int y, CSize size
     def->m_annotateHighlightedOnly = overlay; // an overlay labels the first run's peaks alone
     def->m_legendSide = 0;
     def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
+    // Replicate injections of one vial share their results' names.
+    def->m_legendFields.Add(new FieldDef(0, FieldDef::Long, 0, "injection", "inj_no", "injection"));
     return Place(new GrpChrom(def), x, y);
 }
 

@@ -218,7 +218,8 @@ GrpSSSumPlot* SumPlot(const char* title, int markers, int fitKind, int x, int y,
     def->m_tableName = "Peak";
     def->m_field.reset(CatalogField(30631, FieldDef::Double, "peak", "area", "Area", "mV*sec"));
     def->m_labels = 1;
-    def->m_labelFields.Add(CatalogField(30632, FieldDef::Double, "peak", "pct_area", "", "%"));
+    // A bar says what its label is: the peak's share of the run's area.
+    def->m_labelFields.Add(CatalogField(30632, FieldDef::Double, "peak", "pct_area", "% area", "%"));
     def->m_bars = !markers;
     def->m_markers = def->m_lines = markers;
     def->m_fit = 1;

@@ -96,9 +96,9 @@ protected:
     void LogFetchFailure(UINT id, UINT object, bool methodFirst = false);
     void LogWhere(bool methodFirst = false, UINT where = 16112);
     // A group that finds nothing of its kind among the reported ids logs each of them, with
-    // message `ofResult` when they are results and `ofOther` else, so that a report without the
-    // group's part never passes for complete.
-    void LogNoneOfKind(UINT ofResult, UINT ofOther = kNotAResult, bool methodFirst = false);
+    // message `ofResult` for results, `ofChrom` for chromatograms and kNotAResult for others, so
+    // that a report without the group's part never passes for complete.
+    void LogNoneOfKind(UINT ofResult, UINT ofChrom = kNotAResult, bool methodFirst = false);
     static constexpr UINT kNotAResult = 16667;
     // The GPC distributions a group lists: `loaded` when it holds some, else those counted
     // among the run's ids; none without a context or when the count fails.

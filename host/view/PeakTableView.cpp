@@ -118,8 +118,7 @@ BOOL PeakTableView::CellEdited(const FieldDef* field, void* data, CString& text)
         return FALSE;
     if (peak->Rename(text))
         return TRUE;
-    const std::string number = std::to_string(peak->m_number);
-    m_log("name of peak " + number + " not stored");
+    m_log("name of peak " + std::to_string(peak->m_number) + " not stored");
     text.Format("The name of peak %d could not be stored; it stays \"%s\".", peak->m_number,
                 (LPCTSTR)peak->m_name);
     return FALSE;

@@ -1,8 +1,8 @@
 // The chromatogram's peak labels that stand upright where the plot places them (GrChrom).
 #include "graphics/chromatograms/GrChrom.h"
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/labels/UprightLabels.h"
 #include "platform/datamodel/results/Peak.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ BOOL ViewFrame::ShowData() {
     if (!peaks || !chrom)
         return FALSE;
     peaks->SetLog(m_log);
-    peaks->ShowPeaks(data.result);
+    peaks->ShowPeaks(data.result, data.unit);
     chrom->SetLog(m_log);
     const bool resultsOwn = data.chrom->m_id == data.result.m_chromId;
     chrom->Show(*data.chrom, data.chromDef, resultsOwn ? &data.result.m_peaks : nullptr);

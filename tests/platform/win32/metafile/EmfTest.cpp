@@ -358,8 +358,10 @@ TEST_F(EmfTest, TurnedAxesGoOutAsNegatedCoordinatesUnderPositiveExtents) {
         const Rec rect = ofType(recs, EMR_RECTANGLE).at(0);
         for (size_t at : {8, 12, 16, 20})
             shape.push_back(i32(rect.bytes, at));
-        for (LONG v : pair(EMR_LINETO))
-            shape.push_back(v);
+        // The line goes out as a polyline of its two ends (16-bit).
+        const Rec line = ofType(recs, EMR_POLYLINE16).at(0);
+        for (size_t at : {32, 34})
+            shape.push_back(static_cast<short>(u16(line.bytes, at)));
         EXPECT_EQ(shape, c.shape);
     }
 }
@@ -381,7 +383,9 @@ TEST_F(EmfTest, ThinStyledPensGoOutAsGeometricPensOnePixelWide) {
         {false, PS_DASHDOTDOT, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASHDOTDOT, 1},
         {true, PS_SOLID, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, 10},
         {false, PS_SOLID, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, 1},
-        {true, PS_SOLID, 1, EMR_CREATEPEN, PS_SOLID, 1},
+        // Less than a pixel is a hairline too.
+        {true, PS_SOLID, 1, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, 10},
+        {true, PS_SOLID, 11, EMR_CREATEPEN, PS_SOLID, 11},
         {true, PS_DASH, 20, EMR_CREATEPEN, PS_DASH, 20},
     };
     for (const Case& c : cases) {
@@ -648,10 +652,10 @@ TEST_F(EmfTest, CommentBytesSurviveRecordingEnumerationAndTemplateCopy) {
     EXPECT_EQ(i32(texts[0].bytes, 36), 100);
     EXPECT_EQ(i32(texts[0].bytes, 40), 200);
     // The played line lands where it was, in the new page's logical units.
-    std::vector<Rec> lines = ofType(recs, EMR_LINETO);
+    std::vector<Rec> lines = ofType(recs, EMR_POLYLINE16);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NEAR(i32(lines[0].bytes, 8), 8500, 11);
-    EXPECT_NEAR(i32(lines[0].bytes, 12), 500, 11);
+    EXPECT_NEAR(static_cast<short>(u16(lines[0].bytes, 32)), 8500, 11);
+    EXPECT_NEAR(static_cast<short>(u16(lines[0].bytes, 34)), 500, 11);
 }
 
 struct RecopyData {
@@ -829,8 +833,10 @@ TEST_F(EmfTest, SolidFillsAreRecordedAsFillsThatPlayAndConvert) {
             selected.push_back(r.at(8));
         else if (r.type == EMR_BITBLT)
             selected.push_back(0);
-    const std::vector<DWORD> expected{brushes[0].at(8), brushes[1].at(8), 0, brushes[0].at(8)};
-    EXPECT_EQ(std::vector<DWORD>(selected.end() - 4, selected.end()), expected);
+    // The blit goes under the null pen: some readers outline a blit with the pen selected.
+    const std::vector<DWORD> expected{brushes[0].at(8), brushes[1].at(8), ENHMETA_STOCK_OBJECT | NULL_PEN, 0,
+                                      brushes[0].at(8)};
+    EXPECT_EQ(std::vector<DWORD>(selected.end() - 5, selected.end()), expected);
 
     // Another writer's fills: the text record with its character taken away, then with glyph indexes.
     std::vector<BYTE> ours = recorded, foreign = recorded, glyphs = recorded;
@@ -1091,7 +1097,7 @@ TEST_F(EmfTest, OldStyleMetafileFromAnEnhancedOne) {
         }
     }
     EXPECT_EQ(functions.back(), 0);
-    EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0213), functions.end()); // LineTo
+    EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0325), functions.end()); // the line, a Polyline
     EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0A32), functions.end()); // ExtTextOut
 
     HMETAFILE mf = SetMetaFileBitsEx(size, bits.data());

@@ -1,10 +1,10 @@
 #include "graphics/chromatograms/GrChrom.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/curves/Itr2DBunching.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,10 +1,10 @@
 #include "graphics/drawing/Grob3D.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "graphics/maps/Contour.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/Grob3D.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,9 @@
 #include "graphics/maps/GrLegend.h"
 
-#include "graphics/drawing/GdiSelection.h"
+#include "graphics/drawing/SelectedFont.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 
 #include "report/tables/GpcDistCounter.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DefPage.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
@@ -16,6 +15,7 @@
 #include "platform/framework/fields/FieldIds.h"
 #include "platform/mfc/collections/CObList.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/win32/kernel/Kernel.h"

@@ -1,9 +1,12 @@
 #include "table/export/RtfFile.h"
 
 #include "platform/mfc/objects/CFile.h"
+#include "platform/win32/text/FontEngine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -24,40 +27,6 @@ const char* FamilyName(BYTE pitchAndFamily) {
 
 constexpr char kSides[] = {'l', 't', 'r', 'b'};
 constexpr const char* kAlignments[] = {"\\ql", "\\qc", "\\qr"};
-
-// The character at `p` beyond ASCII, `p` moved past it: UTF-8, or a lone byte that starts no UTF-8 character
-// taken as Latin-1.
-unsigned NextCharacter(const unsigned char*& p) {
-    const int extra = (*p & 0xE0) == 0xC0 ? 1 : (*p & 0xF0) == 0xE0 ? 2 : (*p & 0xF8) == 0xF0 ? 3 : 0;
-    unsigned code = *p & (0x3F >> extra);
-    int taken = 1;
-    while (extra && taken <= extra && (p[taken] & 0xC0) == 0x80) {
-        code = code << 6 | (p[taken] & 0x3F);
-        ++taken;
-    }
-    if (!extra || taken != extra + 1) {
-        code = *p;
-        taken = 1;
-    }
-    p += taken;
-    return code;
-}
-
-// A reader takes bytes beyond ASCII in its own code page: a character goes by its number, a signed 16-bit one
-// (two beyond the first plane), each followed by a question mark for readers that know no Unicode.
-CString UnicodeEscape(unsigned code) {
-    auto signed16 = [](unsigned unit) {
-        return unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
-    };
-    CString escaped;
-    if (code > 0xFFFF) {
-        code -= 0x10000;
-        escaped.Format("\\u%d?\\u%d?", signed16(0xD800 + (code >> 10)), signed16(0xDC00 + (code & 0x3FF)));
-    } else {
-        escaped.Format("\\u%d?", signed16(code));
-    }
-    return escaped;
-}
 
 } // namespace
 
@@ -89,7 +58,8 @@ BOOL CRtfFile::Open(CFile* file) {
     m_colors.clear();
     m_firstRow = 1;
     m_colorCount = 0;
-    Put("{\\rtf1\\ansi");
+    // The code page says what \\'hh means; characters past it go as Unicode escapes.
+    Put("{\\rtf1\\ansi\\ansicpg1252");
     return TRUE;
 }
 
@@ -113,7 +83,7 @@ void CRtfFile::BeginFontTable() {
 void CRtfFile::AddFont(int number, const LOGFONT& font) {
     Putf("{\\f%d\\f%s\\fcharset%d\\fprq%d %s;}", number, FamilyName(font.lfPitchAndFamily),
          static_cast<int>(font.lfCharSet), font.lfPitchAndFamily & 3,
-         static_cast<const char*>(font.lfFaceName));
+         static_cast<const char*>(Escape(font.lfFaceName)));
     if (number < 0) {
         return;
     }
@@ -155,18 +125,38 @@ int CRtfFile::FontSize(int font) const {
                : 0;
 }
 
+namespace {
+
+// One UTF-16 unit as RTF's signed 16-bit Unicode escape, with "?" for readers that know none.
+void AppendUnicodeEscape(CString& out, char16_t unit) {
+    CString escape;
+    escape.Format("\\u%d?", static_cast<int>(static_cast<int16_t>(unit)));
+    out += escape;
+}
+
+} // namespace
+
 CString CRtfFile::Escape(char const* text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const std::string_view utf8 = text ? text : "";
     CString out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text ? text : "");
-    while (*p) {
-        if (*p >= 0x80) {
-            out += UnicodeEscape(NextCharacter(p));
-            continue;
-        }
-        if (*p == '\\' || *p == '{' || *p == '}') {
+    for (size_t at = 0; at < utf8.size();) {
+        const char32_t c = zvr::win32::DecodeAt(utf8, at);
+        if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
         }
-        out += static_cast<char>(*p++);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (const int byte = zvr::win32::ToWindows1252(c); byte >= 0) {
+            out += "\\'";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else if (c < 0x10000) {
+            AppendUnicodeEscape(out, static_cast<char16_t>(c));
+        } else {
+            AppendUnicodeEscape(out, static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            AppendUnicodeEscape(out, static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
     }
     return out;
 }

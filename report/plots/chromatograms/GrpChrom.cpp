@@ -5,6 +5,7 @@
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
@@ -168,8 +169,14 @@ void GrpChrom::LoadIds(int progress) {
     // printed runs rather than reading the runs again.
     const bool overlay = IsOverlay(this);
     const auto keep = [&](ChromDB* chrom) {
-        if (overlay)
-            static_cast<Chrom2D*>(chrom)->ReduceCurve(OverlayPoints(ordered.GetSize()));
+        if (!overlay)
+            return chrom;
+        // A run of 3-D data comes without its channel, which is all an overlay draws of it.
+        auto* run = static_cast<Chrom2D*>(chrom);
+        run->ReadCurve();
+        run->ReduceCurve(OverlayPoints(ordered.GetSize()));
+        if (auto* grid = dynamic_cast<Chrom3D*>(chrom))
+            grid->FreeGrid();
         return chrom;
     };
     const auto fetch = [&](UINT chromId) -> ChromDB* {

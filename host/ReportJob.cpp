@@ -24,6 +24,7 @@
 #include <iterator>
 #include <memory>
 #include <pwd.h>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -194,10 +195,10 @@ ReportJob::Status KeptOnCancel(const std::string& output) {
     return ReportJob::Incomplete;
 }
 
-// Ids of the report's class that are stored nowhere, said as such ("there is no result 999"):
-// the report would only leave them out as if they had left the project. Empty when all are
-// stored, or for a class checked elsewhere.
-std::string Unstored(int dbClass, const std::vector<unsigned>& ids) {
+// Ids of the report's class that are stored nowhere: the report is made of the others and names
+// them as such ("there is no result 999"), where the generator would say they left the project.
+// `message` stays empty when all are stored, or for a class checked elsewhere.
+std::set<unsigned> Unstored(int dbClass, const std::vector<unsigned>& ids, std::string& message) {
     static const struct {
         int dbClass;
         const char* name;
@@ -209,22 +210,22 @@ std::string Unstored(int dbClass, const std::vector<unsigned>& ids) {
                   {DbMethod, "method", "methods", "method"}};
     const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                     [dbClass](const auto& k) { return k.dbClass == dbClass; });
+    std::set<unsigned> absent;
     if (kind == std::end(kKinds))
-        return "";
+        return absent;
     const CString sql = CString("SELECT count(*) FROM ") + kind->table + " WHERE id = :id";
     std::string missing;
-    int count = 0;
     for (unsigned id : ids) {
         int found = 0;
         if (DbQuery(sql).In(":id", id).Out(found).First() && found == 0) {
             missing += (missing.empty() ? "" : ", ") + std::to_string(id);
-            ++count;
+            absent.insert(id);
         }
     }
-    if (count == 0)
-        return "";
-    return count == 1 ? "there is no " + std::string(kind->name) + " " + missing
-                      : "there are no " + std::string(kind->names) + " " + missing;
+    if (!absent.empty())
+        message = absent.size() == 1 ? "there is no " + std::string(kind->name) + " " + missing
+                                     : "there are no " + std::string(kind->names) + " " + missing;
+    return absent;
 }
 
 // Whether the database server went away while the report was made: what was read of it is not
@@ -252,14 +253,18 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         error = UnknownReportMethod(methodName);
         return Failed;
     }
-    if (error = Unstored(dbClass, ids); !error.empty())
-        return Failed;
     Project project({1, 2, 3, 4, 5, 12, 13});
     gen.SetUserNameTypeProj(UserName().c_str(), "Analyst", &project, "");
     gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
-    // Sample sets that give no chromatograms: the report lacks them, and says so.
-    std::vector<std::string> missing;
+    // Ids stored nowhere and sample sets that give no chromatograms: the report lacks them, and
+    // says so.
+    std::vector<std::string> missing(1);
+    const std::set<unsigned> absent = Unstored(dbClass, ids, missing.front());
+    if (missing.front().empty())
+        missing.clear();
     for (unsigned one : ids) {
+        if (absent.count(one))
+            continue;
         if (dbClass == DbSampleSet) {
             Ids chroms;
             ChromDB::GetSampleSetOfChroms(one, chroms);
@@ -286,6 +291,8 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         return KeptOnCancel(output);
     if (result == RgRepGen::Empty || result == RgRepGen::NoIds || gen.NumPages() == 0) {
         error = result == RgRepGen::NoIds ? "none of the ids can be reported" : "the report method is empty";
+        for (const std::string& message : missing)
+            error += "; " + message;
         return Failed;
     }
     std::printf("generated %d page%s of \"%s\"\n", gen.NumPages(), gen.NumPages() == 1 ? "" : "s",

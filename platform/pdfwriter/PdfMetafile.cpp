@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -74,18 +75,27 @@ public:
         }
         const Waiting waiting{page, bytes};
         std::unique_lock lock(m_mutex);
-        m_space.wait(lock, [&] { return m_queue.empty() || m_queuedBytes + waiting.bytes <= kQueuedBytes; });
+        m_space.wait(lock, [&] {
+            return m_failure || m_queue.empty() || m_queuedBytes + waiting.bytes <= kQueuedBytes;
+        });
+        if (m_failure) { // the document is lost already
+            DeleteEnhMetaFile(page);
+            return;
+        }
         m_queue.push_back(waiting);
         m_queuedBytes += waiting.bytes;
         m_ready.notify_one();
     }
 
     // Plays what is queued and ends the document; true when every page and the ending succeeded.
+    // What the thread failed with (memory running out) is thrown here, on the caller's thread.
     bool Finish() {
         if (m_thread.joinable())
             Stop(false);
         else if (!m_ended)
             End();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
         return m_played;
     }
 
@@ -105,6 +115,20 @@ private:
     }
 
     void Run() {
+        try {
+            PlayQueued();
+        } catch (...) {
+            std::lock_guard lock(m_mutex);
+            m_failure = std::current_exception();
+            for (const Waiting& dropped : m_queue)
+                DeleteEnhMetaFile(dropped.page);
+            m_queue.clear();
+            m_queuedBytes = 0;
+            m_space.notify_all();
+        }
+    }
+
+    void PlayQueued() {
         while (true) {
             HENHMETAFILE page = nullptr;
             {
@@ -129,7 +153,14 @@ private:
     }
 
     void PlayAndDelete(HENHMETAFILE page) {
-        m_played = Play(page) && m_played;
+        bool played = false;
+        try {
+            played = Play(page);
+        } catch (...) {
+            DeleteEnhMetaFile(page);
+            throw;
+        }
+        m_played = played && m_played;
         DeleteEnhMetaFile(page);
     }
 
@@ -165,7 +196,8 @@ private:
     std::size_t m_queuedBytes = 0;
     bool m_closing = false;
     bool m_drop = false;
-    std::thread m_thread; // last: started once everything it uses is made
+    std::exception_ptr m_failure; // what the thread failed with
+    std::thread m_thread;         // last: started once everything it uses is made
 };
 
 class PdfMetafile final : public IPdfMetafile {

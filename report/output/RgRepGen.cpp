@@ -636,11 +636,15 @@ int RgRepGen::SendToEMF(const char* path) {
         return 1;
     const int count = NumPages();
     const RECT whole{frame.left, frame.top, frame.right, frame.top + frame.Height() * count};
-    HDC hdc = CreateEnhMetaFile(m_reference, path, &whole, "Zelvar Export");
-    if (!hdc) {
-        ReportSystemError();
+    // What the file system said of the file, not the last system error (none was set).
+    const auto failed = [this, path] {
+        const int error = zvr::win32::OutputFile::LastError();
+        General(MsgBoard::Error, 16880, zvr::win32::OutputFile::ReasonFor(path, error).c_str());
         return 1;
-    }
+    };
+    HDC hdc = CreateEnhMetaFile(m_reference, path, &whole, "Zelvar Export");
+    if (!hdc)
+        return failed();
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, size.cx, size.cy * count, nullptr);
     SetViewportExtEx(hdc, GetDeviceCaps(hdc, HORZRES), GetDeviceCaps(hdc, VERTRES) * count, nullptr);
@@ -656,7 +660,9 @@ int RgRepGen::SendToEMF(const char* path) {
     SetWindowOrgEx(hdc, 0, 0, nullptr);
     dc.Detach();
     HENHMETAFILE emf = CloseEnhMetaFile(hdc);
-    if (!emf || !DeleteEnhMetaFile(emf)) {
+    if (!emf)
+        return failed();
+    if (!DeleteEnhMetaFile(emf)) {
         ReportSystemError();
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "platform/framework/types/FSize.h"
 #include "platform/mfc/collections/CObList.h"
 
+#include <initializer_list>
 #include <vector>
 
 // One earlier view of the zoom stack, as fractions of the full ranges.
@@ -280,6 +281,11 @@ private:
     // Empties the list into a vector, for the stacked passes, and fills it back.
     std::vector<Grob*> TakeAllGrobs();
     void PutBackGrobs(const std::vector<Grob*>& all);
+    // Of the sides given, in order: the frame lines of those with a scale when the plot has no frame of its
+    // own, their titles, their scales (with the alternate axis where the side takes it).
+    void DrawScaleFrames(CDC* dc, std::initializer_list<ScaleType> sides);
+    void DrawScaleTitles(CDC* dc, std::initializer_list<ScaleType> sides);
+    void DrawScalesOf(CDC* dc, std::initializer_list<ScaleType> sides);
     // The ticks of one scale along the horizontal or the vertical device axis.
     void DrawScaleTicks(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale, const FRect& view,
                         bool horizontal);

@@ -8,10 +8,10 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/drawing/CPrintJob.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "views/ViewPropSheet.h"
 #include "views/plot/PlotDataSource.h"
 #include "views/plot/PlotDefCopy.h"
 #include "views/plot/PlotHostLink.h"
-#include "views/plot/PlotPropSheet.h"
 #include "views/plot/PlotView2D.h"
 
 #include <algorithm>
@@ -658,15 +658,8 @@ void PlotInteractor2D::DrawXYCoord(CDC* dc, CPoint point, int show, const PlotVi
 // ---- Properties, clipboard and drag
 
 int PlotInteractor2D::ShowProperties() {
-    const DrawDef2D* own = m_drawable.GetDrawDef();
-    std::unique_ptr<DrawDef> copy = own ? CopyDrawDef(*own) : nullptr;
-    if (!copy)
-        return IDCANCEL;
-    PlotPropSheet sheet(CaptionId, copy.get(), this, &m_window);
-    const int result = static_cast<int>(sheet.DoModal());
-    if (result == IDOK)
-        UpdateProperties(copy.get());
-    return result;
+    return ViewPropSheet::Show(
+        CaptionId, m_drawable.GetDrawDef(), [this](DrawDef* def) { UpdateProperties(def); }, &m_window);
 }
 
 void PlotInteractor2D::UpdateProperties(DrawDef* def) {

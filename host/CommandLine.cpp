@@ -270,8 +270,10 @@ bool CommandLine::CheckReport(std::string& error) {
 }
 
 bool CommandLine::CheckSheet(std::string& error) {
-    if (report.empty() || HasIds() || resultId || chromId || objectId) {
-        error = "--sheet N goes with --report NAME and --out FILE.png alone";
+    // The preview may be drawn on results or chromatograms given in the command.
+    const bool previewIds = !m_idFileUnread && (ids.empty() || idClass == 3 || idClass == 4);
+    if (report.empty() || !previewIds || resultId || chromId || objectId) {
+        error = "--sheet N goes with --report NAME, --out FILE.png and --results or --chroms alone";
         return false;
     }
     format = FormatOfPath(output);
@@ -308,7 +310,7 @@ const char* CommandLine::Usage() {
            "                   [--report NAME (--results | --chroms | --sample-sets | --libraries |\n"
            "                    --methods) ID,...\n"
            "                    --out FILE.pdf|emf|txt|png]\n"
-           "                   [--report NAME --sheet N --out FILE.png]\n"
+           "                   [--report NAME --sheet N [--results IDS] --out FILE.png]\n"
            "\n"
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
            "with the gradient of its instrument method, as a report page holds it.\n"
@@ -343,6 +345,7 @@ const char* CommandLine::Usage() {
            "                  FILE writes PDF, one EMF, text, or one PNG per page (FILE-N.png);\n"
            "                  Ctrl-C cancels; exit status 3 when the report is incomplete\n"
            "  --sheet N       with --report NAME: the property sheet of the method's group N\n"
+           "                  (its preview on the --results or --chroms IDS given)\n"
            "                  (counted from 1 through its body, page header, page footer,\n"
            "                  first-page header and first-page footer), each page with the\n"
            "                  group's live preview beside it, one PNG per page (FILE-N.png)\n"

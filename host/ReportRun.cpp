@@ -262,7 +262,7 @@ int Sheet(const CommandLine& command) {
     if (!job.Load(command.report, command.sheet, error))
         return Fail(error);
     std::printf("drawing the property sheet of %s\n", (LPCTSTR)job.Describe());
-    if (!job.Write(command.output, error))
+    if (!job.Write(command.output, {command.idClass, command.ids}, error))
         return Fail(error);
     return 0;
 }

@@ -716,6 +716,22 @@ bool AddExtractReport(int projectId) {
     return Store(extract, projectId);
 }
 
+// The templates a new report method starts from: the runs one by one, the runs together, and pages with
+// their headers and footers alone.
+bool AddWizardTemplates(int projectId) {
+    RptMethod individual("Wizard Individual");
+    AddPageTemplates(individual, "Report");
+    individual.Groups(RptMethod::Body).Add(Chromatograms("Chromatogram", 0, 500, 200, CSize(7500, 4200)));
+    individual.Groups(RptMethod::Body).Add(PeakTable(500, 200));
+    RptMethod summary("Wizard Summary All");
+    AddPageTemplates(summary, "Summary report");
+    summary.Groups(RptMethod::Body).Add(Chromatograms("Overlay of the runs", 1, 500, 200, CSize(7500, 6000)));
+    summary.Groups(RptMethod::Body).Add(ComponentTable(500, 300));
+    RptMethod blank("Wizard Blank");
+    AddPageTemplates(blank, "Report");
+    return Store(individual, projectId) && Store(summary, projectId) && Store(blank, projectId);
+}
+
 } // namespace
 
 bool AddDemoReportMethods(int projectId) {
@@ -892,6 +908,7 @@ bool AddDemoReportMethods(int projectId) {
     setMethods.Groups(RptMethod::Body).Add(Place(new GrpSampleSetMth(setMethodsDef), 500, 200));
     stored = Store(setMethods, projectId) && stored;
     stored = AddDemoPlates(projectId) && stored;
+    stored = AddWizardTemplates(projectId) && stored;
     return AddDemoListedMethods(projectId) && stored;
 }
 

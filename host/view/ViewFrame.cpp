@@ -42,6 +42,7 @@ BOOL ViewFrame::AddPages(zvr::host::ViewData& data, const ViewLog& log) {
     if (!methods)
         return FALSE;
     methods->SetLog(log);
+    methods->SetPreviewResult(data.result.m_id);
     methods->ShowGroups();
     return TRUE;
 }

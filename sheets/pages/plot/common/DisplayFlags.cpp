@@ -3,20 +3,6 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/dialogs/CDialog.h"
 
-namespace {
-
-// The check boxes of the plot's parts.
-enum DisplayFlagIds : int {
-    kShowXTitle = 16065,
-    kShowYTitle = 16042,
-    kShowLine = 16047,
-    kShowPoints = 16051,
-    kShowGrid = 16057,
-    kShowFrame = 16061,
-};
-
-} // namespace
-
 void DDX_DisplayFlags(CDataExchange* pDX, DrawDef2D& plot, bool all) {
     DDX_Check(pDX, kShowXTitle, plot.m_showXTitle);
     DDX_Check(pDX, kShowYTitle, plot.m_showYTitle);

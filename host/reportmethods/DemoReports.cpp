@@ -178,6 +178,8 @@ GrpChrom* Chromatograms(const char* title, int overlay, int x, int y, CSize size
     def->m_annotateHighlightedOnly = overlay; // an overlay labels the first run's peaks alone
     def->m_legendSide = 0;
     def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
+    // Replicate injections of one vial share their results' names.
+    def->m_legendFields.Add(new FieldDef(0, FieldDef::Long, 0, "injection", "inj_no", "injection"));
     return Place(new GrpChrom(def), x, y);
 }
 
@@ -216,7 +218,8 @@ GrpSSSumPlot* SumPlot(const char* title, int markers, int fitKind, int x, int y,
     def->m_tableName = "Peak";
     def->m_field.reset(CatalogField(30631, FieldDef::Double, "peak", "area", "Area", "mV*sec"));
     def->m_labels = 1;
-    def->m_labelFields.Add(CatalogField(30632, FieldDef::Double, "peak", "pct_area", "", "%"));
+    // A bar says what its label is: the peak's share of the run's area.
+    def->m_labelFields.Add(CatalogField(30632, FieldDef::Double, "peak", "pct_area", "% area", "%"));
     def->m_bars = !markers;
     def->m_markers = def->m_lines = markers;
     def->m_fit = 1;

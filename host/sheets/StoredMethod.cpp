@@ -1,5 +1,6 @@
 #include "host/sheets/StoredMethod.h"
 
+#include "host/DatabaseList.h"
 #include "platform/datamodel/definitions/DefPage.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/methods/MethodStore.h"
@@ -61,7 +62,7 @@ bool StoredMethod::Load(const std::string& name, std::string& error) {
     MethodStore::Entry entry;
     if (!m_method || !MethodStore::Describe(id, entry)) {
         m_method.reset();
-        error = "there is no report method \"" + name + "\"";
+        error = UnknownReportMethod(name);
         return false;
     }
     m_method->m_id = static_cast<UINT>(id);

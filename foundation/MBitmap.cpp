@@ -2,6 +2,7 @@
 
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/objects/CException.h"
+#include "platform/win32/gdi/Dib.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/User.h"
 
@@ -31,10 +32,6 @@ template <typename T> void Write(BYTE* p, size_t offset, T value) {
     std::memcpy(p + offset, &value, sizeof value);
 }
 
-bool IsInfoHeader(DWORD size) {
-    return size == kInfoHeader || size == 108 || size == 124;
-}
-
 bool ValidBitCount(WORD bits, bool core) {
     switch (bits) {
     case 1:
@@ -59,34 +56,20 @@ bool ValidCompression(DWORD compression, WORD bits, bool topDown) {
 
 // The header and colour table, checked against `size`; the bits are not looked at.
 std::optional<DibLayout> CheckHeader(const BYTE* p, size_t size) {
-    if (!p || size < 4)
+    const std::optional<zvr::win32::DibHeader> header = zvr::win32::ReadDibHeader(p, size);
+    if (!header)
         return std::nullopt;
     DibLayout l;
-    l.headerSize = Read<DWORD>(p, 0);
-    l.core = l.headerSize == kCoreHeader;
-    if ((!l.core && !IsInfoHeader(l.headerSize)) || size < l.headerSize)
-        return std::nullopt;
-    WORD planes = 0;
-    DWORD clrUsed = 0;
-    DWORD sizeImage = 0;
-    if (l.core) {
-        l.width = Read<WORD>(p, 4);
-        l.height = Read<WORD>(p, 6);
-        planes = Read<WORD>(p, 8);
-        l.bitCount = Read<WORD>(p, 10);
-    } else {
-        l.width = Read<LONG>(p, 4);
-        const LONG height = Read<LONG>(p, 8);
-        if (height == INT32_MIN)
-            return std::nullopt;
-        l.topDown = height < 0;
-        l.height = height < 0 ? -height : height;
-        planes = Read<WORD>(p, 12);
-        l.bitCount = Read<WORD>(p, 14);
-        l.compression = Read<DWORD>(p, 16);
-        sizeImage = Read<DWORD>(p, 20);
-        clrUsed = Read<DWORD>(p, 32);
-    }
+    l.headerSize = header->size;
+    l.core = header->core;
+    l.width = header->width;
+    l.height = header->height;
+    l.topDown = header->topDown;
+    l.bitCount = header->bitCount;
+    l.compression = header->compression;
+    const WORD planes = header->planes;
+    const DWORD clrUsed = header->clrUsed;
+    const DWORD sizeImage = header->sizeImage;
     if (l.width <= 0 || l.height <= 0 || planes != 1 || !ValidBitCount(l.bitCount, l.core) ||
         !ValidCompression(l.compression, l.bitCount, l.topDown))
         return std::nullopt;

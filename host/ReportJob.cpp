@@ -253,7 +253,9 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         error = UnknownReportMethod(methodName);
         return Failed;
     }
-    Project project({1, 2, 3, 4, 5, 12, 13});
+    using O = ProjectBase::Option;
+    Project project({O::PhotodiodeArray, O::Suitability, O::SizeExclusion, O::MultiDetectorSizeExclusion,
+                     O::MassSpectra, O::DissolutionData, O::PatternMatch});
     gen.SetUserNameTypeProj(UserName().c_str(), "Analyst", &project, "");
     gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
     // Ids stored nowhere and sample sets that give no chromatograms: the report lacks them, and

@@ -337,8 +337,28 @@ void PlotDrawable2D::PopZoom() {
 }
 
 void PlotDrawable2D::DeleteZoomStack() {
-    while (m_zoomStack.GetCount() > 0)
+    DropZoomsBeyond(0);
+}
+
+void PlotDrawable2D::DropZoomsBeyond(int depth) {
+    while (GetZoomStackSize() > std::max(depth, 0))
         delete static_cast<PlotZoomEntry*>(m_zoomStack.RemoveTail());
+}
+
+PlotViewState PlotDrawable2D::GetViewState() const {
+    return {m_plotArea, m_fullView, m_view, GetZoomStackSize()};
+}
+
+void PlotDrawable2D::SetViewState(const PlotViewState& state) {
+    m_plotArea = state.plotArea;
+    m_fullView = state.fullView;
+    m_view = state.view;
+    DropZoomsBeyond(state.zoomDepth);
+}
+
+PlotViewState PlotDrawable2D::GetSubPlotState(int index) const {
+    const SubPlotInfo& pane = m_subPlots.at(static_cast<size_t>(index));
+    return {pane.m_area, pane.m_fullView, pane.m_view, GetZoomStackSize()};
 }
 
 void PlotDrawable2D::SetAltAxis(const FRect& r) {

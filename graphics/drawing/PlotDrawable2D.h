@@ -9,12 +9,22 @@
 #include "platform/framework/types/FSize.h"
 #include "platform/mfc/collections/CObList.h"
 
+#include <initializer_list>
 #include <vector>
 
 // One earlier view of the zoom stack, as fractions of the full ranges.
 struct PlotZoomEntry {
     FRect m_main{0.0, 0.0, -1.0, 0.0};
     FRect m_alt{0.0, 0.0, -1.0, 0.0};
+};
+
+// What a plot on screen shows of its data: the plot area, the full range and the view of it, and how many
+// earlier views the zoom stack holds. The drawable takes and gives it whole.
+struct PlotViewState {
+    CRect plotArea;
+    FRect fullView;
+    FRect view;
+    int zoomDepth = 0;
 };
 
 class PlotDrawable2D : public PlotDrawable {
@@ -134,6 +144,19 @@ public:
     int GetZoomStackSize() const { return static_cast<int>(m_zoomStack.GetCount()); }
     void SetAltAxis(const FRect& r);
 
+    // The view state. A state of a shallower zoom stack drops the later views; a deeper one leaves the stack.
+    PlotViewState GetViewState() const;
+    void SetViewState(const PlotViewState& state);
+    // A stacked sub-plot's own area and views, at the plot's zoom depth.
+    PlotViewState GetSubPlotState(int index) const;
+
+    // Steps that a plot on screen runs between paints.
+    void ArrangeElements(CDC* dc);
+    int HasAltScales() const;
+    void EraseScaleRect(CDC* dc, ScaleType type);
+    void CalculateZAxisOffsets(FSize& offset);
+    void DrawBottomLabel(CDC* dc);
+
     // Public state: the report groups and the views read it directly.
     CRect m_clipRect; // extra clip limit; all zero means none
     CRect m_plotArea;
@@ -167,7 +190,6 @@ public:
 
 protected:
     // Layout
-    void ArrangeElements(CDC* dc);
     void ArrangeOnePlotElements(CDC* dc);
     void AddLabelExtents(CDC* dc, int, CRect& margins, PlotLabelInfo& info);
     void ArrangeScales(CDC* dc, const PlotLabelInfo& info, const ScaleLabelInfo& scaleInfo,
@@ -175,7 +197,6 @@ protected:
     // The depth of the scale band on a side: its value labels and the band, the band alone when
     // the side has a scale without labels, else nothing.
     int BandDepth(ScaleType side, const ScaleLabelInfo& info) const;
-    int HasAltScales() const;
     // Normalises r and makes it the current view unless it is too small; true when taken.
     bool SetZoomView(FRect& r);
     void SetAxisRects(int index, FRect& full, FRect& view);
@@ -197,12 +218,9 @@ protected:
     // The device position of a value of the axis along device x (horizontal) or device y.
     int DevicePosition(const MDC& map, double value, bool horizontal) const;
     void DrawZGrid(CDC* dc);
-    void CalculateZAxisOffsets(FSize& offset);
     void DrawTick(CDC* dc, ScaleType type, int length, int position);
     void DrawTickLabel(CDC* dc, const CString& text, CSize extent, ScaleType type, int offset, int position);
     void DrawScaleLabel(CDC* dc, const CString& title, ScaleType type);
-    void DrawBottomLabel(CDC* dc);
-    void EraseScaleRect(CDC* dc, ScaleType type);
 
     bool Upright() const { return m_rotation == Rotate0 || m_rotation == Rotate180; }
     bool Has(long features) const { return (m_features & features) != 0; }
@@ -256,11 +274,18 @@ private:
 
     void ApplyDefinition();
     void Rescale();
+    // Deletes the zoom stack's views beyond the first `depth`.
+    void DropZoomsBeyond(int depth);
     // Takes the object out of the list; false when it is not there.
     bool TakeOutGrob(Grob* grob, int rescale);
     // Empties the list into a vector, for the stacked passes, and fills it back.
     std::vector<Grob*> TakeAllGrobs();
     void PutBackGrobs(const std::vector<Grob*>& all);
+    // Of the sides given, in order: the frame lines of those with a scale when the plot has no frame of its
+    // own, their titles, their scales (with the alternate axis where the side takes it).
+    void DrawScaleFrames(CDC* dc, std::initializer_list<ScaleType> sides);
+    void DrawScaleTitles(CDC* dc, std::initializer_list<ScaleType> sides);
+    void DrawScalesOf(CDC* dc, std::initializer_list<ScaleType> sides);
     // The ticks of one scale along the horizontal or the vertical device axis.
     void DrawScaleTicks(CDC* dc, ScaleType type, int withLabels, const PlotScale& scale, const FRect& view,
                         bool horizontal);

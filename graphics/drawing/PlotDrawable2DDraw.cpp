@@ -22,6 +22,33 @@ constexpr int kAreaInset = 10; // the plot-area fill keeps off the frame
 constexpr double kRadiansPerDegree = 0.01745329541779437;
 constexpr double kFewestTicks = 100; // an axis of fewer device units still takes this many
 
+// What each side of the plot area has for its scale (ScaleType order): the feature bits that show the
+// scale, the one of its title, the one that gives it the alternate axis, and its frame line, drawn round
+// the area in one direction.
+struct ScaleSide {
+    long shown;
+    long title;
+    long alternate;
+    bool vertical;
+    CPoint (*from)(const CRect&);
+    CPoint (*to)(const CRect&);
+};
+using Side2D = PlotDrawable2D;
+constexpr ScaleSide kScaleSides[4] = {
+    {Side2D::LeftScale | Side2D::LeftScaleLabel, Side2D::LeftScaleLabel, Side2D::LeftAltAxis, true,
+     [](const CRect& a) { return CPoint(a.left, a.bottom); },
+     [](const CRect& a) { return CPoint(a.left, a.top); }},
+    {Side2D::RightScale | Side2D::RightScaleLabel, Side2D::RightScaleLabel, Side2D::RightAltAxis, true,
+     [](const CRect& a) { return CPoint(a.right, a.top); },
+     [](const CRect& a) { return CPoint(a.right, a.bottom); }},
+    {Side2D::BottomScale | Side2D::BottomScaleLabel, Side2D::BottomScaleLabel, Side2D::BottomAltAxis, false,
+     [](const CRect& a) { return CPoint(a.right, a.bottom); },
+     [](const CRect& a) { return CPoint(a.left, a.bottom); }},
+    {Side2D::TopScale | Side2D::TopScaleLabel, Side2D::TopScaleLabel, Side2D::TopAltAxis, false,
+     [](const CRect& a) { return CPoint(a.left, a.top); },
+     [](const CRect& a) { return CPoint(a.right, a.top); }},
+};
+
 // Escapement of text that turns with the plot.
 int Escapement(RotationAngle rotation) {
     return static_cast<int>(rotation) * 900;
@@ -300,43 +327,14 @@ void PlotDrawable2D::DrawVerticalScales(CDC* dc) {
     SelectedFont font(dc, m_def, 2);
     DCScope text(dc);
     text.TextColor(m_def->m_scaleTextColor);
-    {
-        SelectedPen framePen(dc, m_def->m_framePen);
-        const CRect& a = m_plotArea;
-        if (m_def->m_frame == 0) {
-            if (Has(LeftScale | LeftScaleLabel)) {
-                dc->MoveTo(a.left, a.bottom);
-                dc->LineTo(a.left, a.top);
-            }
-            if (Has(RightScale | RightScaleLabel)) {
-                dc->MoveTo(a.right, a.top);
-                dc->LineTo(a.right, a.bottom);
-            }
-        }
-    }
+    DrawScaleFrames(dc, {ScaleLeft, ScaleRight});
     SelectedPen scalePen(dc, m_def->m_scalePen);
     text.BkMode(TRANSPARENT);
-    {
-        LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
-        const CString& left = SideTitle(ScaleLeft);
-        if (!left.IsEmpty() && Has(LeftScaleLabel))
-            DrawScaleLabel(dc, left, ScaleLeft);
-        const CString& right = SideTitle(ScaleRight);
-        if (!right.IsEmpty() && Has(RightScaleLabel))
-            DrawScaleLabel(dc, right, ScaleRight);
-    }
+    DrawScaleTitles(dc, {ScaleLeft, ScaleRight});
     font.Reselect();
     dc->SetTextColor(m_def->m_scaleTextColor);
     scalePen.Select();
-    const bool alt = m_altView.IsValid();
-    if (Has(LeftScale | LeftScaleLabel)) {
-        const bool a = Has(LeftAltAxis) && alt;
-        DrawVerticalScale(dc, ScaleLeft, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
-    }
-    if (Has(RightScale | RightScaleLabel)) {
-        const bool a = Has(RightAltAxis) && alt;
-        DrawVerticalScale(dc, ScaleRight, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
-    }
+    DrawScalesOf(dc, {ScaleLeft, ScaleRight});
     text.Restore(); // before the scale pen goes
 }
 
@@ -344,41 +342,51 @@ void PlotDrawable2D::DrawHorizontalScales(CDC* dc) {
     SelectedFont font(dc, m_def, 2);
     DCScope text(dc);
     text.TextColor(m_def->m_scaleTextColor);
-    {
-        SelectedPen framePen(dc, m_def->m_framePen);
-        const CRect& a = m_plotArea;
-        if (m_def->m_frame == 0) {
-            if (Has(BottomScale | BottomScaleLabel)) {
-                dc->MoveTo(a.right, a.bottom);
-                dc->LineTo(a.left, a.bottom);
-            }
-            if (Has(TopScale | TopScaleLabel)) {
-                dc->MoveTo(a.left, a.top);
-                dc->LineTo(a.right, a.top);
-            }
-        }
-    }
+    DrawScaleFrames(dc, {ScaleBottom, ScaleTop});
     text.BkMode(TRANSPARENT);
     DrawBottomLabel(dc);
-    {
-        LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
-        const CString& top = SideTitle(ScaleTop);
-        if (!top.IsEmpty() && Has(TopScaleLabel))
-            DrawScaleLabel(dc, top, ScaleTop);
-    }
+    DrawScaleTitles(dc, {ScaleTop});
     SelectedPen scalePen(dc, m_def->m_scalePen);
     font.Reselect();
     dc->SetTextColor(m_def->m_scaleTextColor);
-    const bool alt = m_altView.IsValid();
-    if (Has(BottomScale | BottomScaleLabel)) {
-        const bool a = Has(BottomAltAxis) && alt;
-        DrawHorizontalScale(dc, ScaleBottom, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
-    }
-    if (Has(TopScale | TopScaleLabel)) {
-        const bool a = Has(TopAltAxis) && alt;
-        DrawHorizontalScale(dc, ScaleTop, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
-    }
+    DrawScalesOf(dc, {ScaleBottom, ScaleTop});
     text.Restore(); // before the scale pen goes
+}
+
+void PlotDrawable2D::DrawScaleFrames(CDC* dc, std::initializer_list<ScaleType> sides) {
+    SelectedPen framePen(dc, m_def->m_framePen);
+    if (m_def->m_frame != 0)
+        return;
+    for (ScaleType side : sides) {
+        const ScaleSide& s = kScaleSides[side];
+        if (Has(s.shown)) {
+            dc->MoveTo(s.from(m_plotArea));
+            dc->LineTo(s.to(m_plotArea));
+        }
+    }
+}
+
+void PlotDrawable2D::DrawScaleTitles(CDC* dc, std::initializer_list<ScaleType> sides) {
+    LeftTitleOverride title(m_leftTitle, m_def->m_yTitle);
+    for (ScaleType side : sides) {
+        const CString& text = SideTitle(side);
+        if (!text.IsEmpty() && Has(kScaleSides[side].title))
+            DrawScaleLabel(dc, text, side);
+    }
+}
+
+void PlotDrawable2D::DrawScalesOf(CDC* dc, std::initializer_list<ScaleType> sides) {
+    const bool alt = m_altView.IsValid();
+    for (ScaleType side : sides) {
+        const ScaleSide& s = kScaleSides[side];
+        if (!Has(s.shown))
+            continue;
+        const bool a = Has(s.alternate) && alt;
+        if (s.vertical)
+            DrawVerticalScale(dc, side, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
+        else
+            DrawHorizontalScale(dc, side, 1, a ? m_altScale : m_scale, a ? m_altView : m_view);
+    }
 }
 
 void PlotDrawable2D::DrawBottomLabel(CDC* dc) {

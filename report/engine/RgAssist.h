@@ -195,6 +195,9 @@ protected:
     // the pen's y on the new page, or `y` unchanged.
     CDC* BreakIfBelow(CDC* dc, int bottom, int& y);
     void LayOutLines(CDC*& dc, const CStringArray& lines, CPoint& pen, CFont* font, COLORREF color);
+    // The heading text between a line above and one below, at `pt`, which moves under it; null when the
+    // report stops at the page break it needs.
+    CDC* DrawLinedHeading(CDC* dc, const CString& text, CPoint& pt, CFont* font, COLORREF colour);
     void ClearMetafiles();
     void ReplayTemplate(HENHMETAFILE emf);
     // The legend line of object `id` from the values of `wanted`, taken from the rows read ahead

@@ -168,26 +168,7 @@ CDC* RgAssist::DrawSectionHeading(CDC* dc, const CString& text, CPoint& pt, Draw
         return dc;
     CFont f;
     def->CreateFont(dc, f, font);
-    CString action;
-    action.Format(16491, (LPCTSTR)text);
-    SetGrpAction(action);
-    TextState state(dc, &f, def->GetFontColor(font));
-    const CSize extent = dc->GetTextExtent(text);
-    const int pages = NumPages();
-    CDC* next = BreakIfBelow(dc, pt.y + extent.cy, pt.y);
-    if (!next)
-        return nullptr;
-    dc = next;
-    if (NumPages() != pages)
-        state.MoveTo(dc, &f, def->GetFontColor(font));
-    CRect r(pt.x + 75, pt.y, pt.x + extent.cx + 150 + 75, pt.y + extent.cy);
-    dc->MoveTo(r.left, r.top);
-    dc->LineTo(r.right, r.top);
-    dc->TextOut(r.left + 75, r.top, text);
-    dc->MoveTo(r.left, r.bottom);
-    dc->LineTo(r.right, r.bottom);
-    pt.y = r.bottom;
-    return dc;
+    return DrawLinedHeading(dc, text, pt, &f, def->GetFontColor(font));
 }
 
 CDC* RgAssist::DrawErrorHeading(CDC* dc, CPoint& pt) {
@@ -195,18 +176,19 @@ CDC* RgAssist::DrawErrorHeading(CDC* dc, CPoint& pt) {
         return dc;
     CString text;
     text.LoadString(16832);
-    DrawDef def;
-    def.m_fonts[0] = m_method->m_fonts[0];
-    def.m_fontColors[0] = m_method->m_colors[0];
     // The method's fonts are in page units already.
     CFont f;
     f.CreateFontIndirect(&m_method->m_fonts[0]);
     if (!OkToContinue() || text.IsEmpty())
         return dc;
+    return DrawLinedHeading(dc, text, pt, &f, m_method->m_colors[0]);
+}
+
+CDC* RgAssist::DrawLinedHeading(CDC* dc, const CString& text, CPoint& pt, CFont* font, COLORREF colour) {
     CString action;
     action.Format(16491, (LPCTSTR)text);
     SetGrpAction(action);
-    TextState state(dc, &f, m_method->m_colors[0]);
+    TextState state(dc, font, colour);
     const CSize extent = dc->GetTextExtent(text);
     const int pages = NumPages();
     CDC* next = BreakIfBelow(dc, pt.y + extent.cy, pt.y);
@@ -214,7 +196,7 @@ CDC* RgAssist::DrawErrorHeading(CDC* dc, CPoint& pt) {
         return nullptr;
     dc = next;
     if (NumPages() != pages)
-        state.MoveTo(dc, &f, m_method->m_colors[0]);
+        state.MoveTo(dc, font, colour);
     CRect r(pt.x + 75, pt.y, pt.x + extent.cx + 150 + 75, pt.y + extent.cy);
     dc->MoveTo(r.left, r.top);
     dc->LineTo(r.right, r.top);

@@ -39,7 +39,7 @@ UINT OptionMessage(int option) {
     static const UINT messages[] = {16043, 16044, 16046, 16048, 16050, 16052, 16054, 16056};
     if (option >= 0 && option < 8)
         return messages[option];
-    return option == 13 ? 16051 : 0;
+    return option == ProjectBase::PatternMatch ? 16051 : 0;
 }
 
 // The id field of a class's objects, for ordering them; 0 for a class without one.
@@ -47,7 +47,7 @@ UINT IdFieldOf(int dbClass) {
     switch (dbClass) {
     case DbVial: return 28765;
     case DbChromatogram: return 30000;
-    case DbResult: return 30566;
+    case DbResult: return FieldIds::ResultId;
     case DbCalCurve: return 31493;
     case DbPeakGPC: return 30797;
     case DbMethod: return 30060;

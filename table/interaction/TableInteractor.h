@@ -343,6 +343,9 @@ public:
     static UINT m_uInfoMessage;
 
 private:
+    // The scrolling column under x, counted in pixels from the first scrolling column, with its left edge;
+    // null beyond the last, whose right edge `left` then holds.
+    const ColDef* ScrollingColAt(int x, int& left) const;
     TableInteractor& operator=(const TableInteractor&) { return *this; }
 
     // The cached measures of the window layout kept in the drawable.

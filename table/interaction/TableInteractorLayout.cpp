@@ -411,9 +411,9 @@ void TableInteractor::GetTabStops(CDWordArray& stops) const {
     stops.Add(static_cast<DWORD>(last));
 }
 
-const ColDef* TableInteractor::FindCol(int x) const {
+const ColDef* TableInteractor::ScrollingColAt(int x, int& left) const {
     const DefTable* def = m_drawable.GetDefTable();
-    int left = 0;
+    left = 0;
     for (int i = def->m_frozenCols; i < NumCols(); ++i) {
         const ColDef* column = m_drawable.GetCol(i);
         if (column->m_hidden) {
@@ -427,19 +427,14 @@ const ColDef* TableInteractor::FindCol(int x) const {
     return nullptr;
 }
 
-int TableInteractor::AlignCol(int x) const {
-    const DefTable* def = m_drawable.GetDefTable();
+const ColDef* TableInteractor::FindCol(int x) const {
     int left = 0;
-    for (int i = def->m_frozenCols; i < NumCols(); ++i) {
-        const ColDef* column = m_drawable.GetCol(i);
-        if (column->m_hidden) {
-            continue;
-        }
-        if (x < left + column->m_size.cx) {
-            return left;
-        }
-        left += column->m_size.cx;
-    }
+    return ScrollingColAt(x, left);
+}
+
+int TableInteractor::AlignCol(int x) const {
+    int left = 0;
+    ScrollingColAt(x, left);
     return left;
 }
 

@@ -476,6 +476,41 @@ TEST_F(PlotView2DTest, StackedPanesAnswerTheMouseAndAMouseBeforeThePaintIsHarmle
     EXPECT_TRUE(view->log.empty());
 }
 
+// A pane lends its own area and ranges to the read-out, the pick and the band; the plot's view state stays
+// as it was until a band zooms, and then the zoom is the pane's.
+TEST_F(PlotView2DTest, AStackedPaneLendsItsRangesToTheMouseAndKeepsThePlotsViewWhole) {
+    view->DestroyWindow();
+    def.m_multiCurve = 1;
+    plot = new PlotDrawable2D(&def);
+    for (const char* name : {"A", "B", "C"})
+        plot->AddGrob(MakePeakCurve(0.0, 100.0, 1001, name), 1);
+    view = new TestView(plot);
+    ASSERT_TRUE(
+        view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &*top, AFX_IDW_PANE_FIRST));
+    Pump();
+    ASSERT_EQ(plot->m_subPlots.size(), 3u);
+    const PlotViewState before = plot->GetViewState();
+    const CString title = plot->m_leftTitle;
+    const CRect pane = ToClient(*view, plot->m_subPlots[1].m_area);
+    Script().MouseMove(view->m_hWnd, pane.CenterPoint());
+    Pump();
+    view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(pane.CenterPoint().x, pane.CenterPoint().y));
+    const PlotViewState after = plot->GetViewState();
+    EXPECT_EQ(after.plotArea, before.plotArea);
+    EXPECT_TRUE(after.view == before.view);
+    EXPECT_TRUE(after.fullView == before.fullView);
+    EXPECT_EQ(after.zoomDepth, 0);
+    EXPECT_EQ(plot->m_leftTitle, title);
+
+    Drag(CPoint(pane.left + pane.Width() / 4, pane.top + pane.Height() / 4),
+         CPoint(pane.left + pane.Width() * 3 / 4, pane.top + pane.Height() * 3 / 4));
+    Pump();
+    EXPECT_EQ(plot->GetZoomStackSize(), 1);
+    const FRect zoomed = plot->GetViewState().view;
+    EXPECT_GT(zoomed.left, before.view.left);
+    EXPECT_LT(zoomed.right, before.view.right);
+}
+
 TEST_F(PlotView2DTest, ThePlotDragsOutAsAFileAMetafileAndText) {
     CWnd elsewhere;
     ASSERT_TRUE(elsewhere.CreateEx(0, AfxDefaultWindowClass(), "Elsewhere", WS_POPUP | WS_VISIBLE,

@@ -5,10 +5,9 @@
 #include "platform/framework/ui/MPopupMenu.h"
 #include "platform/mfc/dialogs/CToolTipCtrl.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "views/ViewPropSheet.h"
 #include "views/plate/PlateDrawable.h"
 #include "views/plate/PlateHostLink.h"
-#include "views/plate/PlatePropSheet.h"
-#include "views/plot/PlotDefCopy.h"
 
 #include <algorithm>
 #include <cstring>
@@ -305,17 +304,9 @@ void PlateInteractor::Carry(UINT command) {
 }
 
 int PlateInteractor::ShowProperties() {
-    const DefPlate* own = m_drawable.GetDrawDef();
-    std::unique_ptr<DrawDef> copy = own ? CopyDrawDef(*own) : nullptr;
-    if (!copy) {
-        return IDCANCEL;
-    }
-    PlatePropSheet sheet(copy.get(), PlateResource::SheetCaption, this, &m_window);
-    const int result = static_cast<int>(sheet.DoModal());
-    if (result == IDOK) {
-        UpdateProperties(copy.get());
-    }
-    return result;
+    return ViewPropSheet::Show(
+        PlateResource::SheetCaption, m_drawable.GetDrawDef(), [this](DrawDef* def) { UpdateProperties(def); },
+        &m_window);
 }
 
 void PlateInteractor::UpdateProperties(DrawDef* def) {
@@ -399,39 +390,30 @@ int PlateInteractor::FullView() {
 // ---- Scroll bars
 
 int PlateInteractor::CalcHScroll(CDC*, SCROLLINFO& info) {
-    info = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
-    if (m_drawable.GetViewport().IsRectEmpty()) {
-        return 0;
-    }
     const FRect& F = m_drawable.GetFullView();
     const FRect& V = m_drawable.GetFittedView();
-    const double left = std::min(F.left, V.left);
-    const double right = std::max(F.right, V.right);
-    const double page = V.right - V.left;
-    if (right - left > page) {
-        info.nMin = ScrollValue(left);
-        info.nMax = ScrollValue(right);
-        info.nPage = static_cast<UINT>(ScrollValue(page));
-        info.nPos = ScrollValue(V.left);
-    }
-    return 1;
+    return FitScroll(info, {F.left, F.right}, {V.left, V.right}, false);
 }
 
 int PlateInteractor::CalcVScroll(CDC*, SCROLLINFO& info) {
+    const FRect& F = m_drawable.GetFullView();
+    const FRect& V = m_drawable.GetFittedView();
+    return FitScroll(info, {F.bottom, F.top}, {V.bottom, V.top}, true);
+}
+
+int PlateInteractor::FitScroll(SCROLLINFO& info, AxisRange full, AxisRange view, bool fromHigh) const {
     info = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
     if (m_drawable.GetViewport().IsRectEmpty()) {
         return 0;
     }
-    const FRect& F = m_drawable.GetFullView();
-    const FRect& V = m_drawable.GetFittedView();
-    const double top = std::max(F.top, V.top);
-    const double bottom = std::min(F.bottom, V.bottom);
-    const double page = V.top - V.bottom;
-    if (top - bottom > page) {
-        info.nMin = ScrollValue(bottom);
-        info.nMax = ScrollValue(top);
+    const double low = std::min(full.low, view.low);
+    const double high = std::max(full.high, view.high);
+    const double page = view.high - view.low;
+    if (high - low > page) {
+        info.nMin = ScrollValue(low);
+        info.nMax = ScrollValue(high);
         info.nPage = static_cast<UINT>(ScrollValue(page));
-        info.nPos = info.nMin + ScrollValue(top - V.top);
+        info.nPos = fromHigh ? info.nMin + ScrollValue(high - view.high) : ScrollValue(view.low);
     }
     return 1;
 }

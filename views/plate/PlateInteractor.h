@@ -121,6 +121,14 @@ protected:
     void CheckButtonDown(CClientDC& dc, UINT flags, CPoint point, int& inside, WellGrob** well);
 
 private:
+    // One axis of a view in world units, from its low end to its high one.
+    struct AxisRange {
+        double low;
+        double high;
+    };
+    // A bar over the full and the fitted view along one axis; `fromHigh` counts the position from the high
+    // end, as the vertical bar runs down while world y runs up.
+    int FitScroll(SCROLLINFO& info, AxisRange full, AxisRange view, bool fromHigh) const;
     // A client DC of the window in the drawable's logical units.
     void Prepare(CDC& dc) const;
     CPoint ToLogical(CPoint client) const;

@@ -8,10 +8,10 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/drawing/CPrintJob.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "views/ViewPropSheet.h"
 #include "views/plot/PlotDataSource.h"
 #include "views/plot/PlotDefCopy.h"
 #include "views/plot/PlotHostLink.h"
-#include "views/plot/PlotPropSheet.h"
 #include "views/plot/PlotView2D.h"
 
 #include <algorithm>
@@ -38,16 +38,6 @@ struct AxisSpan {
 
     double fullStart, viewStart, full, view;
 };
-
-// The drawable's own layout and drawing steps that the interactor runs between paints.
-struct DrawableSteps : PlotDrawable2D {
-    static constexpr auto Arrange = &DrawableSteps::ArrangeElements;
-    static constexpr auto AltScales = &DrawableSteps::HasAltScales;
-    static constexpr auto EraseScale = &DrawableSteps::EraseScaleRect;
-    static constexpr auto ZOffsets = &DrawableSteps::CalculateZAxisOffsets;
-    static constexpr auto BottomLabel = &DrawableSteps::DrawBottomLabel;
-};
-using S = DrawableSteps;
 
 int Clamp(int pos) {
     return std::clamp(pos, 0, PlotInteractor2D::ScrollRange);
@@ -102,14 +92,15 @@ void PlotInteractor2D::CreateScrollbars() {
 void PlotInteractor2D::Paint(CDC* dc, int repaintBars) {
     const CRect clip = DeviceClipBox(dc);
     PrepareDC(*dc);
-    CRect area = m_drawable.m_plotArea;
+    const CRect plotArea = m_drawable.GetViewState().plotArea;
+    CRect area = plotArea;
     dc->LPtoDP(&area);
     area.NormalizeRect();
     const DrawDef2D* def = m_drawable.GetDrawDef();
     if (clip == area && def) {
         // The plot area's old content goes first, whether or not the plot fills it itself.
         if (def->m_noAreaFill)
-            dc->FillSolidRect(&m_drawable.m_plotArea, Background());
+            dc->FillSolidRect(&plotArea, Background());
         m_drawable.DrawViewport(dc);
         return;
     }
@@ -138,7 +129,7 @@ void PlotInteractor2D::FitToClient(CClientDC& dc) {
 }
 
 void PlotInteractor2D::Resize(CDC* dc, int repaint) {
-    (m_drawable.*S::Arrange)(dc);
+    m_drawable.ArrangeElements(dc);
     ResizeScrollBar(dc, m_leftBar, m_drawable.m_leftScrollRect, repaint);
     ResizeScrollBar(dc, m_bottomBar, m_drawable.m_bottomScrollRect, repaint);
     ResizeScrollBar(dc, m_topBar, m_drawable.m_topScrollRect, repaint);
@@ -161,7 +152,8 @@ void PlotInteractor2D::ResizeScrollBar(CDC* dc, CScrollBar* bar, CRect rect, int
 void PlotInteractor2D::CalcScrollParams(int& pos, int& page, int& line, int vertical) {
     const RotationAngle r = m_drawable.m_rotation;
     const bool upright = r == Rotate0 || r == Rotate180;
-    const AxisSpan span(m_drawable.m_fullView, m_drawable.m_view, vertical ? !upright : upright);
+    const PlotViewState state = m_drawable.GetViewState();
+    const AxisSpan span(state.fullView, state.view, vertical ? !upright : upright);
     if (!span.Scrolls()) {
         pos = ScrollRange / 2;
         return;
@@ -259,11 +251,13 @@ void PlotInteractor2D::Scroll(UINT code, UINT pos, CScrollBar* given, int vertic
     case SB_THUMBTRACK: position = static_cast<int>(pos); break;
     }
     position = Clamp(position);
+    PlotViewState state = m_drawable.GetViewState();
     FRect view;
-    if (!ScrollNewView(m_drawable.m_fullView, m_drawable.m_view, position, bar, vertical, view))
+    if (!ScrollNewView(state.fullView, state.view, position, bar, vertical, view))
         return;
-    m_drawable.m_view = view;
-    if ((m_drawable.*S::AltScales)()) {
+    state.view = view;
+    m_drawable.SetViewState(state);
+    if (m_drawable.HasAltScales()) {
         FRect alt;
         if (ScrollNewView(m_drawable.m_altFullView, m_drawable.m_altView, position, nullptr, vertical, alt))
             m_drawable.m_altView = alt;
@@ -278,7 +272,7 @@ void PlotInteractor2D::Scroll(UINT code, UINT pos, CScrollBar* given, int vertic
     if (ended) {
         Invalidate(m_drawable.m_boundingRect);
     } else if (def && def->m_multiCurve == 1) {
-        CRect area = m_drawable.m_plotArea;
+        CRect area = state.plotArea;
         for (const CRect* scale : {&m_drawable.m_leftScaleRect, &m_drawable.m_rightScaleRect,
                                    &m_drawable.m_topScaleRect, &m_drawable.m_bottomScaleRect})
             area |= *scale;
@@ -288,23 +282,25 @@ void PlotInteractor2D::Scroll(UINT code, UINT pos, CScrollBar* given, int vertic
         dc.RestoreDC(saved);
         Invalidate(area);
     } else {
+        using P = PlotDrawable2D;
+        const long features = m_drawable.m_features;
         if (!vertical) {
-            if (m_drawable.m_features & 0xC0)
-                (m_drawable.*S::EraseScale)(&dc, PlotDrawable2D::ScaleBottom);
-            if (m_drawable.m_features & 0x0C)
-                (m_drawable.*S::EraseScale)(&dc, PlotDrawable2D::ScaleTop);
+            if (features & (P::BottomScale | P::BottomScaleLabel))
+                m_drawable.EraseScaleRect(&dc, P::ScaleBottom);
+            if (features & (P::TopScale | P::TopScaleLabel))
+                m_drawable.EraseScaleRect(&dc, P::ScaleTop);
         } else {
-            if (m_drawable.m_features & 0x03)
-                (m_drawable.*S::EraseScale)(&dc, PlotDrawable2D::ScaleLeft);
-            if (m_drawable.m_features & 0x30)
-                (m_drawable.*S::EraseScale)(&dc, PlotDrawable2D::ScaleRight);
+            if (features & (P::LeftScale | P::LeftScaleLabel))
+                m_drawable.EraseScaleRect(&dc, P::ScaleLeft);
+            if (features & (P::RightScale | P::RightScaleLabel))
+                m_drawable.EraseScaleRect(&dc, P::ScaleRight);
         }
         m_drawable.CalculateScales();
         if (vertical)
             m_drawable.DrawVerticalScales(&dc);
         else
             m_drawable.DrawHorizontalScales(&dc);
-        Invalidate(m_drawable.m_plotArea);
+        Invalidate(state.plotArea);
     }
 }
 
@@ -326,21 +322,21 @@ COLORREF PlotInteractor2D::Background() const {
 // ---- Zoom
 
 void PlotInteractor2D::ZoomIn(CRect rect, int push) {
-    MDC map(nullptr, m_drawable.m_plotArea, m_drawable.m_view, m_drawable.m_rotation,
-            m_drawable.m_originPosition);
+    const PlotViewState state = m_drawable.GetViewState();
+    MDC map(nullptr, state.plotArea, state.view, m_drawable.m_rotation, m_drawable.m_originPosition);
     if (!map.IsMapped())
         return;
     ZoomIn(map.LPtoWP(rect), push);
 }
 
 void PlotInteractor2D::ZoomIn(FRect rect, int push) {
+    const PlotViewState before = m_drawable.GetViewState();
     if (push)
         m_drawable.PushZoom();
     m_drawable.UpdateZoomAxes(rect);
-    if (!(m_drawable.m_view == rect)) {
+    if (!(m_drawable.GetViewState().view == rect)) {
         // Refused (too narrow): the pushed entry goes again and the host hears of nothing.
-        if (push)
-            delete static_cast<PlotZoomEntry*>(m_drawable.m_zoomStack.RemoveTail());
+        m_drawable.SetViewState(before);
         return;
     }
     m_drawable.NewView();
@@ -358,10 +354,12 @@ void PlotInteractor2D::ZoomOut() {
 }
 
 void PlotInteractor2D::FullView() {
-    m_drawable.m_view = m_drawable.m_fullView;
-    if ((m_drawable.*S::AltScales)())
+    PlotViewState state = m_drawable.GetViewState();
+    state.view = state.fullView;
+    state.zoomDepth = 0;
+    m_drawable.SetViewState(state);
+    if (m_drawable.HasAltScales())
         m_drawable.m_altView = m_drawable.m_altFullView;
-    m_drawable.DeleteZoomStack();
     m_drawable.NewView();
     m_link->ViewUpdate(FullViewShown);
     Relayout();
@@ -370,7 +368,7 @@ void PlotInteractor2D::FullView() {
 void PlotInteractor2D::Relayout() {
     CClientDC dc(&m_window);
     PrepareDC(dc);
-    (m_drawable.*S::Arrange)(&dc);
+    m_drawable.ArrangeElements(&dc);
     m_drawable.CalculateScales();
     Invalidate(m_drawable.m_boundingRect);
 }
@@ -393,15 +391,8 @@ int PlotInteractor2D::PaneAt(CPoint point) const {
     return -1;
 }
 
-void PlotInteractor2D::AdoptPane(int pane) {
-    const PlotDrawable2D::SubPlotInfo& info = m_drawable.m_subPlots[pane];
-    m_drawable.m_plotArea = info.m_area;
-    m_drawable.m_fullView = info.m_fullView;
-    m_drawable.m_view = info.m_view;
-}
-
-int PlotInteractor2D::TestGrob(Grob* grob, CPoint point, UINT flags) const {
-    MDC map(nullptr, m_drawable.m_plotArea, grob->m_view, m_drawable.m_rotation, m_drawable.m_originPosition);
+int PlotInteractor2D::TestGrob(Grob* grob, CPoint point, UINT flags, const CRect& plotArea) const {
+    MDC map(nullptr, plotArea, grob->m_view, m_drawable.m_rotation, m_drawable.m_originPosition);
     if (!map.IsMapped())
         return 0;
     PickRegion region = grob->CalcPickRegion(&map, point);
@@ -412,14 +403,15 @@ int PlotInteractor2D::TestGrob(Grob* grob, CPoint point, UINT flags) const {
 
 Grob* PlotInteractor2D::PickAmong(const std::vector<Grob*>& grobs, CPoint point, UINT flags,
                                   bool markedOnly) {
+    const CRect plotArea = m_drawable.GetViewState().plotArea;
     auto marked = std::find_if(grobs.begin(), grobs.end(), [](const Grob* g) { return g->m_altPen != 0; });
-    if (marked != grobs.end() && TestGrob(*marked, point, flags))
+    if (marked != grobs.end() && TestGrob(*marked, point, flags, plotArea))
         return *marked;
     if (markedOnly)
         return nullptr;
     FSize offset{0.0, 0.0};
     if (m_drawable.m_zOffsetOn)
-        (m_drawable.*S::ZOffsets)(offset);
+        m_drawable.CalculateZAxisOffsets(offset);
     const int dx = static_cast<int>(offset.cx), dy = static_cast<int>(offset.cy);
     int k = 0;
     for (Grob* g : grobs) {
@@ -427,14 +419,16 @@ Grob* PlotInteractor2D::PickAmong(const std::vector<Grob*>& grobs, CPoint point,
             continue;
         ++k;
         const CPoint shifted = m_drawable.m_zOffsetOn ? CPoint(point.x - k * dx, point.y + k * dy) : point;
-        if (TestGrob(g, shifted, flags))
+        if (TestGrob(g, shifted, flags, plotArea))
             return g;
     }
     return nullptr;
 }
 
-void PlotInteractor2D::CheckButtonDown(CClientDC& dc, UINT flags, CPoint point, int& picked, int& inPlot) {
+void PlotInteractor2D::CheckButtonDown(CClientDC& dc, UINT flags, CPoint point, int& picked, int& inPlot,
+                                       PlotViewState& at) {
     picked = inPlot = 0;
+    at = m_drawable.GetViewState();
     PrepareDC(dc);
     dc.DPtoLP(&point);
     const DrawDef2D* def = m_drawable.GetDrawDef();
@@ -444,13 +438,13 @@ void PlotInteractor2D::CheckButtonDown(CClientDC& dc, UINT flags, CPoint point, 
         const int pane = PaneAt(point);
         if (pane < 0)
             return;
-        AdoptPane(pane);
+        at = m_drawable.GetSubPlotState(pane);
         inPlot = 1;
         Grob* g = m_drawable.m_subPlots[pane].m_grob;
-        if (g && TestGrob(g, point, flags))
+        if (g && TestGrob(g, point, flags, at.plotArea))
             hit = g;
     } else {
-        if (!m_drawable.m_plotArea.PtInRect(point))
+        if (!at.plotArea.PtInRect(point))
             return;
         inPlot = 1;
         std::vector<Grob*> visible;
@@ -465,20 +459,25 @@ void PlotInteractor2D::CheckButtonDown(CClientDC& dc, UINT flags, CPoint point, 
     }
 }
 
-void PlotInteractor2D::TrackZoom(CPoint point) {
-    PlotTrackerView tracker(this);
-    if (tracker.TrackRubberBand(&m_window, point, TRUE))
-        ZoomIn(tracker.m_lastRect, 1);
+void PlotInteractor2D::TrackZoom(CPoint point, const PlotViewState& at) {
+    PlotTrackerView tracker(this, at);
+    if (!tracker.TrackRubberBand(&m_window, point, TRUE))
+        return;
+    // A pane is zoomed in its own ranges, which the plot shows from then on; a refused zoom changes nothing.
+    const PlotViewState before = m_drawable.GetViewState();
+    m_drawable.SetViewState(at);
+    ZoomIn(tracker.m_lastRect, 1);
+    if (m_drawable.GetZoomStackSize() == before.zoomDepth)
+        m_drawable.SetViewState(before);
 }
 
 void PlotInteractor2D::LButtonDown(UINT flags, CPoint point) {
-    const CRect saved = m_drawable.m_plotArea;
     CClientDC dc(&m_window);
     int picked = 0, inPlot = 0;
-    CheckButtonDown(dc, flags, point, picked, inPlot);
+    PlotViewState at;
+    CheckButtonDown(dc, flags, point, picked, inPlot, at);
     if (inPlot && !picked && !(m_drawable.m_features & PlotDrawable2D::NoZoomTracker))
-        TrackZoom(point);
-    m_drawable.m_plotArea = saved;
+        TrackZoom(point, at);
 }
 
 void PlotInteractor2D::LButtonDblClk(UINT, CPoint point) {
@@ -486,30 +485,29 @@ void PlotInteractor2D::LButtonDblClk(UINT, CPoint point) {
 }
 
 void PlotInteractor2D::RButtonDown(UINT flags, CPoint point) {
-    const CRect saved = m_drawable.m_plotArea;
     CClientDC dc(&m_window);
     int picked = 0, inPlot = 0;
-    CheckButtonDown(dc, flags, point, picked, inPlot);
-    m_drawable.m_plotArea = saved;
+    PlotViewState at;
+    CheckButtonDown(dc, flags, point, picked, inPlot, at);
 }
 
 void PlotInteractor2D::MouseMove(UINT, CPoint point) {
     CClientDC dc(&m_window);
     PrepareDC(dc);
     dc.DPtoLP(&point);
-    const CRect saved = m_drawable.m_plotArea;
+    PlotViewState at = m_drawable.GetViewState();
+    CString leftTitle = m_drawable.m_leftTitle;
     const DrawDef2D* def = m_drawable.GetDrawDef();
     if (def && def->m_multiCurve == 1) {
         const int pane = PaneAt(point);
         if (pane >= 0) {
-            AdoptPane(pane);
+            at = m_drawable.GetSubPlotState(pane);
             const Grob* g = m_drawable.m_subPlots[pane].m_grob;
             if (g && !g->m_title.IsEmpty())
-                m_drawable.m_leftTitle = g->m_title;
+                leftTitle = g->m_title;
         }
     }
-    DrawXYCoord(&dc, point, m_drawable.m_plotArea.PtInRect(point));
-    m_drawable.m_plotArea = saved;
+    DrawXYCoord(&dc, point, at.plotArea.PtInRect(point), at, leftTitle);
 }
 
 void PlotInteractor2D::RButtonUp(UINT, CPoint point) {
@@ -587,6 +585,11 @@ void PlotInteractor2D::PrintPlot() {
 // ---- Read-out
 
 void PlotInteractor2D::DrawXYCoord(CDC* dc, CPoint point, int show) {
+    DrawXYCoord(dc, point, show, m_drawable.GetViewState(), m_drawable.m_leftTitle);
+}
+
+void PlotInteractor2D::DrawXYCoord(CDC* dc, CPoint point, int show, const PlotViewState& at,
+                                   const CString& leftTitle) {
     if (!(m_drawable.m_features & PlotDrawable2D::ReadoutLine))
         return;
     const DrawDef2D* def = m_drawable.GetDrawDef();
@@ -608,11 +611,10 @@ void PlotInteractor2D::DrawXYCoord(CDC* dc, CPoint point, int show) {
         if (m_readoutWidth) {
             clearShown();
             m_readoutWidth = 0;
-            (m_drawable.*S::BottomLabel)(dc);
+            m_drawable.DrawBottomLabel(dc);
         }
     } else {
-        MDC map(nullptr, m_drawable.m_plotArea, m_drawable.m_view, m_drawable.m_rotation,
-                m_drawable.m_originPosition);
+        MDC map(nullptr, at.plotArea, at.view, m_drawable.m_rotation, m_drawable.m_originPosition);
         if (map.IsMapped()) {
             const FPoint world = map.LPtoWP(point);
             const bool upright = m_drawable.m_rotation == Rotate0 || m_drawable.m_rotation == Rotate180;
@@ -622,8 +624,7 @@ void PlotInteractor2D::DrawXYCoord(CDC* dc, CPoint point, int show) {
             CString yText = PlotScale::Format(yDecimals, world.y, 2);
             CString xUnit =
                 " " + (m_drawable.m_bottomTitle.IsEmpty() ? m_drawable.m_topTitle : m_drawable.m_bottomTitle);
-            CString yUnit =
-                " " + (m_drawable.m_leftTitle.IsEmpty() ? m_drawable.m_rightTitle : m_drawable.m_leftTitle);
+            CString yUnit = " " + (leftTitle.IsEmpty() ? m_drawable.m_rightTitle : leftTitle);
             if (!upright) {
                 std::swap(xText, yText);
                 std::swap(xUnit, yUnit);
@@ -657,15 +658,8 @@ void PlotInteractor2D::DrawXYCoord(CDC* dc, CPoint point, int show) {
 // ---- Properties, clipboard and drag
 
 int PlotInteractor2D::ShowProperties() {
-    const DrawDef2D* own = m_drawable.GetDrawDef();
-    std::unique_ptr<DrawDef> copy = own ? CopyDrawDef(*own) : nullptr;
-    if (!copy)
-        return IDCANCEL;
-    PlotPropSheet sheet(CaptionId, copy.get(), this, &m_window);
-    const int result = static_cast<int>(sheet.DoModal());
-    if (result == IDOK)
-        UpdateProperties(copy.get());
-    return result;
+    return ViewPropSheet::Show(
+        CaptionId, m_drawable.GetDrawDef(), [this](DrawDef* def) { UpdateProperties(def); }, &m_window);
 }
 
 void PlotInteractor2D::UpdateProperties(DrawDef* def) {
@@ -697,17 +691,21 @@ void PlotInteractor2D::DoDragDrop(int emf) {
 // ---- The rubber band
 
 PlotTrackerView::PlotTrackerView(PlotInteractor2D* interactor)
-    : m_drawable(&interactor->Drawable()), m_window(&interactor->Window()), m_interactor(interactor) {}
+    : PlotTrackerView(interactor, interactor->Drawable().GetViewState()) {}
+
+PlotTrackerView::PlotTrackerView(PlotInteractor2D* interactor, const PlotViewState& at)
+    : m_drawable(&interactor->Drawable()), m_window(&interactor->Window()), m_interactor(interactor),
+      m_at(at) {}
 
 void PlotTrackerView::AdjustRect(int, RECT* rect) {
     CDC* dc = m_window->GetDC();
     MDrawable::OnPrepareDC(dc);
     CRect r(rect);
     dc->DPtoLP(&r);
-    const CRect& area = m_drawable->m_plotArea;
+    const CRect& area = m_at.plotArea;
     r.right = std::clamp(r.right, area.left, area.right);
     r.bottom = std::clamp(r.bottom, area.top, area.bottom);
-    m_interactor->DrawXYCoord(dc, CPoint(r.right, r.bottom), 1);
+    m_interactor->DrawXYCoord(dc, CPoint(r.right, r.bottom), 1, m_at, m_drawable->m_leftTitle);
     m_lastRect = r;
     dc->LPtoDP(&r);
     *rect = r;

@@ -91,8 +91,10 @@ public:
 
     void DrawHorizontalBars(int redraw);
     void DrawVerticalBars(int redraw);
-    // Shows (show 1) or hides the coordinates of a logical point under the plot.
+    // Shows (show 1) or hides the coordinates of a logical point under the plot; with a view state (a
+    // stacked pane's) and the title whose unit the y value takes.
     void DrawXYCoord(CDC* dc, CPoint point, int show);
+    void DrawXYCoord(CDC* dc, CPoint point, int show, const PlotViewState& at, const CString& leftTitle);
 
     // The context menu at a screen point; the chosen command, 0 for none.
     UINT ShowMenu(CPoint& screen);
@@ -108,7 +110,9 @@ public:
     int ReadoutWidth() const { return m_readoutWidth; }
 
 protected:
-    void CheckButtonDown(CClientDC& dc, UINT flags, CPoint point, int& picked, int& inPlot);
+    // Picks at a point; `at` receives the view state under it (a stacked pane's own, else the plot's).
+    void CheckButtonDown(CClientDC& dc, UINT flags, CPoint point, int& picked, int& inPlot,
+                         PlotViewState& at);
     void CalcScrollParams(int& pos, int& page, int& line, int vertical);
     int ScrollNewView(const FRect& full, const FRect& view, int pos, CScrollBar* bar, int vertical,
                       FRect& out);
@@ -117,13 +121,13 @@ protected:
 
     // A client device context of the host window in the drawable's logical units.
     void PrepareDC(CDC& dc) const;
-    // Picks with one object: nonzero when the logical point lies on it.
-    int TestGrob(Grob* grob, CPoint point, UINT flags) const;
+    // Picks with one object in a plot area: nonzero when the logical point lies on it.
+    int TestGrob(Grob* grob, CPoint point, UINT flags, const CRect& plotArea) const;
     // The pick walk over a list of objects outside stacked mode: the marked one first, then, unless
     // `markedOnly`, the others in order, each with its z offset. The picked object, or null.
     Grob* PickAmong(const std::vector<Grob*>& grobs, CPoint point, UINT flags, bool markedOnly);
-    // A rubber band from the point inside the plot area; zooms in when the user completes it.
-    void TrackZoom(CPoint point);
+    // A rubber band from the point inside the plot area of `at`; zooms in when the user completes it.
+    void TrackZoom(CPoint point, const PlotViewState& at);
     // Runs a menu command.
     void Execute(UINT command);
 
@@ -131,7 +135,6 @@ private:
     // The pane of stacked mode under a logical point (visible objects only); -1 for none, also before the
     // panes exist.
     int PaneAt(CPoint point) const;
-    void AdoptPane(int pane);
     // The interactor's bar that a scroll message means.
     CScrollBar* OwnBar(CScrollBar* bar, int vertical) const;
     void Scroll(UINT code, UINT pos, CScrollBar* bar, int vertical);
@@ -159,10 +162,13 @@ private:
 class PlotTrackerView : public CRectTracker {
 public:
     explicit PlotTrackerView(PlotInteractor2D* interactor);
+    // Held inside the plot area of `at` (a stacked pane's), the read-out in its ranges.
+    PlotTrackerView(PlotInteractor2D* interactor, const PlotViewState& at);
     void AdjustRect(int handle, RECT* rect) override;
 
     PlotDrawable2D* m_drawable;
     CWnd* m_window;
     PlotInteractor2D* m_interactor;
+    PlotViewState m_at;
     CRect m_lastRect; // logical units
 };

@@ -19,7 +19,7 @@ void PlotInteractorDist::CheckButtonDownD(CClientDC& dc, UINT flags, CPoint poin
             if (g && g->m_visible)
                 curves.push_back(g);
     const DrawDef2D* def = m_dist.GetDrawDef();
-    if ((def && def->m_multiCurve == 1) || !m_dist.m_plotArea.PtInRect(point) || curves.empty())
+    if ((def && def->m_multiCurve == 1) || !m_dist.GetViewState().plotArea.PtInRect(point) || curves.empty())
         return;
     inPlot = 1;
     if (Grob* hit = PickAmong(curves, point, flags, false)) {
@@ -29,13 +29,11 @@ void PlotInteractorDist::CheckButtonDownD(CClientDC& dc, UINT flags, CPoint poin
 }
 
 void PlotInteractorDist::LButtonDown(UINT flags, CPoint point) {
-    const CRect saved = m_dist.m_plotArea;
     int picked = 0, inPlot = 0;
     {
         CClientDC dc(&Window());
         CheckButtonDownD(dc, flags, point, picked, inPlot);
     }
-    m_dist.m_plotArea = saved;
     if (inPlot && !picked && !(m_dist.m_features & PlotDrawable2D::NoZoomTracker))
-        TrackZoom(point);
+        TrackZoom(point, m_dist.GetViewState());
 }

@@ -91,38 +91,23 @@ namespace {
 std::optional<DibFormat> Parse(const void* info, size_t available, UINT usage,
                                const std::vector<PALETTEENTRY>* palette, bool tables) {
     const auto* p = static_cast<const BYTE*>(info);
-    if (!p || available < 12 || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) {
+    if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) {
+        return std::nullopt;
+    }
+    const std::optional<DibHeader> header = ReadDibHeader(p, available);
+    if (!header) {
         return std::nullopt;
     }
     DibFormat f;
-    f.headerSize = ReadLe32(p);
-    WORD planes = 0;
-    DWORD clrUsed = 0;
-    size_t entrySize = 4;
-    if (f.headerSize == 12) {
-        f.width = ReadLe16(p + 4);
-        f.height = ReadLe16(p + 6);
-        planes = ReadLe16(p + 8);
-        f.bitCount = ReadLe16(p + 10);
-        entrySize = 3;
-    } else if (f.headerSize == 40 || f.headerSize == 108 || f.headerSize == 124) {
-        if (available < f.headerSize) {
-            return std::nullopt;
-        }
-        f.width = static_cast<LONG>(ReadLe32(p + 4));
-        const auto height = static_cast<LONG>(ReadLe32(p + 8));
-        if (height == INT32_MIN) {
-            return std::nullopt;
-        }
-        f.topDown = height < 0;
-        f.height = f.topDown ? -height : height;
-        planes = ReadLe16(p + 12);
-        f.bitCount = ReadLe16(p + 14);
-        f.compression = ReadLe32(p + 16);
-        clrUsed = ReadLe32(p + 32);
-    } else {
-        return std::nullopt;
-    }
+    f.headerSize = header->size;
+    f.width = header->width;
+    f.height = header->height;
+    f.topDown = header->topDown;
+    f.bitCount = header->bitCount;
+    f.compression = header->compression;
+    const WORD planes = header->planes;
+    const DWORD clrUsed = header->clrUsed;
+    size_t entrySize = header->core ? 3 : 4;
     if (usage == DIB_PAL_COLORS) {
         entrySize = 2;
     }
@@ -182,6 +167,38 @@ std::optional<DibFormat> Parse(const void* info, size_t available, UINT usage,
 }
 
 } // namespace
+
+std::optional<DibHeader> ReadDibHeader(const BYTE* p, size_t available) {
+    if (!p || available < 4) {
+        return std::nullopt;
+    }
+    DibHeader h;
+    h.size = ReadLe32(p);
+    h.core = h.size == 12;
+    if ((!h.core && h.size != 40 && h.size != 108 && h.size != 124) || available < h.size) {
+        return std::nullopt;
+    }
+    if (h.core) {
+        h.width = ReadLe16(p + 4);
+        h.height = ReadLe16(p + 6);
+        h.planes = ReadLe16(p + 8);
+        h.bitCount = ReadLe16(p + 10);
+        return h;
+    }
+    h.width = static_cast<LONG>(ReadLe32(p + 4));
+    const auto height = static_cast<LONG>(ReadLe32(p + 8));
+    if (height == INT32_MIN) {
+        return std::nullopt;
+    }
+    h.topDown = height < 0;
+    h.height = h.topDown ? -height : height;
+    h.planes = ReadLe16(p + 12);
+    h.bitCount = ReadLe16(p + 14);
+    h.compression = ReadLe32(p + 16);
+    h.sizeImage = ReadLe32(p + 20);
+    h.clrUsed = ReadLe32(p + 32);
+    return h;
+}
 
 std::optional<DibFormat> ParseDib(const void* info, size_t available, UINT usage,
                                   const std::vector<PALETTEENTRY>* palette) {

@@ -28,6 +28,25 @@ struct DibFormat {
     size_t InfoSize() const { return headerSize + colorTableBytes; }
 };
 
+// The fields of a DIB header as stored: a 12-byte core header or a 40, 108 or 124-byte info header. The
+// height has no sign: topDown says which way the rows run.
+struct DibHeader {
+    DWORD size = 0;
+    bool core = false;
+    LONG width = 0;
+    LONG height = 0;
+    bool topDown = false;
+    WORD planes = 0;
+    WORD bitCount = 0;
+    DWORD compression = BI_RGB;
+    DWORD sizeImage = 0;
+    DWORD clrUsed = 0;
+};
+
+// The header at `p`, which must lie within `available` bytes; nothing for another header size or a height
+// that has no positive counterpart. The values are not checked further.
+std::optional<DibHeader> ReadDibHeader(const BYTE* p, size_t available);
+
 // Reads and checks a header and its colour table. `available` is the number of bytes that may be read
 // from `info` (header and colour table; a packed DIB's whole size also covers its bits). DIB_PAL_COLORS
 // tables are indexes into `palette`. Returns nothing for a header that is malformed or too large.

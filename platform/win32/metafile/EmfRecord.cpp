@@ -221,7 +221,7 @@ bool headerFits(const BYTE* data, size_t size) {
 bool EmfValidate(const BYTE* data, size_t size) {
     if (data == nullptr || !headerFits(data, size))
         return false;
-    const DWORD total = emfGet32(data + 48), expected = emfGet32(data + 52);
+    const DWORD total = emfGet32(data + EmfHeaderAt::Bytes), expected = emfGet32(data + EmfHeaderAt::Records);
     DWORD records = 0, lastType = 0;
     for (DWORD at = 0; at < total;) {
         if (total - at < 8)

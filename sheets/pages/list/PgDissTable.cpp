@@ -68,8 +68,7 @@ BOOL PgDissTable::OnInitDialog() {
 BOOL PgDissTable::OnSetActive() {
     if (!PgSumList::OnSetActive())
         return FALSE;
-    if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_FINISH);
+    PostWizardButtons(PSWIZB_FINISH);
     return TRUE;
 }
 

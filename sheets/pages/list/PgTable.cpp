@@ -262,8 +262,7 @@ BOOL PgTable::OnSetActive() {
         return FALSE;
     if (Table() && m_table.GetDrawable())
         Relayout();
-    if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
+    PostWizardButtons(PSWIZB_NEXT);
     return TRUE;
 }
 

@@ -109,14 +109,12 @@ BOOL PgTableCompSum::OnInitDialog() {
 BOOL PgTableCompSum::OnSetActive() {
     if (!PgSumList::OnSetActive())
         return FALSE;
-    if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kCompSumWizardButtons);
+    PostWizardButtons(kCompSumWizardButtons);
     return TRUE;
 }
 
 LRESULT PgTableCompSum::OnWizardBack() {
-    if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kCompSumWizardBackButtons);
+    PostWizardButtons(kCompSumWizardBackButtons);
     return PgSumList::OnWizardBack();
 }
 

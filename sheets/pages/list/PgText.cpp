@@ -34,8 +34,7 @@ BOOL PgText::OnSetActive() {
 }
 
 LRESULT PgText::OnWizardBack() {
-    if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_NEXT);
+    PostWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
     return MPreviewPage::OnWizardBack();
 }
 

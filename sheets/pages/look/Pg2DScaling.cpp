@@ -51,7 +51,10 @@ enum : UINT {
     kCalScale2Help = 17089,
     k2DXRangeMessage = 16758,
     k2DYRangeMessage = 16759,
-    kRotation = 17065, // the first of four quarter turns
+    kRotation = 17065, // the first of four quarter turns: across, up, back across, down
+    kRotationUp = 17042,
+    kRotationBack = 17066,
+    kRotationDown = 17043,
 };
 constexpr int kPercentMode = 4; // peak scaling to a percentage
 constexpr double kMinPercent = 0.1;
@@ -279,10 +282,10 @@ BOOL Pg2DScaling::OnHelpInfo(HELPINFO* pHelpInfo) {
 // PgRotation
 
 BEGIN_MESSAGE_MAP(PgRotation, MPreviewPage)
-ON_BN_CLICKED(17065, OnChange)
-ON_BN_CLICKED(17042, OnChange)
-ON_BN_CLICKED(17066, OnChange)
-ON_BN_CLICKED(17043, OnChange)
+ON_BN_CLICKED(kRotation, OnChange)
+ON_BN_CLICKED(kRotationUp, OnChange)
+ON_BN_CLICKED(kRotationBack, OnChange)
+ON_BN_CLICKED(kRotationDown, OnChange)
 END_MESSAGE_MAP()
 
 void PgRotation::DoDataExchange(CDataExchange* pDX) {

@@ -15,6 +15,12 @@ enum : UINT {
     k3DXRangeMessage = 16758,
     k3DYRangeMessage = 16759,
     kZRangeMessage = 16769,
+    kXMinEdit = 17120,
+    kXMaxEdit = 16143,
+    kYMinEdit = 16940,
+    kYMaxEdit = 16218,
+    kZMinEdit = 16220,
+    kZMaxEdit = 16221,
 };
 constexpr double k3DStep = 0.1;
 constexpr double k3DAutomatic = kMissing;
@@ -26,9 +32,9 @@ struct Limit {
     UINT field;
 };
 constexpr Limit kLimits[] = {
-    {17120, 16436, PageFields::XMin3D}, {16143, 16437, PageFields::XMax3D},
-    {16940, 16438, PageFields::YMin3D}, {16218, 16439, PageFields::YMax3D},
-    {16220, 16440, PageFields::ZMin3D}, {16221, 16529, PageFields::ZMax3D},
+    {kXMinEdit, 16436, PageFields::XMin3D}, {kXMaxEdit, 16437, PageFields::XMax3D},
+    {kYMinEdit, 16438, PageFields::YMin3D}, {kYMaxEdit, 16439, PageFields::YMax3D},
+    {kZMinEdit, 16440, PageFields::ZMin3D}, {kZMaxEdit, 16529, PageFields::ZMax3D},
 };
 
 // Each axis: its limits' places in Limits(), the message of a range that is not positive.
@@ -42,18 +48,18 @@ constexpr Axis kAxes[] = {{0, 1, k3DXRangeMessage}, {2, 3, k3DYRangeMessage}, {4
 } // namespace
 
 BEGIN_MESSAGE_MAP(Pg3DScaling, MPreviewPage)
-ON_EN_KILLFOCUS(17120, OnScaleChange)
-ON_EN_KILLFOCUS(16143, OnScaleChange)
-ON_EN_KILLFOCUS(16940, OnScaleChange)
-ON_EN_KILLFOCUS(16218, OnScaleChange)
-ON_EN_KILLFOCUS(16220, OnScaleChange)
-ON_EN_KILLFOCUS(16221, OnScaleChange)
-ON_EN_CHANGE(17120, OnModify)
-ON_EN_CHANGE(16143, OnModify)
-ON_EN_CHANGE(16940, OnModify)
-ON_EN_CHANGE(16218, OnModify)
-ON_EN_CHANGE(16220, OnModify)
-ON_EN_CHANGE(16221, OnModify)
+ON_EN_KILLFOCUS(kXMinEdit, OnScaleChange)
+ON_EN_KILLFOCUS(kXMaxEdit, OnScaleChange)
+ON_EN_KILLFOCUS(kYMinEdit, OnScaleChange)
+ON_EN_KILLFOCUS(kYMaxEdit, OnScaleChange)
+ON_EN_KILLFOCUS(kZMinEdit, OnScaleChange)
+ON_EN_KILLFOCUS(kZMaxEdit, OnScaleChange)
+ON_EN_CHANGE(kXMinEdit, OnModify)
+ON_EN_CHANGE(kXMaxEdit, OnModify)
+ON_EN_CHANGE(kYMinEdit, OnModify)
+ON_EN_CHANGE(kYMaxEdit, OnModify)
+ON_EN_CHANGE(kZMinEdit, OnModify)
+ON_EN_CHANGE(kZMaxEdit, OnModify)
 ON_BN_CLICKED(k3DCurrentValues, OnGetNewValues)
 END_MESSAGE_MAP()
 

@@ -95,8 +95,7 @@ BOOL PgChrom::OnInitDialog() {
 BOOL PgChrom::OnSetActive() {
     if (!MPreviewPage::OnSetActive())
         return FALSE;
-    if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
+    PostWizardButtons(PSWIZB_NEXT);
     return TRUE;
 }
 

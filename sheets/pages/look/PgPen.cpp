@@ -15,6 +15,7 @@
 #include "platform/framework/ui/controls/ColorButton.h"
 #include "platform/mfc/dialogs/CColorDialog.h"
 #include "platform/win32/Win32.h"
+#include "sheets/pages/look/PenFillControls.h"
 
 #include <array>
 
@@ -34,7 +35,6 @@ enum : UINT {
     kPlotHeadText = 16541,       // the header button's text for a plot
     kPenSingleChromName = 16322, // the chromatogram that draws no pens 2 to 4
 };
-constexpr int kPenMaxWidth = 1000;
 
 // Pen 0 to pen 15, one group of radio buttons.
 constexpr std::array<UINT, 16> kPenButtons = {16163, 16164, 16165, 16166, 16170, 16172, 16173, 16175,
@@ -87,7 +87,7 @@ void PgPen::DoDataExchange(CDataExchange* pDX) {
     int further = look.further ? *look.further : 0;
     DDX_CBIndex(pDX, kStyle, style);
     DDX_Text(pDX, kPenWidth, width);
-    DDV_MinMaxInt(pDX, width, 0, kPenMaxWidth);
+    DDV_MinMaxInt(pDX, width, 0, zvr::sheets::kMaxPenWidth);
     DDX_Check(pDX, kPenTransparent, transparent);
     DDX_Check(pDX, kFurther, further);
     if (!pDX->m_bSaveAndValidate)
@@ -105,7 +105,7 @@ void PgPen::DoDataExchange(CDataExchange* pDX) {
 
 BOOL PgPen::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    SendDlgItemMessage(kPenWidthSpin, UDM_SETRANGE32, 0, kPenMaxWidth);
+    zvr::sheets::SetPenWidthSpin(this, kPenWidthSpin);
     if (m_nFlag == 0)
         ShowItems(*this, {kFurther}, FALSE);
     if (DefIs<DrawDef2D>())

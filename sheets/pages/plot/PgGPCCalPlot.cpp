@@ -3,19 +3,33 @@
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "sheets/pages/plot/common/DisplayFlags.h"
 
+namespace {
+
+// The pages' own check boxes, beside the display switches.
+enum CalPlotIds : int {
+    kGpcShowUnmarked = 17025,
+    kGpcShowMarked = 16241,
+    kLcShowUnmarked = 16101,
+    kLcShowMarked = 16106,
+    kLcShowAverages = 16197,
+    kLcShowErrorBars = 16110,
+};
+
+} // namespace
+
 // --- PgGPCCalPlot ---
 
 IMPLEMENT_PREVIEW_PAGE(PgGPCCalPlot, 16201)
 
 BEGIN_MESSAGE_MAP(PgGPCCalPlot, MPreviewPage)
-ON_BN_CLICKED(16065, OnModified)
-ON_BN_CLICKED(16042, OnModified)
-ON_BN_CLICKED(16047, OnModified)
-ON_BN_CLICKED(16051, OnModified)
-ON_BN_CLICKED(16057, OnModified)
-ON_BN_CLICKED(16061, OnModified)
-ON_BN_CLICKED(17025, OnModified)
-ON_BN_CLICKED(16241, OnModified)
+ON_BN_CLICKED(kShowXTitle, OnModified)
+ON_BN_CLICKED(kShowYTitle, OnModified)
+ON_BN_CLICKED(kShowLine, OnModified)
+ON_BN_CLICKED(kShowPoints, OnModified)
+ON_BN_CLICKED(kShowGrid, OnModified)
+ON_BN_CLICKED(kShowFrame, OnModified)
+ON_BN_CLICKED(kGpcShowUnmarked, OnModified)
+ON_BN_CLICKED(kGpcShowMarked, OnModified)
 END_MESSAGE_MAP()
 
 void PgGPCCalPlot::DoDataExchange(CDataExchange* pDX) {
@@ -23,8 +37,8 @@ void PgGPCCalPlot::DoDataExchange(CDataExchange* pDX) {
     if (!plot)
         return;
     DDX_DisplayFlags(pDX, *plot, true);
-    DDX_Check(pDX, 17025, plot->m_showUnmarked);
-    DDX_Check(pDX, 16241, plot->m_showMarked);
+    DDX_Check(pDX, kGpcShowUnmarked, plot->m_showUnmarked);
+    DDX_Check(pDX, kGpcShowMarked, plot->m_showMarked);
 }
 
 BOOL PgGPCCalPlot::OnSetActive() {
@@ -51,16 +65,16 @@ PgViscLawCalPlot::PgViscLawCalPlot() : PgViscLawCalPlot(nullptr, 1) {}
 IMPLEMENT_PREVIEW_PAGE(PgLCCalPlot, 16194)
 
 BEGIN_MESSAGE_MAP(PgLCCalPlot, MPreviewPage)
-ON_BN_CLICKED(16065, OnModified)
-ON_BN_CLICKED(16042, OnModified)
-ON_BN_CLICKED(16047, OnModified)
-ON_BN_CLICKED(16051, OnModified)
-ON_BN_CLICKED(16057, OnModified)
-ON_BN_CLICKED(16061, OnModified)
-ON_BN_CLICKED(16101, OnModified)
-ON_BN_CLICKED(16106, OnModified)
-ON_BN_CLICKED(16197, OnModified)
-ON_BN_CLICKED(16110, OnModified)
+ON_BN_CLICKED(kShowXTitle, OnModified)
+ON_BN_CLICKED(kShowYTitle, OnModified)
+ON_BN_CLICKED(kShowLine, OnModified)
+ON_BN_CLICKED(kShowPoints, OnModified)
+ON_BN_CLICKED(kShowGrid, OnModified)
+ON_BN_CLICKED(kShowFrame, OnModified)
+ON_BN_CLICKED(kLcShowUnmarked, OnModified)
+ON_BN_CLICKED(kLcShowMarked, OnModified)
+ON_BN_CLICKED(kLcShowAverages, OnModified)
+ON_BN_CLICKED(kLcShowErrorBars, OnModified)
 END_MESSAGE_MAP()
 
 void PgLCCalPlot::DoDataExchange(CDataExchange* pDX) {
@@ -68,10 +82,10 @@ void PgLCCalPlot::DoDataExchange(CDataExchange* pDX) {
     if (!plot)
         return;
     DDX_DisplayFlags(pDX, *plot, true);
-    DDX_Check(pDX, 16101, plot->m_showUnmarked);
-    DDX_Check(pDX, 16106, plot->m_showMarked);
-    DDX_Check(pDX, 16197, plot->m_showAverages);
-    DDX_Check(pDX, 16110, plot->m_showErrorBars);
+    DDX_Check(pDX, kLcShowUnmarked, plot->m_showUnmarked);
+    DDX_Check(pDX, kLcShowMarked, plot->m_showMarked);
+    DDX_Check(pDX, kLcShowAverages, plot->m_showAverages);
+    DDX_Check(pDX, kLcShowErrorBars, plot->m_showErrorBars);
 }
 
 BOOL PgLCCalPlot::OnSetActive() {

@@ -130,8 +130,7 @@ BOOL PgOverlay::OnInitDialog() {
 BOOL PgOverlay::OnSetActive() {
     if (!MPreviewPage::OnSetActive())
         return FALSE;
-    if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kOverlayWizardButtons);
+    PostWizardButtons(kOverlayWizardButtons);
     return TRUE;
 }
 

@@ -94,14 +94,14 @@ PgPeak::PgPeak(DrawDef* def, int flag) : MPreviewPage(def, 16835, flag), m_block
 PgPeak::PgPeak() : PgPeak(nullptr, 1) {}
 
 BEGIN_MESSAGE_MAP(PgPeak, MPreviewPage)
-ON_EN_CHANGE(16581, OnChanged)
-ON_EN_CHANGE(16585, OnChanged)
-ON_BN_CLICKED(16591, OnChanged)
-ON_BN_CLICKED(16600, OnChanged)
-ON_BN_CLICKED(16606, OnChanged)
-ON_BN_CLICKED(16611, OnChanged)
-ON_BN_CLICKED(17029, OnChanged)
-ON_BN_CLICKED(16614, OnChanged)
+ON_EN_CHANGE(kFirstEdit, OnChanged)
+ON_EN_CHANGE(kSecondEdit, OnChanged)
+ON_BN_CLICKED(kFlagIds[0], OnChanged)
+ON_BN_CLICKED(kFlagIds[1], OnChanged)
+ON_BN_CLICKED(kFlagIds[2], OnChanged)
+ON_BN_CLICKED(kFlagIds[3], OnChanged)
+ON_BN_CLICKED(kFlagIds[4], OnChanged)
+ON_BN_CLICKED(kFlagIds[5], OnChanged)
 END_MESSAGE_MAP()
 
 PgPeak::Block PgPeak::FindBlock(DrawDef* def) {

@@ -17,12 +17,22 @@ enum : int {
     kLabelTimes = 17044,
     kTimeSource = 16085,
     kMassTimes = 16087,
-    kPlacement = 19107,
+    kPlacement = 19107, // the first of the placements: above, beside, along the apex
+    kPlacementBeside = 19108,
+    kPlacementAlong = 19109,
     kArrowStart = 19110,
     kArrowEnd = 19111,
     kArrows = 19124,
     kLabelMarkerSize = 19123,
     kMarkerSpin = 19126,
+    kHighlightedOnly = 16040,
+    kUnnamedTags = 16074,
+    kEmptyTicks = 16077,
+    kType3Names = 16089,
+    kLabelTick = 16094,
+    kStartMarker = 19119,
+    kEndMarker = 19120,
+    kValleyMarker = 19121,
 };
 
 const FieldDefs& LabelChromFields() {
@@ -42,27 +52,27 @@ const FieldDefs& LabelChromFields() {
 IMPLEMENT_PREVIEW_PAGE(PgPeakLabels, 17212)
 
 BEGIN_MESSAGE_MAP(PgPeakLabels, MPreviewPage)
-ON_BN_CLICKED(17044, OnChangeEnable)
-ON_BN_CLICKED(16068, OnChangeEnable)
-ON_BN_CLICKED(19107, OnChangeEnable)
-ON_BN_CLICKED(19108, OnChangeEnable)
-ON_BN_CLICKED(19109, OnChangeEnable)
-ON_BN_CLICKED(19110, OnChangeEnable)
-ON_BN_CLICKED(19111, OnChangeEnable)
-ON_BN_CLICKED(16040, OnChange)
-ON_BN_CLICKED(16074, OnChange)
-ON_BN_CLICKED(16077, OnChange)
-ON_BN_CLICKED(16085, OnChange)
-ON_BN_CLICKED(16087, OnChange)
-ON_BN_CLICKED(16089, OnChange)
-ON_BN_CLICKED(16094, OnChange)
-ON_BN_CLICKED(19091, OnChange)
-ON_BN_CLICKED(19092, OnChange)
-ON_BN_CLICKED(19124, OnChange)
-ON_CBN_SELCHANGE(19119, OnChange)
-ON_CBN_SELCHANGE(19120, OnChange)
-ON_CBN_SELCHANGE(19121, OnChange)
-ON_EN_CHANGE(19123, OnModified)
+ON_BN_CLICKED(kLabelTimes, OnChangeEnable)
+ON_BN_CLICKED(kLabelNames, OnChangeEnable)
+ON_BN_CLICKED(kPlacement, OnChangeEnable)
+ON_BN_CLICKED(kPlacementBeside, OnChangeEnable)
+ON_BN_CLICKED(kPlacementAlong, OnChangeEnable)
+ON_BN_CLICKED(kArrowStart, OnChangeEnable)
+ON_BN_CLICKED(kArrowEnd, OnChangeEnable)
+ON_BN_CLICKED(kHighlightedOnly, OnChange)
+ON_BN_CLICKED(kUnnamedTags, OnChange)
+ON_BN_CLICKED(kEmptyTicks, OnChange)
+ON_BN_CLICKED(kTimeSource, OnChange)
+ON_BN_CLICKED(kMassTimes, OnChange)
+ON_BN_CLICKED(kType3Names, OnChange)
+ON_BN_CLICKED(kLabelTick, OnChange)
+ON_BN_CLICKED(kNameSource, OnChange)
+ON_BN_CLICKED(kLibraryNames, OnChange)
+ON_BN_CLICKED(kArrows, OnChange)
+ON_CBN_SELCHANGE(kStartMarker, OnChange)
+ON_CBN_SELCHANGE(kEndMarker, OnChange)
+ON_CBN_SELCHANGE(kValleyMarker, OnChange)
+ON_EN_CHANGE(kLabelMarkerSize, OnModified)
 END_MESSAGE_MAP()
 
 DefChrom* PgPeakLabels::Chrom() const {
@@ -74,19 +84,19 @@ void PgPeakLabels::DoDataExchange(CDataExchange* pDX) {
     if (!chrom)
         return;
     DDX_Check(pDX, kLabelNames, chrom->m_names);
-    DDX_Check(pDX, 16074, chrom->m_unnamedTags);
-    DDX_Check(pDX, 16077, chrom->m_emptyTicks);
+    DDX_Check(pDX, kUnnamedTags, chrom->m_unnamedTags);
+    DDX_Check(pDX, kEmptyTicks, chrom->m_emptyTicks);
     DDX_Check(pDX, kLabelTimes, chrom->m_times);
-    DDX_Check(pDX, 16089, chrom->m_type3Names);
-    DDX_Check(pDX, 16094, chrom->m_labelTick);
-    DDX_Check(pDX, 16040, chrom->m_annotateHighlightedOnly);
+    DDX_Check(pDX, kType3Names, chrom->m_type3Names);
+    DDX_Check(pDX, kLabelTick, chrom->m_labelTick);
+    DDX_Check(pDX, kHighlightedOnly, chrom->m_annotateHighlightedOnly);
     DDX_Check(pDX, kArrows, chrom->m_arrows);
     DDX_Radio(pDX, kTimeSource, chrom->m_msTimeChoice);
     DDX_Radio(pDX, kNameSource, chrom->m_pdaMsNames);
     DDX_Radio(pDX, kPlacement, chrom->m_labelPlacement);
-    DDX_CBIndex(pDX, 19119, chrom->m_startMarker);
-    DDX_CBIndex(pDX, 19120, chrom->m_endMarker);
-    DDX_CBIndex(pDX, 19121, chrom->m_valleyMarker);
+    DDX_CBIndex(pDX, kStartMarker, chrom->m_startMarker);
+    DDX_CBIndex(pDX, kEndMarker, chrom->m_endMarker);
+    DDX_CBIndex(pDX, kValleyMarker, chrom->m_valleyMarker);
     // A size out of range never reaches the definition.
     int size = chrom->m_markerSize;
     DDX_Text(pDX, kLabelMarkerSize, size);
@@ -95,7 +105,7 @@ void PgPeakLabels::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL PgPeakLabels::OnInitDialog() {
-    for (int combo : {19119, 19120, 19121})
+    for (int combo : {kStartMarker, kEndMarker, kValleyMarker})
         FillComboLines(this, combo, kMarkerShapes);
     MPreviewPage::OnInitDialog();
     FieldSpin(kMarkerSpin, this, LabelChromFields().GetDef(kMarkerSizeField), 1.0);

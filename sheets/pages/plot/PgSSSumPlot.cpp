@@ -13,6 +13,21 @@ constexpr int kClassMask = 0xFF6FFFFF;
 constexpr int kSkipTypes = 1;
 constexpr UINT kNoField = 16127;
 
+// The controls of the summary plot's page and of its index page; the limit lines' are in kLimitLines.
+enum SSSumPlotIds : int {
+    kSumShowBars = 16428,
+    kSumShowMarkers = 16433,
+    kSumShowLines = 16441,
+    kSumShowLabels = 16981,
+    kSumShowFit = 16974,
+    kSumFitLine = 16443, // the first of the fit kinds: line, mean
+    kSumFitMean = 17027,
+    kSumFields = 16597,
+    kIndexByField = 19129, // the first of the index axes: a field, the injections in turn
+    kIndexByInjection = 19128,
+    kIndexFields = 19127,
+};
+
 // Fields a summary can plot: numbers and switches.
 bool Plottable(int type) {
     switch (type) {
@@ -163,22 +178,22 @@ PgSSSumPlot::PgSSSumPlot(DrawDef* def, int flag) : PgSSFieldPage(def, 16411, fla
 PgSSSumPlot::PgSSSumPlot() : PgSSSumPlot(nullptr, 1) {}
 
 BEGIN_MESSAGE_MAP(PgSSSumPlot, PgSSFieldPage)
-ON_BN_CLICKED(16428, OnChange)
-ON_BN_CLICKED(16433, OnChange)
-ON_BN_CLICKED(16441, OnChange)
-ON_BN_CLICKED(16975, OnChange)
-ON_BN_CLICKED(16976, OnChange)
-ON_BN_CLICKED(19115, OnChange)
-ON_BN_CLICKED(19116, OnChange)
-ON_BN_CLICKED(16977, OnChange)
-ON_BN_CLICKED(16443, OnDataChange)
-ON_BN_CLICKED(17027, OnDataChange)
-ON_BN_CLICKED(16974, OnDataChange)
-ON_BN_CLICKED(16981, OnDataChange)
-ON_EN_CHANGE(19117, OnModified)
-ON_EN_CHANGE(19118, OnModified)
-ON_EN_CHANGE(16980, OnModified)
-ON_NOTIFY(TVN_SELCHANGING, 16597, OnSelchanging)
+ON_BN_CLICKED(kSumShowBars, OnChange)
+ON_BN_CLICKED(kSumShowMarkers, OnChange)
+ON_BN_CLICKED(kSumShowLines, OnChange)
+ON_BN_CLICKED(kLimitLines[0].check, OnChange)
+ON_BN_CLICKED(kLimitLines[1].check, OnChange)
+ON_BN_CLICKED(kLimitLines[2].check, OnChange)
+ON_BN_CLICKED(kLimitLines[3].check, OnChange)
+ON_BN_CLICKED(kLimitLines[4].check, OnChange)
+ON_BN_CLICKED(kSumFitLine, OnDataChange)
+ON_BN_CLICKED(kSumFitMean, OnDataChange)
+ON_BN_CLICKED(kSumShowFit, OnDataChange)
+ON_BN_CLICKED(kSumShowLabels, OnDataChange)
+ON_EN_CHANGE(kLimitLines[2].edit, OnModified)
+ON_EN_CHANGE(kLimitLines[3].edit, OnModified)
+ON_EN_CHANGE(kLimitLines[4].edit, OnModified)
+ON_NOTIFY(TVN_SELCHANGING, kSumFields, OnSelchanging)
 END_MESSAGE_MAP()
 
 std::unique_ptr<FieldDef>& PgSSSumPlot::ChosenField(DefSSSumPlot& plot) const {
@@ -189,12 +204,12 @@ void PgSSSumPlot::DoDataExchange(CDataExchange* pDX) {
     DefSSSumPlot* plot = Plot();
     if (!plot)
         return;
-    DDX_Radio(pDX, 16443, plot->m_fitKind);
-    DDX_Check(pDX, 16428, plot->m_bars);
-    DDX_Check(pDX, 16433, plot->m_markers);
-    DDX_Check(pDX, 16441, plot->m_lines);
-    DDX_Check(pDX, 16981, plot->m_labels);
-    DDX_Check(pDX, 16974, plot->m_fit);
+    DDX_Radio(pDX, kSumFitLine, plot->m_fitKind);
+    DDX_Check(pDX, kSumShowBars, plot->m_bars);
+    DDX_Check(pDX, kSumShowMarkers, plot->m_markers);
+    DDX_Check(pDX, kSumShowLines, plot->m_lines);
+    DDX_Check(pDX, kSumShowLabels, plot->m_labels);
+    DDX_Check(pDX, kSumShowFit, plot->m_fit);
     for (int i = 0; i < DefSSSumPlot::LimitLineCount; ++i) {
         DDX_Check(pDX, kLimitLines[i].check, plot->m_limitLines[i]);
         DDX_Field(pDX, kLimitLines[i].edit, SSSumLabelFields().GetDef(kLimitLines[i].field), plot);
@@ -224,8 +239,8 @@ void PgSSSumPlot::EnableCtrls() {
         return;
     for (int i = 0; i < DefSSSumPlot::LimitLineCount; ++i)
         EnableDlgItem(this, kLimitLines[i].edit, plot->m_limitLines[i]);
-    EnableDlgItem(this, 16443, plot->m_fit);
-    EnableDlgItem(this, 17027, plot->m_fit);
+    EnableDlgItem(this, kSumFitLine, plot->m_fit);
+    EnableDlgItem(this, kSumFitMean, plot->m_fit);
 }
 
 // --- PgSSSumXAxis ---
@@ -237,9 +252,9 @@ PgSSSumXAxis::PgSSSumXAxis(DrawDef* def, int flag) : PgSSFieldPage(def, 17214, f
 PgSSSumXAxis::PgSSSumXAxis() : PgSSSumXAxis(nullptr, 1) {}
 
 BEGIN_MESSAGE_MAP(PgSSSumXAxis, PgSSFieldPage)
-ON_BN_CLICKED(19129, OnChange)
-ON_BN_CLICKED(19128, OnChange)
-ON_NOTIFY(TVN_SELCHANGING, 19127, OnSelchanging)
+ON_BN_CLICKED(kIndexByField, OnChange)
+ON_BN_CLICKED(kIndexByInjection, OnChange)
+ON_NOTIFY(TVN_SELCHANGING, kIndexFields, OnSelchanging)
 END_MESSAGE_MAP()
 
 std::unique_ptr<FieldDef>& PgSSSumXAxis::ChosenField(DefSSSumPlot& plot) const {
@@ -248,7 +263,7 @@ std::unique_ptr<FieldDef>& PgSSSumXAxis::ChosenField(DefSSSumPlot& plot) const {
 
 void PgSSSumXAxis::DoDataExchange(CDataExchange* pDX) {
     if (DefSSSumPlot* plot = Plot())
-        DDX_Radio(pDX, 19129, plot->m_indexAxis);
+        DDX_Radio(pDX, kIndexByField, plot->m_indexAxis);
 }
 
 // The injections in turn need no field.
@@ -264,5 +279,5 @@ BOOL PgSSSumXAxis::OnKillActive() {
 
 void PgSSSumXAxis::EnableCtrls() {
     const DefSSSumPlot* plot = Plot();
-    EnableDlgItem(this, 19127, plot && plot->m_indexAxis == 0);
+    EnableDlgItem(this, kIndexFields, plot && plot->m_indexAxis == 0);
 }

@@ -4,12 +4,12 @@
 #include "platform/mfc/dialogs/CDialog.h"
 
 void DDX_DisplayFlags(CDataExchange* pDX, DrawDef2D& plot, bool all) {
-    DDX_Check(pDX, 16065, plot.m_showXTitle);
-    DDX_Check(pDX, 16042, plot.m_showYTitle);
+    DDX_Check(pDX, kShowXTitle, plot.m_showXTitle);
+    DDX_Check(pDX, kShowYTitle, plot.m_showYTitle);
     if (all) {
-        DDX_Check(pDX, 16047, plot.m_line);
-        DDX_Check(pDX, 16051, plot.m_points);
-        DDX_Check(pDX, 16057, plot.m_grid);
+        DDX_Check(pDX, kShowLine, plot.m_line);
+        DDX_Check(pDX, kShowPoints, plot.m_points);
+        DDX_Check(pDX, kShowGrid, plot.m_grid);
     }
-    DDX_Check(pDX, 16061, plot.m_frame);
+    DDX_Check(pDX, kShowFrame, plot.m_frame);
 }

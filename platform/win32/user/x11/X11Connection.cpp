@@ -2,6 +2,7 @@
 #include "platform/win32/user/x11/X11Connection.h"
 
 #include "platform/win32/gdi/Icon.h"
+#include "platform/win32/text/FontEngine.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -149,19 +150,16 @@ X11Display::Connection::~Connection() {
 }
 
 void X11Display::Connection::SetTitle(::Window window, const std::string& title) {
-    // Our texts are Latin-1; the window manager reads the UTF-8 name first.
-    std::string utf8;
-    for (unsigned char c : title) {
-        if (c < 0x80) {
-            utf8 += (char)c;
-        } else {
-            utf8 += (char)(0xC0 | (c >> 6));
-            utf8 += (char)(0x80 | (c & 0x3F));
-        }
-    }
+    // Our texts are UTF-8 (older bytes read as the text engine reads them); the window manager reads
+    // the UTF-8 name first, older ones the Latin-1 name.
+    const std::u32string characters = win32::DecodeText(title);
+    const std::string utf8 = win32::EncodeText(characters);
+    std::string latin1;
+    for (char32_t c : characters)
+        latin1 += c < 0x100 ? (char)c : '?';
     XChangeProperty(display, window, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()), (int)utf8.size());
-    XStoreName(display, window, title.c_str());
+    XStoreName(display, window, latin1.c_str());
 }
 
 ::Cursor X11Display::Connection::CursorFor(HCURSOR cursor) {

@@ -2,6 +2,7 @@
 #include "platform/win32/user/x11/X11Display.h"
 
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/text/FontEngine.h"
 #include "platform/win32/user/MenuBar.h"
 #include "platform/win32/user/UserHooks.h"
 #include "platform/win32/user/WindowSystem.h"
@@ -509,10 +510,12 @@ bool X11Display::HandleKey(const XEvent& event) {
     }
     if (vk && (keyTypesIt || !expected))
         zvr::user::InjectKey(vk, down);
-    // A character the key does not type by itself (another layout, or no key of ours) comes as it is.
+    // A character the key does not type by itself (another layout, or no key of ours) comes as our
+    // texts hold it: in UTF-8, a message a byte.
     if (down && !keyTypesIt)
         if (HWND focus = GetFocus())
-            PostMessage(focus, WM_CHAR, c, 1);
+            for (unsigned char byte : win32::EncodeText(std::u32string(1, c)))
+                PostMessage(focus, WM_CHAR, byte, 1);
     return vk || (down && c);
 }
 

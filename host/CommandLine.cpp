@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace zvr::host {
 
@@ -64,40 +65,60 @@ bool ParseIds(const char* text, std::vector<unsigned>& ids) {
     return false;
 }
 
+// The most characters of one id in an ids file: the largest id has 10 digits; leading zeros
+// beyond these make no id users write.
+constexpr size_t kLongestId = 20;
+
+// `word` as a message shows it: what does not print as '?', and cut after kLongestId.
+std::string ShownWord(const std::string& word) {
+    std::string shown;
+    for (char c : word.substr(0, kLongestId))
+        shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+    return word.size() > kLongestId ? shown + "..." : shown;
+}
+
 // The ids of @FILE (@-: standard input), separated by commas, blanks or new lines; lists
-// longer than one argument can carry come this way.
+// longer than one argument can carry come this way. The file is read as it comes, a word at a
+// time, so that an endless or binary one (/dev/zero) fails at its first bad word.
 bool ReadIds(const std::string& file, std::vector<unsigned>& ids, std::string& error) {
     std::FILE* in = file == "-" ? stdin : std::fopen(file.c_str(), "r");
     if (!in) {
         error = "cannot read the ids in " + file + ": " + std::strerror(errno);
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        text.append(buffer, n);
-    const bool failed = std::ferror(in);
-    if (in != stdin)
-        std::fclose(in);
-    if (failed) {
-        error = "cannot read the ids in " + file;
-        return false;
-    }
-    constexpr const char* kSeparators = ", \t\n\v\f\r";
-    for (size_t at = 0; (at = text.find_first_not_of(kSeparators, at)) != std::string::npos;) {
-        const size_t end = text.find_first_of(kSeparators, at);
-        const std::string word = text.substr(at, end - at);
+    constexpr std::string_view kSeparators = ", \t\n\v\f\r";
+    std::string word;
+    const auto take = [&]() {
         uint64_t value = 0;
-        if (!ParseUnsigned(word.c_str(), UINT32_MAX, value) || value == 0) {
-            error = "bad id '" + word + "' in " + file;
+        if (word.size() > kLongestId || !ParseUnsigned(word.c_str(), UINT32_MAX, value) || value == 0) {
+            error = "bad id '" + ShownWord(word) + "' in " + file;
             return false;
         }
         ids.push_back(static_cast<unsigned>(value));
-        at = end;
+        word.clear();
+        return true;
+    };
+    bool ok = true;
+    for (int c; ok && (c = std::getc(in)) != EOF;) {
+        if (kSeparators.find(static_cast<char>(c)) == std::string_view::npos) {
+            word += static_cast<char>(c);
+            ok = word.size() <= kLongestId || take();
+        } else if (!word.empty()) {
+            ok = take();
+        }
     }
-    if (ids.empty())
+    ok = ok && (word.empty() || take());
+    if (ok && std::ferror(in)) {
+        error = "cannot read the ids in " + file + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (in != stdin)
+        std::fclose(in);
+    if (ok && ids.empty()) {
         error = "there are no ids in " + file;
-    return !ids.empty();
+        ok = false;
+    }
+    return ok;
 }
 
 // The plots of a result's or a chromatogram's run: its chromatogram or one of its 3-D data.
@@ -317,8 +338,9 @@ const char* CommandLine::Usage() {
            "\n"
            "  --db PATH       the database: a file (its system schema is PATH.zelvar beside it),\n"
            "                  or a PostgreSQL server's database as a connection string,\n"
-           "                  postgresql://[USER@]HOST[:PORT]/NAME[?host=SOCKET-FOLDER]; the\n"
-           "                  password comes from the string, PGPASSWORD or ~/.pgpass\n"
+           "                  postgresql://[USER@]HOST[:PORT]/NAME[?host=SOCKET-FOLDER]; give\n"
+           "                  the password in PGPASSWORD or ~/.pgpass: one in the string is\n"
+           "                  masked in messages, but other users may see it as the command starts\n"
            "  --make-demo     first create the demo database at PATH when it does not exist\n"
            "                  (on a server: when the database has no schema yet)\n"
            "  --seed N        the demo database's seed (default 1)\n"

@@ -2,9 +2,11 @@
 
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/database/SqlDialect.h"
 #include "report/engine/RptMethod.h"
 
 #include <memory>
+#include <string>
 
 namespace zvr::host {
 
@@ -26,21 +28,29 @@ bool PrintResults(std::FILE* out) {
 }
 
 // Why a chromatogram's stored data cannot be read whole, from their sizes alone (the values are
-// not read), or an empty text.
-constexpr const char* kDamage =
-    "CASE WHEN typeof(c.y_data) NOT IN ('blob', 'text') THEN 'its curve is stored as ' || typeof(c.y_data) "
-    "WHEN c.points <= 0 THEN 'it states ' || c.points || ' points' "
-    "WHEN NOT coalesce(c.sample_rate > 0 AND c.sample_rate < 9e999, 0) "
-    "THEN 'it states a sample rate of ' || coalesce(c.sample_rate, 'none') "
-    "WHEN length(CAST(c.y_data AS BLOB)) <> c.points * 4 "
-    "THEN 'its stored samples are not the ' || c.points || ' it states' "
-    "WHEN d.chrom_id IS NOT NULL AND (d.x_count <= 0 OR d.z_count <= 0 OR length(d.x_data) <> d.x_count * 8 "
-    "OR length(d.z_data) <> d.z_count * 8 OR length(CAST(d.grid AS BLOB)) <> d.x_count * d.z_count * 4) "
-    "THEN 'its 3-D data are not the values they state' ELSE '' END";
+// not read), or an empty text; in the SQL of the current connection's engine.
+std::string Damage() {
+    const auto bytes = [](const char* column) { return SqlDialect::ByteLength(column); };
+    const std::string storage = SqlDialect::Storage("c.y_data");
+    return "CASE WHEN " + storage + " NOT IN ('blob', 'text') THEN 'its curve is stored as ' || " + storage +
+           " WHEN c.points <= 0 THEN 'it states ' || c.points || ' points' "
+           "WHEN c.sample_rate IS NULL OR NOT (c.sample_rate > 0 AND c.sample_rate < 1e308) "
+           "THEN 'it states a sample rate of ' || coalesce(CAST(c.sample_rate AS TEXT), 'none') "
+           "WHEN " +
+           bytes("c.y_data") +
+           " <> c.points * 4 "
+           "THEN 'its stored samples are not the ' || c.points || ' it states' "
+           "WHEN d.chrom_id IS NOT NULL AND (d.x_count <= 0 OR d.z_count <= 0 OR " +
+           bytes("d.x_data") + " <> d.x_count * 8 OR " + bytes("d.z_data") + " <> d.z_count * 8 OR " +
+           bytes("d.grid") +
+           " <> d.x_count * d.z_count * 4) THEN 'its 3-D data are not the values they state' ELSE '' END";
+}
 
 bool PrintChroms(std::FILE* out) {
-    DbQuery query(CString("SELECT c.id, c.type, c.start_time, c.end_time, c.points, c.units, c.name, ") +
-                  kDamage + " FROM chromatogram c LEFT JOIN chrom3d d ON d.chrom_id = c.id ORDER BY c.id");
+    const std::string sql = "SELECT c.id, c.type, c.start_time, c.end_time, c.points, c.units, c.name, " +
+                            Damage() +
+                            " FROM chromatogram c LEFT JOIN chrom3d d ON d.chrom_id = c.id ORDER BY c.id";
+    DbQuery query(sql.c_str());
     UINT id = 0;
     int type = 0, points = 0;
     double start = 0.0, end = 0.0;

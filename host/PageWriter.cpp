@@ -3,12 +3,16 @@
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/kernel/LargePages.h"
+#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/OutputPageSet.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace zvr::host {
 
@@ -84,10 +88,11 @@ HBITMAP PageWriter::PlayOnWhite(HENHMETAFILE emf, int width, int height) {
 
 bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawPage& draw, std::string& error,
                        const Drawn& drawn) const {
+    zvr::win32::OutputFile::ClearLastError();
     bool written = false;
     switch (format) {
     case OutputFormat::Emf:
-        if (HENHMETAFILE emf = Record(path.c_str(), draw, drawn, nullptr)) {
+        if (HENHMETAFILE emf = RecordForPrinter(path.c_str(), draw, drawn)) {
             DeleteEnhMetaFile(emf);
             written = true;
         }
@@ -98,7 +103,7 @@ bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawP
     case OutputFormat::Text: break;
     }
     if (!written)
-        error = "cannot write " + path;
+        error = zvr::win32::OutputFile::ReasonFor(path, zvr::win32::OutputFile::LastError());
     return written;
 }
 
@@ -114,7 +119,7 @@ HENHMETAFILE PageWriter::Record(const char* path, const DrawPage& draw, const Dr
 }
 
 bool PageWriter::WritePdf(const std::string& path, const DrawPage& draw, const Drawn& drawn) const {
-    HDC hdc = zvr::win32::CreatePdfDC(path.c_str(), m_width * 0.072, m_height * 0.072);
+    HDC hdc = zvr::win32::CreatePdfDC(path.c_str(), m_width * 0.072, m_height * 0.072, m_title.c_str());
     if (!hdc)
         return false;
     DrawInto(hdc, m_width, m_height, draw, drawn);
@@ -124,13 +129,13 @@ bool PageWriter::WritePdf(const std::string& path, const DrawPage& draw, const D
     return ended;
 }
 
-HENHMETAFILE PageWriter::RecordForPrinter(const DrawPage& draw, const Drawn& drawn) const {
-    // Recorded against a printer, not the screen, so that the plot's device-unit positions keep
-    // a printer's precision when the page is played at the PNG's resolution.
+HENHMETAFILE PageWriter::RecordForPrinter(const char* path, const DrawPage& draw, const Drawn& drawn) const {
+    // Recorded against a printer, not the screen, as a report's pages are, so that the plot's
+    // device-unit positions keep a printer's precision wherever the page is played.
     HDC printer = zvr::win32::CreatePdfInfoDC(m_width * 0.072, m_height * 0.072);
     if (!printer)
         return nullptr;
-    HENHMETAFILE emf = Record(nullptr, draw, drawn, printer);
+    HENHMETAFILE emf = Record(path, draw, drawn, printer);
     DeleteDC(printer);
     return emf;
 }
@@ -152,7 +157,7 @@ bool PageWriter::WritePng(const std::string& path, const DrawPage& draw, const D
     std::future<HBITMAP> played = std::async(std::launch::async | std::launch::deferred, std::move(play));
     HENHMETAFILE emf = nullptr;
     try {
-        emf = RecordForPrinter(draw, drawn);
+        emf = RecordForPrinter(nullptr, draw, drawn);
     } catch (...) {
         recorded.set_value(nullptr); // the player frees its bitmap and ends before the error goes on
         throw;
@@ -172,6 +177,35 @@ std::string PageWriter::PagePath(const std::string& output, int page, int pages)
         return output;
     const size_t dot = output.find_last_of('.');
     return output.substr(0, dot) + "-" + std::to_string(page) + output.substr(dot);
+}
+
+bool PageWriter::WritePages(const std::string& output, int pages, const WriteOnePage& write,
+                            std::string& error) {
+    using zvr::win32::OutputFile;
+    zvr::win32::OutputPageSet set;
+    for (int page = 1; page <= pages; ++page) {
+        const std::string path = PagePath(output, page, pages);
+        OutputFile::ClearLastError();
+        if (!write(page, set.Stage(path), error)) {
+            if (error.empty())
+                error = OutputFile::ReasonFor(path, OutputFile::LastError());
+            return false;
+        }
+    }
+    // The earlier set's pages that this one has not: the numbered ones beyond its last, up to
+    // the first gap, and the single page of one page beside numbered ones, or the other way round.
+    std::vector<std::string> extra;
+    struct stat st {};
+    const int several = 0; // any count but one
+    for (int page = pages == 1 ? 1 : pages + 1;; ++page) {
+        std::string stale = PagePath(output, page, several);
+        if (::lstat(stale.c_str(), &st) != 0)
+            break;
+        extra.push_back(std::move(stale));
+    }
+    if (pages > 1 && ::lstat(output.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        extra.push_back(output);
+    return set.Commit(extra, error);
 }
 
 } // namespace zvr::host

@@ -19,12 +19,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <pwd.h>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -32,18 +32,12 @@ namespace zvr::host {
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
 constexpr double kHundredthsOfMmPerInch = 2540.0;
-
-void OnInterrupt(int) {
-    g_interrupted = 1;
-    std::signal(SIGINT, SIG_DFL); // a second Ctrl-C ends the program
-}
 
 // The generation's progress dialog, shown on the terminal: after each progress message its
 // group name, action and bars are written as a status line. Its parent is a hidden window
 // that answers the dialog's cancel request by setting the generator's cancel flag; a Ctrl-C
-// presses the dialog's cancel button.
+// (or SIGTERM, SIGHUP) presses the dialog's cancel button.
 class TerminalProgress : public RgProgressDlg {
 public:
     explicit TerminalProgress(RgRepGen& gen) : m_gen(gen) {
@@ -75,7 +69,7 @@ protected:
         const LRESULT result = RgProgressDlg::WindowProc(message, wParam, lParam);
         if (message >= WM_RG_SETGRPNAME && message <= WM_RG_INCRPTBAR && GetSafeHwnd()) {
             ShowLine();
-            if (g_interrupted && !m_gen.m_cancel)
+            if (zvr::win32::OutputFile::Cancelled() && !m_gen.m_cancel)
                 SendMessage(WM_COMMAND, IDCANCEL, 0);
         }
         return result;
@@ -170,37 +164,41 @@ bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi, std::st
     return saved;
 }
 
-// One PNG per page: FILE.png for a single page, else FILE-1.png to FILE-N.png. The pages of an
-// earlier, longer report under these names are removed, so that the files that stand there
-// are this report's pages alone; `wrote` names the files written.
+// One PNG per page: FILE.png for a single page, else FILE-1.png to FILE-N.png, replacing the
+// earlier report's pages together; `wrote` names the files written.
 bool WritePngPages(RgRepGen& gen, const std::string& output, int dpi, std::string& wrote,
                    std::string& error) {
     const int pages = gen.NumPages();
-    for (int page = 1; page <= pages; ++page) {
-        const std::string path = PageWriter::PagePath(output, page, pages);
-        if (!WritePng(gen, page, path, dpi, error)) {
-            if (error.empty())
-                error = "cannot write " + path;
-            return false;
-        }
-    }
-    // Page names of a report of more than one page, whatever this one's count.
-    const int several = 0;
-    for (int page = pages == 1 ? 1 : pages + 1;; ++page) {
-        const std::string stale = PageWriter::PagePath(output, page, several);
-        if (zvr::win32::OutputFile::IsProtected(stale) || ::unlink(stale.c_str()) != 0)
-            break;
-    }
+    const auto write = [&gen, dpi](int page, const std::string& path, std::string& failure) {
+        return WritePng(gen, page, path, dpi, failure);
+    };
+    if (!PageWriter::WritePages(output, pages, write, error))
+        return false;
     wrote = pages == 1 ? output
                        : PageWriter::PagePath(output, 1, pages) + " to " +
                              PageWriter::PagePath(output, pages, pages);
     return true;
 }
 
-// Ids of the report's class that are stored nowhere, said as such ("there is no result 999"):
-// the report would only leave them out as if they had left the project. Empty when all are
-// stored, or for a class checked elsewhere.
-std::string Unstored(int dbClass, const std::vector<unsigned>& ids) {
+// Why a sample set gives the report no chromatograms.
+std::string MissingSampleSet(unsigned id) {
+    int found = 0;
+    DbQuery query("SELECT count(*) FROM sampleset WHERE id = :id");
+    query.In(":id", id).Out(found).First();
+    return (found ? "sample set " + std::to_string(id) + " has no chromatograms"
+                  : "there is no sample set " + std::to_string(id));
+}
+
+// A cancelled report is not written: what stood under its name stays.
+ReportJob::Status KeptOnCancel(const std::string& output) {
+    std::printf("the report was cancelled: %s was left as it was\n", output.c_str());
+    return ReportJob::Incomplete;
+}
+
+// Ids of the report's class that are stored nowhere: the report is made of the others and names
+// them as such ("there is no result 999"), where the generator would say they left the project.
+// `message` stays empty when all are stored, or for a class checked elsewhere.
+std::set<unsigned> Unstored(int dbClass, const std::vector<unsigned>& ids, std::string& message) {
     static const struct {
         int dbClass;
         const char* name;
@@ -212,22 +210,22 @@ std::string Unstored(int dbClass, const std::vector<unsigned>& ids) {
                   {DbMethod, "method", "methods", "method"}};
     const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                     [dbClass](const auto& k) { return k.dbClass == dbClass; });
+    std::set<unsigned> absent;
     if (kind == std::end(kKinds))
-        return "";
+        return absent;
     const CString sql = CString("SELECT count(*) FROM ") + kind->table + " WHERE id = :id";
     std::string missing;
-    int count = 0;
     for (unsigned id : ids) {
         int found = 0;
         if (DbQuery(sql).In(":id", id).Out(found).First() && found == 0) {
             missing += (missing.empty() ? "" : ", ") + std::to_string(id);
-            ++count;
+            absent.insert(id);
         }
     }
-    if (count == 0)
-        return "";
-    return count == 1 ? "there is no " + std::string(kind->name) + " " + missing
-                      : "there are no " + std::string(kind->names) + " " + missing;
+    if (!absent.empty())
+        message = absent.size() == 1 ? "there is no " + std::string(kind->name) + " " + missing
+                                     : "there are no " + std::string(kind->names) + " " + missing;
+    return absent;
 }
 
 // Whether the database server went away while the report was made: what was read of it is not
@@ -255,15 +253,23 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
         error = UnknownReportMethod(methodName);
         return Failed;
     }
-    if (error = Unstored(dbClass, ids); !error.empty())
-        return Failed;
     Project project({1, 2, 3, 4, 5, 12, 13});
     gen.SetUserNameTypeProj(UserName().c_str(), "Analyst", &project, "");
     gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
+    // Ids stored nowhere and sample sets that give no chromatograms: the report lacks them, and
+    // says so.
+    std::vector<std::string> missing(1);
+    const std::set<unsigned> absent = Unstored(dbClass, ids, missing.front());
+    if (missing.front().empty())
+        missing.clear();
     for (unsigned one : ids) {
+        if (absent.count(one))
+            continue;
         if (dbClass == DbSampleSet) {
             Ids chroms;
             ChromDB::GetSampleSetOfChroms(one, chroms);
+            if (chroms.GetSize() == 0)
+                missing.push_back(MissingSampleSet(one));
             gen.m_ids.Append(chroms);
         } else {
             gen.m_ids.Add(one);
@@ -272,27 +278,34 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     // A PDF is played while the report is generated; without its writer, the export below fails.
     if (format == OutputFormat::Pdf)
         gen.StartPdf();
-    g_interrupted = 0;
-    auto previous = std::signal(SIGINT, OnInterrupt);
     int result;
     {
         TerminalProgress progress(gen);
         result = gen.GenerateReport(method.get());
     }
-    std::signal(SIGINT, previous);
     if (DatabaseLost(error))
         return Incomplete;
+    // All is read: writers waiting on the snapshot go on while the report is written.
+    SqlConnection::Current()->EndSnapshot();
+    if (zvr::win32::OutputFile::Cancelled())
+        return KeptOnCancel(output);
     if (result == RgRepGen::Empty || result == RgRepGen::NoIds || gen.NumPages() == 0) {
         error = result == RgRepGen::NoIds ? "none of the ids can be reported" : "the report method is empty";
+        for (const std::string& message : missing)
+            error += "; " + message;
         return Failed;
     }
-    std::printf("generated %d page%s of \"%s\"%s\n", gen.NumPages(), gen.NumPages() == 1 ? "" : "s",
-                methodName.c_str(), g_interrupted ? " (cancelled)" : "");
+    std::printf("generated %d page%s of \"%s\"\n", gen.NumPages(), gen.NumPages() == 1 ? "" : "s",
+                methodName.c_str());
     const CStringArray& errors = gen.LastErrorLog();
+    for (const std::string& message : missing)
+        std::fprintf(stderr, "zvr2-report: %s\n", message.c_str());
     for (int i = 0; i < errors.GetSize(); ++i)
         std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)errors[i]);
+    const int lacking = errors.GetSize() + static_cast<int>(missing.size());
     bool written = true;
     std::string wrote = output;
+    zvr::win32::OutputFile::ClearLastError();
     switch (format) {
     case OutputFormat::Pdf: written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0; break;
     case OutputFormat::Emf: written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0; break;
@@ -300,19 +313,18 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     case OutputFormat::Png: written = WritePngPages(gen, output, m_dpi, wrote, error); break;
     case OutputFormat::None: written = false; break;
     }
+    if (!written && zvr::win32::OutputFile::Cancelled()) {
+        return KeptOnCancel(output);
+    }
     if (!written) {
         if (error.empty())
-            error = "cannot write " + output;
+            error = zvr::win32::OutputFile::ReasonFor(output, zvr::win32::OutputFile::LastError());
         return Failed;
     }
     std::printf("wrote %s\n", wrote.c_str());
-    if (g_interrupted) {
-        std::printf("the report is incomplete: cancelled\n");
-        return Incomplete;
-    }
-    if (errors.GetSize() > 0) {
-        std::printf("the report is incomplete: %d message%s in its error log\n", errors.GetSize(),
-                    errors.GetSize() == 1 ? "" : "s");
+    if (lacking > 0) {
+        std::printf("the report is incomplete: %d message%s in its error log\n", lacking,
+                    lacking == 1 ? "" : "s");
         return Incomplete;
     }
     return Complete;

@@ -25,6 +25,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <future>
 #include <malloc.h>
@@ -34,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 using namespace zvr::host;
@@ -47,14 +50,18 @@ constexpr int kIncomplete = 3;
 constexpr int kScaleFont = 2;
 constexpr int kAxisTitleFont = 3;
 
+// The database as given: what messages show of it is masked.
+std::string g_database;
+
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "zvr2-report: %s\n", message.c_str());
+    std::fprintf(stderr, "zvr2-report: %s\n", SqlConnection::HideSecrets(message, g_database).c_str());
     return kFailure;
 }
 
 void ShowLibraryMessage(const MsgBoard::Message& message) {
     if (message.severity >= MsgBoard::Warning)
-        std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)message.text);
+        std::fprintf(stderr, "zvr2-report: %s\n",
+                     SqlConnection::HideSecrets((LPCTSTR)message.text, g_database).c_str());
 }
 
 // Library messages (database failures above all) are held back from their start until the job
@@ -151,10 +158,8 @@ bool CheckOutput(const CommandLine& command, const std::string& zelvar, std::str
         error = "refusing to write " + command.output + ": it is the database or its system schema";
         return false;
     }
-    const OutputFile probe(command.output);
-    if (!probe.IsOpen())
-        error = probe.Reason();
-    return probe.IsOpen();
+    OutputFile::RemoveStale(command.output);
+    return OutputFile::CanWrite(command.output, error);
 }
 
 // Whether the current database's system schema holds its tables: an empty or damaged one opens
@@ -184,7 +189,7 @@ bool MakeDemo(const CommandLine& command, SqlConnection& db, bool& made, std::st
 template <class Job>
 int WritePage(const CommandLine& command, Job& job, const PageWriter::Drawn& drawn = {}) {
     std::string error;
-    const PageWriter writer(command.width, command.height, command.dpi);
+    const PageWriter writer(command.width, command.height, command.dpi, (LPCTSTR)job.Describe());
     if (!writer.Write(
             command.format, command.output, [&job](CDC* dc, const CRect& page) { job.Draw(dc, page); }, error,
             drawn))
@@ -225,6 +230,7 @@ int DrawPlot(const CommandLine& command) {
         PlotJob& job;
         int rotation;
         void Draw(CDC* dc, const CRect& page) { job.Draw(dc, page, rotation); }
+        CString Describe() const { return job.Describe(); }
     } turned{*job, command.rotation};
     return WritePage(command, turned);
 }
@@ -277,6 +283,22 @@ void KeepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
+// What a thread of the job did not catch: memory that ran out there ends the job as it would
+// on the main thread, with the message and the failure's exit status, not an abort. What stood
+// under the output's name stays: the files being written have no name yet.
+[[noreturn]] void EndOnFailureOfAThread() {
+    try {
+        if (const std::exception_ptr failure = std::current_exception())
+            std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        constexpr char kMessage[] = "zvr2-report: there is not enough memory for this request\n";
+        [[maybe_unused]] const ssize_t said = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        std::_Exit(kFailure);
+    } catch (...) {
+    }
+    std::abort();
+}
+
 int Run(const CommandLine& command, const char* argv0) {
     // A plot's first texts are its axis titles and scales, in the definitions' default fonts:
     // their faces are read while the database opens.
@@ -313,7 +335,7 @@ int Run(const CommandLine& command, const char* argv0) {
     if (server && !HasDatabase(command, db, error))
         return Fail("there is no schema in the database " + Shown(command));
     if (!server && !IsRegularFile(command.database, error))
-        return Fail(error.empty() ? "there is no database " + command.database : error);
+        return Fail(error.empty() ? "there is no database " + Shown(command) : error);
     if (!server && !IsRegularFile(zelvar, error))
         return Fail(error.empty() ? "there is no system schema " + zelvar + " beside the database" : error);
     if (!CheckOutput(command, zelvar, error))
@@ -330,6 +352,9 @@ int Run(const CommandLine& command, const char* argv0) {
     if (!HasSystemTables())
         return Fail((server ? "the schema zelvar in " + Shown(command) : "the system schema " + zelvar) +
                     " holds no system tables: it is empty or damaged");
+    // Every page of the job agrees with every other, whatever writers do meanwhile.
+    if (db.BeginSnapshot() != 0)
+        return Fail("cannot read the database " + Shown(command));
     int status = 0;
     if (command.list && !PrintDatabaseList(stdout))
         status = Fail("cannot read the database " + Shown(command));
@@ -346,21 +371,26 @@ int Run(const CommandLine& command, const char* argv0) {
         status = Sheet(command);
     else if (status == 0 && !command.report.empty())
         status = Report(command);
+    db.EndSnapshot();
     SqlConnection::SetCurrent(nullptr);
-    return status;
+    // A cancelled job wrote nothing: what stood under the output's name stays.
+    return status != 0 && OutputFile::Cancelled() ? kIncomplete : status;
 }
 
 } // namespace
 
 int zvr2_report_run(int argc, char** argv, zvr::sql::PgConnectionAhead* server) {
     KeepFreedMemory();
+    std::set_terminate(EndOnFailureOfAThread);
     zvr::sql::OfferConnectionAhead(server); // the command's, which outlives the job
-    CommandLine command;
-    int status = 0;
-    if (!ParseCommand(argc, argv, command, status))
-        return status;
-    OutputFile::RemovePartialOnSignal();
     try {
+        // The ids of a file are read here, as a stream; any length of them may run out of memory.
+        CommandLine command;
+        int status = 0;
+        if (!ParseCommand(argc, argv, command, status))
+            return status;
+        g_database = command.database;
+        OutputFile::CancelOnSignal();
         return Run(command, argv[0]);
     } catch (const std::bad_alloc&) {
         return Fail("there is not enough memory for this request");

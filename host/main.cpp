@@ -4,12 +4,16 @@
 #include "host/CommandLine.h"
 #include "host/ReportRun.h"
 #include "platform/framework/database/server/PgConnectAhead.h"
+#include "platform/framework/database/server/PgSecrets.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <limits.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -23,6 +27,26 @@ std::string ProgramDirectory() {
         return {};
     const std::string program(path, static_cast<size_t>(length));
     return program.substr(0, program.rfind('/') + 1);
+}
+
+// The arguments as given, for the job, while what other users see of them (ps, /proc) has the
+// database's password masked: the process's own copy of its arguments is overwritten in place.
+std::vector<char*> HideDatabasePassword(int argc, char** argv, const std::string& database,
+                                        std::vector<std::string>& given) {
+    given.assign(argv, argv + argc);
+    std::vector<char*> copy;
+    for (std::string& argument : given)
+        copy.push_back(argument.data());
+    copy.push_back(nullptr);
+    const std::string shown = zvr::sql::MaskedConnection(database);
+    for (int i = 1; i < argc && shown != database; ++i) {
+        if (argv[i] != database)
+            continue;
+        const size_t length = std::strlen(argv[i]);
+        std::memset(argv[i], 0, length);
+        std::memcpy(argv[i], shown.data(), std::min(length, shown.size()));
+    }
+    return copy;
 }
 
 } // namespace
@@ -44,5 +68,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zvr2-report: cannot load %s: %s\n", library.c_str(), dlerror());
         return kFailure;
     }
-    return run(argc, argv, server.Offer());
+    std::vector<std::string> given;
+    std::vector<char*> arguments = HideDatabasePassword(argc, argv, command.database, given);
+    return run(argc, arguments.data(), server.Offer());
 }

@@ -4,12 +4,14 @@
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/database/SqlConnection.h"
+#include "platform/win32/kernel/OutputFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -23,17 +25,21 @@ constexpr int kDemoProject = 1;
 // A report method every demo database holds.
 constexpr const char* kDemoReport = "Chromatogram report";
 
-// A new folder beside `path`, of a name of its own; empty with the reason in `error`.
+// A new folder beside `path`, of a name of its own that a later run removes when this one was
+// killed before it could; empty with the reason in `error`.
 std::string MakeBuildFolder(const std::string& path, std::string& error) {
-    const std::filesystem::path beside = std::filesystem::path(path).parent_path();
-    std::string pattern = (beside / ".zvr2-demo-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) {
-        error = "cannot make a folder beside " + path + ": " + std::strerror(errno);
-        return {};
+    using zvr::win32::OutputFile;
+    OutputFile::RemoveStale(path);
+    constexpr int kTries = 100;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        std::string name = OutputFile::TemporaryName(path);
+        if (::mkdir(name.c_str(), 0700) == 0)
+            return name;
+        if (errno != EEXIST)
+            break;
     }
-    return name.data();
+    error = "cannot make a folder beside " + path + ": " + std::strerror(errno);
+    return {};
 }
 
 // The demo database at `path`, with its report methods.
@@ -67,6 +73,10 @@ bool MakeDemoDatabase(const std::string& path, const zvr::demo::DemoOptions& opt
     const std::string built = folder + "/demo.db";
     // The system schema goes first: the database's name is what says the demo is there.
     bool made = Build(built, options, error);
+    if (made && zvr::win32::OutputFile::Cancelled()) {
+        error = "cancelled";
+        made = false;
+    }
     for (const auto& [from, to] : {std::pair{built + ".zelvar", path + ".zelvar"}, std::pair{built, path}}) {
         if (made && std::rename(from.c_str(), to.c_str()) != 0) {
             error = "cannot move the demo database to " + to + ": " + std::strerror(errno);

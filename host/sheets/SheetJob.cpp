@@ -21,15 +21,12 @@ bool SheetJob::Write(const std::string& output, const PreviewData& data, std::st
         error = "cannot open the property sheet";
         return false;
     }
-    for (int i = 0; i < sheet.GetPageCount(); ++i) {
-        const std::string path = PageWriter::PagePath(output, i + 1, sheet.GetPageCount());
-        sheet.SetActivePage(i);
-        if (!zvr::user::SaveWindowPng(sheet.m_hWnd, path)) {
-            error = "cannot write " + path;
-            return false;
-        }
-    }
-    return true;
+    // The sheet's pages replace an earlier sheet's together, its extra pages included.
+    const auto write = [&sheet](int page, const std::string& path, std::string&) {
+        sheet.SetActivePage(page - 1);
+        return zvr::user::SaveWindowPng(sheet.m_hWnd, path);
+    };
+    return PageWriter::WritePages(output, sheet.GetPageCount(), write, error);
 }
 
 } // namespace zvr::host

@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,8 +46,8 @@ constexpr std::size_t kQueuedBytes = std::size_t{1} << 20;
 // can start, the pages play on the caller as they come.
 class PdfPart {
 public:
-    explicit PdfPart(SIZE size) : m_size(size) {
-        m_dc = zvr::win32::CreatePdfStreamDC(m_document, size.cx * 0.072, size.cy * 0.072);
+    PdfPart(SIZE size, const std::string& title) : m_size(size) {
+        m_dc = zvr::win32::CreatePdfStreamDC(m_document, size.cx * 0.072, size.cy * 0.072, title.c_str());
         if (!m_dc)
             return;
         try {
@@ -74,18 +75,27 @@ public:
         }
         const Waiting waiting{page, bytes};
         std::unique_lock lock(m_mutex);
-        m_space.wait(lock, [&] { return m_queue.empty() || m_queuedBytes + waiting.bytes <= kQueuedBytes; });
+        m_space.wait(lock, [&] {
+            return m_failure || m_queue.empty() || m_queuedBytes + waiting.bytes <= kQueuedBytes;
+        });
+        if (m_failure) { // the document is lost already
+            DeleteEnhMetaFile(page);
+            return;
+        }
         m_queue.push_back(waiting);
         m_queuedBytes += waiting.bytes;
         m_ready.notify_one();
     }
 
     // Plays what is queued and ends the document; true when every page and the ending succeeded.
+    // What the thread failed with (memory running out) is thrown here, on the caller's thread.
     bool Finish() {
         if (m_thread.joinable())
             Stop(false);
         else if (!m_ended)
             End();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
         return m_played;
     }
 
@@ -105,6 +115,20 @@ private:
     }
 
     void Run() {
+        try {
+            PlayQueued();
+        } catch (...) {
+            std::lock_guard lock(m_mutex);
+            m_failure = std::current_exception();
+            for (const Waiting& dropped : m_queue)
+                DeleteEnhMetaFile(dropped.page);
+            m_queue.clear();
+            m_queuedBytes = 0;
+            m_space.notify_all();
+        }
+    }
+
+    void PlayQueued() {
         while (true) {
             HENHMETAFILE page = nullptr;
             {
@@ -129,7 +153,14 @@ private:
     }
 
     void PlayAndDelete(HENHMETAFILE page) {
-        m_played = Play(page) && m_played;
+        bool played = false;
+        try {
+            played = Play(page);
+        } catch (...) {
+            DeleteEnhMetaFile(page);
+            throw;
+        }
+        m_played = played && m_played;
         DeleteEnhMetaFile(page);
     }
 
@@ -165,7 +196,8 @@ private:
     std::size_t m_queuedBytes = 0;
     bool m_closing = false;
     bool m_drop = false;
-    std::thread m_thread; // last: started once everything it uses is made
+    std::exception_ptr m_failure; // what the thread failed with
+    std::thread m_thread;         // last: started once everything it uses is made
 };
 
 class PdfMetafile final : public IPdfMetafile {
@@ -187,6 +219,12 @@ public:
         return Add(page, pageNumber, 0, static_cast<std::size_t>(idle - m_partBusyUntil.begin()));
     }
 
+    int SetTitle(const char* title) override {
+        if (!m_parts.empty())
+            return 0;
+        m_title = title ? title : "";
+        return 1;
+    }
     int PageCount() const override { return static_cast<int>(m_pages.size()); }
 
     int Save(const char* path) override {
@@ -253,7 +291,7 @@ private:
         while (m_parts.size() <= index) {
             if (m_size.cx <= 0 || m_size.cy <= 0)
                 return nullptr;
-            auto part = std::make_unique<PdfPart>(m_size);
+            auto part = std::make_unique<PdfPart>(m_size, m_title);
             if (!part->Valid())
                 return nullptr;
             m_parts.push_back(std::move(part));
@@ -310,6 +348,7 @@ private:
     std::vector<std::size_t> m_partBusyUntil;
     std::vector<std::vector<Piece>> m_pages; // by page number, from 1
     SIZE m_size{0, 0};
+    std::string m_title; // every part's, so the joined document's too
     bool m_played = true;
     bool m_finished = false;
 };

@@ -225,6 +225,8 @@ public:
         return Took(page, !m_failed && page && m_writer->AddLastPage(page, number));
     }
     bool Failed() const { return m_failed; }
+    // The document's title, given before its first page.
+    void SetTitle(const char* title) { m_writer->SetTitle(title); }
     int PageCount() const { return m_writer->PageCount(); }
     bool Save(const char* path) { return !m_failed && m_writer->Save(path); }
 
@@ -259,6 +261,9 @@ int RgRepGen::GenerateReport(RptMethod* method) {
         return Empty;
     m_cancel = 0;
     m_method = method;
+    m_reportName = method->m_name;
+    if (m_pdf)
+        m_pdf->SetTitle(m_reportName);
     m_runCurves.Clear();
     m_runResults.Clear();
     const int height = method->GetPageSize().cy;
@@ -602,8 +607,11 @@ int RgRepGen::SendToPDF(const char* path) {
     if (NumPages() == 0)
         return 1;
     std::unique_ptr<PdfWriter> writer = std::move(m_pdf);
-    if (!writer)
+    if (!writer) {
         writer = PdfWriter::Load(m_pdfLibrary);
+        if (writer)
+            writer->SetTitle(m_reportName);
+    }
     if (!writer)
         return 1;
     // A page that cannot be added fails the export: a PDF without it would be incomplete. Where every
@@ -628,11 +636,15 @@ int RgRepGen::SendToEMF(const char* path) {
         return 1;
     const int count = NumPages();
     const RECT whole{frame.left, frame.top, frame.right, frame.top + frame.Height() * count};
-    HDC hdc = CreateEnhMetaFile(m_reference, path, &whole, "Zelvar Export");
-    if (!hdc) {
-        ReportSystemError();
+    // What the file system said of the file, not the last system error (none was set).
+    const auto failed = [this, path] {
+        const int error = zvr::win32::OutputFile::LastError();
+        General(MsgBoard::Error, 16880, zvr::win32::OutputFile::ReasonFor(path, error).c_str());
         return 1;
-    }
+    };
+    HDC hdc = CreateEnhMetaFile(m_reference, path, &whole, "Zelvar Export");
+    if (!hdc)
+        return failed();
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, size.cx, size.cy * count, nullptr);
     SetViewportExtEx(hdc, GetDeviceCaps(hdc, HORZRES), GetDeviceCaps(hdc, VERTRES) * count, nullptr);
@@ -648,7 +660,9 @@ int RgRepGen::SendToEMF(const char* path) {
     SetWindowOrgEx(hdc, 0, 0, nullptr);
     dc.Detach();
     HENHMETAFILE emf = CloseEnhMetaFile(hdc);
-    if (!emf || !DeleteEnhMetaFile(emf)) {
+    if (!emf)
+        return failed();
+    if (!DeleteEnhMetaFile(emf)) {
         ReportSystemError();
         return 1;
     }

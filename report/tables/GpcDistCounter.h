@@ -1,23 +1,13 @@
 // GpcDistCounter: counts the GPC peaks with a calculated distribution among a list of
-// results, in the database, through a temporary id list. The list lives in a table private to
-// the connection and its rows are removed afterwards; a transaction the caller holds is left
-// open and untouched, one the counter had to start is ended by it.
+// results, in the database, in one statement that takes the list as a bound value: it writes
+// nothing, so it counts inside a report's read-only snapshot and on a read-only database.
 #pragma once
 
 #include "platform/framework/types/Ids.h"
 
-class SqlConnection;
-
 class GpcDistCounter {
 public:
-    // The count, or the database's status made negative when a step failed.
+    // The count (a result given twice counts once), or the database's status made negative
+    // when the statement failed.
     int Count(const Ids& results);
-
-private:
-    int Failed(int status);
-    int Finish(int count);
-
-    SqlConnection* m_connection = nullptr;
-    bool m_ownTransaction = false;
-    int m_list = 0;
 };

@@ -9,6 +9,7 @@
 #   THERE    files that must be there after the run
 #   INPUT    a file given to the run as its standard input
 #   LIMIT    the largest file the run may write, in blocks of the shell's ulimit -f (a full disk)
+#   MEMORY   the most memory the run may map, in kilobytes (ulimit -v)
 if(NOT DEFINED SEP)
     set(SEP ",")
 endif()
@@ -23,6 +24,9 @@ if(DEFINED LIMIT)
     # A file that grows past the limit fails its write (SIGXFSZ ignored), as on a full disk.
     # (Lines, not semicolons, between the shell's commands: a semicolon would split the list.)
     set(command sh -c "trap '' XFSZ\nulimit -f ${LIMIT}\nexec \"$0\" \"$@\"" ${command})
+endif()
+if(DEFINED MEMORY)
+    set(command sh -c "ulimit -v ${MEMORY}\nexec \"$0\" \"$@\"" ${command})
 endif()
 set(input)
 if(DEFINED INPUT)

@@ -25,6 +25,8 @@ public:
     // The times (x) and the spectral axis (z: wavelengths or masses); null without data.
     const Data1D* TimeAxis() const { return m_grid.XAxis(); }
     const Data1D* SpectralAxis() const { return m_grid.ZAxis(); }
+    // Lets the grid go, for a holder of the run's channel alone (an overlay).
+    void FreeGrid() { m_grid = Itr3D(); }
 
 protected:
     Chrom3D() = default;

@@ -97,6 +97,16 @@ int SqlConnection::OpenFile(LPCTSTR path, LPCTSTR zelvarPath) {
     sqlite3_busy_timeout(m_db, 5000);
     sqlite3_create_function(m_db, "zvr_nextval", 1, SQLITE_UTF8, nullptr, NextValue, nullptr, nullptr);
 
+    // SQLite reads the file only when first asked: a damaged one is told as such, before the
+    // system schema is attached to it.
+    status = sqlite3_exec(m_db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
+    if (status != SQLITE_OK) {
+        CString what;
+        what.Format("open %s", path);
+        Report(status, what);
+        Close();
+        return status;
+    }
     CString zelvar = zelvarPath ? CString(zelvarPath) : CString(path) + ".zelvar";
     if (!zelvarPath && (m_path == ":memory:" || m_path.IsEmpty()))
         zelvar = ":memory:";
@@ -157,6 +167,29 @@ int SqlConnection::BeginIfNeeded() {
     return InTransaction() ? 0 : Control("BEGIN", "begin");
 }
 
+int SqlConnection::BeginSnapshot() {
+    if (!IsOpen())
+        return SQLITE_MISUSE;
+    if (m_server)
+        return Control("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", "begin snapshot");
+    // A deferred transaction reads each file from its first read on: both are read at once, so
+    // that the two stand at the same moment.
+    if (const int status = Control("BEGIN", "begin snapshot"))
+        return status;
+    const int status = Control("SELECT (SELECT count(*) FROM main.sqlite_master) + "
+                               "(SELECT count(*) FROM zelvar.sqlite_master)",
+                               "begin snapshot");
+    if (status)
+        Control("ROLLBACK", "end snapshot");
+    return status;
+}
+
+int SqlConnection::EndSnapshot() {
+    if (!IsOpen())
+        return SQLITE_MISUSE;
+    return InTransaction() ? Control("ROLLBACK", "end snapshot") : 0;
+}
+
 int SqlConnection::Commit() {
     if (!IsOpen())
         return Report(SQLITE_MISUSE, "commit: no connection");
@@ -215,6 +248,10 @@ bool SqlConnection::NamesServer(LPCTSTR database) {
 
 CString SqlConnection::MaskedName(LPCTSTR database) {
     return CString(zvr::sql::MaskedConnection(database ? database : "").c_str());
+}
+
+std::string SqlConnection::HideSecrets(const std::string& text, const std::string& database) {
+    return zvr::sql::HideSecrets(text, database);
 }
 
 SqlConnection* SqlConnection::Current() {

@@ -53,6 +53,8 @@ public:
     static bool NamesServer(LPCTSTR database);
     // `database` fit for messages: a connection string's password is masked.
     static CString MaskedName(LPCTSTR database);
+    // `text` with the passwords of the connection string `database` masked wherever they stand.
+    static std::string HideSecrets(const std::string& text, const std::string& database);
 
     // The connection in use; null when none is open.
     static SqlConnection* Current();
@@ -68,6 +70,13 @@ public:
     int Report(int status, LPCTSTR what, const std::string& detail) const;
     // Begins a transaction when none is open.
     int BeginIfNeeded();
+    // From here to EndSnapshot every read sees the database (and its system schema) as it stood at
+    // one moment, whatever other connections commit meanwhile: a read transaction over both files,
+    // or a repeatable-read, read-only transaction on a server. Writers elsewhere go on unblocked,
+    // but for a database file in rollback-journal mode, whose writers wait to commit until it ends.
+    int BeginSnapshot();
+    // Ends the snapshot; it wrote nothing to keep.
+    int EndSnapshot();
 
 private:
     int OpenFile(LPCTSTR path, LPCTSTR zelvarPath);

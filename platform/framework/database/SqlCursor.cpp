@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -73,6 +75,22 @@ public:
     std::span<const BYTE> Bytes(int c) const override {
         const auto* p = static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, c));
         return {p, p ? static_cast<size_t>(sqlite3_column_bytes(m_stmt, c)) : 0};
+    }
+    // A column's affinity turns a number's text into a number as it is stored: what stays text
+    // or bytes there is most often none.
+    bool IsNumber(int c) const override {
+        const int type = sqlite3_column_type(m_stmt, c);
+        if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+            return true;
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+        char* end = nullptr;
+        if (!text || !*text)
+            return false;
+        std::strtod(text, &end);
+        while (end && std::isspace(static_cast<unsigned char>(*end)))
+            ++end;
+        return end && end != text && *end == '\0' &&
+               static_cast<int>(std::strlen(text)) == sqlite3_column_bytes(m_stmt, c);
     }
 
 private:
@@ -377,6 +395,12 @@ void SqlCursor::StoreOutputs(const SqlRow& row) {
         const bool null = row.IsNull(c);
         if (out.isNull)
             *out.isNull = null ? 1 : 0;
+        const bool number =
+            std::holds_alternative<int*>(out.value) || std::holds_alternative<UINT*>(out.value) ||
+            std::holds_alternative<short*>(out.value) || std::holds_alternative<double*>(out.value) ||
+            std::holds_alternative<float*>(out.value);
+        if (number && !null && !row.IsNumber(c))
+            NotANumber(row, c);
         std::visit(Overloaded{[&](int* v) { *v = static_cast<int>(row.Int(c)); },
                               [&](UINT* v) { *v = static_cast<UINT>(row.Int(c)); },
                               [&](short* v) { *v = static_cast<short>(row.Int(c)); },
@@ -400,6 +424,13 @@ void SqlCursor::StoreOutputs(const SqlRow& row) {
                               }},
                    out.value);
     }
+}
+
+void SqlCursor::NotANumber(const SqlRow& row, int column) {
+    CString text;
+    text.Format("fetch: column %d holds '%.40s', not a number (read as 0), in \"%s\"", column + 1,
+                static_cast<LPCTSTR>(row.Text(column)), static_cast<LPCTSTR>(m_sql));
+    MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
 }
 
 int SqlCursor::Commit() {

@@ -97,6 +97,8 @@ private:
     int BindInputs();
     int ExecuteOnServer();
     void StoreOutputs(const SqlRow& row);
+    // Logs a value read as a number that is none.
+    void NotANumber(const SqlRow& row, int column);
     int Fail(int status, LPCTSTR what, const std::string& detail = {});
     void Drop();
     bool Prepared() const { return m_stmt != nullptr || m_pg != nullptr; }

@@ -41,6 +41,11 @@ std::string StoredLength(const char* column) {
     return OnServer() ? "octet_length(" + std::string(column) + ")" : "NULL";
 }
 
+std::string ByteLength(const char* column) {
+    const std::string c = column;
+    return OnServer() ? "octet_length(" + c + ")" : "length(CAST(" + c + " AS BLOB))";
+}
+
 const char* TableCount(const SqlConnection& db) {
     // A name looked up where the server keeps it at hand: a query of the catalogue's views or
     // tables costs a new session some milliseconds more, planning it.

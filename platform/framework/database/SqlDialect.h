@@ -27,6 +27,9 @@ std::string Storage(const char* column);
 // not ask for it again: on a server; NULL on a database file, whose BLOB handle knows it.
 std::string StoredLength(const char* column);
 
+// An expression of the length in bytes of `column`'s value, whether it holds bytes or text.
+std::string ByteLength(const char* column);
+
 // A query of one row and column on `db`: the number of tables named :table in its main
 // database (of relations so named in the server's current schema).
 const char* TableCount(const SqlConnection& db);

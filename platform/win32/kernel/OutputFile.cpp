@@ -1,14 +1,16 @@
 #include "platform/win32/kernel/OutputFile.h"
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <random>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -17,47 +19,19 @@ namespace zvr::win32 {
 
 namespace {
 
-// Partial files open at once that a signal removes; more are written as well, only not removed.
-constexpr int kSlots = 32;
-constexpr size_t kPathBytes = 4096;
 constexpr int kNameTries = 100;
+// A temporary's name: the prefix, the writer's process id, a dash, random letters, the suffix.
+constexpr char kTemporaryPrefix[] = ".zvr2-";
+constexpr char kTemporarySuffix[] = ".part";
+constexpr size_t kRandomLetters = 10;
 
-// A slot is free, being filled, or holds the name of a partial file the handler may remove.
-enum SlotState { Free, Filling, Ready };
+volatile std::sig_atomic_t g_cancelled = 0;
 
-struct Slot {
-    std::atomic<int> state = Free;
-    char path[kPathBytes] = {};
-};
-
-std::array<Slot, kSlots> g_slots;
-
-int Register(const std::string& partial) {
-    if (partial.size() >= kPathBytes)
-        return -1;
-    for (int i = 0; i < kSlots; ++i) {
-        int expected = Free;
-        if (g_slots[i].state.compare_exchange_strong(expected, Filling)) {
-            std::memcpy(g_slots[i].path, partial.c_str(), partial.size() + 1);
-            g_slots[i].state.store(Ready);
-            return i;
-        }
-    }
-    return -1;
+void CancelRun(int) {
+    g_cancelled = 1;
 }
 
-void Release(int slot) {
-    if (slot >= 0)
-        g_slots[slot].state.store(Free);
-}
-
-void RemovePartialAndEnd(int signal) {
-    for (Slot& slot : g_slots)
-        if (slot.state.load() == Ready)
-            ::unlink(slot.path);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
+std::atomic<int> g_lastError = 0;
 
 std::mutex g_protectedMutex;
 std::vector<std::pair<dev_t, ino_t>> g_protected;
@@ -68,15 +42,28 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A name of its own in the folder, of a fixed length whatever the final name's.
-std::string PartialName(const std::string& folder) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-    std::string name = folder + ".zvr2-";
-    for (int i = 0; i < 10; ++i)
-        name += kLetters[pick(random)];
-    return name + ".part";
+// The process that wrote the temporary `name` (a name in a folder), 0 when it is not of our naming.
+pid_t WriterOf(const std::string& name) {
+    const size_t prefix = sizeof kTemporaryPrefix - 1, suffix = sizeof kTemporarySuffix - 1;
+    if (name.compare(0, prefix, kTemporaryPrefix) != 0 ||
+        name.size() < prefix + suffix + kRandomLetters + 2 ||
+        name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
+        return 0;
+    const size_t dash = name.size() - suffix - kRandomLetters - 1;
+    if (name[dash] != '-' || dash == prefix || dash - prefix > 9)
+        return 0;
+    pid_t pid = 0;
+    for (size_t i = prefix; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+// Whether a file system offers no unnamed files: the error of such an open.
+bool NoUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
 } // namespace
@@ -84,11 +71,11 @@ std::string PartialName(const std::string& folder) {
 OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
     struct stat st {};
     if (m_path.empty() || m_path.back() == '/' || (::stat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-        m_error = EISDIR;
+        Fail(EISDIR);
         return;
     }
     if (IsProtected(m_path)) {
-        m_error = EPERM;
+        Fail(EPERM);
         return;
     }
     // A device or a pipe (/dev/null, /dev/stdout) is written into: replacing it with a file
@@ -96,30 +83,37 @@ OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
     if (::stat(m_path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         m_stream = std::fopen(m_path.c_str(), "wbe");
         if (!m_stream)
-            m_error = errno;
+            Fail(errno);
         return;
     }
     const std::string folder = FolderOf(m_path);
-    for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        std::string partial = PartialName(folder);
-        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            m_error = errno;
-            return;
-        }
-        m_partial = std::move(partial);
-        m_slot = Register(m_partial);
-        m_stream = ::fdopen(fd, "wb");
-        if (!m_stream) {
-            m_error = errno;
-            ::close(fd);
-            Discard();
-        }
+    // An unnamed file vanishes with the process, however it ends.
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    m_unnamed = fd >= 0;
+    if (fd < 0 && !NoUnnamedFiles(errno)) {
+        Fail(errno);
         return;
     }
-    m_error = EEXIST;
+    for (int attempt = 0; fd < 0 && attempt < kNameTries; ++attempt) {
+        std::string partial = TemporaryName(m_path);
+        fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            m_partial = std::move(partial);
+        else if (errno != EEXIST) {
+            Fail(errno);
+            return;
+        }
+    }
+    if (fd < 0) {
+        Fail(EEXIST);
+        return;
+    }
+    m_stream = ::fdopen(fd, "wb");
+    if (!m_stream) {
+        Fail(errno);
+        ::close(fd);
+        Discard();
+    }
 }
 
 OutputFile::~OutputFile() {
@@ -127,8 +121,10 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::Fail(int error) {
-    if (m_error == 0)
-        m_error = error != 0 ? error : EIO;
+    if (m_error != 0)
+        return;
+    m_error = error != 0 ? error : EIO;
+    g_lastError = m_error;
 }
 
 void OutputFile::Discard() {
@@ -140,16 +136,33 @@ void OutputFile::Discard() {
         ::unlink(m_partial.c_str());
         m_partial.clear();
     }
-    Release(m_slot);
-    m_slot = -1;
 }
 
 bool OutputFile::Write(const void* data, size_t size) {
     if (!m_stream || m_error != 0)
         return false;
-    if (size > 0 && std::fwrite(data, 1, size, m_stream) != size)
+    if (Cancelled())
+        Fail(ECANCELED);
+    else if (size > 0 && std::fwrite(data, 1, size, m_stream) != size)
         Fail(errno);
     return m_error == 0;
+}
+
+bool OutputFile::Name() {
+    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(m_stream));
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        std::string name = TemporaryName(m_path);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_partial = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST) {
+            Fail(errno);
+            return false;
+        }
+    }
+    Fail(EEXIST);
+    return false;
 }
 
 bool OutputFile::Commit() {
@@ -157,33 +170,71 @@ bool OutputFile::Commit() {
         Fail(EBADF);
         return false;
     }
+    const bool replacing = m_unnamed || !m_partial.empty();
     if (std::ferror(m_stream) || std::fflush(m_stream) != 0)
         Fail(errno);
-    if (m_error == 0 && !m_partial.empty() && ::fsync(::fileno(m_stream)) != 0)
+    if (m_error == 0 && replacing && ::fsync(::fileno(m_stream)) != 0)
         Fail(errno);
+    if (m_error == 0 && Cancelled())
+        Fail(ECANCELED);
+    if (m_error == 0 && m_unnamed)
+        Name();
     const int closed = std::fclose(m_stream);
     m_stream = nullptr;
     if (closed != 0)
         Fail(errno);
     if (m_error == 0 && IsProtected(m_path))
         Fail(EPERM);
-    if (m_error == 0 && !m_partial.empty() && std::rename(m_partial.c_str(), m_path.c_str()) != 0)
-        Fail(errno);
-    if (m_error == 0)
-        m_partial.clear();
+    if (m_error == 0 && replacing) {
+        KeepModeOf(m_path, m_partial);
+        if (std::rename(m_partial.c_str(), m_path.c_str()) != 0)
+            Fail(errno);
+        else
+            m_partial.clear();
+    }
     Discard();
     return m_error == 0;
 }
 
 std::string OutputFile::Reason() const {
-    if (m_error == EPERM && IsProtected(m_path))
-        return "cannot write " + m_path + ": it is the data the output is made from";
-    return "cannot write " + m_path + ": " + std::strerror(m_error != 0 ? m_error : EIO);
+    return ReasonFor(m_path, m_error);
+}
+
+std::string OutputFile::ReasonFor(const std::string& path, int error) {
+    if (error == EPERM && IsProtected(path))
+        return "cannot write " + path + ": it is the data the output is made from";
+    if (error == ECANCELED)
+        return "cannot write " + path + ": cancelled";
+    if (error == 0) // the file did not fail: what was to go into it did
+        return "cannot write " + path;
+    return "cannot write " + path + ": " + std::strerror(error);
+}
+
+int OutputFile::LastError() {
+    return g_lastError;
+}
+
+void OutputFile::ClearLastError() {
+    g_lastError = 0;
 }
 
 bool OutputFile::WriteWhole(const std::string& path, std::string_view bytes) {
     OutputFile file(path);
     return file.Write(bytes) && file.Commit();
+}
+
+bool OutputFile::CanWrite(const std::string& path, std::string& reason) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        if (::access(path.c_str(), W_OK) == 0)
+            return true;
+        reason = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const OutputFile probe(path);
+    if (!probe.IsOpen())
+        reason = probe.Reason();
+    return probe.IsOpen();
 }
 
 bool OutputFile::Protect(const std::string& path) {
@@ -206,12 +257,55 @@ bool OutputFile::IsProtected(const std::string& path) {
     return false;
 }
 
-void OutputFile::RemovePartialOnSignal() {
+void OutputFile::CancelOnSignal() {
     struct sigaction action {};
-    action.sa_handler = RemovePartialAndEnd;
+    action.sa_handler = CancelRun;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool OutputFile::Cancelled() {
+    return g_cancelled != 0;
+}
+
+std::string OutputFile::TemporaryName(const std::string& path) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    std::string name = FolderOf(path) + kTemporaryPrefix + std::to_string(::getpid()) + "-";
+    for (size_t i = 0; i < kRandomLetters; ++i)
+        name += kLetters[pick(random)];
+    return name + kTemporarySuffix;
+}
+
+void OutputFile::RemoveStale(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t writer = WriterOf(entry->d_name);
+        if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
+            stale.push_back(folder + entry->d_name);
+    }
+    ::closedir(dir);
+    std::error_code ignored;
+    for (const std::string& name : stale) // a file, or a folder a database was built in
+        std::filesystem::remove_all(name, ignored);
+}
+
+void OutputFile::KeepModeOf(const std::string& final, const std::string& temporary) {
+    struct stat st {};
+    if (::lstat(final.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    // Only a group the user belongs to can be given; else the file keeps the user's own. The mode
+    // comes after: a change of group may clear some of its bits.
+    [[maybe_unused]] const int grouped = ::chown(temporary.c_str(), static_cast<uid_t>(-1), st.st_gid);
+    ::chmod(temporary.c_str(), st.st_mode & 07777);
 }
 
 } // namespace zvr::win32

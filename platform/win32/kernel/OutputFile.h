@@ -1,9 +1,10 @@
-// OutputFile: a file written whole or not at all. Its bytes go to a file of its own beside the
-// final name (created exclusively, never through a link, in the same folder), every write is
-// checked, the flush and close included, and only a whole file is renamed over the final name.
-// A failure, an object destroyed before Commit, or SIGINT/SIGTERM once RemovePartialOnSignal has
-// run removes the partial file and leaves what stood under the final name as it was. A device or
-// a pipe under the final name is written into directly.
+// OutputFile: a file written whole or not at all. Its bytes go to an unnamed file in the final
+// name's folder (or, where the file system has none, one of its own beside the final name, made
+// exclusively, never through a link), every write is checked, the flush and close included, and
+// only a whole file is given a name and renamed over the final name, taking the mode and group of
+// the file it replaces. A failure, an object destroyed before Commit, or a cancel (CancelOnSignal)
+// leaves what stood under the final name as it was. A device or a pipe under the final name is
+// written into directly.
 #pragma once
 
 #include <cstdio>
@@ -21,7 +22,7 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     bool IsOpen() const { return m_stream != nullptr; }
-    // False, and the file failed, once any write has failed.
+    // False, and the file failed, once any write has failed or the run was cancelled.
     bool Write(const void* data, size_t size);
     bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
     // For writers that write to a stream themselves; their failures are seen by Commit.
@@ -34,26 +35,50 @@ public:
     // Why the file failed, for a message: "cannot write PATH: reason".
     std::string Reason() const;
 
+    // The error number of the last output of the process that failed since ClearLastError; 0
+    // when none has.
+    static int LastError();
+    static void ClearLastError();
+    // "cannot write PATH: reason" for a failure with the error number `error` (0: no reason known).
+    static std::string ReasonFor(const std::string& path, int error);
+
     // `bytes` as the file `path`, whole or not at all.
     static bool WriteWhole(const std::string& path, std::string_view bytes);
+    // Whether `path` can be written, without touching what stands there (a pipe is not opened);
+    // else false with the reason in `reason`.
+    static bool CanWrite(const std::string& path, std::string& reason);
 
     // From now on no output replaces the file `path` names (the file a link leads to, compared
     // by device and inode): the data the output is made from. False when it cannot be looked at.
     static bool Protect(const std::string& path);
     // Whether `path` names, or leads by links to, a protected file.
     static bool IsProtected(const std::string& path);
-    // SIGINT and SIGTERM remove the partial files open at that moment before the program ends
-    // as the signal would have ended it.
-    static void RemovePartialOnSignal();
+
+    // SIGINT, SIGTERM and SIGHUP cancel the run from now on: every output fails from then on and
+    // what stood stays; a second such signal ends the program. A file grown past the size limit
+    // fails its write instead of ending the program.
+    static void CancelOnSignal();
+    // Whether a signal cancelled the run.
+    static bool Cancelled();
+
+    // A name of our own for a temporary beside `path` (in its folder): one that RemoveStale knows.
+    static std::string TemporaryName(const std::string& path);
+    // Removes the temporaries of our naming (files and folders) in the folder of `path` that no
+    // running process owns: left by a program that was killed.
+    static void RemoveStale(const std::string& path);
+    // Gives `temporary` the mode and group of the file `final` names, when one stands there.
+    static void KeepModeOf(const std::string& final, const std::string& temporary);
 
 private:
     void Fail(int error);
     void Discard();
+    // Gives the unnamed file the name `m_partial`.
+    bool Name();
 
     std::string m_path;
-    std::string m_partial;
+    std::string m_partial; // named: the fallback's file, or the unnamed file once linked
     std::FILE* m_stream = nullptr;
-    int m_slot = -1; // in the table the signal handler reads
+    bool m_unnamed = false;
     int m_error = 0;
 };
 

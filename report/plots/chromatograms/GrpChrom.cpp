@@ -5,10 +5,13 @@
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(GrpChrom, RptGrp, 1)
 
@@ -18,8 +21,17 @@ constexpr int kChromFirstPen = 8;
 constexpr int kChromLastPen = 15;
 constexpr int kMinBand = 250;
 // The points of each run's curve an overlay holds: far more than a page can show, each bin's
-// extremes kept.
+// extremes kept. An overlay of many runs holds fewer of each, so that what it holds grows no
+// faster than its runs: a bound on them all, and the fewest one run's curve keeps, at which
+// thousands of overlaid runs still show their peaks.
 constexpr int kOverlayPoints = 8000;
+constexpr int kFewestOverlayPoints = 250;
+constexpr double kOverlayPointsInAll = 2e6;
+
+int OverlayPoints(int runs) {
+    return std::clamp(static_cast<int>(kOverlayPointsInAll / std::max(runs, 1)), kFewestOverlayPoints,
+                      kOverlayPoints);
+}
 
 // A made-up chromatogram for the layout's preview.
 class PreviewChrom : public Chrom2DFake {
@@ -157,8 +169,14 @@ void GrpChrom::LoadIds(int progress) {
     // printed runs rather than reading the runs again.
     const bool overlay = IsOverlay(this);
     const auto keep = [&](ChromDB* chrom) {
-        if (overlay)
-            static_cast<Chrom2D*>(chrom)->ReduceCurve(kOverlayPoints);
+        if (!overlay)
+            return chrom;
+        // A run of 3-D data comes without its channel, which is all an overlay draws of it.
+        auto* run = static_cast<Chrom2D*>(chrom);
+        run->ReadCurve();
+        run->ReduceCurve(OverlayPoints(ordered.GetSize()));
+        if (auto* grid = dynamic_cast<Chrom3D*>(chrom))
+            grid->FreeGrid();
         return chrom;
     };
     const auto fetch = [&](UINT chromId) -> ChromDB* {
@@ -253,7 +271,13 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
         grob->SetChrom(chrom);
         if (haveResults)
             grob->SetPeaks(&static_cast<Result*>(m_results.GetAt(i))->m_peaks);
-        plot.AddGrob(grob);
+        // The plot is scaled to its curves once, when the last is added: scaling at each would
+        // read every curve before it again, an overlay of many runs in time that grows with their
+        // square.
+        if (!chromDef->m_overlay || i == m_chroms.GetSize() - 1)
+            plot.AddGrob(grob);
+        else
+            plot.AddGrob(grob, 0);
         if (LegendLine* line = i < m_legends.GetSize() ? m_legends[i] : nullptr) {
             line->m_pen = pen;
             legends.Add(line);
@@ -308,7 +332,7 @@ CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
             dc = SpanAndDraw(dc, chromDef, m_origin);
             auto* chrom = static_cast<Chrom2D*>(m_chroms.GetAt(m_index));
             if (keepForOverlay)
-                m_assist->Curves().Keep(*chrom, kOverlayPoints);
+                m_assist->Curves().Keep(*chrom, OverlayPoints(m_chroms.GetSize()));
             if (m_ownsChroms)
                 chrom->FreeCurve();
             m_assist->IncGrpBar(1);

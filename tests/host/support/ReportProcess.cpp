@@ -1,5 +1,6 @@
 #include "tests/host/support/ReportProcess.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
@@ -43,6 +44,11 @@ ReportOutcome ReportProcess::Wait() {
     outcome.out = FileText(m_logs + ".out");
     outcome.err = FileText(m_logs + ".err");
     return outcome;
+}
+
+void ReportProcess::Signal(int signal) const {
+    if (m_pid > 0)
+        ::kill(m_pid, signal);
 }
 
 ReportOutcome RunReport(const std::vector<std::string>& command, const std::string& logs) {

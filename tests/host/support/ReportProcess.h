@@ -25,6 +25,9 @@ public:
 
     // Waits for the process to end.
     ReportOutcome Wait();
+    // Sends the process `signal`.
+    void Signal(int signal) const;
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;

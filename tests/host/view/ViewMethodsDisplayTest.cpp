@@ -21,13 +21,6 @@ constexpr int kTextEditX = 200, kTextEditY = 100;
 
 class ViewMethods : public ViewDisplay {
 protected:
-    // A copy of the demo database of the test's own: the test changes a report method.
-    std::string Database() override {
-        const std::string copy = (folder / "demo.db").string();
-        std::filesystem::copy_file(ZVR2_DEMO_DB, copy);
-        std::filesystem::copy_file(std::string(ZVR2_DEMO_DB) + ".zelvar", copy + ".zelvar");
-        return copy;
-    }
     // The lines of the report `method` makes of the first result on the copy, as text.
     std::vector<std::string> ReportLines(const std::string& method) const {
         const std::string out = (folder / "report.txt").string();

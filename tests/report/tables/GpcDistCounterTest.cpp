@@ -1,7 +1,7 @@
-// The count of GPC peaks with a calculated distribution through the connection's own id list:
-// it writes nothing to the database (a read-only one counts too), leaves no ids behind, and a
-// step that fails gives a negative status, rolls back only what the counter began and leaves
-// the host's transaction open.
+// The count of GPC peaks with a calculated distribution among a list of results: it writes
+// nothing to the database (a read-only one counts too, and so does a report's read-only
+// snapshot), leaves no ids behind, and a failure gives a negative status and leaves the host's
+// transaction open.
 #include "tests/report/support/ReportDatabase.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
@@ -28,10 +28,12 @@ int Count(const char* sql) {
 class Counter : public ::testing::Test {
 protected:
     bool OnServer() const { return db.GetEngine() == SqlConnection::Engine::PostgreSQL; }
-    // The ids left in the connection's own id table, and in the shared one of the schema.
+    // The id tables of the connection's own, and the ids left in the shared one of the schema.
     int OwnIds() const {
-        return Count(OnServer() ? "SELECT count(*) FROM pg_temp.viewtempids"
-                                : "SELECT count(*) FROM temp.viewtempids");
+        return Count(OnServer()
+                         ? "SELECT count(*) FROM pg_tables WHERE tablename = 'viewtempids' AND schemaname "
+                           "LIKE 'pg_temp%'"
+                         : "SELECT count(*) FROM temp.sqlite_master WHERE name = 'viewtempids'");
     }
     int SharedIds() const {
         return Count(OnServer() ? "SELECT count(*) FROM public.viewtempids"
@@ -61,6 +63,13 @@ TEST_F(Counter, CountsWriteNothingToTheDatabaseAndLeaveNoIdsBehind) {
     EXPECT_EQ(OwnIds(), 0);
     EXPECT_EQ(SharedIds(), 0);
     EXPECT_FALSE(db.InTransaction());
+}
+
+TEST_F(Counter, CountsInsideAReadOnlySnapshot) {
+    ASSERT_EQ(db.BeginSnapshot(), 0);
+    EXPECT_EQ(GpcDistCounter().Count(ids), 3);
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_EQ(db.EndSnapshot(), 0);
 }
 
 TEST_F(Counter, AFailedStepGivesANegativeStatusAndLeavesTheHostsTransactionOpen) {

@@ -1,5 +1,7 @@
 #include "platform/framework/database/server/PgSession.h"
 
+#include "platform/framework/database/server/PgSecrets.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -51,12 +53,6 @@ std::string AfterRelease(const char* sql) {
     return std::string("RELEASE SAVEPOINT zvr_statement; ") + sql;
 }
 
-// Replaces the value that starts at `from` up to the first of `stops` with "***".
-void MaskFrom(std::string& text, size_t from, const char* stops) {
-    const size_t end = text.find_first_of(stops, from);
-    text.replace(from, (end == std::string::npos ? text.size() : end) - from, "***");
-}
-
 } // namespace
 
 std::unique_ptr<PgSession> PgSession::Connect(const std::string& conninfo, std::string& error) {
@@ -71,7 +67,8 @@ std::unique_ptr<PgSession> PgSession::Connect(const std::string& conninfo, std::
         return nullptr;
     }
     if (pq->status(conn) != CONNECTION_OK) {
-        error = OneLine(pq->errorMessage(conn));
+        // The library may quote the string, or the part of it it could not read.
+        error = HideSecrets(OneLine(pq->errorMessage(conn)), conninfo);
         pq->finish(conn);
         return nullptr;
     }
@@ -271,35 +268,6 @@ std::string PgSession::KeyColumn(const std::string& table) {
 
 void OfferConnectionAhead(PgConnectionAhead* ahead) {
     g_ahead = ahead;
-}
-
-std::string MaskedConnection(const std::string& conninfo) {
-    std::string masked = conninfo;
-    if (const size_t scheme = masked.find("://"); scheme != std::string::npos) {
-        const size_t hostStart = scheme + 3;
-        const size_t authorityEnd = std::min(masked.find_first_of("/?", hostStart), masked.size());
-        const size_t at = masked.rfind('@', authorityEnd);
-        if (at != std::string::npos && at >= hostStart) {
-            const size_t colon = masked.find(':', hostStart);
-            if (colon != std::string::npos && colon < at)
-                masked.replace(colon + 1, at - colon - 1, "***");
-        }
-    }
-    for (size_t at = 0; (at = masked.find("password", at)) != std::string::npos; at += 8) {
-        size_t value = at + 8;
-        while (value < masked.size() && masked[value] == ' ')
-            ++value;
-        if (value >= masked.size() || masked[value] != '=')
-            continue;
-        ++value;
-        while (value < masked.size() && masked[value] == ' ')
-            ++value;
-        if (value < masked.size() && masked[value] == '\'')
-            MaskFrom(masked, value + 1, "'");
-        else
-            MaskFrom(masked, value, "& ");
-    }
-    return masked;
 }
 
 } // namespace zvr::sql

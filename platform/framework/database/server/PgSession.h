@@ -5,6 +5,7 @@
 
 #include "platform/framework/database/server/PgConnectAhead.h"
 #include "platform/framework/database/server/PgLibrary.h"
+#include "platform/framework/database/server/PgSecrets.h"
 
 #include <memory>
 #include <string>
@@ -90,8 +91,5 @@ private:
     unsigned m_names = 0;
     bool m_marked = false; // a statement's savepoint stands in the open transaction
 };
-
-// `conninfo` with any password in it replaced by "***", fit to show or log.
-std::string MaskedConnection(const std::string& conninfo);
 
 } // namespace zvr::sql

@@ -32,9 +32,32 @@ TEST(SqlConnectionNameTest, PasswordsAreMaskedWhereverTheyStand) {
         {"postgresql://zvr@db.lab:5433/results", "postgresql://zvr@db.lab:5433/results"},
         {"host=db.lab password='a b' user=zvr", "host=db.lab password='***' user=zvr"},
         {"/data/lab.db", "/data/lab.db"},
+        // Characters that end a URI's parts, raw in the password, and an escape that is none.
+        {"postgresql://pw2:Sek?r1tPass@db.lab/results", "postgresql://pw2:***@db.lab/results"},
+        {"postgresql://u:pa/ss@db.lab/results?sslmode=require",
+         "postgresql://u:***@db.lab/results?sslmode=require"},
+        {"postgresql://u:a@b@db.lab/results", "postgresql://u:***@db.lab/results"},
+        {"postgresql://u:Pa%zzss@db.lab/results", "postgresql://u:***@db.lab/results"},
+        {"postgresql://db.lab/results?user=u&password=Sek%3Fr1t",
+         "postgresql://db.lab/results?user=u&password=***"},
+        // Key and value as the client library reads them: blanks around '=', escapes, quotes.
+        {"host=db.lab password = Sek\\ r1t user=zvr", "host=db.lab password = *** user=zvr"},
+        {"password='it\\'s' dbname=results", "password='***' dbname=results"},
+        {"application_name=password dbname=results", "application_name=password dbname=results"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(SqlConnection::MaskedName(c.given)), c.shown) << c.given;
+    // A message that quotes the password, or the part of it the client library stopped at.
+    const std::string uri = "postgresql://u:Sek?r1t/Pa%41ss@db.lab/results";
+    for (const char* said : {"invalid port number: \"Sek?r1t\"", "password \"Sek?r1t/PaAss\" refused",
+                             "invalid percent-encoded token: \"Sek?r1t/Pa%41ss\""}) {
+        const std::string hidden = SqlConnection::HideSecrets(said, uri);
+        EXPECT_EQ(hidden.find("Sek"), std::string::npos) << hidden;
+        EXPECT_EQ(hidden.find("r1t"), std::string::npos) << hidden;
+        EXPECT_EQ(hidden.find("Pa"), std::string::npos) << hidden;
+    }
+    EXPECT_EQ(SqlConnection::HideSecrets("no database /data/lab.db", "/data/lab.db"),
+              "no database /data/lab.db");
     EXPECT_TRUE(SqlConnection::NamesServer("postgresql://zvr@/results"));
     EXPECT_TRUE(SqlConnection::NamesServer("POSTGRES://db.lab/results"));
     EXPECT_FALSE(SqlConnection::NamesServer("/data/postgresql.db"));

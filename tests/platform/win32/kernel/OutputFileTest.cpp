@@ -1,11 +1,13 @@
 // Files written whole or not at all: the previous file stays until the new one is whole, a full
 // disk, an abandoned file or a signal leaves no partial file, links are replaced rather than
-// followed, long legal names work, and protected files are never replaced.
+// followed, long legal names work, protected files are never replaced, a replaced file keeps its
+// mode, and a pipe is written into.
 #include "platform/win32/kernel/OutputFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,9 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -62,8 +66,7 @@ TEST_F(OutputFileTest, ReplacesThePreviousFileOnlyWhenWhole) {
         ASSERT_TRUE(file.IsOpen());
         EXPECT_TRUE(file.Write("new ", 4));
         EXPECT_EQ(Read(out), "previous");
-        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()),
-                  2); // and the partial
+        EXPECT_EQ(Names(), "page.pdf;"); // the partial file has no name: a killed writer leaves none
         EXPECT_TRUE(file.Write(std::string_view("file")));
         EXPECT_TRUE(file.Commit());
     }
@@ -108,26 +111,60 @@ TEST_F(OutputFileTest, AFullDiskFailsTheFileAndKeepsThePreviousOne) {
     EXPECT_EQ(Names(), "page.png;");
 }
 
-TEST_F(OutputFileTest, ASignalRemovesThePartialFile) {
+TEST_F(OutputFileTest, ASignalCancelsTheFileAndASecondEndsTheProgram) {
     const std::string out = Path("report.txt");
     Put(out, "previous");
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            OutputFile::RemovePartialOnSignal();
+            OutputFile::CancelOnSignal();
             OutputFile file(out);
             file.Write(std::string(100000, 'x'));
-            std::fflush(file.Stream());
             std::raise(signal);
-            _exit(0);
+            const bool refused = !file.Write("more") && !file.Commit() && file.Error() == ECANCELED &&
+                                 OutputFile::Cancelled() &&
+                                 !OutputFile::WriteWhole(Path("other.txt"), "page");
+            if (!refused)
+                _exit(1);
+            std::raise(signal);
+            _exit(2);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
         EXPECT_EQ(Read(out), "previous");
         EXPECT_EQ(Names(), "report.txt;");
     }
+}
+
+TEST_F(OutputFileTest, TheReplacedFileKeepsItsModeAndANewOneTheUsersDefault) {
+    const std::string out = Path("private.pdf"), fresh = Path("new.pdf");
+    Put(out, "previous");
+    ASSERT_EQ(::chmod(out.c_str(), 0600), 0);
+    ASSERT_TRUE(OutputFile::WriteWhole(out, "page"));
+    ASSERT_TRUE(OutputFile::WriteWhole(fresh, "page"));
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST_F(OutputFileTest, APipeIsWrittenIntoAndOnlyLookedAtWhenChecked) {
+    const std::string pipe = Path("pipe.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string reason;
+    EXPECT_TRUE(OutputFile::CanWrite(pipe, reason)) << reason; // no reader: an open would wait
+    std::string read;
+    std::thread reader([&] { read = Read(pipe); });
+    EXPECT_TRUE(OutputFile::WriteWhole(pipe, "page"));
+    reader.join();
+    EXPECT_EQ(read, "page");
+    EXPECT_FALSE(OutputFile::CanWrite(Path("none/page.pdf"), reason));
+    EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
 }
 
 TEST_F(OutputFileTest, ALinkUnderTheNameIsReplacedNotFollowed) {

@@ -1,0 +1,248 @@
+// What a report leaves under its output's name when it fails, is cancelled or is killed (the earlier
+// file or page set, whole, with its mode), a pipe as output, the password kept from other users,
+// and the list of the database, on either engine.
+#include "tests/host/support/ReportProcess.h"
+#include "tests/host/support/ServerDemo.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <grp.h>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using zvr::test::FileText;
+using zvr::test::ReportOutcome;
+using zvr::test::ReportProcess;
+using zvr::test::RunReport;
+
+class ReportOutputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_database = new std::string(zvr::test::ServerDemoWithReports()); }
+    static void TearDownTestSuite() {
+        delete s_database;
+        s_database = nullptr;
+    }
+    void SetUp() override {
+        m_dir = zvr::test::TempDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(m_dir);
+    }
+
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+
+    // The Chromatogram report of `ids` to `out`, with further arguments.
+    std::vector<std::string> Command(const std::string& ids, const std::string& out,
+                                     const std::vector<std::string>& more = {}) const {
+        std::vector<std::string> command = {
+            ZVR_REPORT_BINARY, "--db", *s_database, "--report", "Chromatogram report",
+            "--results",       ids,    "--out",     out};
+        command.insert(command.end(), more.begin(), more.end());
+        return command;
+    }
+    ReportOutcome Run(const std::vector<std::string>& command) const {
+        return RunReport(command, Path("run"));
+    }
+
+    // The files of the folder and their contents, without the logs of the runs.
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("run", 0) != 0)
+                files[name] = entry.is_regular_file() ? FileText(entry.path().string()) : "(folder)";
+        }
+        return files;
+    }
+
+    static void Put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+    static std::string* s_database;
+    std::string m_dir;
+};
+
+std::string* ReportOutputTest::s_database = nullptr;
+
+// An earlier report of five pages and a single page beside it.
+std::map<std::string, std::string> EarlierSet(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (int page = 1; page <= 5; ++page)
+        files["set-" + std::to_string(page) + ".png"] = "earlier page " + std::to_string(page) + "\n";
+    files["set.png"] = "earlier single page\n";
+    for (const auto& [name, text] : files)
+        std::ofstream(dir + "/" + name) << text;
+    return files;
+}
+
+TEST_F(ReportOutputTest, APageSetReplacesTheEarlierOneWholeOrNotAtAll) {
+    const std::map<std::string, std::string> earlier = EarlierSet(m_dir);
+    ASSERT_EQ(::chmod(Path("set-1.png").c_str(), 0600), 0);
+    const std::string out = Path("set.png");
+
+    // A page that cannot be put in place (a folder holds its name), and a full disk.
+    fs::remove(Path("set-3.png"));
+    fs::create_directory(Path("set-3.png"));
+    ReportOutcome outcome = Run(Command("1", out));
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("cannot write " + Path("set-3.png")), std::string::npos) << outcome.err;
+    std::map<std::string, std::string> expected = earlier;
+    expected["set-3.png"] = "(folder)";
+    EXPECT_EQ(Files(), expected);
+    fs::remove(Path("set-3.png"));
+    Put(Path("set-3.png"), earlier.at("set-3.png"));
+    std::vector<std::string> full = {"sh", "-c", "ulimit -f 8\nexec \"$0\" \"$@\""};
+    for (const std::string& argument : Command("1", out))
+        full.push_back(argument);
+    outcome = Run(full);
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("File too large"), std::string::npos) << outcome.err;
+    EXPECT_EQ(Files(), earlier);
+
+    // Whole: three pages in place of five, the single page gone, the first page's mode kept.
+    outcome = Run(Command("1", out));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::map<std::string, std::string> made = Files();
+    ASSERT_EQ(made.size(), 3u);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(made.at("set-" + std::to_string(page) + ".png").substr(1, 3), "PNG") << page;
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("set-1.png").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(ReportOutputTest, AKilledRunLeavesTheEarlierSetOrTheNewOneAndALaterRunItsTemporaries) {
+    EarlierSet(m_dir);
+    const std::string out = Path("set.png");
+    const std::map<std::string, std::string> earlier = Files();
+    for (int delay : {300, 900, 1800}) {
+        ReportProcess run(Command("1", out), Path("run"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        run.Signal(SIGKILL);
+        run.Wait();
+        std::map<std::string, std::string> left;
+        for (const auto& [name, text] : Files())
+            if (name.rfind(".zvr2-", 0) != 0)
+                left[name] = text;
+        const bool whole =
+            left.size() == 3 && left.count("set-3.png") && left.at("set-3.png").substr(1, 3) == "PNG";
+        EXPECT_TRUE(left == earlier || whole) << "after " << delay << " ms: " << left.size() << " files";
+    }
+    // Temporaries of our naming whose process is gone are removed; a running one's stay.
+    const std::string stale = Path(".zvr2-999999999-abcdefghij.part"),
+                      folder = Path(".zvr2-999999999-klmnopqrst.part");
+    const std::string running = Path(".zvr2-" + std::to_string(getpid()) + "-abcdefghij.part");
+    Put(stale, "stale");
+    fs::create_directory(folder);
+    Put(folder + "/demo.db", "stale");
+    Put(running, "running");
+    const ReportOutcome outcome = Run(Command("1", out));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::vector<std::string> temporaries;
+    for (const auto& [name, text] : Files())
+        if (name.rfind(".zvr2-", 0) == 0)
+            temporaries.push_back(name);
+    EXPECT_EQ(temporaries, std::vector<std::string>{fs::path(running).filename().string()});
+}
+
+TEST_F(ReportOutputTest, ACancelledReportSaysSoAndKeepsTheEarlierFile) {
+    // Enough ids that the report is still being made when the signal comes.
+    std::string ids;
+    for (int i = 0; i < 100; ++i)
+        ids += "1 2 3\n";
+    Put(Path("ids.txt"), ids);
+    const std::string out = Path("report.pdf");
+    Put(out, "earlier report\n");
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ReportProcess run(Command("@" + Path("ids.txt"), out), Path("run"));
+        // The progress says when the report is being made: the signal is its own from then on.
+        for (int wait = 0; wait < 600 && FileText(Path("run.err")).empty(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        run.Signal(signal);
+        const ReportOutcome outcome = run.Wait();
+        EXPECT_EQ(outcome.status, 3) << signal << ": " << outcome.err;
+        EXPECT_NE(outcome.out.find("cancelled: " + out + " was left as it was"), std::string::npos)
+            << outcome.out;
+        EXPECT_EQ(FileText(out), "earlier report\n") << signal;
+        EXPECT_EQ(Files().size(), 2u) << signal; // the ids and the report
+    }
+}
+
+TEST_F(ReportOutputTest, AReplacedFileKeepsItsModeAndGroup) {
+    const std::string out = Path("report.txt");
+    Put(out, "earlier report\n");
+    ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
+    // A group of the user's own other than the file's, where the user has one (root has any).
+    struct stat before {};
+    ASSERT_EQ(::stat(out.c_str(), &before), 0);
+    const group* other = ::getuid() == 0 ? ::getgrnam("daemon") : nullptr;
+    if (other) {
+        ASSERT_EQ(::chown(out.c_str(), static_cast<uid_t>(-1), other->gr_gid), 0);
+    }
+    ASSERT_EQ(::stat(out.c_str(), &before), 0);
+    const ReportOutcome outcome = Run(Command("1", out));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    struct stat after {};
+    ASSERT_EQ(::stat(out.c_str(), &after), 0);
+    EXPECT_NE(FileText(out), "earlier report\n");
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+TEST_F(ReportOutputTest, APipeAsOutputGetsTheWholeReport) {
+    const std::string out = Path("pipe.txt");
+    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    std::string read;
+    std::thread reader([&] { read = FileText(out); });
+    const ReportOutcome outcome = Run(Command("1", out));
+    reader.join();
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(read.find("Peak results"), std::string::npos) << read.size() << " bytes";
+}
+
+TEST_F(ReportOutputTest, APasswordIsKeptFromOtherUsersAndFromMessages) {
+    const std::string ids = Path("ids");
+    ASSERT_EQ(::mkfifo(ids.c_str(), 0600), 0);
+    // A password that the server would take, with characters that end a URI's parts, and one
+    // escape that the client library cannot read.
+    const std::string database = "postgresql://zvr:Sek?r1t/Pa%zzss@/zvr?host=/nonexistent-zvr-folder";
+    std::vector<std::string> command = Command("@" + ids, Path("x.pdf"));
+    command[2] = database;
+    ReportProcess run(command, Path("run"));
+    // The job waits for its ids, with its arguments masked by then.
+    const std::string cmdline = "/proc/" + std::to_string(run.Pid()) + "/cmdline";
+    std::string seen = FileText(cmdline);
+    for (int wait = 0; wait < 200 && seen.find("***") == std::string::npos; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        seen = FileText(cmdline);
+    }
+    EXPECT_NE(seen.find("postgresql://zvr:***"), std::string::npos) << seen;
+    Put(ids, "1\n");
+    const ReportOutcome outcome = run.Wait();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("postgresql://zvr:***@/zvr?host=/nonexistent-zvr-folder"), std::string::npos)
+        << outcome.err;
+    for (const std::string& said : {seen, outcome.err, outcome.out})
+        for (const char* secret : {"Sek", "r1t", "zzss"})
+            EXPECT_EQ(said.find(secret), std::string::npos) << secret << " in " << said;
+}
+
+TEST_F(ReportOutputTest, TheDatabaseIsListed) {
+    const ReportOutcome outcome = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("Results"), std::string::npos);
+    EXPECT_NE(outcome.out.find("Chromatograms"), std::string::npos);
+    EXPECT_EQ(outcome.out.find("damaged"), std::string::npos) << outcome.out;
+}
+
+} // namespace

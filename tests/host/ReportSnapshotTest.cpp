@@ -1,0 +1,67 @@
+// A report read while another connection renames peaks in one transaction shows one round of names.
+#include "platform/framework/database/SqlCursor.h"
+#include "tests/host/support/ReportProcess.h"
+#include "tests/host/support/ServerDemo.h"
+#include "tests/platform/datamodel/support/DemoFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <regex>
+#include <set>
+#include <thread>
+
+namespace {
+
+constexpr int kReports = 2;
+
+// Renames every named peak of results 1 to 3 "Round n" in one transaction; a database file
+// locked by a reader is tried again later.
+bool Rename(SqlConnection& db, int n) {
+    SqlCursor rename(&db);
+    const bool ok = rename.Statement("UPDATE peak SET name = 'Round ' || :n WHERE result_id IN (1, 2, 3) AND "
+                                     "name IS NOT NULL AND name <> ''") == 0 &&
+                    rename.Invar(":n", &n) == 0 && rename.Execute() == 0 && db.Commit() == 0;
+    if (!ok)
+        db.Rollback();
+    return ok;
+}
+
+// The rounds of names a report's text shows.
+std::set<std::string> Rounds(const std::string& text) {
+    static const std::regex kRound("Round ([0-9]+)");
+    std::set<std::string> rounds;
+    for (std::sregex_iterator it(text.begin(), text.end(), kRound), end; it != end; ++it)
+        rounds.insert((*it)[1].str());
+    return rounds;
+}
+
+TEST(ReportSnapshotTest, AReportShowsOneRoundOfNamesWhileTheyAreRewritten) {
+    const std::string database = zvr::test::ServerDemoWithReports();
+    const std::string dir = zvr::test::TempDir();
+    SqlConnection db;
+    ASSERT_EQ(db.Open(database.c_str()), 0);
+    ASSERT_TRUE(Rename(db, 0));
+
+    std::atomic<bool> reading{true};
+    std::atomic<int> renamed{0};
+    std::thread writer([&] {
+        for (int n = 1; reading; ++n)
+            renamed += Rename(db, n) ? 1 : 0;
+    });
+    for (int r = 0; r < kReports; ++r) {
+        const std::string out = dir + "/snapshot-" + std::to_string(r) + ".txt";
+        const zvr::test::ReportOutcome outcome =
+            zvr::test::RunReport({ZVR_REPORT_BINARY, "--db", database, "--report", "Chromatogram report",
+                                  "--results", "1,2,3", "--out", out},
+                                 out);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        const std::set<std::string> rounds = Rounds(zvr::test::FileText(out));
+        EXPECT_EQ(rounds.size(), 1u) << out << " shows " << rounds.size() << " rounds of names";
+    }
+    reading = false;
+    writer.join();
+    EXPECT_GT(renamed, 0);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// Page sets replaced together: nothing replaced until every page is there, the earlier set's
+// extra pages removed after, modes kept, temporaries never left.
+#include "platform/win32/kernel/OutputPageSet.h"
+#include "platform/win32/kernel/OutputFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using zvr::win32::OutputFile;
+using zvr::win32::OutputPageSet;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OutputPageSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::path(::testing::TempDir()) / ("zvr-pages-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        for (const char* name : {"p-1.png", "p-2.png", "p-3.png"})
+            std::ofstream(Path(name)) << "earlier " << name;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    // The folder's files and contents, in order of name.
+    std::string Listing() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            files[entry.path().filename().string()] = text.str();
+        }
+        std::string all;
+        for (const auto& [name, text] : files)
+            all += name + "=" + text + ";";
+        return all;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(OutputPageSetTest, NothingIsReplacedUntilEveryPageIsThere) {
+    const std::string earlier = Listing();
+    std::string error;
+    {
+        OutputPageSet set;
+        ASSERT_TRUE(OutputFile::WriteWhole(set.Stage(Path("p-1.png")), "new 1"));
+        set.Stage(Path("p-2.png")); // never written: its page failed
+        EXPECT_FALSE(set.Commit({Path("p-3.png")}, error));
+        EXPECT_NE(error.find("cannot write " + Path("p-2.png")), std::string::npos) << error;
+    }
+    EXPECT_EQ(Listing(), earlier);
+    {
+        OutputPageSet set;
+        ASSERT_TRUE(OutputFile::WriteWhole(set.Stage(Path("p-1.png")), "new 1"));
+    } // abandoned
+    EXPECT_EQ(Listing(), earlier);
+}
+
+TEST_F(OutputPageSetTest, AWholeSetReplacesTheEarlierOneAndItsExtraPagesKeepingModes) {
+    ASSERT_EQ(::chmod(Path("p-2.png").c_str(), 0600), 0);
+    OutputPageSet set;
+    for (int page : {1, 2})
+        ASSERT_TRUE(OutputFile::WriteWhole(set.Stage(Path("p-" + std::to_string(page) + ".png")),
+                                           "new " + std::to_string(page)));
+    std::string error;
+    ASSERT_TRUE(set.Commit({Path("p-3.png")}, error)) << error;
+    EXPECT_EQ(Listing(), "p-1.png=new 1;p-2.png=new 2;");
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("p-2.png").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+} // namespace

@@ -34,6 +34,9 @@ IMPLEMENT_SERIAL(RptGrps, MObArray, 1)
 
 namespace {
 
+// Space between groups drawn side by side, in thousandths of an inch.
+constexpr int kSideBySideGap = 150;
+
 // The message of a missing project option, by option number; 0 for none.
 UINT OptionMessage(int option) {
     static const UINT messages[] = {16043, 16044, 16046, 16048, 16050, 16052, 16054, 16056};
@@ -254,8 +257,9 @@ CDC* RptGrp::DrawAndMove(CDC* dc, DrawDef* def, CPoint& start) {
     const CRect r = GetBoundingRect();
     dc = Draw(dc, def);
     const int width = r.right - r.left;
-    if (m_assist && m_assist->GetMaxX() + 150 - r.right > width) {
-        m_origin.x += width + 150;
+    // Wide enough: an export's limit stands near the largest int, so the room is counted wider.
+    if (m_assist && static_cast<long long>(m_assist->GetMaxX()) + kSideBySideGap - r.right > width) {
+        m_origin.x += width + kSideBySideGap;
         m_origin.y = r.top - r.bottom;
     } else {
         m_origin.x = start.x;

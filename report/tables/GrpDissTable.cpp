@@ -206,10 +206,13 @@ void GrpDissTable::RemoveBogusDissRows(FieldDefPtrs& query, RowArray& rows) {
     if (!amount)
         return;
     const FieldDef* name = GrpTable::FindField(query, PeakNameField);
+    // An injection without a sampling time is no dissolution sample.
+    const FieldDef* time = GrpTable::FindField(query, TimeField);
     for (int i = 0; i < rows.GetSize();) {
         const void* row = rows.GetAt(i);
         const bool peakOk = !m_assist || m_assist->IsPeakOk(Text(name, row));
-        if (peakOk && Double(amount, row) != kMissing)
+        const bool sampled = !time || Double(time, row) != kMissing;
+        if (peakOk && sampled && Double(amount, row) != kMissing)
             ++i;
         else
             rows.DeleteAt(i);

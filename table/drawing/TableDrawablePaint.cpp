@@ -40,6 +40,32 @@ CSize TwoPixels(CDC* dc) {
     return CSize(std::abs(two.cx), std::abs(two.cy));
 }
 
+// The top of a column heading's text: centred in a band taller than the heading.
+int HeadingTop(const CRect& rect, CSize size) {
+    return rect.Height() > size.cy ? rect.top + (rect.Height() - size.cy) / 2 : rect.top;
+}
+
+int LineCount(const CString& text) {
+    return static_cast<int>(
+               std::count(static_cast<LPCTSTR>(text), static_cast<LPCTSTR>(text) + text.GetLength(), '\n')) +
+           1;
+}
+
+// On a printed page, empty clipped texts stand for the heading lines from `from` to `to` that a
+// cell lacks, so that a page's text keeps each heading line, and the corner, in its column.
+void HoldHeadingLines(CDC* dc, int left, int right, int top, int from, int to) {
+    TEXTMETRIC tm{};
+    dc->GetTextMetrics(&tm);
+    CPoint below[2] = {CPoint(0, 0), CPoint(0, 1)};
+    dc->LPtoDP(below, 2);
+    const int step = below[1].y >= below[0].y ? tm.tmHeight : -tm.tmHeight;
+    for (int line = from; line < to; ++line) {
+        const int y = top + line * step;
+        CRect clip(left, y, right, y + step);
+        dc->ExtTextOut(left, y, ETO_CLIPPED, &clip, CString(), nullptr);
+    }
+}
+
 } // namespace
 
 // The columns of a pass from the left: the frozen ones where they are, the others moved
@@ -146,9 +172,28 @@ void TableDrawable::DrawColHeadings(CDC* dc, const CTableRedraw& record) {
     m_def->CreateFont(dc, font, DefTable::FontHeadings);
     dc->SelectObject(&font);
     dc->SetTextColor(m_def->TextColor(DefTable::FontHeadings));
+    const bool printing = dc->IsPrinting() != 0;
+    int lines = 1, firstTop = record.m_table.top;
+    if (printing) {
+        bool first = true;
+        WalkColumns(*this, record, dc, true, [&](int, ColDef* column, int left, CSize size) {
+            lines = std::max(lines, LineCount(column->Heading(1)));
+            if (first)
+                firstTop = HeadingTop(
+                    CRect(left, record.m_table.top, left + size.cx, record.m_table.top + record.m_headHeight),
+                    size);
+            first = false;
+            return true;
+        });
+        if (record.m_corner.Width() > 0)
+            HoldHeadingLines(dc, record.m_corner.left, record.m_corner.right, firstTop, 0, lines);
+    }
     WalkColumns(*this, record, dc, true, [&](int, ColDef* column, int left, CSize size) {
         const CRect rect(left, record.m_table.top, left + size.cx, record.m_table.top + record.m_headHeight);
         DrawColHeading(dc, rect, column, size);
+        if (printing)
+            HoldHeadingLines(dc, rect.left, rect.right, HeadingTop(rect, size), LineCount(column->Heading(1)),
+                             lines);
         return true;
     });
 }
@@ -156,7 +201,7 @@ void TableDrawable::DrawColHeadings(CDC* dc, const CTableRedraw& record) {
 void TableDrawable::DrawColHeading(CDC* dc, const CRect& rect, ColDef* column, CSize size) {
     CRect text = rect;
     if (rect.Height() > size.cy) {
-        text.top = rect.top + (rect.Height() - size.cy) / 2;
+        text.top = HeadingTop(rect, size);
         text.bottom = text.top + size.cy;
     }
     dc->DrawText(column->Heading(1), &text, DT_CENTER | DT_NOPREFIX);

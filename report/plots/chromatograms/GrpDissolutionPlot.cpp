@@ -99,6 +99,17 @@ int GrpDissolutionPlot::IntOf(UINT id, const void* row) const {
 
 // ---- Loading
 
+namespace {
+
+bool MissingIn(const FieldDef* field, const void* row) {
+    double v = kMissing;
+    if (field && !field->IsNull(row))
+        field->Get(row, v);
+    return v == kMissing;
+}
+
+} // namespace
+
 void GrpDissolutionPlot::CheckForRequiredCols(DefDissolutionPlot* def, FieldDefPtrs& query,
                                               FieldDefPtrs& sort) {
     if (m_assist)
@@ -174,15 +185,12 @@ void GrpDissolutionPlot::LoadData(DefDissolutionPlot* def) {
         // A sample set's chromatograms report through their results.
         CheckForRequiredCols(def, m_query, sort);
         Viewer::Apply(m_query, m_assist->m_dbClass, m_assist->m_ids, sort, rows, 0);
-        // Without a dissolved amount a row is no sampling, in either y mode.
+        // Without a dissolved amount, in either y mode, or a sampling time a row is no sampling.
         const FieldDef* amount = Field(AmountField);
-        for (int i = rows.GetSize() - 1; i >= 0; --i) {
-            double v = kMissing;
-            if (amount && !amount->IsNull(rows.GetAt(i)))
-                amount->Get(rows.GetAt(i), v);
-            if (v == kMissing)
+        const FieldDef* time = Field(TimeField);
+        for (int i = rows.GetSize() - 1; i >= 0; --i)
+            if (MissingIn(amount, rows.GetAt(i)) || (time && MissingIn(time, rows.GetAt(i))))
                 rows.DeleteAt(i);
-        }
         if (rows.GetSize() > 0)
             GroupDissRows(def, rows, m_groups);
     } else {

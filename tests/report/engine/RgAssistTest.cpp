@@ -469,3 +469,21 @@ TEST_F(DemoReport, LibrarySpectraThatAreGoneOrNotAllowedAreLeftOut) {
         EXPECT_EQ(kept, expected);
     }
 }
+
+// A group that only takes up room, so that the engine's placing is all that runs.
+class RoomOnly : public RptGrp {
+public:
+    CDC* Draw(CDC* dc, DrawDef*) override { return dc; }
+};
+
+TEST(RgAssistExport, GroupsGoSideBySideUpToAnExportsUnboundedWidth) {
+    RgRepGen gen;
+    gen.IsExporting(1);
+    RoomOnly group;
+    group.SetAssist(&gen);
+    group.Origin(CPoint(0, 0));
+    CDC dc;
+    CPoint start(0, 0);
+    group.DrawAndMove(&dc, nullptr, start);
+    EXPECT_EQ(group.Origin().x, 150);
+}

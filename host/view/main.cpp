@@ -5,6 +5,7 @@
 #include "host/view/ViewData.h"
 #include "host/view/ViewFrame.h"
 #include "host/view/ViewOptions.h"
+#include "platform/framework/database/ProjectContext.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/windows/CWnd.h"
@@ -178,7 +179,8 @@ int main(int argc, char** argv) {
         if (message.severity >= MsgBoard::Warning)
             std::fprintf(stderr, "zvr2-view: %s\n", (LPCTSTR)message.text);
     });
-    SqlConnection db;
+    // A project context, so that a property sheet asks its method's project for the options it shows.
+    ProjectContext db;
     if (!OpenDatabase(options, db, error))
         return Fail(error);
     SqlConnection::SetCurrent(&db);

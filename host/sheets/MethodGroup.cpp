@@ -2,6 +2,9 @@
 
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/database/ProjectContext.h"
+#include "report/engine/RptGrp.h"
 #include "report/engine/RptMethod.h"
 #include "sheets/MPreviewSheet.h"
 
@@ -30,6 +33,16 @@ CString DescribeGroup(const CString& method, int number, const RptGrp& group) {
     text.Format("group %d of %s, a %s named \"%s\"", number, (LPCTSTR)method,
                 group.Def()->GetRuntimeClass()->m_lpszClassName, (LPCTSTR)group.Def()->m_name);
     return text;
+}
+
+// The pages of a group ask the options of its method's project: that project becomes the current
+// connection's, when the connection is a project context. A method of no project leaves it as it is.
+void EnterProject(int projectId) {
+    ProjectContext* context = ProjectContext::Current();
+    CString name;
+    if (context && projectId &&
+        DbQuery("SELECT name FROM project WHERE id = :id").In(":id", projectId).Out(name).First())
+        context->LoadProject(name);
 }
 
 } // namespace
@@ -77,6 +90,8 @@ bool MethodGroup::Load(const std::string& methodName, int number, std::string& e
         return false;
     }
     m_number = number;
+    m_layout = m_group->BoundsDP();
+    EnterProject(m_projectId);
     return true;
 }
 
@@ -89,6 +104,8 @@ const CString& MethodGroup::MethodName() const {
 }
 
 bool MethodGroup::Store(std::string& error) {
+    // The live preview draws the group on screen, which moves its place in the layout: that is no edit.
+    m_group->BoundsDP(&m_layout);
     if (m_method->Store(m_projectId) == 0) {
         error = "cannot store the report method \"" + std::string((LPCTSTR)m_method->m_name) + "\"";
         return false;

@@ -2,6 +2,7 @@
 // stored back over the method's own row, so that the next report made with the method shows the change.
 #pragma once
 
+#include "platform/mfc/objects/CRect.h"
 #include "platform/mfc/objects/CString.h"
 
 #include <memory>
@@ -32,7 +33,8 @@ public:
     static std::vector<Listed> ListAll();
 
     // Fetches the report method and its group `number`, counted from 1 through the method's body, page
-    // header, page footer, first-page header and first-page footer in turn.
+    // header, page footer, first-page header and first-page footer in turn; the method's project becomes
+    // the current connection's when that is a project context.
     bool Load(const std::string& methodName, int number, std::string& error);
     // "group N of METHOD, a CLASS named "NAME"".
     CString Describe() const;
@@ -40,6 +42,7 @@ public:
     bool Store(std::string& error);
 
     RptGrp& Group() const { return *m_group; }
+    RptMethod& Method() const { return *m_method; }
     const CString& MethodName() const;
 
     // Widens an open sheet of the group and puts its live preview in the room made right of the pages.
@@ -48,6 +51,7 @@ public:
 private:
     std::unique_ptr<RptMethod> m_method;
     RptGrp* m_group = nullptr; // the method's
+    CRect m_layout;            // where the method's layout shows the group, as fetched
     int m_number = 0;
     int m_projectId = 0;
 };

@@ -270,8 +270,10 @@ bool CommandLine::CheckReport(std::string& error) {
 }
 
 bool CommandLine::CheckSheet(std::string& error) {
-    if (report.empty() || HasIds() || resultId || chromId || objectId) {
-        error = "--sheet N goes with --report NAME and --out FILE.png alone";
+    // The preview may be drawn on results or chromatograms given in the command.
+    const bool previewIds = !m_idFileUnread && (ids.empty() || idClass == 3 || idClass == 4);
+    if (report.empty() || !previewIds || resultId || chromId || objectId) {
+        error = "--sheet N goes with --report NAME, --out FILE.png and --results or --chroms alone";
         return false;
     }
     format = FormatOfPath(output);
@@ -308,7 +310,7 @@ const char* CommandLine::Usage() {
            "                   [--report NAME (--results | --chroms | --sample-sets | --libraries |\n"
            "                    --methods) ID,...\n"
            "                    --out FILE.pdf|emf|txt|png]\n"
-           "                   [--report NAME --sheet N --out FILE.png]\n"
+           "                   [--report NAME --sheet N [--results IDS] --out FILE.png]\n"
            "\n"
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
            "with the gradient of its instrument method, as a report page holds it.\n"
@@ -320,7 +322,8 @@ const char* CommandLine::Usage() {
            "  --make-demo     first create the demo database at PATH when it does not exist\n"
            "                  (on a server: when the database has no schema yet)\n"
            "  --seed N        the demo database's seed (default 1)\n"
-           "  --list          list the results and chromatograms of the database\n"
+           "  --list          list the results, chromatograms and report methods (with their\n"
+           "                  groups counted as --sheet counts them) of the database\n"
            "  --result ID     draw result ID: its chromatogram and integrated peaks\n"
            "  --chrom ID      draw chromatogram ID without peaks\n"
            "  --out FILE      the file to write; its extension chooses PNG, PDF or EMF\n"
@@ -339,13 +342,15 @@ const char* CommandLine::Usage() {
            "                  chromatograms of sample sets, --libraries IDS the spectra of\n"
            "                  spectral libraries, --methods IDS stored methods (comma-separated\n"
            "                  ids, or @FILE: the ids in FILE, @- on standard input, separated\n"
-           "                  by commas, blanks or new lines); --out\n"
-           "                  FILE writes PDF, one EMF, text, or one PNG per page (FILE-N.png);\n"
-           "                  Ctrl-C cancels; exit status 3 when the report is incomplete\n"
+           "                  by commas, blanks or new lines); --out FILE writes PDF, one\n"
+           "                  EMF, text, or one PNG per page (FILE-1.png to FILE-N.png, or\n"
+           "                  FILE.png when there is a single page); Ctrl-C cancels; exit\n"
+           "                  status 3 when the report is incomplete\n"
            "  --sheet N       with --report NAME: the property sheet of the method's group N\n"
+           "                  (its preview on the --results or --chroms IDS given)\n"
            "                  (counted from 1 through its body, page header, page footer,\n"
            "                  first-page header and first-page footer), each page with the\n"
-           "                  group's live preview beside it, one PNG per page (FILE-N.png)\n"
+           "                  group's live preview beside it, one PNG per page (as a report's)\n"
            "  --help          this text\n"
            "\n"
            "Every file is written whole or not at all: what stood under its name stays until\n"

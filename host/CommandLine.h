@@ -27,8 +27,9 @@ struct CommandLine {
     int width = 7500; // thousandths of an inch
     int height = 4500;
     int dpi = 150; // PNG only
-    // The most pixels a PNG page may have: keeps its bitmap within a few hundred megabytes.
-    static constexpr double kMaxPngPixels = 64e6;
+    // The most pixels a PNG page may have: a legal-size page (8.5 by 14 inches) at the highest
+    // --dpi, whose bitmap takes some 700 megabytes.
+    static constexpr double kMaxPngPixels = 8.5 * 14 * 1200 * 1200;
     std::string output;
     OutputFormat format = OutputFormat::None;
     // A report method run on ids of one class (3 chromatograms, 4 results, 18 sample sets).

@@ -1,6 +1,10 @@
 #include "host/DatabaseList.h"
 
+#include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/storage/DbQuery.h"
+#include "report/engine/RptMethod.h"
+
+#include <memory>
 
 namespace zvr::host {
 
@@ -55,13 +59,45 @@ bool PrintChroms(std::FILE* out) {
     return true;
 }
 
+// Each method with its body's groups and all its groups, counted through its five lists as
+// --sheet numbers them; a method that cannot be read shows "-".
+bool PrintReportMethods(std::FILE* out) {
+    int status = 0;
+    const std::vector<MethodStore::Entry> entries = MethodStore::List(Method::Report, &status);
+    if (status != 0)
+        return false;
+    std::fprintf(out, "Report methods\n%8s %6s %6s  %s\n", "id", "body", "groups", "name");
+    for (const MethodStore::Entry& entry : entries) {
+        std::unique_ptr<CObject> stored(MethodStore::Fetch(entry.id, RUNTIME_CLASS(RptMethod)));
+        const auto* method = dynamic_cast<const RptMethod*>(stored.get());
+        int groups = 0;
+        for (int list = 0; method && list < RptMethod::ListCount; ++list)
+            groups += method->Groups(static_cast<RptMethod::List>(list)).GetSize();
+        const std::string body = method ? std::to_string(method->Groups(RptMethod::Body).GetSize()) : "-";
+        const std::string all = method ? std::to_string(groups) : "-";
+        std::fprintf(out, "%8d %6s %6s  %s\n", entry.id, body.c_str(), all.c_str(), (LPCTSTR)entry.name);
+    }
+    return true;
+}
+
 } // namespace
 
 bool PrintDatabaseList(std::FILE* out) {
     if (!PrintResults(out))
         return false;
     std::fputc('\n', out);
-    return PrintChroms(out);
+    if (!PrintChroms(out))
+        return false;
+    std::fputc('\n', out);
+    return PrintReportMethods(out);
+}
+
+std::string UnknownReportMethod(const std::string& name) {
+    std::string names;
+    for (const MethodStore::Entry& entry : MethodStore::List(Method::Report))
+        names += (names.empty() ? "\"" : ", \"") + std::string((LPCTSTR)entry.name) + "\"";
+    return "there is no report method \"" + name + "\"" +
+           (names.empty() ? std::string(" (the database holds none)") : "; the report methods are " + names);
 }
 
 } // namespace zvr::host

@@ -87,7 +87,7 @@ bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawP
     bool written = false;
     switch (format) {
     case OutputFormat::Emf:
-        if (HENHMETAFILE emf = Record(path.c_str(), draw, drawn, nullptr)) {
+        if (HENHMETAFILE emf = RecordForPrinter(path.c_str(), draw, drawn)) {
             DeleteEnhMetaFile(emf);
             written = true;
         }
@@ -114,7 +114,7 @@ HENHMETAFILE PageWriter::Record(const char* path, const DrawPage& draw, const Dr
 }
 
 bool PageWriter::WritePdf(const std::string& path, const DrawPage& draw, const Drawn& drawn) const {
-    HDC hdc = zvr::win32::CreatePdfDC(path.c_str(), m_width * 0.072, m_height * 0.072);
+    HDC hdc = zvr::win32::CreatePdfDC(path.c_str(), m_width * 0.072, m_height * 0.072, m_title.c_str());
     if (!hdc)
         return false;
     DrawInto(hdc, m_width, m_height, draw, drawn);
@@ -124,13 +124,13 @@ bool PageWriter::WritePdf(const std::string& path, const DrawPage& draw, const D
     return ended;
 }
 
-HENHMETAFILE PageWriter::RecordForPrinter(const DrawPage& draw, const Drawn& drawn) const {
-    // Recorded against a printer, not the screen, so that the plot's device-unit positions keep
-    // a printer's precision when the page is played at the PNG's resolution.
+HENHMETAFILE PageWriter::RecordForPrinter(const char* path, const DrawPage& draw, const Drawn& drawn) const {
+    // Recorded against a printer, not the screen, as a report's pages are, so that the plot's
+    // device-unit positions keep a printer's precision wherever the page is played.
     HDC printer = zvr::win32::CreatePdfInfoDC(m_width * 0.072, m_height * 0.072);
     if (!printer)
         return nullptr;
-    HENHMETAFILE emf = Record(nullptr, draw, drawn, printer);
+    HENHMETAFILE emf = Record(path, draw, drawn, printer);
     DeleteDC(printer);
     return emf;
 }
@@ -152,7 +152,7 @@ bool PageWriter::WritePng(const std::string& path, const DrawPage& draw, const D
     std::future<HBITMAP> played = std::async(std::launch::async | std::launch::deferred, std::move(play));
     HENHMETAFILE emf = nullptr;
     try {
-        emf = RecordForPrinter(draw, drawn);
+        emf = RecordForPrinter(nullptr, draw, drawn);
     } catch (...) {
         recorded.set_value(nullptr); // the player frees its bitmap and ends before the error goes on
         throw;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class CDC;
 class CRect;
@@ -20,8 +21,10 @@ public:
     // Lets go what only drawing the page needed (a plot's data), once it is drawn.
     using Drawn = std::function<void()>;
 
-    // width, height: thousandths of an inch; dpi: the resolution of a PNG.
-    PageWriter(int width, int height, int dpi) : m_width(width), m_height(height), m_dpi(dpi) {}
+    // width, height: thousandths of an inch; dpi: the resolution of a PNG; title: what is drawn, the
+    // title of a PDF.
+    PageWriter(int width, int height, int dpi, std::string title = {})
+        : m_width(width), m_height(height), m_dpi(dpi), m_title(std::move(title)) {}
 
     // False with the reason in `error` when the file cannot be written. `drawn`, when given, is
     // called as soon as the page is drawn; while the drawing holds large buffers, a PNG's bitmap
@@ -40,8 +43,9 @@ private:
     // The page recorded as an enhanced metafile, into the file `path` or, when null, in memory,
     // against the device `reference` (null: the screen).
     HENHMETAFILE Record(const char* path, const DrawPage& draw, const Drawn& drawn, HDC reference) const;
-    // The page recorded in memory against a printer of the page's size.
-    HENHMETAFILE RecordForPrinter(const DrawPage& draw, const Drawn& drawn) const;
+    // The page recorded against a printer of the page's size, into the file `path` or, when null,
+    // in memory.
+    HENHMETAFILE RecordForPrinter(const char* path, const DrawPage& draw, const Drawn& drawn) const;
     bool WritePdf(const std::string& path, const DrawPage& draw, const Drawn& drawn) const;
     // The recorded page played onto a bitmap at the PNG's resolution.
     bool WritePng(const std::string& path, const DrawPage& draw, const Drawn& drawn) const;
@@ -49,6 +53,7 @@ private:
     int m_width;
     int m_height;
     int m_dpi;
+    std::string m_title;
 };
 
 } // namespace zvr::host

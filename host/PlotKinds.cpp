@@ -9,15 +9,14 @@ const PlotKind kKinds[] = {
     {"calibration", "calibration curve", "an LC or GPC calibration curve with its points and levels"},
     {"viscosity-law", "calibration curve", "the viscosity-law view of a GPC calibration curve"},
     {"distribution", "result", "the molecular-weight distribution of a GPC result's peaks with its markers"},
-    {"library-match", "result", "the spectrum of a 3-D result's first peak with library hits and the hits'"},
+    {"library-match", "result", "the spectrum of a 3-D result's first peak with its library hits' spectra"},
     {"spectrum-index", "result",
      "the spectra of every peak of a 3-D result at its apex, edges, ends and hit"},
     {"spectrum-marks", "result",
      "a 3-D result's chromatogram marked where the spectrum index takes its spectra"},
     {"purity", "result",
      "the purity curves of the first peak of a photodiode-array result with purity results"},
-    {"pattern", "pattern match",
-     "a pattern match: chromatograms with markers, RSD, normalised sample, offset"},
+    {"pattern", "pattern match", "its chromatograms with markers, RSD, normalised sample and offset"},
 };
 
 } // namespace

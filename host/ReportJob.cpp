@@ -1,5 +1,6 @@
 #include "host/ReportJob.h"
 
+#include "host/DatabaseList.h"
 #include "host/PageWriter.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/signals/ChromDB.h"
@@ -21,8 +22,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <pwd.h>
+#include <string>
 #include <unistd.h>
 
 namespace zvr::host {
@@ -30,6 +33,7 @@ namespace zvr::host {
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
+constexpr double kHundredthsOfMmPerInch = 2540.0;
 
 void OnInterrupt(int) {
     g_interrupted = 1;
@@ -148,10 +152,11 @@ bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi, std::st
     CRect frame;
     CSize size;
     gen.GetEMFBounds(emf, frame, size);
-    const auto pixels = [dpi](long thousandths) {
-        return std::max(static_cast<int>(std::lround(thousandths * dpi / 1000.0)), 1);
+    // From the frame itself: the size in whole thousandths of an inch may fall short of it.
+    const auto pixels = [dpi](long hundredthsOfMm) {
+        return std::max(static_cast<int>(std::lround(hundredthsOfMm * dpi / kHundredthsOfMmPerInch)), 1);
     };
-    const int width = pixels(size.cx), height = pixels(size.cy);
+    const int width = pixels(frame.Width()), height = pixels(frame.Height());
     bool saved = false;
     if (double(width) * height > CommandLine::kMaxPngPixels) {
         error = "the PNG would be too large: lower --dpi";
@@ -192,6 +197,39 @@ bool WritePngPages(RgRepGen& gen, const std::string& output, int dpi, std::strin
     return true;
 }
 
+// Ids of the report's class that are stored nowhere, said as such ("there is no result 999"):
+// the report would only leave them out as if they had left the project. Empty when all are
+// stored, or for a class checked elsewhere.
+std::string Unstored(int dbClass, const std::vector<unsigned>& ids) {
+    static const struct {
+        int dbClass;
+        const char* name;
+        const char* names;
+        const char* table;
+    } kKinds[] = {{DbResult, "result", "results", "result"},
+                  {DbChromatogram, "chromatogram", "chromatograms", "chromatogram"},
+                  {DbLibrary, "library", "libraries", "zelvar.library"},
+                  {DbMethod, "method", "methods", "method"}};
+    const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                    [dbClass](const auto& k) { return k.dbClass == dbClass; });
+    if (kind == std::end(kKinds))
+        return "";
+    const CString sql = CString("SELECT count(*) FROM ") + kind->table + " WHERE id = :id";
+    std::string missing;
+    int count = 0;
+    for (unsigned id : ids) {
+        int found = 0;
+        if (DbQuery(sql).In(":id", id).Out(found).First() && found == 0) {
+            missing += (missing.empty() ? "" : ", ") + std::to_string(id);
+            ++count;
+        }
+    }
+    if (count == 0)
+        return "";
+    return count == 1 ? "there is no " + std::string(kind->name) + " " + missing
+                      : "there are no " + std::string(kind->names) + " " + missing;
+}
+
 // Whether the database server went away while the report was made: what was read of it is not
 // the whole report.
 bool DatabaseLost(std::string& error) {
@@ -214,9 +252,11 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     if (!method) {
         if (DatabaseLost(error))
             return Incomplete;
-        error = "there is no report method \"" + methodName + "\"";
+        error = UnknownReportMethod(methodName);
         return Failed;
     }
+    if (error = Unstored(dbClass, ids); !error.empty())
+        return Failed;
     Project project({1, 2, 3, 4, 5, 12, 13});
     gen.SetUserNameTypeProj(UserName().c_str(), "Analyst", &project, "");
     gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;

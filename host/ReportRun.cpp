@@ -185,7 +185,7 @@ bool MakeDemo(const CommandLine& command, SqlConnection& db, bool& made, std::st
 template <class Job>
 int WritePage(const CommandLine& command, Job& job, const PageWriter::Drawn& drawn = {}) {
     std::string error;
-    const PageWriter writer(command.width, command.height, command.dpi);
+    const PageWriter writer(command.width, command.height, command.dpi, (LPCTSTR)job.Describe());
     if (!writer.Write(
             command.format, command.output, [&job](CDC* dc, const CRect& page) { job.Draw(dc, page); }, error,
             drawn))
@@ -226,6 +226,7 @@ int DrawPlot(const CommandLine& command) {
         PlotJob& job;
         int rotation;
         void Draw(CDC* dc, const CRect& page) { job.Draw(dc, page, rotation); }
+        CString Describe() const { return job.Describe(); }
     } turned{*job, command.rotation};
     return WritePage(command, turned);
 }
@@ -263,7 +264,7 @@ int Sheet(const CommandLine& command) {
     if (!job.Load(command.report, command.sheet, error))
         return Fail(error);
     std::printf("drawing the property sheet of %s\n", (LPCTSTR)job.Describe());
-    if (!job.Write(command.output, error))
+    if (!job.Write(command.output, {command.idClass, command.ids}, error))
         return Fail(error);
     return 0;
 }

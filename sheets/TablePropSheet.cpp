@@ -41,32 +41,24 @@ void TablePropSheet::OnDestroy() {
     MPreviewSheet::OnDestroy();
 }
 
-int TableInteractor::ShowProperties() {
-    if (!SetState(StateNone, FALSE)) {
-        ::MessageBeep(MB_ICONEXCLAMATION);
-        return IDCANCEL;
-    }
-    DefTable* live = m_drawable.GetDefTable();
+namespace {
+
+// The table's Properties command, on a copy of its definition that the live table takes on OK.
+int ShowTableProperties(TableInteractor& table) {
+    DefTable* live = table.Drawable().GetDefTable();
     if (!live)
         return IDCANCEL;
     auto copy = std::make_unique<DefTable>(*live);
-    TablePropSheet sheet(copy.get(), kPropertiesCaption, this, &m_window);
-    if (!IsAllowed(StateColSizing))
+    TablePropSheet sheet(copy.get(), kPropertiesCaption, &table, &table.Window());
+    if (!table.IsAllowed(StateColSizing))
         if (auto* page = static_cast<PgTableColumn*>(sheet.FindPage(RUNTIME_CLASS(PgTableColumn))))
             page->m_bLockWidths = 1;
     const INT_PTR result = sheet.DoModal();
-    if (result == IDOK) {
-        *live = *copy;
-        OnChangeTblProps(0, 0);
-    }
+    if (result == IDOK)
+        table.UpdateProperties(copy.get());
     return static_cast<int>(result);
 }
 
-void TableInteractor::UpdateProperties(DefTable* def) {
-    DefTable* live = m_drawable.GetDefTable();
-    if (!live || !def)
-        return;
-    if (live != def)
-        *live = *def;
-    OnChangeTblProps(0, 0);
-}
+const bool kTablePropertiesAnswered = (TableHost::AnswerShowProperties(&ShowTableProperties), true);
+
+} // namespace

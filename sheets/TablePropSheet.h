@@ -1,9 +1,8 @@
 // TablePropSheet: the modal sheet in which a live table's properties are edited (fonts, pens, column
 // visibility, fixed columns and widths). It works on a copy of the table's definition; Apply carries the
 // copy into the live table at once and the sheet stays open, OK carries it in when the sheet closes, and
-// Cancel keeps whatever was applied before. The live table's Properties command (TableInteractor::
-// ShowProperties and UpdateProperties) is defined beside the sheet, so that the table engine itself
-// includes nothing of the sheets.
+// Cancel keeps whatever was applied before. The sheet answers every live table's Properties command
+// (TableHost::ShowProperties), so that the table engine itself includes nothing of the sheets.
 #pragma once
 
 #include "sheets/MPreviewSheet.h"

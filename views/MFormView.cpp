@@ -3,13 +3,13 @@
 #include "foundation/SharedConstants.h"
 
 #include "foundation/MPropertyPage.h"
+#include "foundation/MTabBeam.h"
+#include "foundation/MTabWnd.h"
 #include "platform/framework/ui/Environment.h"
 #include "platform/mfc/app/CWinApp.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
 #include "table/interaction/TableInteractor.h"
 #include "table/windows/TableControl.h"
-#include "views/MTabBeam.h"
-#include "views/MTabWnd.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,11 +2,11 @@
 
 #include "graphics/chromatograms/GrChrom.h"
 #include "graphics/chromatograms/GrCurve.h"
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/methods/GradientCurves.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <cmath>
 #include <memory>

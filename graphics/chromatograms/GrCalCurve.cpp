@@ -1,9 +1,9 @@
 #include "graphics/chromatograms/GrCalCurve.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <cmath>
 #include <memory>

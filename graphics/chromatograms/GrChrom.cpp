@@ -1,10 +1,10 @@
 #include "graphics/chromatograms/GrChrom.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/curves/Itr2DBunching.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <climits>
@@ -386,6 +386,15 @@ void GrChrom::DrawPeaks(MDC* dc, DrawDef2D* def) {
     scope.Select(def->Pen(5));
     const FRect world = dc->GetBoundingWP();
     auto visible = [&world](double x) { return world.left <= x && x <= world.right; };
+    // Labels whose side the plot chooses are placed together once the peaks are drawn.
+    const bool upright = settings.m_labelPlacement == 0 && dc->GetRotation() == Rotate0;
+    std::vector<Peak*> named;
+    auto name = [&](Peak* peak) {
+        if (upright)
+            named.push_back(peak);
+        else
+            DrawPeakName(dc, def, peak);
+    };
 
     for (int i = 0; i < m_peaks->GetSize(); ++i) {
         Peak* peak = m_peaks->GetAt(i);
@@ -393,7 +402,7 @@ void GrChrom::DrawPeaks(MDC* dc, DrawDef2D* def) {
             continue;
         if (peak->m_type == Peak::TypeLabelOnly) {
             if (settings.m_type3Names)
-                DrawPeakName(dc, def, peak);
+                name(peak);
             continue;
         }
         const double s = peak->m_startTime, e = peak->m_endTime;
@@ -424,7 +433,7 @@ void GrChrom::DrawPeaks(MDC* dc, DrawDef2D* def) {
                                    settings.m_markerSize);
                 }
             }
-            DrawPeakName(dc, def, peak);
+            name(peak);
         }
         if (i == m_highlightedPeak) {
             DrawPeak(dc, peak);
@@ -434,6 +443,7 @@ void GrChrom::DrawPeaks(MDC* dc, DrawDef2D* def) {
             }
         }
     }
+    DrawUprightPeakNames(dc, def, settings, named);
 }
 
 void GrChrom::DrawPeak(MDC* dc, Peak* peak) {

@@ -7,6 +7,8 @@
 #include "graphics/chromatograms/GrCurve.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 
+#include <vector>
+
 class Chrom2D;
 class Peak;
 class Peaks;
@@ -46,6 +48,10 @@ public:
     void DrawPeaks(MDC* dc, DrawDef2D* def);
     void DrawPeak(MDC* dc, Peak* peak);
     void DrawPeakName(MDC* dc, DrawDef2D* def, Peak* peak);
+    // The labels of `peaks` placed together, upright each in a column of its own, clear of the curve,
+    // of one another and of the plot's frame: how labels stand whose side is left to the plot.
+    void DrawUprightPeakNames(MDC* dc, DrawDef2D* def, const DefChrom& settings,
+                              const std::vector<Peak*>& peaks);
     static void MakePeakName(CString& out, DrawDef2D* def, Peak* peak);
     static void DrawPeakMarker(MDC* dc, CPoint at, DefChrom::MarkerType type, int size);
     // The numbered fraction-collection marks.

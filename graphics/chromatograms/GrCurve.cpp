@@ -1,9 +1,9 @@
 #include "graphics/chromatograms/GrCurve.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "graphics/chromatograms/GrDistCurve.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/labels/LabelSpread.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include "platform/datamodel/definitions/plots/DefGPCDistPlot.h"
 #include "platform/datamodel/results/Dist.h"

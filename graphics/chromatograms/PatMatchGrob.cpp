@@ -1,9 +1,9 @@
 #include "graphics/chromatograms/PatMatchGrob.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/results/SweepTool.h"
 #include "platform/framework/curves/Itr2DBunching.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "graphics/drawing/Grob3D.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,8 +160,9 @@ LOGPEN Grob3D::GetLogicalPen(int level) const {
 }
 
 CPen* Grob3D::BandPen(int band) {
-    const int level = penOffset + band;
-    return bandPens.Get(static_cast<size_t>(level % DefContour::LevelPenCount), GetLogicalPen(level));
+    // The offset is k + 6, congruent to the definition band k - 2 of alternative band 0.
+    const int pen = definition->PenOfBand(penOffset + band - DefContour::LevelPenCount);
+    return bandPens.Get(static_cast<size_t>(pen), definition->m_levelPens[pen]);
 }
 
 int Grob3D::BandOf(double v) const {

@@ -5,10 +5,10 @@
 // carries that band's pen.
 #pragma once
 
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/MDC3D.h"
 #include "platform/framework/curves/Itr3D.h"
 #include "platform/framework/types/FRect3D.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CObject.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "graphics/drawing/PlotDrawable.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CPrintInfo.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 PlotDrawable::PlotDrawable(DrawDef2D* def) : m_def(def) {

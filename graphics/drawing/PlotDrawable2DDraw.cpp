@@ -2,9 +2,10 @@
 // frame, grid, the Z-offset overlay and every graphic object through its own mapping.
 #include "graphics/drawing/PlotDrawable2D.h"
 
-#include "graphics/drawing/GdiSelection.h"
+#include "graphics/drawing/SelectedFont.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

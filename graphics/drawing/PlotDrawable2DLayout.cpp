@@ -2,9 +2,10 @@
 // sub-plots, and the tick layouts of the scales.
 #include "graphics/drawing/PlotDrawable2D.h"
 
-#include "graphics/drawing/GdiSelection.h"
+#include "graphics/drawing/SelectedFont.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

@@ -1,9 +1,10 @@
 #include "graphics/drawing/PlotDrawable3D.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/PlotScale.h"
+#include "graphics/drawing/SelectedFont.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

@@ -1,7 +1,10 @@
 #include "graphics/drawing/PlotScale.h"
 
+#include "platform/framework/types/NumberText.h"
+
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <iterator>
 
 const double ScaleStepTable[kScaleEntries] = {
@@ -52,7 +55,11 @@ int PlotScale::ChooseFormat(double range, int pixels, int spacing, double* step,
     assert(i + kMajorDistance < kScaleEntries);
     *step = ScaleStepTable[i];
     *majorStep = ScaleStepTable[i + kMajorDistance];
-    return ScaleDecimalsTable[i];
+    // Labels stand at the major steps: below the table's decimals for the finest steps, two
+    // labels one step apart would read alike. Exponential labels (0) stay so.
+    const int decimals = ScaleDecimalsTable[i];
+    const int labelled = static_cast<int>(std::ceil(-std::log10(*majorStep) - 1e-9));
+    return decimals == 0 ? 0 : std::max(decimals, labelled);
 }
 
 CString PlotScale::Format(int decimals, double value, int extraDecimals) {
@@ -61,5 +68,6 @@ CString PlotScale::Format(int decimals, double value, int extraDecimals) {
         text.Format("%0.*lf", decimals + extraDecimals, value);
     else
         text.Format("%0.3e", value);
+    DropSignOfZero(text);
     return text;
 }

@@ -22,7 +22,8 @@ struct PlotScale {
 
     // Picks the minor step from the 1-2-5 table for `range` world units over `pixels` device
     // units, about `spacing` device units apart; the major step is two entries above it.
-    // Returns the decimals of the minor step.
+    // Returns the decimals of the labels: the minor step's, or more where the major step, at
+    // which the labels stand, needs them.
     static int ChooseFormat(double range, int pixels, int spacing, double* step, double* majorStep);
     // The label of `value`: decimals + extraDecimals digits after the point, or the
     // exponential form when decimals is 0.

@@ -1,10 +1,10 @@
 #include "graphics/maps/Contour.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/Grob3D.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <cmath>
 #include <cstring>
@@ -301,7 +301,7 @@ void Contour::Flush(MDC* dc, int& count) {
 }
 
 void Contour::FollowContour(MDC* dc, int level, int a, int b, DefContour* def) {
-    const int slot = level % DefContour::LevelPenCount;
+    const int slot = def->PenOfBand(level);
     ScopedPen pen(dc, pens.Get(static_cast<size_t>(slot), def->m_levelPens[slot]));
     auto above = [&](int p) { return strip.bands[static_cast<size_t>(p)] > level; };
     const auto mark = static_cast<unsigned char>(level + 1);

@@ -6,9 +6,9 @@
 // (marching squares with a saddle rule) and sent to GDI in polylines of up to 512 points.
 #pragma once
 
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/Grob.h"
 #include "platform/framework/curves/Itr3D.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,9 @@
 #include "graphics/maps/GrLegend.h"
 
-#include "graphics/drawing/GdiSelection.h"
+#include "graphics/drawing/SelectedFont.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 
@@ -79,7 +80,7 @@ void GrLegend::DrawText(MDC* dc, const DefContour& def) {
         case 3: at = CPoint(d.left + h * line, d.top + kInset); break;
         default: break;
         }
-        const LOGPEN& lp = def.m_levelPens[i % DefContour::LevelPenCount];
+        const LOGPEN& lp = def.BandPen(i);
         DCScope scope(dc);
         scope.Select(lp);
         scope.TextColor(lp.lopnColor);
@@ -111,7 +112,7 @@ void GrLegend::DrawBars(MDC* dc, const DefContour& def) {
             continue;
         }
         bar.NormalizeRect();
-        const LOGBRUSH lb{BS_SOLID, def.m_levelPens[i % DefContour::LevelPenCount].lopnColor, 0};
+        const LOGBRUSH lb{BS_SOLID, def.BandPen(i).lopnColor, 0};
         CBrush brush;
         brush.CreateBrushIndirect(&lb);
         dc->CDC::FillRect(&bar, &brush);

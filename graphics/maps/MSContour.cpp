@@ -59,7 +59,7 @@ int MSContour::IntensityToLevel(double v) const {
 }
 
 COLORREF MSContour::GetPenColor(int level) const {
-    return definition ? definition->m_levelPens[level % DefContour::LevelPenCount].lopnColor : RGB(0, 0, 0);
+    return definition ? definition->BandPen(level).lopnColor : RGB(0, 0, 0);
 }
 
 void MSContour::FillPlotSpectrumWithIntensities(int column, double* plotSpectrum, double* buffer,
@@ -80,7 +80,7 @@ void MSContour::SetPixel(int x, int y, int level) {
 }
 
 void MSContour::SelectLevelPen(int level) {
-    const int pen = level % DefContour::LevelPenCount;
+    const int pen = definition ? definition->PenOfBand(level) : 0;
     if (pen == selectedLevel)
         return;
     if (!levelPens[pen]) {

@@ -30,7 +30,7 @@ public:
 
     // The level of an intensity: the last of the cut-offs 1 to N that it reaches in turn.
     int IntensityToLevel(double v) const;
-    // The colour of the definition's pen level mod 8; black without a definition.
+    // The colour of the definition's pen of level `level`; black without a definition.
     COLORREF GetPenColor(int level) const;
 
 protected:

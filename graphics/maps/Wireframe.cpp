@@ -1,8 +1,8 @@
 #include "graphics/maps/Wireframe.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>

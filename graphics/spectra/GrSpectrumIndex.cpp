@@ -1,12 +1,12 @@
 #include "graphics/spectra/GrSpectrumIndex.h"
 
 #include "graphics/chromatograms/GrChrom.h"
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/spectra/SIInfo.h"
 #include "platform/datamodel/definitions/plots/DefSpecIndex.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "graphics/spectra/GrTmdSpectrum.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/spectra/SpectrumLabel.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
 #include "platform/datamodel/signals/Spectrum.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/structure/StructureLib.h"
 
 IMPLEMENT_DYNAMIC(GrTmdSpectrum, GrStick)

@@ -1,12 +1,12 @@
 #include "graphics/spectra/PurityDrawable.h"
 
 #include "graphics/chromatograms/GrChrom.h"
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "graphics/spectra/SIDrawable.h"
 
 #include "graphics/chromatograms/GrChrom.h"
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/labels/LabelSpread.h"
 #include "graphics/spectra/GrStick.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
@@ -11,6 +10,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <climits>

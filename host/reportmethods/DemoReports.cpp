@@ -183,6 +183,8 @@ GrpChrom* Chromatograms(const char* title, int overlay, int x, int y, CSize size
     def->m_annotateHighlightedOnly = overlay; // an overlay labels the first run's peaks alone
     def->m_legendSide = 0;
     def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 64, "result", "name", "Result")));
+    // Replicate injections of one vial share their results' names.
+    def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Long, 0, "injection", "inj_no", "injection")));
     return Place(new GrpChrom(def), x, y);
 }
 
@@ -221,7 +223,8 @@ GrpSSSumPlot* SumPlot(const char* title, int markers, int fitKind, int x, int y,
     def->m_tableName = "Peak";
     def->m_field.reset(CatalogField(30631, FieldDef::Double, "peak", "area", "Area", "mV*sec"));
     def->m_labels = 1;
-    def->m_labelFields.Add(CatalogField(30632, FieldDef::Double, "peak", "pct_area", "", "%"));
+    // A bar says what its label is: the peak's share of the run's area.
+    def->m_labelFields.Add(CatalogField(30632, FieldDef::Double, "peak", "pct_area", "% area", "%"));
     def->m_bars = !markers;
     def->m_markers = def->m_lines = markers;
     def->m_fit = 1;
@@ -723,6 +726,22 @@ bool AddExtractReport(int projectId) {
     return Store(extract, projectId);
 }
 
+// The templates a new report method starts from: the runs one by one, the runs together, and pages with
+// their headers and footers alone.
+bool AddWizardTemplates(int projectId) {
+    RptMethod individual("Wizard Individual");
+    AddPageTemplates(individual, "Report");
+    individual.Groups(RptMethod::Body).Add(Chromatograms("Chromatogram", 0, 500, 200, CSize(7500, 4200)));
+    individual.Groups(RptMethod::Body).Add(PeakTable(500, 200));
+    RptMethod summary("Wizard Summary All");
+    AddPageTemplates(summary, "Summary report");
+    summary.Groups(RptMethod::Body).Add(Chromatograms("Overlay of the runs", 1, 500, 200, CSize(7500, 6000)));
+    summary.Groups(RptMethod::Body).Add(ComponentTable(500, 300));
+    RptMethod blank("Wizard Blank");
+    AddPageTemplates(blank, "Report");
+    return Store(individual, projectId) && Store(summary, projectId) && Store(blank, projectId);
+}
+
 } // namespace
 
 bool AddDemoReportMethods(int projectId) {
@@ -899,6 +918,7 @@ bool AddDemoReportMethods(int projectId) {
     setMethods.Groups(RptMethod::Body).Add(Place(new GrpSampleSetMth(setMethodsDef), 500, 200));
     stored = Store(setMethods, projectId) && stored;
     stored = AddDemoPlates(projectId) && stored;
+    stored = AddWizardTemplates(projectId) && stored;
     return AddDemoListedMethods(projectId) && stored;
 }
 

@@ -1,6 +1,6 @@
 // The report methods of the demo database: a chromatogram report with page headers and
 // footers, a first page of its own, texts, lines, a rectangle, a picture, information fields
-// and chromatogram plots of each result and overlaid.
+// and chromatogram plots of each result and overlaid; and the templates new report methods start from.
 #pragma once
 
 namespace zvr::host {

@@ -7,10 +7,12 @@
 
 namespace zvr::host {
 
-bool SheetJob::Write(const std::string& output, std::string& error) {
+bool SheetJob::Write(const std::string& output, const PreviewData& data, std::string& error) {
     RptGrp& group = m_group.Group();
     DrawDef* def = group.Def();
-    MPreviewSheet sheet(def->m_name.IsEmpty() ? "Properties" : (LPCTSTR)def->m_name, nullptr, def, 0, &group);
+    GroupPreview preview(group, data, m_group.ProjectId());
+    MPreviewSheet sheet(def->m_name.IsEmpty() ? "Properties" : (LPCTSTR)def->m_name, nullptr, def, 0,
+                        &preview);
     if (sheet.GetPageCount() == 0) {
         error = std::string("a ") + def->GetRuntimeClass()->m_lpszClassName + " has no property pages";
         return false;

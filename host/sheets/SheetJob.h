@@ -1,8 +1,9 @@
 // SheetJob: the property sheet of one group of a stored report method, as a user who opens the group's
-// properties sees it: the pages of its definition's class with the group's live preview beside them, each
-// page written as a PNG.
+// properties sees it: the pages of its definition's class with the group's live preview beside them (drawn
+// on the results or chromatograms given, else on the group's sample data), each page written as a PNG.
 #pragma once
 
+#include "host/sheets/GroupPreview.h"
 #include "host/sheets/MethodGroup.h"
 
 #include <string>
@@ -16,8 +17,9 @@ public:
         return m_group.Load(methodName, number, error);
     }
     CString Describe() const { return m_group.Describe(); }
-    // Writes page i of the sheet (from 1) to FILE-i.png; false with the reason when a page cannot be.
-    bool Write(const std::string& output, std::string& error);
+    // Writes page i of the sheet (from 1) to FILE-i.png, the preview drawn on `data`; false with the
+    // reason when a page cannot be.
+    bool Write(const std::string& output, const PreviewData& data, std::string& error);
 
 private:
     MethodGroup m_group;

@@ -15,8 +15,9 @@ void ChromView::Show(Chrom2D& chrom, DrawDef2D& def, Peaks* peaks) {
     object->m_title = chrom.m_name;
     object->m_name = chrom.m_name;
     m_drawable->AddGrob(object, 1);
-    m_drawable->m_leftTitle = "mAU";
+    m_drawable->m_leftTitle = chrom.m_label; // the channel's stored unit, as reports title it
     m_drawable->m_features |= PlotDrawable2D::ReadoutLine | PlotDrawable2D::ScrollBarBits;
+    m_log("chromatogram axes: " + std::string((LPCTSTR)def.m_xTitle) + " | " + (LPCTSTR)chrom.m_label);
 }
 
 void ChromView::OnDraw(CDC* pDC) {

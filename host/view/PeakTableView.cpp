@@ -1,8 +1,12 @@
 #include "host/view/PeakTableView.h"
 
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/interaction/TableInteractor.h"
+
+#include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNCREATE(PeakTableView, TableView)
 
@@ -11,33 +15,113 @@ namespace {
 // Field ids of the peak table's columns.
 enum PeakField : UINT { Number = 1, Name, RetTime, Area, PctArea, Height, Amount, Baseline };
 
+// A height or an area shows its column's largest value with this many significant digits.
+constexpr int kSignificantDigits = 4;
+constexpr int kMostDecimals = 6;
+
+// A measure column: its member, the catalogue's field and the decimals used when the catalogue
+// has none.
+struct Measure {
+    PeakField id;
+    const char* column;
+    const char* caption;
+    double Peak::*member;
+    UINT catalogueId;
+    int decimals;
+    bool byMagnitude; // in the channel's unit: as many decimals as its values need
+};
+
+const Measure kMeasures[] = {
+    {RetTime, "retTime", "Ret. time", &Peak::m_retTime, FieldIds::PeakRetTime, 3, false},
+    {Area, "area", "Area", &Peak::m_area, FieldIds::PeakArea, 0, true},
+    {PctArea, "pctArea", "% Area", &Peak::m_pctArea, FieldIds::PeakPctArea, 2, false},
+    {Height, "height", "Height", &Peak::m_height, FieldIds::PeakHeight, 0, true},
+    {Amount, "amount", "Amount", &Peak::m_amount, FieldIds::PeakAmount, 3, false},
+};
+
+// The catalogue's peak field `id` on the current connection; null when it has none.
+const FieldDef* CatalogueField(UINT id) {
+    const FieldDefs* fields = Peak::m_fields.GetCurrent();
+    return fields ? fields->GetDef(id) : nullptr;
+}
+
+// The largest magnitude of a measure over the peaks; 0 when none has it.
+double Largest(const Result& result, double Peak::*member) {
+    double largest = 0.0;
+    for (int i = 0; i < result.m_peaks.GetSize(); ++i)
+        if (const Peak* peak = result.m_peaks.GetAt(i); peak && peak->*member != kMissing)
+            largest = std::max(largest, std::fabs(peak->*member));
+    return largest;
+}
+
+// Decimals that show `largest` with its significant digits, never fewer than `least`.
+int DecimalsFor(double largest, int least) {
+    if (!(largest > 0.0) || !std::isfinite(largest))
+        return least;
+    const int whole = static_cast<int>(std::floor(std::log10(largest))) + 1;
+    return std::max(least, std::min(kSignificantDigits - whole, kMostDecimals));
+}
+
+// The unit of a measure: the catalogue's, with the channel's unit in place of the signal's part
+// of it (an area's "mV*sec" becomes "AU*sec" on a diode array).
+CString UnitOf(const Measure& measure, const FieldDef* catalogue, const CString& channelUnit) {
+    const CString stored = catalogue ? catalogue->GetUnit() : CString();
+    if (!measure.byMagnitude || channelUnit.IsEmpty())
+        return stored;
+    const int times = stored.Find('*');
+    return times < 0 ? channelUnit : channelUnit + stored.Mid(times);
+}
+
 } // namespace
 
-void PeakTableView::ShowPeaks(Result& result) {
+void PeakTableView::ShowPeaks(Result& result, const CString& unit) {
     Peak sample;
     m_fields.AppendMember(Number, FieldDef::Long, "Peak", "number", "Peak", &sample, &sample.m_number);
     m_fields.AppendMember(Name, FieldDef::String, "Peak", "name", "Name", &sample, &sample.m_name);
-    m_fields.AppendMember(RetTime, FieldDef::Double, "Peak", "retTime", "Ret. time (min)", &sample,
-                          &sample.m_retTime);
-    m_fields.AppendMember(Area, FieldDef::Double, "Peak", "area", "Area", &sample, &sample.m_area);
-    m_fields.AppendMember(PctArea, FieldDef::Double, "Peak", "pctArea", "% Area", &sample, &sample.m_pctArea);
-    m_fields.AppendMember(Height, FieldDef::Double, "Peak", "height", "Height", &sample, &sample.m_height);
-    m_fields.AppendMember(Amount, FieldDef::Double, "Peak", "amount", "Amount", &sample, &sample.m_amount);
+    for (const Measure& measure : kMeasures) {
+        const FieldDef* catalogue = CatalogueField(measure.catalogueId);
+        const int least = catalogue ? catalogue->GetPrecision() : measure.decimals;
+        const CString measureUnit = UnitOf(measure, catalogue, unit);
+        CString caption = measure.caption;
+        if (!measureUnit.IsEmpty() && caption.Find(measureUnit) < 0) // "% Area" says its unit
+            caption += " (" + measureUnit + ")";
+        m_fields.AppendMember(measure.id, FieldDef::Double, "Peak", measure.column, caption, &sample,
+                              &(sample.*measure.member));
+        FieldDef* field = m_fields.GetAt(m_fields.GetSize() - 1);
+        field->SetFormat(field->GetWidth(),
+                         measure.byMagnitude ? DecimalsFor(Largest(result, measure.member), least) : least);
+    }
     m_fields.AppendMember(Baseline, FieldDef::String, "Peak", "baselineCode", "Baseline", &sample,
                           &sample.m_baselineCode);
+    std::string headings;
+    for (int i = 0; i < m_fields.GetSize(); ++i)
+        headings += (i ? " | " : "") + std::string((LPCTSTR)m_fields.GetAt(i)->GetCaption());
+    m_log("peak table headings: " + headings);
     SetCols(&m_fields);
     CPtrArray rows;
     for (int i = 0; i < result.m_peaks.GetSize(); ++i)
         rows.Add(result.m_peaks.GetAt(i));
     SetRows(&rows);
     TableInteractor& table = *GetInteractor();
-    table.SetStyles(table.GetStyles() | TS_COLPROPS | TS_MULTIROWS);
+    table.SetStyles(table.GetStyles() | TS_COLPROPS | TS_MULTIROWS | TS_ERRORTIP);
     table.SetAllowedStates(StateColSelect | StateRowSelect | StateEditing | StateCellRange | StateRowSizing |
                            StateColSizing);
 }
 
 BOOL PeakTableView::OkToEditCell(const FieldDef* field, void*) {
     return field && field->GetId() == Name;
+}
+
+BOOL PeakTableView::CellEdited(const FieldDef* field, void* data, CString& text) {
+    auto* peak = static_cast<Peak*>(data);
+    if (!field || field->GetId() != Name || !peak)
+        return FALSE;
+    if (peak->Rename(text))
+        return TRUE;
+    m_log("name of peak " + std::to_string(peak->m_number) + " not stored");
+    text.Format("The name of peak %d could not be stored; it stays \"%s\".", peak->m_number,
+                (LPCTSTR)peak->m_name);
+    return FALSE;
 }
 
 void PeakTableView::CellChangedUpdate(const FieldDef* field, void* data) {

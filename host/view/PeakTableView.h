@@ -1,5 +1,6 @@
 // PeakTableView: the table view of a result's peaks in zvr2-view. Its columns are the peak's own
-// members; the name can be edited, the rest is read. Edits are told to the host's log.
+// members, shown with the decimals and units the data call for; the name can be edited and is
+// stored when its cell is left, the rest is read. Edits are told to the host's log.
 #pragma once
 
 #include "host/view/ViewLog.h"
@@ -12,12 +13,15 @@ class PeakTableView : public TableView {
 public:
     PeakTableView() = default;
 
-    // Shows the peaks of `result`, which outlives the view.
-    void ShowPeaks(Result& result);
+    // Shows the peaks of `result`, which outlives the view; heights and areas are in `unit`, the
+    // stored unit of the result's channel.
+    void ShowPeaks(Result& result, const CString& unit);
     // Where the view tells what was edited.
     void SetLog(ViewLog log) { m_log = std::move(log); }
 
     BOOL OkToEditCell(const FieldDef* field, void* data) override;
+    // A name is stored before the cell takes it; one the database refuses is not taken.
+    BOOL CellEdited(const FieldDef* field, void* data, CString& text) override;
     void CellChangedUpdate(const FieldDef* field, void* data) override;
 
 private:

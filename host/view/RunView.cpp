@@ -3,6 +3,7 @@
 #include "graphics/drawing/PlotDrawable3D.h"
 #include "graphics/maps/Wireframe.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
+#include "platform/datamodel/signals/Chrom3D.h"
 
 #include <cstdio>
 
@@ -18,7 +19,8 @@ void RunView::Show(Chrom3D& run, Def3D& def) {
     wireframe->SetChrom(&run, &def);
     m_drawable->SetGrob(wireframe, 1);
     m_drawable->xTitle = "Time (min)";
-    m_drawable->yTitle = "Absorbance";
+    m_drawable->yTitle = run.m_label;
+    m_log("3-D axes: " + std::string((LPCTSTR)m_drawable->xTitle) + " | " + (LPCTSTR)run.m_label);
 }
 
 void RunView::OnDraw(CDC* pDC) {

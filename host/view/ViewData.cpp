@@ -44,6 +44,7 @@ public:
         }
         SetCurve(0.0, rate, std::move(y));
         m_name = "Long run";
+        m_label = "mV";
         m_endTime = static_cast<float>(kLongRunMinutes);
     }
 };
@@ -67,6 +68,7 @@ bool ViewData::Load(unsigned id, std::string& error) {
         return false;
     }
     stored.release();
+    unit = chrom->m_label;
     chromDef.m_xTitle = "Time (min)";
     chromDef.m_title = result.m_name;
     LoadRun();
@@ -76,8 +78,9 @@ bool ViewData::Load(unsigned id, std::string& error) {
 
 void ViewData::LoadRun() {
     UINT id = 0;
-    DbQuery query("SELECT id FROM chromatogram WHERE type = :type ORDER BY id LIMIT 1");
-    query.In(":type", (int)ChromDB::TypePDA).Out(id);
+    DbQuery query("SELECT id FROM chromatogram WHERE type = :type "
+                  "ORDER BY injection_id = :injection DESC, id LIMIT 1");
+    query.In(":type", (int)ChromDB::TypePDA).In(":injection", chrom->m_injectionId).Out(id);
     if (!query.Run() || !query.Next())
         return;
     std::unique_ptr<ChromDB> stored(ChromDB::FetchPoly(id));

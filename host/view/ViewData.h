@@ -1,6 +1,7 @@
 // ViewData: what zvr2-view shows, read from the current database: a result with its peaks and
-// chromatogram, the first photodiode-array run, and the first sample set that runs on a stored plate,
-// each with the definition its view shows it by. The views only point into it, so it outlives them.
+// chromatogram, the photodiode-array run of its injection (else the first one stored), and the first sample
+// set that runs on a stored plate, each with the definition its view shows it by. The views only point into
+// it, so it outlives them.
 #pragma once
 
 #include "platform/datamodel/definitions/plots/Def3D.h"
@@ -33,6 +34,7 @@ struct ViewData {
 
     Result result;
     std::unique_ptr<Chrom2D> chrom;
+    CString unit; // the stored unit of the result's channel, its peaks' heights and areas
     DefChrom chromDef;
     std::unique_ptr<Chrom3D> run; // null: no photodiode-array run
     Def3D runDef;

@@ -20,7 +20,7 @@ BOOL ViewFrame::AddPages(zvr::host::ViewData& data, const ViewLog& log) {
     if (!peaks || !chrom)
         return FALSE;
     peaks->SetLog(log);
-    peaks->ShowPeaks(data.result);
+    peaks->ShowPeaks(data.result, data.unit);
     chrom->SetLog(log);
     const bool resultsOwn = data.chrom->m_id == data.result.m_chromId;
     chrom->Show(*data.chrom, data.chromDef, resultsOwn ? &data.result.m_peaks : nullptr);
@@ -42,6 +42,7 @@ BOOL ViewFrame::AddPages(zvr::host::ViewData& data, const ViewLog& log) {
     if (!methods)
         return FALSE;
     methods->SetLog(log);
+    methods->SetPreviewResult(data.result.m_id);
     methods->ShowGroups();
     return TRUE;
 }

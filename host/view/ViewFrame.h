@@ -4,9 +4,9 @@
 // Closing it ends the program. It has no help file: what help mode asks for is told to the log.
 #pragma once
 
+#include "foundation/MTabWnd.h"
 #include "host/view/ViewLog.h"
 #include "platform/mfc/windows/CFrameWnd.h"
-#include "views/MTabWnd.h"
 
 #include <memory>
 

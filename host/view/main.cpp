@@ -5,8 +5,8 @@
 #include "host/view/ViewData.h"
 #include "host/view/ViewFrame.h"
 #include "host/view/ViewOptions.h"
+#include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/ProjectContext.h"
-#include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/user/UserHooks.h"
@@ -75,7 +75,7 @@ void DestroyRemainingWindows() {
             break;
 }
 
-bool OpenDatabase(const ViewOptions& options, SqlConnection& db, std::string& error) {
+bool OpenDatabase(const ViewOptions& options, ProjectContext& db, std::string& error) {
     if (options.makeDemo && !std::filesystem::exists(options.database)) {
         std::printf("making the demo database %s\n", options.database.c_str());
         // With the demo's report methods and plates, as zvr2-report makes it, whole or not at all.
@@ -94,6 +94,18 @@ bool OpenDatabase(const ViewOptions& options, SqlConnection& db, std::string& er
     }
     if (db.Open(options.database.c_str()) != 0) {
         error = "cannot open the database " + options.database;
+        return false;
+    }
+    return true;
+}
+
+// The lab's first project, on the current connection: its options choose what the sheets and the palette
+// of groups offer, and new report methods go into it.
+bool LoadFirstProject(ProjectContext& db, std::string& error) {
+    CString project;
+    DbQuery first("SELECT name FROM project ORDER BY id");
+    if (first.Out(project).First() && db.LoadProject(project) != 0) {
+        error = "cannot read the project " + std::string((LPCTSTR)project);
         return false;
     }
     return true;
@@ -179,11 +191,14 @@ int main(int argc, char** argv) {
         if (message.severity >= MsgBoard::Warning)
             std::fprintf(stderr, "zvr2-view: %s\n", (LPCTSTR)message.text);
     });
-    // A project context, so that a property sheet asks its method's project for the options it shows.
     ProjectContext db;
     if (!OpenDatabase(options, db, error))
         return Fail(error);
     SqlConnection::SetCurrent(&db);
+    if (!LoadFirstProject(db, error)) {
+        SqlConnection::SetCurrent(nullptr);
+        return Fail(error + " in " + options.database);
+    }
     int status = Show(options, log, options.picture);
     Summarise(display->Latencies(), log);
     SqlConnection::SetCurrent(nullptr);

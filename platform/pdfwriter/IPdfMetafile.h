@@ -20,6 +20,9 @@ public:
     // page number given. It plays beside the pages still playing rather than after those of its own
     // run: a report's last page is often made after all others.
     virtual int AddLastPage(HENHMETAFILE page, int pageNumber) = 0;
+    // Gives the document its title (UTF-8), as readers show it; nonzero on success, 0 once a page
+    // was added.
+    virtual int SetTitle(const char* title) = 0;
     // The highest page number given.
     virtual int PageCount() const = 0;
     // Writes the document; nonzero on success. A failure leaves no file behind.

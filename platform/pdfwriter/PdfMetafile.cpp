@@ -45,8 +45,8 @@ constexpr std::size_t kQueuedBytes = std::size_t{1} << 20;
 // can start, the pages play on the caller as they come.
 class PdfPart {
 public:
-    explicit PdfPart(SIZE size) : m_size(size) {
-        m_dc = zvr::win32::CreatePdfStreamDC(m_document, size.cx * 0.072, size.cy * 0.072);
+    PdfPart(SIZE size, const std::string& title) : m_size(size) {
+        m_dc = zvr::win32::CreatePdfStreamDC(m_document, size.cx * 0.072, size.cy * 0.072, title.c_str());
         if (!m_dc)
             return;
         try {
@@ -187,6 +187,12 @@ public:
         return Add(page, pageNumber, 0, static_cast<std::size_t>(idle - m_partBusyUntil.begin()));
     }
 
+    int SetTitle(const char* title) override {
+        if (!m_parts.empty())
+            return 0;
+        m_title = title ? title : "";
+        return 1;
+    }
     int PageCount() const override { return static_cast<int>(m_pages.size()); }
 
     int Save(const char* path) override {
@@ -253,7 +259,7 @@ private:
         while (m_parts.size() <= index) {
             if (m_size.cx <= 0 || m_size.cy <= 0)
                 return nullptr;
-            auto part = std::make_unique<PdfPart>(m_size);
+            auto part = std::make_unique<PdfPart>(m_size, m_title);
             if (!part->Valid())
                 return nullptr;
             m_parts.push_back(std::move(part));
@@ -310,6 +316,7 @@ private:
     std::vector<std::size_t> m_partBusyUntil;
     std::vector<std::vector<Piece>> m_pages; // by page number, from 1
     SIZE m_size{0, 0};
+    std::string m_title; // every part's, so the joined document's too
     bool m_played = true;
     bool m_finished = false;
 };

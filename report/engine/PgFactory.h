@@ -12,8 +12,8 @@ class CPropertyPage;
 class DrawDef;
 template <class BASE_CLASS, class TYPE> class CTypedPtrArray;
 
-// Report groups, report methods and sample definitions (sheets/PgFactoryGroups.cpp,
-// sheets/PgFactoryMethods.cpp).
+// Report groups, report methods and sample definitions (report/PgFactoryGroups.cpp,
+// report/PgFactoryMethods.cpp).
 class DrawDefs;
 class Ids;
 class RptGrp;

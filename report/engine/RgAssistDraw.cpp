@@ -2,7 +2,6 @@
 // and error headings, plot titles and object headings, field, string and error-log blocks.
 #include "report/engine/RgAssist.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/methods/ChromSysConfig.h"
 #include "platform/datamodel/methods/MethSet.h"
@@ -14,6 +13,7 @@
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "report/engine/LegendRows.h"
 #include "report/engine/RptMethod.h"
 

@@ -6,9 +6,11 @@
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "report/engine/RptRecords.h"
 #include "report/tables/RptTableDrawInfo.h"
 #include "table/drawing/TableDrawable.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -18,6 +20,31 @@ constexpr UINT kTitleExtra = DT_EXPANDTABS | DT_NOPREFIX; // 0x840
 constexpr int kChunkGap = 100;                            // between two chunks of one table
 constexpr int kScreenSlack = 150; // on screen no chunk starts this close to the bottom
 constexpr UINT kSumFuncNames = 16719;
+constexpr int kKeptRows = 2; // data rows a table break leaves on either side
+
+// The summary rows that end a report table's rows.
+int SummaryRows(TableDrawable& td) {
+    const auto* info = dynamic_cast<const RptTableDrawInfo*>(td.GetDrawInfo());
+    return info && info->m_sums ? std::min(info->m_sums->GetSize(), td.NumRows()) : 0;
+}
+
+// The rows under the headings in `height`, as the drawable counts them: at least one.
+int RowsThatFit(TableDrawable& td, CDC* dc, int height) {
+    const int frameAndHead = td.MinTableHeight(dc) - td.RowHeight();
+    return std::max(1, (height - frameAndHead) / std::max(1, td.RowHeight()));
+}
+
+// The last row of a chunk that starts at `first` where `fit` rows fit: a break leaves at least
+// two data rows on either side and never parts the summary rows from the rows above them.
+// first - 1 when no row should be drawn here.
+int KeptChunkEnd(int first, int fit, int rows, int summaries) {
+    const int last = rows - 1;
+    const int end = first + fit - 1;
+    if (end >= last)
+        return last;
+    const int kept = std::min(end, rows - summaries - 1 - kKeptRows);
+    return kept - first + 1 >= kKeptRows ? kept : first - 1;
+}
 
 // The title font and colour with a transparent background, on whichever page is current;
 // the DC in use at the end gets its own state back. A new page may come in the same CDC
@@ -139,15 +166,33 @@ CDC* RgAssist::DrawTable(CDC* dc, TableDrawable& td, CPoint& topLeft, CPoint& bo
         const int needed = title.bottom + td.MinTableHeight(dc);
         if (!printing && needed > bottomRight.y)
             break;
-        if (printing && m_allowPageBreak && needed > GetMaxY()) {
+        const bool breaks = printing && m_allowPageBreak;
+        bool moved = false;
+        const auto toNewPage = [&] {
             dc = StartNewPage(dc->GetSafeHdc());
             if (!dc)
-                return nullptr;
+                return false;
             state.Enter(dc);
             bottomRight.y = GetMaxY();
             title.OffsetRect(0, m_pen.y - title.top);
             topLeft.y = m_pen.y;
+            moved = true;
+            return true;
+        };
+        if (breaks && needed > GetMaxY() && !toNewPage())
+            return nullptr;
+        const auto keptEnd = [&] {
+            return KeptChunkEnd(row, RowsThatFit(td, dc, bottomRight.y - title.bottom), td.NumRows(),
+                                SummaryRows(td));
+        };
+        int end = breaks ? keptEnd() : INT_MAX;
+        if (end < row && !moved) {
+            if (!toNewPage())
+                return nullptr;
+            end = keptEnd();
         }
+        if (end < row)
+            end = INT_MAX; // not even a page of its own keeps the rule: as many rows as fit
         CString action;
         CString label;
         td.GetCol(col)->GetName(label, 1);
@@ -155,7 +200,7 @@ CDC* RgAssist::DrawTable(CDC* dc, TableDrawable& td, CPoint& topLeft, CPoint& bo
         SetGrpAction(action);
 
         CRect rect(topLeft.x, title.bottom, bottomRight.x, bottomRight.y);
-        CRect cells(col, row, INT_MAX, INT_MAX);
+        CRect cells(col, row, INT_MAX, end);
         td.Draw(dc, rect, cells, 0, m_exporting ? 255 : 200, m_exporting);
         if (!def.m_title.IsEmpty()) {
             CRect wide = title;

@@ -3,7 +3,6 @@
 
 #include "report/tables/GpcDistCounter.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DefPage.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
@@ -16,6 +15,7 @@
 #include "platform/framework/fields/FieldIds.h"
 #include "platform/mfc/collections/CObList.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CException.h"
 #include "platform/win32/kernel/Kernel.h"
@@ -27,6 +27,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_set>
 
 IMPLEMENT_SERIAL(RptGrp, CObject, 2)
 IMPLEMENT_SERIAL(RptGrps, MObArray, 1)
@@ -281,6 +282,17 @@ void RptGrp::LogFetchFailure(UINT id, UINT object, bool methodFirst) {
         return;
     m_assist->General(MsgBoard::Error, id, object);
     LogWhere(methodFirst);
+}
+
+void RptGrp::LogNoneOfKind(UINT ofResult, UINT ofChrom, bool methodFirst) {
+    if (!m_assist || GetDataType() != IdList)
+        return;
+    const int cls = m_assist->m_dbClass;
+    const UINT message = cls == DbResult ? ofResult : cls == DbChromatogram ? ofChrom : kNotAResult;
+    std::unordered_set<UINT> logged;
+    for (int i = 0; i < m_assist->m_ids.GetSize(); ++i)
+        if (logged.insert(m_assist->m_ids[i]).second)
+            LogFetchFailure(message, m_assist->m_ids[i], methodFirst);
 }
 
 void RptGrp::LogWhere(bool methodFirst, UINT where) {

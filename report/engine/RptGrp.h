@@ -95,6 +95,11 @@ protected:
     // names, or the other way round.
     void LogFetchFailure(UINT id, UINT object, bool methodFirst = false);
     void LogWhere(bool methodFirst = false, UINT where = 16112);
+    // A group that finds nothing of its kind among the reported ids logs each of them, with
+    // message `ofResult` for results, `ofChrom` for chromatograms and kNotAResult for others, so
+    // that a report without the group's part never passes for complete.
+    void LogNoneOfKind(UINT ofResult, UINT ofChrom = kNotAResult, bool methodFirst = false);
+    static constexpr UINT kNotAResult = 16667;
     // The GPC distributions a group lists: `loaded` when it holds some, else those counted
     // among the run's ids; none without a context or when the count fails.
     int GPCDistsToList(int loaded);

@@ -120,12 +120,21 @@ const FieldDefs* RptMethod::GetFieldDefs() {
         auto* f = new FieldDefs;
         static const RptMethod sample("");
         auto offset = [](const void* member) { return FieldDef::OffsetIn(&sample, member); };
-        f->Append(new FieldBool(29402, "", "rotated", offset(&sample.m_rotated), 1331));
-        f->Append(new FieldEnum(29403, "", "pagesize", offset(&sample.m_pageSize), 1330));
-        f->Append(new FieldInt(29404, "", "topmargin", offset(&sample.m_margins.top), 5, 0, 32000));
-        f->Append(new FieldInt(29405, "", "leftmargin", offset(&sample.m_margins.left), 5, 0, 32000));
-        f->Append(new FieldInt(29406, "", "rightmargin", offset(&sample.m_margins.right), 5, 0, 32000));
-        f->Append(new FieldInt(29407, "", "bottommargin", offset(&sample.m_margins.bottom), 5, 0, 32000));
+        // A listing of the method reads them by their captions; margins are thousandths of an inch.
+        const auto add = [f](FieldDef* field, LPCTSTR caption) {
+            field->SetCaption(caption);
+            f->Append(field);
+        };
+        add(new FieldBool(29402, "", "rotated", offset(&sample.m_rotated), 1331), "Orientation");
+        add(new FieldEnum(29403, "", "pagesize", offset(&sample.m_pageSize), 1330), "Page size");
+        add(new FieldInt(29404, "", "topmargin", offset(&sample.m_margins.top), 5, 0, 32000),
+            "Top margin (1/1000 in)");
+        add(new FieldInt(29405, "", "leftmargin", offset(&sample.m_margins.left), 5, 0, 32000),
+            "Left margin (1/1000 in)");
+        add(new FieldInt(29406, "", "rightmargin", offset(&sample.m_margins.right), 5, 0, 32000),
+            "Right margin (1/1000 in)");
+        add(new FieldInt(29407, "", "bottommargin", offset(&sample.m_margins.bottom), 5, 0, 32000),
+            "Bottom margin (1/1000 in)");
         return f;
     }();
     return fields;

@@ -1,6 +1,5 @@
 #include "report/items/GrpInfo.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DefInfo.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/storage/CustomFields.h"
@@ -9,6 +8,7 @@
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/ui/Environment.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/COleDateTime.h"
 #include "platform/win32/metafile/EnhMetaFile.h"

@@ -1,11 +1,11 @@
 #include "report/items/GrpText.h"
 
 #include "foundation/MBitmap.h"
-#include "graphics/drawing/GdiSelection.h"
 #include "platform/datamodel/definitions/DefBitmap.h"
 #include "platform/datamodel/definitions/DefPage.h"
 #include "platform/datamodel/definitions/DefText.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/metafile/EnhMetaFile.h"

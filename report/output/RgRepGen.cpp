@@ -225,6 +225,8 @@ public:
         return Took(page, !m_failed && page && m_writer->AddLastPage(page, number));
     }
     bool Failed() const { return m_failed; }
+    // The document's title, given before its first page.
+    void SetTitle(const char* title) { m_writer->SetTitle(title); }
     int PageCount() const { return m_writer->PageCount(); }
     bool Save(const char* path) { return !m_failed && m_writer->Save(path); }
 
@@ -259,6 +261,9 @@ int RgRepGen::GenerateReport(RptMethod* method) {
         return Empty;
     m_cancel = 0;
     m_method = method;
+    m_reportName = method->m_name;
+    if (m_pdf)
+        m_pdf->SetTitle(m_reportName);
     m_runCurves.Clear();
     m_runResults.Clear();
     const int height = method->GetPageSize().cy;
@@ -602,8 +607,11 @@ int RgRepGen::SendToPDF(const char* path) {
     if (NumPages() == 0)
         return 1;
     std::unique_ptr<PdfWriter> writer = std::move(m_pdf);
-    if (!writer)
+    if (!writer) {
         writer = PdfWriter::Load(m_pdfLibrary);
+        if (writer)
+            writer->SetTitle(m_reportName);
+    }
     if (!writer)
         return 1;
     // A page that cannot be added fails the export: a PDF without it would be incomplete. Where every

@@ -78,6 +78,7 @@ private:
     void ReportSystemError();
 
     std::unique_ptr<PdfWriter> m_pdf; // open while pages are played as they come
+    CString m_reportName;             // of the last report generated, the title of its PDF
     // By page index, the pages played while generating, their bodies gone: the layers of such a page
     // are body 0, stretch 0, body 1, stretch 1 ... body n.
     std::vector<std::optional<PageSplit>> m_streamed;

@@ -23,7 +23,8 @@ IMPLEMENT_SERIAL(GrpDissTable, RptGrp, 1)
 
 namespace {
 
-constexpr int kDissResultClass = 4;
+constexpr int kDissResultClass = 4, kDissChromClass = 3;
+constexpr UINT kTableNoSamplings = 16665, kTableChromNoSamplings = 16671;
 constexpr UINT kFirstTime = 0x5000, kLastTime = 0x5FFF, kLastTimeWide = 0x6000;
 constexpr long kContentWidth = -1; // no stored width: a column is as wide as its content
 
@@ -146,9 +147,10 @@ void GrpDissTable::LoadData(DefDissTable* def) {
     if (!m_assist || m_assist->m_ids.GetSize() == 0) {
         m_preview = 1;
         GrpTable::MakeSampleRows(work, rows, m_assist);
-    } else if (m_assist->m_dbClass == kDissResultClass) {
+    } else if (m_assist->m_dbClass == kDissResultClass || m_assist->m_dbClass == kDissChromClass) {
+        // A sample set's chromatograms report through their results.
         CheckForRequiredCols(work, query, added, sortBy);
-        Viewer::Apply(query, kDissResultClass, m_assist->m_ids, sortBy, rows, 0);
+        Viewer::Apply(query, m_assist->m_dbClass, m_assist->m_ids, sortBy, rows, 0);
         RemoveBogusDissRows(query, rows);
         if (rows.GetSize() == 0)
             return;
@@ -468,6 +470,8 @@ CDC* GrpDissTable::Print(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefDissTable*>(m_def);
     return GrpTable::PrintTable(*this, dc, def, stored, [&] {
         LoadData(stored);
+        if (m_rowArrays.GetSize() == 0)
+            LogNoneOfKind(kTableNoSamplings, kTableChromNoSamplings);
         return m_preview != 0;
     });
 }

@@ -2,11 +2,12 @@
 
 #include "platform/mfc/objects/CException.h"
 
-IMPLEMENT_SERIAL(CellDef, CObject, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(CellDef, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
-// Schema 1 stored nothing of the cell; schema 2 stores its class record.
-constexpr UINT kBareCellSchema = 1, kCellSchema = 2;
+// Places were once stored with schema 2 and their class record; earlier ones with schema 1 and
+// nothing. Later schemas are not known.
+constexpr UINT kLastCellSchema = 2;
 } // namespace
 
 CellDef::CellDef(RowDef* row, ColDef* column, ePosition position, int border)
@@ -40,11 +41,10 @@ void CellDef::Serialize(CArchive& ar) {
         ar.SerializeClass(RUNTIME_CLASS(CellDef));
         return;
     }
-    UINT schema = ar.GetObjectSchema();
-    if (schema == static_cast<UINT>(-1))
-        schema = kCellSchema;
-    if (schema != kCellSchema && schema != kBareCellSchema)
+    const UINT schema = ar.GetObjectSchema();
+    if (schema != static_cast<UINT>(-1) && schema > kLastCellSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
-    if (schema == kCellSchema)
+    // The schema does not tell whether the class record is there: what follows does.
+    if (ar.NextIsClassRecordOf(RUNTIME_CLASS(CellDef)))
         ar.SerializeClass(RUNTIME_CLASS(CellDef));
 }

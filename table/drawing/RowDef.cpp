@@ -2,12 +2,13 @@
 
 #include "platform/mfc/objects/CException.h"
 
-IMPLEMENT_SERIAL(RowDef, CObject, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(RowDef, CObject, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_DYNAMIC(RowDefs, MObArray)
 
 namespace {
-// Schema 1 stored the three numbers alone; schema 2 puts the row's class record before them.
-constexpr UINT kBareRowSchema = 1, kRowSchema = 2;
+// Rows were once stored with schema 2, the class record before the numbers; earlier ones with
+// schema 1 carry the numbers alone. Later schemas are not known.
+constexpr UINT kLastRowSchema = 2;
 } // namespace
 
 RowDef::RowDef(void* data, int flags, int image) : m_data(data), m_flags(flags), m_image(image) {}
@@ -47,13 +48,12 @@ void RowDef::Serialize(CArchive& ar) {
         ar << static_cast<LONG>(m_flags) << static_cast<LONG>(m_image) << static_cast<LONG>(m_index);
         return;
     }
-    UINT schema = ar.GetObjectSchema();
-    if (schema == static_cast<UINT>(-1)) // read on its own, not as an object: the current layout
-        schema = kRowSchema;
-    if (schema != kRowSchema && schema != kBareRowSchema) {
+    const UINT schema = ar.GetObjectSchema();
+    if (schema != static_cast<UINT>(-1) && schema > kLastRowSchema) {
         AfxThrowArchiveException(CArchiveException::badSchema);
     }
-    if (schema == kRowSchema) {
+    // The schema does not tell whether the class record is there: what follows does.
+    if (ar.NextIsClassRecordOf(RUNTIME_CLASS(RowDef))) {
         ar.SerializeClass(RUNTIME_CLASS(RowDef));
     }
     LONG flags = 0, image = 0, index = 0;

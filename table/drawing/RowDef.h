@@ -3,7 +3,8 @@
 // rows; an owning list deletes its rows and keeps each row's index equal to its position,
 // a borrowing one (a selection, a clipboard or drag list) leaves the indices alone.
 //
-// Archive of a row (schema 1): row flags, image index and index as three 32-bit integers.
+// Archive of a row (schema 1): its class record, then row flags, image index and index as three
+// 32-bit integers. Rows stored bare (without the class record) still load.
 // Host data, label and colour stay behind.
 #pragma once
 

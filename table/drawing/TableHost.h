@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/mfc/transfer/AfxOle.h"
+#include "platform/win32/user/User.h"
 
 class CArchive;
 class CFile;
@@ -20,6 +21,7 @@ class ColDef;
 class EnumDefs;
 class FieldDef;
 class RowDef;
+class TableInteractor;
 struct Range;
 
 enum eTableStates : int {
@@ -78,4 +80,16 @@ public:
     virtual CObject* CreateNewRowDataObject() = 0;
     // The rows and pixels shown, when the host keeps them for a hidden table; false otherwise.
     virtual BOOL GetScrollRanges(Range& rows, Range& cols) = 0;
+
+    // The table's Properties command: its properties edited in a sheet, modal; the sheet's result (IDOK,
+    // IDCANCEL). The property sheets, built above the table, answer it for every table from the time
+    // the library loads; until then the command opens nothing and answers IDCANCEL.
+    using PropertiesAnswer = int (*)(TableInteractor& table);
+    static void AnswerShowProperties(PropertiesAnswer answer) { s_showProperties = answer; }
+    static int ShowProperties(TableInteractor& table) {
+        return s_showProperties ? s_showProperties(table) : IDCANCEL;
+    }
+
+private:
+    static inline PropertiesAnswer s_showProperties = nullptr;
 };

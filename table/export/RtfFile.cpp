@@ -1,9 +1,12 @@
 #include "table/export/RtfFile.h"
 
 #include "platform/mfc/objects/CFile.h"
+#include "platform/win32/text/FontEngine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -55,7 +58,8 @@ BOOL CRtfFile::Open(CFile* file) {
     m_colors.clear();
     m_firstRow = 1;
     m_colorCount = 0;
-    Put("{\\rtf1\\ansi");
+    // The code page says what \\'hh means; characters past it go as Unicode escapes.
+    Put("{\\rtf1\\ansi\\ansicpg1252");
     return TRUE;
 }
 
@@ -79,7 +83,7 @@ void CRtfFile::BeginFontTable() {
 void CRtfFile::AddFont(int number, const LOGFONT& font) {
     Putf("{\\f%d\\f%s\\fcharset%d\\fprq%d %s;}", number, FamilyName(font.lfPitchAndFamily),
          static_cast<int>(font.lfCharSet), font.lfPitchAndFamily & 3,
-         static_cast<const char*>(font.lfFaceName));
+         static_cast<const char*>(Escape(font.lfFaceName)));
     if (number < 0) {
         return;
     }
@@ -121,13 +125,38 @@ int CRtfFile::FontSize(int font) const {
                : 0;
 }
 
+namespace {
+
+// One UTF-16 unit as RTF's signed 16-bit Unicode escape, with "?" for readers that know none.
+void AppendUnicodeEscape(CString& out, char16_t unit) {
+    CString escape;
+    escape.Format("\\u%d?", static_cast<int>(static_cast<int16_t>(unit)));
+    out += escape;
+}
+
+} // namespace
+
 CString CRtfFile::Escape(char const* text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const std::string_view utf8 = text ? text : "";
     CString out;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        if (*p == '\\' || *p == '{' || *p == '}') {
+    for (size_t at = 0; at < utf8.size();) {
+        const char32_t c = zvr::win32::DecodeAt(utf8, at);
+        if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
         }
-        out += *p;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (const int byte = zvr::win32::ToWindows1252(c); byte >= 0) {
+            out += "\\'";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else if (c < 0x10000) {
+            AppendUnicodeEscape(out, static_cast<char16_t>(c));
+        } else {
+            AppendUnicodeEscape(out, static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            AppendUnicodeEscape(out, static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
     }
     return out;
 }

@@ -1,6 +1,6 @@
 // CRtfFile: writes a table as RTF, one row at a time. The shape of a file:
 //
-//   {\rtf1\ansi                                   Open()
+//   {\rtf1\ansi\ansicpg1252                       Open()
 //   {\fonttbl{\f0\fswiss\fcharset0\fprq2 Arial;}...}\sectd
 //                                                 BeginFontTable() / AddFont() / EndFontTable()
 //   {\colortbl;\red0\green0\blue0;...}            BeginColorTable() / AddColor() / EndColorTable()
@@ -71,7 +71,8 @@ public:
     void WriteRow();
     void ClearCells() { m_cells.clear(); }
 
-    // Backslashes and braces of `text` escaped.
+    // A UTF-8 `text` as the file declares it: backslashes and braces escaped, what Windows-1252
+    // holds as \'hh, every other character as \uN? (one per UTF-16 unit).
     static CString Escape(char const* text);
 
 private:

@@ -2,9 +2,12 @@
 
 #include "platform/mfc/objects/CException.h"
 #include "platform/mfc/objects/CFile.h"
+#include "platform/win32/text/FontEngine.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,6 +35,37 @@ enum RecordType : WORD {
 };
 
 constexpr int MaxRecordBody = 0xFFFF;
+
+// The upper half of the code pages the readers of these sheets take a label's bytes in, one reader
+// 850 and another 437: the characters both give the same byte, 0 where they differ.
+constexpr char16_t kSharedCodePageHigh[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0,      0x00A3, 0,      0,      0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0,      0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0,      0,      0,      0,      0x2563, 0x2551, 0x2557, 0x255D, 0,      0,      0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0,      0,      0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0,      0,      0,      0,      0,      0,      0,      0,      0,      0,      0x2518, 0x250C,
+    0x2588, 0x2584, 0,      0,      0x2580, 0,      0x00DF, 0,      0,      0,      0,      0x00B5, 0,
+    0,      0,      0,      0,      0,      0,      0,      0,      0,      0x00B1, 0,      0,      0,
+    0,      0x00F7, 0,      0x00B0, 0,      0x00B7, 0,      0,      0x00B2, 0x25A0, 0x00A0,
+};
+
+// A UTF-8 text in those code pages, "?" for a character they do not share.
+std::string ToSharedCodePage(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t at = 0; at < utf8.size();) {
+        const char32_t c = zvr::win32::DecodeAt(utf8, at);
+        const auto* found = std::find(std::begin(kSharedCodePageHigh), std::end(kSharedCodePageHigh), c);
+        out += c < 0x80 ? static_cast<char>(c)
+               : found != std::end(kSharedCodePageHigh)
+                   ? static_cast<char>(0x80 + (found - kSharedCodePageHigh))
+                   : '?';
+    }
+    return out;
+}
+
 constexpr char kAlignPrefix[] = {'\'', '^', '"'};
 
 // A record body built little-endian.
@@ -228,10 +262,14 @@ BOOL CWK1File::WriteLabel(int row, int column, char const* text, int alignment, 
     if (!text || !PrepareCell(row, column)) {
         return FALSE;
     }
-    const size_t length = std::min(std::strlen(text), static_cast<size_t>(MaxRecordBody - 7));
+    const std::string label = ToSharedCodePage(text);
+    const size_t length = std::min(label.size(), static_cast<size_t>(MaxRecordBody - 7));
     const int align = alignment >= Left && alignment <= Right ? alignment : Left;
     Body body;
-    body.Cell(format, column, row).Byte(static_cast<BYTE>(kAlignPrefix[align])).Bytes(text, length).Byte(0);
+    body.Cell(format, column, row)
+        .Byte(static_cast<BYTE>(kAlignPrefix[align]))
+        .Bytes(label.data(), length)
+        .Byte(0);
     WriteRecord(LABEL, body.Size(), body.Data());
     return TRUE;
 }

@@ -19,7 +19,7 @@
 //     42  TITLES       16    eight words 0xFFFF
 //     13  INTEGER       7    format, column, row, signed 16-bit value
 //     14  NUMBER       13    format, column, row, IEEE double
-//     15  LABEL     len+7    format, column, row, alignment prefix, text, zero
+//     15  LABEL     len+7    format, column, row, alignment prefix, text (code pages 437 and 850 alike), zero
 //     11  NAME         24    16-byte name, first column, first row, last column, last row
 //      1  EOF           0
 //
@@ -62,7 +62,9 @@ public:
     BOOL WriteNumber(int row, int column, double value, BYTE format);
     // An INTEGER record when the value fits in 16 bits, else a NUMBER record.
     BOOL WriteValue(int row, int column, long long value, BYTE format = FormatGeneral);
-    // FALSE for a null text. Labels longer than a record can hold are cut.
+    // FALSE for a null text. A UTF-8 text goes in the characters code pages 437 and 850 share (one
+    // reader takes labels in the one, another in the other), "?" for the rest; labels longer than a
+    // record can hold are cut.
     BOOL WriteLabel(int row, int column, char const* text, int alignment, BYTE format = FormatGeneral);
 
     int LastRow() const { return m_lastRow; }

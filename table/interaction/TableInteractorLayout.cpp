@@ -1,10 +1,10 @@
 // Layout of a table in its window: measures, scroll bars, scrolling, cell rectangles and
 // invalidation.
+#include "foundation/MTabWnd.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/interaction/TableInteractor.h"
-#include "views/MTabWnd.h"
 
 #include <algorithm>
 

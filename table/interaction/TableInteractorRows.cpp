@@ -614,6 +614,25 @@ int TableInteractor::ShowMenu(CPoint& point) {
     return command;
 }
 
+int TableInteractor::ShowProperties() {
+    if (!SetState(StateNone, FALSE)) {
+        ::MessageBeep(MB_ICONEXCLAMATION);
+        return IDCANCEL;
+    }
+    if (!m_drawable.GetDefTable())
+        return IDCANCEL;
+    return TableHost::ShowProperties(*this);
+}
+
+void TableInteractor::UpdateProperties(DefTable* def) {
+    DefTable* live = m_drawable.GetDefTable();
+    if (!live || !def)
+        return;
+    if (live != def)
+        *live = *def;
+    OnChangeTblProps(0, 0);
+}
+
 void TableInteractor::ShowColumnProperties() {
     for (int i = 0; i < NumCols(); ++i) {
         if (ColDef* column = m_drawable.GetCol(i); column->m_selected) {

@@ -1,5 +1,6 @@
 #include "table/windows/TableView.h"
 
+#include "foundation/MTabWnd.h"
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/framework/types/MObArray.h"
 #include "platform/mfc/dialogs/CDialog.h"
@@ -8,7 +9,6 @@
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "table/drawing/TableDrawable.h"
-#include "views/MTabWnd.h"
 
 #include <cstring>
 

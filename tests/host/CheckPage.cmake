@@ -2,7 +2,8 @@
 #   cmake -DREPORT=... -DDB=... -DOUT=... -DARGS=--result,1 -P CheckPage.cmake
 # The file must start as its format does: PNG signature (and its resolution after the header),
 # PDF header, or an EMF header record with " EMF" at offset 40. Optional, for a PNG: PIXELS, its
-# width and height (WxH), and DPI, the resolution its pHYs chunk must state.
+# width and height (WxH), and DPI, the resolution its pHYs chunk must state; for an EMF, DPI is the
+# resolution of the device it was recorded for.
 file(REMOVE ${OUT})
 string(REPLACE "," ";" ARGS "${ARGS}")
 execute_process(COMMAND ${REPORT} --db ${DB} ${ARGS} --out ${OUT} RESULT_VARIABLE rc)
@@ -50,6 +51,21 @@ else()
     endif()
     file(READ ${OUT} head OFFSET 40 LIMIT 4 HEX)
     set(expected "20454d46") # " EMF"
+    if(DEFINED DPI)
+        # The reference device: its width in pixels and in micrometres, little-endian.
+        foreach(field pixels:72 micrometres:100)
+            string(REPLACE ":" ";" field "${field}")
+            list(GET field 0 name)
+            list(GET field 1 at)
+            file(READ ${OUT} bytes OFFSET ${at} LIMIT 4 HEX)
+            string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" bytes "${bytes}")
+            math(EXPR ${name} "0x${bytes}")
+        endforeach()
+        math(EXPR dpi "(${pixels} * 25400 + ${micrometres} / 2) / ${micrometres}")
+        if(NOT dpi EQUAL DPI)
+            message(FATAL_ERROR "${OUT} is recorded at ${dpi} dpi, not ${DPI}")
+        endif()
+    endif()
 endif()
 if(NOT head STREQUAL expected)
     message(FATAL_ERROR "${OUT} starts with ${head}, not ${expected}")

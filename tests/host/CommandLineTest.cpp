@@ -42,6 +42,19 @@ TEST(CommandLineTest, DrawingOptions) {
     EXPECT_EQ(command.format, OutputFormat::Png);
 }
 
+// A group's sheet draws its preview on the results or chromatograms given, or on none.
+TEST(CommandLineTest, ASheetTakesTheIdsOfItsPreview) {
+    for (const char* ids : {"--results", "--chroms"}) {
+        CommandLine command;
+        std::string error;
+        ASSERT_TRUE(Parse(
+            command, {"--db", "d", "--report", "R", "--sheet", "2", ids, "4,5", "--out", "a.png"}, error))
+            << error;
+        EXPECT_EQ(command.sheet, 2);
+        EXPECT_EQ(command.ids, (std::vector<unsigned>{4, 5}));
+    }
+}
+
 TEST(CommandLineTest, SizesInInchesOrThousandths) {
     const struct {
         const char* size;
@@ -90,6 +103,9 @@ TEST(CommandLineTest, UsageErrors) {
         {{"--db", "d", "--list", "--dpi"}, "option --dpi needs a value"},
         {{"--db", "d", "--list", "extra"}, "unknown argument 'extra'"},
         {{"--db", "d", "--frobnicate", "1"}, "unknown argument '--frobnicate'"},
+        {{"--db", "d", "--report", "R", "--sheet", "1", "--sample-sets", "1", "--out", "a.png"},
+         "--sheet N goes"},
+        {{"--db", "d", "--report", "R", "--sheet", "1", "--result", "1", "--out", "a.png"}, "--sheet N goes"},
     };
     for (const auto& row : rows) {
         CommandLine command;

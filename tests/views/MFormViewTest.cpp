@@ -2,6 +2,7 @@
 // beside their anchors, Cut, Copy and Paste by the focused control, tooltips from the host's command
 // strings, context help, and the scroll state kept across tab switches; a picture of it in a tab window.
 #include "views/MFormView.h"
+#include "foundation/MTabWnd.h"
 #include "platform/mfc/dialogs/CToolTipCtrl.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
 #include "platform/mfc/windows/CFrameWnd.h"
@@ -10,7 +11,6 @@
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
 #include "table/windows/TableControl.h"
-#include "views/MTabWnd.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "platform/datamodel/results/Peak.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/fields/FieldCatalog.h"
 #include "platform/framework/types/Missing.h"
 
@@ -47,6 +48,19 @@ Itr2D* Peak::ReadSkim(unsigned points) const {
         y[i] = BaselineValue(x[i]);
     }
     return new Itr2D(std::move(x), std::move(y));
+}
+
+bool Peak::Rename(const CString& name) {
+    SqlCursor cursor;
+    const bool stored = cursor.Statement("UPDATE peak SET name = :name WHERE id = :id") == 0 &&
+                        cursor.Invar(":name", &name) == 0 && cursor.Invar(":id", &m_id) == 0 &&
+                        cursor.Execute() == 0 && cursor.RowsProcessed() == 1 && cursor.Commit() == 0;
+    if (!stored) {
+        cursor.Rollback();
+        return false;
+    }
+    m_name = name;
+    return true;
 }
 
 LibMatch* Peak::GetLibHit(int) const {

@@ -33,6 +33,10 @@ public:
     // Library hit k (0 to 2), or null.
     virtual LibMatch* GetLibHit(int k) const;
     bool IsIntegrated() const { return m_type != TypeLabelOnly && m_type != TypeHidden; }
+    // Stores `name` as the stored peak's name and commits it; the peak takes it only when the
+    // database did. False when the peak is not stored or the database refused (the reason went
+    // to the message board).
+    bool Rename(const CString& name);
 
     // The peak's fault column (id 11, table "Peak", column "faults"): 96 bytes holding up to
     // 24 faulted field ids as little-endian 32-bit words, a 0 ending the list. Appends them

@@ -1,6 +1,7 @@
 #include "platform/framework/fields/FieldDef.h"
 
 #include "platform/framework/types/Missing.h"
+#include "platform/framework/types/NumberText.h"
 #include "platform/framework/types/OraDate.h"
 #include "platform/mfc/objects/CArchive.h"
 
@@ -16,7 +17,8 @@
 IMPLEMENT_SERIAL(FieldDef, CObject, 1)
 
 namespace {
-// `value` with `decimals` digits after the point, as printf's "%.*f" writes it in the C locale.
+// `value` with `decimals` digits after the point, as printf's "%.*f" writes it in the C locale, a
+// rounded zero without its sign.
 void FormatFixed(CString& text, int decimals, double value) {
     // The C++ library's conversion gives printf's digits exactly, without parsing a format; a text
     // longer than the buffer (a huge value, many decimals) goes through printf itself.
@@ -27,6 +29,7 @@ void FormatFixed(CString& text, int decimals, double value) {
         text = CString(buffer.data(), static_cast<int>(end - buffer.data()));
     else
         text.Format("%.*f", decimals, value);
+    DropSignOfZero(text);
 }
 
 template <class T> T Load(const void* p) {

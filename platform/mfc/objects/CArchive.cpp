@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -93,6 +94,12 @@ UINT CArchive::GetObjectSchema() {
 // ---- buffer
 
 void CArchive::FillBuffer(UINT nBytesNeeded) {
+    if (BufferUpTo(nBytesNeeded) < nBytesNeeded) {
+        Throw(CArchiveException::endOfFile);
+    }
+}
+
+UINT CArchive::BufferUpTo(UINT nBytesNeeded) {
     if (m_pFile == nullptr) {
         Throw(CArchiveException::generic);
     }
@@ -103,11 +110,12 @@ void CArchive::FillBuffer(UINT nBytesNeeded) {
     while (have < nBytesNeeded) {
         UINT n = m_pFile->Read(m_max, m_bufSize - have);
         if (n == 0) {
-            Throw(CArchiveException::endOfFile);
+            break;
         }
         have += n;
         m_max += n;
     }
+    return have;
 }
 
 void CArchive::FlushBuffer() {
@@ -421,6 +429,35 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         m_nObjectSchema = nSchema;
     }
     return pClassRef;
+}
+
+bool CArchive::NextIsClassRecordOf(const CRuntimeClass* pClassRef) {
+    CheckLoading();
+    const auto word = [this](UINT at) { return static_cast<WORD>(m_cur[at] | m_cur[at + 1] << 8); };
+    if (BufferUpTo(2) < 2) {
+        return false;
+    }
+    const WORD wTag = word(0);
+    if (wTag == kNewClassTag) {
+        const UINT nameAt = 6;
+        if (BufferUpTo(nameAt) < nameAt) {
+            return false;
+        }
+        const std::string_view name = pClassRef->m_lpszClassName;
+        const UINT end = nameAt + word(4);
+        return word(4) == name.size() && end <= m_bufSize && BufferUpTo(end) >= end &&
+               std::memcmp(m_cur + nameAt, name.data(), name.size()) == 0;
+    }
+    DWORD obTag = (static_cast<DWORD>(wTag & kClassTag) << 16) | (wTag & ~kClassTag);
+    if (wTag == kBigObjectTag) {
+        if (BufferUpTo(6) < 6) {
+            return false;
+        }
+        obTag = word(2) | static_cast<DWORD>(word(4)) << 16;
+    }
+    const DWORD index = obTag & ~kBigClassTag;
+    return (obTag & kBigClassTag) && index < m_loadArray.size() && m_loadArray[index].isClass &&
+           m_loadArray[index].ptr == pClassRef;
 }
 
 void CArchive::SerializeClass(const CRuntimeClass* pClassRef) {

@@ -70,6 +70,9 @@ public:
     CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
                              DWORD* pObTag = nullptr);
     void SerializeClass(const CRuntimeClass* pClassRef);
+    // Whether a class record of `pClassRef` comes next (new, or a reference to one read before),
+    // without reading it: a form that may or may not carry one is told by what follows.
+    bool NextIsClassRecordOf(const CRuntimeClass* pClassRef);
 
     // Element counts: a WORD below 0xFFFF, else 0xFFFF and a DWORD.
     DWORD ReadCount();
@@ -114,6 +117,8 @@ private:
     // forgets every object from there, so that nothing read later can refer to one.
     void DropLoadedSince(size_t start);
     void FillBuffer(UINT nBytesNeeded);
+    // Buffers up to nBytesNeeded bytes (fewer at the end of the file); the bytes buffered.
+    UINT BufferUpTo(UINT nBytesNeeded);
     void FlushBuffer();
     void WriteBytes(const void* p, UINT n);
     void ReadBytes(void* p, UINT n);

@@ -13,6 +13,7 @@
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/kernel/SplitRange.h"
+#include "platform/win32/text/FontEngine.h"
 
 #include <algorithm>
 #include <cairo-pdf.h>
@@ -32,6 +33,9 @@ namespace zvr::win32 {
 namespace {
 
 constexpr int kPdfDpi = 600;
+// A document's thinnest line, in its device units: a pixel of a 150 dpi picture (0.48 pt), so that
+// a page on screen is as dark as our own pictures of it, and no hairline vanishes on paper.
+constexpr double kPdfThinnestLine = kPdfDpi / 150.0;
 // A styled line longer than this many repeats of its pattern draws solid: no page shows that many, and
 // a document device would write every dash.
 constexpr double kMostDashRepeats = 1 << 12;
@@ -957,8 +961,8 @@ private:
 
     // Strokes the path `width` device units wide: round ends and joins, or for thin lines butt ends
     // and the dashes given.
-    static void Stroke(cairo_t* cr, double width, const std::vector<double>& dashes, COLORREF color) {
-        cairo_set_line_width(cr, width);
+    void Stroke(cairo_t* cr, double width, const std::vector<double>& dashes, COLORREF color) const {
+        cairo_set_line_width(cr, IsRaster() ? width : std::max(width, kPdfThinnestLine));
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         if (width <= 1) {
@@ -1287,12 +1291,14 @@ HDC CreateScreenDC(HBITMAP target) {
 
 namespace {
 
-HDC AddPdfDc(cairo_surface_t* pdf, double widthPoints, double heightPoints,
+HDC AddPdfDc(cairo_surface_t* pdf, double widthPoints, double heightPoints, const char* title,
              std::unique_ptr<OutputFile> file = nullptr) {
     if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(pdf);
         return nullptr;
     }
+    if (title && *title) // as UTF-8 throughout, which the document's metadata must be
+        cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, EncodeText(DecodeText(title)).c_str());
     return AddDc(std::make_unique<CairoBackend>(pdf, widthPoints, heightPoints, std::move(file)), true);
 }
 
@@ -1308,7 +1314,7 @@ cairo_status_t WriteTo(void* closure, const unsigned char* data, unsigned int le
 
 } // namespace
 
-HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints) {
+HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints, const char* title) {
     if (!path || widthPoints <= 0 || heightPoints <= 0) {
         return nullptr;
     }
@@ -1318,7 +1324,7 @@ HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints) {
     }
     OutputFile* stream = file.get();
     return AddPdfDc(cairo_pdf_surface_create_for_stream(WriteTo, stream, widthPoints, heightPoints),
-                    widthPoints, heightPoints, std::move(file));
+                    widthPoints, heightPoints, title, std::move(file));
 }
 
 HDC CreatePdfInfoDC(double widthPoints, double heightPoints) {
@@ -1326,15 +1332,15 @@ HDC CreatePdfInfoDC(double widthPoints, double heightPoints) {
         return nullptr;
     }
     // An empty picture in place of the document: whatever is drawn falls outside it.
-    return AddPdfDc(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 0, 0), widthPoints, heightPoints);
+    return AddPdfDc(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 0, 0), widthPoints, heightPoints, nullptr);
 }
 
-HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints) {
+HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints, const char* title) {
     if (widthPoints <= 0 || heightPoints <= 0) {
         return nullptr;
     }
     return AddPdfDc(cairo_pdf_surface_create_for_stream(AppendTo, &out, widthPoints, heightPoints),
-                    widthPoints, heightPoints);
+                    widthPoints, heightPoints, title);
 }
 
 BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi) {

@@ -130,9 +130,10 @@ private:
 // (windows render through it), and a PDF document of pages of the given size in points.
 HDC CreateMemoryDC();
 HDC CreateScreenDC(HBITMAP target);
-HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints);
+// `title`, when given, is the document's title (UTF-8).
+HDC CreatePdfDC(const char* path, double widthPoints, double heightPoints, const char* title = nullptr);
 // The same, the document's bytes appended to `out` as it is made; `out` outlives the DC.
-HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints);
+HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints, const char* title = nullptr);
 // A DC that answers as a PDF page of that size (device caps, printing) for recording metafiles
 // against, and keeps nothing drawn into it: no document is made.
 HDC CreatePdfInfoDC(double widthPoints, double heightPoints);

@@ -23,10 +23,11 @@ bool fitsShort(LONG v) {
     return v >= std::numeric_limits<SHORT>::min() && v <= std::numeric_limits<SHORT>::max();
 }
 
-// A hairline (a solid pen of width 0) or a dashed or dotted pen no wider than a pixel.
-bool isThinStyled(const LOGPEN& pen) {
+// A hairline (a solid pen of width 0, or one thinner than a device pixel, which the device draws a
+// pixel wide as it draws width 0) or a dashed or dotted pen no wider than a pixel.
+bool isThinStyled(const DeviceContext& dc, const LOGPEN& pen) {
     if (pen.lopnStyle == PS_SOLID)
-        return pen.lopnWidth.x == 0;
+        return std::abs(pen.lopnWidth.x * dc.ScaleX()) < 1;
     return pen.lopnStyle >= PS_DASH && pen.lopnStyle <= PS_DASHDOTDOT && pen.lopnWidth.x <= 1;
 }
 
@@ -53,7 +54,7 @@ std::string creationBody(const DeviceContext& dc, HGDIOBJ obj, DWORD& type) {
     switch (object ? object->Type() : 0) {
     case OBJ_PEN: {
         const LOGPEN& pen = static_cast<Pen*>(object)->Log();
-        if (isThinStyled(pen)) {
+        if (isThinStyled(dc, pen)) {
             type = EMR_EXTCREATEPEN;
             thinStyledPen(w, dc, pen);
             break;
@@ -291,6 +292,7 @@ void EmfRecorder::OnRealizePalette(DeviceContext&) {
 }
 
 void EmfRecorder::OnSaveDC(DeviceContext&) {
+    restorePen();
     closeRecord(m_out.begin(EMR_SAVEDC));
     ++m_saveDepth;
     m_savedMappings.push_back(m_mapping);
@@ -306,6 +308,7 @@ void EmfRecorder::OnRestoreDC(DeviceContext&, int savedDC) {
     m_mapping = m_savedMappings[m_saveDepth];
     m_savedMappings.resize(m_saveDepth);
     m_syncedFrom.reset();
+    m_penAfterBlits.reset(); // the saved pen, never the null pen of blits: that is put back before a save
 }
 
 // Each distinct object description is created once and then selected by its index, so a report
@@ -315,7 +318,7 @@ DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
         return ENHMETA_STOCK_OBJECT | static_cast<DWORD>(stock);
     // A plain pen's or a font's record holds its description alone, so one made again is known by that.
     const Pen* pen = GdiObjectTable::FindAs<Pen>(obj);
-    const bool plainPen = pen && !isThinStyled(pen->Log());
+    const bool plainPen = pen && !isThinStyled(dc, pen->Log());
     const PenKey penKey = plainPen ? PenKey{static_cast<LONG>(pen->Log().lopnStyle), pen->Log().lopnWidth.x,
                                             pen->Log().lopnWidth.y, static_cast<LONG>(pen->Log().lopnColor)}
                                    : PenKey{};
@@ -349,6 +352,8 @@ DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
 // Players make pens and fonts for the mapping in force when they are selected.
 void EmfRecorder::OnSelectObject(DeviceContext& dc, HGDIOBJ obj) {
     syncMapping(dc);
+    if (GdiObjectTable::FindAs<Pen>(obj))
+        m_penAfterBlits.reset(); // the reader takes this pen instead
     if (DWORD index = objectIndex(dc, obj); index != 0)
         simple(EMR_SELECTOBJECT, index);
 }
@@ -419,6 +424,7 @@ void EmfRecorder::addBounds(const RECT& r) {
 
 void EmfRecorder::LineTo(DeviceContext& dc, POINT from, POINT to) {
     addBounds(shapeBounds(dc, from, to, false));
+    restorePen();
     syncMapping(dc);
     pointRecord(EMR_LINETO, out(to));
 }
@@ -434,6 +440,7 @@ void EmfRecorder::polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std:
     }
     RECT bounds = shapeBounds(dc, lo, hi, false);
     addBounds(bounds);
+    restorePen();
     syncMapping(dc);
     lo = out(lo), hi = out(hi);
     bool small = fitsShort(lo.x) && fitsShort(lo.y) && fitsShort(hi.x) && fitsShort(hi.y);
@@ -462,18 +469,21 @@ void EmfRecorder::Polygon(DeviceContext& dc, std::span<const POINT> points) {
 
 void EmfRecorder::Rectangle(DeviceContext& dc, RECT rect) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
+    restorePen();
     syncMapping(dc);
     rectRecord(EMR_RECTANGLE, out(rect));
 }
 
 void EmfRecorder::Ellipse(DeviceContext& dc, RECT rect) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
+    restorePen();
     syncMapping(dc);
     rectRecord(EMR_ELLIPSE, out(rect));
 }
 
 void EmfRecorder::RoundRect(DeviceContext& dc, RECT rect, SIZE corner) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
+    restorePen();
     syncMapping(dc);
     size_t start = m_out.begin(EMR_ROUNDRECT);
     m_out.rect(out(rect));
@@ -722,6 +732,8 @@ void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const Aren
     RECT bounds = shapeBounds(dc, {dest.left, dest.top}, {dest.right, dest.bottom}, true);
     addBounds(bounds);
     syncMapping(dc);
+    if (!dib)
+        nullPenForBlits(dc);
     dest = out(dest);
     LONG cx = dest.right - dest.left, cy = dest.bottom - dest.top;
     bool stretch = dib && (srcSize.cx != cx || srcSize.cy != cy);
@@ -753,6 +765,24 @@ void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const Aren
 
 void EmfRecorder::PatBlt(DeviceContext& dc, RECT rect, DWORD rop) {
     blitRecord(dc, rect, rop, nullptr, {});
+}
+
+// Some readers outline a pattern blit with the selected pen, so blits go under the null pen, one
+// selection for a row of them, and the DC's own pen comes back before the next record that draws
+// with it.
+void EmfRecorder::nullPenForBlits(DeviceContext& dc) {
+    if (m_penAfterBlits || dc.SelectedPen().Style() == PS_NULL)
+        return;
+    const DWORD own = objectIndex(dc, dc.SelectedPen().Handle());
+    if (own == 0)
+        return;
+    simple(EMR_SELECTOBJECT, ENHMETA_STOCK_OBJECT | NULL_PEN);
+    m_penAfterBlits = own;
+}
+
+void EmfRecorder::restorePen() {
+    if (const std::optional<DWORD> own = std::exchange(m_penAfterBlits, std::nullopt))
+        simple(EMR_SELECTOBJECT, *own);
 }
 
 namespace {

@@ -94,6 +94,9 @@ private:
     void sizeRecord(DWORD type, SIZE s);
     void rectRecord(DWORD type, const RECT& r);
     void polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std::span<const POINT> points);
+    void nullPenForBlits(DeviceContext& dc);
+    // Selects the DC's pen again after blits under the null pen.
+    void restorePen();
     void blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const ArenaBytes* dib, SIZE srcSize);
     void opaqueBox(DeviceContext& dc, RECT box);
     void regionData(const Region* rgn);
@@ -136,6 +139,7 @@ private:
         LONG ascent = 0, height = 0;
     };
     std::optional<FontHeights> m_fontHeights; // of the last font measured
+    std::optional<DWORD> m_penAfterBlits;     // the DC's pen, while the reader holds the null pen
 };
 
 } // namespace zvr::win32

@@ -475,13 +475,23 @@ std::shared_ptr<const FontFace> FontEngine::Load(const LOGFONT& lf) {
     return nullptr;
 }
 
+namespace {
 // Windows-1252 in 0x80..0x9F, where it differs from Latin-1; its five unused codes stay as they are.
-char32_t FromWindows1252(unsigned char c) {
-    static constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c;
+} // namespace
+
+char32_t FromWindows1252(unsigned char c) {
+    return c >= 0x80 && c < 0xA0 ? kWindows1252High[c - 0x80] : c;
+}
+
+int ToWindows1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    const auto* at = std::find(std::begin(kWindows1252High), std::end(kWindows1252High), c);
+    return at == std::end(kWindows1252High) ? -1 : 0x80 + static_cast<int>(at - std::begin(kWindows1252High));
 }
 
 char32_t DecodeAt(std::string_view text, std::size_t& at) {

@@ -128,6 +128,8 @@ std::u32string DecodeText(std::string_view text);
 std::size_t DecodeTextTo(std::string_view text, char32_t* out);
 // The character that starts at `at` (inside the text), decoded as DecodeText does; `at` moves past it.
 char32_t DecodeAt(std::string_view text, std::size_t& at);
+// The Windows-1252 byte of a character, or -1 where that code page has none.
+int ToWindows1252(char32_t c);
 // Code points as UTF-8.
 std::string EncodeText(std::u32string_view text);
 // The same, appended to `out`.

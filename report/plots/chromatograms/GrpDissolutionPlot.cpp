@@ -20,7 +20,8 @@ IMPLEMENT_SERIAL(GrpDissolutionPlot, RptGrp, 1)
 
 namespace {
 
-constexpr int kResultClass = 4;
+constexpr int kResultClass = 4, kChromClass = 3;
+constexpr UINT kPlotNoSamplings = 16665, kPlotChromNoSamplings = 16671;
 constexpr int kDesignPoints = 5;
 constexpr double kDesignTimeStep = 5.0; // minutes between the design data's samplings
 
@@ -169,9 +170,10 @@ void GrpDissolutionPlot::LoadData(DefDissolutionPlot* def) {
         MakeDesignRows(def, rows);
         const int at = Find(m_query, NameField);
         GroupRows(at >= 0 ? m_query.GetAt(at) : nullptr, rows, m_groups);
-    } else if (m_assist->m_dbClass == kResultClass) {
+    } else if (m_assist->m_dbClass == kResultClass || m_assist->m_dbClass == kChromClass) {
+        // A sample set's chromatograms report through their results.
         CheckForRequiredCols(def, m_query, sort);
-        Viewer::Apply(m_query, kResultClass, m_assist->m_ids, sort, rows, 0);
+        Viewer::Apply(m_query, m_assist->m_dbClass, m_assist->m_ids, sort, rows, 0);
         // Without a dissolved amount a row is no sampling, in either y mode.
         const FieldDef* amount = Field(AmountField);
         for (int i = rows.GetSize() - 1; i >= 0; --i) {
@@ -369,6 +371,8 @@ CDC* GrpDissolutionPlot::Print(CDC* dc, DrawDef* def) {
     ResetIfChanged();
     if (m_groups.GetSize() == 0)
         LoadData(dissDef);
+    if (m_groups.GetSize() == 0)
+        LogNoneOfKind(kPlotNoSamplings, kPlotChromNoSamplings);
     if (m_preview || m_groups.GetSize() == 0)
         return dc;
     const CPoint origin = m_origin;

@@ -24,6 +24,7 @@ namespace {
 constexpr UINT kKeyResult = 1, kKeyPosition = 2;
 // The pens of the eight legend texts of a plot of one peak, those of its eight curves.
 constexpr int kFirstTextPen = 4;
+constexpr UINT kNotGPC = 16635;
 
 DefGPCDistPlot* DistDef(DrawDef* def) {
     return dynamic_cast<DefGPCDistPlot*>(def);
@@ -324,6 +325,8 @@ CDC* GrpGPCDistPlot::Print(CDC* dc, DrawDef* def) {
     ResetIfChanged();
     if (GetNumObjs())
         LoadData(1);
+    else
+        LogNoneOfKind(kNotGPC);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
         return dc;
     const CPoint saved = m_origin;

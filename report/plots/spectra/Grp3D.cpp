@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kLegendWidth = 1100;
 constexpr int kLegendGap = 130;
+constexpr UINT kResultNot3D = 16691, kNo3DData = 16663;
 
 bool Is3D(int channelType) {
     return channelType == ChromDB::TypePDA || channelType == ChromDB::TypeMS;
@@ -124,6 +125,8 @@ CDC* Grp3DBase::Print(CDC* dc, DrawDef* def) {
     ResetIfChanged();
     const CPoint saved = m_origin;
     const int n = GetNumObjs();
+    if (n == 0)
+        LogNoneOfKind(kResultNot3D, kNo3DData, true);
     CString text;
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {
         text.Format(LoadingString(), i + 1, n);

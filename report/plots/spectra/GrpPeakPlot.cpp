@@ -16,6 +16,7 @@
 namespace {
 
 constexpr UINT kPeakKeyResult = 1, kPeakKeyPosition = 2;
+constexpr UINT kNotOfKind = 16691;
 
 } // namespace
 
@@ -238,6 +239,8 @@ CDC* GrpPeakPlot::Print(CDC* dc, DrawDef* def) {
     ResetIfChanged();
     const CPoint saved = m_origin;
     const int n = GetNumObjs();
+    if (n == 0)
+        LogNoneOfKind(kNotOfKind);
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {
         m_assist->SetGrpAction(16621);
         LoadData(i);

@@ -1,7 +1,6 @@
 #include "report/plots/suitability/GrpSSPeakPlot.h"
 #include "platform/framework/types/Missing.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/MDC.h"
 #include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
@@ -12,6 +11,7 @@
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/processing/SysSuitTool.h"
 #include "report/engine/RgAssist.h"

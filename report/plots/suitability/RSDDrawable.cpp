@@ -1,9 +1,9 @@
 #include "report/plots/suitability/RSDDrawable.h"
 
-#include "graphics/drawing/GdiSelection.h"
 #include "graphics/drawing/MDC.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "report/engine/RgAssist.h"
 #include "report/plots/chromatograms/WholeTicks.h"
 #include "report/plots/suitability/RSDPoint.h"

@@ -5,12 +5,16 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "tests/graphics/support/MetafileRecords.h"
+#include "tests/graphics/support/RasterTarget.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 using zvr::test::EmfRec;
@@ -352,6 +356,72 @@ TEST_F(GrChromTest, LabelsAtTheApexOrByArrow) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Text(), "Caffeine - 2.500");
     EXPECT_EQ(texts[0].TextAt().y, 4500 - 25);
+}
+
+// Labels whose side the plot chooses stand clear of the curve and of the frame, on the drawn picture:
+// the curve in blue, labels in red; no label's box (the columns its ink spans, top to bottom of its
+// ink) holds a pixel of the curve, and no label touches the frame's edge. The tall peak reaches near
+// the top, where its label has no room above it; three more peaks crowd close together.
+TEST_F(GrChromTest, LabelsPlacedByThePlotStandClearOfTheCurveAndTheFrame) {
+    constexpr uint32_t kBlue = 0x0000FF;
+    peaks.Add(MakePeak(6.1, 5.9, 6.3, "Theophylline"));
+    peaks.Add(MakePeak(6.2, 6.0, 6.4, "Paraxanthine"));
+    peaks.GetAt(1)->m_name = "Theobromine";
+    def.m_names = 1;
+    def.m_times = 1;
+    for (LOGPEN& pen : def.m_pens)
+        pen.lopnColor = RGB(0, 0, 255);
+    def.SetFontColor(4, RGB(255, 0, 0));
+    const int width = 1600, height = 800;
+    zvr::test::RasterTarget raster(width, height);
+    MDrawable::OnPrepareDC(&raster.dc());
+    CRect bounds(0, 0, width, height);
+    raster.dc().DPtoLP(&bounds);
+    {
+        MDC dc(&raster.dc(), bounds, FRect(0, 205, 10, -5), Rotate0, MDC::OriginLeft);
+        object.Draw(&dc, &def, 0);
+    }
+    if (const char* dir = std::getenv("ZVR_PLOT_PNG_DIR"))
+        raster.SavePng((std::string(dir) + "/chrom-labels.png").c_str());
+    const uint32_t* pixels = raster.Pixels();
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; };
+    auto ink = [&](int x, int y) { // the label's, its smoothed edges included
+        const uint32_t p = at(x, y);
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return r > g + 60 && r > b + 60;
+    };
+    std::vector<bool> inked(width, false);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height && !inked[x]; ++y)
+            inked[x] = ink(x, y);
+    int labels = 0;
+    for (int x = 0; x < width;) {
+        if (!inked[x]) {
+            ++x;
+            continue;
+        }
+        int right = x;
+        while (right + 1 < width && inked[right + 1])
+            ++right;
+        int top = height, bottom = -1;
+        for (int cx = x; cx <= right; ++cx)
+            for (int y = 0; y < height; ++y)
+                if (ink(cx, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ++labels;
+        EXPECT_GT(top, 0) << "label at x " << x;
+        EXPECT_GT(x, 0);
+        EXPECT_LT(right, width - 1);
+        int crossed = 0;
+        for (int cx = x; cx <= right; ++cx)
+            for (int y = top; y <= bottom; ++y)
+                crossed += at(cx, y) == kBlue;
+        EXPECT_EQ(crossed, 0) << "label at x " << x << ".." << right << ", y " << top << ".." << bottom;
+        x = right + 1;
+    }
+    EXPECT_EQ(labels, 4);
 }
 
 struct FractionCase {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using zvr::test::EmfRec;
 using zvr::test::Grid;
 using zvr::test::GridChrom;
@@ -121,6 +123,32 @@ TEST_F(LevelTest, SegmentOutsideTheDataRangeOrBelowItsMinimum) {
     const std::vector<EmfRec> lines = OfType(records, EMR_LINETO);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2].Point().y, 60); // 5 of the 10 from the top end
+}
+
+// With more bands than pens the colours never come round again: a segment down through every band
+// starts in the highest pen and steps down through the others to the lowest.
+TEST(Grob3DTest, TheHighestBandDrawsInTheHighestPen) {
+    GridChrom<Chrom3DPDA> chrom(Grid(3, 3, [](int i, int j) { return 1.0 * (i + j); })); // 0 to 4
+    Def3D def = Levels({0, 0.4, 0.8, 1.2, 1.6, 2, 2.4, 2.8, 3.2, 3.6, 4});               // ten bands
+    Probe p;
+    p.SetChrom(&chrom, nullptr);
+    p.Use(&def);
+    MetafileCapture capture;
+    {
+        MDC3D dc(&capture.dc(), CRect(0, 0, 100, 100), FRect3D(0, 4, 1, 0, 0, 1), 0, 1, 0, 0.9, 0.7);
+        p.DrawColorSegments(&dc, CPoint(0, 0), CPoint(0, 1000), 4.0, 0.0);
+    }
+    std::vector<int> pens;
+    for (COLORREF colour : PenColours(capture.Finish())) {
+        int pen = 0;
+        while (pen < DefContour::LevelPenCount && LevelColour(def, pen) != colour)
+            ++pen;
+        pens.push_back(pen);
+    }
+    ASSERT_FALSE(pens.empty());
+    EXPECT_EQ(pens.front(), DefContour::LevelPenCount - 1);
+    EXPECT_EQ(pens.back(), 0);
+    EXPECT_TRUE(std::is_sorted(pens.rbegin(), pens.rend()));
 }
 
 // Band pens are kept between pieces: one edited in the definition meanwhile is made anew.

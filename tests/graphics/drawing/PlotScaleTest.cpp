@@ -20,8 +20,8 @@ TEST(PlotScaleTest, ChooseFormatPicksStepsFromTheTable) {
         {100.0, 0, 60, 20.0, 100.0, 2},          // no pixels: starts at 10000
         {0.01, 2500, 100, 0.0005, 0.002, 3},     // long axis: spacing 104
         {10.0, 600, 100, 2.0, 10.0, 2},          // plain view 0..10
-        {0.0, 600, 100, 1e-6, 5e-6, 5},          // zero range steps down to entry 0
-        {-3.0, 600, 100, 1e-6, 5e-6, 5},         // negative range likewise
+        {0.0, 600, 100, 1e-6, 5e-6, 6},          // zero range steps down to entry 0: labels 5e-6 apart
+        {-3.0, 600, 100, 1e-6, 5e-6, 6},         // negative range likewise
         {1e300, 100, 60, 1e15, 5e15, 0},         // beyond the table: entry 63
         {50.0, 1500, 60, 5.0, 20.0, 2},          // 1001..2000 pixels: spacing 62
         {50.0, 200, 60, 10.0, 50.0, 2},          // short axis: spacing 56, major capped at 50
@@ -76,6 +76,28 @@ TEST(PlotScaleTest, FormatUsesDecimalsOrExponent) {
     EXPECT_EQ(PlotScale::Format(0, 20000.0, 3), "2.000e+04"); // extra decimals ignored
     EXPECT_EQ(PlotScale::Format(2, 1.5, 1), "1.500");
     EXPECT_EQ(PlotScale::Format(5, -0.00002, 0), "-0.00002");
+}
+
+// The labels stand at the major steps: on every axis, however fine, neighbouring labels read
+// apart, and a value that rounds to zero reads without a sign.
+TEST(PlotScaleTest, AxisLabelsTakeTheDecimalsTheirStepNeeds) {
+    for (double range : {1e-5, 1.2e-5, 3e-5, 1e-4, 7e-4, 2e-3, 0.05, 1.0, 40.0, 900.0, 7000.0}) {
+        double step = 0.0, major = 0.0;
+        const int decimals = PlotScale::ChooseFormat(range, 600, 60, &step, &major);
+        CString previous;
+        for (int k = 0; k * major <= range; ++k) {
+            const CString label = PlotScale::Format(decimals, k * major, 0);
+            EXPECT_NE(label, previous) << range << " at " << k * major;
+            previous = label;
+        }
+    }
+    const struct {
+        int decimals;
+        double value;
+        const char* text;
+    } zeros[] = {{5, -0.000001, "0.00000"}, {2, -0.004, "0.00"}, {2, -0.0, "0.00"}, {2, -0.005001, "-0.01"}};
+    for (const auto& z : zeros)
+        EXPECT_EQ(PlotScale::Format(z.decimals, z.value, 0), z.text) << z.value;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using zvr::test::EmfRec;
 using zvr::test::MetafileCapture;
 using zvr::test::OfType;
@@ -82,6 +84,34 @@ TEST(GrLegendTest, BarsFillTheBandsInTheVisibleValueRange) {
                             rects[i].I32(28) + rects[i].I32(36));
             EXPECT_EQ(bar, c.bars[i]) << i;
         }
+    }
+}
+
+// The colour scale never comes round again: the lines, lowest band first, take the level pens in order,
+// the highest band the highest pen the levels use, however many levels there are.
+TEST(GrLegendTest, TheHighestBandHasTheHighestColour) {
+    for (const int levels : {3, 7, 8, 12, 40}) {
+        DefContour def;
+        def.m_legendStyle = 0;
+        def.SetLevelCount(levels);
+        GrLegend legend;
+        legend.SetTextStartLine(0);
+        legend.SetNumTextLines(levels + 1);
+        std::vector<int> pens; // of the text colours set, leaving out those put back after a line
+        for (const EmfRec& set : OfType(DrawLegend(legend, def, FRect(0, 1, 1, 0)), EMR_SETTEXTCOLOR)) {
+            const COLORREF colour = static_cast<COLORREF>(set.I32(8));
+            int pen = 0;
+            while (pen < DefContour::LevelPenCount && def.m_levelPens[pen].lopnColor != colour)
+                ++pen;
+            if (pen < DefContour::LevelPenCount)
+                pens.push_back(pen);
+        }
+        ASSERT_EQ(pens.size(), static_cast<size_t>(levels) + 1) << levels;
+        EXPECT_EQ(pens.front(), 0) << levels;
+        EXPECT_EQ(pens.back(), std::min(levels, DefContour::LevelPenCount - 1)) << levels;
+        EXPECT_TRUE(std::is_sorted(pens.begin(), pens.end())) << levels;
+        for (size_t i = 1; i < pens.size(); ++i)
+            EXPECT_LE(pens[i] - pens[i - 1], 1) << levels << " band " << i;
     }
 }
 

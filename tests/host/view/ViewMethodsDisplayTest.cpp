@@ -1,11 +1,14 @@
 // zvr2-view's report methods page on a virtual display, driven from outside as a person drives it: a group's
 // property sheet opened with a double click, a text typed into its page and applied, the sheet cancelled
-// after; what was applied is stored in the report method, and the next report made with it shows it.
+// after; what was applied is stored in the report method, and the next report made with it shows it. A new
+// method made from a template, a plot added to it from the palette through the plot's wizard: the report
+// made with it draws the plot.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,22 +21,31 @@ constexpr int kTextEditX = 200, kTextEditY = 100;
 
 class ViewMethods : public ViewDisplay {
 protected:
-    // A copy of the demo database of the test's own: the test changes a report method.
-    std::string Database() override {
-        const std::string copy = (folder / "demo.db").string();
-        std::filesystem::copy_file(ZVR2_DEMO_DB, copy);
-        std::filesystem::copy_file(std::string(ZVR2_DEMO_DB) + ".zelvar", copy + ".zelvar");
-        return copy;
-    }
-    // The first line of the calibration report made on the copy, as text (its first page's title).
-    std::string ReportTitle() const {
+    // The lines of the report `method` makes of the first result on the copy, as text.
+    std::vector<std::string> ReportLines(const std::string& method) const {
         const std::string out = (folder / "report.txt").string();
-        Shell(std::string(ZVR2_REPORT) + " --db " + (folder / "demo.db").string() +
-              " --report 'Calibration report' --results 1 --out " + out + " >/dev/null 2>&1");
+        std::filesystem::remove(out);
+        Shell(std::string(ZVR2_REPORT) + " --db " + (folder / "demo.db").string() + " --report '" + method +
+              "' --results 1 --out " + out + " >/dev/null 2>&1");
         std::ifstream text(out);
-        std::string line;
-        std::getline(text, line);
-        return line.substr(0, line.find('\r')); // lines end as a spreadsheet reads them
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line.substr(0, line.find('\r'))); // lines end as a spreadsheet reads them
+        return lines;
+    }
+    // The first line of the calibration report (its first page's title).
+    std::string ReportTitle() const {
+        const std::vector<std::string> lines = ReportLines("Calibration report");
+        return lines.empty() ? "" : lines.front();
+    }
+    // Waits until a window of the screen is named `name`; the window, or 0.
+    static unsigned long WaitForWindow(const std::string& name) {
+        for (int i = 0; i < 100; ++i) {
+            if (const unsigned long window = WindowNamed(name))
+                return window;
+            Pause(50);
+        }
+        return 0;
     }
 };
 
@@ -41,6 +53,7 @@ TEST_F(ViewMethods, WhatAGroupsSheetAppliesIsStoredAndTheNextReportShowsIt) {
     ASSERT_EQ(ReportTitle(), "\"Calibration curves\"");
     size_t before = view->Log().size();
     Xdo(At(kMethodsTab) + " click 1");
+    Xdo(At(kFirstMethod) + " click --repeat 2 --delay 80 1");
     Xdo(At(kTitleGroup) + " click --repeat 2 --delay 80 1");
     ASSERT_TRUE(view->WaitForLog("opened group 14 of Calibration report, a DefText", before));
     ASSERT_TRUE(view->WaitForLog("shown Text", before));
@@ -60,6 +73,41 @@ TEST_F(ViewMethods, WhatAGroupsSheetAppliesIsStoredAndTheNextReportShowsIt) {
     ClickFromCorner(sheet, kPreviewRoom + kCancelFromRight, kButtonsFromBottom);
     WaitUntilGone("Text");
     EXPECT_EQ(ReportTitle(), "\"Calibration curves by hand\"");
+}
+
+TEST_F(ViewMethods, ANewMethodFromATemplateTakesAPlotFromThePaletteThroughItsWizard) {
+    const std::string method = "Built by hand";
+    Xdo(At(kMethodsTab) + " click 1");
+    size_t before = view->Log().size();
+    Xdo(At(kNewMethodButton) + " click 1");
+    ASSERT_NE(WaitForWindow("New report method"), 0u);
+    // The third template, the blank pages, under a name of our own.
+    view->Xdo("key Down Down Tab");
+    view->Xdo("type --delay 20 '" + method + "'");
+    view->Xdo("key Return");
+    ASSERT_TRUE(view->WaitForLog("made report method " + method, before));
+    WaitUntilGone("New report method");
+
+    // The new method is selected: the palette adds to it, its first kind the chromatogram plot.
+    before = view->Log().size();
+    Xdo(At(kAddGroupButton) + " click 1");
+    ASSERT_NE(WaitForWindow("Add a group"), 0u);
+    view->Xdo("key Return");
+    WaitUntilGone("Add a group");
+    // The plot's wizard: its chromatogram page, then its overlay page, which finishes.
+    ASSERT_NE(WaitForWindow("New Chromatogram"), 0u);
+    view->Xdo("key Return");
+    Pause(200);
+    view->Xdo("key Return");
+    ASSERT_TRUE(view->WaitForLog("added a DefChrom to report method " + method, before));
+    WaitUntilGone("New Chromatogram");
+
+    const std::vector<std::string> lines = ReportLines(method);
+    ASSERT_FALSE(lines.empty());
+    // The plot's time axis: the blank template has none.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Time (min)") != std::string::npos;
+    }));
 }
 
 } // namespace

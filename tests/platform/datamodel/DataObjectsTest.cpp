@@ -141,6 +141,27 @@ TEST_F(DataObjectsTest, ResultWithIntegratedPeaks) {
     EXPECT_DOUBLE_EQ(skim->YAt(10), first->m_endY);
 }
 
+// A new name is stored and read back as it was typed; a peak that is not stored keeps its name.
+TEST_F(DataObjectsTest, APeaksNameIsStoredOrKept) {
+    const UINT id = FirstId("SELECT id FROM result WHERE type = 1 ORDER BY id");
+    std::unique_ptr<Result> result(Result::FetchPoly(id));
+    ASSERT_NE(result, nullptr);
+    ASSERT_GE(result->m_peaks.GetSize(), 2);
+    Peak* peak = result->m_peaks.GetAt(1);
+    const CString old = peak->m_name;
+    ASSERT_TRUE(peak->Rename("Ac\xC3\xA9tone"));
+    EXPECT_EQ(peak->m_name, "Ac\xC3\xA9tone");
+    std::unique_ptr<Result> again(Result::FetchPoly(id));
+    EXPECT_EQ(again->m_peaks.GetAt(1)->m_name, "Ac\xC3\xA9tone");
+    EXPECT_EQ(again->m_peaks.GetAt(0)->m_name, result->m_peaks.GetAt(0)->m_name);
+    EXPECT_TRUE(peak->Rename(old));
+
+    Peak unstored;
+    unstored.m_name = "Kept";
+    EXPECT_FALSE(unstored.Rename("Lost"));
+    EXPECT_EQ(unstored.m_name, "Kept");
+}
+
 TEST_F(DataObjectsTest, PhotodiodeArrayPeaksCarryPurityHitsAndSpectra) {
     const UINT id = FirstId("SELECT id FROM result WHERE type = 3");
     std::unique_ptr<Result> result(Result::FetchPoly(id));

@@ -55,7 +55,7 @@ public:
         }
     }
     CDC* Print(CDC* dc, DrawDef*) override {
-        CPoint topLeft(500, m_assist->m_pen.y), bottomRight(8000, m_assist->GetMaxY());
+        CPoint topLeft(500, m_assist->m_pen.y + m_skip), bottomRight(8000, m_assist->GetMaxY());
         dc = m_assist->DrawTable(dc, m_rows, m_faults, m_sums, topLeft, bottomRight,
                                  *static_cast<DefTable*>(m_def));
         m_assist->m_pen.y = topLeft.y;
@@ -66,8 +66,25 @@ public:
     FaultArray m_faults;
     SumRows m_sums;
     int m_endY = 0;
+    int m_skip = 0; // how far below the pen the table starts
     std::vector<std::unique_ptr<Rec>> m_owned;
 };
+
+// Two summary rows for the group's rows, the mean and % RSD of the value column, their records
+// kept in `values`.
+void AddMeanAndRsd(TableGroup& group, std::vector<std::unique_ptr<double>>& values) {
+    for (SumFunc f : {SumMean, SumPctRSD}) {
+        auto* sum = new SumRow(f);
+        auto* field = new FieldDef(102, FieldDef::Double, 0, "T", "value", "Value", 0);
+        field->SetFormat(10, 3);
+        sum->m_fields.Append(field);
+        sum->m_fields.Append(
+            new FieldDef(101, FieldDef::Long, 0, "T", "number", "Number", FieldDef::NoStorage));
+        group.m_sums.Add(sum);
+        values.push_back(std::make_unique<double>(f == SumMean ? 0.5 : 100.0));
+        group.m_rows.Add(values.back().get());
+    }
+}
 
 // The character height of the first font a page creates.
 LONG FirstFontHeight(HENHMETAFILE page) {
@@ -204,17 +221,7 @@ protected:
         ReportTable::SetUp();
         def = TableDef("Summaries");
         group = std::make_unique<TableGroup>(def, 3);
-        for (SumFunc f : {SumMean, SumPctRSD}) {
-            auto* sum = new SumRow(f);
-            auto* field = new FieldDef(102, FieldDef::Double, 0, "T", "value", "Value", 0);
-            field->SetFormat(10, 3);
-            sum->m_fields.Append(field);
-            sum->m_fields.Append(
-                new FieldDef(101, FieldDef::Long, 0, "T", "number", "Number", FieldDef::NoStorage));
-            group->m_sums.Add(sum);
-            sums.push_back(std::make_unique<double>(f == SumMean ? 0.5 : 100.0));
-            group->m_rows.Add(sums.back().get());
-        }
+        AddMeanAndRsd(*group, sums);
         for (int r = 0; r < 5; ++r) {
             auto* codes = new CDWordArray;
             if (r == 1 || r == 3)
@@ -280,4 +287,42 @@ TEST_F(SummaryFixture, PrintedSummaryRowsAreHeadedByTheirFunctionNames) {
     EXPECT_EQ(Count(texts, "% RSD"), 1);
     EXPECT_EQ(Count(texts, "0.500"), 1);
     EXPECT_EQ(Count(texts, "3"), 1); // the third data row keeps its number
+}
+
+// The table starts lower and lower on its first page, so that its break falls after each of its
+// rows in turn: a break leaves at least two data rows on either side, and the summary rows stay
+// on the page of the last data row.
+TEST_F(ReportTable, TableBreaksKeepTwoDataRowsOnEitherSideAndSummariesWithTheirRows) {
+    constexpr int kRows = 7;
+    int splits = 0;
+    for (int skip = 7000; skip < 11000; skip += 60) {
+        RptMethod breaks("Breaks");
+        auto* group = new TableGroup(TableDef("Breaks"), kRows);
+        std::vector<std::unique_ptr<double>> values;
+        AddMeanAndRsd(*group, values);
+        group->m_skip = skip;
+        group->Origin(CPoint(500, 0));
+        breaks.Groups(RptMethod::Body).Add(group);
+        ASSERT_EQ(gen.GenerateReport(&breaks), 0);
+        int seen = 0, pagesWithRows = 0;
+        for (int p = 0; p < gen.NumPages(); ++p) {
+            const auto texts = Texts(gen.Page(p));
+            int rows = 0;
+            for (int i = 0; i < kRows; ++i)
+                rows += Count(texts, std::to_string(1000 + i));
+            if (rows == 0) {
+                EXPECT_EQ(Count(texts, "Mean"), 0) << skip << " page " << p;
+                continue;
+            }
+            ++pagesWithRows;
+            seen += rows;
+            EXPECT_GE(rows, 2) << skip << " page " << p;
+            const bool last = Count(texts, std::to_string(1000 + kRows - 1)) == 1;
+            EXPECT_EQ(Count(texts, "Mean"), last ? 1 : 0) << skip << " page " << p;
+            EXPECT_EQ(Count(texts, "% RSD"), last ? 1 : 0) << skip << " page " << p;
+        }
+        EXPECT_EQ(seen, kRows) << skip;
+        splits += pagesWithRows > 1;
+    }
+    EXPECT_GE(splits, 3); // the break fell inside the table
 }

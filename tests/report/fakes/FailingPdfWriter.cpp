@@ -17,6 +17,7 @@ public:
         return 1;
     }
     int AddLastPage(HENHMETAFILE page, int pageNumber) override { return AddPiece(page, pageNumber, 0); }
+    int SetTitle(const char*) override { return m_pages == 0; }
     int PageCount() const override { return m_pages; }
     int Save(const char* path) override {
         std::FILE* file = std::fopen(path, "wb");

@@ -164,9 +164,9 @@ TEST_F(DissTableTest, AGroupIsTitledWithItsOwnPeakWhereAPeakSpansChannels) {
 }
 
 TEST_F(DissTableTest, NoRowsNamesNoPeakOrChannel) {
-    // Chromatograms in place of results: nothing to pivot, and the notice names what is missing
-    // without an empty peak and channel.
-    gen.m_dbClass = 3;
+    // Methods in place of results (or of a sample set's chromatograms): nothing to pivot, and the
+    // notice names what is missing without an empty peak and channel.
+    gen.m_dbClass = 17;
     auto group = Group(Def(kPctAmount));
     const auto texts = DrawOnScreen(*group);
     EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),

@@ -191,46 +191,67 @@ TEST(RowDefTest, ArchiveKeepsFlagsImageAndIndexOnly) {
     EXPECT_EQ(loaded->m_color, 0xFF000000u);
 }
 
-// A row and a cell write their class record again inside their own data (a class index, 0x8001
-// for the first class of the archive); archives of schema 1, which left it out, still load.
-TEST(RowDefTest, ArchivesCarryTheClassRecordAndSchemaOneStillLoads) {
+// A row and a cell write schema 1 and their class record again inside their own data (a class
+// index, 0x8001 for the first class of the archive). What was stored before still loads: the
+// same with schema 2, and the bare form of schema 1 without the inner record, told apart by
+// what follows, also when more objects follow in the same archive.
+TEST(RowDefTest, ArchivesCarryTheClassRecordAndEarlierFormsStillLoad) {
     int host = 0;
     RowDef row(&host, 0x42, 7);
     row.m_index = 12;
     CMemFile file;
     Store(file, &row);
-    std::vector<BYTE> row2 = ClassRecord("RowDef", 2);
-    Append(row2, {0x01, 0x80, 0x42, 0, 0, 0, 7, 0, 0, 0, 12, 0, 0, 0});
-    EXPECT_EQ(Bytes(file), row2);
+    const std::initializer_list<BYTE> numbers = {0x42, 0, 0, 0, 7, 0, 0, 0, 12, 0, 0, 0};
+    std::vector<BYTE> row1 = ClassRecord("RowDef", 1);
+    Append(row1, {0x01, 0x80});
+    Append(row1, numbers);
+    EXPECT_EQ(Bytes(file), row1);
 
     CellDef cell;
     CMemFile cellFile;
     Store(cellFile, &cell);
+    std::vector<BYTE> cell1 = ClassRecord("CellDef", 1);
+    Append(cell1, {0x01, 0x80});
+    EXPECT_EQ(Bytes(cellFile), cell1);
+
+    std::vector<BYTE> row2 = ClassRecord("RowDef", 2);
+    Append(row2, {0x01, 0x80});
+    Append(row2, numbers);
+    std::vector<BYTE> bareRow = ClassRecord("RowDef", 1);
+    Append(bareRow, numbers);
     std::vector<BYTE> cell2 = ClassRecord("CellDef", 2);
     Append(cell2, {0x01, 0x80});
-    EXPECT_EQ(Bytes(cellFile), cell2);
-
-    std::vector<BYTE> row1 = ClassRecord("RowDef", 1);
-    Append(row1, {0x42, 0, 0, 0, 7, 0, 0, 0, 12, 0, 0, 0});
+    // A bare row and then a second object of the same class, by its class index.
+    std::vector<BYTE> bareRows = bareRow;
+    Append(bareRows, {0x01, 0x80, 5, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
     struct Case {
         const char* what;
         std::vector<BYTE> bytes;
+        int objects;
     };
-    for (const Case& c : {Case{"row, schema 2", row2}, Case{"row, schema 1", row1},
-                          Case{"cell, schema 2", cell2}, Case{"cell, schema 1", ClassRecord("CellDef", 1)}}) {
+    for (const Case& c :
+         {Case{"row, schema 1", row1, 1}, Case{"row, schema 2", row2, 1}, Case{"row, bare", bareRow, 1},
+          Case{"two bare rows", bareRows, 2}, Case{"cell, schema 1", cell1, 1},
+          Case{"cell, schema 2", cell2, 1}, Case{"cell, bare", ClassRecord("CellDef", 1), 1}}) {
         CMemFile stored;
         stored.Write(c.bytes.data(), static_cast<UINT>(c.bytes.size()));
         stored.SeekToBegin();
-        int cause = 0;
-        std::unique_ptr<CObject> back(Load(stored, &cause));
-        ASSERT_NE(back, nullptr) << c.what << " " << cause;
-        if (auto* loaded = dynamic_cast<RowDef*>(back.get())) {
-            EXPECT_EQ(loaded->m_flags, 0x42) << c.what;
-            EXPECT_EQ(loaded->m_image, 7) << c.what;
-            EXPECT_EQ(loaded->m_index, 12) << c.what;
-        } else {
-            EXPECT_NE(dynamic_cast<CellDef*>(back.get()), nullptr) << c.what;
+        CArchive ar(&stored, CArchive::load);
+        for (int i = 0; i < c.objects; ++i) {
+            CObject* object = nullptr;
+            ASSERT_NO_THROW(ar >> object) << c.what;
+            std::unique_ptr<CObject> back(object);
+            ASSERT_NE(back, nullptr) << c.what;
+            if (auto* loaded = dynamic_cast<RowDef*>(back.get())) {
+                EXPECT_EQ(loaded->m_flags, i == 0 ? 0x42 : 5) << c.what;
+                EXPECT_EQ(loaded->m_image, i == 0 ? 7 : 0) << c.what;
+                EXPECT_EQ(loaded->m_index, i == 0 ? 12 : 1) << c.what;
+            } else {
+                EXPECT_NE(dynamic_cast<CellDef*>(back.get()), nullptr) << c.what;
+            }
         }
+        BYTE rest = 0;
+        EXPECT_EQ(ar.Read(&rest, 1), 0u) << c.what << ": every byte read";
     }
 }
 

@@ -252,6 +252,19 @@ TEST(Wk1ExportTest, SelectedRowsGoBelowTheHeadingsWithTheirLabels) {
     }
 }
 
+// Labels are in the characters code pages 437 and 850 share, as readers take them in either; what
+// they do not share is "?", and bytes that are not UTF-8 are read as Windows-1252 first.
+TEST(Wk1ExportTest, LabelsAreInTheReadersCodePage) {
+    ItemTable items({{1, 2, 3.0, "Biph\xC3\xA9nyl \xC2\xB5g/mL 2\xC2\xB0 \xCE\xA9"},
+                     {1, 2, 3.0, "caf\xE9 \xE2\x82\xAC"}});
+    CMemFile file;
+    TableExport(items.table, RowDefs(0), CRect(3, 0, 3, 1)).CopySelCellsToWk1File(&file);
+    std::vector<std::string> labels;
+    for (const Wk1Record& r : OfType(Records(Contents(file)), kLabel))
+        labels.push_back(r.body.substr(6, r.body.size() - 7));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Biph\x82nyl \xE6g/mL 2\xF8 ?", "caf\x82 ?"}));
+}
+
 TEST(Wk1ExportTest, RowsPastTheSheetsLastRowAreLeftOutAndCounted) {
     std::vector<SampleRow> rows = MakeRows(40000);
     TableDrawable table;
@@ -331,7 +344,7 @@ protected:
     }
 
     static std::string Header() {
-        std::string s = "{\\rtf1\\ansi{\\fonttbl";
+        std::string s = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl";
         for (int font = 0; font < 5; ++font) {
             s += "{\\f" + std::to_string(font) + "\\fswiss\\fcharset0\\fprq2 Arial;}";
         }
@@ -413,11 +426,42 @@ TEST_F(RtfExportTest, SelectedRowsComeWithAHeadingRowAndRowHeadings) {
     EXPECT_EQ(rtf.substr(rtf.size() - 10), "\\pard\\par}");
 }
 
+// The file declares Windows-1252: what it holds goes as \'hh, any other character as its UTF-16
+// units in \uN? (signed), and a byte that is not UTF-8 is read as Windows-1252.
+TEST(RtfFileTest, TextsAreWrittenInTheCodePageTheFileDeclares) {
+    struct Case {
+        const char* utf8;
+        const char* rtf;
+    };
+    for (const Case& c : {
+             Case{"Biph\xC3\xA9nyl \xC2\xB5g/mL 2\xC2\xB0 \xCE\xA9", "Biph\\'e9nyl \\'b5g/mL 2\\'b0 \\u937?"},
+             Case{"\xE2\x82\xAC \xE2\x80\x93 {x}", "\\'80 \\'96 \\{x\\}"},
+             Case{"\xE6\xB0\xB4 \xF0\x9F\x98\x80", "\\u27700? \\u-10179?\\u-8704?"},
+             Case{"caf\xE9", "caf\\'e9"},
+         }) {
+        EXPECT_EQ(std::string(CRtfFile::Escape(c.utf8)), c.rtf) << c.utf8;
+    }
+    // A cell's text and a font's name alike.
+    ItemTable items({{1, 2, 3.0, "\xCE\xA9"}});
+    LOGFONT lf{};
+    std::strcpy(lf.lfFaceName, "Fr\xC3\xBCh");
+    items.table.GetDefTable()->SetLogFont(lf, DefTable::FontData);
+    CMemFile file;
+    TableExport(items.table, RowDefs(0), CRect(3, 0, 3, 0)).CopySelToRtfFile(&file);
+    const std::string rtf = Contents(file);
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252{", 0), 0u);
+    EXPECT_NE(rtf.find(" Fr\\'fch;}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\u937?}\\cell"), std::string::npos);
+    for (const char c : rtf)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80); // nothing but seven-bit text
+}
+
 TEST(RtfFileTest, NothingIsWrittenWithoutAFileAndAnEmptySelectionKeepsTheFrame) {
     CRtfFile rtf;
     EXPECT_FALSE(rtf.Open(nullptr));
     EXPECT_FALSE(rtf.Close());
     EXPECT_EQ(CRtfFile::Escape("a{b}\\c"), "a\\{b\\}\\\\c");
+    EXPECT_EQ(CRtfFile::Escape(nullptr), "");
 
     ItemTable items({{1, 2, 3.0, "n"}});
     CMemFile file;

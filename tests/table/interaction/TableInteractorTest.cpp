@@ -1,10 +1,10 @@
 // The table interactor in a window: its states and what leaving each does, the style word,
 // the host's answers through WM_NOTIFY records, layout and scroll bars, and painting.
+#include "foundation/MTabWnd.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/table/support/TableWindow.h"
-#include "views/MTabWnd.h"
 
 #include <gtest/gtest.h>
 

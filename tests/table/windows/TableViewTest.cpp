@@ -2,13 +2,13 @@
 // a view on a tab window keeps its scroll position while its tab is hidden and answers the rows it
 // shows; rows copied to the view's archive paste back only into rows of their own class; the wheel.
 #include "table/windows/TableView.h"
+#include "foundation/MTabWnd.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CFile.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/user/UserHooks.h"
 #include "table/drawing/TableDrawable.h"
-#include "views/MTabWnd.h"
 
 #include <gtest/gtest.h>
 

@@ -63,6 +63,15 @@ void DefContour::ComputeCutoffs() {
     Spread(low, std::max(low, high));
 }
 
+int DefContour::PenOfBand(int band) const {
+    const int bands = std::max(m_levelCount, 0) + 1;
+    const int at = std::clamp(band, 0, bands - 1);
+    if (bands <= LevelPenCount)
+        return at;
+    // Rounded to the nearest pen: the lowest band takes the first, the highest the last.
+    return (2 * at * (LevelPenCount - 1) + bands - 1) / (2 * (bands - 1));
+}
+
 void DefContour::SetLevelCount(int count) {
     m_levelCount = std::clamp(count, 0, static_cast<int>(MaxLevels));
     SpreadCutoffs();

@@ -1,5 +1,5 @@
 // DefContour: the contour plot definition. N levels divide the intensity axis by N + 2
-// ascending cut-offs; band i (cut[i] to cut[i + 1]) is drawn in level pen i mod 8.
+// ascending cut-offs; band i (cut[i] to cut[i + 1]) is drawn in level pen PenOfBand(i).
 #pragma once
 
 #include "platform/datamodel/definitions/DrawDef2D.h"
@@ -34,6 +34,12 @@ public:
     void SetLimits(double low, double high);
     // Sets N and spreads the cut-offs evenly between the level limits (0 and 1 when unset).
     void SetLevelCount(int count);
+
+    // The level pen of band `band` (0 to N). Up to eight bands take pens 0 to N; more share the
+    // eight in order, so that the colours never come round again and the highest band always
+    // has the highest pen.
+    int PenOfBand(int band) const;
+    const LOGPEN& BandPen(int band) const { return m_levelPens[PenOfBand(band)]; }
 
     int m_levelCount = 8;
     std::vector<double> m_cutoffs; // N + 2 values, ascending

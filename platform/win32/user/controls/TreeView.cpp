@@ -1,7 +1,8 @@
 // The tree-view control "SysTreeView32": items with a text, two images and a data word, in a
 // tree of any depth; one selected item (the caret), expanding and collapsing, sorting a
 // parent's children by text, in-place label editing in an edit child, and notifications to
-// the parent for selection, deletion, label editing, dragging, clicks and keys.
+// the parent for selection, deletion, label editing, dragging, clicks and keys. Rows that do not
+// fit scroll: with the frame's scroll bar, the wheel and the keys.
 #include "platform/win32/user/TreeView.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/WindowSystem.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr int kRowHeight = 16;
 constexpr int kIndent = 19;
 constexpr int kTreeEditId = 1;
+constexpr int kWheelRows = 3; // rows a notch of the wheel scrolls
 
 struct TreeItem {
     std::string text;
@@ -42,6 +44,9 @@ struct TreeState : ControlState {
     TreeItem* editing = nullptr;
     TreeItem* pressed = nullptr; // the item the left button went down on, until a drag starts
     POINT pressedAt{0, 0};
+    int top = 0; // the index of the first row shown among the visible items
+    // What the scroll bar was last told: the rows, the rows a page holds and the first row shown.
+    int barRows = -1, barPage = -1, barTop = -1;
 };
 
 HTREEITEM Handle(TreeItem* item) {
@@ -203,8 +208,13 @@ TreeItem* NextItem(TreeState& s, UINT relation, HTREEITEM handle) {
         return s.root.first;
     if (relation == TVGN_CARET)
         return s.caret;
-    if (relation == TVGN_FIRSTVISIBLE)
-        return s.root.first;
+    if (relation == TVGN_FIRSTVISIBLE || relation == TVGN_LASTVISIBLE) {
+        const std::vector<TreeItem*> shown = Visible(s);
+        if (shown.empty())
+            return nullptr;
+        return relation == TVGN_LASTVISIBLE ? shown.back()
+                                            : shown[(size_t)std::min(s.top, (int)shown.size() - 1)];
+    }
     TreeItem* item = Lookup(s, handle);
     if (relation == TVGN_CHILD && (handle == TVI_ROOT || handle == nullptr))
         return s.root.first;
@@ -320,7 +330,7 @@ bool RowOf(TreeState& s, HWND hwnd, const TreeItem* item, RECT& row) {
         return false;
     RECT client{};
     GetClientRect(hwnd, &client);
-    const int top = (int)(at - shown.begin()) * kRowHeight;
+    const int top = ((int)(at - shown.begin()) - s.top) * kRowHeight;
     row = {Depth(item) * kIndent, top, client.right, top + kRowHeight};
     return true;
 }
@@ -329,8 +339,69 @@ TreeItem* HitTest(TreeState& s, POINT at) {
     if (at.y < 0)
         return nullptr;
     const std::vector<TreeItem*> shown = Visible(s);
-    const size_t index = (size_t)(at.y / kRowHeight);
+    const size_t index = (size_t)(at.y / kRowHeight + s.top);
     return index < shown.size() ? shown[index] : nullptr;
+}
+
+int PageRows(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    return std::max(1, (int)client.bottom / kRowHeight);
+}
+
+// Keeps the first row shown within the rows there are, and tells the scroll bar when what it shows
+// changed (so that painting does not ask the frame to be painted again and again).
+void TellScrollBar(HWND hwnd, TreeState& s, int rows) {
+    const int page = PageRows(hwnd);
+    s.top = std::clamp(s.top, 0, std::max(0, rows - page));
+    if ((GetWindowLong(hwnd, GWL_STYLE) & TVS_NOSCROLL) ||
+        (rows == s.barRows && page == s.barPage && s.top == s.barTop))
+        return;
+    s.barRows = rows;
+    s.barPage = page;
+    s.barTop = s.top;
+    SCROLLINFO info{
+        sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1), (UINT)page, s.top, 0};
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+void ScrollTo(HWND hwnd, TreeState& s, int top) {
+    const int old = s.top;
+    s.top = top;
+    TellScrollBar(hwnd, s, (int)Visible(s).size());
+    if (s.top != old)
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Opens the item's parents and scrolls the least that shows its row.
+BOOL EnsureVisible(HWND hwnd, TreeState& s, TreeItem* item) {
+    if (!item)
+        return FALSE;
+    for (TreeItem* up = item->parent; up && up != &s.root; up = up->parent)
+        up->state |= TVIS_EXPANDED;
+    const std::vector<TreeItem*> shown = Visible(s);
+    const int index = (int)(std::find(shown.begin(), shown.end(), item) - shown.begin());
+    const int page = PageRows(hwnd);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (index < s.top)
+        ScrollTo(hwnd, s, index);
+    else if (index >= s.top + page)
+        ScrollTo(hwnd, s, index - page + 1);
+    return TRUE;
+}
+
+void OnVScroll(HWND hwnd, TreeState& s, WPARAM wParam) {
+    const int page = PageRows(hwnd);
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: ScrollTo(hwnd, s, s.top - 1); break;
+    case SB_LINEDOWN: ScrollTo(hwnd, s, s.top + 1); break;
+    case SB_PAGEUP: ScrollTo(hwnd, s, s.top - page); break;
+    case SB_PAGEDOWN: ScrollTo(hwnd, s, s.top + page); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(hwnd, s, HIWORD(wParam)); break;
+    case SB_TOP: ScrollTo(hwnd, s, 0); break;
+    case SB_BOTTOM: ScrollTo(hwnd, s, (int)s.items.size()); break;
+    }
 }
 
 LRESULT EditLabel(HWND hwnd, TreeState& s, TreeItem* item) {
@@ -382,13 +453,16 @@ void EndEdit(HWND hwnd, TreeState& s, bool cancel) {
 }
 
 void Paint(HWND hwnd, TreeState& s) {
+    const std::vector<TreeItem*> shown = Visible(s);
+    TellScrollBar(hwnd, s, (int)shown.size());
     PAINTSTRUCT ps;
     HDC dc = BeginControlPaint(hwnd, s, ps);
     RECT client;
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
     int top = 0;
-    for (TreeItem* item : Visible(s)) {
+    for (size_t row = (size_t)s.top; row < shown.size(); ++row) {
+        TreeItem* item = shown[row];
         if (top >= client.bottom)
             break;
         const int left = Depth(item) * kIndent + kIndent;
@@ -448,12 +522,31 @@ void OnKeyDown(HWND hwnd, TreeState& s, WPARAM key) {
         return;
     switch (key) {
     case VK_UP:
-    case VK_DOWN: {
-        TreeItem* to =
-            s.caret ? NextItem(s, key == VK_UP ? TVGN_PREVIOUSVISIBLE : TVGN_NEXTVISIBLE, Handle(s.caret))
-                    : s.root.first;
-        if (to)
-            Select(hwnd, s, to, TVC_BYKEYBOARD);
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END: {
+        const std::vector<TreeItem*> shown = Visible(s);
+        if (shown.empty())
+            break;
+        const int last = (int)shown.size() - 1;
+        const int at = (int)(std::find(shown.begin(), shown.end(), s.caret) - shown.begin());
+        const int page = std::max(1, PageRows(hwnd) - 1);
+        int to = at > last ? 0 : at;
+        if (at <= last) {
+            switch (key) {
+            case VK_UP: to = at - 1; break;
+            case VK_DOWN: to = at + 1; break;
+            case VK_PRIOR: to = at - page; break;
+            case VK_NEXT: to = at + page; break;
+            case VK_HOME: to = 0; break;
+            case VK_END: to = last; break;
+            }
+        }
+        TreeItem* item = shown[(size_t)std::clamp(to, 0, last)];
+        if (Select(hwnd, s, item, TVC_BYKEYBOARD) && s.items.count(item))
+            EnsureVisible(hwnd, s, item);
         break;
     }
     case VK_RIGHT:
@@ -494,8 +587,14 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         TreeItem* item = Lookup(*s, (HTREEITEM)lParam);
         if (!item && lParam)
             return FALSE;
-        return Select(hwnd, *s, item, TVC_UNKNOWN);
+        if (!Select(hwnd, *s, item, TVC_UNKNOWN))
+            return FALSE;
+        if (item && s->items.count(item))
+            EnsureVisible(hwnd, *s, item);
+        return TRUE;
     }
+    case TVM_ENSUREVISIBLE: return EnsureVisible(hwnd, *s, Lookup(*s, (HTREEITEM)lParam));
+    case TVM_GETVISIBLECOUNT: return PageRows(hwnd);
     case TVM_GETITEM: return GetItem(*s, (TVITEM*)lParam);
     case TVM_SETITEM: {
         auto* in = (const TVITEM*)lParam;
@@ -538,6 +637,10 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_KEYDOWN: OnKeyDown(hwnd, *s, wParam); return 0;
+    case WM_VSCROLL: OnVScroll(hwnd, *s, wParam); return 0;
+    case WM_MOUSEWHEEL:
+        ScrollTo(hwnd, *s, s->top - GET_WHEEL_DELTA_WPARAM(wParam) * kWheelRows / WHEEL_DELTA);
+        return 0;
     case WM_DESTROY:
         // Items go with the window, each told to the parent as the control deletes it.
         Delete(hwnd, *s, TVI_ROOT);

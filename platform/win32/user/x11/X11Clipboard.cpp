@@ -1,10 +1,11 @@
 // The clipboard on the display's CLIPBOARD selection. What our windows put on the clipboard is offered to
-// other programs as text (UTF-8 and Latin-1), rich text and a PNG picture, rendered when asked for; text
-// that another program offers comes into our clipboard before ours is read.
+// other programs as text (UTF-8, and Latin-1 where STRING is asked for), rich text and a PNG picture,
+// rendered when asked for; text that another program offers comes into our clipboard before ours is read.
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/kernel/Atom.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
+#include "platform/win32/text/FontEngine.h"
 #include "platform/win32/user/x11/X11Connection.h"
 
 #include <X11/Xatom.h>
@@ -25,43 +26,17 @@ namespace {
 constexpr auto kFetchAgainAfter = std::chrono::milliseconds(300);
 constexpr int kFetchTimeoutMs = 1000;
 
-std::string Latin1ToUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += (char)c;
-        } else {
-            out += (char)(0xC0 | (c >> 6));
-            out += (char)(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+// Our text as UTF-8: it is UTF-8 already, save bytes typed or stored in an older code page, which
+// are read as the text engine reads them.
+std::string OurTextAsUtf8(const std::string& text) {
+    return zvr::win32::EncodeText(zvr::win32::DecodeText(text));
 }
 
-// Characters beyond Latin-1 become '?'; a broken sequence ends nothing, it is skipped.
-std::string Utf8ToLatin1(const unsigned char* p, size_t n) {
+// Our text as Latin-1, for the targets that carry it; characters beyond Latin-1 become '?'.
+std::string OurTextAsLatin1(const std::string& text) {
     std::string out;
-    out.reserve(n);
-    for (size_t i = 0; i < n;) {
-        unsigned char c = p[i];
-        int extra = c < 0x80             ? 0
-                    : (c & 0xE0) == 0xC0 ? 1
-                    : (c & 0xF0) == 0xE0 ? 2
-                    : (c & 0xF8) == 0xF0 ? 3
-                                         : -1;
-        if (extra < 0 || i + (size_t)extra >= n) {
-            ++i;
-            continue;
-        }
-        unsigned value = extra ? c & (0x3F >> extra) : c;
-        for (int k = 1; k <= extra; ++k)
-            value = (value << 6) | (p[i + (size_t)k] & 0x3F);
-        i += (size_t)extra + 1;
-        if (value == 0)
-            break;
-        out += value < 0x100 ? (char)value : '?';
-    }
+    for (char32_t c : zvr::win32::DecodeText(text))
+        out += c < 0x100 ? (char)c : '?';
     return out;
 }
 
@@ -178,11 +153,11 @@ void X11Display::ServeSelection(const XEvent& event) {
     } else if (served) {
         const char* what = "";
         if (hasText && std::find(std::begin(texts), std::end(texts), target) != std::end(texts)) {
+            // STRING is Latin-1; every other text target, TEXT included, gets UTF-8 as UTF8_STRING.
             bytes = ClipboardBytes(CF_TEXT, true);
-            bool latin1 = target == XA_STRING || target == m_x->Intern("TEXT");
-            if (!latin1)
-                bytes = Latin1ToUtf8(bytes);
-            type = latin1 ? XA_STRING : (target == m_x->Intern("TEXT") ? XA_STRING : target);
+            const bool latin1 = target == XA_STRING;
+            bytes = latin1 ? OurTextAsLatin1(bytes) : OurTextAsUtf8(bytes);
+            type = latin1 ? XA_STRING : (target == m_x->Intern("TEXT") ? utf8 : target);
             what = "text";
         } else if (hasRich && std::find(std::begin(rich), std::end(rich), target) != std::end(rich)) {
             bytes = ClipboardBytes(rtfFormat, true);
@@ -243,7 +218,9 @@ void X11Display::ClipboardWanted() {
         return;
     // Text sent in parts (INCR) is beyond what one paste takes here.
     if (data && format == 8 && type != m_x->Intern("INCR")) {
-        std::string text = Utf8ToLatin1(data, count);
+        // Our text is UTF-8 too: it comes in as it is, up to a zero byte.
+        std::string text(reinterpret_cast<const char*>(data),
+                         strnlen(reinterpret_cast<const char*>(data), count));
         zvr::user::PutForeignClipboardText(text);
         Log("clipboard took text (" + std::to_string(text.size()) + " bytes)");
     }

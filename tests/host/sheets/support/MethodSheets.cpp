@@ -106,22 +106,20 @@ MethodSheets::~MethodSheets() {
 
 std::vector<MethodSheets::Method> MethodSheets::Methods() const {
     std::vector<Method> methods;
-    for (const host::MethodGroup::Listed& group : host::MethodGroup::ListAll()) {
-        if (methods.empty() || methods.back().name != group.method)
-            methods.push_back({group.method, 0});
-        methods.back().groups = std::max(methods.back().groups, group.number);
+    for (const host::StoredMethod::Outline& outline : host::StoredMethod::ListAll()) {
+        Method& method = methods.emplace_back(Method{outline.name, 0});
+        for (const std::vector<CString>& groups : outline.groups)
+            method.groups += static_cast<int>(groups.size());
     }
     return methods;
 }
 
 int MethodSheets::FindGroup(const std::string& method, const char* defClass) const {
-    for (const host::MethodGroup::Listed& group : host::MethodGroup::ListAll()) {
-        host::MethodGroup found;
-        std::string error;
-        if (group.method == method && found.Load(method, group.number, error) &&
-            std::string(found.Group().Def()->GetRuntimeClass()->m_lpszClassName) == defClass)
-            return group.number;
-    }
+    host::MethodGroup found;
+    std::string error;
+    for (int number = 1; found.Load(method, number, error); ++number)
+        if (std::string(found.Group().Def()->GetRuntimeClass()->m_lpszClassName) == defClass)
+            return number;
     return 0;
 }
 

@@ -45,8 +45,14 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
-    // The database shown, ready when the test's folder is.
-    virtual std::string Database() { return ZVR2_DEMO_DB; }
+    // The database shown, ready when the test's folder is: a copy of the test's own, as the views
+    // store what is edited in them.
+    virtual std::string Database() {
+        const std::string copy = (folder / "demo.db").string();
+        std::filesystem::copy_file(ZVR2_DEMO_DB, copy);
+        std::filesystem::copy_file(std::string(ZVR2_DEMO_DB) + ".zelvar", copy + ".zelvar");
+        return copy;
+    }
     // Arguments of zvr2-view beside the database, log and picture.
     virtual std::vector<std::string> ExtraArguments() const { return {}; }
     // xdotool commands that start with the pointer moved to a place in the main window ("X Y").

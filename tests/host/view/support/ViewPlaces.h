@@ -22,9 +22,12 @@ constexpr Place kChromatogramTab{130, 489};
 constexpr Place kRunTab{194, 489};
 constexpr Place kPlateTab{231, 489};
 constexpr Place kMethodsTab{300, 489};
-// On the report methods page, the 14th group listed: the first method's (the calibration report's) title in
-// its first page's header, "Calibration curves".
-constexpr Place kTitleGroup{100, 239};
+// On the report methods page: the first method, the calibration report; once it is open, its 14th group, the
+// title in its first page's header, "Calibration curves"; the buttons that make a new method and add a group.
+constexpr Place kFirstMethod{100, 31};
+constexpr Place kTitleGroup{100, 319};
+constexpr Place kNewMethodButton{170, 467};
+constexpr Place kAddGroupButton{276, 467};
 // In the chromatogram's plot area: a rubber band over the middle of the view, and a place in it.
 constexpr Place kZoomBandFrom{250, 120};
 constexpr Place kZoomBandTo{550, 380};

@@ -213,7 +213,8 @@ TEST_F(FieldDefTest, MembersOfAHostObject) {
 }
 
 // A number's text is the C library's own "%.*f", digit for digit: halves that are not exact in
-// binary, ties, signed zeros, the non-finite values, and texts too long for the quick path.
+// binary, ties, the non-finite values, and texts too long for the quick path; but a value that
+// rounds to zero reads without a sign.
 TEST_F(FieldDefTest, NumberTextsAreWhatPrintfWrites) {
     const double values[] = {0.0,      -0.0,     0.125, 2.675, 1.005,    -0.0004,  123456.789,
                              1e15,     9.999999, 0.5,   1.5,   2.5,      1e-300,   1.7e308,
@@ -222,11 +223,13 @@ TEST_F(FieldDefTest, NumberTextsAreWhatPrintfWrites) {
         for (const int decimals : {0, 1, 2, 3, 6, 17, 30}) {
             char expected[512];
             std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+            const bool zero = std::strspn(expected, "-0.") == std::strlen(expected);
+            const char* wanted = zero && expected[0] == '-' ? expected + 1 : expected;
             doubleField.SetFormat(12, decimals);
             a.area = value;
             CString text("old");
             ASSERT_EQ(doubleField.Get(&a, text), 0);
-            EXPECT_STREQ(text, expected) << value << " with " << decimals << " decimals";
+            EXPECT_STREQ(text, wanted) << value << " with " << decimals << " decimals";
         }
 }
 

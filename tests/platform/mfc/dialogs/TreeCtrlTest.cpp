@@ -1,5 +1,6 @@
 // The tree-view control through CTreeCtrl: inserting, walking, sorting and deleting items,
-// selection that the parent may refuse, label editing, and the mouse and key notifications.
+// selection that the parent may refuse, label editing, the mouse and key notifications, and scrolling
+// rows that do not fit.
 #include "platform/mfc/dialogs/CTreeCtrl.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"
 #include "platform/win32/user/User.h"
@@ -179,6 +180,67 @@ TEST_F(TreeCtrlTest, MouseAndKeysNotifyTheParent) {
     tree.SendMessage(WM_KEYDOWN, VK_RETURN);
     EXPECT_EQ(Count(NM_RETURN), 1);
     EXPECT_EQ(Count(TVN_KEYDOWN), 1);
+}
+
+// The tree is 200 pixels high: 12 rows of 16 show at a time, of 40.
+TEST_F(TreeCtrlTest, RowsThatDoNotFitScrollByBarWheelAndKeys) {
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back(Add(("item " + std::to_string(i)).c_str(), i));
+    const auto top = [&] { return (int)tree.GetItemData(tree.GetFirstVisibleItem()); };
+    const auto scrollPos = [&] {
+        tree.UpdateWindow(); // the bar learns of the rows when the tree paints
+        return tree.GetScrollPos(SB_VERT);
+    };
+    tree.Invalidate();
+    EXPECT_EQ(scrollPos(), 0);
+    EXPECT_EQ(tree.SendMessage(TVM_GETVISIBLECOUNT), 12);
+
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        int top;
+    } steps[] = {
+        {WM_VSCROLL, SB_LINEDOWN, 1},
+        {WM_VSCROLL, SB_PAGEDOWN, 13},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 20},
+        {WM_VSCROLL, SB_BOTTOM, 28}, // the last row at the foot, no further
+        {WM_VSCROLL, SB_LINEDOWN, 28},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 25},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(-2 * WHEEL_DELTA)), 28},
+        {WM_VSCROLL, SB_PAGEUP, 16},
+        {WM_VSCROLL, SB_TOP, 0},
+    };
+    for (const auto& step : steps) {
+        tree.SendMessage(step.message, step.wParam);
+        EXPECT_EQ(top(), step.top) << step.message << " " << step.wParam;
+        EXPECT_EQ(scrollPos(), step.top);
+    }
+
+    // A click hits the row under it on the screen; the keys move the caret and scroll to it.
+    tree.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10));
+    EXPECT_EQ(tree.HitTest(CPoint(60, 4)), items[10]);
+    tree.SelectItem(items[10]);
+    tree.SendMessage(WM_KEYDOWN, VK_NEXT);
+    EXPECT_EQ(tree.GetSelectedItem(), items[21]);
+    EXPECT_EQ(top(), 10);
+    tree.SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(top(), 11);
+    tree.SendMessage(WM_KEYDOWN, VK_END);
+    EXPECT_EQ(tree.GetSelectedItem(), items[39]);
+    EXPECT_EQ(top(), 28);
+    tree.SendMessage(WM_KEYDOWN, VK_HOME);
+    EXPECT_EQ(top(), 0);
+    // Selecting a row out of view, or asking for it, brings it into view.
+    tree.SelectItem(items[30]);
+    EXPECT_EQ(top(), 19);
+    tree.EnsureVisible(items[5]);
+    EXPECT_EQ(top(), 5);
+    // Fewer rows than fit: back to the top.
+    for (int i = 39; i >= 3; --i)
+        tree.DeleteItem(items[(size_t)i]);
+    EXPECT_EQ(scrollPos(), 0);
+    EXPECT_EQ(top(), 0);
 }
 
 } // namespace

@@ -381,7 +381,9 @@ TEST_F(EmfTest, ThinStyledPensGoOutAsGeometricPensOnePixelWide) {
         {false, PS_DASHDOTDOT, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_DASHDOTDOT, 1},
         {true, PS_SOLID, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, 10},
         {false, PS_SOLID, 0, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, 1},
-        {true, PS_SOLID, 1, EMR_CREATEPEN, PS_SOLID, 1},
+        // Less than a pixel is a hairline too.
+        {true, PS_SOLID, 1, EMR_EXTCREATEPEN, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, 10},
+        {true, PS_SOLID, 11, EMR_CREATEPEN, PS_SOLID, 11},
         {true, PS_DASH, 20, EMR_CREATEPEN, PS_DASH, 20},
     };
     for (const Case& c : cases) {
@@ -829,8 +831,10 @@ TEST_F(EmfTest, SolidFillsAreRecordedAsFillsThatPlayAndConvert) {
             selected.push_back(r.at(8));
         else if (r.type == EMR_BITBLT)
             selected.push_back(0);
-    const std::vector<DWORD> expected{brushes[0].at(8), brushes[1].at(8), 0, brushes[0].at(8)};
-    EXPECT_EQ(std::vector<DWORD>(selected.end() - 4, selected.end()), expected);
+    // The blit goes under the null pen: some readers outline a blit with the pen selected.
+    const std::vector<DWORD> expected{brushes[0].at(8), brushes[1].at(8), ENHMETA_STOCK_OBJECT | NULL_PEN, 0,
+                                      brushes[0].at(8)};
+    EXPECT_EQ(std::vector<DWORD>(selected.end() - 5, selected.end()), expected);
 
     // Another writer's fills: the text record with its character taken away, then with glyph indexes.
     std::vector<BYTE> ours = recorded, foreign = recorded, glyphs = recorded;

@@ -1,7 +1,7 @@
 // The display back end in-process on a virtual display: key symbols to virtual keys, a window shown as a
 // window of the display, a picture on our clipboard read by another program as PNG, and another program's
-// UTF-8 text read by us as Latin-1, a host's cursor shown as its picture. Runs where ZVR_TEST_DISPLAY names
-// the display.
+// UTF-8 text read by us as it is (our text is UTF-8 too), a host's cursor shown as its picture. Runs where
+// ZVR_TEST_DISPLAY names the display.
 #include "platform/win32/user/x11/X11Display.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/kernel/Kernel.h"
@@ -134,8 +134,8 @@ TEST_F(X11DisplayTest, APictureOnOurClipboardPastesElsewhereAsPng) {
     std::remove(path.c_str());
 }
 
-TEST_F(X11DisplayTest, AnotherProgramsTextComesInAsLatin1) {
-    // Beyond Latin-1 a character becomes '?'.
+TEST_F(X11DisplayTest, AnotherProgramsTextComesInAsUtf8) {
+    // Our text is UTF-8: beyond Latin-1 a character is kept too.
     Shell("printf 'caf\\303\\251 \\342\\202\\254 5' | xclip -selection clipboard -i >/dev/null 2>&1");
     // xclip takes the selection in its own time.
     for (int i = 0; i < 100 && !IsClipboardFormatAvailable(CF_TEXT); ++i)
@@ -144,7 +144,7 @@ TEST_F(X11DisplayTest, AnotherProgramsTextComesInAsLatin1) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE block = GetClipboardData(CF_TEXT);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(block))), "caf\xe9 ? 5");
+    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(block))), "caf\xc3\xa9 \xe2\x82\xac 5");
     GlobalUnlock(block);
     CloseClipboard();
     EXPECT_EQ(GetClipboardOwner(), nullptr) << "no window of ours owns another program's text";

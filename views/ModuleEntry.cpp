@@ -1,4 +1,4 @@
-#include "foundation/ModuleEntry.h"
+#include "views/ModuleEntry.h"
 
 #include "foundation/ClipboardFormats.h"
 #include "foundation/MBitmapControl.h"
@@ -84,8 +84,8 @@ void ModuleEntry::Load(HINSTANCE hInstance) {
     if (!g_registeredTabBeamMessage)
         Fail("window message \"TabBeamDebug\"");
 
-    // The table drawable's padding sizes join here when the table is built: rows (100, 75), minimum rows
-    // (0, 0), columns (100, 75), minimum columns (0, 0).
+    // The table drawable's paddings need nothing here: each table holds its own (TableDrawable.h), rows and
+    // columns (100, 75) with minimums (0, 0), so that the editor's minimum one table takes reaches no other.
 
     DllMain(hInstance, DLL_PROCESS_ATTACH, nullptr);
 }
@@ -102,7 +102,9 @@ void ModuleEntry::Fail(const CString& what) {
     g_failures.push_back(what);
 }
 
-// The library's load: the one place where load-time work starts.
-__attribute__((constructor)) static void LoadLibrary() {
+// The library's load: the one place where load-time work starts. It runs before the initialisers of the
+// library's other files, so that what it registers takes the first numbers whatever the order they are
+// linked in.
+__attribute__((constructor(101))) static void LoadLibrary() {
     ModuleEntry::Load(ThisLibrary());
 }

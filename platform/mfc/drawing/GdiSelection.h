@@ -1,9 +1,8 @@
-// GdiSelection: pens, brushes and fonts made for one drawing step and selected into a device
-// context for the lifetime of the helper, which puts the previous object back; and DCScope, which
-// does the same for every attribute a drawing step changes.
+// GdiSelection: pens and brushes made for one drawing step and selected into a device context for
+// the lifetime of the helper, which puts the previous object back; and DCScope, which does the same
+// for every attribute a drawing step changes.
 #pragma once
 
-#include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 
@@ -88,28 +87,6 @@ private:
     CDC* m_dc;
     CBrush m_brush;
     CBrush* m_old = nullptr;
-};
-
-// A font of a definition, or one made from a LOGFONT.
-class SelectedFont {
-public:
-    SelectedFont(CDC* dc, const DrawDef* def, int number) : m_dc(dc) {
-        def->CreateFont(dc, m_font, number);
-        m_old = dc->SelectObject(&m_font);
-    }
-    SelectedFont(CDC* dc, const LOGFONT& lf) : m_dc(dc) {
-        m_font.CreateFontIndirect(&lf);
-        m_old = dc->SelectObject(&m_font);
-    }
-    ~SelectedFont() { m_dc->SelectObject(m_old); }
-    SelectedFont(const SelectedFont&) = delete;
-    SelectedFont& operator=(const SelectedFont&) = delete;
-    void Reselect() { m_dc->SelectObject(&m_font); }
-
-private:
-    CDC* m_dc;
-    CFont m_font;
-    CFont* m_old = nullptr;
 };
 
 // The attributes a drawing step changes on a device context: each change records what it replaces,

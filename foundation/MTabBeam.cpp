@@ -1,5 +1,6 @@
-#include "views/MTabBeam.h"
+#include "foundation/MTabBeam.h"
 
+#include "foundation/MTabWnd.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/windows/CDocument.h"
@@ -9,7 +10,6 @@
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/user/Clock.h"
 #include "platform/win32/user/User.h"
-#include "views/MTabWnd.h"
 
 #include <algorithm>
 

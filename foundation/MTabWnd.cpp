@@ -1,4 +1,4 @@
-#include "views/MTabWnd.h"
+#include "foundation/MTabWnd.h"
 
 #include "platform/mfc/app/AfxResource.h"
 #include "platform/mfc/app/CWinApp.h"

@@ -12,8 +12,8 @@
 //                   ^ splitter bar, 6 wide, at the splitter position
 #pragma once
 
+#include "foundation/MTabBeam.h"
 #include "platform/mfc/windows/CView.h"
-#include "views/MTabBeam.h"
 
 class MTabWnd : public CWnd {
     DECLARE_DYNCREATE(MTabWnd)

@@ -1,4 +1,4 @@
-#include "foundation/ModuleEntry.h"
+#include "views/ModuleEntry.h"
 #include "foundation/ClipboardFormats.h"
 #include "foundation/SharedConstants.h"
 #include "platform/win32/kernel/Atom.h"

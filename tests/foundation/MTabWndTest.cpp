@@ -2,7 +2,7 @@
 // reaches the current tab's window through the shared bar, the wheel and tab switches; the splitter
 // dragged by the mouse within its limits and kept in proportion on resizing; the host's veto; hidden
 // tabs; tabs added and removed with their windows; a tab view in a frame; a picture of it all.
-#include "views/MTabWnd.h"
+#include "foundation/MTabWnd.h"
 #include "platform/mfc/app/AfxResource.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/windows/CDocument.h"

@@ -1,10 +1,10 @@
 // Tab strip: adding, removing, hiding and selecting tabs with the notifications each sends
 // (and the ones it must not), the container's veto on clicks, the scroll buttons, and the
 // "TabBeamDebug" message with its atoms.
-#include "views/MTabBeam.h"
+#include "foundation/MTabBeam.h"
+#include "foundation/MTabWnd.h"
 #include "platform/win32/kernel/Atom.h"
 #include "platform/win32/user/User.h"
-#include "views/MTabWnd.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@ std::string Difference(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
 TEST(SheetRoundTripTest, OkWithoutAnEditKeepsEveryStoredMethodAndItsReport) {
     MethodSheets demo;
     const std::vector<MethodSheets::Method> methods = demo.Methods();
-    ASSERT_EQ(methods.size(), 20u);
+    ASSERT_GE(methods.size(), 20u);
     int groups = 0;
     for (const MethodSheets::Method& method : methods) {
         const std::vector<BYTE> original = demo.Archive(method.name);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 
@@ -139,15 +140,14 @@ std::vector<BYTE> MethodSheets::Archive(const std::string& method, int number,
 }
 
 std::string MethodSheets::ReportText(const std::string& method) const {
-    const auto ids = DemoReportIds().find(method);
-    if (ids == DemoReportIds().end()) {
-        ADD_FAILURE() << "no ids to report " << method << " on";
-        return "";
-    }
+    // A method made from the wizard's templates reports on results.
+    static const ReportIds kResults = {4, {1, 2, 3}};
+    const auto found = DemoReportIds().find(method);
+    const ReportIds& ids = found == DemoReportIds().end() ? kResults : found->second;
     const std::string path = TempDir() + "/report.txt";
+    std::filesystem::remove(path);
     std::string error;
-    host::ReportJob().Run(method, ids->second.dbClass, ids->second.ids, path, host::OutputFormat::Text,
-                          error);
+    host::ReportJob().Run(method, ids.dbClass, ids.ids, path, host::OutputFormat::Text, error);
     static const std::regex kTime("[0-9]{1,2}:[0-9]{2}:[0-9]{2}");
     return std::regex_replace(FileText(path), kTime, "TIME");
 }

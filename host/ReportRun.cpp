@@ -17,6 +17,7 @@
 #include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/schema/SchemaInstaller.h"
+#include "platform/framework/database/ProjectContext.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/database/server/PgConnectAhead.h"
 #include "platform/framework/ui/MsgBoard.h"
@@ -315,7 +316,8 @@ int Run(const CommandLine& command, const char* argv0) {
     // A database that is there opens meanwhile. A job without its resources fails with that
     // alone, and says nothing of the database.
     LibraryMessages messages;
-    SqlConnection db;
+    // A project context, so that a property sheet asks its method's project for the options it shows.
+    ProjectContext db;
     std::optional<int> opened;
     const bool server = OnServer(command);
     std::string unseen;

@@ -40,6 +40,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -122,6 +123,14 @@ HTREEITEM Insert(CTreeCtrl& tree, LPCTSTR text, int image, CObject* data, HTREEI
                            (LPARAM)data, parent, TVI_LAST);
 }
 
+// Whether a field of the catalogue belongs to a folder: the catalogue names tables as the database
+// does, in lower case and without the system schema that holds the libraries' tables.
+bool InTable(const CString& fieldTable, const char* folderTable) {
+    const char* dot = std::strchr(folderTable, '.');
+    const char* bare = dot ? dot + 1 : folderTable;
+    return strcasecmp(fieldTable, folderTable) == 0 || strcasecmp(fieldTable, bare) == 0;
+}
+
 UINT FieldIdOf(const CObject* item) {
     if (const auto* field = dynamic_cast<const FieldDef*>(item))
         return field->GetId();
@@ -155,7 +164,7 @@ void PgFactory::PopulateFieldTree(CTreeCtrl& tree, const CRuntimeClass* itemClas
         const HTREEITEM folder = Insert(tree, label, node.dbClass, folderData, parent);
         for (int i = 0; i < fields.GetSize(); ++i) {
             const FieldDef& field = *fields.GetAt(i);
-            if (std::strcmp(field.GetTable(), node.table) != 0 || (skipTypes && IsSkippedType(field.Type())))
+            if (!InTable(field.GetTable(), node.table) || (skipTypes && IsSkippedType(field.Type())))
                 continue;
             CString name;
             field.GetName(name, nameStyle);
@@ -164,7 +173,7 @@ void PgFactory::PopulateFieldTree(CTreeCtrl& tree, const CRuntimeClass* itemClas
         }
         for (int i = 0; custom && i < custom->GetSize();) {
             auto* def = dynamic_cast<DefField*>(custom->GetAt(i));
-            if (!def || !def->m_field || std::strcmp(def->m_field->GetTable(), node.table) != 0) {
+            if (!def || !def->m_field || !InTable(def->m_field->GetTable(), node.table)) {
                 ++i;
                 continue;
             }

@@ -162,6 +162,11 @@ GrpRect* Frame(int x, int y, CSize size) {
 
 // The pens of a report's chromatograms (pens 8 to 15, one per overlaid run): solid and dark,
 // told apart by colour, wide enough to read on paper.
+// A legend entry as the legend page makes one: a field that may carry a summary function.
+FieldSum* LegendField(const FieldDef& field) {
+    return new FieldSum(&field);
+}
+
 void TracePens(DrawDef2D& def) {
     constexpr int kFirstTracePen = 8, kTraceWidth = 7; // thousandths of an inch
     constexpr COLORREF colours[] = {RGB(0, 0, 160),   RGB(192, 0, 0),   RGB(0, 112, 0),  RGB(0, 0, 0),
@@ -177,9 +182,9 @@ GrpChrom* Chromatograms(const char* title, int overlay, int x, int y, CSize size
     def->m_overlay = overlay;
     def->m_annotateHighlightedOnly = overlay; // an overlay labels the first run's peaks alone
     def->m_legendSide = 0;
-    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
+    def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 64, "result", "name", "Result")));
     // Replicate injections of one vial share their results' names.
-    def->m_legendFields.Add(new FieldDef(0, FieldDef::Long, 0, "injection", "inj_no", "injection"));
+    def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Long, 0, "injection", "inj_no", "injection")));
     return Place(new GrpChrom(def), x, y);
 }
 
@@ -245,7 +250,7 @@ GrpSSPeakPlot* PeakPlot(const char* title, int x, int y, CSize size) {
     FieldDefs* catalogue = Peak::m_fields.GetCurrent(1);
     for (UINT id : {30624, 30631, 30637})
         if (FieldDef* field = catalogue ? catalogue->GetDef(id) : nullptr)
-            def->m_legendFields.Add(field->Clone());
+            def->m_legendFields.Add(LegendField(*field));
     def->m_pens[8] = LOGPEN{PS_SOLID, {0, 0}, RGB(0, 0, 128)};
     for (int type : {1, 3, 4, 5, 6})
         def->m_peakFilter.typeSwitches[type - 1] = 0; // named peaks only
@@ -284,7 +289,8 @@ template <class G, class D> G* CalPlot(const char* title, int overlay, int x, in
     def->m_overlay = overlay;
     // Overlaid curves draw in pens of their own.
     def->m_multiCurve = overlay == 2 ? 2 : 0;
-    def->m_legendFields.Add(new FieldDef(31494, FieldDef::Text, 64, "calcurve", "name", "Component"));
+    def->m_legendFields.Add(
+        LegendField(FieldDef(31494, FieldDef::Text, 64, "calcurve", "name", "Component")));
     return Place(new G(def), x, y);
 }
 
@@ -299,14 +305,14 @@ GrpGPCDistPlot* DistPlot(const char* title, int overlay, int x, int y, CSize siz
     def->m_altAxis = 1;
     def->m_legendTexts[0] = "dW/dlogM";
     def->m_legendTexts[1] = "Cumulative %";
-    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "vial", "sample_name", "Sample"));
+    def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 64, "vial", "sample_name", "Sample")));
     return Place(new GrpGPCDistPlot(def), x, y);
 }
 
 template <class G, class D> G* Map(const char* title, int x, int y, CSize size) {
     auto* def = Def<D>(title, size, 9);
     def->m_title = title;
-    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "chromatogram", "name", "Run"));
+    def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 64, "chromatogram", "name", "Run")));
     return Place(new G(def), x, y);
 }
 
@@ -314,11 +320,11 @@ GrpPurity* Purity(const char* title, int passes, int x, int y, CSize size) {
     auto* def = Def<DefPurity>(title, size, 9);
     def->m_title = title;
     def->m_passes = passes;
-    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak"));
-    auto* time = new FieldDef(0, FieldDef::Double, 0, "peak", "ret_time", "at");
-    time->SetFormat(8, 2);
-    time->SetUnit("min");
-    def->m_legendFields.Add(time);
+    def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak")));
+    FieldDef time(0, FieldDef::Double, 0, "peak", "ret_time", "at");
+    time.SetFormat(8, 2);
+    time.SetUnit("min");
+    def->m_legendFields.Add(LegendField(time));
     return Place(new GrpPurity(def), x, y);
 }
 
@@ -329,7 +335,7 @@ GrpSpecIndex* SpecIndex(const char* title, int windowMode, int peaksPerPlot, int
     def->m_windowMode = windowMode;
     def->m_peaksPerPlot = peaksPerPlot;
     def->m_placement = windowMode == 2 ? 1 : 0;
-    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
+    def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 64, "result", "name", "Result")));
     return Place(new GrpSpecIndex(def), x, y);
 }
 
@@ -427,8 +433,8 @@ GrpDissolutionPlot* DissolutionPlot(const char* title, int bathsTogether, int x,
     def->m_claimedLegend = bathsTogether;
     def->m_yMode = bathsTogether ? 0 : 1;
     def->m_finalPoint = 1;
-    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 8, "vial", "vessel", "Bath"));
-    def->m_legendFields.Add(new FieldDef(0, FieldDef::Long, 0, "vial", "vessel_no", "vessel"));
+    def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 8, "vial", "vessel", "Bath")));
+    def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Long, 0, "vial", "vessel_no", "vessel")));
     return Place(new GrpDissolutionPlot(def), x, y);
 }
 
@@ -556,7 +562,8 @@ GrpLCCalAvgTable* LCAverageTable(int x, int y) {
 // regions in which the sample leaves the pattern's limits.
 void AddPatternTables(RptGrps& body) {
     auto* fields = Def<DefPatternResult>("Pattern match fields", CSize(7500, 2000), 9);
-    fields->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "chromatogram", "name", "Chromatogram"));
+    fields->m_legendFields.Add(
+        LegendField(FieldDef(0, FieldDef::Text, 64, "chromatogram", "name", "Chromatogram")));
     body.Add(Place(new GrpPatternResult(fields), 500, 200));
     auto* regions = TableLook<DefPatBadTimeTable>("Pattern match bad times", "Outside the pattern's limits",
                                                   CSize(7500, 600));
@@ -689,7 +696,7 @@ GrpExtractPlot* ExtractPlot(const char* title, int overlay, int x, int y, CSize 
     def->m_title = title;
     def->m_overlay = overlay;
     def->m_legendSide = 0;
-    def->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "vial", "sample_name", "Sample"));
+    def->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 64, "vial", "sample_name", "Sample")));
     return Place(new GrpExtractPlot(def), x, y);
 }
 
@@ -842,7 +849,7 @@ bool AddDemoReportMethods(int projectId) {
     match->m_showStructure = 0;
     for (int type : {1, 3, 4, 5, 6})
         match->m_peakFilter.typeSwitches[type - 1] = 0; // named peaks only
-    match->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak"));
+    match->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak")));
     diodeArrayBody.Add(Place(new GrpMatchPlot(match), 500, 100));
     stored = Store(diodeArray, projectId) && stored;
 
@@ -865,7 +872,7 @@ bool AddDemoReportMethods(int projectId) {
     AddPageTemplates(pattern, "Pattern match");
     auto* patternDef = Def<DefPatternPlot>("Pattern match", CSize(7500, 5600), 9);
     patternDef->m_title = "Pattern match of the sample";
-    patternDef->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "result", "name", "Result"));
+    patternDef->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 64, "result", "name", "Result")));
     pattern.Groups(RptMethod::Body).Add(Place(new GrpPatternPlot(patternDef), 500, 200));
     stored = Store(pattern, projectId) && stored;
 
@@ -880,7 +887,7 @@ bool AddDemoReportMethods(int projectId) {
     tripleDef->m_title = "Peak spectrum, library hits and differences";
     for (int type : {1, 3, 4, 5, 6})
         tripleDef->m_peakFilter.typeSwitches[type - 1] = 0; // named peaks only
-    tripleDef->m_legendFields.Add(new FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak"));
+    tripleDef->m_legendFields.Add(LegendField(FieldDef(0, FieldDef::Text, 64, "peak", "name", "Peak")));
     triple.Groups(RptMethod::Body).Add(Place(new GrpTriplePlot(tripleDef), 500, 200));
     stored = Store(triple, projectId) && stored;
 

@@ -1,5 +1,7 @@
 #include "host/sheets/MethodGroup.h"
 
+#include "platform/datamodel/storage/DbQuery.h"
+#include "platform/framework/database/ProjectContext.h"
 #include "sheets/MPreviewSheet.h"
 
 namespace zvr::host {
@@ -9,6 +11,16 @@ namespace {
 // The preview stands right of the pages, as wide as this, over the height of the page area.
 constexpr int kPreviewWidth = 240;
 constexpr int kMargin = 7;
+
+// The pages of a group ask the options of its method's project: that project becomes the current
+// connection's, when the connection is a project context. A method of no project leaves it as it is.
+void EnterProject(int projectId) {
+    ProjectContext* context = ProjectContext::Current();
+    CString name;
+    if (context && projectId &&
+        DbQuery("SELECT name FROM project WHERE id = :id").In(":id", projectId).Out(name).First())
+        context->LoadProject(name);
+}
 
 } // namespace
 
@@ -29,7 +41,15 @@ bool MethodGroup::Load(const std::string& methodName, int number, std::string& e
         return false;
     }
     m_number = number;
+    m_layout = m_group->BoundsDP();
+    EnterProject(m_method.ProjectId());
     return true;
+}
+
+bool MethodGroup::Store(std::string& error) {
+    // The live preview draws the group on screen, which moves its place in the layout: that is no edit.
+    m_group->BoundsDP(&m_layout);
+    return m_method.Store(error);
 }
 
 CString MethodGroup::Describe() const {

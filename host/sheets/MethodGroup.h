@@ -13,14 +13,16 @@ namespace zvr::host {
 class MethodGroup {
 public:
     // Fetches the report method and its group `number`, counted from 1 through the method's body, page
-    // header, page footer, first-page header and first-page footer in turn.
+    // header, page footer, first-page header and first-page footer in turn; the method's project becomes
+    // the current connection's when that is a project context.
     bool Load(const std::string& methodName, int number, std::string& error);
     // "group N of METHOD, a CLASS named "NAME"".
     CString Describe() const;
     // Writes the method, with what was applied to the group, over its stored row; false with the reason.
-    bool Store(std::string& error) { return m_method.Store(error); }
+    bool Store(std::string& error);
 
     RptGrp& Group() const { return *m_group; }
+    RptMethod& Method() const { return m_method.Method(); }
     const CString& MethodName() const { return m_method.Method().m_name; }
     int ProjectId() const { return m_method.ProjectId(); }
 
@@ -33,6 +35,7 @@ public:
 private:
     StoredMethod m_method;
     RptGrp* m_group = nullptr; // the method's
+    CRect m_layout;            // where the method's layout shows the group, as fetched
     int m_number = 0;
 };
 

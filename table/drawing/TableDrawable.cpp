@@ -397,7 +397,9 @@ void TableDrawable::CalcColSize(CDC* dc) {
         CalcRowSize(dc);
     }
     auto info = MakeFontPenInfo(dc);
-    MeasureColumns(dc, *info, 0, 1, nullptr, m_totalColWidth, m_headHeight, m_frozenX);
+    // Widths measured without rows are the headings' alone, no widths for data to come: a table
+    // without rows (a page that edits a definition's columns) keeps the stored widths as they are.
+    MeasureColumns(dc, *info, 0, NumRows() > 0, nullptr, m_totalColWidth, m_headHeight, m_frozenX);
 }
 
 void TableDrawable::CalcColSize(CDC* dc, CTableRedraw& record) {

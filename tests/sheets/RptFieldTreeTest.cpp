@@ -95,7 +95,7 @@ protected:
         return items;
     }
     CObject* Data(HTREEITEM item) { return reinterpret_cast<CObject*>(tree.GetItemData(item)); }
-    // The catalogue's fields of `table` that reports of class 1 may show.
+    // The catalogue's fields of `table` (in any case) that reports of class 1 may show.
     int CatalogueCount(const char* table, bool skipTypes = false) {
         FieldDefs fields;
         FieldCatalog::LoadViewable(&project, 1, fields);
@@ -103,7 +103,7 @@ protected:
         for (int i = 0; i < fields.GetSize(); ++i) {
             const int type = fields.GetAt(i)->Type();
             const bool skipped = type == 0 || type == 5 || type == 6 || type == 7 || type == 9 || type == 10;
-            n += fields.GetAt(i)->GetTable() == table && !(skipTypes && skipped);
+            n += fields.GetAt(i)->GetTable().CompareNoCase(table) == 0 && !(skipTypes && skipped);
         }
         return n;
     }

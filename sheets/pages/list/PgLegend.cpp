@@ -120,8 +120,10 @@ ON_NOTIFY(TN_CELLHASDATA, kLegendTable, OnCellHasData)
 END_MESSAGE_MAP()
 
 PgLegend::PgLegend(DrawDef* def, int flag) : MPreviewPage(def, kTemplate, flag) {
-    if (const FieldDefPtrs* list = LegendList(def))
+    if (const FieldDefPtrs* list = LegendList(def)) {
         CopyList<FieldDef>(m_work, *list);
+        ConformList<FieldSum>(m_work);
+    }
     if (const LegendKind* kind = KindOf(def); kind && def->GetRuntimeClass() == kind->cls)
         m_nTabCaptionId = kind->captionId;
 }

@@ -103,8 +103,11 @@ void PgOrderBy::InitTable() {
 BOOL PgOrderBy::OnSetActive() {
     if (!MPreviewPage::OnSetActive())
         return FALSE;
+    FieldDefPtrs* keys = OrderList(m_pDef);
+    if (keys && keys->OwnsElements())
+        ConformList<FieldOrder>(*keys);
     if (m_keys.Control().GetInteractor())
-        m_keys.SetList(OrderList(m_pDef));
+        m_keys.SetList(keys);
     if (!dynamic_cast<DefTable*>(m_pDef))
         return TRUE;
     FillGroupBy();

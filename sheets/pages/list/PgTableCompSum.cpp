@@ -7,6 +7,7 @@
 #include "report/engine/PgFactory.h"
 #include "sheets/pages/list/common/PgTreePick.h"
 
+#include <memory>
 #include <strings.h>
 
 IMPLEMENT_DYNCREATE(PgTableCompSum, PgSumList)
@@ -61,10 +62,12 @@ PgTableCompSum::PgTableCompSum() : PgTableCompSum(nullptr, 1) {}
 
 FieldCol& PgTableCompSum::CompField() {
     DefTable* def = Table();
+    if (!def->m_compSumField)
+        return m_noField;
     auto* field = dynamic_cast<FieldCol*>(def->m_compSumField.get());
     if (!field) {
         // A component stored as a plain field keeps its definition as a column.
-        field = def->m_compSumField ? new FieldCol(def->m_compSumField.get()) : new FieldCol;
+        field = new FieldCol(def->m_compSumField.get());
         def->m_compSumField.reset(field);
     }
     return *field;
@@ -202,7 +205,10 @@ void PgTableCompSum::OnSelchanging(NMHDR* record, LRESULT* result) {
     const auto* change = reinterpret_cast<const NMTREEVIEW*>(record);
     const auto* chosen = dynamic_cast<const FieldCol*>(
         PgTreePick::Usable(reinterpret_cast<CObject*>(change->itemNew.lParam), RptGrpList::Columns));
-    CompField() = chosen ? *chosen : FieldCol();
+    if (chosen && !Table()->m_compSumField)
+        Table()->m_compSumField = std::make_unique<FieldCol>(*chosen);
+    else
+        CompField() = chosen ? *chosen : FieldCol();
     UpdateData(FALSE);
     EnableCtrls();
     SetModified(TRUE);

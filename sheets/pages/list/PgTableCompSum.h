@@ -3,10 +3,10 @@
 // removes the peak columns that such a summary cannot show.
 #pragma once
 
+#include "platform/framework/fields/FieldCol.h"
 #include "sheets/pages/list/common/PgSumList.h"
 
 class DefTable;
-class FieldCol;
 
 class PgTableCompSum : public PgSumList {
     DECLARE_DYNCREATE(PgTableCompSum)
@@ -43,9 +43,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The component field, made a FieldCol (no field, type 0, when there is none).
+    // The component field, made a FieldCol; a table that has none gets one only when a field is chosen.
     FieldCol& CompField();
 
     RptFieldTree m_fieldTree;
+    FieldCol m_noField; // shown for a table without a component field: no field, type 0
     int m_suppress = 0; // set while the page selects a tree item itself
 };

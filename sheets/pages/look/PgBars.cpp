@@ -169,11 +169,10 @@ BOOL PgBars::OnInitDialog() {
     }
     if (Sized(m_pDef)) {
         m_nIDHelp = kSizedHelp;
-    } else {
+    } else if (!Is(m_pDef, RUNTIME_CLASS(DefPlate))) {
         for (int id : {kSizeLabel, kSizeSpin, kBarsSize})
             ShowDlgItem(this, id, FALSE);
-        if (!Is(m_pDef, RUNTIME_CLASS(DefPlate)))
-            m_nIDHelp = kUnsizedHelp;
+        m_nIDHelp = kUnsizedHelp;
     }
     return TRUE;
 }

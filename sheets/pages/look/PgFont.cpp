@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(PgFont, MPreviewPage)
 
@@ -173,13 +174,20 @@ void PgFont::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, kBold, bold);
     if (!pDX->m_bSaveAndValidate)
         return;
-    lf.lfWeight = bold ? kBoldWeight : kNormalWeight;
-    strncpy(lf.lfFaceName, m_faceName, LF_FACESIZE - 1);
-    lf.lfFaceName[LF_FACESIZE - 1] = '\0';
-    lf.lfItalic = (BYTE)italic;
-    lf.lfUnderline = (BYTE)underline;
-    lf.lfStrikeOut = (BYTE)strikeOut;
-    lf.lfHeight = size;
+    // What the controls show as it was stored stays as it was stored: a weight other than bold or
+    // normal, a height written as a negative character height.
+    if (bold != (lf.lfWeight == kBoldWeight))
+        lf.lfWeight = bold ? kBoldWeight : kNormalWeight;
+    if (m_faceName != lf.lfFaceName) {
+        strncpy(lf.lfFaceName, m_faceName, LF_FACESIZE - 1);
+        lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+    }
+    for (auto [stored, shown] : {std::pair{&lf.lfItalic, italic}, std::pair{&lf.lfUnderline, underline},
+                                 std::pair{&lf.lfStrikeOut, strikeOut}})
+        if ((*stored != 0) != (shown != 0))
+            *stored = (BYTE)shown;
+    if (size != (int)std::labs(lf.lfHeight))
+        lf.lfHeight = lf.lfHeight < 0 ? -size : size;
     m_pDef->SetLogFont(lf, index);
 }
 

@@ -95,10 +95,13 @@ void PgPen::DoDataExchange(CDataExchange* pDX) {
     if (style >= 0) // a style the list does not offer stays as it is
         pen.lopnStyle = (UINT)style;
     pen.lopnWidth.x = width;
-    if (look.transparent)
+    // The headings follow the background when the user changes it; a definition stored with the two apart
+    // keeps them so until then.
+    if (look.transparent && *look.transparent != transparent) {
         *look.transparent = transparent;
-    if (look.headerTransparent)
-        *look.headerTransparent = transparent;
+        if (look.headerTransparent)
+            *look.headerTransparent = transparent;
+    }
     if (look.further)
         *look.further = further;
 }

@@ -231,7 +231,10 @@ void PgGPCDistTable::DoDataExchange(CDataExchange* pDX) {
     if (!table)
         return;
     DDX_Radio(pDX, kSliceMode, table->m_sliceMode);
-    DDX_Field(pDX, 16238, DistTableFields().GetDef(kSliceCount), table);
+    // The count is taken, and checked, only where the slices are a number of its own: a table of other
+    // slices keeps the count it has, whatever it is.
+    if (!pDX->m_bSaveAndValidate || IsChecked(kSlicesN))
+        DDX_Field(pDX, 16238, DistTableFields().GetDef(kSliceCount), table);
 }
 
 BOOL PgGPCDistTable::OnInitDialog() {

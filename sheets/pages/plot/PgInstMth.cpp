@@ -65,22 +65,17 @@ BOOL PgListing::OnWizardFinish() {
     return MPreviewPage::OnWizardFinish();
 }
 
+// A check the project does not offer is cleared in the definition at once, so that no value stays behind
+// a control the user cannot see, whether the sheet ends with OK or Cancel.
 void PgListing::HideUnless(BOOL offered, std::initializer_list<int> ids) {
     if (offered)
         return;
     for (int id : ids) {
         ShowDlgItem(this, id, FALSE);
-        m_hidden.push_back(id);
+        CheckDlgButton(id, BST_UNCHECKED);
     }
-}
-
-void PgListing::OnOK() {
-    if (!m_hidden.empty() && m_hWnd) {
-        for (int id : m_hidden)
-            CheckDlgButton(id, BST_UNCHECKED);
-        UpdateData(TRUE);
-    }
-    MPreviewPage::OnOK();
+    UpdateData(TRUE);
+    UpdateData(FALSE);
 }
 
 // --- The listings of methods, sets, tuning, component status and vials ---

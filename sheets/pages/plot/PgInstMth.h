@@ -5,7 +5,6 @@
 #include "sheets/MPreviewPage.h"
 
 #include <initializer_list>
-#include <vector>
 
 // The base of the check-box pages of a listing. Parts that the project's options do not offer are hidden;
 // they are switched off in the definition when the page is committed, not when it is shown, so that a
@@ -16,15 +15,11 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnWizardFinish() override;
-    void OnOK() override;
 
 protected:
     using MPreviewPage::MPreviewPage;
-    // Hides the controls unless the project offers what they show.
+    // Hides the checks, and clears them in the definition, unless the project offers what they show.
     void HideUnless(BOOL offered, std::initializer_list<int> ids);
-
-private:
-    std::vector<int> m_hidden;
 };
 
 class PgInstMth : public PgListing {

@@ -1,7 +1,8 @@
 // The legend page: fields added, dragged, dropped, moved and removed on the page's copy, which leaving or
 // applying writes back as copies and Cancel drops; lists that mix plain and summary fields or pair a
 // function with a field type it does not suit are refused with the definition left as it was; the
-// function column's text, the number-only cells, and what each kind of definition shows.
+// function column's text, the number-only cells, what each kind of definition shows, and plain fields of a
+// stored legend shown and applied as legend fields.
 #include "tests/sheets/list/support/ListPageFixture.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
@@ -253,6 +254,20 @@ TEST_F(PgLegendTest, ADroppedListGivesOnlyItsLegendFields) {
     for (int i = 0; i < page.WorkingList().GetSize(); ++i)
         EXPECT_EQ(page.WorkingList().GetAt(i)->GetRuntimeClass(), RUNTIME_CLASS(FieldSum));
     EXPECT_EQ(record.words[TableNotifyInfo::W2C], 1);
+}
+
+TEST_F(PgLegendTest, PlainFieldsOfAStoredLegendAreShownAndAppliedAsLegendFields) {
+    DefChrom def;
+    const FieldCol area = Column(kArea);
+    def.m_legendFields.Add(new FieldDef(area));
+    Fill(def.m_legendFields, {{kHeight, 0}});
+    Open(def);
+    EXPECT_TRUE(SaveWindowPng(m_sheet->m_hWnd, "legend-plain.png")) << "its rows drawn";
+    Apply();
+    ASSERT_EQ(Ids(def.m_legendFields), (std::vector<UINT>{kArea, kHeight}));
+    for (int i = 0; i < def.m_legendFields.GetSize(); ++i)
+        EXPECT_EQ(def.m_legendFields.GetAt(i)->GetRuntimeClass(), RUNTIME_CLASS(FieldSum));
+    EXPECT_EQ(def.m_legendFields.GetAt(0)->GetCaption(), area.GetCaption());
 }
 
 TEST_F(PgLegendTest, AFilledPageIsDrawn) {

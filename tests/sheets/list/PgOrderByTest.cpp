@@ -1,6 +1,7 @@
 // The order-by page: sort keys added from the tree and by dropping (before the row under the point, or
 // at the end), moved within the list's ends and removed, all in the definition at once; the group-by
-// field of a plain table, and no group-by for a plot; sort keys in every kind the page is given to.
+// field of a plain table, and no group-by for a plot; sort keys in every kind the page is given to; stored
+// keys that are plain fields or legend fields shown as sort keys.
 #include "tests/sheets/list/support/ListPageFixture.h"
 
 #include "platform/datamodel/definitions/DefListings.h"
@@ -71,6 +72,22 @@ TEST_F(PgOrderByTest, KeysAreAddedMovedWithinTheEndsAndRemovedInTheDefinition) {
     Click(kRemove);
     EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kHeight, kArea}));
     EXPECT_EQ(page.Keys().Table().NumRows(), 2);
+}
+
+TEST_F(PgOrderByTest, StoredKeysOfOtherKindsBecomeSortKeysKeepingWhatTheyHad) {
+    DefChrom def;
+    const FieldCol area = Column(kArea), height = Column(kHeight);
+    def.m_orderBy.Add(new FieldDef(area));
+    auto* labelled = new FieldSum(&height, 57);
+    labelled->m_label = "Tallest";
+    def.m_orderBy.Add(labelled);
+    Open(def);
+    EXPECT_TRUE(SaveWindowPng(m_sheet->m_hWnd, "order-plain.png")) << "its rows drawn";
+    ASSERT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kArea, kHeight}));
+    for (int i = 0; i < def.m_orderBy.GetSize(); ++i)
+        EXPECT_EQ(def.m_orderBy.GetAt(i)->GetRuntimeClass(), RUNTIME_CLASS(FieldOrder));
+    EXPECT_EQ(static_cast<FieldOrder*>(def.m_orderBy.GetAt(1))->m_label, "Tallest");
+    EXPECT_EQ(static_cast<FieldOrder*>(def.m_orderBy.GetAt(1))->m_dbClass, 57);
 }
 
 TEST_F(PgOrderByTest, ADropGoesBeforeTheRowUnderItOrAtTheEnd) {

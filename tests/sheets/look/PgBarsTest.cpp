@@ -1,12 +1,13 @@
 // The bars page: one point shown at a time with its name on its button, values kept per point when
 // switching, the fill stored as solid, hollow or hatched, the dissolution plot's pen and fill only on its
-// limit point, the size only for the plots whose points have one, and the point shown kept with the
-// definition.
+// limit point, the size only for the plots whose points have one and the plate, and the point shown kept with
+// the definition.
 #include "sheets/pages/look/PgBars.h"
 #include "platform/datamodel/definitions/plots/DefDissolutionPlot.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
+#include "platform/datamodel/samples/DefPlate.h"
 #include "platform/win32/user/UserHooks.h"
 #include "support/PageSheet.h"
 
@@ -112,10 +113,12 @@ TEST_F(PgBarsTest, TheDissolutionPlotEditsPenAndFillColourOnlyOnItsSpecification
         EXPECT_TRUE(sheet.Enabled(id)) << id;
 }
 
-TEST_F(PgBarsTest, OnlyPlotsWhosePointsHaveASizeShowIt) {
+TEST_F(PgBarsTest, OnlyPlotsWhosePointsHaveASizeAndThePlateShowIt) {
     DefSSRSDPlot rsd;
     PageSheet bars(&rsd, RUNTIME_CLASS(PgBars));
     EXPECT_FALSE(bars.Visible(kSize));
+    DefPlate plate;
+    EXPECT_TRUE(PageSheet(&plate, RUNTIME_CLASS(PgBars)).Visible(kSize));
     DefSSOverallRSD overall;
     PageSheet markers(&overall, RUNTIME_CLASS(PgBars));
     EXPECT_TRUE(markers.Visible(kSize));

@@ -140,7 +140,7 @@ TEST_F(PgFontTest, EachFontKeepsItsOwnSizeStyleAndColour) {
     EXPECT_EQ(Font(chrom, 0).lfWeight, 700);
     EXPECT_EQ(chrom.GetFontColor(0), RGB(0, 160, 0));
     EXPECT_EQ(Font(chrom, 2).lfHeight, 30);
-    EXPECT_EQ(Font(chrom, 2).lfWeight, 400) << "stored as plain at the saving exchange";
+    EXPECT_EQ(Font(chrom, 2).lfWeight, 600) << "bold left alone keeps the stored weight";
     EXPECT_EQ(Font(chrom, 2).lfStrikeOut, 1);
     EXPECT_EQ(Font(chrom, 0).lfStrikeOut, 0);
 }

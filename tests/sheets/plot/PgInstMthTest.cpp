@@ -1,5 +1,5 @@
 // The listing, information and dissolution plot pages: options the project does not offer are hidden and
-// switched off only when the page is committed, the information page's kinds, and the dissolution plot's
+// switched off as soon as the page is shown, the information page's kinds, and the dissolution plot's
 // values read on OK.
 #include "tests/sheets/plot/support/PageDriver.h"
 
@@ -17,7 +17,7 @@
 
 using zvr::test::PageDriver;
 
-TEST(PgInstMthTest, OptionsTheProjectLacksAreHiddenAndSwitchedOffOnlyWhenApplied) {
+TEST(PgInstMthTest, OptionsTheProjectLacksAreHiddenAndSwitchedOffOnceShown) {
     struct Case {
         std::function<DrawDef*()> make;
         CRuntimeClass* page;
@@ -58,21 +58,28 @@ TEST(PgInstMthTest, OptionsTheProjectLacksAreHiddenAndSwitchedOffOnlyWhenApplied
         std::unique_ptr<DrawDef> def(c.make());
         const char* name = c.page->m_lpszClassName;
         const std::vector<int> before = c.members(def.get());
+        auto switchedOff = [&] {
+            int off = 0;
+            for (int member : c.members(def.get()))
+                off += member == 0;
+            return off;
+        };
         {
             PageDriver page(def.get(), c.page, 0, c.options);
             for (int id : c.hidden)
                 EXPECT_FALSE(page.Visible(id)) << name << " " << id;
-            EXPECT_EQ(c.members(def.get()), before) << name << ": only looking keeps every setting";
         }
-        EXPECT_EQ(c.members(def.get()), before) << name << ": closed without applying";
+        // Closed without applying: no value stays behind a control the user could not see.
+        EXPECT_EQ(switchedOff(), (int)c.hidden.size())
+            << name << ": what is hidden is switched off, the rest kept";
+        if (c.hidden.empty()) {
+            EXPECT_EQ(c.members(def.get()), before) << name;
+        }
         PageDriver page(def.get(), c.page, 0, c.options);
         page.Click(c.click);
         EXPECT_TRUE(page.Modified()) << name;
         ASSERT_TRUE(page.Apply()) << name;
-        int off = 0;
-        for (int member : c.members(def.get()))
-            off += member == 0;
-        EXPECT_EQ(off, (int)c.hidden.size()) << name << ": what is hidden is switched off, the rest kept";
+        EXPECT_EQ(switchedOff(), (int)c.hidden.size()) << name;
     }
 }
 

@@ -7,11 +7,13 @@
 // elements whose rows are gone, so that a row the table keeps never points at a freed element.
 #pragma once
 
+#include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/types/MObArray.h"
 #include "sheets/fields/RptGrpList.h"
 #include "table/windows/TableControl.h"
 
 #include <initializer_list>
+#include <type_traits>
 
 class CWnd;
 class FieldDefs;
@@ -24,6 +26,23 @@ template <class T> void CopyList(MObArray& to, const MObArray& from) {
         to.RemoveAll();
     to.SetOwnsElements(1);
     to.AssignClones<T>(from);
+}
+
+// Makes every element of the owning `list` a T (a legend field or a sort key). A stored list may hold
+// plain fields, which lack the members that the table's columns read: each such element is replaced by a
+// T made from it, keeping what it had.
+template <class T> void ConformList(MObArray& list) {
+    static_assert(std::is_base_of_v<FieldSum, T>);
+    for (int i = 0; i < list.GetSize(); ++i) {
+        CObject* element = list.GetAt(i);
+        if (dynamic_cast<T*>(element))
+            continue;
+        auto* made = new T(dynamic_cast<FieldDef*>(element));
+        if (const auto* sum = dynamic_cast<FieldSum*>(element))
+            static_cast<FieldSum&>(*made) = *sum;
+        list.SetAt(i, made);
+        delete element;
+    }
 }
 
 class PgListTable {

@@ -1,5 +1,6 @@
 #include "tests/sheets/list/support/ListPageFixture.h"
 
+#include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/fields/FieldCatalog.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/mfc/dialogs/CTreeCtrl.h"
@@ -41,6 +42,10 @@ void ListPageFixture::TearDownTestSuite() {
 
 void ListPageFixture::SetUp() {
     OpenEmpty(m_project);
+    // The pages' trees offer these fields alone: a tree that does not scroll shows them all.
+    SqlCursor cursor(&m_project);
+    ASSERT_EQ(cursor.Statement("DELETE FROM fieldview WHERE dbclass IN (1, 25, 26)"), 0);
+    ASSERT_EQ(cursor.Execute(), 0);
     for (const FieldDef& field : kFields)
         ASSERT_EQ(FieldCatalog::Store(&m_project, field, {1, 25}), 0);
 }

@@ -50,7 +50,7 @@ TEST(PageWriter, PngPagesKeepNoObjectsWhetherWrittenRefusedOrTheirDrawingFails) 
 
     const std::string nowhere = (dir / "no-such-folder" / "page.png").string();
     EXPECT_FALSE(writer.Write(OutputFormat::Png, nowhere, box, error));
-    EXPECT_EQ(error, "cannot write " + nowhere);
+    EXPECT_EQ(error, "cannot write " + nowhere + ": No such file or directory");
     EXPECT_EQ(GdiObjectTable::Count(), before);
 
     // The error reaches the caller; the bitmap made beside the recording goes with it.

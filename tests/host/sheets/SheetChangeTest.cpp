@@ -57,9 +57,9 @@ void TimeScaleTo5(const std::string& before, const std::string& after) {
     EXPECT_EQ(after.substr(tables), before.substr(tablesBefore));
 }
 
-// The heading of a peak table (the component summary has one of its own).
+// The heading of a peak table (the component summary has one of its own), after the table's corner cell.
 bool IsPeakHeading(const std::string& line) {
-    return line.rfind("\"Result name\"", 0) == 0 && line.find("\"Peak number\"") != std::string::npos;
+    return line.rfind("\"\"\t\"Result name\"", 0) == 0 && line.find("\"Peak number\"") != std::string::npos;
 }
 
 // The peak tables gained a last column: its heading, and a cell at the end of each of their lines.

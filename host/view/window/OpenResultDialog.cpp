@@ -1,4 +1,4 @@
-#include "host/view/OpenResultDialog.h"
+#include "host/view/window/OpenResultDialog.h"
 
 #include "platform/datamodel/storage/DbQuery.h"
 

@@ -1,7 +1,7 @@
-#include "host/view/MethodsView.h"
+#include "host/view/methods/MethodsView.h"
 
-#include "host/view/GroupPalette.h"
-#include "host/view/NewMethodDialog.h"
+#include "host/view/methods/GroupPalette.h"
+#include "host/view/methods/NewMethodDialog.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/database/ProjectContext.h"
 #include "report/engine/RptGrp.h"

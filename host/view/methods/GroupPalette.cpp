@@ -1,4 +1,4 @@
-#include "host/view/GroupPalette.h"
+#include "host/view/methods/GroupPalette.h"
 
 #include "platform/mfc/collections/CArray.h"
 #include "platform/mfc/dialogs/CPropertySheet.h"

@@ -1,4 +1,4 @@
-#include "host/view/HelpWindow.h"
+#include "host/view/window/HelpWindow.h"
 
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"

@@ -1,4 +1,4 @@
-#include "host/view/ViewPrint.h"
+#include "host/view/window/ViewPrint.h"
 
 #include "platform/mfc/drawing/CPrintJob.h"
 #include "platform/mfc/windows/CView.h"

@@ -1,4 +1,4 @@
-#include "host/view/NewMethodDialog.h"
+#include "host/view/methods/NewMethodDialog.h"
 
 #include "host/sheets/StoredMethod.h"
 #include "platform/mfc/dialogs/CtrlWnd.h"

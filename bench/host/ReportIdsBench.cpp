@@ -2,25 +2,20 @@
 // database grown to hold them, written as PDF. Wall time of the process and its peak memory, and
 // the memory an id takes beyond a report of one; a report's cost is to grow with its ids alone.
 // The 16,000 ids take minutes: run by hand, never in CI.
+#include "bench/host/HostRuns.h"
 #include "host/reportmethods/DemoSetup.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/database/SqlCursor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -93,34 +88,16 @@ const std::string& Database() {
     return path;
 }
 
-// Runs the report on the first `ids` results; false when it failed. `peak`: its peak memory in bytes.
-bool RunReport(int ids, const std::string& out, long& peak) {
+// The report's command on the first `ids` results, written to `out`.
+std::vector<std::string> ReportOf(int ids, const std::string& out) {
     const std::string list = BenchPath("ids.txt");
     {
         std::ofstream file(list);
         for (int id = 1; id <= ids; ++id)
             file << id << '\n';
     }
-    const std::vector<std::string> args = {
-        ZVR_REPORT_BINARY, "--db",     Database(), "--report", "Chromatogram report",
-        "--results",       "@" + list, "--out",    out};
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid)
-        return false;
-    peak = usage.ru_maxrss * 1024L;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return {ZVR_REPORT_BINARY, "--db",     Database(), "--report", "Chromatogram report",
+            "--results",       "@" + list, "--out",    out};
 }
 
 // The peak memory of a report of one id, the base of the memory an id takes.
@@ -128,7 +105,7 @@ long OneIdPeak() {
     static const long peak = [] {
         long used = 0;
         const std::string out = BenchPath("one.pdf");
-        const bool ran = RunReport(1, out, used);
+        const bool ran = zvr::bench::RunHost(ReportOf(1, out), used, false);
         std::remove(out.c_str());
         return ran ? used : 0L;
     }();
@@ -142,18 +119,7 @@ void BM_ReportIds(benchmark::State& state) {
         return;
     }
     const std::string out = BenchPath("report.pdf");
-    long peak = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        long used = 0;
-        if (!RunReport(ids, out, used)) {
-            state.SkipWithError("zvr2-report failed");
-            break;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        peak = std::max(peak, used);
-    }
+    const long peak = zvr::bench::TimeHostRuns(state, ReportOf(ids, out), false);
     std::remove(out.c_str());
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["KB_per_id"] = static_cast<double>(peak - OneIdPeak()) / 1e3 / ids;

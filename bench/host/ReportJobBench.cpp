@@ -2,6 +2,7 @@
 // long chromatogram and its 50 peaks, reduces, lays out, draws and writes a 2,000 x 1,200 pixel
 // page. Wall time of the process and its peak memory, for 1, 10 and 30 million points to PNG, PDF
 // and EMF. The 30 million points make a 120 MB stored channel: run by hand, never in CI.
+#include "bench/host/HostRuns.h"
 #include "host/demo/DemoDatabase.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/database/SqlCursor.h"
@@ -9,22 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -171,28 +166,6 @@ const Database& DatabaseOf(int points) {
     return *db;
 }
 
-// Runs the host once; false when it could not run or failed. `peak` is its peak memory in bytes.
-bool RunHost(const std::vector<std::string>& args, long& peak) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return false;
-    peak = usage.ru_maxrss * 1024L;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_ReportJob(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     const char* format = kFormats[state.range(1)];
@@ -205,18 +178,7 @@ void BM_ReportJob(benchmark::State& state) {
     const std::vector<std::string> args = {
         ZVR_REPORT_BINARY, "--db", db.Path(), "--result", std::to_string(db.Result()), "--out", out,
         "--size",          "10x6", "--dpi",   "200"};
-    long peak = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        long used = 0;
-        if (!RunHost(args, used)) {
-            state.SkipWithError("zvr2-report failed");
-            break;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        peak = std::max(peak, used);
-    }
+    const long peak = zvr::bench::TimeHostRuns(state, args);
     std::remove(out.c_str());
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["blob_MB"] = points * 4.0 / 1e6;

@@ -7,6 +7,7 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EmfRecord.h"
+#include "tests/host/support/DemoMethodsSuite.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/report/support/ReportTestSupport.h"
 
@@ -16,7 +17,6 @@ using namespace zvr::host;
 
 namespace {
 
-constexpr int kDemoProject = 1;
 constexpr unsigned kFirstResult = 1;
 
 struct Picture {
@@ -26,7 +26,7 @@ struct Picture {
 
 // What the preview draws of the group, into a screen metafile.
 Picture DrawPreview(RptGrp& group, const PreviewData& data) {
-    GroupPreview preview(group, data, kDemoProject);
+    GroupPreview preview(group, data, zvr::test::DemoMethodsSuite::kDemoProject);
     CMetaFileDC dc;
     dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
     preview.Draw(&dc, group.Def());
@@ -39,22 +39,13 @@ Picture DrawPreview(RptGrp& group, const PreviewData& data) {
     return picture;
 }
 
-class GroupPreviewTest : public ::testing::Test {
+class GroupPreviewTest : public zvr::test::DemoMethodsSuite {
 protected:
-    static void SetUpTestSuite() {
-        zvr::test::UseHostStrings();
-        zvr::test::OpenDemo(*s_db);
-        ASSERT_TRUE(AddDemoReportMethods(kDemoProject));
-    }
-    static void TearDownTestSuite() { SqlConnection::SetCurrent(nullptr); }
-
     static RptGrp& BodyGroup(StoredMethod& method, const char* name, int index) {
         std::string error;
         EXPECT_TRUE(method.Load(name, error)) << error;
         return *method.Method().Groups(RptMethod::Body).GetAt(index);
     }
-
-    static inline SqlConnection* s_db = new SqlConnection;
 };
 
 TEST_F(GroupPreviewTest, PlotsAndTablesDrawTheirDataOnAResultAndTheirSampleDataWithoutOne) {

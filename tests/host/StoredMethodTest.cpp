@@ -5,6 +5,7 @@
 #include "platform/datamodel/definitions/DefPage.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
+#include "tests/host/support/DemoMethodsSuite.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/report/support/ReportTestSupport.h"
 
@@ -16,17 +17,8 @@ using namespace zvr::host;
 
 namespace {
 
-constexpr int kDemoProject = 1;
-
-class StoredMethodTest : public ::testing::Test {
+class StoredMethodTest : public zvr::test::DemoMethodsSuite {
 protected:
-    static void SetUpTestSuite() {
-        zvr::test::UseHostStrings();
-        zvr::test::OpenDemo(*s_db);
-        ASSERT_TRUE(AddDemoReportMethods(kDemoProject));
-    }
-    static void TearDownTestSuite() { SqlConnection::SetCurrent(nullptr); }
-
     // The names of the groups of `list` of the stored method, in order.
     static std::vector<std::string> Stored(const std::string& name, RptMethod::List list) {
         StoredMethod method;
@@ -38,8 +30,6 @@ protected:
             names.push_back((LPCTSTR)groups.GetAt(i)->Def()->m_name);
         return names;
     }
-
-    static inline SqlConnection* s_db = new SqlConnection;
 };
 
 TEST_F(StoredMethodTest, ATemplateMakesANewMethodUnderANameNotTaken) {

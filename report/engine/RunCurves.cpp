@@ -4,6 +4,13 @@
 
 #include <system_error>
 
+namespace {
+// Reductions waiting for the thread at most. Each holds its run's whole curve until it is reduced:
+// where the thread falls behind (a busy machine), the report reduces its next runs itself rather
+// than hold ever more of them.
+constexpr std::size_t kMostWaiting = 2;
+} // namespace
+
 RunCurves::RunCurves() = default;
 
 RunCurves::~RunCurves() {
@@ -28,7 +35,7 @@ void RunCurves::Keep(const Chrom2D& chrom, int points) {
     m_kept.emplace(chrom.m_id, reduction.get_future());
     // The first copy is reduced here, sooner than a thread would start: a report of one run has
     // nothing to go on with meanwhile. Later ones go to the thread, or are reduced here where
-    // no thread can start.
+    // no thread can start or the thread is behind.
     if (m_kept.size() == 1 || !Queue(reduction))
         reduction();
 }
@@ -61,6 +68,8 @@ bool RunCurves::Queue(Reduction& reduction) {
     }
     {
         std::lock_guard lock(m_mutex);
+        if (m_queue.size() >= kMostWaiting)
+            return false;
         m_queue.push_back(std::move(reduction));
     }
     m_queued.notify_one();

@@ -36,7 +36,8 @@ public:
 private:
     using Reduction = std::packaged_task<std::unique_ptr<Chrom2D>()>;
 
-    // Queues the reduction for the worker, started with the first; false when no thread can start.
+    // Queues the reduction for the worker, started with the first; false when no thread can start or
+    // the queue is full.
     bool Queue(Reduction& reduction);
     void Work();
 

@@ -169,14 +169,15 @@ void GrpChrom::LoadIds(int progress) {
     // printed runs rather than reading the runs again.
     const bool overlay = IsOverlay(this);
     const auto keep = [&](ChromDB* chrom) {
+        // A run of 3-D data comes with its grid, held otherwise until the group ends: the group
+        // draws the run's channel alone.
+        if (auto* grid = dynamic_cast<Chrom3D*>(chrom))
+            grid->FreeGrid();
         if (!overlay)
             return chrom;
-        // A run of 3-D data comes without its channel, which is all an overlay draws of it.
         auto* run = static_cast<Chrom2D*>(chrom);
         run->ReadCurve();
         run->ReduceCurve(OverlayPoints(ordered.GetSize()));
-        if (auto* grid = dynamic_cast<Chrom3D*>(chrom))
-            grid->FreeGrid();
         return chrom;
     };
     const auto fetch = [&](UINT chromId) -> ChromDB* {

@@ -12,9 +12,11 @@ namespace zvr::pdf {
 
 namespace {
 
-constexpr std::size_t kXrefEntry = 20;          // "oooooooooo ggggg n" and a two-byte end of line
-constexpr std::size_t kTailWindow = 1024;       // "startxref" is looked for this far from the end
-constexpr std::size_t kOutputChunk = 64 * 1024; // bytes gathered before they are written
+constexpr std::size_t kXrefEntry = 20;             // "oooooooooo ggggg n" and a two-byte end of line
+constexpr std::size_t kTailWindow = 1024;          // "startxref" is looked for this far from the end
+constexpr std::size_t kOutputChunk = 64 * 1024;    // bytes gathered before they are written
+constexpr std::size_t kPassedEvery = 4 << 20;      // bytes of a part read between two Passed calls
+constexpr std::size_t kComposedBetweenPasses = 64; // pages composed between two Passed calls
 
 // Why a part cannot be joined; caught in Write.
 struct JoinError : std::runtime_error {
@@ -754,6 +756,11 @@ bool PdfJoin::Write(const std::vector<std::vector<Piece>>& pages, std::FILE* out
         std::vector<std::vector<std::string>> forms;
         for (const Part& part : parts)
             forms.emplace_back(static_cast<std::size_t>(part.Size()));
+        // The pages composed read their parts here and there: all they read may go every few pages.
+        const auto passWhole = [&] {
+            for (std::size_t p = 0; p < parts.size(); ++p)
+                Pass(p, parts[p].Text().size());
+        };
         std::vector<int> kids;
         std::vector<ComposedPage> composed;
         for (const auto& page : pages) {
@@ -763,21 +770,29 @@ bool PdfJoin::Write(const std::vector<std::vector<Piece>>& pages, std::FILE* out
             }
             composed.push_back(Compose(parts, numbers, page, forms, next));
             kids.push_back(composed.back().page);
+            if (composed.size() % kComposedBetweenPasses == 0)
+                passWhole();
         }
+        passWhole();
 
         Output output(out);
         std::vector<std::size_t> offsets(static_cast<std::size_t>(next), 0);
         output.Put(parts[0].Text().substr(0, parts[0].FirstObject())); // header and binary comment
+        // Then each part is read in the order its objects stand in it.
         for (std::size_t p = 0; p < parts.size(); ++p) {
+            std::size_t passed = 0;
             for (const int n : parts[p].FileOrder()) {
-                if (numbers[p].Dropped(n))
-                    continue;
-                offsets[static_cast<std::size_t>(numbers[p](n))] = output.Offset();
-                if (p == 0 && n == parts[0].Root())
-                    WriteRoot(output, root, kids);
-                else
-                    WriteObject(output, parts[p], n, numbers[p], forms[p][static_cast<std::size_t>(n)]);
+                if (!numbers[p].Dropped(n)) {
+                    offsets[static_cast<std::size_t>(numbers[p](n))] = output.Offset();
+                    if (p == 0 && n == parts[0].Root())
+                        WriteRoot(output, root, kids);
+                    else
+                        WriteObject(output, parts[p], n, numbers[p], forms[p][static_cast<std::size_t>(n)]);
+                }
+                if (parts[p].End(n) >= passed + kPassedEvery)
+                    Pass(p, passed = parts[p].End(n));
             }
+            Pass(p, parts[p].Text().size());
         }
         for (const ComposedPage& page : composed)
             WriteComposedPage(output, offsets, root, page);
@@ -790,6 +805,11 @@ bool PdfJoin::Write(const std::vector<std::vector<Piece>>& pages, std::FILE* out
         return false;
     }
     return true;
+}
+
+void PdfJoin::Pass(std::size_t part, std::size_t offset) const {
+    if (m_passed)
+        m_passed(part, offset);
 }
 
 } // namespace zvr::pdf

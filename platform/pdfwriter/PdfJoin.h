@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,12 @@ public:
         int page;
     };
 
-    explicit PdfJoin(std::vector<std::string_view> parts) : m_parts(std::move(parts)) {}
+    // Told now and then that the bytes of part `part` before `offset` may leave memory: the join
+    // reads each part in its order, and again from where they lie what few of them it needs later.
+    using Passed = std::function<void(std::size_t part, std::size_t offset)>;
+
+    explicit PdfJoin(std::vector<std::string_view> parts, Passed passed = {})
+        : m_parts(std::move(parts)), m_passed(std::move(passed)) {}
 
     // Writes the joined document to out, each page made of its pieces in the order given; every page
     // of every part must be taken exactly once. False, with an error text, when a part is not as
@@ -53,7 +59,10 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    void Pass(std::size_t part, std::size_t offset) const;
+
     std::vector<std::string_view> m_parts;
+    Passed m_passed;
     std::string m_error;
 };
 

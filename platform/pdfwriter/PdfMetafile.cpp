@@ -1,6 +1,7 @@
 // The PDF writer: pages are played into Cairo PDF documents as they are added, so no page is kept
-// longer than its turn; the documents' bytes are held until saved, then written beside the target and
-// moved into place.
+// longer than its turn; each document's bytes go to a scratch file as each page ends, and are read
+// from there when the document is saved, written beside the target and moved into place. Memory
+// holds the pages' places and the pages being played, never the document.
 //
 // Pages are dealt out in runs of kPagesPerRun to kParts documents ("parts"), each played on a thread of
 // its own: page n (from 1) goes to part ((n - 1) / kPagesPerRun) % kParts, all its pieces with it, each
@@ -12,6 +13,7 @@
 // saving (PdfJoin), a page of pieces drawing them one over another.
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/pdfwriter/PdfJoin.h"
+#include "platform/pdfwriter/ScratchFile.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/kernel/OutputFile.h"
@@ -65,7 +67,7 @@ public:
             DeleteDC(m_dc);
     }
 
-    bool Valid() const { return m_dc != nullptr; }
+    bool Valid() const { return m_dc != nullptr && m_scratch.Error() == 0; }
 
     // Takes the page handle, which the part deletes once played; waits while the queue is full.
     void Add(HENHMETAFILE page, std::size_t bytes) {
@@ -99,7 +101,9 @@ public:
         return m_played;
     }
 
-    const std::string& Document() const { return m_document; }
+    // The document, once finished; none when its scratch file failed.
+    std::optional<std::string_view> Document() { return m_scratch.Bytes(); }
+    zvr::pdf::ScratchFile& Scratch() { return m_scratch; }
 
 private:
     void Stop(bool drop) {
@@ -166,7 +170,15 @@ private:
 
     void End() {
         m_played = EndDoc(m_dc) > 0 && m_played;
+        m_played = Drain() && m_played;
         m_ended = true;
+    }
+
+    // Moves what the document made so far to the scratch file.
+    bool Drain() {
+        const bool written = m_scratch.Write(m_document);
+        m_document.clear();
+        return written;
     }
 
     bool Play(HENHMETAFILE emf) {
@@ -176,10 +188,11 @@ private:
         const bool played = PlayEnhMetaFile(m_dc, emf, &rect);
         RestoreDC(m_dc, saved);
         EndPage(m_dc);
-        return played;
+        return Drain() && played;
     }
 
-    std::string m_document; // the PDF as far as it is made
+    zvr::pdf::ScratchFile m_scratch; // the PDF as far as it is made
+    std::string m_document;          // what the document made since it was last drained
     HDC m_dc = nullptr;
     SIZE m_size;
     bool m_played = true; // the thread's until it is joined
@@ -236,10 +249,11 @@ public:
             m_finished = true;
         }
         const auto pages = Layout();
-        if (!m_played || !pages)
+        const auto documents = pages ? Documents() : std::nullopt;
+        if (!m_played || !documents)
             return 0;
         zvr::win32::OutputFile file(path);
-        return WriteTo(*pages, file) && file.Commit() ? 1 : 0;
+        return WriteTo(*pages, *documents, file) && file.Commit() ? 1 : 0;
     }
 
 private:
@@ -328,16 +342,32 @@ private:
         return parts == 1;
     }
 
+    // The parts' documents read back; none when a scratch file failed, its error then the process's
+    // last output failure.
+    std::optional<std::vector<std::string_view>> Documents() {
+        std::vector<std::string_view> documents;
+        for (const auto& part : m_parts) {
+            const std::optional<std::string_view> document = part->Document();
+            if (!document) {
+                zvr::win32::OutputFile::NoteError(part->Scratch().Error());
+                return std::nullopt;
+            }
+            documents.push_back(*document);
+        }
+        return documents;
+    }
+
     bool WriteTo(const std::vector<std::vector<zvr::pdf::PdfJoin::Piece>>& pages,
-                 zvr::win32::OutputFile& file) const {
+                 std::vector<std::string_view> documents, zvr::win32::OutputFile& file) {
         if (!file.IsOpen())
             return false;
         if (AsItStands(pages, m_parts.size()))
-            return file.Write(m_parts[0]->Document());
-        std::vector<std::string_view> documents;
-        for (const auto& part : m_parts)
-            documents.emplace_back(part->Document());
-        return zvr::pdf::PdfJoin(std::move(documents)).Write(pages, file.Stream());
+            return file.Write(documents[0]);
+        // Each part's bytes leave memory once joined: the document is never held whole.
+        const auto passed = [this](std::size_t part, std::size_t offset) {
+            m_parts[part]->Scratch().Forget(offset);
+        };
+        return zvr::pdf::PdfJoin(std::move(documents), passed).Write(pages, file.Stream());
     }
 
     std::vector<std::unique_ptr<PdfPart>> m_parts;

@@ -218,6 +218,10 @@ void OutputFile::ClearLastError() {
     g_lastError = 0;
 }
 
+void OutputFile::NoteError(int error) {
+    g_lastError = error;
+}
+
 bool OutputFile::WriteWhole(const std::string& path, std::string_view bytes) {
     OutputFile file(path);
     return file.Write(bytes) && file.Commit();

@@ -39,6 +39,9 @@ public:
     // when none has.
     static int LastError();
     static void ClearLastError();
+    // Makes `error` the last output failure of the process: that of a file written outside this
+    // class (a writer's scratch file) on the way to an output.
+    static void NoteError(int error);
     // "cannot write PATH: reason" for a failure with the error number `error` (0: no reason known).
     static std::string ReasonFor(const std::string& path, int error);
 

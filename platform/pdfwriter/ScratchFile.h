@@ -1,0 +1,44 @@
+// ScratchFile: an unnamed temporary file for bytes written as they are made and read back once
+// whole, such as a document too large to hold in memory. It lies in the temporary folder ($TMPDIR,
+// else /tmp) with no name, so it goes with the process however that ends and no other process can
+// open it. Every write is checked; the first failure sticks, with its error number.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zvr::pdf {
+
+class ScratchFile {
+public:
+    // Opens the file; Error tells when it cannot be made.
+    ScratchFile();
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    // False once any write has failed.
+    bool Write(std::string_view bytes);
+    // Every byte written, mapped for reading while the object lives; none once a write failed or
+    // when the mapping cannot be made (Error then says why). Nothing may be written after it.
+    std::optional<std::string_view> Bytes();
+    // Lets the mapped bytes before `offset` leave memory: they are read from the file again when
+    // they are next touched.
+    void Forget(std::size_t offset) const;
+    // The system's error number of the first failure, 0 when none.
+    int Error() const { return m_error; }
+
+private:
+    bool Flush();
+    bool Fail(int error);
+
+    int m_fd = -1;
+    std::string m_held; // bytes gathered before they are written
+    std::size_t m_size = 0;
+    void* m_mapped = nullptr;
+    int m_error = 0;
+};
+
+} // namespace zvr::pdf

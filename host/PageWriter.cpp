@@ -2,6 +2,7 @@
 
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/LargePages.h"
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/kernel/OutputPageSet.h"
@@ -149,6 +150,7 @@ bool PageWriter::WritePng(const std::string& path, const DrawPage& draw, const D
     const bool wait = drawn && zvr::win32::LargeBytesHeld() > 0;
     std::promise<HENHMETAFILE> recorded;
     auto play = [width, height, page = recorded.get_future(), wait]() mutable {
+        ZvrTakeThreadData();
         if (wait)
             page.wait();
         Canvas canvas = MakeWhiteCanvas(width, height);

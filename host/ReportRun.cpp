@@ -21,6 +21,7 @@
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/database/server/PgConnectAhead.h"
 #include "platform/framework/ui/MsgBoard.h"
+#include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/text/FontEngine.h"
 
@@ -111,7 +112,10 @@ private:
 std::future<bool> LoadResources(HostResources& resources, const CommandLine& command, const char* argv0,
                                 std::string& error) {
     const bool sheets = command.sheet != 0;
-    const auto load = [&resources, argv0, &error, sheets] { return resources.Load(argv0, error, sheets); };
+    const auto load = [&resources, argv0, &error, sheets] {
+        ZvrTakeThreadData();
+        return resources.Load(argv0, error, sheets);
+    };
     try {
         return std::async(std::launch::async, load);
     } catch (const std::system_error&) {

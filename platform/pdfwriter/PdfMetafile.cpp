@@ -16,6 +16,7 @@
 #include "platform/pdfwriter/ScratchFile.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Gdi.h"
+#include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
@@ -119,6 +120,7 @@ private:
     }
 
     void Run() {
+        ZvrTakeThreadData();
         try {
             PlayQueued();
         } catch (...) {

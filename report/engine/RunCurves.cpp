@@ -1,6 +1,7 @@
 #include "report/engine/RunCurves.h"
 
 #include "platform/datamodel/signals/Chrom2D.h"
+#include "platform/win32/kernel/Kernel.h"
 
 #include <system_error>
 
@@ -77,6 +78,7 @@ bool RunCurves::Queue(Reduction& reduction) {
 }
 
 void RunCurves::Work() {
+    ZvrTakeThreadData();
     std::unique_lock lock(m_mutex);
     while (true) {
         m_queued.wait(lock, [this] { return m_closing || !m_queue.empty(); });

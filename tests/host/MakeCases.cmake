@@ -28,6 +28,11 @@ foreach(output plot-pdf plot-png plot-emf report-pdf report-emf report-txt repor
     file(WRITE ${DIR}/full-${output}/out.${ext} "previous\n")
 endforeach()
 file(RENAME ${DIR}/full-report-png/out.png ${DIR}/full-report-png/out-1.png)
+# The same for reports that run out of memory.
+foreach(ext pdf emf txt png)
+    file(WRITE ${DIR}/memory-${ext}/out.${ext} "previous\n")
+endforeach()
+file(RENAME ${DIR}/memory-png/out.png ${DIR}/memory-png/out-1.png)
 # Pages of an earlier, longer report.
 foreach(page 1 2 3 4 5)
     file(WRITE ${DIR}/pages-${page}.png "earlier page\n")

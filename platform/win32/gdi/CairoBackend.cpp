@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -231,6 +232,7 @@ public:
         ShowPending();
         if (m_kind == DeviceKind::Pdf && !m_finished) {
             cairo_show_page(Context().get());
+            ThrowIfOutOfMemory();
         }
         return 1;
     }
@@ -244,8 +246,16 @@ public:
             if (m_file && !(whole && m_file->Commit()))
                 m_failed = true;
             m_file.reset();
+            ThrowIfOutOfMemory();
         }
         return cairo_surface_status(m_target) == CAIRO_STATUS_SUCCESS && !m_failed ? 1 : -1;
+    }
+
+    // A document that ran out of memory fails as any allocation does, not as a file that could
+    // not be written.
+    void ThrowIfOutOfMemory() const {
+        if (cairo_surface_status(m_target) == CAIRO_STATUS_NO_MEMORY)
+            throw std::bad_alloc();
     }
 
     // ---- Drawing

@@ -1,5 +1,6 @@
 #include "platform/win32/kernel/FaultInBeside.h"
 
+#include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/LargePages.h"
 #include "platform/win32/kernel/SplitRange.h"
 
@@ -42,6 +43,7 @@ FaultInBeside::~FaultInBeside() {
 }
 
 void FaultInBeside::FaultIn(char* begin, char* end) {
+    ZvrTakeThreadData();
     // Slices end on huge-page boundaries, so that each is one huge page where the system has them.
     const uintptr_t base = reinterpret_cast<uintptr_t>(begin) & ~(kHugePage - 1);
     const size_t slices = (reinterpret_cast<uintptr_t>(end) - 1 - base) / kHugePage + 1;

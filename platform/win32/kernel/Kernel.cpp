@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -243,4 +244,14 @@ int MulDiv(int nNumber, int nNumerator, int nDenominator) {
     if (result > INT32_MAX || result < INT32_MIN)
         return -1;
     return static_cast<int>(result);
+}
+
+namespace {
+// Of this library's thread-local data; written as volatile, so that neither the write nor the
+// read of the C++ library's data is left out.
+thread_local volatile int t_uncaughtAtStart = 0;
+} // namespace
+
+void ZvrTakeThreadData() {
+    t_uncaughtAtStart = std::uncaught_exceptions(); // reads the C++ library's
 }

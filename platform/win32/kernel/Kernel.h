@@ -1,5 +1,5 @@
 // Kernel pieces: global memory, last error, process and machine identity, the user's
-// language, temporary folder and MulDiv.
+// language, temporary folder, MulDiv and a thread's own data.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -80,3 +80,10 @@ DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer);
 // nNumber * nNumerator / nDenominator in 64 bits, rounded half away from zero;
 // -1 when nDenominator is 0 or the result does not fit an int.
 int MulDiv(int nNumber, int nNumerator, int nDenominator);
+
+// Takes a new thread's share of the thread-local data of the libraries loaded after the program
+// started (the C++ library's exception state among them), which the system otherwise allocates at
+// first use and, where memory has run out by then, ends the process for at once. Called first thing
+// on every thread the library starts, so that the thread's later failure to allocate is an
+// exception like any other.
+void ZvrTakeThreadData();

@@ -1,5 +1,7 @@
 #include "platform/win32/kernel/SplitRange.h"
 
+#include "platform/win32/kernel/Kernel.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <fstream>
@@ -116,6 +118,7 @@ private:
     }
 
     void Serve(Worker* worker) {
+        ZvrTakeThreadData();
         for (;;) {
             std::function<void()> task;
             PartsLeft* left = nullptr;

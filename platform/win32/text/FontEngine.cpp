@@ -1,5 +1,7 @@
 #include "platform/win32/text/FontEngine.h"
 
+#include "platform/win32/kernel/Kernel.h"
+
 #include <algorithm>
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -289,6 +291,7 @@ public:
         try {
             m_thread =
                 std::thread([shared = m_shared, &engine, fonts = std::vector(fonts.begin(), fonts.end())] {
+                    ZvrTakeThreadData();
                     for (const LOGFONT& lf : fonts) {
                         std::lock_guard lock(shared->mutex);
                         if (shared->left)

@@ -1,4 +1,5 @@
 #include "platform/framework/database/server/PgShareOut.h"
+#include "platform/win32/kernel/Kernel.h"
 
 #include <atomic>
 #include <mutex>
@@ -59,6 +60,7 @@ std::string ShareOut(PgSession& session, const std::string& conninfo, int64_t pi
     for (int i = 0; i < helpers && i + 1 < pieces; ++i) {
         try {
             threads.emplace_back([&work, &conninfo] {
+                ZvrTakeThreadData();
                 std::string error;
                 if (!work.Left())
                     return;

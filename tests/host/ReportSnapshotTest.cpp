@@ -1,4 +1,6 @@
-// A report read while another connection renames peaks in one transaction shows one round of names.
+// A report read while another connection renames peaks in one transaction shows one round of names,
+// and on a demo database a writer commits at once while a report reads.
+#include "host/reportmethods/DemoSetup.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
 #include "tests/host/support/ServerDemo.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <regex>
 #include <set>
 #include <thread>
@@ -62,6 +65,41 @@ TEST(ReportSnapshotTest, AReportShowsOneRoundOfNamesWhileTheyAreRewritten) {
     reading = false;
     writer.join();
     EXPECT_GT(renamed, 0);
+}
+
+// A made demo database keeps a write-ahead log: a writer's commits never wait for the snapshot a
+// report reads from its start to its end (with a rollback journal they wait, and fail after the busy
+// timeout, for as long as it reads).
+TEST(ReportSnapshotTest, AWriterCommitsAtOnceWhileAReportReadsAMadeDemoDatabase) {
+    using Clock = std::chrono::steady_clock;
+    const std::string database = zvr::test::TempDir() + "/wal-demo.db";
+    std::string error;
+    ASSERT_TRUE(zvr::host::MakeDemoDatabase(database, zvr::demo::DemoOptions{}, error)) << error;
+    SqlConnection db;
+    ASSERT_EQ(db.Open(database.c_str()), 0);
+
+    const std::string out = zvr::test::TempDir() + "/wal-demo.pdf";
+    const Clock::time_point start = Clock::now();
+    zvr::test::ReportProcess report({ZVR_REPORT_BINARY, "--db", database, "--report", "Chromatogram report",
+                                     "--results", "1,2,3,4,5,6,7,8,9,10", "--out", out},
+                                    out);
+    std::atomic<bool> reading{true};
+    Clock::duration longest{};
+    int renamed = 0;
+    std::thread writer([&] {
+        for (int n = 1; reading; ++n) {
+            const Clock::time_point begun = Clock::now();
+            renamed += Rename(db, n) ? 1 : 0;
+            longest = std::max(longest, Clock::now() - begun);
+        }
+    });
+    const zvr::test::ReportOutcome outcome = report.Wait();
+    const Clock::duration took = Clock::now() - start;
+    reading = false;
+    writer.join();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_GT(renamed, 0);
+    EXPECT_LT(longest, took / 4) << "a commit waited while the report read";
 }
 
 } // namespace

@@ -31,6 +31,8 @@ protected:
     // colour and draws the ribs between them but those marked hidden.
     void FillSpecial(MDC3D* dc, int n, const CPoint* points, const double* values, const char* hiddenRibs);
 
+    COLORREF fillColour = 0; // hides what lies behind the surface
+
 private:
     // The slices projected, from the back to the front: row s holds points s * nx to s * nx + nx - 1.
     struct Rows {
@@ -55,5 +57,4 @@ private:
     void DrawCurve(MDC3D* dc, int n, const CPoint* points, const double* values, const char* hidden);
 
     Chrom3D* chrom = nullptr; // not owned
-    COLORREF fillColour = 0;
 };

@@ -95,6 +95,9 @@ TEST_F(PurityTest, DrawShowsTheFirstPeakThatPassesTheFilter) {
               texts.end());
     for (const char* line : {"Purity", "Threshold"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
+    // The chromatogram's axis names the channel's stored unit, not a bare default.
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "AU"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Response"), texts.end());
 
     // No peak is big enough: the legend names no peak and nothing stays loaded.
     std::unique_ptr<GrpPurity> none(PurityGroup(2));

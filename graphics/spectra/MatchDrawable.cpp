@@ -103,6 +103,7 @@ void MatchDrawable::DisplayPeak(Chrom3D* data, Result* result, int peakIndex) {
         }
         AddGrob(g, 1);
     }
+    GrTmdSpectrum::SpreadStructures(m_grobs);
 }
 
 // A library spectrum that cannot be fetched leaves its object without a curve.

@@ -21,6 +21,12 @@ enum : UINT {
     kYMaxEdit = 16218,
     kZMinEdit = 16220,
     kZMaxEdit = 16221,
+    kXMinSpin = 16436,
+    kXMaxSpin = 16437,
+    kYMinSpin = 16438,
+    kYMaxSpin = 16439,
+    kZMinSpin = 16440,
+    kZMaxSpin = 16529,
 };
 constexpr double k3DStep = 0.1;
 constexpr double k3DAutomatic = kMissing;
@@ -32,9 +38,9 @@ struct Limit {
     UINT field;
 };
 constexpr Limit kLimits[] = {
-    {kXMinEdit, 16436, PageFields::XMin3D}, {kXMaxEdit, 16437, PageFields::XMax3D},
-    {kYMinEdit, 16438, PageFields::YMin3D}, {kYMaxEdit, 16439, PageFields::YMax3D},
-    {kZMinEdit, 16440, PageFields::ZMin3D}, {kZMaxEdit, 16529, PageFields::ZMax3D},
+    {kXMinEdit, kXMinSpin, PageFields::XMin3D}, {kXMaxEdit, kXMaxSpin, PageFields::XMax3D},
+    {kYMinEdit, kYMinSpin, PageFields::YMin3D}, {kYMaxEdit, kYMaxSpin, PageFields::YMax3D},
+    {kZMinEdit, kZMinSpin, PageFields::ZMin3D}, {kZMaxEdit, kZMaxSpin, PageFields::ZMax3D},
 };
 
 // Each axis: its limits' places in Limits(), the message of a range that is not positive.

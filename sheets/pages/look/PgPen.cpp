@@ -50,7 +50,7 @@ ON_BN_CLICKED(kPenColor, OnPenColor)
 ON_BN_CLICKED(kBackColor, OnBkgndColor)
 ON_BN_CLICKED(kHeadColor, OnHeadBkgndColor)
 ON_BN_CLICKED(kPenTransparent, OnTransparentBkgnd)
-ON_CONTROL_RANGE(BN_CLICKED, 16163, 16186, OnCurPenChanged)
+ON_CONTROL_RANGE(BN_CLICKED, kPenButtons.front(), kPenButtons.back(), OnCurPenChanged)
 ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 

@@ -24,7 +24,7 @@ enum : UINT {
     kTickStartSpin = 16251,
     kTickEndSpin = 16252,
     kTickIntervalSpin = 16253,
-    kTickBox = 16246,
+    kChromTickBox = 16246,
     kTickStartLabel = 16247,
     kTickEndLabel = 16248,
     kTickIntervalLabel = 16249,
@@ -40,7 +40,7 @@ constexpr double kChromAutomatic = kMissing;
 
 // The tick marks' controls that follow the tick-mark check: spins, edits and labels.
 constexpr UINT kTickControls[] = {kTickStartSpin,   kTickEndSpin,  kTickIntervalSpin,  kTickStart,
-                                  kTickEnd,         kTickInterval, kTickBox,           kTickStartLabel,
+                                  kTickEnd,         kTickInterval, kChromTickBox,      kTickStartLabel,
                                   kTickUnit,        kTickEndLabel, kTickIntervalLabel, kTickNote,
                                   kTickNumbersNote, kTickNumbers};
 

@@ -98,13 +98,13 @@ constexpr int kLayoutCtrls[] = {kInfoLabelBox,   kInfoLabelValue, kInfoValueLabe
 
 enum PlateIds : int { kPlateLabels = 19103, kPlateTransparentPrinting = 19105 };
 enum DissPlotIds : int {
-    kDissAmount = 19133, // the first of the y modes: amount, percent
-    kDissPercent = 19134,
-    kDissLegend = 19131,
-    kDissMarkers = 19132,
-    kDissLines = 19135,
-    kDissFinalPoint = 19136,
-    kDissSpec = 19137,
+    kDissPlotAmount = 19133, // the first of the y modes: amount, percent
+    kDissPlotPercent = 19134,
+    kDissPlotLegend = 19131,
+    kDissPlotMarkers = 19132,
+    kDissPlotLines = 19135,
+    kDissPlotFinalPoint = 19136,
+    kDissPlotSpec = 19137,
 };
 
 const FieldDefs& InfoFields() {
@@ -377,25 +377,25 @@ BOOL PgPlate::OnInitDialog() {
 IMPLEMENT_PREVIEW_PAGE(PgDissPlot, 17215)
 
 BEGIN_MESSAGE_MAP(PgDissPlot, MPreviewPage)
-ON_BN_CLICKED(kDissLegend, OnModified)
-ON_BN_CLICKED(kDissMarkers, OnModified)
-ON_BN_CLICKED(kDissLines, OnModified)
-ON_BN_CLICKED(kDissFinalPoint, OnModified)
-ON_BN_CLICKED(kDissSpec, OnModified)
-ON_BN_CLICKED(kDissAmount, OnDataChange)
-ON_BN_CLICKED(kDissPercent, OnDataChange)
+ON_BN_CLICKED(kDissPlotLegend, OnModified)
+ON_BN_CLICKED(kDissPlotMarkers, OnModified)
+ON_BN_CLICKED(kDissPlotLines, OnModified)
+ON_BN_CLICKED(kDissPlotFinalPoint, OnModified)
+ON_BN_CLICKED(kDissPlotSpec, OnModified)
+ON_BN_CLICKED(kDissPlotAmount, OnDataChange)
+ON_BN_CLICKED(kDissPlotPercent, OnDataChange)
 END_MESSAGE_MAP()
 
 void PgDissPlot::DoDataExchange(CDataExchange* pDX) {
     auto* plot = DYNAMIC_DOWNCAST(DefDissolutionPlot, m_pDef);
     if (!plot)
         return;
-    DDX_Radio(pDX, kDissAmount, plot->m_yMode);
-    DDX_Check(pDX, kDissLegend, plot->m_legend);
-    DDX_Check(pDX, kDissMarkers, plot->m_markers);
-    DDX_Check(pDX, kDissLines, plot->m_lines);
-    DDX_Check(pDX, kDissFinalPoint, plot->m_finalPoint);
-    DDX_Check(pDX, kDissSpec, plot->m_spec);
+    DDX_Radio(pDX, kDissPlotAmount, plot->m_yMode);
+    DDX_Check(pDX, kDissPlotLegend, plot->m_legend);
+    DDX_Check(pDX, kDissPlotMarkers, plot->m_markers);
+    DDX_Check(pDX, kDissPlotLines, plot->m_lines);
+    DDX_Check(pDX, kDissPlotFinalPoint, plot->m_finalPoint);
+    DDX_Check(pDX, kDissPlotSpec, plot->m_spec);
 }
 
 BOOL PgDissPlot::OnSetActive() {

@@ -58,10 +58,7 @@ bool Build(const std::string& path, const zvr::demo::DemoOptions& options, std::
     SqlConnection::SetCurrent(previous);
     if (!stored)
         error = "cannot store the demo report methods";
-    // A report reads a snapshot from start to end: a lab's writers must not wait for it.
-    else if (db.UseWriteAheadLog() != 0)
-        error = "cannot put " + path + " in write-ahead-log mode";
-    return error.empty();
+    return stored;
 }
 
 } // namespace

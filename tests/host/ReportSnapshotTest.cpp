@@ -1,5 +1,5 @@
 // A report read while another connection renames peaks in one transaction shows one round of names,
-// and on a demo database a writer commits at once while a report reads.
+// and on a database with a write-ahead log a writer commits at once while a report reads.
 #include "host/reportmethods/DemoSetup.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
@@ -7,6 +7,7 @@
 #include "tests/platform/datamodel/support/DemoFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -67,16 +68,19 @@ TEST(ReportSnapshotTest, AReportShowsOneRoundOfNamesWhileTheyAreRewritten) {
     EXPECT_GT(renamed, 0);
 }
 
-// A made demo database keeps a write-ahead log: a writer's commits never wait for the snapshot a
-// report reads from its start to its end (with a rollback journal they wait, and fail after the busy
-// timeout, for as long as it reads).
-TEST(ReportSnapshotTest, AWriterCommitsAtOnceWhileAReportReadsAMadeDemoDatabase) {
+// On a database in write-ahead-log mode a writer's commits never wait for the snapshot a report
+// reads from its start to its end (with a rollback journal they wait for as long as it reads, and
+// fail after the busy timeout).
+TEST(ReportSnapshotTest, AWriterCommitsAtOnceWhileAReportReadsADatabaseWithAWriteAheadLog) {
     using Clock = std::chrono::steady_clock;
     const std::string database = zvr::test::TempDir() + "/wal-demo.db";
     std::string error;
     ASSERT_TRUE(zvr::host::MakeDemoDatabase(database, zvr::demo::DemoOptions{}, error)) << error;
     SqlConnection db;
     ASSERT_EQ(db.Open(database.c_str()), 0);
+    ASSERT_EQ(sqlite3_exec(db.Handle(), "PRAGMA main.journal_mode = WAL; PRAGMA zelvar.journal_mode = WAL",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
 
     const std::string out = zvr::test::TempDir() + "/wal-demo.pdf";
     const Clock::time_point start = Clock::now();

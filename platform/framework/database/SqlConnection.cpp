@@ -190,14 +190,6 @@ int SqlConnection::EndSnapshot() {
     return InTransaction() ? Control("ROLLBACK", "end snapshot") : 0;
 }
 
-int SqlConnection::UseWriteAheadLog() {
-    if (!IsOpen())
-        return SQLITE_MISUSE;
-    return m_server ? 0
-                    : Control("PRAGMA main.journal_mode = WAL; PRAGMA zelvar.journal_mode = WAL",
-                              "write-ahead log");
-}
-
 int SqlConnection::Commit() {
     if (!IsOpen())
         return Report(SQLITE_MISUSE, "commit: no connection");

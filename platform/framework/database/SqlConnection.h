@@ -77,10 +77,6 @@ public:
     int BeginSnapshot();
     // Ends the snapshot; it wrote nothing to keep.
     int EndSnapshot();
-    // Puts a database file and its system schema in write-ahead-log mode, which the files keep: a
-    // writer then commits at once however long a snapshot reads. Nothing on a server, whose
-    // writers never wait for readers. Outside a transaction.
-    int UseWriteAheadLog();
 
 private:
     int OpenFile(LPCTSTR path, LPCTSTR zelvarPath);

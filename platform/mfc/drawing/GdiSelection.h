@@ -125,6 +125,10 @@ public:
     void BkMode(int mode) { Set(&CDC::SetBkMode, mode); }
     void TextAlign(UINT align) { Set(&CDC::SetTextAlign, align); }
     void ROP2(int mode) { Set(&CDC::SetROP2, mode); }
+    void WindowOrg(POINT origin) {
+        const CPoint previous = m_dc->SetWindowOrg(origin);
+        m_undo.emplace_back([dc = m_dc, previous] { dc->SetWindowOrg(previous); });
+    }
     // The whole state as it stands, given back whole where the scope restores.
     void Save() {
         const int saved = m_dc->SaveDC();
@@ -137,6 +141,8 @@ public:
             (*undo)();
         m_undo.clear();
     }
+    // Leaves all that was changed so far as it is: a finished page has nothing to put back.
+    void Forget() { m_undo.clear(); }
 
 private:
     template <class V> void Set(V (CDC::*setter)(V), V value) {

@@ -82,14 +82,14 @@ void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
         target.right = static_cast<int>(target.left + (target.right - target.left) * 0.5);
         target.bottom = static_cast<int>(target.top + (target.bottom - target.top) * 0.5);
     }
-    const int saved = dc->SaveDC();
+    DCScope scope(dc);
+    scope.Save();
     dc->SetMapMode(MM_ANISOTROPIC);
     CPen* pen = GetSpectPen(dc, def);
     LOGPEN lp{};
     COLORREF color = RGB(0, 0, 0);
     if (pen && pen->GetObject(sizeof(lp), &lp))
         color = lp.lopnColor;
-    DCScope scope(dc);
     if (pen)
         scope.Select(pen);
     scope.TextColor(color);
@@ -115,7 +115,6 @@ void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
     PLT_DrawStructure(&block, target, 0);
 
     scope.Restore();
-    dc->RestoreDC(saved);
     if (pen != m_pen)
         delete pen;
 }

@@ -1,6 +1,8 @@
 #include "graphics/spectra/GrStick.h"
 
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
@@ -18,6 +20,32 @@ CPen* GrStick::GetSpectPen(MDC* dc, DrawDef2D* def) {
 
 int GrStick::Picked(MDC*, DrawDef2D*, PickRegion) {
     return 0;
+}
+
+FRect GrStick::GetMinMax(DrawDef2D* def, FRect limits) {
+    const int n = m_curve ? m_curve->Count() : 0;
+    if (n == 0)
+        return GrCurve::GetMinMax(def, limits);
+    const Itr2D& c = *m_curve;
+    const double first = c.XAt(0), last = c.XAt(n - 1);
+    const double margin = std::max((last - first) * ExtentMargin, LeastEndMargin);
+    if (limits.left == kMissing)
+        limits.left = first - margin;
+    if (limits.right == kMissing)
+        limits.right = last + margin;
+    if (limits.top == kMissing || limits.bottom == kMissing) {
+        const bool whole = def && def->m_yIndividual && def->m_wholeRange;
+        Itr2D::MinMaxInfo info = Itr2D::SeededInfo();
+        c.GetMinMaxInfo(&info, whole ? first : limits.left, whole ? last : limits.right);
+        // A range without sticks leaves the seeds, which zero replaces.
+        const double lo = std::min(info.minY, 0.0), hi = std::max(info.maxY, 0.0);
+        const double d = hi > lo ? hi - lo : 1.0;
+        if (limits.bottom == kMissing)
+            limits.bottom = lo - ExtentMargin * d;
+        if (limits.top == kMissing)
+            limits.top = hi + ExtentMargin * d;
+    }
+    return GrCurve::GetMinMax(def, limits);
 }
 
 void GrStick::Draw(MDC* dc, DrawDef2D* def, int) {

@@ -21,8 +21,7 @@ namespace {
 constexpr UINT kTitleExtra = DT_EXPANDTABS | DT_NOPREFIX; // 0x840
 constexpr int kChunkGap = 100;                            // between two chunks of one table
 constexpr int kScreenSlack = 150; // on screen no chunk starts this close to the bottom
-constexpr UINT kSumFuncNames = 16719;
-constexpr int kKeptRows = 2; // data rows a table break leaves on either side
+constexpr int kKeptRows = 2;      // data rows a table break leaves on either side
 
 // The summary rows that end a report table's rows.
 int SummaryRows(TableDrawable& td) {
@@ -243,7 +242,7 @@ CDC* RgAssist::DrawTable(CDC* dc, CPtrArray& rows, FaultArray& faults, SumRows& 
     td.SetRows(&rows);
     if (sums.GetSize() > 0) {
         EnumDefs names;
-        names.LoadFromResource(kSumFuncNames);
+        names.LoadFromResource(SumFuncNames);
         const int first = td.NumRows() - sums.GetSize();
         for (int i = 0; i < sums.GetSize() && first + i >= 0; ++i)
             td.GetRows().GetAt(first + i)->m_label = names.GetText(sums.GetAt(i)->m_function);

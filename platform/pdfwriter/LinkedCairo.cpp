@@ -1,9 +1,12 @@
 // What zvr2-report changes in the Cairo and zlib it links from their static archives, through the
 // linker's --wrap (see host/CMakeLists.txt): four of the costliest steps of writing a PDF page.
 //
-// - Content streams are deflated at zlib's fastest level instead of its default: the pages are the
-//   same, the document somewhat larger, the deflating several times faster.
-// - Numbers are printed by FixedFormat instead of snprintf, which Cairo calls for every coordinate.
+// - Content streams are deflated at a level of zlib's that takes about as long as its fastest
+//   (kDeflateLevel) instead of its default: the pages are the same, the document a little larger,
+//   the deflating several times faster.
+// - Numbers are printed by FixedFormat instead of snprintf, which Cairo calls for every coordinate,
+//   and a path's coordinates with two decimals, not Cairo's three: a hundredth of a point is a
+//   twelfth of the finest device unit a page is drawn in, and a dense plot's page is a fifth smaller.
 // - Cairo's own printf for its streams, which looks up the locale's decimal point for every number
 //   and passes each through snprintf and a second pass that drops trailing zeros, is done in one
 //   pass for the formats that print page content (numbers, integers, characters and strings between
@@ -48,8 +51,10 @@ constexpr std::size_t kNumberRoom = 336;
 constexpr int kSignificantDecimals = 6;
 // ... and never with more than these.
 constexpr int kMostDecimals = 18;
-// Cairo prints the coordinates of "%g" with this many decimals.
-constexpr int kCoordinateDecimals = 3;
+// The coordinates of "%g" (a path's) are printed with this many decimals.
+constexpr int kCoordinateDecimals = 2;
+// The level content streams are deflated at.
+constexpr int kDeflateLevel = 4;
 
 // Past the sign and the integer digits of a printed number.
 const char* PastInteger(const char* text) {
@@ -60,7 +65,7 @@ const char* PastInteger(const char* text) {
     return text;
 }
 
-// A number as Cairo prints it into its streams: a coordinate ("%g") with three decimals, any other
+// A number as Cairo prints it into its streams: a coordinate ("%g") with kCoordinateDecimals, any other
 // ("%f") with six, or below 0.1 with six past its first significant one; then trailing zeros and a
 // bare point dropped, and zero unsigned. Returns the length.
 std::size_t PrintNumber(char* out, double value, bool coordinate) {
@@ -179,7 +184,7 @@ void __wrap__cairo_output_stream_print_matrix(_cairo_output_stream* stream, cons
 }
 
 int __wrap_deflateInit_(z_streamp stream, int level, const char* version, int size) {
-    return __real_deflateInit_(stream, level == Z_DEFAULT_COMPRESSION ? Z_BEST_SPEED : level, version, size);
+    return __real_deflateInit_(stream, level == Z_DEFAULT_COMPRESSION ? kDeflateLevel : level, version, size);
 }
 
 int __wrap___snprintf_chk(char* out, size_t size, int flag, size_t room, const char* format, ...) {

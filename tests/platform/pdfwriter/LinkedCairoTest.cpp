@@ -1,11 +1,13 @@
 // Cairo's streams print the same bytes through the program's shortcut (LinkedCairo.cpp) as through
-// Cairo's own printf, for the numbers of page content and for the formats left to Cairo.
+// Cairo's own printf, for the numbers of page content and for the formats left to Cairo, but for a
+// path's coordinates, printed with two decimals.
 #include <gtest/gtest.h>
 
 #ifdef ZVR_LINKED_CAIRO
 
 #include <cairo.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -44,6 +46,20 @@ template <typename Print> std::string Written(Print print) {
     EXPECT_EQ(Written([&](_cairo_output_stream* s) { _cairo_output_stream_printf(s, __VA_ARGS__); }),        \
               Written([&](_cairo_output_stream* s) { __real__cairo_output_stream_printf(s, __VA_ARGS__); }))
 
+// A coordinate as a path prints it: two decimals, trailing zeros and a bare point dropped (leaving "-0"
+// of a small negative value, as Cairo does), zero itself unsigned.
+std::string Coordinate(double value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string printed(text);
+    if (printed.find('.') != std::string::npos) {
+        printed.erase(printed.find_last_not_of('0') + 1);
+        if (printed.back() == '.')
+            printed.pop_back();
+    }
+    return value == 0.0 ? "0" : printed;
+}
+
 TEST(LinkedCairo, PrintsNumbersAsCairoDoes) {
     const double inf = std::numeric_limits<double>::infinity();
     // Zeros and signs, either side of 0.1 (where "%f" turns to significant decimals), values that round
@@ -60,7 +76,10 @@ TEST(LinkedCairo, PrintsNumbersAsCairoDoes) {
         values.push_back(page(random) * std::pow(10.0, scale(random)));
     for (double value : values) {
         SCOPED_TRACE(value);
-        EXPECT_PRINTS_AS_CAIRO("%g %g m ", value, -value);
+        EXPECT_EQ(Written([&](_cairo_output_stream* s) {
+                      _cairo_output_stream_printf(s, "%g %g m ", value, -value);
+                  }),
+                  Coordinate(value) + " " + Coordinate(-value) + " m ");
         EXPECT_PRINTS_AS_CAIRO("%f w\n", value);
         EXPECT_PRINTS_AS_CAIRO("/f-%d-%d %f Tf\n", 3, -17, value);
     }
@@ -73,6 +92,10 @@ TEST(LinkedCairo, PrintsTextAndOtherFormatsAsCairoDoes) {
                            1e300, -1e300);
     const std::string glyphs(5000, 'g');
     EXPECT_PRINTS_AS_CAIRO("[%s]TJ %s %g", glyphs.c_str(), "", 0.5);
+    // a coordinate past two decimals, rounded as printf rounds
+    EXPECT_EQ(
+        Written([&](_cairo_output_stream* s) { _cairo_output_stream_printf(s, "%g %g l ", 400.738, 2.675); }),
+        "400.74 2.67 l ");
     EXPECT_PRINTS_AS_CAIRO("");
     EXPECT_PRINTS_AS_CAIRO("Q\n");
     // Characters, escaped or not, and alone as a glyph is shown; a zero prints nothing.

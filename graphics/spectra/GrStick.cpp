@@ -3,6 +3,7 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,16 +54,18 @@ void GrStick::Draw(MDC* dc, DrawDef2D* def, int) {
         return;
     }
     CPen* pen = GetSpectPen(dc, def);
-    CPen* previous = pen ? dc->SelectObject(pen) : nullptr;
-    dc->Line(FPoint(m_view.left, 0.0), FPoint(m_view.right, 0.0));
-    const Itr2D& c = *m_curve;
-    for (int i = 0; i < c.Count(); ++i) {
-        const double x = c.XAt(i);
-        dc->Line(FPoint(x, 0.0), FPoint(x, c.YAt(i)));
+    {
+        DCScope scope(dc);
+        if (pen)
+            scope.Select(pen);
+        dc->Line(FPoint(m_view.left, 0.0), FPoint(m_view.right, 0.0));
+        const Itr2D& c = *m_curve;
+        for (int i = 0; i < c.Count(); ++i) {
+            const double x = c.XAt(i);
+            dc->Line(FPoint(x, 0.0), FPoint(x, c.YAt(i)));
+        }
+        DrawLabels(dc, def);
     }
-    DrawLabels(dc, def);
-    if (pen)
-        dc->SelectObject(previous);
     if (pen != m_pen)
         delete pen;
     Grob::Draw(dc, def, 0);

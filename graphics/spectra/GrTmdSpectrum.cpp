@@ -113,14 +113,14 @@ void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
     ::LPtoDP(dc->m_hAttribDC, reinterpret_cast<LPPOINT>(&target), 2);
     if (!whole)
         target = StructureCell(target);
-    const int saved = dc->SaveDC();
+    DCScope scope(dc);
+    scope.Save();
     dc->SetMapMode(MM_ANISOTROPIC);
     CPen* pen = GetSpectPen(dc, def);
     LOGPEN lp{};
     COLORREF color = RGB(0, 0, 0);
     if (pen && pen->GetObject(sizeof(lp), &lp))
         color = lp.lopnColor;
-    DCScope scope(dc);
     if (pen)
         scope.Select(pen);
     scope.TextColor(color);
@@ -146,7 +146,6 @@ void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
     PLT_DrawStructure(&block, target, 0);
 
     scope.Restore();
-    dc->RestoreDC(saved);
     if (pen != m_pen)
         delete pen;
 }

@@ -6,12 +6,14 @@
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "report/engine/RptRecords.h"
 #include "report/tables/RptTableDrawInfo.h"
 #include "table/drawing/TableDrawable.h"
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -52,26 +54,21 @@ class TitleState {
 public:
     TitleState(CDC* dc, DefTable& def) : m_def(def) { Enter(dc); }
     void Enter(CDC* dc) {
-        m_dc = dc;
-        m_saved = dc->SaveDC();
+        if (m_scope)
+            m_scope->Forget();
+        m_scope.emplace(dc);
+        m_scope->Save();
         m_font.DeleteObject();
         m_def.CreateFont(dc, m_font, DefTable::FontTitle);
         dc->SetBkMode(TRANSPARENT);
         dc->SetTextColor(m_def.GetFontColor(DefTable::FontTitle));
         dc->SelectObject(&m_font);
     }
-    ~TitleState() {
-        if (m_dc)
-            m_dc->RestoreDC(m_saved);
-    }
-    TitleState(const TitleState&) = delete;
-    TitleState& operator=(const TitleState&) = delete;
 
 private:
     DefTable& m_def;
-    CDC* m_dc = nullptr;
-    int m_saved = 0;
     CFont m_font;
+    std::optional<DCScope> m_scope; // ends before the font
 };
 
 bool IsBlank(const CString& text) {

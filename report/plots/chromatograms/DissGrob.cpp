@@ -8,6 +8,7 @@
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/fields/FieldIds.h"
 #include "report/engine/RgAssist.h"
+#include "report/plots/GrobLook.h"
 
 #include <cmath>
 #include <memory>
@@ -270,11 +271,7 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
     specText.CreateFontIndirect(&specFont);
     finalText.CreateFontIndirect(&finalFont);
 
-    CPen* oldPen = cdc->SelectObject(&seriesPen);
-    CFont* oldFont = cdc->SelectObject(&finalText);
-    CBrush* oldBrush = cdc->SelectObject(&markerBrush);
-    const COLORREF oldColor = cdc->SetTextColor(dissDef->m_finalTextColor);
-    const UINT oldAlign = cdc->SetTextAlign(0);
+    GrobLook look(cdc, &seriesPen, &finalText, &markerBrush, dissDef->m_finalTextColor, 0);
 
     const FRect world = dc->GetBoundingWP();
     const int percent = dissDef->m_yMode;
@@ -371,9 +368,4 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
         prevX = x;
         prevY = y;
     }
-    cdc->SelectObject(oldPen);
-    cdc->SelectObject(oldFont);
-    cdc->SelectObject(oldBrush);
-    cdc->SetTextAlign(oldAlign);
-    cdc->SetTextColor(oldColor);
 }

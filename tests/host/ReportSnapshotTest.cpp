@@ -50,8 +50,12 @@ TEST(ReportSnapshotTest, AReportShowsOneRoundOfNamesWhileTheyAreRewritten) {
     std::atomic<bool> reading{true};
     std::atomic<int> renamed{0};
     std::thread writer([&] {
-        for (int n = 1; reading; ++n)
+        // A pause between transactions, as any real writer has: a writer retrying without one can
+        // keep a reader of a database file out past its busy timeout.
+        for (int n = 1; reading; ++n) {
             renamed += Rename(db, n) ? 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
     for (int r = 0; r < kReports; ++r) {
         const std::string out = dir + "/snapshot-" + std::to_string(r) + ".txt";

@@ -94,6 +94,13 @@ private:
     void sizeRecord(DWORD type, SIZE s);
     void rectRecord(DWORD type, const RECT& r);
     void polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std::span<const POINT> points);
+    // Points as written, already in the record's coordinates.
+    void writePoly(DWORD type32, DWORD type16, const RECT& bounds, std::span<const POINT> points);
+    // Starts a record after writing the line run that waits.
+    size_t beginRecord(DWORD type);
+    void flushLineRun();
+    // A MOVETOEX to the DC's position unless the reader holds it already.
+    void writePosition(DeviceContext& dc, POINT position);
     void nullPenForBlits(DeviceContext& dc);
     // Selects the DC's pen again after blits under the null pen.
     void restorePen();
@@ -112,6 +119,7 @@ private:
     // table's texts come one after the other in the same font.
     std::pair<LONG, LONG> fontHeights(DeviceContext& dc);
     void addBounds(const RECT& r);
+    POINT baselineOf(DeviceContext& dc, POINT origin);
     // The header's bounds: the drawing's, reaching back to the top-left corner of a given frame.
     RECT placedBounds(double pixelX, double pixelY) const;
     double hundredthsPerPixel(bool horizontal) const;
@@ -139,7 +147,11 @@ private:
         LONG ascent = 0, height = 0;
     };
     std::optional<FontHeights> m_fontHeights; // of the last font measured
-    std::optional<DWORD> m_penAfterBlits;     // the DC's pen, while the reader holds the null pen
+    std::vector<POINT> m_lineRun;             // connected lines waiting, as written
+    RECT m_lineRunBounds{};
+    std::vector<POINT> m_polyPoints;      // a polyline's points as written, kept for its room
+    bool m_positionWritten = true;        // whether the reader's current position is the DC's
+    std::optional<DWORD> m_penAfterBlits; // the DC's pen, while the reader holds the null pen
 };
 
 } // namespace zvr::win32

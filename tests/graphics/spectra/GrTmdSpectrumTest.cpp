@@ -12,6 +12,7 @@
 
 #include <string>
 
+using zvr::test::AsMovesAndLines;
 using zvr::test::MetafileCapture;
 using zvr::test::OfType;
 
@@ -108,7 +109,7 @@ TEST(GrTmdSpectrumTest, AWileyHitDrawsItsStructureFromItsOwnCache) {
         copy.DrawStructure(&dc, &def, true);
         EXPECT_TRUE(copy.HasStructureCache());
     }
-    const auto records = capture.Finish();
+    const auto records = AsMovesAndLines(capture.Finish());
     // Two bonds and the three hydrogen and oxygen symbols, twice.
     EXPECT_EQ(OfType(records, EMR_LINETO).size(), 4u);
     EXPECT_EQ(OfType(records, EMR_EXTTEXTOUTW).size(), 6u);

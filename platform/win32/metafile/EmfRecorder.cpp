@@ -249,6 +249,7 @@ void EmfRecorder::syncMapping(const DeviceContext& dc) {
     Mapping m = Normalised(dc);
     if (m == m_mapping)
         return;
+    selectPen(); // a waiting pen is made under the mapping it was selected in
     m_mapping = m;
     simple(EMR_SETMAPMODE, MM_ANISOTROPIC);
     sizeRecord(EMR_SETWINDOWEXTEX, {m.windowExtX, m.windowExtY});
@@ -319,10 +320,10 @@ void EmfRecorder::OnRealizePalette(DeviceContext&) {
 }
 
 void EmfRecorder::OnSaveDC(DeviceContext&) {
-    restorePen();
+    selectPen(); // the reader saves the DC's pen
     closeRecord(beginRecord(EMR_SAVEDC));
     ++m_saveDepth;
-    m_savedMappings.push_back(m_mapping);
+    m_saved.push_back({m_mapping, m_dcPen});
 }
 
 // The format knows only relative levels: an absolute level n becomes the distance to it.
@@ -332,13 +333,11 @@ void EmfRecorder::OnRestoreDC(DeviceContext&, int savedDC) {
         return;
     simple(EMR_RESTOREDC, static_cast<DWORD>(relative));
     m_saveDepth += relative;
-    m_mapping = m_savedMappings[m_saveDepth];
-    m_savedMappings.resize(m_saveDepth);
+    m_mapping = m_saved[m_saveDepth].mapping;
+    m_dcPen = m_readerPen = m_saved[m_saveDepth].pen;
+    m_saved.resize(m_saveDepth);
     m_syncedFrom.reset();
-    // The reader's pen is the saved one again (never the null pen of blits: it is put back before
-    // a save), and its position may differ from the DC's.
-    m_penAfterBlits.reset();
-    m_positionWritten = false;
+    m_positionWritten = false; // the reader's position may differ from the DC's
 }
 
 // Each distinct object description is created once and then selected by its index, so a report
@@ -379,12 +378,17 @@ DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
     return it->second;
 }
 
-// Players make pens and fonts for the mapping in force when they are selected.
+// Players make pens and fonts for the mapping in force when they are selected. A pen is
+// selected in the reader only before something is drawn with it: code that selects a pen for
+// each line and puts the old one back then leaves the lines of one pen connected.
 void EmfRecorder::OnSelectObject(DeviceContext& dc, HGDIOBJ obj) {
     syncMapping(dc);
+    const DWORD index = objectIndex(dc, obj);
+    if (index == 0)
+        return;
     if (GdiObjectTable::FindAs<Pen>(obj))
-        m_penAfterBlits.reset(); // the reader takes this pen instead
-    if (DWORD index = objectIndex(dc, obj); index != 0)
+        m_dcPen = index;
+    else
         simple(EMR_SELECTOBJECT, index);
 }
 
@@ -458,8 +462,8 @@ void EmfRecorder::addBounds(const RECT& r) {
 void EmfRecorder::LineTo(DeviceContext& dc, POINT from, POINT to) {
     const RECT bounds = shapeBounds(dc, from, to, false);
     addBounds(bounds);
-    restorePen();
     syncMapping(dc);
+    selectPen();
     if (!joinsLines(dc.SelectedPen())) {
         writePosition(dc, from);
         pointRecord(EMR_LINETO, out(to));
@@ -495,8 +499,8 @@ void EmfRecorder::polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std:
     }
     RECT bounds = shapeBounds(dc, lo, hi, false);
     addBounds(bounds);
-    restorePen();
     syncMapping(dc);
+    selectPen();
     flushLineRun();
     std::vector<POINT>& written = m_polyPoints;
     written.resize(points.size());
@@ -532,22 +536,22 @@ void EmfRecorder::Polygon(DeviceContext& dc, std::span<const POINT> points) {
 
 void EmfRecorder::Rectangle(DeviceContext& dc, RECT rect) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
-    restorePen();
     syncMapping(dc);
+    selectPen();
     rectRecord(EMR_RECTANGLE, out(rect));
 }
 
 void EmfRecorder::Ellipse(DeviceContext& dc, RECT rect) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
-    restorePen();
     syncMapping(dc);
+    selectPen();
     rectRecord(EMR_ELLIPSE, out(rect));
 }
 
 void EmfRecorder::RoundRect(DeviceContext& dc, RECT rect, SIZE corner) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
-    restorePen();
     syncMapping(dc);
+    selectPen();
     size_t start = beginRecord(EMR_ROUNDRECT);
     m_out.rect(out(rect));
     m_out.size(corner);
@@ -845,18 +849,18 @@ void EmfRecorder::PatBlt(DeviceContext& dc, RECT rect, DWORD rop) {
 // Some readers outline a pattern blit with the selected pen, so the null pen is selected for
 // blits and the DC's own put back before the next record that draws with it.
 void EmfRecorder::nullPenForBlits(DeviceContext& dc) {
-    if (m_penAfterBlits || dc.SelectedPen().Style() == PS_NULL)
+    const bool drawsNothing = m_readerPen == m_dcPen && dc.SelectedPen().Style() == PS_NULL;
+    if (m_readerPen == kNullPen || drawsNothing)
         return;
-    const DWORD own = objectIndex(dc, dc.SelectedPen().Handle());
-    if (own == 0)
-        return;
-    simple(EMR_SELECTOBJECT, ENHMETA_STOCK_OBJECT | NULL_PEN);
-    m_penAfterBlits = own;
+    simple(EMR_SELECTOBJECT, kNullPen);
+    m_readerPen = kNullPen;
 }
 
-void EmfRecorder::restorePen() {
-    if (const std::optional<DWORD> own = std::exchange(m_penAfterBlits, std::nullopt))
-        simple(EMR_SELECTOBJECT, *own);
+void EmfRecorder::selectPen() {
+    if (m_readerPen == m_dcPen)
+        return;
+    simple(EMR_SELECTOBJECT, m_dcPen);
+    m_readerPen = m_dcPen;
 }
 
 namespace {

@@ -102,8 +102,8 @@ private:
     // A MOVETOEX to the DC's position unless the reader holds it already.
     void writePosition(DeviceContext& dc, POINT position);
     void nullPenForBlits(DeviceContext& dc);
-    // Selects the DC's pen again after blits under the null pen.
-    void restorePen();
+    // Selects the DC's pen in the reader when the reader holds another.
+    void selectPen();
     void blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const ArenaBytes* dib, SIZE srcSize);
     void opaqueBox(DeviceContext& dc, RECT box);
     void regionData(const Region* rgn);
@@ -139,8 +139,12 @@ private:
     int m_saveDepth = 0;
     Mapping m_mapping; // as the reader holds it
     std::optional<std::array<LONG, 8>>
-        m_syncedFrom;                     // the DC's origins and extents m_mapping was last checked against
-    std::vector<Mapping> m_savedMappings; // one per SaveDC the reader holds
+        m_syncedFrom; // the DC's origins and extents m_mapping was last checked against
+    struct Saved {
+        Mapping mapping;
+        DWORD pen; // the DC's, which the reader holds at a save
+    };
+    std::vector<Saved> m_saved; // one per SaveDC the reader holds
     struct FontHeights {
         LOGFONT font{};
         double scaleX = 0, scaleY = 0;
@@ -149,9 +153,12 @@ private:
     std::optional<FontHeights> m_fontHeights; // of the last font measured
     std::vector<POINT> m_lineRun;             // connected lines waiting, as written
     RECT m_lineRunBounds{};
-    std::vector<POINT> m_polyPoints;      // a polyline's points as written, kept for its room
-    bool m_positionWritten = true;        // whether the reader's current position is the DC's
-    std::optional<DWORD> m_penAfterBlits; // the DC's pen, while the reader holds the null pen
+    std::vector<POINT> m_polyPoints; // a polyline's points as written, kept for its room
+    bool m_positionWritten = true;   // whether the reader's current position is the DC's
+    // Pens by object index: the DC's, and the one the reader holds (the null pen under blits).
+    static constexpr DWORD kNullPen = ENHMETA_STOCK_OBJECT | NULL_PEN;
+    DWORD m_dcPen = ENHMETA_STOCK_OBJECT | BLACK_PEN;
+    DWORD m_readerPen = ENHMETA_STOCK_OBJECT | BLACK_PEN;
 };
 
 } // namespace zvr::win32

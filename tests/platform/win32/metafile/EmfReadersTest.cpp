@@ -83,15 +83,46 @@ TEST(EmfReadersTest, ConnectedLinesGoOutAsOnePolyline) {
     SelectObject(dc, old);
     DeleteObject(reinterpret_cast<HGDIOBJ>(dashed));
     const std::vector<Rec> records = recordsOf(dc);
-    EXPECT_EQ(kindsOf(records),
-              (std::vector<DWORD>{EMR_POLYLINE16, EMR_POLYLINE16, EMR_EXTCREATEPEN, EMR_SELECTOBJECT,
-                                  EMR_MOVETOEX, EMR_LINETO, EMR_LINETO, EMR_SELECTOBJECT}));
+    EXPECT_EQ(kindsOf(records), (std::vector<DWORD>{EMR_POLYLINE16, EMR_POLYLINE16, EMR_EXTCREATEPEN,
+                                                    EMR_SELECTOBJECT, EMR_MOVETOEX, EMR_LINETO, EMR_LINETO}));
     EXPECT_EQ(records[0].Points16(), (std::vector<POINT>{{10, 10}, {90, 10}, {90, 60}, {10, 60}, {10, 10}}));
     EXPECT_EQ(records[1].Points16(), (std::vector<POINT>{{20, 30}, {80, 30}}));
     // The polyline's bounds hold all its lines.
     EXPECT_EQ(
         (std::vector<LONG>{records[0].i32(8), records[0].i32(12), records[0].i32(16), records[0].i32(20)}),
         (std::vector<LONG>{10, 10, 90, 60}));
+}
+
+// A pen is selected in the reader only for what is drawn with it: lines drawn each under a pen
+// selected for it and put back after stay one polyline, and after a restore the reader holds the
+// saved pen as the DC does.
+TEST(EmfReadersTest, APenPutBackBetweenLinesKeepsThemConnected) {
+    HDC dc = pixelMetafile();
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+    MoveToEx(dc, 10, 10, nullptr);
+    for (const LONG x : {20, 30, 40}) {
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(red));
+        LineTo(dc, x, 10);
+        SelectObject(dc, old);
+    }
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(red));
+    SaveDC(dc);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(blue));
+    LineTo(dc, 40, 20);
+    RestoreDC(dc, -1);
+    LineTo(dc, 40, 30);
+    const std::vector<Rec> records = recordsOf(dc);
+    for (HPEN pen : {red, blue})
+        DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+    std::vector<std::pair<DWORD, DWORD>> seen; // kind, and the object of a selection
+    for (const Rec& r : records)
+        seen.emplace_back(r.type, r.type == EMR_SELECTOBJECT ? DWORD(r.i32(8)) : 0);
+    const std::vector<std::pair<DWORD, DWORD>> expected{
+        {EMR_CREATEPEN, 0},  {EMR_SELECTOBJECT, 1}, {EMR_POLYLINE16, 0},
+        {EMR_SAVEDC, 0},     {EMR_CREATEPEN, 0},    {EMR_SELECTOBJECT, 2},
+        {EMR_POLYLINE16, 0}, {EMR_RESTOREDC, 0},    {EMR_POLYLINE16, 0}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(records[2].Points16(), (std::vector<POINT>{{10, 10}, {20, 10}, {30, 10}, {40, 10}}));
 }
 
 // A text that starts at the current position finds it in the reader: a move skipped for the lines
@@ -113,7 +144,7 @@ TEST(EmfReadersTest, ATextAtTheCurrentPositionFindsItWritten) {
 }
 
 // Blits of a pattern go under the null pen, one selection for a row of them; the DC's pen comes
-// back before anything drawn with it and before a save, and a pen selected meanwhile replaces it.
+// in before anything drawn with it and before a save, and a pen selected meanwhile replaces it.
 TEST(EmfReadersTest, PatternBlitsGoUnderTheNullPen) {
     HDC dc = pixelMetafile();
     HPEN red = CreatePen(PS_SOLID, 3, RGB(255, 0, 0));
@@ -133,7 +164,6 @@ TEST(EmfReadersTest, PatternBlitsGoUnderTheNullPen) {
     for (const Rec& r : records)
         seen.emplace_back(r.type, r.type == EMR_SELECTOBJECT ? DWORD(r.i32(8)) : 0);
     const std::vector<std::pair<DWORD, DWORD>> expected{{EMR_CREATEPEN, 0},
-                                                        {EMR_SELECTOBJECT, 1},
                                                         {EMR_SELECTOBJECT, nullPen},
                                                         {EMR_BITBLT, 0},
                                                         {EMR_BITBLT, 0},

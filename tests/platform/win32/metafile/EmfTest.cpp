@@ -227,12 +227,11 @@ TEST_F(EmfTest, StateObjectsAndShapesAreRecordedInLogicalUnits) {
     ASSERT_EQ(pens.size(), 1u);
     EXPECT_EQ(pens[0].bytes, (std::vector<BYTE>{38, 0, 0,  0, 28, 0, 0, 0, 1, 0, 0, 0, PS_DASH, 0,
                                                 0,  0, 20, 0, 0,  0, 0, 0, 0, 0, 1, 2, 3,       0}));
+    // The black pen, with nothing drawn in it before the equal pen comes, is not selected.
     std::vector<Rec> selects = ofType(recs, EMR_SELECTOBJECT);
-    ASSERT_GE(selects.size(), 4u);
+    ASSERT_EQ(selects.size(), 2u);
     EXPECT_EQ(selects[0].at(8), 1u);
-    EXPECT_EQ(selects[1].at(8), 0x80000000u | BLACK_PEN);
-    EXPECT_EQ(selects[2].at(8), 1u);
-    EXPECT_EQ(selects[3].at(8), 0x80000000u | NULL_BRUSH);
+    EXPECT_EQ(selects[1].at(8), 0x80000000u | NULL_BRUSH);
 
     std::vector<Rec> p16 = ofType(recs, EMR_POLYLINE16), p32 = ofType(recs, EMR_POLYLINE);
     ASSERT_EQ(p16.size(), 1u);

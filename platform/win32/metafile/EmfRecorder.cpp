@@ -249,7 +249,8 @@ void EmfRecorder::syncMapping(const DeviceContext& dc) {
     Mapping m = Normalised(dc);
     if (m == m_mapping)
         return;
-    selectPen(); // a waiting pen is made under the mapping it was selected in
+    if (!(m_dcPen & ENHMETA_STOCK_OBJECT))
+        selectPen(); // a waiting pen of ours is made under the mapping it was selected in
     m_mapping = m;
     simple(EMR_SETMAPMODE, MM_ANISOTROPIC);
     sizeRecord(EMR_SETWINDOWEXTEX, {m.windowExtX, m.windowExtY});
@@ -320,10 +321,9 @@ void EmfRecorder::OnRealizePalette(DeviceContext&) {
 }
 
 void EmfRecorder::OnSaveDC(DeviceContext&) {
-    selectPen(); // the reader saves the DC's pen
     closeRecord(beginRecord(EMR_SAVEDC));
     ++m_saveDepth;
-    m_saved.push_back({m_mapping, m_dcPen});
+    m_saved.push_back({m_mapping, m_dcPen, m_readerPen});
 }
 
 // The format knows only relative levels: an absolute level n becomes the distance to it.
@@ -334,7 +334,8 @@ void EmfRecorder::OnRestoreDC(DeviceContext&, int savedDC) {
     simple(EMR_RESTOREDC, static_cast<DWORD>(relative));
     m_saveDepth += relative;
     m_mapping = m_saved[m_saveDepth].mapping;
-    m_dcPen = m_readerPen = m_saved[m_saveDepth].pen;
+    m_dcPen = m_saved[m_saveDepth].dcPen;
+    m_readerPen = m_saved[m_saveDepth].readerPen;
     m_saved.resize(m_saveDepth);
     m_syncedFrom.reset();
     m_positionWritten = false; // the reader's position may differ from the DC's

@@ -142,7 +142,7 @@ private:
         m_syncedFrom; // the DC's origins and extents m_mapping was last checked against
     struct Saved {
         Mapping mapping;
-        DWORD pen; // the DC's, which the reader holds at a save
+        DWORD dcPen, readerPen;
     };
     std::vector<Saved> m_saved; // one per SaveDC the reader holds
     struct FontHeights {
@@ -155,10 +155,12 @@ private:
     RECT m_lineRunBounds{};
     std::vector<POINT> m_polyPoints; // a polyline's points as written, kept for its room
     bool m_positionWritten = true;   // whether the reader's current position is the DC's
-    // Pens by object index: the DC's, and the one the reader holds (the null pen under blits).
+    // Pens by object index: the DC's, and the one the reader holds (the null pen under blits). No
+    // pen is written at first: some readers start without one, so the first drawn selects its pen.
     static constexpr DWORD kNullPen = ENHMETA_STOCK_OBJECT | NULL_PEN;
+    static constexpr DWORD kNoPenWritten = 0;
     DWORD m_dcPen = ENHMETA_STOCK_OBJECT | BLACK_PEN;
-    DWORD m_readerPen = ENHMETA_STOCK_OBJECT | BLACK_PEN;
+    DWORD m_readerPen = kNoPenWritten;
 };
 
 } // namespace zvr::win32

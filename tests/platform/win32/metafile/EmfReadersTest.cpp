@@ -66,8 +66,9 @@ static bool operator==(const POINT& a, const POINT& b) {
     return a.x == b.x && a.y == b.y;
 }
 
-// A frame drawn line by line is one polyline; a line that starts elsewhere begins the next; a
-// dashed pen keeps its lines, as its dashes start again with each.
+// A frame drawn line by line is one polyline, under the DC's pen selected for it, as some readers
+// start without a pen; a line that starts elsewhere begins the next; a dashed pen keeps its lines,
+// as its dashes start again with each.
 TEST(EmfReadersTest, ConnectedLinesGoOutAsOnePolyline) {
     HDC dc = pixelMetafile();
     MoveToEx(dc, 10, 10, nullptr);
@@ -83,13 +84,14 @@ TEST(EmfReadersTest, ConnectedLinesGoOutAsOnePolyline) {
     SelectObject(dc, old);
     DeleteObject(reinterpret_cast<HGDIOBJ>(dashed));
     const std::vector<Rec> records = recordsOf(dc);
-    EXPECT_EQ(kindsOf(records), (std::vector<DWORD>{EMR_POLYLINE16, EMR_POLYLINE16, EMR_EXTCREATEPEN,
-                                                    EMR_SELECTOBJECT, EMR_MOVETOEX, EMR_LINETO, EMR_LINETO}));
-    EXPECT_EQ(records[0].Points16(), (std::vector<POINT>{{10, 10}, {90, 10}, {90, 60}, {10, 60}, {10, 10}}));
-    EXPECT_EQ(records[1].Points16(), (std::vector<POINT>{{20, 30}, {80, 30}}));
+    ASSERT_EQ(kindsOf(records),
+              (std::vector<DWORD>{EMR_SELECTOBJECT, EMR_POLYLINE16, EMR_POLYLINE16, EMR_EXTCREATEPEN,
+                                  EMR_SELECTOBJECT, EMR_MOVETOEX, EMR_LINETO, EMR_LINETO}));
+    EXPECT_EQ(records[1].Points16(), (std::vector<POINT>{{10, 10}, {90, 10}, {90, 60}, {10, 60}, {10, 10}}));
+    EXPECT_EQ(records[2].Points16(), (std::vector<POINT>{{20, 30}, {80, 30}}));
     // The polyline's bounds hold all its lines.
     EXPECT_EQ(
-        (std::vector<LONG>{records[0].i32(8), records[0].i32(12), records[0].i32(16), records[0].i32(20)}),
+        (std::vector<LONG>{records[1].i32(8), records[1].i32(12), records[1].i32(16), records[1].i32(20)}),
         (std::vector<LONG>{10, 10, 90, 60}));
 }
 
@@ -143,8 +145,9 @@ TEST(EmfReadersTest, ATextAtTheCurrentPositionFindsItWritten) {
     EXPECT_EQ(POINT({moved.i32(8), moved.i32(12)}), POINT({5, 50}));
 }
 
-// Blits of a pattern go under the null pen, one selection for a row of them; the DC's pen comes
-// in before anything drawn with it and before a save, and a pen selected meanwhile replaces it.
+// Blits of a pattern go under the null pen, one selection for a row of them, a save between them
+// keeping it; the DC's pen comes in before anything drawn with it, and a pen selected meanwhile
+// replaces it.
 TEST(EmfReadersTest, PatternBlitsGoUnderTheNullPen) {
     HDC dc = pixelMetafile();
     HPEN red = CreatePen(PS_SOLID, 3, RGB(255, 0, 0));
@@ -171,9 +174,7 @@ TEST(EmfReadersTest, PatternBlitsGoUnderTheNullPen) {
                                                         {EMR_RECTANGLE, 0},
                                                         {EMR_SELECTOBJECT, nullPen},
                                                         {EMR_BITBLT, 0},
-                                                        {EMR_SELECTOBJECT, 1},
                                                         {EMR_SAVEDC, 0},
-                                                        {EMR_SELECTOBJECT, nullPen},
                                                         {EMR_BITBLT, 0},
                                                         {EMR_SELECTOBJECT, ENHMETA_STOCK_OBJECT | BLACK_PEN},
                                                         {EMR_POLYLINE16, 0}};

@@ -3,6 +3,7 @@
 #include "foundation/MTabWnd.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/windows/CDocument.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/gdi/SystemMetrics.h"
@@ -87,10 +88,12 @@ void MTabBeam::CreateFonts() {
     m_normalFont.CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, 0, 18, 0, 0x20, "Arial");
     m_boldFont.CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, charset, 0, 18, 0, 0x20, "Arial");
     if (dc) {
-        CFont* old = dc->SelectObject(&m_normalFont);
         TEXTMETRIC tm{};
-        dc->GetTextMetrics(&tm);
-        dc->SelectObject(old);
+        {
+            DCScope scope(dc);
+            scope.Select(&m_normalFont);
+            dc->GetTextMetrics(&tm);
+        }
         ReleaseDC(dc);
         m_height = std::max(m_height, static_cast<int>(tm.tmHeight) + 2);
     }
@@ -191,9 +194,11 @@ void MTabBeam::AddTab(CWnd* window, LPCTSTR title, int index, BOOL hidden) {
     auto* tab = new MTab(window, title, hidden);
     CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
     if (dc) {
-        CFont* old = dc->SelectObject(&m_boldFont);
-        tab->m_width = dc->GetTextExtent(tab->m_title).cx + m_margin;
-        dc->SelectObject(old);
+        {
+            DCScope scope(dc);
+            scope.Select(&m_boldFont);
+            tab->m_width = dc->GetTextExtent(tab->m_title).cx + m_margin;
+        }
         ReleaseDC(dc);
     }
     if (index >= 0 && index < m_tabs.GetSize() && index != m_visibleCount) {
@@ -572,7 +577,8 @@ BOOL MTabBeam::OnEraseBkgnd(CDC* dc) {
 
 void MTabBeam::OnPaint() {
     CPaintDC dc(this);
-    CFont* oldFont = dc.SelectObject(&m_normalFont);
+    DCScope scope(&dc);
+    scope.Select(&m_normalFont);
     CRect client, clip;
     GetClientRect(&client);
     dc.GetClipBox(&clip);
@@ -603,7 +609,7 @@ void MTabBeam::OnPaint() {
     if (m_current >= left && m_current <= right) {
         DrawTab(dc, m_current);
     }
-    CPen* oldPen = dc.SelectObject(&m_darkShadowPen);
+    scope.Select(&m_darkShadowPen);
     if (m_tabsOnTop) {
         const int last = LastVisible();
         const int y = client.bottom - 9;
@@ -616,8 +622,7 @@ void MTabBeam::OnPaint() {
         dc.MoveTo(0, client.bottom - 1);
         dc.LineTo(client.right, client.bottom - 1);
     }
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldFont);
+    scope.Restore();
     dc.SelectClipRgn(nullptr);
     DrawButtons(-1);
 }
@@ -634,14 +639,14 @@ void MTabBeam::DrawTab(CDC& dc, int index) {
         const int right = x + tab->m_width + 2 * m_margin;
         const POINT shape[] = {{x, bottom - 2},  {x, top + 2},     {x + 2, top},
                                {right - 2, top}, {right, top + 2}, {right, bottom - 2}};
-        CPen* oldPen = dc.SelectObject(current ? &m_darkShadowPen : &m_highlightPen);
-        CBrush* oldBrush = dc.SelectObject(&m_faceBrush);
+        DCScope outline(&dc);
+        outline.Select(current ? &m_darkShadowPen : &m_highlightPen);
+        outline.Select(&m_faceBrush);
         dc.Polygon(shape, 6);
         dc.SelectObject(&m_shadowPen);
         dc.MoveTo(right - 1, top + 2);
         dc.LineTo(right - 1, bottom - 2);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
+        outline.Restore();
         dc.FillSolidRect(x, bottom - 2, right - x, 1, current ? m_faceColor : GetSysColor(COLOR_3DDKSHADOW));
     } else {
         const POINT shape[] = {{x, 0},
@@ -650,15 +655,15 @@ void MTabBeam::DrawTab(CDC& dc, int index) {
                                {x + m_margin, bottom}};
         CPen black;
         black.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-        CPen* oldPen = dc.SelectObject(&black);
-        CBrush* oldBrush = dc.SelectObject(current ? &m_currentFaceBrush : &m_faceBrush);
+        DCScope outline(&dc);
+        outline.Select(&black);
+        outline.Select(current ? &m_currentFaceBrush : &m_faceBrush);
         dc.Polygon(shape, 4);
         dc.SelectObject(&m_shadowPen);
         dc.MoveTo(x + m_margin + 1, bottom - 2);
         dc.LineTo(x + m_margin + tab->m_width - 1, bottom - 2);
         dc.LineTo(x + tab->m_width + 2 * m_margin - 2, 1);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
+        outline.Restore();
         if (index == m_current) {
             dc.FillSolidRect(x + 1, 0, tab->m_width + 2 * m_margin - 1, 1, m_currentFaceColor);
         }
@@ -666,9 +671,9 @@ void MTabBeam::DrawTab(CDC& dc, int index) {
     CRect text(x + m_margin, 0, x + m_margin + tab->m_width, client.bottom - 1);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(index == m_current && m_tabsOnTop ? m_topTextColor : m_textColor);
-    CFont* oldFont = dc.SelectObject(index == m_current ? &m_boldFont : &m_normalFont);
+    DCScope scope(&dc);
+    scope.Select(index == m_current ? &m_boldFont : &m_normalFont);
     dc.DrawText(tab->m_title, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(oldFont);
 }
 
 void MTabBeam::DrawButtons(int pressed) {
@@ -709,9 +714,8 @@ void MTabBeam::DrawButton(CDC& dc, int button, BOOL pressed) {
     pen.CreatePen(PS_SOLID, 1, color);
     CBrush brush;
     brush.CreateSolidBrush(color);
-    CPen* oldPen = dc.SelectObject(&pen);
-    CBrush* oldBrush = dc.SelectObject(&brush);
+    DCScope scope(&dc);
+    scope.Select(&pen);
+    scope.Select(&brush);
     dc.Polygon(button == kLeftButton ? left : right, 3);
-    dc.SelectObject(oldBrush);
-    dc.SelectObject(oldPen);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kReducedPoints = 2000; // a curve is drawn through at most this many points
-constexpr int kZeroPen = 8, kLimitPen = 9;
+constexpr int kZeroPen = DefPatternPlot::ZeroPen, kLimitPen = DefPatternPlot::LimitPen;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "graphics/drawing/MDC.h"
 
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <cmath>
 #include <cstdint>
@@ -251,7 +252,8 @@ void MDC::WriteTitle(const CString& text, int line, TitleLocation where) {
     lf.lfEscapement = TextEscapement(m_rotation);
     CFont font;
     font.CreateFontIndirect(&lf);
-    CFont* previousFont = SelectObject(&font);
+    DCScope scope(this);
+    scope.Select(&font);
 
     const int l = m_rectLP.left, t = m_rectLP.top, r = m_rectLP.right, b = m_rectLP.bottom;
     const int cx = l + (r - l) / 2, cy = t + (b - t) / 2;
@@ -267,12 +269,11 @@ void MDC::WriteTitle(const CString& text, int line, TitleLocation where) {
     static constexpr UINT kAlign[6] = {TA_LEFT | TA_TOP,    TA_RIGHT | TA_TOP,    TA_CENTER | TA_TOP,
                                        TA_LEFT | TA_BOTTOM, TA_RIGHT | TA_BOTTOM, TA_CENTER | TA_BOTTOM};
     if (where >= 0 && where < 6) {
-        UINT previousAlign = SetTextAlign(kAlign[where]);
+        DCScope aligned(this);
+        aligned.TextAlign(kAlign[where]);
         const CPoint& p = at[where][rot];
         CDC::TextOut(p.x, p.y, text);
-        SetTextAlign(previousAlign);
     }
-    SelectObject(previousFont);
 }
 
 LONG MDC::TextEscapement(RotationAngle rotation) {

@@ -507,7 +507,6 @@ void PlotDrawable2D::DrawTickLabel(CDC* dc, const CString& text, CSize extent, S
     m_def->GetLogFont(dc, lf, 2);
     lf.lfEscapement = Escapement(m_rotation);
     SelectedFont font(dc, lf);
-    const UINT oldAlign = dc->GetTextAlign();
 
     // Anchor along the axis (in units of half the text height) and alignment, by side and rotation.
     struct Place {
@@ -545,15 +544,16 @@ void PlotDrawable2D::DrawTickLabel(CDC* dc, const CString& text, CSize extent, S
     case ScaleBottom: anchor = CPoint(along, m_bottomScaleRect.top + offset); break;
     case ScaleTop: anchor = CPoint(along, m_topScaleRect.bottom - offset); break;
     }
-    dc->SetTextAlign(place.align);
+    DCScope aligned(dc);
+    aligned.TextAlign(place.align);
     dc->TextOut(anchor.x, anchor.y, text);
-    dc->SetTextAlign(oldAlign);
 }
 
 void PlotDrawable2D::DrawScaleLabel(CDC* dc, const CString& title, ScaleType type) {
-    const int saved = dc->SaveDC();
+    DCScope state(dc);
+    state.Save();
     SetClippingRegion(dc, m_boundingRect);
-    const CPoint oldOrg = dc->SetWindowOrg(0, 0);
+    state.WindowOrg(CPoint(0, 0));
     {
         const bool vertical = type == ScaleLeft || type == ScaleRight;
         const int r = m_rotation;
@@ -593,8 +593,6 @@ void PlotDrawable2D::DrawScaleLabel(CDC* dc, const CString& title, ScaleType typ
         scope.TextAlign((topAligned ? TA_TOP : TA_BOTTOM) | TA_CENTER);
         dc->TextOut(anchor.x, anchor.y, title);
     }
-    dc->SetWindowOrg(oldOrg.x, oldOrg.y);
-    dc->RestoreDC(saved);
 }
 
 void PlotDrawable2D::EraseScaleRect(CDC* dc, ScaleType type) {

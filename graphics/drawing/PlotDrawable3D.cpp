@@ -248,9 +248,9 @@ void PlotDrawable3D::DrawFront(CDC* dc, int mode) {
         SelectedBrush brush(dc, m_def->m_areaColor);
         dc->Ellipse(&circle);
     } else {
-        CGdiObject* old = dc->SelectStockObject(NULL_BRUSH);
+        DCScope hollow(dc);
+        hollow.SelectStock(NULL_BRUSH);
         dc->Ellipse(&circle);
-        dc->SelectObject(old);
     }
 }
 
@@ -299,9 +299,11 @@ void PlotDrawable3D::DrawAxis(MDC3D* m) {
     const CRect& bounds = m_boundingRect;
     const bool left = depthLeft == 1;
     SelectedFont scaleFont(m, m_def, 2);
-    const COLORREF oldText = m->SetTextColor(m_def->m_scaleTextColor);
-    const COLORREF oldBack = m->SetBkColor(m_def->m_backColor);
-    SelectedPen scalePen(m, m_def->m_scalePen);
+    // The text colour goes back first, then the background, then the pen.
+    DCScope pen(m), back(m), text(m);
+    text.TextColor(m_def->m_scaleTextColor);
+    back.BkColor(m_def->m_backColor);
+    pen.Select(m_def->m_scalePen);
     auto line = [m](int x1, int y1, int x2, int y2) {
         m->MoveTo(x1, y1);
         m->LineTo(x2, y2);
@@ -373,7 +375,4 @@ void PlotDrawable3D::DrawAxis(MDC3D* m) {
         m->TextOut(left ? p.x - size.cx - 100 : p.x + 90, p.y - size.cy / 2 + (k == 0 && zMaxFront ? 60 : 0),
                    label);
     });
-
-    m->SetTextColor(oldText);
-    m->SetBkColor(oldBack);
 }

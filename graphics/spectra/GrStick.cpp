@@ -1,6 +1,9 @@
 #include "graphics/spectra/GrStick.h"
 
+#include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/Missing.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,22 +22,50 @@ int GrStick::Picked(MDC*, DrawDef2D*, PickRegion) {
     return 0;
 }
 
+FRect GrStick::GetMinMax(DrawDef2D* def, FRect limits) {
+    const int n = m_curve ? m_curve->Count() : 0;
+    if (n == 0)
+        return GrCurve::GetMinMax(def, limits);
+    const Itr2D& c = *m_curve;
+    const double first = c.XAt(0), last = c.XAt(n - 1);
+    const double margin = std::max((last - first) * ExtentMargin, LeastEndMargin);
+    if (limits.left == kMissing)
+        limits.left = first - margin;
+    if (limits.right == kMissing)
+        limits.right = last + margin;
+    if (limits.top == kMissing || limits.bottom == kMissing) {
+        const bool whole = def && def->m_yIndividual && def->m_wholeRange;
+        Itr2D::MinMaxInfo info = Itr2D::SeededInfo();
+        c.GetMinMaxInfo(&info, whole ? first : limits.left, whole ? last : limits.right);
+        // A range without sticks leaves the seeds, which zero replaces.
+        const double lo = std::min(info.minY, 0.0), hi = std::max(info.maxY, 0.0);
+        const double d = hi > lo ? hi - lo : 1.0;
+        if (limits.bottom == kMissing)
+            limits.bottom = lo - ExtentMargin * d;
+        if (limits.top == kMissing)
+            limits.top = hi + ExtentMargin * d;
+    }
+    return GrCurve::GetMinMax(def, limits);
+}
+
 void GrStick::Draw(MDC* dc, DrawDef2D* def, int) {
     if (!m_curve) {
         Grob::Draw(dc, def, 0);
         return;
     }
     CPen* pen = GetSpectPen(dc, def);
-    CPen* previous = pen ? dc->SelectObject(pen) : nullptr;
-    dc->Line(FPoint(m_view.left, 0.0), FPoint(m_view.right, 0.0));
-    const Itr2D& c = *m_curve;
-    for (int i = 0; i < c.Count(); ++i) {
-        const double x = c.XAt(i);
-        dc->Line(FPoint(x, 0.0), FPoint(x, c.YAt(i)));
+    {
+        DCScope scope(dc);
+        if (pen)
+            scope.Select(pen);
+        dc->Line(FPoint(m_view.left, 0.0), FPoint(m_view.right, 0.0));
+        const Itr2D& c = *m_curve;
+        for (int i = 0; i < c.Count(); ++i) {
+            const double x = c.XAt(i);
+            dc->Line(FPoint(x, 0.0), FPoint(x, c.YAt(i)));
+        }
+        DrawLabels(dc, def);
     }
-    DrawLabels(dc, def);
-    if (pen)
-        dc->SelectObject(previous);
     if (pen != m_pen)
         delete pen;
     Grob::Draw(dc, def, 0);

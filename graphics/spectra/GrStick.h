@@ -14,6 +14,10 @@ public:
     static constexpr int WindowAfter = 6;
     // The least threshold of a label, whatever the percent.
     static constexpr double MinThreshold = 9.090909090909091e-06;
+    // The automatic extent's room beyond the outer sticks and the largest: this share of the
+    // span, and beyond the outer sticks at least one mass unit, so that none stands on the frame.
+    static constexpr double ExtentMargin = 0.05;
+    static constexpr double LeastEndMargin = 1.0;
 
     GrStick() = default;
     GrStick(const GrStick& other) = default;
@@ -28,6 +32,10 @@ public:
     // `values` at the point's index ("%.1f"), empty beyond the buffer.
     void SetLabels(int on, int fontIndex, double percent, int allMaxima, LabelData what, const CString& text,
                    const Data1DBuffer* values) override;
+
+    // The curve's extent, widened where automatic: the outer sticks stand inside it and the
+    // sticks' base line at zero lies within it, however few sticks there are.
+    FRect GetMinMax(DrawDef2D* def, FRect limits) override;
 
     // The pen of the sticks; the caller deletes it unless it is the object's own pen.
     virtual CPen* GetSpectPen(MDC* dc, DrawDef2D* def);

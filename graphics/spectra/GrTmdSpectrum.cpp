@@ -7,6 +7,9 @@
 #include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/structure/StructureLib.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_DYNAMIC(GrTmdSpectrum, GrStick)
 
 GrTmdSpectrum::GrTmdSpectrum(const GrTmdSpectrum& other) : GrStick(other) {
@@ -30,6 +33,8 @@ void GrTmdSpectrum::CopyCommon(const GrTmdSpectrum& other) {
     m_spectrum = other.m_spectrum;
     m_intLabel = other.m_intLabel;
     m_secondLabel = other.m_secondLabel;
+    m_structureIndex = other.m_structureIndex;
+    m_structureCount = other.m_structureCount;
 }
 
 void GrTmdSpectrum::FreeCache() {
@@ -73,23 +78,49 @@ bool GrTmdSpectrum::ShowsStructure(DrawDef2D* def) const {
     return true;
 }
 
+bool GrTmdSpectrum::HasStructure() const {
+    return m_spectrum && m_spectrum->IsKindOf(RUNTIME_CLASS(MSSpectrumWiley));
+}
+
+void GrTmdSpectrum::SetStructurePlace(int index, int count) {
+    m_structureCount = std::max(count, 1);
+    m_structureIndex = std::clamp(index, 0, m_structureCount - 1);
+}
+
+void GrTmdSpectrum::SpreadStructures(const Grobs& grobs) {
+    std::vector<GrTmdSpectrum*> hits;
+    for (int i = 0; i < grobs.GetSize(); ++i)
+        if (auto* hit = dynamic_cast<GrTmdSpectrum*>(grobs[i]); hit && hit->HasStructure())
+            hits.push_back(hit);
+    for (size_t k = 0; k < hits.size(); ++k)
+        hits[k]->SetStructurePlace(static_cast<int>(k), static_cast<int>(hits.size()));
+}
+
+// Two columns at least, so that a structure alone takes the upper-left quarter.
+CRect GrTmdSpectrum::StructureCell(const CRect& area) const {
+    const int columns = std::clamp(m_structureCount, 2, MostStructureColumns);
+    const int rows = (m_structureCount + columns - 1) / columns;
+    const int column = m_structureIndex % columns, row = m_structureIndex / columns;
+    const int width = area.Width(), height = area.Height() / 2;
+    return CRect(area.left + width * column / columns, area.top + height * row / rows,
+                 area.left + width * (column + 1) / columns, area.top + height * (row + 1) / rows);
+}
+
 void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
-    if (!m_spectrum || !m_spectrum->IsKindOf(RUNTIME_CLASS(MSSpectrumWiley)) || !ShowsStructure(def))
+    if (!HasStructure() || !ShowsStructure(def))
         return;
     CRect target = dc->GetBoundingLP();
     ::LPtoDP(dc->m_hAttribDC, reinterpret_cast<LPPOINT>(&target), 2);
-    if (!whole) {
-        target.right = static_cast<int>(target.left + (target.right - target.left) * 0.5);
-        target.bottom = static_cast<int>(target.top + (target.bottom - target.top) * 0.5);
-    }
-    const int saved = dc->SaveDC();
+    if (!whole)
+        target = StructureCell(target);
+    DCScope scope(dc);
+    scope.Save();
     dc->SetMapMode(MM_ANISOTROPIC);
     CPen* pen = GetSpectPen(dc, def);
     LOGPEN lp{};
     COLORREF color = RGB(0, 0, 0);
     if (pen && pen->GetObject(sizeof(lp), &lp))
         color = lp.lopnColor;
-    DCScope scope(dc);
     if (pen)
         scope.Select(pen);
     scope.TextColor(color);
@@ -115,7 +146,6 @@ void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
     PLT_DrawStructure(&block, target, 0);
 
     scope.Restore();
-    dc->RestoreDC(saved);
     if (pen != m_pen)
         delete pen;
 }

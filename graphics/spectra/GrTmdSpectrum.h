@@ -22,8 +22,16 @@ public:
     void SetSpectrumLabel(DrawDef2D* def);
 
     void Draw(MDC* dc, DrawDef2D* def, int index) override;
-    // The structure in the upper-left quarter of the plot area, or in all of it.
+    // The structure in its place in the plot area's upper half (alone: the upper-left quarter),
+    // or in all of it.
     virtual void DrawStructure(MDC* dc, DrawDef2D* def, bool whole);
+
+    // The structure's place when `count` structures share a plot: the `index`-th (from 0) cell
+    // of a grid over the plot's upper half, at most MostStructureColumns across.
+    static constexpr int MostStructureColumns = 8;
+    void SetStructurePlace(int index, int count);
+    // Gives every library hit among `grobs` that has a structure its own place, in list order.
+    static void SpreadStructures(const Grobs& grobs);
 
     bool HasStructureCache() const { return m_cache != nullptr; }
 
@@ -37,9 +45,14 @@ private:
     void CopyCommon(const GrTmdSpectrum& other);
     void FreeCache();
     bool ShowsStructure(DrawDef2D* def) const;
+    bool HasStructure() const;
+    // The cell of the structure's place within the plot area `area`.
+    CRect StructureCell(const CRect& area) const;
 
     Spectrum* m_spectrum = nullptr;
     int m_intLabel = -2147483648;
     int m_secondLabel = -2147483648;
+    int m_structureIndex = 0;
+    int m_structureCount = 1;
     StructureCache* m_cache = nullptr;
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr UINT kWavelengthTitle = 5037, kResponseTitle = 5049, kMassTitle = 5038, kAbundanceTitle = 5052;
+constexpr UINT kWavelengthTitle = 5037, kMassTitle = 5038, kAbundanceTitle = 5052;
 constexpr UINT kNotIntegrated = 5040, kUnnamedPeak = 5053, kNotFound = 5096;
 constexpr UINT kUvHitCaption = 5054, kMsHitCaption = 5055; // + 2 per hit
 constexpr int kCaptionFont = 4, kPeakPen = 3, kFirstHitPen = 4;
@@ -49,7 +49,7 @@ void MatchDrawable::DisplayPeak(Chrom3D* data, Result* result, int peakIndex) {
         return;
     if (data->Type() == Result::TypePDA) {
         m_bottomTitle.LoadString(kWavelengthTitle);
-        m_leftTitle.LoadString(kResponseTitle);
+        m_leftTitle = data->m_label; // the diode array's stored unit, as its chromatogram's axis
     } else if (data->Type() == Result::TypeMS) {
         m_bottomTitle.LoadString(kMassTitle);
         m_leftTitle.LoadString(kAbundanceTitle);
@@ -103,6 +103,7 @@ void MatchDrawable::DisplayPeak(Chrom3D* data, Result* result, int peakIndex) {
         }
         AddGrob(g, 1);
     }
+    GrTmdSpectrum::SpreadStructures(m_grobs);
 }
 
 // A library spectrum that cannot be fetched leaves its object without a curve.

@@ -57,6 +57,8 @@ void PurityDrawable::DisplayPeak(Chrom2D* chrom, Result* result, int peakIndex, 
         m_layoutNeeded = 1;
         return;
     }
+    if (chrom)
+        m_leftTitle = chrom->m_label; // the channel's stored unit
     if (!m_chromGrob) {
         m_chromGrob = new GrChrom;
         m_chromGrob->m_altPen = 1;

@@ -1,7 +1,6 @@
 #include "graphics/spectra/SIDrawable.h"
 
 #include "graphics/chromatograms/GrChrom.h"
-#include "graphics/labels/LabelSpread.h"
 #include "graphics/spectra/GrStick.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
 #include "graphics/spectra/SIInfo.h"
@@ -23,8 +22,8 @@ constexpr UINT kSIWavelengthTitle = 5037, kSIMassTitle = 5038, kSIPeakNumber = 5
 constexpr int kScaleFont = 2, kSICaptionFont = 3, kTimeFont = 4;
 constexpr int kCellPen = 2, kFramePen = 0, kFrameWidening = 30;
 constexpr int kSIMajorTick = 60, kSILabelOffset = 60, kLongLabelGap = 20, kTimeInset = 25;
-// Logical units between two captions on one line.
-constexpr int kCaptionGap = 40;
+// Logical units between two captions on one line, and the most lines the captions take.
+constexpr int kCaptionGap = 40, kMostCaptionLines = 3;
 // The feature word by rotation: vertical mode, horizontal mode.
 constexpr long kFeatures[4][2] = {{0x4002, 0x4008}, {0x4080, 0x4002}, {0x4020, 0x4080}, {0x4008, 0x4020}};
 
@@ -179,20 +178,12 @@ CDC* SIDrawable::Draw(CDC* dc) {
             break;
         }
     }
-    // Room for the captions on their side: two lines of them when one line cannot hold them all.
     const CRect bounds = m_boundingRect;
-    MakeCaptions(dc);
-    const int h = TextHeight(dc, m_def, kSICaptionFont, "X") * m_captionLines;
-    switch (m_rotation) {
-    case Rotate0: m_boundingRect.top += h; break;
-    case Rotate90: m_boundingRect.left += h; break;
-    case Rotate180: m_boundingRect.bottom -= h; break;
-    default: m_boundingRect.right -= h; break;
-    }
     const FRect view = m_view;
     if (!m_horizontal)
         m_view = FRect(view.bottom, view.right, view.top, view.left);
-    ArrangeElements(dc);
+    MakeCaptions(dc);
+    ArrangeWithCaptions(dc);
     CalculateScales();
     if (Upright())
         DrawVerticalScales(dc);
@@ -200,7 +191,6 @@ CDC* SIDrawable::Draw(CDC* dc) {
         DrawHorizontalScales(dc);
     m_boundingRect = bounds;
     m_view = view;
-    DivideViewport();
     DrawViewport(dc);
 
     if (!m_cells.empty()) {
@@ -330,7 +320,7 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
     }
 }
 
-// The captions of the peaks shown, with their widths; the lines they take.
+// The captions of the peaks shown, with their widths.
 void SIDrawable::MakeCaptions(CDC* dc) {
     m_captions.clear();
     const int count = ShownPeaks();
@@ -339,7 +329,6 @@ void SIDrawable::MakeCaptions(CDC* dc) {
     m_def->CreateFont(dc, font, kSICaptionFont);
     DCScope scope(dc);
     scope.Select(&font);
-    int total = 0;
     for (int p = m_firstPeak; p >= 0 && p < m_firstPeak + count; ++p) {
         Caption caption;
         if (d)
@@ -347,43 +336,72 @@ void SIDrawable::MakeCaptions(CDC* dc) {
         if (caption.text.IsEmpty())
             caption.text.Format(kSIPeakNumber, p + 1);
         caption.width = dc->GetTextExtent(caption.text).cx;
-        total += caption.width + kCaptionGap;
         m_captions.push_back(caption);
     }
-    scope.Restore();
-    const bool across = m_rotation == Rotate0 || m_rotation == Rotate180;
-    m_captionLines = total > (across ? m_boundingRect.Width() : m_boundingRect.Height()) ? 2 : 1;
 }
 
-// Each caption centred on its cell, on the line of its cell's parity when there are two, moved
-// along its line where it would overlap a neighbour or pass the plot's ends.
-void SIDrawable::DrawCaptions(CDC* dc) {
+void SIDrawable::ArrangeWithCaptions(CDC* dc) {
+    const CRect bounds = m_boundingRect;
+    const int line = TextHeight(dc, m_def, kSICaptionFont, "X");
+    for (m_captionLines = 1;; ++m_captionLines) {
+        // Room for the captions on their side.
+        const int h = line * m_captionLines;
+        m_boundingRect = bounds;
+        switch (m_rotation) {
+        case Rotate0: m_boundingRect.top += h; break;
+        case Rotate90: m_boundingRect.left += h; break;
+        case Rotate180: m_boundingRect.bottom -= h; break;
+        default: m_boundingRect.right -= h; break;
+        }
+        ArrangeElements(dc);
+        DivideViewport();
+        if (m_captionLines == kMostCaptionLines || CaptionsApart(CaptionCentres()))
+            return;
+    }
+}
+
+std::vector<int> SIDrawable::CaptionCentres() const {
     const bool across = m_rotation == Rotate0 || m_rotation == Rotate180;
     const size_t count = std::min(m_cells.size(), m_captions.size());
     std::vector<int> centres(count);
-    for (int line = 0; line < m_captionLines; ++line) {
-        std::vector<size_t> cells;
-        std::vector<LabelSpan> spans;
-        for (size_t c = static_cast<size_t>(line); c < count; c += static_cast<size_t>(m_captionLines)) {
-            const CRect& cell = m_cells[c];
-            const int centre = across ? cell.left + cell.Width() / 2 : cell.top + cell.Height() / 2;
-            cells.push_back(c);
-            spans.push_back({centre - m_captions[c].width / 2, m_captions[c].width});
-        }
-        const std::vector<int> starts =
-            across ? SpreadLabels(spans, m_boundingRect.left, m_boundingRect.right, kCaptionGap)
-                   : SpreadLabels(spans, m_boundingRect.top, m_boundingRect.bottom, kCaptionGap);
-        for (size_t k = 0; k < cells.size(); ++k)
-            centres[cells[k]] = starts[k] + spans[k].length / 2;
-    }
+    if (count == 0)
+        return centres;
+    CRect plot;
+    plot.UnionRect(&m_cells.front(), &m_cells.back());
+    const int lo = across ? plot.left : plot.top, hi = across ? plot.right : plot.bottom;
     for (size_t c = 0; c < count; ++c) {
+        const CRect& cell = m_cells[c];
+        const int width = m_captions[c].width;
+        const int centre = across ? cell.left + cell.Width() / 2 : cell.top + cell.Height() / 2;
+        centres[c] = width >= hi - lo ? lo + (hi - lo) / 2
+                                      : std::clamp(centre, lo + width / 2, hi - (width - width / 2));
+    }
+    return centres;
+}
+
+// Captions that share a line (every m_captionLines-th) stand a gap apart.
+bool SIDrawable::CaptionsApart(const std::vector<int>& centres) const {
+    for (size_t c = static_cast<size_t>(m_captionLines); c < centres.size(); ++c) {
+        const size_t before = c - static_cast<size_t>(m_captionLines);
+        const int room = (m_captions[c].width + m_captions[before].width) / 2 + kCaptionGap;
+        if (std::abs(centres[c] - centres[before]) < room)
+            return false;
+    }
+    return true;
+}
+
+// Each caption over its cell, on the line of its cell's turn when there are several; the first
+// line lies farthest out.
+void SIDrawable::DrawCaptions(CDC* dc) {
+    const bool across = m_rotation == Rotate0 || m_rotation == Rotate180;
+    const std::vector<int> centres = CaptionCentres();
+    for (size_t c = 0; c < centres.size(); ++c) {
         CRect cell = m_cells[c];
         if (across)
             cell.OffsetRect(centres[c] - (cell.left + cell.Width() / 2), 0);
         else
             cell.OffsetRect(0, centres[c] - (cell.top + cell.Height() / 2));
         m_plotArea = cell;
-        // The first line lies farthest out.
         const int lines = m_captionLines - static_cast<int>(c) % m_captionLines;
         DrawCaption(dc, m_captions[c].text, lines);
     }

@@ -59,6 +59,11 @@ private:
     // The peaks in the time window: their count, the first at m_firstPeak.
     int ShownPeaks();
     void MakeCaptions(CDC* dc);
+    // Lays the plot out with the fewest caption lines on which no caption meets another.
+    void ArrangeWithCaptions(CDC* dc);
+    // Where each caption's middle lies along the cells: over its cell's, kept inside the plot.
+    std::vector<int> CaptionCentres() const;
+    bool CaptionsApart(const std::vector<int>& centres) const;
     void DrawCaptions(CDC* dc);
     void DrawCaption(CDC* dc, const CString& caption, int lines);
     void DrawMajor(CDC* dc, int decimals, ScaleType type, int withLabel, const FRect& view, double value,

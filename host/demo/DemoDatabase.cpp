@@ -1,5 +1,6 @@
 #include "host/demo/DemoDatabase.h"
 
+#include "host/demo/DemoCalibration.h"
 #include "host/demo/DemoSignal.h"
 #include "host/demo/DemoWriter.h"
 #include "platform/framework/types/Missing.h"
@@ -115,12 +116,6 @@ private:
     void GpcSet(int64_t project, int64_t instMeth, int64_t setMethod);
     void Sweep(const Run& sample, const Run& reference);
     void LibraryHits(int64_t peakId, const std::string& name, int libType);
-    // One calibration point: amount, response, level and the result it comes from.
-    struct CalPoint {
-        double amount, response;
-        int level;
-        int64_t result;
-    };
     int64_t LcCurve(int64_t project, int64_t result, const std::string& compound,
                     const std::vector<CalPoint>& points);
 
@@ -380,53 +375,21 @@ void DemoBuilder::LibraryHits(int64_t peakId, const std::string& name, int libTy
 
 int64_t DemoBuilder::LcCurve(int64_t project, int64_t result, const std::string& compound,
                              const std::vector<CalPoint>& points) {
-    // Least-squares line through the points.
-    double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
-    const double n = static_cast<double>(points.size());
-    for (const CalPoint& p : points) {
-        const double x = p.amount, y = p.response;
-        sx += x, sy += y, sxx += x * x, sxy += x * y, syy += y * y;
-    }
-    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    const double intercept = (sy - slope * sx) / n;
-    const double r = (n * sxy - sx * sy) / std::sqrt((n * sxx - sx * sx) * (n * syy - sy * sy));
-    const int64_t id =
-        m_w.Insert("INSERT INTO calcurve (project_id, result_id, name, type, fit_type, weighting, r2, "
-                   "coefficients, vl_k, vl_alpha, dated) VALUES (?, ?, ?, 1, 3, 0, ?, ?, NULL, NULL, ?)",
-                   {project, result, compound, r * r, Blob::Doubles({intercept, slope}), NextDate()});
-    int level = -1;
-    std::vector<double> xs, ys;
-    auto flushLevel = [&] {
-        if (xs.empty()) {
-            return;
-        }
-        double mx = 0, my = 0, var = 0;
-        for (size_t k = 0; k < xs.size(); ++k) {
-            mx += xs[k] / static_cast<double>(xs.size());
-            my += ys[k] / static_cast<double>(ys.size());
-        }
-        for (double y : ys) {
-            var += (y - my) * (y - my);
-        }
-        const double sd = xs.size() > 1 ? std::sqrt(var / static_cast<double>(xs.size() - 1)) : 0.0;
-        m_w.Run("INSERT INTO calavg (curve_id, level, x, y, deviation) VALUES (?, ?, ?, ?, ?)",
-                {id, int64_t{level}, mx, my, sd});
-        xs.clear();
-        ys.clear();
-    };
+    const CalLine line = FitLine(points);
+    const int64_t id = m_w.Insert(
+        "INSERT INTO calcurve (project_id, result_id, name, type, fit_type, weighting, r2, "
+        "coefficients, vl_k, vl_alpha, dated) VALUES (?, ?, ?, 1, 3, 0, ?, ?, NULL, NULL, ?)",
+        {project, result, compound, line.r2, Blob::Doubles({line.intercept, line.slope}), NextDate()});
     for (size_t k = 0; k < points.size(); ++k) {
-        if (points[k].level != level) {
-            flushLevel();
-            level = points[k].level;
-        }
-        xs.push_back(points[k].amount);
-        ys.push_back(points[k].response);
         m_w.Run("INSERT INTO calpoint (curve_id, seq, result_id, level, x, y, mark, vl_x, vl_y, vl_mark) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, NULL, 0)",
                 {id, I(k), points[k].result, int64_t{points[k].level}, points[k].amount, points[k].response,
-                 int64_t{k == 1 ? 1 : 0}});
+                 int64_t{points[k].excluded ? 1 : 0}});
     }
-    flushLevel();
+    for (const CalLevel& level : AverageLevels(points)) {
+        m_w.Run("INSERT INTO calavg (curve_id, level, x, y, deviation) VALUES (?, ?, ?, ?, ?)",
+                {id, int64_t{level.level}, level.amount, level.response, level.deviation});
+    }
     return id;
 }
 
@@ -463,6 +426,9 @@ void DemoBuilder::AssaySet(int64_t project, int64_t instMeth, int64_t setMethod)
         }
     }
     if (points.size() >= 2) {
+        // One replicate of the lowest level is left out of the curve, as an analyst leaves out an
+        // outlier; a curve of two points keeps both.
+        points[1].excluded = points.size() > 2;
         const int64_t curve = LcCurve(project, firstResult, shapes[static_cast<size_t>(target)].name, points);
         m_w.Run("UPDATE result SET calcurve_id = ? WHERE id = ?", {curve, firstResult});
     }

@@ -251,7 +251,6 @@ GrpSSPeakPlot* PeakPlot(const char* title, int x, int y, CSize size) {
     for (UINT id : {30624, 30631, 30637})
         if (FieldDef* field = catalogue ? catalogue->GetDef(id) : nullptr)
             def->m_legendFields.Add(LegendField(*field));
-    def->m_pens[8] = LOGPEN{PS_SOLID, {0, 0}, RGB(0, 0, 128)};
     for (int type : {1, 3, 4, 5, 6})
         def->m_peakFilter.typeSwitches[type - 1] = 0; // named peaks only
     def->m_tangentPen = LOGPEN{PS_SOLID, {0, 0}, RGB(192, 0, 0)};

@@ -54,6 +54,8 @@ public:
     enum ReportType { PerId = 1, AllIds = 2, PerVial = 3, PerInjection = 4 };
     // The page limit while exporting to one long page.
     static constexpr int ExportLimit = 2147483547;
+    // The host's names of the summary functions by number, one a line, none (0) empty.
+    static constexpr UINT SumFuncNames = 16719;
 
     RgAssist();
     RgAssist(const RgAssist&) = delete;

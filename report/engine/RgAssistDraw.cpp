@@ -18,6 +18,7 @@
 #include "report/engine/RptMethod.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -38,42 +39,24 @@ CString Compose(const CString& label, const CString& value, int pos) {
 // Font, transparent background and text colour selected for a block; restored on leaving.
 class TextState {
 public:
-    TextState(CDC* dc, CFont* font, COLORREF color) : m_dc(dc) {
-        m_oldFont = dc->SelectObject(font);
-        m_oldMode = dc->SetBkMode(TRANSPARENT);
-        m_oldColor = dc->SetTextColor(color);
-    }
+    TextState(CDC* dc, CFont* font, COLORREF color) { Enter(dc, font, color); }
     // Selects the same font and colours into the DC of a new page. The finished page has
     // nothing left to restore; the context may record the new page through the same CDC,
     // even under the same handle, so the caller tells of the new page, not the DC.
     void MoveTo(CDC* dc, CFont* font, COLORREF color) {
-        m_dc = nullptr;
-        *this = TextState(dc, font, color);
-    }
-    void Restore() {
-        if (!m_dc)
-            return;
-        m_dc->SetTextColor(m_oldColor);
-        m_dc->SetBkMode(m_oldMode);
-        m_dc->SelectObject(m_oldFont);
-        m_dc = nullptr;
-    }
-    ~TextState() { Restore(); }
-    TextState(const TextState&) = delete;
-    TextState& operator=(TextState&& other) noexcept {
-        m_dc = other.m_dc;
-        m_oldFont = other.m_oldFont;
-        m_oldMode = other.m_oldMode;
-        m_oldColor = other.m_oldColor;
-        other.m_dc = nullptr;
-        return *this;
+        m_scope->Forget();
+        Enter(dc, font, color);
     }
 
 private:
-    CDC* m_dc;
-    CFont* m_oldFont = nullptr;
-    int m_oldMode = 0;
-    COLORREF m_oldColor = 0;
+    void Enter(CDC* dc, CFont* font, COLORREF color) {
+        m_scope.emplace(dc);
+        m_scope->Select(font);
+        m_scope->BkMode(TRANSPARENT);
+        m_scope->TextColor(color);
+    }
+
+    std::optional<DCScope> m_scope;
 };
 
 std::vector<CString> SplitLines(const CString& text) {
@@ -353,7 +336,8 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
 CDC* RgAssist::DrawTitle(CDC* dc, CRect& rect, DrawDef2D* def) {
     if (!def || !OkToContinue() || def->m_title.IsEmpty())
         return dc;
-    const int saved = dc->SaveDC();
+    DCScope scope(dc);
+    scope.Save();
     LOGFONT lf;
     def->GetLogFont(dc, lf, 0);
     CFont font;
@@ -427,7 +411,8 @@ CDC* RgAssist::DrawTitle(CDC* dc, CRect& rect, DrawDef2D* def) {
             }
         }
     }
-    dc->RestoreDC(saved);
+    // Back before the fonts made here end.
+    scope.Restore();
     return dc;
 }
 
@@ -546,7 +531,8 @@ LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, FieldDefPtrs fiel
 CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lines) {
     if (!def || lines.GetSize() == 0 || !OkToContinue())
         return dc;
-    const int saved = dc->SaveDC();
+    DCScope legendScope(dc);
+    legendScope.Save();
     LOGFONT lf;
     def->GetLogFont(dc, lf, 1);
     const int side = def->m_legendSide;
@@ -652,6 +638,7 @@ CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lin
         }
         at += side == 0 || side == 3 ? d : -d;
     }
-    dc->RestoreDC(saved);
+    // Back before the font made here ends.
+    legendScope.Restore();
     return dc;
 }

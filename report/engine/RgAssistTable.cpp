@@ -6,12 +6,14 @@
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "report/engine/RptRecords.h"
 #include "report/tables/RptTableDrawInfo.h"
 #include "table/drawing/TableDrawable.h"
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -19,8 +21,7 @@ namespace {
 constexpr UINT kTitleExtra = DT_EXPANDTABS | DT_NOPREFIX; // 0x840
 constexpr int kChunkGap = 100;                            // between two chunks of one table
 constexpr int kScreenSlack = 150; // on screen no chunk starts this close to the bottom
-constexpr UINT kSumFuncNames = 16719;
-constexpr int kKeptRows = 2; // data rows a table break leaves on either side
+constexpr int kKeptRows = 2;      // data rows a table break leaves on either side
 
 // The summary rows that end a report table's rows.
 int SummaryRows(TableDrawable& td) {
@@ -53,26 +54,21 @@ class TitleState {
 public:
     TitleState(CDC* dc, DefTable& def) : m_def(def) { Enter(dc); }
     void Enter(CDC* dc) {
-        m_dc = dc;
-        m_saved = dc->SaveDC();
+        if (m_scope)
+            m_scope->Forget();
+        m_scope.emplace(dc);
+        m_scope->Save();
         m_font.DeleteObject();
         m_def.CreateFont(dc, m_font, DefTable::FontTitle);
         dc->SetBkMode(TRANSPARENT);
         dc->SetTextColor(m_def.GetFontColor(DefTable::FontTitle));
         dc->SelectObject(&m_font);
     }
-    ~TitleState() {
-        if (m_dc)
-            m_dc->RestoreDC(m_saved);
-    }
-    TitleState(const TitleState&) = delete;
-    TitleState& operator=(const TitleState&) = delete;
 
 private:
     DefTable& m_def;
-    CDC* m_dc = nullptr;
-    int m_saved = 0;
     CFont m_font;
+    std::optional<DCScope> m_scope; // ends before the font
 };
 
 bool IsBlank(const CString& text) {
@@ -246,7 +242,7 @@ CDC* RgAssist::DrawTable(CDC* dc, CPtrArray& rows, FaultArray& faults, SumRows& 
     td.SetRows(&rows);
     if (sums.GetSize() > 0) {
         EnumDefs names;
-        names.LoadFromResource(kSumFuncNames);
+        names.LoadFromResource(SumFuncNames);
         const int first = td.NumRows() - sums.GetSize();
         for (int i = 0; i < sums.GetSize() && first + i >= 0; ++i)
             td.GetRows().GetAt(first + i)->m_label = names.GetText(sums.GetAt(i)->m_function);

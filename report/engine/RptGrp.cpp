@@ -367,9 +367,9 @@ CDC* RptGrp::Draw(CDC* dc, DrawDef* def) {
         LPtoDP(dc);
         m_tracker.Draw(dc);
     } else {
-        CGdiObject* old = dc->SelectStockObject(LTGRAY_BRUSH);
+        DCScope grey(dc);
+        grey.SelectStock(LTGRAY_BRUSH);
         dc->Rectangle(&r);
-        dc->SelectObject(old);
     }
     CFont font;
     const BYTE charset = (GetUserDefaultLangID() & 0x3FF) == 0x11 ? static_cast<BYTE>(128) : ANSI_CHARSET;

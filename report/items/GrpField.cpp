@@ -7,6 +7,7 @@
 #include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
@@ -168,18 +169,19 @@ CDC* GrpField::Draw(CDC* dc, DrawDef* def) {
     if (m_rows.GetSize() == 0)
         LoadData(field);
     CRect rect = GetBoundingRect();
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
     CFont font;
     field->CreateFontA(dc, font, m_faulted ? 1 : 0);
-    CFont* oldFont = dc->SelectObject(&font);
-    const COLORREF oldColor = dc->SetTextColor(field->GetFontColor(m_faulted ? 1 : 0));
-    CString label, value;
-    GetTexts(*field, label, value);
-    if (!OutsideGrp(dc, m_assist->m_pen, rect))
-        m_assist->DrawData(dc, label, value, field->m_labelPos, field->m_align, rect);
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldFont);
-    dc->SetTextColor(oldColor);
+    {
+        // The mode goes back first, the colour last.
+        DCScope colour(dc), typeface(dc), mode(dc);
+        mode.BkMode(TRANSPARENT);
+        typeface.Select(&font);
+        colour.TextColor(field->GetFontColor(m_faulted ? 1 : 0));
+        CString label, value;
+        GetTexts(*field, label, value);
+        if (!OutsideGrp(dc, m_assist->m_pen, rect))
+            m_assist->DrawData(dc, label, value, field->m_labelPos, field->m_align, rect);
+    }
     if (!dc->IsPrinting()) {
         LPtoDP(dc);
         m_tracker.Draw(dc);

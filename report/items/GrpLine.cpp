@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/definitions/DefShape.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/items/GrpText.h"
@@ -31,36 +32,27 @@ CDC* GrpRect::Draw(CDC* dc, DrawDef* def) {
     return rect ? DrawShape(dc, def, &rect->m_brush) : RptGrp::Draw(dc, def);
 }
 
-CDC* GrpLine::DrawShape(CDC* dc, DrawDef* def, const LOGBRUSH* fill) {
-    auto* shape = dynamic_cast<DefShape*>(m_def);
-    if (WantsPlaceholder(dc) || !shape)
-        return RptGrp::Draw(dc, def);
-    const int saved = dc->SaveDC();
-    const CRect r = GetBoundingRect();
-    CRgn clip;
-    if (!dc->IsPrinting()) {
-        CRect device = r;
-        ::LPtoDP(dc->m_hAttribDC, reinterpret_cast<POINT*>(&device), 2);
-        device.NormalizeRect();
-        clip.CreateRectRgnIndirect(&device);
-        dc->SelectClipRgn(&clip);
-    }
+namespace {
+
+// The line, or the rectangle filled, in the shape's pen and background. The mode and the pen go
+// back first, then the brush, then the background colour.
+void PaintShape(CDC* dc, const DefShape& shape, const LOGBRUSH* fill, const CRect& r) {
     CPen pen;
-    pen.CreatePenIndirect(&shape->m_pen);
-    CPen* oldPen = dc->SelectObject(&pen);
+    pen.CreatePenIndirect(&shape.m_pen);
     CBrush brush;
-    CBrush* oldBrush = nullptr;
-    if (fill) {
+    if (fill)
         brush.CreateBrushIndirect(fill);
-        oldBrush = dc->SelectObject(&brush);
-    }
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldBack = dc->SetBkColor(shape->m_backColor);
-    if (fill ? fill->lbStyle != BS_HOLLOW : shape->m_transparent == 0)
+    DCScope back(dc), brushScope(dc), penAndMode(dc);
+    penAndMode.Select(&pen);
+    if (fill)
+        brushScope.Select(&brush);
+    penAndMode.BkMode(TRANSPARENT);
+    back.BkColor(shape.m_backColor);
+    if (fill ? fill->lbStyle != BS_HOLLOW : shape.m_transparent == 0)
         dc->SetBkMode(OPAQUE);
     if (fill) {
         dc->Rectangle(r.left, r.top, r.right, r.bottom);
-    } else if (auto* line = dynamic_cast<DefLine*>(shape)) {
+    } else if (const auto* line = dynamic_cast<const DefLine*>(&shape)) {
         const int midY = r.top + (r.bottom - r.top) / 2, midX = r.left + (r.right - r.left) / 2;
         switch (line->m_direction) {
         case DefLine::Horizontal: dc->MoveTo(r.left, midY), dc->LineTo(r.right, midY); break;
@@ -70,17 +62,31 @@ CDC* GrpLine::DrawShape(CDC* dc, DrawDef* def, const LOGBRUSH* fill) {
         default: break;
         }
     }
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldPen);
-    if (oldBrush)
-        dc->SelectObject(oldBrush);
-    dc->SetBkColor(oldBack);
+}
+
+} // namespace
+
+CDC* GrpLine::DrawShape(CDC* dc, DrawDef* def, const LOGBRUSH* fill) {
+    auto* shape = dynamic_cast<DefShape*>(m_def);
+    if (WantsPlaceholder(dc) || !shape)
+        return RptGrp::Draw(dc, def);
+    DCScope state(dc);
+    state.Save();
+    const CRect r = GetBoundingRect();
+    CRgn clip;
+    if (!dc->IsPrinting()) {
+        CRect device = r;
+        ::LPtoDP(dc->m_hAttribDC, reinterpret_cast<POINT*>(&device), 2);
+        device.NormalizeRect();
+        clip.CreateRectRgnIndirect(&device);
+        dc->SelectClipRgn(&clip);
+    }
+    PaintShape(dc, *shape, fill, r);
     dc->SelectClipRgn(nullptr);
     if (!dc->IsPrinting()) {
         LPtoDP(dc);
         m_tracker.Draw(dc);
     }
-    dc->RestoreDC(saved);
     if (m_assist)
         m_assist->m_pen.y = r.bottom;
     return dc;

@@ -4,8 +4,10 @@
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/fields/EnumDefs.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/fields/SumDef.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/PgFactory.h"
 #include "report/engine/RgAssist.h"
@@ -21,6 +23,34 @@ namespace {
 
 // The section headings of the five group lists, in the method's order.
 constexpr UINT kListHeadings[RptMethod::ListCount] = {16560, 16555, 16559, 16553, 16557};
+
+// Settings that the records keep as numbers are listed by their names: the summary functions
+// as a table's summary rows name them (none for a plain value), yes or no, and a column's
+// alignment.
+constexpr UINT kNoYes = 1332, kAlignments = 1333;
+
+struct NamedSetting {
+    UINT field, names;
+};
+
+// A copy of `fields` in which each setting of `named` reads as its name.
+FieldDefs WithNames(const FieldDefs& fields, std::initializer_list<NamedSetting> named) {
+    FieldDefs copy(fields);
+    for (const NamedSetting& setting : named) {
+        FieldDef* field = copy.GetDef(setting.field);
+        EnumDefs names;
+        if (field && names.LoadFromResource(setting.names)) {
+            field->SetType(FieldDef::Enumeration);
+            field->SetEnumDefs(names);
+        }
+    }
+    return copy;
+}
+
+FieldDefs NamedColumnFields() {
+    return WithNames(FieldCol::GetFieldDefs(),
+                     {{FieldCol::AlignmentField, kAlignments}, {FieldCol::HiddenField, kNoYes}});
+}
 
 // Owns the records of a temporary table and offers them as the rows a table reads.
 template <class T> struct Records {
@@ -140,7 +170,10 @@ CDC* GrpRptMth::DrawType(CDC* dc, CPoint& pen, const CRect& rect, RptGrp* grp) {
             else if (field)
                 fields.Add(new FieldSum(field));
         }
-        dc = DrawRecords(dc, HostText(16150), &FieldSum::GetFieldDefs(), fields.rows, pen, rect);
+        const FieldDefs named =
+            WithNames(FieldSum::GetFieldDefs(), {{FieldSum::FunctionField, RgAssist::SumFuncNames},
+                                                 {FieldSum::QualifiedField, kNoYes}});
+        dc = DrawRecords(dc, HostText(16150), &named, fields.rows, pen, rect);
     }
     return dc;
 }
@@ -164,8 +197,9 @@ CDC* GrpRptMth::DrawColumns(CDC* dc, CPoint& pen, const CRect& rect, const DefTa
             copy->m_heading = column->Heading(0);
         columns.Add(copy);
     }
+    const FieldDefs columnFields = NamedColumnFields();
     if (columns.rows.GetSize() > 0)
-        dc = DrawRecords(dc, HostText(16146), &FieldCol::GetFieldDefs(), columns.rows, pen, rect);
+        dc = DrawRecords(dc, HostText(16146), &columnFields, columns.rows, pen, rect);
     for (const auto& col : columns.owned) {
         if (!dc)
             return dc;
@@ -179,7 +213,7 @@ CDC* GrpRptMth::DrawColumns(CDC* dc, CPoint& pen, const CRect& rect, const DefTa
     if (extra.m_heading.IsEmpty())
         extra.GetName(extra.m_heading, 1);
     pen.y += 100;
-    dc = m_assist->DrawFields(dc, HostText(16148), &FieldCol::GetFieldDefs(), &extra, pen, m_def, 1, 2);
+    dc = m_assist->DrawFields(dc, HostText(16148), &columnFields, &extra, pen, m_def, 1, 2);
     return dc ? DrawSums(dc, pen, rect, 16149, extra) : dc;
 }
 
@@ -189,5 +223,7 @@ CDC* GrpRptMth::DrawSums(CDC* dc, CPoint& pen, const CRect& rect, UINT titleId, 
     CString name, title;
     col.GetName(name, 1);
     title.Format(titleId, (LPCTSTR)name);
-    return DrawRecords(dc, title, &SumDef::GetFieldDefs(), col.m_sums, pen, rect);
+    const FieldDefs named =
+        WithNames(SumDef::GetFieldDefs(), {{SumDef::FunctionField, RgAssist::SumFuncNames}});
+    return DrawRecords(dc, title, &named, col.m_sums, pen, rect);
 }

@@ -5,6 +5,7 @@
 #include "platform/framework/fields/FieldDef.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
@@ -81,12 +82,12 @@ void CheckBoxCell::Draw(CDC* dc, const FieldDef* field, const void* data, const 
     if (!memory.CreateCompatibleDC(dc)) {
         return;
     }
-    CBitmap* old = memory.SelectObject(&Boxes());
+    DCScope scope(&memory);
+    scope.Select(&Boxes());
     if (shown == box) {
         dc->BitBlt(dest.left, dest.top, box.cx, box.cy, &memory, source.left, source.top, SRCCOPY);
     } else {
         dc->StretchBlt(dest.left, dest.top, shown.cx, shown.cy, &memory, source.left, source.top, box.cx,
                        box.cy, SRCCOPY);
     }
-    memory.SelectObject(old);
 }

@@ -5,6 +5,7 @@
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/drawing/CPrintInfo.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/Icon.h"
 #include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/user/User.h"
@@ -28,7 +29,8 @@ constexpr UINT kTitleFlags = DT_EXPANDTABS | DT_NOPREFIX;
 TableDrawInfo::TableDrawInfo(TableDrawable* drawable) : m_drawable(drawable) {}
 
 int TableDrawInfo::GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFontPenInfo& info) {
-    CFont* previous = info.SelectFont(dc, DefTable::FontData);
+    DCScope scope(dc);
+    scope.Select(info.Font(dc, DefTable::FontData));
     // The cells in the data font are measured first, on threads where the column is long and the
     // cells may be read there; nothing selects into the device context meanwhile. The few in other
     // fonts are measured after, each font selected where a pass down the column would select it.
@@ -50,7 +52,7 @@ int TableDrawInfo::GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFontPen
         widest = std::max(widest, part.widest);
         for (const FontRun& run : part.runs) {
             if (run.font != selected) {
-                info.SelectFont(dc, run.font);
+                dc->SelectObject(info.Font(dc, run.font));
                 selected = run.font;
             }
             for (int row : run.rows) {
@@ -59,7 +61,6 @@ int TableDrawInfo::GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFontPen
             }
         }
     }
-    dc->SelectObject(previous);
     return widest;
 }
 
@@ -150,15 +151,13 @@ int TableDrawInfo::PrintTitle(CDC* dc, const CRect& page, int y, bool draw) {
     }
     CFont font;
     def->CreateFont(dc, font, DefTable::FontTitle);
-    const int mode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF color = dc->SetTextColor(def->TextColor(DefTable::FontTitle));
-    CFont* old = dc->SelectObject(&font);
+    DCScope scope(dc);
+    scope.BkMode(TRANSPARENT);
+    scope.TextColor(def->TextColor(DefTable::FontTitle));
+    scope.Select(&font);
     CRect rect(page.left, y, page.right, page.bottom);
     const int height =
         dc->DrawText(title, &rect, def->m_titleFormat | kTitleFlags | (draw ? 0 : DT_CALCRECT));
-    dc->SelectObject(old);
-    dc->SetTextColor(color);
-    dc->SetBkMode(mode);
     return y + height;
 }
 
@@ -204,12 +203,12 @@ void DrawShrunkIcon(CDC* dc, HICON icon, const CRect& rect, COLORREF background)
     if (side <= 0 || !memory.CreateCompatibleDC(dc) || !bitmap.CreateCompatibleBitmap(dc, side, side)) {
         return;
     }
-    CBitmap* old = memory.SelectObject(&bitmap);
+    DCScope scope(&memory);
+    scope.Select(&bitmap);
     memory.FillSolidRect(0, 0, side, side, background);
     ::DrawIconEx(memory.GetSafeHdc(), 0, 0, icon, side, side, 0, nullptr, DI_NORMAL);
     dc->BitBlt(inner.left + (inner.Width() - side) / 2, inner.top + (inner.Height() - side) / 2, side, side,
                &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
 }
 
 // The corner's icon inside its frame: at its own size where it fits, else shrunk on a screen-like mapping.
@@ -232,7 +231,8 @@ void DrawCornerIcon(CDC* dc, const CRect& rect, COLORREF background) {
 } // namespace
 
 void TableDrawInfo::DrawCorner(CDC* dc, const CRect& rect) const {
-    const int saved = dc->SaveDC();
+    DCScope scope(dc);
+    scope.Save();
     const COLORREF colour = m_drawable->GetDefTable()->HeadingColor();
     MBitmap pixel;
     if (pixel.CreateOnePixel(colour)) {
@@ -242,7 +242,6 @@ void TableDrawInfo::DrawCorner(CDC* dc, const CRect& rect) const {
     if (!dc->IsPrinting()) {
         DrawCornerIcon(dc, rect, colour);
     }
-    dc->RestoreDC(saved);
 }
 
 HICON TableDrawInfo::LoadIcon(int id) {

@@ -3,6 +3,7 @@
 #include "platform/mfc/collections/CObArray.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CImageList.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/User.h"
@@ -27,6 +28,13 @@ CSize UnitsPerInch(CDC* dc) {
     return TableDrawable::ThousandToPixel(dc, CSize(1000, 1000));
 }
 
+// A column's heading measured in the headings' font.
+CSize HeadingSize(CDC* dc, ColDef* column, CFontPenInfo& info) {
+    DCScope scope(dc);
+    scope.Select(info.Font(dc, DefTable::FontHeadings));
+    return column->GetHeadingSize(dc, 1);
+}
+
 } // namespace
 
 // ---- Fonts, pens and paddings of one DC
@@ -39,13 +47,13 @@ CFontPenInfo::CFontPenInfo(CDC* dc, const DefTable* def, CSize enumPadding, CSiz
     }
 }
 
-CFont* CFontPenInfo::SelectFont(CDC* dc, int n) {
+CFont* CFontPenInfo::Font(CDC* dc, int n) {
     n = n >= 0 && n < 5 ? n : DefTable::FontData;
     if (!m_made[n]) {
         m_def->CreateFont(dc, m_fonts[n], n);
         m_made[n] = true;
     }
-    return dc->SelectObject(&m_fonts[n]);
+    return &m_fonts[n];
 }
 
 // ---- Construction and definition
@@ -306,7 +314,8 @@ CSize TableDrawable::CalcRowSize(CDC* dc) {
         // The widest row number and the widest label, in the data font.
         CFont font;
         m_def->CreateFont(dc, font, DefTable::FontData);
-        CFont* old = dc->SelectObject(&font);
+        DCScope scope(dc);
+        scope.Select(&font);
         CString widest;
         widest.Format("%d", NumRows());
         text = dc->GetTextExtent(widest);
@@ -315,7 +324,6 @@ CSize TableDrawable::CalcRowSize(CDC* dc) {
                 text.cx = std::max(text.cx, dc->GetTextExtent(m_rows[i]->m_label).cx);
             }
         }
-        dc->SelectObject(old);
     }
     const CSize padding = GetRowPadding(dc);
     const int frame = m_def->GetPenWidth(dc, DefTable::PenFrame);
@@ -339,9 +347,7 @@ CSize TableDrawable::SizeNeededForCol(CDC* dc, ColDef* column, CFontPenInfo& inf
     CSize size = column->m_size;
     const bool widthNeeded = size.cx < 0 || force;
     if (size.cx < 0 || size.cy < 0 || force) {
-        CFont* old = info.SelectFont(dc, DefTable::FontHeadings);
-        const CSize heading = column->GetHeadingSize(dc, 1);
-        dc->SelectObject(old);
+        const CSize heading = HeadingSize(dc, column, info);
         size.cy = heading.cy;
         if (widthNeeded) {
             const int pen = info.LargerGridPen();

@@ -53,8 +53,8 @@ public:
     CFontPenInfo(const CFontPenInfo&) = delete;
     CFontPenInfo& operator=(const CFontPenInfo&) = delete;
 
-    // Selects font `n` (0..4) of the definition; answers the font it replaced.
-    CFont* SelectFont(CDC* dc, int n);
+    // Font `n` (0..4) of the definition, made for the device context on first use.
+    CFont* Font(CDC* dc, int n);
     int LargerGridPen() const { return m_penWidths[1] > m_penWidths[2] ? m_penWidths[1] : m_penWidths[2]; }
 
     const DefTable* m_def;

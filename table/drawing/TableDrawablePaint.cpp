@@ -4,25 +4,13 @@
 
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CImageList.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
-
-// Saves the DC's whole state for one drawing step and gives it back at the end.
-class DcState {
-public:
-    explicit DcState(CDC* dc) : m_dc(dc), m_saved(dc->SaveDC()) {}
-    ~DcState() { m_dc->RestoreDC(m_saved); }
-    DcState(const DcState&) = delete;
-    DcState& operator=(const DcState&) = delete;
-
-private:
-    CDC* m_dc;
-    int m_saved;
-};
 
 bool Meets(const CRect& a, const CRect& b) {
     CRect both;
@@ -130,7 +118,8 @@ void TableDrawable::Draw(CDC* dc, CTableRedraw& record) {
 }
 
 void TableDrawable::DrawRowHeadings(CDC* dc, const CTableRedraw& record) {
-    DcState state(dc);
+    DCScope scope(dc);
+    scope.Save();
     const CRect& t = record.m_table;
     const int frame = m_def->GetPenWidth(dc, DefTable::PenFrame);
     const CRect band(t.left, record.m_corner.bottom, t.left + record.m_rowHeadWidth,
@@ -164,7 +153,8 @@ void TableDrawable::DrawRowHeadings(CDC* dc, const CTableRedraw& record) {
 }
 
 void TableDrawable::DrawColHeadings(CDC* dc, const CTableRedraw& record) {
-    DcState state(dc);
+    DCScope scope(dc);
+    scope.Save();
     const CRect band(record.m_corner.right, record.m_table.top, record.m_table.left + record.m_drawnWidth,
                      record.m_table.top + record.m_headHeight);
     dc->FillSolidRect(&band, m_def->HeadingColor());
@@ -209,12 +199,13 @@ void TableDrawable::DrawColHeading(CDC* dc, const CRect& rect, ColDef* column, C
 }
 
 void TableDrawable::DrawData(CDC* dc, const CTableRedraw& record) {
-    DcState state(dc);
+    DCScope scope(dc);
+    scope.Save();
     auto info = MakeFontPenInfo(dc);
     const COLORREF dataColor = m_def->TextColor(DefTable::FontData);
     const COLORREF faultColor = m_def->TextColor(DefTable::FontFaulted);
     dc->SetTextColor(dataColor);
-    info->SelectFont(dc, DefTable::FontData);
+    dc->SelectObject(info->Font(dc, DefTable::FontData));
     const int inset = info->LargerGridPen();
     const int top0 = record.m_table.top + record.m_headHeight;
     WalkColumns(*this, record, dc, true, [&](int, ColDef* column, int left, CSize size) {
@@ -229,12 +220,12 @@ void TableDrawable::DrawData(CDC* dc, const CTableRedraw& record) {
             const bool faulted = m_drawInfo->IsDataFaulted(row, column) != 0;
             if (faulted) {
                 dc->SetTextColor(faultColor);
-                info->SelectFont(dc, DefTable::FontFaulted);
+                dc->SelectObject(info->Font(dc, DefTable::FontFaulted));
             }
             m_drawInfo->DrawCell(dc, row, column, cell, content);
             if (faulted) {
                 dc->SetTextColor(dataColor);
-                info->SelectFont(dc, DefTable::FontData);
+                dc->SelectObject(info->Font(dc, DefTable::FontData));
             }
         }
         return true;
@@ -258,15 +249,16 @@ void TableDrawable::DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect&,
     const CSize two = TwoPixels(dc);
     CRect clip = content;
     clip.InflateRect(two.cx, two.cy);
-    const UINT old = dc->SetTextAlign(align);
+    DCScope scope(dc);
+    scope.TextAlign(align);
     // An empty cell still leaves its clipped, empty text, so that a page's text keeps the cells
     // after it in their columns.
     dc->ExtTextOut(x, content.top, ETO_CLIPPED, &clip, text, nullptr);
-    dc->SetTextAlign(old);
 }
 
 void TableDrawable::DrawGrid(CDC* dc, const CTableRedraw& record) {
-    DcState state(dc);
+    DCScope scope(dc);
+    scope.Save();
     CPen pens[DefTable::PenCount];
     int widths[DefTable::PenCount];
     for (int i = 0; i < DefTable::PenCount; ++i) {
@@ -347,14 +339,14 @@ void TableDrawable::Draw3DFrame(CDC* dc, const CRect& rect, int pressed) {
     }
     CPen shadow(PS_SOLID, 1, GetSysColor(pressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
     CPen highlight(PS_SOLID, 1, GetSysColor(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
-    CPen* old = dc->SelectObject(&shadow);
+    DCScope scope(dc);
+    scope.Select(&shadow);
     dc->MoveTo(rect.left + 1, rect.bottom - 1);
     dc->LineTo(rect.right - 1, rect.bottom - 1);
     dc->LineTo(rect.right - 1, rect.top + 1);
     dc->SelectObject(&highlight);
     dc->LineTo(rect.left + 1, rect.top + 1);
     dc->LineTo(rect.left + 1, rect.bottom - 1);
-    dc->SelectObject(old);
 }
 
 bool TableDrawable::OnEraseBkgnd(CDC* dc) {
@@ -460,10 +452,10 @@ void TableDrawable::Draw(CDC* dc, CRect& rect, CRect& cells, int measureOnly, in
         record.m_lastRow = last;
         record.m_topRow = first;
         // A cut column ends at the block's edge.
-        const int saved = dc->SaveDC();
+        DCScope scope(dc);
+        scope.Save();
         dc->IntersectClipRect(&rect);
         Draw(dc, record);
-        dc->RestoreDC(saved);
     }
 
     // Side by side: the rest of the rows in a block beside this one, while one fits.

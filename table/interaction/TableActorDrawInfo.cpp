@@ -2,6 +2,7 @@
 
 #include "platform/framework/types/MStringArray.h"
 #include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "table/drawing/CheckBoxCell.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/interaction/TableInteractor.h"
@@ -34,10 +35,9 @@ int TableActorDrawInfo::GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFo
         return base;
     MStringArray list;
     m_interactor->GetEnumList(column, nullptr, list);
-    CFont* previous = info.SelectFont(dc, DefTable::FontData);
-    const int widest = list.MaxWidthPixels(dc);
-    dc->SelectObject(previous);
-    return std::max(base, widest);
+    DCScope scope(dc);
+    scope.Select(info.Font(dc, DefTable::FontData));
+    return std::max(base, list.MaxWidthPixels(dc));
 }
 
 void TableActorDrawInfo::DrawCheckBox(CDC* dc, RowDef* row, ColDef* column, const CRect& cell) {

@@ -2,6 +2,7 @@
 
 #include "platform/framework/fields/EnumDefs.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/drawing/RowDef.h"
 #include "table/drawing/TableDrawable.h"
@@ -328,7 +329,8 @@ void TableEntry::ShowCombo(TableEntryShow& show) {
     }
     m_combo->ResetContent();
     CClientDC dc(m_combo);
-    CFont* old = dc.SelectObject(&m_font);
+    DCScope scope(&dc);
+    scope.Select(&m_font);
     CSize largest = dc.GetTextExtent(" ");
     const auto add = [&](const CString& text) {
         m_combo->AddString(text);
@@ -345,7 +347,6 @@ void TableEntry::ShowCombo(TableEntryShow& show) {
             add(enums->GetAt(i).m_text);
         }
     }
-    dc.SelectObject(old);
     m_combo->SetDroppedWidth(largest.cx + GetSystemMetrics(SM_CXVSCROLL) + 6);
     m_items = m_combo->GetCount();
     m_itemHeight = largest.cy;

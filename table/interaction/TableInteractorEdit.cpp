@@ -4,6 +4,7 @@
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CString.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "table/drawing/TableDrawable.h"
@@ -15,6 +16,13 @@ namespace {
 
 constexpr UINT kNotInListString = 4143; // "the value is not one of the choices"
 constexpr UINT kFailTipId = 0xFFFF;
+
+// A text's extent in a font.
+CSize ExtentIn(CDC& dc, CFont& font, const CString& text) {
+    DCScope scope(&dc);
+    scope.Select(&font);
+    return dc.GetTextExtent(text);
+}
 
 } // namespace
 
@@ -78,12 +86,10 @@ BOOL TableInteractor::PrepareShow(TableEntryShow& show, CDC& dc, MStringArray& l
     m_drawable.GetDrawInfo()->GetCellText(cell.m_row, column, text);
     CFont font;
     GetFont(&dc, font, DefTable::FontData);
-    CFont* old = dc.SelectObject(&font);
-    CSize size = dc.GetTextExtent(text.IsEmpty() ? CString(" ") : text);
+    CSize size = ExtentIn(dc, font, text.IsEmpty() ? CString(" ") : text);
     if (text.IsEmpty()) {
         size.cx = 0;
     }
-    dc.SelectObject(old);
     const CSize colPadding = m_drawable.GetColPadding(&dc);
     const CSize rowPadding = m_drawable.GetRowPadding(&dc);
     CRect textRect = show.m_cellRect;
@@ -207,9 +213,7 @@ void TableInteractor::ShowFailure(const CString& error) {
     CClientDC dc(&m_window);
     auto tip = std::make_unique<EditFailTip>();
     GetFont(&dc, tip->m_font, DefTable::FontData);
-    CFont* old = dc.SelectObject(&tip->m_font);
-    CSize text = dc.GetTextExtent(error);
-    dc.SelectObject(old);
+    CSize text = ExtentIn(dc, tip->m_font, error);
     const CRect& area = m_drawable.m_boundingRect;
     if (area.Width() < text.cx + 6) {
         text.cx = text.cx * 6 / 10;

@@ -4,6 +4,7 @@
 #include "platform/framework/ui/Environment.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Atom.h"
 #include "table/drawing/TableDrawable.h"
@@ -321,9 +322,9 @@ void TableInteractor::NcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
     CWindowDC dc(&m_window);
     CFont font;
     def->CreateFont(&dc, font, DefTable::FontHeadings);
-    CFont* old = dc.SelectObject(&font);
+    DCScope scope(&dc);
+    scope.Select(&font);
     const int textHeight = dc.GetTextExtent(def->m_title).cy;
-    dc.SelectObject(old);
     const int band = textHeight * 6 / 5 + 2;
     // The rectangles come in the parent's client coordinates for a child window.
     CRect window;
@@ -346,18 +347,17 @@ void TableInteractor::NcPaint() {
     const TableWindowLook& look = def->m_look;
     CFont font;
     def->CreateFont(&dc, font, DefTable::FontHeadings);
-    CFont* old = dc.SelectObject(&font);
+    DCScope scope(&dc);
+    scope.Select(&font);
     const int textHeight = dc.GetTextExtent(def->m_title).cy;
     dc.SetBkColor(look.systemColors ? GetSysColor(COLOR_WINDOW) : look.titleBk);
     dc.SetTextColor(look.titleText);
     dc.SetBkMode(OPAQUE);
-    const UINT align = dc.SetTextAlign(TA_CENTER | TA_TOP);
+    scope.TextAlign(TA_CENTER | TA_TOP);
     dc.ExtTextOut(m_titleArea.CenterPoint().x, m_titleArea.top + textHeight / 10 + 1,
                   ETO_OPAQUE | ETO_CLIPPED, &m_titleArea, def->m_title, nullptr);
-    dc.SetTextAlign(align);
     CBrush black(RGB(0, 0, 0));
     dc.FrameRect(&m_titleArea, &black);
-    dc.SelectObject(old);
 }
 
 void TableInteractor::PrintTitleChanged(BOOL changed) {

@@ -2,6 +2,7 @@
 // they hit and the current state.
 #include "platform/framework/ui/MPopupMenu.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/interaction/TableInteractor.h"
@@ -750,7 +751,8 @@ void TableInteractor::DrawResizeLine(CDC* dc, CPoint& last, const CPoint& now) {
     if (m_state != StateRowSizing && m_state != StateColSizing) {
         return;
     }
-    const int old = dc->SetROP2(R2_NOT);
+    DCScope scope(dc);
+    scope.ROP2(R2_NOT);
     const auto line = [&](const CPoint& at) {
         if (m_state == StateRowSizing) {
             dc->MoveTo(0, at.y);
@@ -764,6 +766,5 @@ void TableInteractor::DrawResizeLine(CDC* dc, CPoint& last, const CPoint& now) {
         line(last);
     }
     line(now);
-    dc->SetROP2(old);
     last = now;
 }

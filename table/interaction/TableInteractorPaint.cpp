@@ -3,6 +3,7 @@
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/interaction/TableInteractor.h"
@@ -160,33 +161,28 @@ void TableInteractor::DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect
     }
     const DefTable* def = m_drawable.GetDefTable();
     const TableWindowLook& look = def->m_look;
-    const COLORREF oldText = dc->GetTextColor();
     CFont highlightFont;
-    CFont* oldFont = nullptr;
+    DCScope scope(dc);
     if (!dc->IsPrinting() && selected) {
         if (style == TextFaulted) {
             dc->FillSolidRect(&cell, look.faultBk);
         } else if (style == TextHighlighted) {
             dc->FillSolidRect(&cell, look.highlight);
         }
-        dc->SetTextColor(look.systemColors                 ? GetSysColor(COLOR_WINDOW)
-                         : row->m_color != RowDef::NoColor ? row->m_color
-                                                           : look.selectedText);
+        scope.TextColor(look.systemColors                 ? GetSysColor(COLOR_WINDOW)
+                        : row->m_color != RowDef::NoColor ? row->m_color
+                                                          : look.selectedText);
     } else {
         if (row->m_color != RowDef::NoColor && !look.systemColors) {
             dc->FillSolidRect(&cell, row->m_color);
         }
         if (style == TextHighlighted) {
-            dc->SetTextColor(look.highlight);
+            scope.TextColor(look.highlight);
             def->CreateFont(dc, highlightFont, DefTable::FontHighlighted);
-            oldFont = dc->SelectObject(&highlightFont);
+            scope.Select(&highlightFont);
         }
     }
     m_drawable.DrawCell(dc, row, column, cell, text);
-    dc->SetTextColor(oldText);
-    if (oldFont) {
-        dc->SelectObject(oldFont);
-    }
 }
 
 void TableInteractor::DrawCellFocus(CDC* dc, const CellDef& cell) const {
@@ -197,9 +193,9 @@ void TableInteractor::DrawCellFocus(CDC* dc, const CellDef& cell) const {
     rect.left += 1;
     rect.top += 1;
     rect.DeflateRect(1, 1);
-    const COLORREF old = dc->SetBkColor(RGB(255, 255, 255));
+    DCScope scope(dc);
+    scope.BkColor(RGB(255, 255, 255));
     dc->DrawFocusRect(&rect);
-    dc->SetBkColor(old);
 }
 
 void TableInteractor::DrawInvertCell(CDC* dc, const CellDef& cell) {
@@ -246,14 +242,14 @@ BOOL TableInteractor::DrawColHeadFrame(CDC* dc, ColDef* column, BOOL pressed) {
         // Partly under the frozen columns: the frame's left edge is not there to draw.
         CPen light(PS_SOLID, 1, GetSysColor(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
         CPen dark(PS_SOLID, 1, GetSysColor(pressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
-        CPen* old = dc->SelectObject(&light);
+        DCScope scope(dc);
+        scope.Select(&light);
         dc->MoveTo(rect.left, rect.top + 1);
         dc->LineTo(rect.right - 1, rect.top + 1);
         dc->SelectObject(&dark);
         dc->MoveTo(rect.left, rect.bottom - 1);
         dc->LineTo(rect.right - 1, rect.bottom - 1);
         dc->LineTo(rect.right - 1, rect.top);
-        dc->SelectObject(old);
     } else {
         m_drawable.Draw3DFrame(dc, rect, pressed);
     }

@@ -5,6 +5,7 @@
 #include "platform/mfc/dialogs/CDialog.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "table/drawing/TableDrawable.h"
@@ -179,12 +180,12 @@ void TableControl::BufferedPaint(CDC& dc) {
     memory.CreateCompatibleDC(&dc);
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&dc, clip.Width(), clip.Height());
-    CBitmap* old = memory.SelectObject(&bitmap);
+    DCScope scope(&memory);
+    scope.Select(&bitmap);
     memory.SetWindowOrg(clip.left, clip.top);
     m_pInteractor->OnEraseBkgnd(&memory);
     m_pInteractor->Draw(&memory);
     dc.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &memory, clip.left, clip.top, SRCCOPY);
-    memory.SelectObject(old);
 }
 
 // ---- Messages

@@ -3,7 +3,7 @@
 # The file must start as its format does: PNG signature (and its resolution after the header),
 # PDF header, or an EMF header record with " EMF" at offset 40. Optional, for a PNG: PIXELS, its
 # width and height (WxH), and DPI, the resolution its pHYs chunk must state; for an EMF, DPI is the
-# resolution of the device it was recorded for.
+# resolution of the device it was recorded for. For any, MOST_BYTES: the largest the file may be.
 file(REMOVE ${OUT})
 string(REPLACE "," ";" ARGS "${ARGS}")
 execute_process(COMMAND ${REPORT} --db ${DB} ${ARGS} --out ${OUT} RESULT_VARIABLE rc)
@@ -11,6 +11,12 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "zvr2-report failed (${rc})")
 endif()
 get_filename_component(ext ${OUT} LAST_EXT)
+if(DEFINED MOST_BYTES)
+    file(SIZE ${OUT} bytes)
+    if(bytes GREATER MOST_BYTES)
+        message(FATAL_ERROR "${OUT} is ${bytes} bytes, more than ${MOST_BYTES}")
+    endif()
+endif()
 if(ext STREQUAL ".png")
     file(READ ${OUT} head LIMIT 8 HEX)
     set(expected "89504e470d0a1a0a")

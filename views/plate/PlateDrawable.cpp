@@ -7,6 +7,7 @@
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/drawing/CPrintInfo.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
@@ -264,12 +265,12 @@ CDC* PlateDrawable::Draw(CDC* dc) {
     if (!m_def) {
         return dc;
     }
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    DCScope scope(dc);
+    scope.BkMode(TRANSPARENT);
     if (!m_def->m_transparent) {
         dc->FillSolidRect(&m_boundingRect, GetSysColor(COLOR_WINDOW));
     }
     DrawViewport(dc);
-    dc->SetBkMode(oldMode);
     return dc;
 }
 
@@ -277,13 +278,14 @@ void PlateDrawable::DrawViewport(CDC* dc) {
     if (!m_fittedView.IsValid()) {
         return;
     }
-    const int saved = dc->SaveDC();
+    CFont font;
+    m_def->CreateFontA(dc, font, 0);
+    DCScope scope(dc);
+    scope.Save();
     CRect clip = m_viewport;
     clip.InflateRect(kClipSlack, kClipSlack);
     dc->IntersectClipRect(&clip);
-    CFont font;
-    m_def->CreateFontA(dc, font, 0);
-    CFont* oldFont = dc->SelectObject(&font);
+    scope.Select(&font);
     if (m_plateDef) {
         switch (m_plateDef->m_type) {
         case PlateDef::Rectangular: DrawXYPlate(dc); break;
@@ -294,8 +296,6 @@ void PlateDrawable::DrawViewport(CDC* dc) {
         default: break;
         }
     }
-    dc->SelectObject(oldFont);
-    dc->RestoreDC(saved);
 }
 
 void PlateDrawable::DrawWellGrobs(CDC* dc) {

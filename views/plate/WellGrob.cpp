@@ -3,6 +3,7 @@
 #include "graphics/drawing/MDC.h"
 #include "platform/datamodel/samples/DefPlate.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <cstring>
@@ -111,12 +112,11 @@ void WellGrob::Draw(MDC* mdc, DefPlate* def, int hideLabels) {
     if (text.IsEmpty() || !def->m_labelsShown || hideLabels || !WellLabelTextFits(mdc)) {
         return;
     }
-    const COLORREF oldColor = dc.SetTextColor(textColor);
-    const UINT oldAlign = dc.SetTextAlign(kLabelAlign);
+    DCScope scope(&dc);
+    scope.TextColor(textColor);
+    scope.TextAlign(kLabelAlign);
     const CSize extent = dc.GetTextExtent(text);
     dc.TextOut(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2 + extent.cy / 2, text);
-    dc.SetTextAlign(oldAlign);
-    dc.SetTextColor(oldColor);
 }
 
 int WellGrob::WellLabelTextFits(MDC* mdc) {

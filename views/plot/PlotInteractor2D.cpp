@@ -7,6 +7,7 @@
 #include "platform/mfc/dialogs/CtrlWnd.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/drawing/CPrintJob.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "views/ViewPropSheet.h"
 #include "views/plot/PlotDataSource.h"
@@ -45,13 +46,13 @@ int Clamp(int pos) {
 
 // The clip box in device units, whatever mapping the host has set on the paint DC already.
 CRect DeviceClipBox(CDC* dc) {
-    const int saved = dc->SaveDC();
+    DCScope scope(dc);
+    scope.Save();
     dc->SetMapMode(MM_TEXT);
     dc->SetWindowOrg(0, 0);
     dc->SetViewportOrg(0, 0);
     CRect clip;
     dc->GetClipBox(&clip);
-    dc->RestoreDC(saved);
     return clip;
 }
 
@@ -276,10 +277,11 @@ void PlotInteractor2D::Scroll(UINT code, UINT pos, CScrollBar* given, int vertic
         for (const CRect* scale : {&m_drawable.m_leftScaleRect, &m_drawable.m_rightScaleRect,
                                    &m_drawable.m_topScaleRect, &m_drawable.m_bottomScaleRect})
             area |= *scale;
-        const int saved = dc.SaveDC();
+        DCScope scope(&dc);
+        scope.Save();
         m_drawable.SetClippingRegion(&dc, area);
         dc.FillSolidRect(&area, Background());
-        dc.RestoreDC(saved);
+        scope.Restore();
         Invalidate(area);
     } else {
         using P = PlotDrawable2D;
@@ -596,8 +598,9 @@ void PlotInteractor2D::DrawXYCoord(CDC* dc, CPoint point, int show, const PlotVi
     CFont font;
     if (!def || !def->CreateFontA(dc, font, 2))
         return;
-    CFont* oldFont = dc->SelectObject(&font);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    DCScope scope(dc);
+    scope.Select(&font);
+    scope.BkMode(TRANSPARENT);
     const CRect& bounds = m_drawable.m_boundingRect;
     const int baseline =
         (!m_drawable.m_bottomScrollRect.IsRectEmpty() ? m_drawable.m_bottomScrollRect.top : bounds.bottom) -
@@ -651,8 +654,6 @@ void PlotInteractor2D::DrawXYCoord(CDC* dc, CPoint point, int show, const PlotVi
             m_readoutPoint = point;
         }
     }
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldFont);
 }
 
 // ---- Properties, clipboard and drag

@@ -1,6 +1,7 @@
 #include "host/view/window/HelpWindow.h"
 
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Resource.h"
 
@@ -79,13 +80,13 @@ void HelpWindow::OnPaint() {
     plain.CreateFontIndirect(&face);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
-    CFont* old = dc.SelectObject(&bold);
+    DCScope scope(&dc);
+    scope.Select(&bold);
     CRect title = area;
     const int height = dc.DrawText(m_title, &title, DT_NOPREFIX | DT_WORDBREAK);
     dc.SelectObject(&plain);
     area.top += height + kHelpTitleGap;
     dc.DrawText(m_text, &area, DT_NOPREFIX | DT_WORDBREAK);
-    dc.SelectObject(old);
 }
 
 BOOL HelpWindow::PreTranslateMessage(MSG* msg) {

@@ -8,14 +8,14 @@ IMPLEMENT_SERIAL(DrawDef2D, DrawDef, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchem
 namespace {
 
 constexpr COLORREF kPenColors[DrawDef2D::PenCount] = {
-    RGB(0, 0, 192),     RGB(192, 0, 0),  RGB(0, 128, 0),   RGB(0, 0, 0),
-    RGB(128, 0, 128),   RGB(255, 0, 0),  RGB(0, 128, 128), RGB(255, 128, 0),
-    RGB(128, 128, 128), RGB(192, 0, 0),  RGB(0, 160, 255), RGB(160, 96, 0),
-    RGB(96, 0, 160),    RGB(64, 64, 64), RGB(0, 192, 96),  RGB(192, 0, 128)};
+    RGB(0, 0, 192),   RGB(192, 0, 0),   RGB(0, 128, 0),  RGB(0, 0, 0),    RGB(128, 0, 128), RGB(255, 0, 0),
+    RGB(0, 128, 128), RGB(255, 128, 0), RGB(0, 0, 128),  RGB(192, 0, 0),  RGB(0, 160, 255), RGB(160, 96, 0),
+    RGB(96, 0, 160),  RGB(64, 64, 64),  RGB(0, 192, 96), RGB(192, 0, 128)};
 
-// Pens 8 and 9 draw reference lines (zero, unity, limits).
+// Pen 8 draws the chromatogram of every plot that shows one, and is solid and dark for it;
+// pen 9 is dashed, so that a curve drawn over a chromatogram (purity, limits) stands apart.
 constexpr UINT PenStyle(int pen) {
-    return pen == 8 ? PS_DOT : pen == 9 ? PS_DASH : PS_SOLID;
+    return pen == 9 ? PS_DASH : PS_SOLID;
 }
 
 } // namespace

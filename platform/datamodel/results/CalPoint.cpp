@@ -59,7 +59,7 @@ const FieldDefs& CalAvg::GetFieldDefs() {
         Number(f, 4);
         f.AppendMember(FieldResponse, FieldDef::Double, "", "", "Mean response", &a, &a.m_y);
         Number(f, 2);
-        f.AppendMember(FieldDeviation, FieldDef::Double, "", "", "Deviation (%)", &a, &a.m_deviation);
+        f.AppendMember(FieldDeviation, FieldDef::Double, "", "", "Std. deviation", &a, &a.m_deviation);
         Number(f, 2);
         return f;
     }();

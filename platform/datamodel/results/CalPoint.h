@@ -71,5 +71,5 @@ public:
     int m_level = 0;
     double m_x = kMissing;
     double m_y = kMissing;
-    double m_deviation = 0.0;
+    double m_deviation = 0.0; // sample standard deviation of the level's responses: its error bar
 };

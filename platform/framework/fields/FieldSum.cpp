@@ -24,8 +24,8 @@ void FieldSum::AddOwnFields(FieldDefs& list, const FieldSum& proto, LPCTSTR tabl
     add(29416, FieldDef::Long, "precision", "Decimals", &proto.m_precision);
     add(29417, FieldDef::String, "table", "Table", &proto.m_table);
     add(29418, FieldDef::String, "functiontext", "Function Text", &proto.m_functionText);
-    add(29419, FieldDef::Enumeration, "function", "Function", &proto.m_function);
-    add(29420, FieldDef::Boolean, "qualified", "Qualified", &proto.m_qualified);
+    add(FunctionField, FieldDef::Enumeration, "function", "Function", &proto.m_function);
+    add(QualifiedField, FieldDef::Boolean, "qualified", "Qualified", &proto.m_qualified);
     add(29421, FieldDef::String, "qualifier", "Qualifier", &proto.m_qualifier);
 }
 

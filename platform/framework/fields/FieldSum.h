@@ -18,6 +18,7 @@ public:
     // 29415 width, 29416 decimals (numbers only), 29417 table, 29418 function text,
     // 29419 summary function, 29420 qualifier flag, 29421 qualifier text.
     static const FieldDefs& GetFieldDefs();
+    enum MemberField : UINT { FunctionField = 29419, QualifiedField = 29420 };
 
     void Serialize(CArchive& ar) override;
 

@@ -8,7 +8,8 @@ const FieldDefs& SumDef::GetFieldDefs() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const SumDef proto;
-        list.AppendMember(29590, FieldDef::Enumeration, "SumDef", "type", "Function", &proto, &proto.m_type);
+        list.AppendMember(FunctionField, FieldDef::Enumeration, "SumDef", "type", "Function", &proto,
+                          &proto.m_type);
         list.AppendMember(29591, FieldDef::Double, "SumDef", "low", "Low Limit", &proto, &proto.m_low);
         list.AppendMember(29592, FieldDef::Double, "SumDef", "high", "High Limit", &proto, &proto.m_high);
         list.AppendMember(29595, FieldDef::Long, "SumDef", "width", "Width", &proto, &proto.m_width);

@@ -19,6 +19,7 @@ public:
 
     // The fields of a SumDef's own members, for editing it in a table.
     static const FieldDefs& GetFieldDefs();
+    enum MemberField : UINT { FunctionField = 29590 };
 
     void Serialize(CArchive& ar) override;
 

@@ -104,6 +104,11 @@ public:
         T* previous = m_dc->SelectObject(object);
         m_undo.emplace_back([dc = m_dc, previous] { dc->SelectObject(previous); });
     }
+    // A stock pen, brush or font.
+    void SelectStock(int index) {
+        CGdiObject* previous = m_dc->SelectStockObject(index);
+        m_undo.emplace_back([dc = m_dc, previous] { dc->SelectObject(previous); });
+    }
     // A pen or font made here.
     void Select(const LOGPEN& lp) {
         auto pen = std::make_unique<CPen>();
@@ -119,6 +124,16 @@ public:
     void BkColor(COLORREF colour) { Set(&CDC::SetBkColor, colour); }
     void BkMode(int mode) { Set(&CDC::SetBkMode, mode); }
     void TextAlign(UINT align) { Set(&CDC::SetTextAlign, align); }
+    void ROP2(int mode) { Set(&CDC::SetROP2, mode); }
+    void WindowOrg(POINT origin) {
+        const CPoint previous = m_dc->SetWindowOrg(origin);
+        m_undo.emplace_back([dc = m_dc, previous] { dc->SetWindowOrg(previous); });
+    }
+    // The whole state as it stands, given back whole where the scope restores.
+    void Save() {
+        const int saved = m_dc->SaveDC();
+        m_undo.emplace_back([dc = m_dc, saved] { dc->RestoreDC(saved); });
+    }
 
     // Puts back all that was changed so far; the scope then has nothing left to restore.
     void Restore() {
@@ -126,6 +141,8 @@ public:
             (*undo)();
         m_undo.clear();
     }
+    // Leaves all that was changed so far as it is: a finished page has nothing to put back.
+    void Forget() { m_undo.clear(); }
 
 private:
     template <class V> void Set(V (CDC::*setter)(V), V value) {

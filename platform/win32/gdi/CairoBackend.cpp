@@ -39,6 +39,8 @@ constexpr double kPdfThinnestLine = kPdfDpi / 150.0;
 // A styled line longer than this many repeats of its pattern draws solid: no page shows that many, and
 // a document device would write every dash.
 constexpr double kMostDashRepeats = 1 << 12;
+// Lines run through the middle of device pixels.
+constexpr double kPixelMiddle = 0.5;
 // Cairo holds coordinates in 24.8 fixed point, about 8 million device units either way. A curved shape
 // reaching past half of that is left out: no page is that large, and Cairo's stroker fails on it.
 constexpr LONG kMostShapeCoord = 1 << 22;
@@ -793,9 +795,12 @@ private:
             return;
         }
         cairo_t* cr = NewContext(m_target, lines->clip ? &lines->clip->Rects() : nullptr);
+        // Moved to the middle of the pixels as a whole, the points stay whole device units, which a
+        // document writes in the fewest digits.
+        cairo_translate(cr, kPixelMiddle, kPixelMiddle);
         std::span<const POINT> rest(lines->points);
         for (const size_t length : lines->lengths) {
-            PathPolyline(cr, rest.first(length), false);
+            PathPolyline(cr, rest.first(length), false, 0);
             rest = rest.subspan(length);
         }
         Stroke(cr, lines->width, {}, lines->color);
@@ -930,10 +935,12 @@ private:
         });
     }
 
-    static void PathPolyline(cairo_t* cr, std::span<const POINT> points, bool close) {
-        cairo_move_to(cr, points.front().x + 0.5, points.front().y + 0.5);
+    // A path through the device points, each moved by `offset` in both directions.
+    static void PathPolyline(cairo_t* cr, std::span<const POINT> points, bool close,
+                             double offset = kPixelMiddle) {
+        cairo_move_to(cr, points.front().x + offset, points.front().y + offset);
         for (size_t i = 1; i < points.size(); ++i) {
-            cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+            cairo_line_to(cr, points[i].x + offset, points[i].y + offset);
         }
         if (close) {
             cairo_close_path(cr);

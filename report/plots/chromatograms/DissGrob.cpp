@@ -8,6 +8,7 @@
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/framework/fields/FieldIds.h"
 #include "report/engine/RgAssist.h"
+#include "report/plots/GrobLook.h"
 
 #include <cmath>
 #include <memory>
@@ -146,6 +147,10 @@ void DissGrob::LoadBathInfo() {
     }
 }
 
+bool DissGrob::FinalBath(const CString& bath) const {
+    return (bath == "A" && m_finalPoint[BathA]) || (bath == "B" && m_finalPoint[BathB]);
+}
+
 double DissGrob::SpecY(int b, int percent) const {
     if (percent)
         return m_specPct[b];
@@ -266,11 +271,7 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
     specText.CreateFontIndirect(&specFont);
     finalText.CreateFontIndirect(&finalFont);
 
-    CPen* oldPen = cdc->SelectObject(&seriesPen);
-    CFont* oldFont = cdc->SelectObject(&finalText);
-    CBrush* oldBrush = cdc->SelectObject(&markerBrush);
-    const COLORREF oldColor = cdc->SetTextColor(dissDef->m_finalTextColor);
-    const UINT oldAlign = cdc->SetTextAlign(0);
+    GrobLook look(cdc, &seriesPen, &finalText, &markerBrush, dissDef->m_finalTextColor, 0);
 
     const FRect world = dc->GetBoundingWP();
     const int percent = dissDef->m_yMode;
@@ -295,15 +296,19 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
     for (int i = last; i >= 0 && seriesEnd < 0; --i)
         if (bathOf(i) == m_bath && vesselOf(i) == m_vessel)
             seriesEnd = i;
+    // Only a bath whose table asks for a final point ends in one: the other bath of the same
+    // plot keeps its line to its last sampling.
+    auto endsInFinal = [&](const CString& bath) { return dissDef->m_finalPoint && FinalBath(bath); };
+    const bool finalSeries = endsInFinal(m_bath);
+    int lastFinal = -1;
+    for (int i = last; i >= 0 && lastFinal < 0; --i)
+        if (endsInFinal(bathOf(i)))
+            lastFinal = i;
     const int specBath = m_bath == "A" ? BathA : BathB;
-    bool finalState = false, first = true;
+    bool first = true;
     double prevX = kMissing, prevY = kMissing;
     for (int i = 0; i <= last; ++i) {
-        const CString bath = bathOf(i);
-        if (dissDef->m_finalPoint &&
-            ((bath == "A" && m_finalPoint[BathA]) || (bath == "B" && m_finalPoint[BathB])))
-            finalState = true;
-        if (bath != m_bath || vesselOf(i) != m_vessel)
+        if (bathOf(i) != m_bath || vesselOf(i) != m_vessel)
             continue;
         const bool ends = i == seriesEnd;
         Pump(i);
@@ -311,7 +316,7 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
         const void* row = m_rows->GetAt(i);
         const double x = Value(FieldIds::DissTime, row),
                      y = Value(percent ? FieldIds::PeakPctAmount : FieldIds::PeakAmount, row);
-        const bool finalHere = finalState && ends;
+        const bool finalHere = finalSeries && ends;
         if (x != kMissing && y != kMissing) {
             if (Inside(world, x, y)) {
                 const CPoint c = dc->WPtoLP(FPoint(x, y));
@@ -332,10 +337,12 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
             }
         }
         // The vessels of a plot end at about the same point: the first series alone labels it,
-        // where each labelling its own end would write the label over itself.
-        const bool labelled =
-            dissDef->m_overlay == DefDissolutionPlot::OverlayOnce ? i == last : ends && index == 0;
-        if (finalState && labelled && world.left <= x && x <= world.right) {
+        // where each labelling its own end would write the label over itself. Labelled once a
+        // plot, the final point is named at the last one drawn.
+        const bool once = dissDef->m_overlay == DefDissolutionPlot::OverlayOnce;
+        const bool labelled = once ? i == last : ends && index == 0;
+        const bool finalLabelled = once ? i == lastFinal : labelled;
+        if (finalHere && finalLabelled && world.left <= x && x <= world.right) {
             cdc->SelectObject(&finalText);
             cdc->SetTextColor(dissDef->m_finalTextColor);
             CString text;
@@ -361,9 +368,4 @@ void DissGrob::Draw(MDC* dc, DrawDef2D* def, int index) {
         prevX = x;
         prevY = y;
     }
-    cdc->SelectObject(oldPen);
-    cdc->SelectObject(oldFont);
-    cdc->SelectObject(oldBrush);
-    cdc->SetTextAlign(oldAlign);
-    cdc->SetTextColor(oldColor);
 }

@@ -45,6 +45,8 @@ private:
     const FieldDef* Field(UINT id) const;
     double Value(UINT id, const void* row) const;
     void Pump(int i) const;
+    // Whether the bath lettered `bath` ends its series in a final point.
+    bool FinalBath(const CString& bath) const;
     // The limit point of bath `b` in the plot's y mode; missing sides stay Missing.
     double SpecY(int b, int percent) const;
     Span Range(bool x, int yPercent, int spec) const;

@@ -256,6 +256,7 @@ CDC* GrpSpecIndex::Draw(CDC* dc, DrawDef* def) {
             trace->SetPeaks(&m_result->m_peaks);
         const FRect extent = trace->GetMinMax(&working.m_chromDef, window);
         chromPlot.SetScalingRect(extent);
+        chromPlot.m_leftTitle = m_data->m_label; // the channel's stored unit
         chromPlot.AddGrob(trace.get(), 1);
         chromPlot.SetBoundingRect(chromRect, dc);
         dc = chromPlot.Draw(dc);

@@ -280,6 +280,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
             add(spectrum, kSpectraFirstPen + i % kPenCount);
         }
     }
+    GrTmdSpectrum::SpreadStructures(plot.m_grobs);
     dc = m_assist->DrawTitle(dc, rect, def);
     dc = m_assist->DrawLegend(dc, rect, def, legends);
     plot.SetBoundingRect(rect, dc);

@@ -241,6 +241,7 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
             firstDifference = firstDifference ? firstDifference : difference;
         }
     }
+    GrTmdSpectrum::SpreadStructures(plots[1].m_grobs);
     if (limits.top != kMissing)
         limits.top += std::fabs(limits.top) * 0.05;
     if (limits.bottom != kMissing)

@@ -183,10 +183,10 @@ CDC* GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, CRect& area, int k
     LOGFONT lf;
     def->GetLogFont(dc, lf, 1);
     lf.lfEscapement = lf.lfOrientation = kAngle[rotation];
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* oldFont = dc->SelectObject(&font);
-    const COLORREF oldColor = dc->SetTextColor(def->m_textColor);
+    // The font goes back before the colour.
+    DCScope colour(dc), typeface(dc);
+    typeface.Select(lf);
+    colour.TextColor(def->m_textColor);
     const int step = dc->GetTextExtent("PQ").cy;
     const FieldDefPtrs& fields = DisplayFields();
     std::vector<CString> names, values;
@@ -229,8 +229,6 @@ CDC* GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, CRect& area, int k
         dc->TextOut(name.x, name.y, names[i]);
         dc->TextOut(value.x, value.y, values[i]);
     }
-    dc->SelectObject(oldFont);
-    dc->SetTextColor(oldColor);
     return dc;
 }
 

@@ -171,9 +171,11 @@ void RSDGrob::Draw(MDC* dc, DrawDef2D* def, int) {
         rangePen.CreatePenIndirect(&overall->m_rangePen);
         faultRangePen.CreatePenIndirect(&overall->m_faultRangePen);
     }
-    CPen* oldPen = cdc->SelectObject(&barPen);
-    CBrush* oldBrush = cdc->SelectObject(&barBrush);
-    const COLORREF oldColor = cdc->SetTextColor(rsdDef->m_textColor);
+    // The pen goes back first, then the brush, then the colour.
+    DCScope colour(cdc), brush(cdc), pen(cdc);
+    pen.Select(&barPen);
+    brush.Select(&barBrush);
+    colour.TextColor(rsdDef->m_textColor);
     const FRect world = dc->GetBoundingWP();
     for (int i = 0; i < m_series->GetSize(); ++i) {
         Pump(i);
@@ -199,7 +201,4 @@ void RSDGrob::Draw(MDC* dc, DrawDef2D* def, int) {
         const CPoint c = dc->WPtoLP(FPoint(i + 1.0, p->value));
         cdc->Ellipse(c.x - half, c.y - half, c.x + half, c.y + half);
     }
-    cdc->SelectObject(oldPen);
-    cdc->SelectObject(oldBrush);
-    cdc->SetTextColor(oldColor);
 }

@@ -8,6 +8,7 @@
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "report/engine/RgAssist.h"
+#include "report/plots/GrobLook.h"
 #include "report/plots/suitability/PlotLimit.h"
 
 #include <algorithm>
@@ -222,22 +223,13 @@ void BarGrob::Draw(MDC* dc, DrawDef2D* def2D, int) {
     tools.barBrush.CreateBrushIndirect(&def->m_barBrush);
     tools.faultBarBrush.CreateBrushIndirect(&def->m_faultBarBrush);
 
-    CPen* oldPen = cdc->SelectObject(&tools.barPen);
-    CFont* oldFont = cdc->SelectObject(&tools.labelFont);
-    CBrush* oldBrush = cdc->SelectObject(&tools.barBrush);
-    const COLORREF oldColor = cdc->SetTextColor(def->m_labelColor);
-    const UINT oldAlign = cdc->SetTextAlign(TA_LEFT | TA_TOP);
+    GrobLook look(cdc, &tools.barPen, &tools.labelFont, &tools.barBrush, def->m_labelColor, TA_LEFT | TA_TOP);
     for (int i = 0; i < Rows(); ++i) {
         Pump(i);
         DrawRow(dc, def, tools, i);
     }
     DrawLimitLines(dc, def, tools);
     DrawFit(dc, def, tools);
-    cdc->SelectObject(oldPen);
-    cdc->SelectObject(oldFont);
-    cdc->SelectObject(oldBrush);
-    cdc->SetTextAlign(oldAlign);
-    cdc->SetTextColor(oldColor);
 }
 
 void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {

@@ -17,6 +17,10 @@ enum : UINT {
     kColumnRemove = 16919,
     kColumnSumLabel = 16921,
     kColumnNumberFormat = 16726, // the decimals
+    kColumnWidth = 16922,
+    kColumnHeading = 16924,
+    kColumnUnit = 16926,
+    kColumnSuffix = 16929,
     kColumnNumberSpin = 16739,
     kColumnNumberLabel = 16733,
     kExponential = 16729,
@@ -29,11 +33,9 @@ constexpr UINT kColumnSumStates = 0xD6;   // rows, editing, column and row sizin
 
 // The column's fields and the edits that show them: decimals, width, heading, unit and suffix.
 const MFieldMap kColumnFields[] = {
-    {kColumnNumberFormat, FieldCol::DecimalsField},
-    {16922, FieldCol::WidthField},
-    {16924, FieldCol::HeadingField},
-    {16926, FieldCol::UnitField},
-    {16929, FieldCol::SuffixField},
+    {kColumnNumberFormat, FieldCol::DecimalsField}, {kColumnWidth, FieldCol::WidthField},
+    {kColumnHeading, FieldCol::HeadingField},       {kColumnUnit, FieldCol::UnitField},
+    {kColumnSuffix, FieldCol::SuffixField},
 };
 // A column's numbers in exponential form, or as its field says.
 constexpr int kExponentialNotation = 1;

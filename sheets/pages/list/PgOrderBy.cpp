@@ -111,14 +111,12 @@ BOOL PgOrderBy::OnSetActive() {
     if (!dynamic_cast<DefTable*>(m_pDef))
         return TRUE;
     FillGroupBy();
-    if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kOrderWizardButtons);
+    PostWizardButtons(kOrderWizardButtons);
     return TRUE;
 }
 
 LRESULT PgOrderBy::OnWizardBack() {
-    if (CWnd* sheet = GetParent())
-        sheet->PostMessage(PSM_SETWIZBUTTONS, 0, kOrderWizardBackButtons);
+    PostWizardButtons(kOrderWizardBackButtons);
     return MPreviewPage::OnWizardBack();
 }
 

@@ -33,11 +33,7 @@ enum : UINT {
     kTableAdd = 16943,
     kTableRemove = 16944,
     kProperties = 16946,
-    kTableTitleEdit = 16149, // field 29599
     kWidthsFromContent = 16573,
-    kTitleLeft = 16911,
-    kTitleCentre = 16912,
-    kTitleRight = 16913,
     kTableTimer = 40404,
 };
 constexpr UINT kTableTimerPeriod = 300;   // ms
@@ -146,7 +142,7 @@ ON_WM_TIMER()
 ON_COMMAND(ID_EDIT_CUT, OnEditCut)
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
-ON_EN_CHANGE(kTableTitleEdit, OnChanged)
+ON_EN_CHANGE(kTitleEdit, OnChanged)
 ON_BN_CLICKED(kWidthsFromContent, OnChanged)
 ON_BN_CLICKED(kTitleLeft, OnChanged)
 ON_BN_CLICKED(kTitleCentre, OnChanged)
@@ -235,7 +231,7 @@ BOOL PgTable::OnInitDialog() {
 void PgTable::DoDataExchange(CDataExchange* pDX) {
     MPreviewPage::DoDataExchange(pDX);
     DefTable* def = Table();
-    if (!def || !GetDlgItem(kTableTitleEdit) || !GetDlgItem(kTitleLeft) || !GetDlgItem(kWidthsFromContent))
+    if (!def || !GetDlgItem(kTitleEdit) || !GetDlgItem(kTitleLeft) || !GetDlgItem(kWidthsFromContent))
         return;
     DDX_Check(pDX, kWidthsFromContent, def->m_widthFromContent);
     ExchangeTitle(pDX, *def);
@@ -246,7 +242,7 @@ void PgTable::ExchangeTitle(CDataExchange* pDX, DefTable& def) {
     DDX_Radio(pDX, kTitleLeft, align);
     if (align >= 0)
         def.m_titleFormat = (def.m_titleFormat & ~kTitleAlignMask) | (UINT)align;
-    DDX_Field(pDX, kTableTitleEdit, TableFields().GetDef(kTitleField), &def, 0, 1);
+    DDX_Field(pDX, kTitleEdit, TableFields().GetDef(kTitleField), &def, 0, 1);
 }
 
 void PgTable::Relayout() {

@@ -38,7 +38,13 @@ public:
     HMENU LoadPopupMenu(CMenu& menu);
 
     // A table's title and its alignment, as every page of a table kind edits them: the title's edit and
-    // the left, centre and right buttons.
+    // the left, centre and right buttons, one radio group.
+    enum TitleCtrlIds : UINT {
+        kTitleEdit = 16149,
+        kTitleLeft = 16911,
+        kTitleCentre = 16912,
+        kTitleRight = 16913
+    };
     static void ExchangeTitle(CDataExchange* pDX, DefTable& def);
 
     TableControl& Control() { return m_table; }

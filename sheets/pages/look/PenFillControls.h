@@ -1,5 +1,5 @@
-// The pen and fill controls that the line, rectangle and bars pages share: a pen's style combo and width
-// edit, a fill shown as a transparent check and a solid-or-hatched choice with its hatch combo, and the
+// The pen and fill controls that the pens, line, rectangle and bars pages share: a pen's style combo and
+// width edit, a fill shown as a transparent check and a solid-or-hatched choice with its hatch combo, and the
 // colour buttons that open the colour dialog.
 #pragma once
 
@@ -32,7 +32,8 @@ BOOL PenWidthValid(CWnd* page, int widthEdit);
 // Gives the spin of the width edit the widths accepted.
 void SetPenWidthSpin(CWnd* page, int spin);
 
-// Exchanges the style and the width (0 to 1000) of `pen`.
+// Exchanges the style and the width (0 to kMaxPenWidth) of `pen`; a style the combo does not offer stays as
+// it is.
 void DDX_Pen(CDataExchange* pDX, const PenControls& controls, LOGPEN& pen);
 // Exchanges `brush`: solid (BS_SOLID), hollow (BS_HOLLOW, the transparent check) or hatched (BS_HATCHED
 // with the combo's hatch style).

@@ -21,6 +21,12 @@ enum : UINT {
     kYMaxEdit = 16218,
     kZMinEdit = 16220,
     kZMaxEdit = 16221,
+    k3DXMinSpin = 16436,
+    k3DXMaxSpin = 16437,
+    k3DYMinSpin = 16438,
+    k3DYMaxSpin = 16439,
+    k3DZMinSpin = 16440,
+    k3DZMaxSpin = 16529,
 };
 constexpr double k3DStep = 0.1;
 constexpr double k3DAutomatic = kMissing;
@@ -32,9 +38,9 @@ struct Limit {
     UINT field;
 };
 constexpr Limit kLimits[] = {
-    {kXMinEdit, 16436, PageFields::XMin3D}, {kXMaxEdit, 16437, PageFields::XMax3D},
-    {kYMinEdit, 16438, PageFields::YMin3D}, {kYMaxEdit, 16439, PageFields::YMax3D},
-    {kZMinEdit, 16440, PageFields::ZMin3D}, {kZMaxEdit, 16529, PageFields::ZMax3D},
+    {kXMinEdit, k3DXMinSpin, PageFields::XMin3D}, {kXMaxEdit, k3DXMaxSpin, PageFields::XMax3D},
+    {kYMinEdit, k3DYMinSpin, PageFields::YMin3D}, {kYMaxEdit, k3DYMaxSpin, PageFields::YMax3D},
+    {kZMinEdit, k3DZMinSpin, PageFields::ZMin3D}, {kZMaxEdit, k3DZMaxSpin, PageFields::ZMax3D},
 };
 
 // Each axis: its limits' places in Limits(), the message of a range that is not positive.

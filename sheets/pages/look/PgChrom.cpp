@@ -21,6 +21,16 @@ enum : UINT {
     kTickStart = 16243,
     kTickEnd = 16244,
     kTickInterval = 16245,
+    kTickStartSpin = 16251,
+    kTickEndSpin = 16252,
+    kTickIntervalSpin = 16253,
+    kChromTickBox = 16246,
+    kTickStartLabel = 16247,
+    kTickEndLabel = 16248,
+    kTickIntervalLabel = 16249,
+    kTickUnit = 16250,
+    kTickNote = 16254, // further labels of the group, which not every template has
+    kTickNumbersNote = 16984,
     kChromMarkerSize = 19141,
     kLabelPlacement = 19170,
     kTickRangeMessage = 16831,
@@ -29,8 +39,10 @@ constexpr double kChromStep = 1.0;
 constexpr double kChromAutomatic = kMissing;
 
 // The tick marks' controls that follow the tick-mark check: spins, edits and labels.
-constexpr UINT kTickControls[] = {16251, 16252, 16253, 16243, 16244, 16245, 16246,
-                                  16247, 16250, 16248, 16249, 16254, 16984, kTickNumbers};
+constexpr UINT kTickControls[] = {kTickStartSpin,   kTickEndSpin,  kTickIntervalSpin,  kTickStart,
+                                  kTickEnd,         kTickInterval, kChromTickBox,      kTickStartLabel,
+                                  kTickUnit,        kTickEndLabel, kTickIntervalLabel, kTickNote,
+                                  kTickNumbersNote, kTickNumbers};
 
 } // namespace
 
@@ -84,9 +96,9 @@ void PgChrom::DoDataExchange(CDataExchange* pDX) {
 BOOL PgChrom::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     const FieldDefs* fields = PageFields::Chrom();
-    for (auto [spin, field] : {std::pair{16251u, PageFields::TickStart},
-                               {16252u, PageFields::TickEnd},
-                               {16253u, PageFields::TickInterval}})
+    for (auto [spin, field] : {std::pair{kTickStartSpin, PageFields::TickStart},
+                               {kTickEndSpin, PageFields::TickEnd},
+                               {kTickIntervalSpin, PageFields::TickInterval}})
         FieldSpin(spin, this, fields->GetDef(field), kChromStep);
     EnableCtrls();
     return TRUE;

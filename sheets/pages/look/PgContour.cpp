@@ -28,7 +28,10 @@ constexpr int kLogSteps = 17002;
 constexpr int kLegend = 17003;
 constexpr int kLegendLines = 17005; // the legend's radio group: text lines, then colour bars
 constexpr int kLegendBars = 17004;
-// The 3-D plot's own controls.
+// The 3-D plot's own controls, in a box of their own.
+constexpr int k3DBox = 17008;
+constexpr int kAngleLabel = 17006;
+constexpr int kDepthLabel = 17007;
 constexpr int kAngle = 16176;
 constexpr int kAngleSpin = 17009;
 constexpr UINT kAngleField = 29742;
@@ -37,7 +40,8 @@ constexpr int kDepthSpin = 17010;
 constexpr UINT kDepthField = 29743;
 constexpr int kReverse = 16126;
 constexpr int kMassLines = 16448;
-constexpr int k3DOnly[] = {kMassLines, 17006, kReverse, 17007, 17008, kAngle, kDepth, kAngleSpin, kDepthSpin};
+constexpr int k3DOnly[] = {kMassLines, kAngleLabel, kReverse,   kDepthLabel, k3DBox,
+                           kAngle,     kDepth,      kAngleSpin, kDepthSpin};
 
 constexpr double kSpinStep = 1.0;
 // Level counts: from 2, up to 15 with logarithmic steps and 200 with even ones.

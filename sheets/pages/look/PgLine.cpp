@@ -20,10 +20,9 @@ constexpr int kBkgndLabel = 16496;
 constexpr int kDirections[] = {16487, 16489, 16492, 16494};
 
 // Every control the exchange needs: a template that lacks one is exchanged with nothing.
-constexpr int kLineExchanged[] = {kLinePen.style, kLinePen.width, kLineTransparent,
-                                  kLineWidthSpin, kLinePenColour, kBkgndColour,
-                                  16487,          16489,          16492,
-                                  16494,          kBkgndLabel};
+constexpr int kLineExchanged[] = {kLinePen.style, kLinePen.width, kLineTransparent, kLineWidthSpin,
+                                  kLinePenColour, kBkgndColour,   kDirections[0],   kDirections[1],
+                                  kDirections[2], kDirections[3], kBkgndLabel};
 
 } // namespace
 

@@ -50,7 +50,7 @@ ON_BN_CLICKED(kPenColor, OnPenColor)
 ON_BN_CLICKED(kBackColor, OnBkgndColor)
 ON_BN_CLICKED(kHeadColor, OnHeadBkgndColor)
 ON_BN_CLICKED(kPenTransparent, OnTransparentBkgnd)
-ON_CONTROL_RANGE(BN_CLICKED, 16163, 16186, OnCurPenChanged)
+ON_CONTROL_RANGE(BN_CLICKED, kPenButtons.front(), kPenButtons.back(), OnCurPenChanged)
 ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
@@ -80,21 +80,13 @@ void PgPen::DoDataExchange(CDataExchange* pDX) {
     if (!m_pDef)
         return;
     DefLook look = DefLook::Of(m_pDef);
-    LOGPEN& pen = CurrentPen();
-    int style = (int)pen.lopnStyle;
-    int width = (int)pen.lopnWidth.x;
     int transparent = look.transparent ? *look.transparent : 0;
     int further = look.further ? *look.further : 0;
-    DDX_CBIndex(pDX, kStyle, style);
-    DDX_Text(pDX, kPenWidth, width);
-    DDV_MinMaxInt(pDX, width, 0, zvr::sheets::kMaxPenWidth);
+    zvr::sheets::DDX_Pen(pDX, {kStyle, kPenWidth}, CurrentPen());
     DDX_Check(pDX, kPenTransparent, transparent);
     DDX_Check(pDX, kFurther, further);
     if (!pDX->m_bSaveAndValidate)
         return;
-    if (style >= 0) // a style the list does not offer stays as it is
-        pen.lopnStyle = (UINT)style;
-    pen.lopnWidth.x = width;
     // The headings follow the background when the user changes it; a definition stored with the two apart
     // keeps them so until then.
     if (look.transparent && *look.transparent != transparent) {

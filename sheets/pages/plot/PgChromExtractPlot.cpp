@@ -25,6 +25,21 @@ constexpr UINT kBadBand = 19090, kExtractBadRange = 16887;
 constexpr UINT kExtractWavelengthAxis = 16851, kExtractBothAxes = 16035, kExtractMassAxis = 16036;
 constexpr UINT kOperatorTexts = 19184; // host string: the ways a band becomes a chromatogram, one a line
 
+// The extract tables of the pages: spectra (the spectrum extract plot's and the extract table's), and
+// chromatograms.
+enum ExtractTableIds : int { kSpectExtractTable = 17077, kChromExtractTable = 17078 };
+// The spectrum extract plot's page besides its label controls, which are the spectra plot's.
+enum SpectExtractPlotIds : int { kDarkSpectrum = 16957 };
+// The extract table's page besides its title controls, which are the table page's: the spectral range.
+enum ExtractRangeIds : int {
+    kExtractFromEdit = 17081,
+    kExtractFromSpin = 17082,
+    kExtractFromUnit = 17094,
+    kExtractToEdit = 17083,
+    kExtractToSpin = 17084,
+    kExtractToUnit = 17095,
+};
+
 // The columns of a chromatogram extract: the operator that reduces its band (its type), the band and its
 // reference, and the kinds of data it applies to.
 constexpr UINT kOperator = 29792, kStart = 29793, kEnd = 29794, kReference = 29795, kPDA = 29796, kMS = 29797;
@@ -139,12 +154,12 @@ PgExtractPage::PgExtractPage(DrawDef* def, UINT templateId, int flag, int tableI
     : MPreviewPage(def, templateId, flag), m_tableId(tableId) {}
 
 BEGIN_MESSAGE_MAP(PgExtractPage, MPreviewPage)
-ON_NOTIFY_RANGE(TN_OKTOCHANGECELL, 17077, 17078, OnCellChanged)
-ON_NOTIFY_RANGE(TN_OKTODELETEROW, 17077, 17078, OnDeleteRow)
-ON_NOTIFY_RANGE(TN_OKTOMOVEROW, 17077, 17078, OnMoveRow)
-ON_NOTIFY_RANGE(TN_ONMODIFIED, 17077, 17078, OnTableModified)
-ON_NOTIFY_RANGE(TN_OKTOAPPENDROW, 17077, 17078, OnTableAppendRow)
-ON_NOTIFY_RANGE(TN_CELLHASDATA, 17077, 17078, OnCellHasData)
+ON_NOTIFY_RANGE(TN_OKTOCHANGECELL, kSpectExtractTable, kChromExtractTable, OnCellChanged)
+ON_NOTIFY_RANGE(TN_OKTODELETEROW, kSpectExtractTable, kChromExtractTable, OnDeleteRow)
+ON_NOTIFY_RANGE(TN_OKTOMOVEROW, kSpectExtractTable, kChromExtractTable, OnMoveRow)
+ON_NOTIFY_RANGE(TN_ONMODIFIED, kSpectExtractTable, kChromExtractTable, OnTableModified)
+ON_NOTIFY_RANGE(TN_OKTOAPPENDROW, kSpectExtractTable, kChromExtractTable, OnTableAppendRow)
+ON_NOTIFY_RANGE(TN_CELLHASDATA, kSpectExtractTable, kChromExtractTable, OnCellHasData)
 END_MESSAGE_MAP()
 
 void PgExtractPage::InitTable(const FieldDefs& fields, unsigned styles) {
@@ -242,7 +257,8 @@ void PgExtractPage::OnCellHasData(UINT, NMHDR* header, LRESULT* result) {
 
 IMPLEMENT_DYNCREATE(PgChromExtractPlot, PgExtractPage)
 
-PgChromExtractPlot::PgChromExtractPlot(DrawDef* def, int flag) : PgExtractPage(def, 16260, flag, 17078) {}
+PgChromExtractPlot::PgChromExtractPlot(DrawDef* def, int flag)
+    : PgExtractPage(def, 16260, flag, kChromExtractTable) {}
 
 PgChromExtractPlot::PgChromExtractPlot() : PgChromExtractPlot(nullptr, 1) {}
 
@@ -333,23 +349,23 @@ const FieldDefs& ExtractLabelFields() {
 IMPLEMENT_DYNCREATE(PgSpectExtractPlot, PgSpectExtractPage)
 
 PgSpectExtractPlot::PgSpectExtractPlot(DrawDef* def, int flag)
-    : PgSpectExtractPage(def, 16840, flag, 17077) {}
+    : PgSpectExtractPage(def, 16840, flag, kSpectExtractTable) {}
 
 PgSpectExtractPlot::PgSpectExtractPlot() : PgSpectExtractPlot(nullptr, 1) {}
 
 BEGIN_MESSAGE_MAP(PgSpectExtractPlot, PgSpectExtractPage)
-ON_BN_CLICKED(16955, OnLabelChange)
-ON_BN_CLICKED(16969, OnModified)
-ON_BN_CLICKED(16970, OnModified)
-ON_BN_CLICKED(16971, OnModified)
-ON_BN_CLICKED(16952, OnModified)
-ON_BN_CLICKED(16951, OnModified)
-ON_BN_CLICKED(16950, OnModified)
-ON_BN_CLICKED(16957, OnChangeReset)
-ON_EN_CHANGE(16958, OnModified)
-ON_EN_CHANGE(16961, OnModified)
-ON_CBN_SELCHANGE(17061, OnModified)
-ON_CBN_SELCHANGE(17024, OnModified)
+ON_BN_CLICKED(PgSpectraPlot::kLabels, OnLabelChange)
+ON_BN_CLICKED(PgSpectraPlot::kUVPlacement, OnModified)
+ON_BN_CLICKED(PgSpectraPlot::kUVPlacementLargest, OnModified)
+ON_BN_CLICKED(PgSpectraPlot::kUVPlacementEvery, OnModified)
+ON_BN_CLICKED(PgSpectraPlot::kMassPlacement, OnModified)
+ON_BN_CLICKED(PgSpectraPlot::kMassPlacementLargest, OnModified)
+ON_BN_CLICKED(PgSpectraPlot::kMassPlacementEvery, OnModified)
+ON_BN_CLICKED(kDarkSpectrum, OnChangeReset)
+ON_EN_CHANGE(PgSpectraPlot::kUVParamEdit, OnModified)
+ON_EN_CHANGE(PgSpectraPlot::kMassParamEdit, OnModified)
+ON_CBN_SELCHANGE(PgSpectraPlot::kUVContentCombo, OnModified)
+ON_CBN_SELCHANGE(PgSpectraPlot::kMassContentCombo, OnModified)
 END_MESSAGE_MAP()
 
 MObArray* PgSpectExtractPlot::Rows() const {
@@ -362,14 +378,15 @@ void PgSpectExtractPlot::DoDataExchange(CDataExchange* pDX) {
     auto* plot = DYNAMIC_DOWNCAST(DefExtractPlot, m_pDef);
     if (!plot)
         return;
-    DDX_Check(pDX, 16955, plot->m_labels);
-    DDX_Check(pDX, 16957, plot->m_darkSpectrum);
-    DDX_Radio(pDX, 16969, plot->m_uvLabelPlacement);
-    DDX_Radio(pDX, 16952, plot->m_msLabelPlacement);
-    DDX_CBField(pDX, 17061, ExtractLabelFields().GetDef(kExtractUVContent), plot);
-    DDX_CBField(pDX, 17024, ExtractLabelFields().GetDef(kExtractMassContent), plot);
-    DDX_Field(pDX, 16958, ExtractLabelFields().GetDef(kExtractUVParam), plot);
-    DDX_Field(pDX, 16961, ExtractLabelFields().GetDef(kExtractMassParam), plot);
+    DDX_Check(pDX, PgSpectraPlot::kLabels, plot->m_labels);
+    DDX_Check(pDX, kDarkSpectrum, plot->m_darkSpectrum);
+    DDX_Radio(pDX, PgSpectraPlot::kUVPlacement, plot->m_uvLabelPlacement);
+    DDX_Radio(pDX, PgSpectraPlot::kMassPlacement, plot->m_msLabelPlacement);
+    DDX_CBField(pDX, PgSpectraPlot::kUVContentCombo, ExtractLabelFields().GetDef(kExtractUVContent), plot);
+    DDX_CBField(pDX, PgSpectraPlot::kMassContentCombo, ExtractLabelFields().GetDef(kExtractMassContent),
+                plot);
+    DDX_Field(pDX, PgSpectraPlot::kUVParamEdit, ExtractLabelFields().GetDef(kExtractUVParam), plot);
+    DDX_Field(pDX, PgSpectraPlot::kMassParamEdit, ExtractLabelFields().GetDef(kExtractMassParam), plot);
 }
 
 BOOL PgSpectExtractPlot::OnInitDialog() {
@@ -385,8 +402,8 @@ BOOL PgSpectExtractPlot::OnInitDialog() {
             ShowDlgItem(this, id, FALSE);
         DeleteColumns(kUVColumns);
     }
-    FieldSpin(16959, this, ExtractLabelFields().GetDef(kExtractUVParam), 1.0);
-    FieldSpin(16973, this, ExtractLabelFields().GetDef(kExtractMassParam), 1.0);
+    FieldSpin(PgSpectraPlot::kUVParamSpin, this, ExtractLabelFields().GetDef(kExtractUVParam), 1.0);
+    FieldSpin(PgSpectraPlot::kMassParamSpin, this, ExtractLabelFields().GetDef(kExtractMassParam), 1.0);
     UpdateData(FALSE);
     EnableCtrls();
     return TRUE;
@@ -406,7 +423,7 @@ void PgSpectExtractPlot::OnLabelChange() {
 }
 
 void PgSpectExtractPlot::EnableCtrls() {
-    const BOOL labels = IsChecked(16955);
+    const BOOL labels = IsChecked(PgSpectraPlot::kLabels);
     for (int id : PgSpectraPlot::UVLabelCtrls)
         EnableDlgItem(this, id, labels);
     if (ProjectHasOption(ProjectBase::MassSpectra))
@@ -437,17 +454,18 @@ const FieldDefs& RangeFields() {
 
 IMPLEMENT_DYNCREATE(PgExtractTable, PgSpectExtractPage)
 
-PgExtractTable::PgExtractTable(DrawDef* def, int flag) : PgSpectExtractPage(def, 16842, flag, 17077) {}
+PgExtractTable::PgExtractTable(DrawDef* def, int flag)
+    : PgSpectExtractPage(def, 16842, flag, kSpectExtractTable) {}
 
 PgExtractTable::PgExtractTable() : PgExtractTable(nullptr, 1) {}
 
 BEGIN_MESSAGE_MAP(PgExtractTable, PgSpectExtractPage)
-ON_EN_CHANGE(17081, OnChangeReset)
-ON_EN_CHANGE(17083, OnChangeReset)
-ON_EN_CHANGE(16149, OnModified)
-ON_BN_CLICKED(16911, OnModified)
-ON_BN_CLICKED(16912, OnModified)
-ON_BN_CLICKED(16913, OnModified)
+ON_EN_CHANGE(kExtractFromEdit, OnChangeReset)
+ON_EN_CHANGE(kExtractToEdit, OnChangeReset)
+ON_EN_CHANGE(PgTable::kTitleEdit, OnModified)
+ON_BN_CLICKED(PgTable::kTitleLeft, OnModified)
+ON_BN_CLICKED(PgTable::kTitleCentre, OnModified)
+ON_BN_CLICKED(PgTable::kTitleRight, OnModified)
 END_MESSAGE_MAP()
 
 MObArray* PgExtractTable::Rows() const {
@@ -459,8 +477,8 @@ void PgExtractTable::DoDataExchange(CDataExchange* pDX) {
     PgSpectExtractPage::DoDataExchange(pDX);
     if (auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef)) {
         PgTable::ExchangeTitle(pDX, *table);
-        DDX_Field(pDX, 17081, RangeFields().GetDef(kExtractFrom), table);
-        DDX_Field(pDX, 17083, RangeFields().GetDef(kExtractTo), table);
+        DDX_Field(pDX, kExtractFromEdit, RangeFields().GetDef(kExtractFrom), table);
+        DDX_Field(pDX, kExtractToEdit, RangeFields().GetDef(kExtractTo), table);
     }
 }
 
@@ -471,10 +489,10 @@ BOOL PgExtractTable::OnInitDialog() {
         DeleteColumns(kMassColumns);
     CString text;
     text.LoadString(AxisName());
-    SetDlgItemText(17094, text);
-    SetDlgItemText(17095, text);
-    FieldSpin(17082, this, RangeFields().GetDef(kExtractFrom), 1.0);
-    FieldSpin(17084, this, RangeFields().GetDef(kExtractTo), 1.0);
+    SetDlgItemText(kExtractFromUnit, text);
+    SetDlgItemText(kExtractToUnit, text);
+    FieldSpin(kExtractFromSpin, this, RangeFields().GetDef(kExtractFrom), 1.0);
+    FieldSpin(kExtractToSpin, this, RangeFields().GetDef(kExtractTo), 1.0);
     return TRUE;
 }
 
@@ -492,5 +510,5 @@ BOOL PgExtractTable::OnKillActive() {
     const auto* table = DYNAMIC_DOWNCAST(DefExtractTable, m_pDef);
     if (!table || table->m_from == kMissing || table->m_to == kMissing || table->m_from <= table->m_to)
         return TRUE;
-    return Refuse(kExtractBadRange, 17083);
+    return Refuse(kExtractBadRange, kExtractToEdit);
 }

@@ -9,16 +9,40 @@
 
 namespace {
 
-constexpr int kYCombos[DefGPCDistPlot::YFieldCount] = {19006, 19007, 19011, 19014,
-                                                       19017, 19020, 19023, 19026};
-constexpr int kXCombo = 19002;
-enum : int {
+// The distribution plots' page; the display switches' ids are the shared ones.
+enum DistPlotIds : int {
     kDistOverlay = 16227,
     kAltAxis = 16229,
     kMarkerLines = 16230,
     kMarkerTicks = 19089,
-    kReversed = 16231
+    kReversed = 16231, // the first of the x axis' directions: reversed, normal
+    kDistNormal = 16232,
+    kXCombo = 19002,
+    kDistY1 = 19006,
+    kDistY2 = 19007,
+    kDistY3 = 19011,
+    kDistY4 = 19014,
+    kDistY5 = 19017,
+    kDistY6 = 19020,
+    kDistY7 = 19023,
+    kDistY8 = 19026,
 };
+constexpr int kYCombos[DefGPCDistPlot::YFieldCount] = {kDistY1, kDistY2, kDistY3, kDistY4,
+                                                       kDistY5, kDistY6, kDistY7, kDistY8};
+
+// The distribution table's page; the slices listed are one radio group: all, every hundredth, a number,
+// at the markers, the moments only.
+enum DistTableIds : int {
+    kSliceMode = 17037,
+    kSlicesHundredth = 17038,
+    kSlicesN = 17110,
+    kSlicesAtMarkers = 19087,
+    kSlicesMomentsOnly = 17039,
+    kSliceCountLabel = 17040,
+    kSliceCountEdit = 16238,
+    kSliceCountSpin = 16470,
+};
+
 // Host strings: the two molecular-weight fields on which the marker switches make sense.
 constexpr UINT kMolWeightNames[] = {31773, 31772};
 constexpr UINT kNoYField = 16020;
@@ -48,9 +72,8 @@ void Fill(CWnd* combo, const EnumDefs& list) {
         combo->SendMessage(CB_ADDSTRING, 0, (LPARAM)(LPCTSTR)list.GetAt(i).m_text);
 }
 
-// Slice table
+// The slice count's field.
 constexpr UINT kSliceCount = 29923;
-enum : int { kSliceMode = 17037, kSlicesN = 17110 };
 
 const FieldDefs& DistTableFields() {
     static const FieldDefs fields = [] {
@@ -74,24 +97,24 @@ PgDistPlotPage::PgDistPlotPage(DrawDef* def, UINT templateId, int flag, const La
     : MPreviewPage(def, templateId, flag), m_layout(layout) {}
 
 BEGIN_MESSAGE_MAP(PgDistPlotPage, MPreviewPage)
-ON_BN_CLICKED(16065, OnChange)
-ON_BN_CLICKED(16042, OnChange)
-ON_BN_CLICKED(16061, OnChange)
-ON_BN_CLICKED(16227, OnChange)
-ON_BN_CLICKED(16229, OnChange)
-ON_BN_CLICKED(16230, OnChange)
-ON_BN_CLICKED(19089, OnChange)
-ON_BN_CLICKED(16231, OnChange)
-ON_BN_CLICKED(16232, OnChange)
-ON_CBN_SELCHANGE(19006, OnChange)
-ON_CBN_SELCHANGE(19007, OnChange)
-ON_CBN_SELCHANGE(19011, OnChange)
-ON_CBN_SELCHANGE(19014, OnChange)
-ON_CBN_SELCHANGE(19017, OnChange)
-ON_CBN_SELCHANGE(19020, OnChange)
-ON_CBN_SELCHANGE(19023, OnChange)
-ON_CBN_SELCHANGE(19026, OnChange)
-ON_CBN_SELCHANGE(19002, OnChangeDist)
+ON_BN_CLICKED(kShowXTitle, OnChange)
+ON_BN_CLICKED(kShowYTitle, OnChange)
+ON_BN_CLICKED(kShowFrame, OnChange)
+ON_BN_CLICKED(kDistOverlay, OnChange)
+ON_BN_CLICKED(kAltAxis, OnChange)
+ON_BN_CLICKED(kMarkerLines, OnChange)
+ON_BN_CLICKED(kMarkerTicks, OnChange)
+ON_BN_CLICKED(kReversed, OnChange)
+ON_BN_CLICKED(kDistNormal, OnChange)
+ON_CBN_SELCHANGE(kDistY1, OnChange)
+ON_CBN_SELCHANGE(kDistY2, OnChange)
+ON_CBN_SELCHANGE(kDistY3, OnChange)
+ON_CBN_SELCHANGE(kDistY4, OnChange)
+ON_CBN_SELCHANGE(kDistY5, OnChange)
+ON_CBN_SELCHANGE(kDistY6, OnChange)
+ON_CBN_SELCHANGE(kDistY7, OnChange)
+ON_CBN_SELCHANGE(kDistY8, OnChange)
+ON_CBN_SELCHANGE(kXCombo, OnChangeDist)
 END_MESSAGE_MAP()
 
 DefGPCDistPlot* PgDistPlotPage::Plot() const {
@@ -218,12 +241,12 @@ IMPLEMENT_DIST_PLOT_PAGE(PgGPCLSDebeyePlot, 17209, DefGPCDistPlot::YFieldCount, 
 IMPLEMENT_PREVIEW_PAGE(PgGPCDistTable, 16200)
 
 BEGIN_MESSAGE_MAP(PgGPCDistTable, MPreviewPage)
-ON_BN_CLICKED(17037, OnEnable)
-ON_BN_CLICKED(17038, OnEnable)
-ON_BN_CLICKED(17110, OnEnable)
-ON_BN_CLICKED(19087, OnEnable)
-ON_BN_CLICKED(17039, OnEnable)
-ON_EN_CHANGE(16238, OnChange)
+ON_BN_CLICKED(kSliceMode, OnEnable)
+ON_BN_CLICKED(kSlicesHundredth, OnEnable)
+ON_BN_CLICKED(kSlicesN, OnEnable)
+ON_BN_CLICKED(kSlicesAtMarkers, OnEnable)
+ON_BN_CLICKED(kSlicesMomentsOnly, OnEnable)
+ON_EN_CHANGE(kSliceCountEdit, OnChange)
 END_MESSAGE_MAP()
 
 void PgGPCDistTable::DoDataExchange(CDataExchange* pDX) {
@@ -234,12 +257,12 @@ void PgGPCDistTable::DoDataExchange(CDataExchange* pDX) {
     // The count is taken, and checked, only where the slices are a number of its own: a table of other
     // slices keeps the count it has, whatever it is.
     if (!pDX->m_bSaveAndValidate || IsChecked(kSlicesN))
-        DDX_Field(pDX, 16238, DistTableFields().GetDef(kSliceCount), table);
+        DDX_Field(pDX, kSliceCountEdit, DistTableFields().GetDef(kSliceCount), table);
 }
 
 BOOL PgGPCDistTable::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    FieldSpin(16470, this, DistTableFields().GetDef(kSliceCount), 1.0);
+    FieldSpin(kSliceCountSpin, this, DistTableFields().GetDef(kSliceCount), 1.0);
     EnableNumSlices();
     return TRUE;
 }
@@ -259,6 +282,6 @@ void PgGPCDistTable::OnEnable() {
 
 void PgGPCDistTable::EnableNumSlices() {
     const BOOL count = IsChecked(kSlicesN);
-    for (int id : {16238, 17040, 16470})
+    for (int id : {kSliceCountEdit, kSliceCountLabel, kSliceCountSpin})
         EnableDlgItem(this, id, count);
 }

@@ -20,6 +20,8 @@ enum : UINT {
     kOverlayZOffset = 16146, // field 29465
     kOverlayZAngleSpin = 16467,
     kOverlayZOffsetSpin = 16780,
+    kOverlayZAngleLabel = 16217,
+    kOverlayZOffsetLabel = 16915,
     kZBox = 16948,
     kTickAll = 17045,
     kTickFirst = 17046,
@@ -159,8 +161,8 @@ void PgOverlay::EnableOverlayCtrls() {
 void PgOverlay::EnableZCtrls() {
     const BOOL on = IsChecked(kOverlaid) && IsChecked(kOverlayZPlot);
     EnableItems(*this,
-                {kOverlayZGrid, kOverlayZAngle, kOverlayZOffset, 16217, 16915, kOverlayZAngleSpin,
-                 kOverlayZOffsetSpin},
+                {kOverlayZGrid, kOverlayZAngle, kOverlayZOffset, kOverlayZAngleLabel, kOverlayZOffsetLabel,
+                 kOverlayZAngleSpin, kOverlayZOffsetSpin},
                 on);
 }
 

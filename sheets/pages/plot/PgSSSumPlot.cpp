@@ -13,7 +13,8 @@ constexpr int kClassMask = 0xFF6FFFFF;
 constexpr int kSkipTypes = 1;
 constexpr UINT kNoField = 16127;
 
-// The controls of the summary plot's page and of its index page; the limit lines' are in kLimitLines.
+// The controls of the summary plot's page and of its index page; each limit line has a check and the edit
+// of its label.
 enum SSSumPlotIds : int {
     kSumShowBars = 16428,
     kSumShowMarkers = 16433,
@@ -26,6 +27,16 @@ enum SSSumPlotIds : int {
     kIndexByField = 19129, // the first of the index axes: a field, the injections in turn
     kIndexByInjection = 19128,
     kIndexFields = 19127,
+    kLowerLimit = 16975,
+    kLowerLimitLabel = 16978,
+    kUpperLimit = 16976,
+    kUpperLimitLabel = 16979,
+    kFourthLimit = 19115,
+    kFourthLimitLabel = 19117,
+    kThirdLimit = 19116,
+    kThirdLimitLabel = 19118,
+    kFifthLimit = 16977,
+    kFifthLimitLabel = 16980,
 };
 
 // Fields a summary can plot: numbers and switches.
@@ -66,11 +77,11 @@ struct LimitLine {
     int check, edit;
     UINT field;
 };
-constexpr LimitLine kLimitLines[DefSSSumPlot::LimitLineCount] = {{16975, 16978, 29882},
-                                                                 {16976, 16979, 29881},
-                                                                 {19115, 19117, 29889},
-                                                                 {19116, 19118, 29888},
-                                                                 {16977, 16980, 29883}};
+constexpr LimitLine kLimitLines[DefSSSumPlot::LimitLineCount] = {{kLowerLimit, kLowerLimitLabel, 29882},
+                                                                 {kUpperLimit, kUpperLimitLabel, 29881},
+                                                                 {kFourthLimit, kFourthLimitLabel, 29889},
+                                                                 {kThirdLimit, kThirdLimitLabel, 29888},
+                                                                 {kFifthLimit, kFifthLimitLabel, 29883}};
 
 const FieldDefs& SSSumLabelFields() {
     static const FieldDefs fields = [] {
@@ -173,7 +184,7 @@ void PgSSFieldPage::OnDestroy() {
 
 IMPLEMENT_DYNCREATE(PgSSSumPlot, PgSSFieldPage)
 
-PgSSSumPlot::PgSSSumPlot(DrawDef* def, int flag) : PgSSFieldPage(def, 16411, flag, 16597) {}
+PgSSSumPlot::PgSSSumPlot(DrawDef* def, int flag) : PgSSFieldPage(def, 16411, flag, kSumFields) {}
 
 PgSSSumPlot::PgSSSumPlot() : PgSSSumPlot(nullptr, 1) {}
 
@@ -181,18 +192,18 @@ BEGIN_MESSAGE_MAP(PgSSSumPlot, PgSSFieldPage)
 ON_BN_CLICKED(kSumShowBars, OnChange)
 ON_BN_CLICKED(kSumShowMarkers, OnChange)
 ON_BN_CLICKED(kSumShowLines, OnChange)
-ON_BN_CLICKED(kLimitLines[0].check, OnChange)
-ON_BN_CLICKED(kLimitLines[1].check, OnChange)
-ON_BN_CLICKED(kLimitLines[2].check, OnChange)
-ON_BN_CLICKED(kLimitLines[3].check, OnChange)
-ON_BN_CLICKED(kLimitLines[4].check, OnChange)
+ON_BN_CLICKED(kLowerLimit, OnChange)
+ON_BN_CLICKED(kUpperLimit, OnChange)
+ON_BN_CLICKED(kFourthLimit, OnChange)
+ON_BN_CLICKED(kThirdLimit, OnChange)
+ON_BN_CLICKED(kFifthLimit, OnChange)
 ON_BN_CLICKED(kSumFitLine, OnDataChange)
 ON_BN_CLICKED(kSumFitMean, OnDataChange)
 ON_BN_CLICKED(kSumShowFit, OnDataChange)
 ON_BN_CLICKED(kSumShowLabels, OnDataChange)
-ON_EN_CHANGE(kLimitLines[2].edit, OnModified)
-ON_EN_CHANGE(kLimitLines[3].edit, OnModified)
-ON_EN_CHANGE(kLimitLines[4].edit, OnModified)
+ON_EN_CHANGE(kFourthLimitLabel, OnModified)
+ON_EN_CHANGE(kThirdLimitLabel, OnModified)
+ON_EN_CHANGE(kFifthLimitLabel, OnModified)
 ON_NOTIFY(TVN_SELCHANGING, kSumFields, OnSelchanging)
 END_MESSAGE_MAP()
 
@@ -247,7 +258,7 @@ void PgSSSumPlot::EnableCtrls() {
 
 IMPLEMENT_DYNCREATE(PgSSSumXAxis, PgSSFieldPage)
 
-PgSSSumXAxis::PgSSSumXAxis(DrawDef* def, int flag) : PgSSFieldPage(def, 17214, flag, 19127) {}
+PgSSSumXAxis::PgSSSumXAxis(DrawDef* def, int flag) : PgSSFieldPage(def, 17214, flag, kIndexFields) {}
 
 PgSSSumXAxis::PgSSSumXAxis() : PgSSSumXAxis(nullptr, 1) {}
 

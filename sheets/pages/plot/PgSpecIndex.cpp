@@ -18,26 +18,65 @@ constexpr UINT kOffsetPct = 29696, kPeaksPerPlot = 29708, kSpecMin = 29709, kSpe
                kWindowStart = 29713, kWindowEnd = 29714, kMassOffset = 29715, kMassLevel = 29716,
                kIndexSmoothing = 29703, kIndexDerivative = 29704;
 
-enum : int {
+// The page's controls; where the index is drawn is one radio group: the whole run, a time window, a
+// number of peaks a plot.
+enum SpecIndexIds : int {
+    kIndexApex = 16145,
+    kIndexPeakName = 16213,
+    kIndexInflections = 16147,
+    kIndexPurity = 16228,
+    kIndexBoundaries = 17098,
     kIndexOffset = 16148,
+    kIndexOffsetEdit = 16189,
+    kIndexOffsetSpin = 16936,
+    kIndexOffsetUnit = 17021,
+    kIndexTime1 = 16154,
+    kIndexTime2 = 16156,
+    kIndexTime3 = 16158,
+    kIndexTime4 = 16161,
+    kIndexHorizontal = 16152,
+    kIndexShowTime = 16040,
+    kIndexMaxLabels = 16080,
+    kIndexStructure = 16203,
+    kLibraryHit = 19114,
+    kMassOffsetLabel = 17101,
+    kMassOffsetEdit = 17099,
+    kMassOffsetSpin = 17100,
     kWindowWhole = 17030,
     kWindowRange = 17032,
     kWindowPeaks = 17015,
-    kLibraryHit = 19114,
-    kSpecMaxEdit = 16226,
+    kPeaksPerPlotLabel = 17022,
+    kPeaksPerPlotEdit = 17013,
+    kPeaksPerPlotSpin = 16459,
+    kWindowStartLabel = 17018,
+    kWindowStartEdit = 17016,
+    kWindowStartSpin = 17028,
+    kWindowEndLabel = 17019,
     kWindowEndEdit = 17017,
+    kWindowEndSpin = 16461,
+    kSpecMinEdit = 16225,
+    kSpecMinSpin = 16453,
+    kSpecMaxEdit = 16226,
+    kSpecMaxSpin = 16455,
     kIndexSmoothingCombo = 16223,
     kIndexDerivativeCombo = 16224,
+    kMassLevelLabel = 17102,
+    kMassLevelEdit = 17104,
+    kMassLevelSpin = 17106,
 };
 
 struct Edit {
     int edit, spin;
     UINT field;
 };
-constexpr Edit kEdits[] = {{16189, 16936, kOffsetPct},   {17013, 16459, kPeaksPerPlot},
-                           {16225, 16453, kSpecMin},     {16226, 16455, kSpecMax},
-                           {17016, 17028, kWindowStart}, {17017, 16461, kWindowEnd},
-                           {17099, 17100, kMassOffset},  {17104, 17106, kMassLevel}};
+constexpr Edit kEdits[] = {{kIndexOffsetEdit, kIndexOffsetSpin, kOffsetPct},
+                           {kPeaksPerPlotEdit, kPeaksPerPlotSpin, kPeaksPerPlot},
+                           {kSpecMinEdit, kSpecMinSpin, kSpecMin},
+                           {kSpecMaxEdit, kSpecMaxSpin, kSpecMax},
+                           {kWindowStartEdit, kWindowStartSpin, kWindowStart},
+                           {kWindowEndEdit, kWindowEndSpin, kWindowEnd},
+                           {kMassOffsetEdit, kMassOffsetSpin, kMassOffset},
+                           {kMassLevelEdit, kMassLevelSpin, kMassLevel}};
 
 const FieldDefs& IndexFields() {
     static const FieldDefs fields = [] {
@@ -85,34 +124,34 @@ bool Reversed(double start, double end) {
 IMPLEMENT_PREVIEW_PAGE(PgSpecIndex, 16059)
 
 BEGIN_MESSAGE_MAP(PgSpecIndex, MPreviewPage)
-ON_BN_CLICKED(16152, OnModified)
-ON_BN_CLICKED(17098, OnModified)
-ON_BN_CLICKED(16145, OnModified)
-ON_BN_CLICKED(16147, OnModified)
-ON_BN_CLICKED(16154, OnModified)
-ON_BN_CLICKED(16156, OnModified)
-ON_BN_CLICKED(16158, OnModified)
-ON_BN_CLICKED(16161, OnModified)
-ON_BN_CLICKED(16203, OnModified)
-ON_BN_CLICKED(16080, OnModified)
-ON_BN_CLICKED(16040, OnModified)
-ON_BN_CLICKED(19114, OnModified)
-ON_BN_CLICKED(16213, OnModified)
-ON_BN_CLICKED(16228, OnModified)
-ON_BN_CLICKED(16148, OnChangeAndEnable)
-ON_BN_CLICKED(17030, OnChangeAndEnable)
-ON_BN_CLICKED(17032, OnChangeAndEnable)
-ON_BN_CLICKED(17015, OnChangeAndEnable)
-ON_EN_CHANGE(16189, OnModified)
-ON_EN_CHANGE(16225, OnModified)
-ON_EN_CHANGE(16226, OnModified)
-ON_EN_CHANGE(17016, OnModified)
-ON_EN_CHANGE(17017, OnModified)
-ON_EN_CHANGE(17099, OnModified)
-ON_EN_CHANGE(17104, OnModified)
-ON_EN_CHANGE(17013, OnChangeAndReset)
-ON_CBN_SELCHANGE(16223, OnChangeSmoothing)
-ON_CBN_SELCHANGE(16224, OnChangeDerivative)
+ON_BN_CLICKED(kIndexHorizontal, OnModified)
+ON_BN_CLICKED(kIndexBoundaries, OnModified)
+ON_BN_CLICKED(kIndexApex, OnModified)
+ON_BN_CLICKED(kIndexInflections, OnModified)
+ON_BN_CLICKED(kIndexTime1, OnModified)
+ON_BN_CLICKED(kIndexTime2, OnModified)
+ON_BN_CLICKED(kIndexTime3, OnModified)
+ON_BN_CLICKED(kIndexTime4, OnModified)
+ON_BN_CLICKED(kIndexStructure, OnModified)
+ON_BN_CLICKED(kIndexMaxLabels, OnModified)
+ON_BN_CLICKED(kIndexShowTime, OnModified)
+ON_BN_CLICKED(kLibraryHit, OnModified)
+ON_BN_CLICKED(kIndexPeakName, OnModified)
+ON_BN_CLICKED(kIndexPurity, OnModified)
+ON_BN_CLICKED(kIndexOffset, OnChangeAndEnable)
+ON_BN_CLICKED(kWindowWhole, OnChangeAndEnable)
+ON_BN_CLICKED(kWindowRange, OnChangeAndEnable)
+ON_BN_CLICKED(kWindowPeaks, OnChangeAndEnable)
+ON_EN_CHANGE(kIndexOffsetEdit, OnModified)
+ON_EN_CHANGE(kSpecMinEdit, OnModified)
+ON_EN_CHANGE(kSpecMaxEdit, OnModified)
+ON_EN_CHANGE(kWindowStartEdit, OnModified)
+ON_EN_CHANGE(kWindowEndEdit, OnModified)
+ON_EN_CHANGE(kMassOffsetEdit, OnModified)
+ON_EN_CHANGE(kMassLevelEdit, OnModified)
+ON_EN_CHANGE(kPeaksPerPlotEdit, OnChangeAndReset)
+ON_CBN_SELCHANGE(kIndexSmoothingCombo, OnChangeSmoothing)
+ON_CBN_SELCHANGE(kIndexDerivativeCombo, OnChangeDerivative)
 END_MESSAGE_MAP()
 
 DefSpecIndex* PgSpecIndex::Index() const {
@@ -123,21 +162,21 @@ void PgSpecIndex::DoDataExchange(CDataExchange* pDX) {
     DefSpecIndex* index = Index();
     if (!index)
         return;
-    DDX_Check(pDX, 16145, index->m_apex);
-    DDX_Check(pDX, 16147, index->m_inflection);
-    DDX_Check(pDX, 17098, index->m_boundary);
+    DDX_Check(pDX, kIndexApex, index->m_apex);
+    DDX_Check(pDX, kIndexInflections, index->m_inflection);
+    DDX_Check(pDX, kIndexBoundaries, index->m_boundary);
     DDX_Check(pDX, kIndexOffset, index->m_offset);
-    DDX_Check(pDX, 16154, index->m_pdaTimes[0]);
-    DDX_Check(pDX, 16156, index->m_pdaTimes[1]);
-    DDX_Check(pDX, 16158, index->m_pdaTimes[2]);
-    DDX_Check(pDX, 16161, index->m_pdaTimes[3]);
-    DDX_Check(pDX, 16152, index->m_horizontal);
-    DDX_Check(pDX, 16040, index->m_showTime);
-    DDX_Check(pDX, 16080, index->m_maxLabels);
-    DDX_Check(pDX, 16203, index->m_showStructure);
+    DDX_Check(pDX, kIndexTime1, index->m_pdaTimes[0]);
+    DDX_Check(pDX, kIndexTime2, index->m_pdaTimes[1]);
+    DDX_Check(pDX, kIndexTime3, index->m_pdaTimes[2]);
+    DDX_Check(pDX, kIndexTime4, index->m_pdaTimes[3]);
+    DDX_Check(pDX, kIndexHorizontal, index->m_horizontal);
+    DDX_Check(pDX, kIndexShowTime, index->m_showTime);
+    DDX_Check(pDX, kIndexMaxLabels, index->m_maxLabels);
+    DDX_Check(pDX, kIndexStructure, index->m_showStructure);
     DDX_Check(pDX, kLibraryHit, index->m_libraryHit);
-    DDX_Check(pDX, 16213, index->m_showPeakNames);
-    DDX_Check(pDX, 16228, index->m_showPurity);
+    DDX_Check(pDX, kIndexPeakName, index->m_showPeakNames);
+    DDX_Check(pDX, kIndexPurity, index->m_showPurity);
     DDX_Radio(pDX, kWindowWhole, index->m_windowMode);
     const FieldDefs& fields = IndexFields();
     for (const Edit& e : kEdits)
@@ -153,7 +192,8 @@ BOOL PgSpecIndex::OnInitDialog() {
     if (ProjectHasOption(ProjectBase::MassSpectra))
         EnableDlgItem(this, kLibraryHit, Environment::HasWiley());
     else
-        for (int id : {17099, 17101, 17100, 19114, 17104, 17102, 17106})
+        for (int id : {kMassOffsetEdit, kMassOffsetLabel, kMassOffsetSpin, kLibraryHit, kMassLevelEdit,
+                       kMassLevelLabel, kMassLevelSpin})
             ShowDlgItem(this, id, FALSE);
     EnableCtrls();
     return TRUE;
@@ -209,12 +249,13 @@ void PgSpecIndex::OnChangeSmoothing() {
 
 void PgSpecIndex::EnableCtrls() {
     const BOOL offset = IsChecked(kIndexOffset);
-    for (int id : {16189, 16936, 17021})
+    for (int id : {kIndexOffsetEdit, kIndexOffsetSpin, kIndexOffsetUnit})
         EnableDlgItem(this, id, offset);
     const BOOL window = IsChecked(kWindowRange);
-    for (int id : {17018, 17019, 17028, 16461, 17016, 17017})
+    for (int id : {kWindowStartLabel, kWindowEndLabel, kWindowStartSpin, kWindowEndSpin, kWindowStartEdit,
+                   kWindowEndEdit})
         EnableDlgItem(this, id, window);
     const BOOL peaks = IsChecked(kWindowPeaks);
-    for (int id : {17022, 16459, 17013})
+    for (int id : {kPeaksPerPlotLabel, kPeaksPerPlotSpin, kPeaksPerPlotEdit})
         EnableDlgItem(this, id, peaks);
 }

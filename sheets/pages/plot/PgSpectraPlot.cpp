@@ -19,33 +19,37 @@ constexpr UINT kLabelContents = 19180;
 // The spectral axis's name: of UV spectra, of both kinds, of mass spectra.
 constexpr UINT kSpectraWavelengthAxis = 16851, kSpectraBothAxes = 16035, kSpectraMassAxis = 16036;
 constexpr UINT kSpectraBadRange = 16887;
-// The spline baseline checks of both pages.
-enum : int { kSpectraSplineBase = 16964, kSpectraSplineMinima = 16966 };
+// The processing controls of both pages: the spline baseline checks, the threshold (a mass cut-off on the
+// plot's page), the derivative and the smoothing.
+enum SpectraProcessingIds : int {
+    kSpectraSplineBase = 16964,
+    kSpectraSplineMinima = 16966,
+    kThresholdLabel = 16949,
+    kThresholdEdit = 16962,
+    kThresholdSpin = 16965,
+    kSpectraDerivativeLabel = 17068,
+    kSpectraDerivativeCombo = 16967,
+    kSpectraProcessingNote = 17072, // a further label some templates have beside the combos
+    kSpectraSmoothingLabel = 17071,
+    kSpectraSmoothingCombo = 16968,
+};
 
-// Spectra plot
+// Spectra plot; its label controls are the class's.
 constexpr UINT kSpectraUVParam = 29727, kSpectraMassParam = 29728, kSpectraUVContent = 29721,
                kSpectraMassContent = 29729, kPlotSmoothing = 29725, kPlotDerivative = 29726,
                kPlotThreshold = 29731;
-enum : int {
-    kLabels = 16955,
-    kUVPlacement = 16969,
-    kMassPlacement = 16952,
-    kUVParamEdit = 16958,
-    kMassParamEdit = 16961,
-    kUVContentCombo = 17061,
-    kMassContentCombo = 17024,
-    kStructure = 19112,
-};
+enum SpectraPlotIds : int { kStructure = 19112 };
 
-// Spectra table
+// Spectra table; its title controls are the table page's.
 constexpr UINT kSpectraFrom = 29739, kSpectraTo = 29740, kThreshold = 29738, kSpectraSmoothing = 29736,
                kSpectraDerivative = 29737;
-enum : int {
+enum SpectraTableIds : int {
     kFromEdit = 17081,
+    kFromSpin = 17082,
+    kFromUnit = 17092,
     kToEdit = 17083,
-    kThresholdEdit = 16962,
-    kSpectraSmoothingCombo = 16968,
-    kSpectraDerivativeCombo = 16967,
+    kToSpin = 17084,
+    kToUnit = 17093,
 };
 
 const FieldDefs& PlotFields() {
@@ -69,9 +73,11 @@ const FieldDefs& PlotFields() {
 }
 
 // The controls of a spectrum's processing besides the spline checks, which a view's sheet does not offer.
-constexpr int kProcessingCtrls[] = {16949, 16962, 16965, 17068, 16967, 17072, 16968, 17071};
+constexpr int kProcessingCtrls[] = {kThresholdLabel,         kThresholdEdit,          kThresholdSpin,
+                                    kSpectraDerivativeLabel, kSpectraDerivativeCombo, kSpectraProcessingNote,
+                                    kSpectraSmoothingCombo,  kSpectraSmoothingLabel};
 // The mass threshold, which the project's 3-D data brings.
-constexpr int kMassThresholdCtrls[] = {16949, 16962, 16965};
+constexpr int kMassThresholdCtrls[] = {kThresholdLabel, kThresholdEdit, kThresholdSpin};
 
 // The minima check is enabled by the page's flag, and a sheet opened with the flag offers neither check;
 // whether the flag was set.
@@ -134,23 +140,23 @@ FieldDefs PgSpectraPlot::LabelFields(const LabelFieldIds& ids) {
 IMPLEMENT_PREVIEW_PAGE(PgSpectraPlot, 16651)
 
 BEGIN_MESSAGE_MAP(PgSpectraPlot, MPreviewPage)
-ON_BN_CLICKED(16955, OnLabelChange)
-ON_BN_CLICKED(19112, OnChange)
-ON_BN_CLICKED(16969, OnChange)
-ON_BN_CLICKED(16970, OnChange)
-ON_BN_CLICKED(16971, OnChange)
-ON_BN_CLICKED(16952, OnChange)
-ON_BN_CLICKED(16951, OnChange)
-ON_BN_CLICKED(16950, OnChange)
-ON_EN_CHANGE(16958, OnModified)
-ON_EN_CHANGE(16961, OnModified)
-ON_CBN_SELCHANGE(17061, OnChange)
-ON_CBN_SELCHANGE(17024, OnChange)
-ON_BN_CLICKED(16964, OnChangeSplineBase)
-ON_BN_CLICKED(16966, OnChangeSplineBase)
-ON_EN_CHANGE(16962, OnModifiedData)
-ON_CBN_SELCHANGE(16967, OnChangeDerivative)
-ON_CBN_SELCHANGE(16968, OnChangeSmoothing)
+ON_BN_CLICKED(kLabels, OnLabelChange)
+ON_BN_CLICKED(kStructure, OnChange)
+ON_BN_CLICKED(kUVPlacement, OnChange)
+ON_BN_CLICKED(kUVPlacementLargest, OnChange)
+ON_BN_CLICKED(kUVPlacementEvery, OnChange)
+ON_BN_CLICKED(kMassPlacement, OnChange)
+ON_BN_CLICKED(kMassPlacementLargest, OnChange)
+ON_BN_CLICKED(kMassPlacementEvery, OnChange)
+ON_EN_CHANGE(kUVParamEdit, OnModified)
+ON_EN_CHANGE(kMassParamEdit, OnModified)
+ON_CBN_SELCHANGE(kUVContentCombo, OnChange)
+ON_CBN_SELCHANGE(kMassContentCombo, OnChange)
+ON_BN_CLICKED(kSpectraSplineBase, OnChangeSplineBase)
+ON_BN_CLICKED(kSpectraSplineMinima, OnChangeSplineBase)
+ON_EN_CHANGE(kThresholdEdit, OnModifiedData)
+ON_CBN_SELCHANGE(kSpectraDerivativeCombo, OnChangeDerivative)
+ON_CBN_SELCHANGE(kSpectraSmoothingCombo, OnChangeSmoothing)
 END_MESSAGE_MAP()
 
 DefSpectraPlot* PgSpectraPlot::Plot() const {
@@ -180,9 +186,9 @@ void PgSpectraPlot::DoDataExchange(CDataExchange* pDX) {
 BOOL PgSpectraPlot::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     const FieldDefs& fields = PlotFields();
-    FieldSpin(16959, this, fields.GetDef(kSpectraUVParam), 1.0);
-    FieldSpin(16973, this, fields.GetDef(kSpectraMassParam), 1.0);
-    FieldSpin(16965, this, fields.GetDef(kPlotThreshold), 1.0);
+    FieldSpin(kUVParamSpin, this, fields.GetDef(kSpectraUVParam), 1.0);
+    FieldSpin(kMassParamSpin, this, fields.GetDef(kSpectraMassParam), 1.0);
+    FieldSpin(kThresholdSpin, this, fields.GetDef(kPlotThreshold), 1.0);
     EnableCtrls();
     return TRUE;
 }
@@ -250,17 +256,17 @@ void PgSpectraPlot::OnChangeSmoothing() {
 IMPLEMENT_PREVIEW_PAGE(PgSpectraTable, 16844)
 
 BEGIN_MESSAGE_MAP(PgSpectraTable, MPreviewPage)
-ON_EN_CHANGE(17081, OnChangeReset)
-ON_EN_CHANGE(17083, OnChangeReset)
-ON_EN_CHANGE(16149, OnChange)
-ON_BN_CLICKED(16911, OnChange)
-ON_BN_CLICKED(16912, OnChange)
-ON_BN_CLICKED(16913, OnChange)
-ON_BN_CLICKED(16964, OnChangeReset)
-ON_BN_CLICKED(16966, OnChangeReset)
-ON_EN_CHANGE(16962, OnChangeEditor)
-ON_CBN_SELCHANGE(16967, OnChangeDerivative)
-ON_CBN_SELCHANGE(16968, OnChangeSmoothing)
+ON_EN_CHANGE(kFromEdit, OnChangeReset)
+ON_EN_CHANGE(kToEdit, OnChangeReset)
+ON_EN_CHANGE(PgTable::kTitleEdit, OnChange)
+ON_BN_CLICKED(PgTable::kTitleLeft, OnChange)
+ON_BN_CLICKED(PgTable::kTitleCentre, OnChange)
+ON_BN_CLICKED(PgTable::kTitleRight, OnChange)
+ON_BN_CLICKED(kSpectraSplineBase, OnChangeReset)
+ON_BN_CLICKED(kSpectraSplineMinima, OnChangeReset)
+ON_EN_CHANGE(kThresholdEdit, OnChangeEditor)
+ON_CBN_SELCHANGE(kSpectraDerivativeCombo, OnChangeDerivative)
+ON_CBN_SELCHANGE(kSpectraSmoothingCombo, OnChangeSmoothing)
 END_MESSAGE_MAP()
 
 DefSpectraTable* PgSpectraTable::Table() const {
@@ -285,19 +291,19 @@ void PgSpectraTable::DoDataExchange(CDataExchange* pDX) {
 BOOL PgSpectraTable::OnInitDialog() {
     MPreviewPage::OnInitDialog();
     const FieldDefs& fields = SpectraTableFields();
-    FieldSpin(17082, this, fields.GetDef(kSpectraFrom), 1.0);
-    FieldSpin(17084, this, fields.GetDef(kSpectraTo), 1.0);
-    FieldSpin(16965, this, fields.GetDef(kThreshold), 1.0);
+    FieldSpin(kFromSpin, this, fields.GetDef(kSpectraFrom), 1.0);
+    FieldSpin(kToSpin, this, fields.GetDef(kSpectraTo), 1.0);
+    FieldSpin(kThresholdSpin, this, fields.GetDef(kThreshold), 1.0);
     UINT axis = kSpectraWavelengthAxis;
     if (ProjectHasOption(ProjectBase::MassSpectra))
         axis = ProjectHasOption(ProjectBase::PhotodiodeArray) ? kSpectraBothAxes : kSpectraMassAxis;
     else
-        for (int id : {16962, 16965, 16949})
+        for (int id : {kThresholdEdit, kThresholdSpin, kThresholdLabel})
             ShowDlgItem(this, id, FALSE);
     CString text;
     text.LoadString(axis);
-    SetDlgItemText(17092, text);
-    SetDlgItemText(17093, text);
+    SetDlgItemText(kFromUnit, text);
+    SetDlgItemText(kToUnit, text);
     OfferSpectraSplineChecks(this, m_nFlag);
     return TRUE;
 }

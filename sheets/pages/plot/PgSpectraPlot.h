@@ -17,9 +17,35 @@ public:
         UINT uvParam, massParam, uvContent, massContent;
     };
     static FieldDefs LabelFields(const LabelFieldIds& ids);
+    // The label controls, which an extract plot's page has too: the labels' check; for UV spectra and for
+    // mass spectra each the content, the placement (one radio group: the title, the largest peak, every
+    // maximum) and the threshold.
+    enum LabelCtrlIds : int {
+        kLabels = 16955,
+        kUVContentLabel = 17060,
+        kUVContentCombo = 17061,
+        kUVPlacement = 16969,
+        kUVPlacementLargest = 16970,
+        kUVPlacementEvery = 16971,
+        kUVParamLabel = 16956,
+        kUVParamEdit = 16958,
+        kUVParamSpin = 16959,
+        kMassContentLabel = 16953,
+        kMassContentCombo = 17024,
+        kMassPlacement = 16952,
+        kMassPlacementLargest = 16951,
+        kMassPlacementEvery = 16950,
+        kMassParamLabel = 16960,
+        kMassParamEdit = 16961,
+        kMassParamSpin = 16973,
+    };
     // The label controls of UV spectra, and of mass spectra, which the project's 3-D data brings.
-    static constexpr int UVLabelCtrls[] = {17060, 17061, 16969, 16970, 16971, 16956, 16958, 16959};
-    static constexpr int MassLabelCtrls[] = {16952, 16951, 16950, 16953, 17024, 16960, 16961, 16973};
+    static constexpr int UVLabelCtrls[] = {kUVContentLabel,     kUVContentCombo,   kUVPlacement,
+                                           kUVPlacementLargest, kUVPlacementEvery, kUVParamLabel,
+                                           kUVParamEdit,        kUVParamSpin};
+    static constexpr int MassLabelCtrls[] = {kMassPlacement,    kMassPlacementLargest, kMassPlacementEvery,
+                                             kMassContentLabel, kMassContentCombo,     kMassParamLabel,
+                                             kMassParamEdit,    kMassParamSpin};
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;

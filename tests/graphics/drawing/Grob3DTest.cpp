@@ -8,10 +8,12 @@
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"
+#include "tests/graphics/support/RasterTarget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using zvr::test::AsMovesAndLines;
 using zvr::test::EmfRec;
@@ -296,6 +298,80 @@ TEST(WireframeTest, ASingleSliceIsOneCurveWithoutFill) {
     const std::vector<EmfRec> polylines = OfType(records, EMR_POLYLINE16);
     ASSERT_EQ(polylines.size(), 1u);
     EXPECT_EQ(polylines[0].Points().size(), 10u);
+}
+
+// A wireframe painted with every line, none left out, back to front: the picture to keep.
+class EveryLine : public Wireframe {
+public:
+    void Draw(MDC3D* dc, DrawDef2D* def) override {
+        if (!Prepare(dc, def))
+            return;
+        fillColour = definition->m_areaColor;
+        SelectedBrush brush(dc, fillColour);
+        const int nx = resampled->XCount();
+        std::vector<CPoint> points(2 * static_cast<size_t>(nx));
+        std::vector<double> values(2 * static_cast<size_t>(nx));
+        const std::vector<char> none(static_cast<size_t>(nx), 0);
+        size_t h = 0;
+        bool first = true;
+        EachSlice(dc, [&](int slice) {
+            for (int i = 0; i < nx; ++i) {
+                const double y = std::max(std::min(resampled->Y(i, slice), dc->box.top), dc->box.bottom);
+                values[h + static_cast<size_t>(i)] = y;
+                points[h + static_cast<size_t>(i)] = dc->WPtoLP(FPoint(resampled->XAt(i), y));
+            }
+            h = h ? 0 : static_cast<size_t>(nx);
+            if (!first) {
+                FillSpecial(dc, nx, points.data(), values.data(), none.data());
+                DrawColorSegments(dc, nx, points.data() + h, values.data() + h);
+            }
+            first = false;
+        });
+        const size_t last = h ? 0 : static_cast<size_t>(nx);
+        DrawColorSegments(dc, nx, points.data() + last, values.data() + last);
+    }
+};
+
+TEST(WireframeTest, LeavesOutOnlyTheLinesTheSurfaceInFrontPaintsOver) {
+    // a rippled floor with a tall ridge across the middle slices, which hides the floor behind it;
+    // one bin per point on a 400 x 300 device
+    GridChrom<Chrom3DPDA> chrom(Grid(80, 25, [](int i, int j) {
+        return j >= 10 && j < 15 && i >= 20 && i < 60 ? 10.0 - (i - 40) * (i - 40) / 50.0
+                                                      : 1.0 + (i * 7 + j * 3) % 5 / 10.0;
+    }));
+    constexpr int kWidth = 400, kHeight = 300;
+    const CRect rect(0, 0, kWidth, kHeight);
+    for (const BYTE zMaxFront : {BYTE(1), BYTE(0)}) {
+        Def3D def;
+        def.m_noAreaFill = 0;
+        def.m_areaColor = RGB(250, 250, 240);
+        Wireframe culled;
+        EveryLine every;
+        culled.SetChrom(&chrom, &def);
+        every.SetChrom(&chrom, &def);
+        const FRect3D box = culled.GetMinMax(kAuto);
+        zvr::test::RasterTarget kept(kWidth, kHeight), reference(kWidth, kHeight);
+        const BYTE depthLeft = zMaxFront ? 0 : 1; // the depth runs right, then left
+        {
+            MDC3D dc(&kept.dc(), rect, box, 0.0, zMaxFront, depthLeft, 0.9, 0.7);
+            culled.Draw(&dc, &def);
+        }
+        {
+            MDC3D dc(&reference.dc(), rect, box, 0.0, zMaxFront, depthLeft, 0.9, 0.7);
+            every.Draw(&dc, &def);
+        }
+        EXPECT_EQ(std::memcmp(kept.Pixels(), reference.Pixels(), sizeof(uint32_t) * kWidth * kHeight), 0)
+            << int(zMaxFront);
+        // ... while lines were left out
+        culled.Resample();
+        every.Resample();
+        const auto lines = [](const std::vector<EmfRec>& records) {
+            return OfType(records, EMR_LINETO).size() + OfType(records, EMR_POLYLINE16).size();
+        };
+        const size_t drawn = lines(DrawOn(culled, &def, rect, box, zMaxFront));
+        const size_t all = lines(DrawOn(every, &def, rect, box, zMaxFront));
+        EXPECT_LT(drawn, all * 9 / 10) << int(zMaxFront);
+    }
 }
 
 TEST(WireframeTest, HidesWithTheAreaThenTheBackgroundThenTheWindowColour) {

@@ -3,6 +3,7 @@
 #include "graphics/spectra/GrStick.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
+#include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,36 @@ TEST(GrStickTest, DrawsABaseLineAndOneStickPerPoint) {
     EXPECT_EQ(lines[0].Point().y, 100);
     EXPECT_EQ(moves[2].Point().x, 200); // x 101
     EXPECT_EQ(lines[2].Point().y, 0);   // up to 10, the top
+}
+
+// The automatic extent keeps every stick off the frame and the base line inside, however few
+// sticks there are; sides that are given stay as given.
+TEST(GrStickTest, AutomaticExtentShowsEveryStickAndTheBaseLine) {
+    const double M = kMissing;
+    const struct {
+        const char* why;
+        std::vector<double> y; // at x = 100, 101, ...
+        FRect limits, extent;
+    } cases[] = {
+        {"one stick: a mass unit each side", {600}, FRect(M, M, M, M), FRect(99, 630, 101, -30)},
+        {"two sticks a unit apart", {600, 60}, FRect(M, M, M, M), FRect(99, 630, 102, -30)},
+        {"a wide spectrum: a twentieth of the span each side", std::vector<double>(41, 10.0),
+         FRect(M, M, M, M), FRect(98, 10.5, 142, -0.5)},
+        {"negative sticks: zero is the top", {-20, -10}, FRect(M, M, M, M), FRect(99, 1, 102, -21)},
+        {"given sides stay; the height is the shown sticks'",
+         {5, 100, 50},
+         FRect(101.5, M, 110, M),
+         FRect(101.5, 52.5, 110, -2.5)},
+    };
+    for (const auto& c : cases) {
+        Sticks s(c.y);
+        DrawDef2D def;
+        const FRect e = s.GetMinMax(&def, c.limits);
+        EXPECT_DOUBLE_EQ(e.left, c.extent.left) << c.why;
+        EXPECT_DOUBLE_EQ(e.right, c.extent.right) << c.why;
+        EXPECT_DOUBLE_EQ(e.top, c.extent.top) << c.why;
+        EXPECT_DOUBLE_EQ(e.bottom, c.extent.bottom) << c.why;
+    }
 }
 
 } // namespace

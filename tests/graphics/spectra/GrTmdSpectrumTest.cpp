@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 using zvr::test::AsMovesAndLines;
 using zvr::test::MetafileCapture;
@@ -113,6 +115,56 @@ TEST(GrTmdSpectrumTest, AWileyHitDrawsItsStructureFromItsOwnCache) {
     // Two bonds and the three hydrogen and oxygen symbols, twice.
     EXPECT_EQ(OfType(records, EMR_LINETO).size(), 4u);
     EXPECT_EQ(OfType(records, EMR_EXTTEXTOUTW).size(), 6u);
+}
+
+// Library hits that share a plot each draw their structure in a cell of their own over the
+// plot's upper half, in list order; a hit alone takes the upper-left quarter.
+TEST(GrTmdSpectrumTest, StructuresSharingAPlotTakeACellEach) {
+    const std::string water = "O,0,0;H,1,0.5;H,-1,0.5|0-1:1;0-2:1";
+    for (int count : {1, 16}) {
+        std::vector<std::unique_ptr<MSSpectrumWiley>> spectra;
+        MSSpectrum plain; // no structure: no place
+        Fill(plain);
+        Grobs grobs;
+        auto* first = new GrTmdSpectrum;
+        first->SetSpectrum(&plain, -2147483648, -2147483648);
+        grobs.Add(first);
+        for (int k = 0; k < count; ++k) {
+            spectra.push_back(std::make_unique<MSSpectrumWiley>());
+            Fill(*spectra.back());
+            spectra.back()->m_structure.assign(water.begin(), water.end());
+            auto* hit = new GrTmdSpectrum;
+            hit->SetSpectrum(spectra.back().get(), -2147483648, -2147483648);
+            grobs.Add(hit);
+        }
+        GrTmdSpectrum::SpreadStructures(grobs);
+        DefMatchPlot def;
+        MetafileCapture capture;
+        CRect area(0, 0, 4000, 2000);
+        {
+            MDC dc(&capture.dc(), area, FRect(99, 10, 113, 0), Rotate0, MDC::OriginLeft);
+            for (int i = 0; i < grobs.GetSize(); ++i)
+                static_cast<GrTmdSpectrum*>(grobs[i])->DrawStructure(&dc, &def, false);
+            ::LPtoDP(capture.dc().m_hAttribDC, reinterpret_cast<LPPOINT>(&area), 2);
+        }
+        const auto records = capture.Finish();
+        const auto moves = OfType(records, EMR_MOVETOEX), lines = OfType(records, EMR_LINETO);
+        ASSERT_EQ(lines.size(), 2u * count); // two bonds a structure
+        const int columns = count == 1 ? 2 : 8, rows = count == 1 ? 1 : 2;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int k = static_cast<int>(i / 2), column = k % columns, row = k / columns;
+            const CRect cell(area.left + area.Width() * column / columns,
+                             area.top + area.Height() / 2 * row / rows,
+                             area.left + area.Width() * (column + 1) / columns,
+                             area.top + area.Height() / 2 * (row + 1) / rows);
+            for (const POINT p : {moves[i].Point(), lines[i].Point()}) {
+                EXPECT_GE(p.x, cell.left) << count << " " << k;
+                EXPECT_LE(p.x, cell.right) << count << " " << k;
+                EXPECT_GE(p.y, cell.top) << count << " " << k;
+                EXPECT_LE(p.y, cell.bottom) << count << " " << k;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -188,48 +188,64 @@ TEST(SIDrawableTest, TheSelectedCellsWidenedFrameSaturates) {
     }
 }
 
-// Captions wider than their cells take two lines, alternate cells on each, and are moved along
-// their line so that none overlaps another or passes the plot's ends.
-TEST(SIDrawableTest, CaptionsWiderThanTheirCellsStandApartInsideThePlot) {
-    Triangle data;
-    Result result;
-    result.m_type = Result::TypePDA;
-    const std::vector<std::string> names{"Acetophenone",  "Propiophenone", "Butyrophenone",
-                                         "Valerophenone", "Hexanophenone", "Benzophenone"};
-    for (size_t i = 0; i < names.size(); ++i) {
-        Peak* peak = NewPeak(1.0 + i, 1.5 + i, 2.0 + i);
-        peak->m_name = names[i].c_str();
-        result.m_peaks.Add(peak);
+// Each caption stands over its own cell and inside the plot's frame; captions wider than their
+// cells take turns on more lines, so that none meets another, and narrow ones keep to one line.
+TEST(SIDrawableTest, CaptionsStandOverTheirCellsInsideTheFrame) {
+    const struct {
+        std::vector<std::string> names;
+        int width; // of the plot
+        bool oneLine;
+    } cases[] = {
+        {{"Acetophenone", "Propiophenone", "Butyrophenone", "Valerophenone", "Hexanophenone", "Benzophenone"},
+         700,
+         false},
+        {{"A", "B", "C", "D", "E", "F"}, 1400, true},
+    };
+    for (const auto& c : cases) {
+        const auto& names = c.names;
+        Triangle data;
+        Result result;
+        result.m_type = Result::TypePDA;
+        for (size_t i = 0; i < names.size(); ++i) {
+            Peak* peak = NewPeak(1.0 + i, 1.5 + i, 2.0 + i);
+            peak->m_name = names[i].c_str();
+            result.m_peaks.Add(peak);
+        }
+        DefSpecIndex def;
+        SIInfo index(&def);
+        index.SetData(&data, &data, &result);
+        SIDrawable plot;
+        plot.SetDrawDef(&def, 0);
+        plot.SetInfo(&index);
+        plot.m_indexRange.left = 0.0;
+        plot.m_indexRange.right = 10.0;
+        MetafileCapture capture;
+        plot.SetBoundingRect(CRect(0, 0, c.width, 500), &capture.dc());
+        plot.Draw(&capture.dc());
+        ASSERT_EQ(plot.m_cells.size(), names.size());
+        std::vector<RECT> boxes;
+        for (const EmfRec& t : OfType(capture.Finish(), EMR_EXTTEXTOUTW))
+            if (std::find(names.begin(), names.end(), t.Text().substr(0, t.Text().find(" - "))) !=
+                names.end())
+                boxes.push_back(RECT{t.I32(8), t.I32(12), t.I32(16), t.I32(20)});
+        ASSERT_EQ(boxes.size(), names.size());
+        const LONG frameLeft = plot.m_cells.front().left, frameRight = plot.m_cells.back().right;
+        bool oneLine = true;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const CRect& cell = plot.m_cells[i];
+            const LONG middle = cell.left + cell.Width() / 2;
+            EXPECT_LE(boxes[i].left, middle) << names[i];
+            EXPECT_GE(boxes[i].right, middle) << names[i];
+            EXPECT_GE(boxes[i].left, frameLeft) << names[i];
+            EXPECT_LE(boxes[i].right, frameRight) << names[i];
+            oneLine = oneLine && boxes[i].top == boxes[0].top;
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_TRUE(boxes[i].left > boxes[j].right || boxes[j].left > boxes[i].right ||
+                            boxes[i].top > boxes[j].bottom || boxes[j].top > boxes[i].bottom)
+                    << names[j] << " and " << names[i];
+        }
+        EXPECT_EQ(oneLine, c.oneLine) << names[0];
     }
-    DefSpecIndex def;
-    SIInfo index(&def);
-    index.SetData(&data, &data, &result);
-    SIDrawable plot;
-    plot.SetDrawDef(&def, 0);
-    plot.SetInfo(&index);
-    plot.m_indexRange.left = 0.0;
-    plot.m_indexRange.right = 10.0;
-    MetafileCapture capture;
-    const CRect bounds(0, 0, 700, 500);
-    plot.SetBoundingRect(bounds, &capture.dc());
-    plot.Draw(&capture.dc());
-    ASSERT_EQ(plot.m_cells.size(), names.size());
-    std::vector<RECT> boxes;
-    for (const EmfRec& t : OfType(capture.Finish(), EMR_EXTTEXTOUTW))
-        if (std::find(names.begin(), names.end(), t.Text().substr(0, t.Text().find(" - "))) != names.end())
-            boxes.push_back(RECT{t.I32(8), t.I32(12), t.I32(16), t.I32(20)});
-    ASSERT_EQ(boxes.size(), names.size());
-    int lines = 0;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        EXPECT_GE(boxes[i].left, bounds.left) << names[i];
-        EXPECT_LE(boxes[i].right, bounds.right) << names[i];
-        lines += i > 0 && boxes[i].top != boxes[i - 1].top;
-        for (size_t j = 0; j < i; ++j)
-            EXPECT_TRUE(boxes[i].left > boxes[j].right || boxes[j].left > boxes[i].right ||
-                        boxes[i].top > boxes[j].bottom || boxes[j].top > boxes[i].bottom)
-                << names[j] << " and " << names[i];
-    }
-    EXPECT_EQ(lines, static_cast<int>(names.size()) - 1); // each on the other line than the one before
 }
 
 } // namespace

@@ -366,7 +366,7 @@ TEST_F(DataObjectsTest, LcCalibrationWithPointsAndLevelAverages) {
     ASSERT_EQ(lc->m_averages.GetSize(), 2);
     const auto* p = static_cast<const CalPointLC*>(lc->m_calPoints.GetAt(1));
     EXPECT_EQ(p->m_x, 10.0);
-    EXPECT_EQ(p->m_mark, 1);
+    EXPECT_EQ(p->m_mark, 0);                              // a curve of two points keeps both
     EXPECT_NEAR(lc->Calc(p->m_x), p->m_y, 1e-6 * p->m_y); // two points: the line runs through both
     const auto* avg = static_cast<const CalAvg*>(lc->m_averages.GetAt(1));
     EXPECT_EQ(avg->m_level, 2);

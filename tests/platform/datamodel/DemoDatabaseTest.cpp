@@ -1,6 +1,7 @@
-// The demo database builder: complete, deterministic from its seed, realistic signals,
-// and the schema installer beneath it.
+// The demo database builder: complete, deterministic from its seed, realistic signals, its
+// calibration curves, and the schema installer beneath it.
 #include "host/demo/DemoDatabase.h"
+#include "host/demo/DemoCalibration.h"
 #include "host/demo/DemoSignal.h"
 #include "platform/datamodel/storage/schema/SchemaInstaller.h"
 #include "platform/framework/database/SqlCursor.h"
@@ -194,6 +195,34 @@ TEST(DemoSignalTest, ExponentiallyModifiedGaussianHasUnitArea) {
     }
     EXPECT_TRUE(std::isfinite(zvr::demo::Emg(-100.0, 5.0, 0.05, 0.001)));
     EXPECT_TRUE(std::isfinite(zvr::demo::Emg(100.0, 5.0, 0.05, 0.001)));
+}
+
+TEST(DemoCalibrationTest, AnExcludedPointIsNeitherFittedNorAveraged) {
+    // Response 3 + 450 x amount; level 1's outlier is excluded, level 3 has only an excluded
+    // point, level 5's two replicates sit 3 either side of the line.
+    const std::vector<zvr::demo::CalPoint> points{{1.0, 453.0, 1, 1},  {1.0, 600.0, 1, 2, true},
+                                                  {2.0, 903.0, 2, 3},  {4.0, 9999.0, 3, 4, true},
+                                                  {5.0, 2250.0, 5, 5}, {5.0, 2256.0, 5, 6}};
+    const zvr::demo::CalLine line = zvr::demo::FitLine(points);
+    EXPECT_NEAR(line.slope, 450.0, 1e-9);
+    EXPECT_NEAR(line.intercept, 3.0, 1e-9);
+    EXPECT_GT(line.r2, 0.99999);
+    EXPECT_LT(line.r2, 1.0);
+    const std::vector<zvr::demo::CalLevel> levels = zvr::demo::AverageLevels(points);
+    ASSERT_EQ(levels.size(), 3u);
+    const double spread = std::sqrt(18.0); // sample deviation of 2250 and 2256
+    const struct {
+        int level;
+        double amount, response, deviation;
+    } expected[] = {{1, 1.0, 453.0, 0.0}, {2, 2.0, 903.0, 0.0}, {5, 5.0, 2253.0, spread}};
+    for (size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_EQ(levels[i].level, expected[i].level);
+        EXPECT_DOUBLE_EQ(levels[i].amount, expected[i].amount);
+        EXPECT_DOUBLE_EQ(levels[i].response, expected[i].response);
+        EXPECT_NEAR(levels[i].deviation, expected[i].deviation, 1e-9);
+        // On the line: the level's mean lies on the fitted line.
+        EXPECT_NEAR(line.intercept + line.slope * levels[i].amount, levels[i].response, 1e-9);
+    }
 }
 
 TEST(SchemaInstallerTest, InstallsOnceAndNeedsZelvar) {

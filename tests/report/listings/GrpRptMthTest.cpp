@@ -1,16 +1,20 @@
 // The report method listing of each group's kind: composite blocks with their children
 // indented level by level, and tables with their columns, summaries and extra column,
-// leaving out the columns a component summary makes and leaving the host's method as it was.
+// leaving out the columns a component summary makes and leaving the host's method as it was;
+// settings kept as numbers listed by their names.
 #include "tests/report/support/ListingFixture.h"
 
 #include "platform/datamodel/definitions/DefComposite.h"
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DefText.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/FieldSum.h"
 #include "report/items/GrpComposite.h"
 #include "report/items/GrpText.h"
 #include "report/listings/GrpRptMth.h"
+#include "report/plots/chromatograms/GrpChrom.h"
 #include "report/tables/GrpTable.h"
 
 #include <gtest/gtest.h>
@@ -157,4 +161,23 @@ TEST_F(RptMthListingTest, ListingLeavesTheHostsTableDefinitionAsItWas) {
     ASSERT_TRUE(Has(texts, "Summaries of Total area"));
     EXPECT_EQ(def->NumCols(), 2);
     EXPECT_EQ(MethodStore::ToArchive(*def), before);
+}
+
+TEST_F(RptMthListingTest, SettingsKeptAsNumbersAreListedByTheirNames) {
+    RptMethod method("Named");
+    auto* table = Definition<DefTable>("Peak table");
+    FieldCol area = Column(30631, "Area", {5, 7});
+    area.m_alignment = 2;
+    area.m_hidden = 1;
+    AddColumn(*table, area);
+    method.Groups(RptMethod::Body).Add(new GrpTable(table));
+    auto* plot = Definition<DefChrom>("Chromatogram");
+    const FieldDef amount(30818, FieldDef::Double, 0, "peak", "amount", "Amount");
+    auto* rsd = new FieldSum(&amount);
+    rsd->m_function = 6;
+    plot->m_legendFields.Add(rsd);
+    method.Groups(RptMethod::Body).Add(new GrpChrom(plot));
+    const auto texts = TextsOf(List(method));
+    for (const char* name : {"Mean", "Std. Dev.", "Right", "Yes", "% RSD", "No"})
+        EXPECT_TRUE(Has(texts, name)) << name;
 }

@@ -6,6 +6,8 @@ IMPLEMENT_SERIAL(DefPatternPlot, DrawDef2D, DrawDef::Schema)
 
 DefPatternPlot::DefPatternPlot(LPCTSTR name) : DrawDef2D(name) {
     m_multiCurve = 1;
+    // The zero and unity lines: faint, behind the curves.
+    m_pens[ZeroPen] = LOGPEN{PS_DOT, {0, 0}, RGB(128, 128, 128)};
     for (int i = 0; i < StyleCount; ++i) {
         m_stylePens[i] = m_markerPens[i];
         m_styleBrushes[i] = m_markerBrushes[i];

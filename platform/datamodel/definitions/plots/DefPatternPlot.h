@@ -8,6 +8,7 @@ class DefPatternPlot : public DrawDef2D {
     DECLARE_SERIAL(DefPatternPlot)
 public:
     enum { StyleCount = 3 };
+    enum { ZeroPen = 8, LimitPen = 9 }; // pens of the zero and unity lines, and of the limits
 
     DefPatternPlot() : DefPatternPlot(nullptr) {}
     explicit DefPatternPlot(LPCTSTR name);

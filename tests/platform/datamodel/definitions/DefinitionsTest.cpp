@@ -61,7 +61,9 @@ TEST_F(DefinitionsTest, DefaultsMakeAUsablePlot) {
     EXPECT_EQ(std::memcmp(&outside, &first, sizeof(LOGFONT)), 0);
     EXPECT_EQ(def.GetFontColor(6), RGB(192, 0, 0));
     EXPECT_NE(def.Pen(1).lopnColor, def.Pen(0).lopnColor);
-    EXPECT_EQ(def.Pen(8).lopnStyle, static_cast<UINT>(PS_DOT));
+    // Pen 8 draws chromatograms: solid in any plot, dotted only for a pattern plot's zero line.
+    EXPECT_EQ(def.Pen(8).lopnStyle, static_cast<UINT>(PS_SOLID));
+    EXPECT_EQ(DefPatternPlot().Pen(DefPatternPlot::ZeroPen).lopnStyle, static_cast<UINT>(PS_DOT));
     EXPECT_EQ(def.Pen(-1).lopnColor, def.Pen(0).lopnColor);
 }
 

@@ -210,6 +210,33 @@ TEST(DissGrobTest, SeriesDrawsItsOwnPointsWithFinalAndLimitPoints) {
     EXPECT_EQ(def.m_finalBrush.lbColor, DefDissolutionPlot().m_finalBrush.lbColor);
 }
 
+TEST(DissGrobTest, OnlyAFlaggedBathEndsInAFinalPointWhenBothShareAPlot) {
+    UseHostStrings();
+    // Bath A's rows come first: its final point must not carry over to bath B's series.
+    SeriesRows series(
+        {{"A", 1, 15, 30, 30}, {"A", 1, 60, 90, 90}, {"B", 1, 15, 20, 20}, {"B", 1, 60, 95, 95}});
+    DefDissolutionPlot def;
+    def.m_spec = 0;
+    def.m_finalPoint = 1;
+    def.m_overlay = DefDissolutionPlot::OverlayOnce;
+    const FRect world(0, 100, 70, 0);
+    struct Case {
+        const char* bath;
+        int circles, squares, lines;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : {Case{"A", 1, 1, 0, {"Final point"}}, Case{"B", 2, 0, 1, {}}}) {
+        SCOPED_TRACE(c.bath);
+        DissGrob grob = series.Grob(c.bath, 1);
+        grob.m_finalPoint[DissGrob::BathA] = 1;
+        const Drawn d = DrawGrob(grob, def, world);
+        EXPECT_EQ(d.circles, c.circles);
+        EXPECT_EQ(d.squares, c.squares);
+        EXPECT_EQ(d.lines, c.lines);
+        EXPECT_EQ(d.texts, c.texts);
+    }
+}
+
 namespace {
 
 class TimeAxis : public DissDrawable {

@@ -77,9 +77,11 @@ TEST_F(MatchPlotTest, PrintsAPlotPerPeakOfEveryResultThatPasses) {
 
 TEST_F(MatchPlotTest, LegendComesFromThePeaksRowOnlyWhenFieldsAreChosen) {
     std::unique_ptr<GrpMatchPlot> plain(MatchGroup());
-    DrawTexts(*plain, gen);
+    const auto plainTexts = DrawTexts(*plain, gen);
     ASSERT_NE(plain->LoadedResult(), nullptr);
     EXPECT_EQ(plain->LoadedResult()->m_id, results[0]);
+    // A diode-array peak's spectra are scaled in the array's stored unit.
+    EXPECT_NE(std::find(plainTexts.begin(), plainTexts.end(), "AU"), plainTexts.end());
 
     std::unique_ptr<GrpMatchPlot> fields(MatchGroup());
     auto* time = new FieldDef(0, FieldDef::Double, 0, "peak", "ret_time", "Retention");

@@ -95,6 +95,14 @@ TEST_F(PurityTest, DrawShowsTheFirstPeakThatPassesTheFilter) {
               texts.end());
     for (const char* line : {"Purity", "Threshold"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
+    // Each pass's plot marks the times of the passes up to its own: the earlier by number, its
+    // own as this pass. They stand off the apex, which has a line of its own.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "This pass"), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Apex"), 0);
+    // The chromatogram's axis names the channel's stored unit, not a bare default.
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "AU"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Response"), texts.end());
 
     // No peak is big enough: the legend names no peak and nothing stays loaded.
     std::unique_ptr<GrpPurity> none(PurityGroup(2));

@@ -10,6 +10,7 @@
 #include "report/output/RgRepGen.h"
 #include "report/plots/spectra/GrpSpecIndex.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -128,6 +129,20 @@ TEST_F(SpecIndexTest, DrawnWindowSpansTheFirstPeaks) {
     const Peaks& peaks = group->GetResult()->m_peaks;
     EXPECT_EQ(group->WindowStart(), peaks.GetAt(0)->m_startTime);
     EXPECT_EQ(group->WindowEnd(), peaks.GetAt(1)->m_endTime);
+}
+
+TEST_F(SpecIndexTest, TheChromatogramsAxisNamesTheChannelsUnit) {
+    const struct {
+        UINT* result;
+        const char* unit;
+    } cases[] = {{&pda, "AU"}, {&ms, "counts"}};
+    for (const auto& c : cases) {
+        Report(DbResult, {*c.result});
+        std::unique_ptr<GrpSpecIndex> group(IndexGroup("Units"));
+        const auto texts = DrawTexts(*group, gen);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.unit), texts.end()) << c.unit;
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "Response"), texts.end()) << c.unit;
+    }
 }
 
 TEST(SpecIndexLayout, PlacementSideChoosesTheIndexHalf) {

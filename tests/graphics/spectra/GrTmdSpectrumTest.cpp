@@ -147,7 +147,7 @@ TEST(GrTmdSpectrumTest, StructuresSharingAPlotTakeACellEach) {
                 static_cast<GrTmdSpectrum*>(grobs[i])->DrawStructure(&dc, &def, false);
             ::LPtoDP(capture.dc().m_hAttribDC, reinterpret_cast<LPPOINT>(&area), 2);
         }
-        const auto records = capture.Finish();
+        const auto records = AsMovesAndLines(capture.Finish());
         const auto moves = OfType(records, EMR_MOVETOEX), lines = OfType(records, EMR_LINETO);
         ASSERT_EQ(lines.size(), 2u * count); // two bonds a structure
         const int columns = count == 1 ? 2 : 8, rows = count == 1 ? 1 : 2;

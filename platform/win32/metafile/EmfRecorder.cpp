@@ -31,6 +31,12 @@ bool isThinStyled(const DeviceContext& dc, const LOGPEN& pen) {
     return pen.lopnStyle >= PS_DASH && pen.lopnStyle <= PS_DASHDOTDOT && pen.lopnWidth.x <= 1;
 }
 
+// Lines of a solid pen drawn one after another look the same as one polyline; styled ones do not,
+// as their dashes start again with each line.
+bool joinsLines(const Pen& pen) {
+    return pen.Style() == PS_SOLID || pen.Style() == PS_INSIDEFRAME || pen.Style() == PS_NULL;
+}
+
 // A thin pen as a geometric pen as wide as a pixel of the 96 dpi screen it is made for: readers
 // that size a dash pattern by the pen's width then draw it about as a printer does, readers that
 // draw a width of 0 as nothing still show a hairline, and players take it back as the thin pen.
@@ -170,7 +176,13 @@ void EmfRecorder::closeRecord(size_t start) {
     ++m_records;
 }
 
+size_t EmfRecorder::beginRecord(DWORD type) {
+    flushLineRun();
+    return m_out.begin(type);
+}
+
 BYTE* EmfRecorder::fixedRecord(DWORD type, size_t body) {
+    flushLineRun();
     ++m_records;
     return m_out.record(type, body);
 }
@@ -196,6 +208,12 @@ void EmfRecorder::rectRecord(DWORD type, const RECT& r) {
 // ---- Mapping
 
 namespace {
+
+// Texts placed by their bottom are written on their baseline: readers guess the descent of a
+// font below its baseline differently, while the baseline is where every reader puts it.
+bool alignsOnBottom(UINT align) {
+    return (align & TA_BASELINE) == TA_BOTTOM && !(align & TA_UPDATECP);
+}
 
 LONG Negated(LONG v) {
     return v == std::numeric_limits<LONG>::min() ? std::numeric_limits<LONG>::max() : -v;
@@ -231,6 +249,8 @@ void EmfRecorder::syncMapping(const DeviceContext& dc) {
     Mapping m = Normalised(dc);
     if (m == m_mapping)
         return;
+    if (!(m_dcPen & ENHMETA_STOCK_OBJECT))
+        selectPen(); // a waiting pen of ours is made under the mapping it was selected in
     m_mapping = m;
     simple(EMR_SETMAPMODE, MM_ANISOTROPIC);
     sizeRecord(EMR_SETWINDOWEXTEX, {m.windowExtX, m.windowExtY});
@@ -261,7 +281,7 @@ void EmfRecorder::OnSetBkMode(DeviceContext&, int mode) {
     simple(EMR_SETBKMODE, mode);
 }
 void EmfRecorder::OnSetTextAlign(DeviceContext&, UINT align) {
-    simple(EMR_SETTEXTALIGN, align);
+    simple(EMR_SETTEXTALIGN, alignsOnBottom(align) ? (align & ~TA_BASELINE) | TA_BASELINE : align);
 }
 void EmfRecorder::OnSetROP2(DeviceContext&, int rop2) {
     simple(EMR_SETROP2, rop2);
@@ -275,9 +295,18 @@ void EmfRecorder::OnSetStretchBltMode(DeviceContext&, int mode) {
 void EmfRecorder::OnSetBrushOrg(DeviceContext&, POINT org) {
     pointRecord(EMR_SETBRUSHORGEX, org);
 }
-void EmfRecorder::OnMoveTo(DeviceContext& dc, POINT pt) {
+// Lines carry their own start, so a move is written only before a record that starts at the
+// current position.
+void EmfRecorder::OnMoveTo(DeviceContext&, POINT) {
+    m_positionWritten = false;
+}
+
+void EmfRecorder::writePosition(DeviceContext& dc, POINT position) {
+    if (m_positionWritten)
+        return;
     syncMapping(dc);
-    pointRecord(EMR_MOVETOEX, out(pt));
+    pointRecord(EMR_MOVETOEX, out(position));
+    m_positionWritten = true;
 }
 void EmfRecorder::OnIntersectClipRect(DeviceContext& dc, RECT r) {
     syncMapping(dc);
@@ -288,14 +317,13 @@ void EmfRecorder::OnExcludeClipRect(DeviceContext& dc, RECT r) {
     rectRecord(EMR_EXCLUDECLIPRECT, out(r));
 }
 void EmfRecorder::OnRealizePalette(DeviceContext&) {
-    closeRecord(m_out.begin(EMR_REALIZEPALETTE));
+    closeRecord(beginRecord(EMR_REALIZEPALETTE));
 }
 
 void EmfRecorder::OnSaveDC(DeviceContext&) {
-    restorePen();
-    closeRecord(m_out.begin(EMR_SAVEDC));
+    closeRecord(beginRecord(EMR_SAVEDC));
     ++m_saveDepth;
-    m_savedMappings.push_back(m_mapping);
+    m_saved.push_back({m_mapping, m_dcPen, m_readerPen});
 }
 
 // The format knows only relative levels: an absolute level n becomes the distance to it.
@@ -305,10 +333,12 @@ void EmfRecorder::OnRestoreDC(DeviceContext&, int savedDC) {
         return;
     simple(EMR_RESTOREDC, static_cast<DWORD>(relative));
     m_saveDepth += relative;
-    m_mapping = m_savedMappings[m_saveDepth];
-    m_savedMappings.resize(m_saveDepth);
+    m_mapping = m_saved[m_saveDepth].mapping;
+    m_dcPen = m_saved[m_saveDepth].dcPen;
+    m_readerPen = m_saved[m_saveDepth].readerPen;
+    m_saved.resize(m_saveDepth);
     m_syncedFrom.reset();
-    m_penAfterBlits.reset(); // the saved pen, never the null pen of blits: that is put back before a save
+    m_positionWritten = false; // the reader's position may differ from the DC's
 }
 
 // Each distinct object description is created once and then selected by its index, so a report
@@ -337,7 +367,7 @@ DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
     body.insert(body.begin(), static_cast<char>(type));
     auto [it, added] = m_objects.try_emplace(body, static_cast<DWORD>(m_objects.size() + 1));
     if (added) {
-        size_t start = m_out.begin(type);
+        size_t start = beginRecord(type);
         m_out.u32(it->second);
         m_out.raw(body.data() + 1, body.size() - 1);
         closeRecord(start);
@@ -349,12 +379,17 @@ DWORD EmfRecorder::objectIndex(const DeviceContext& dc, HGDIOBJ obj) {
     return it->second;
 }
 
-// Players make pens and fonts for the mapping in force when they are selected.
+// Players make pens and fonts for the mapping in force when they are selected. A pen is
+// selected in the reader only before something is drawn with it: code that selects a pen for
+// each line and puts the old one back then leaves the lines of one pen connected.
 void EmfRecorder::OnSelectObject(DeviceContext& dc, HGDIOBJ obj) {
     syncMapping(dc);
+    const DWORD index = objectIndex(dc, obj);
+    if (index == 0)
+        return;
     if (GdiObjectTable::FindAs<Pen>(obj))
-        m_penAfterBlits.reset(); // the reader takes this pen instead
-    if (DWORD index = objectIndex(dc, obj); index != 0)
+        m_dcPen = index;
+    else
         simple(EMR_SELECTOBJECT, index);
 }
 
@@ -378,7 +413,7 @@ void EmfRecorder::regionData(const Region* rgn) {
 }
 
 void EmfRecorder::OnSelectClipRgn(DeviceContext&, const Region* rgn) {
-    size_t start = m_out.begin(EMR_EXTSELECTCLIPRGN);
+    size_t start = beginRecord(EMR_EXTSELECTCLIPRGN);
     m_out.u32(rgn ? static_cast<DWORD>(32 + rgn->Rects().size() * 16) : 0);
     m_out.u32(RGN_COPY);
     if (rgn)
@@ -422,14 +457,39 @@ void EmfRecorder::addBounds(const RECT& r) {
 
 // ---- Drawing
 
+// A line that goes on from where the last one ended joins its run, written as one polyline
+// when another record comes; other readers draw such runs whole, where some keep only the
+// first line of a move and its line-tos.
 void EmfRecorder::LineTo(DeviceContext& dc, POINT from, POINT to) {
-    addBounds(shapeBounds(dc, from, to, false));
-    restorePen();
+    const RECT bounds = shapeBounds(dc, from, to, false);
+    addBounds(bounds);
     syncMapping(dc);
-    pointRecord(EMR_LINETO, out(to));
+    selectPen();
+    if (!joinsLines(dc.SelectedPen())) {
+        writePosition(dc, from);
+        pointRecord(EMR_LINETO, out(to));
+        return;
+    }
+    const POINT start = out(from), end = out(to);
+    if (m_lineRun.empty() || m_lineRun.back().x != start.x || m_lineRun.back().y != start.y) {
+        flushLineRun();
+        m_lineRun.push_back(start);
+        m_lineRunBounds = bounds;
+    }
+    m_lineRun.push_back(end);
+    m_lineRunBounds = {std::min(m_lineRunBounds.left, bounds.left), std::min(m_lineRunBounds.top, bounds.top),
+                       std::max(m_lineRunBounds.right, bounds.right),
+                       std::max(m_lineRunBounds.bottom, bounds.bottom)};
+    m_positionWritten = false;
 }
 
-// The 16-bit form whenever every coordinate fits, as GDI writes it.
+void EmfRecorder::flushLineRun() {
+    if (m_lineRun.empty())
+        return;
+    writePoly(EMR_POLYLINE, EMR_POLYLINE16, m_lineRunBounds, m_lineRun);
+    m_lineRun.clear();
+}
+
 void EmfRecorder::polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std::span<const POINT> points) {
     if (points.empty())
         return;
@@ -440,16 +500,24 @@ void EmfRecorder::polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std:
     }
     RECT bounds = shapeBounds(dc, lo, hi, false);
     addBounds(bounds);
-    restorePen();
     syncMapping(dc);
-    lo = out(lo), hi = out(hi);
-    bool small = fitsShort(lo.x) && fitsShort(lo.y) && fitsShort(hi.x) && fitsShort(hi.y);
+    selectPen();
+    flushLineRun();
+    std::vector<POINT>& written = m_polyPoints;
+    written.resize(points.size());
+    std::transform(points.begin(), points.end(), written.begin(), [this](POINT p) { return out(p); });
+    writePoly(type32, type16, bounds, written);
+}
+
+// The 16-bit form whenever every coordinate fits, as GDI writes it.
+void EmfRecorder::writePoly(DWORD type32, DWORD type16, const RECT& bounds, std::span<const POINT> points) {
+    const bool small = std::all_of(points.begin(), points.end(),
+                                   [](const POINT& p) { return fitsShort(p.x) && fitsShort(p.y); });
     size_t start = m_out.begin(small ? type16 : type32);
     m_out.rect(bounds);
     m_out.u32(static_cast<DWORD>(points.size()));
     BYTE* at = m_out.extend(points.size() * (small ? 4 : 8));
-    for (POINT p : points) {
-        p = out(p);
+    for (const POINT& p : points) {
         if (small) {
             at = emfPut16(emfPut16(at, static_cast<WORD>(p.x)), static_cast<WORD>(p.y));
         } else {
@@ -469,23 +537,23 @@ void EmfRecorder::Polygon(DeviceContext& dc, std::span<const POINT> points) {
 
 void EmfRecorder::Rectangle(DeviceContext& dc, RECT rect) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
-    restorePen();
     syncMapping(dc);
+    selectPen();
     rectRecord(EMR_RECTANGLE, out(rect));
 }
 
 void EmfRecorder::Ellipse(DeviceContext& dc, RECT rect) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
-    restorePen();
     syncMapping(dc);
+    selectPen();
     rectRecord(EMR_ELLIPSE, out(rect));
 }
 
 void EmfRecorder::RoundRect(DeviceContext& dc, RECT rect, SIZE corner) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
-    restorePen();
     syncMapping(dc);
-    size_t start = m_out.begin(EMR_ROUNDRECT);
+    selectPen();
+    size_t start = beginRecord(EMR_ROUNDRECT);
     m_out.rect(out(rect));
     m_out.size(corner);
     closeRecord(start);
@@ -494,7 +562,7 @@ void EmfRecorder::RoundRect(DeviceContext& dc, RECT rect, SIZE corner) {
 COLORREF EmfRecorder::SetPixel(DeviceContext& dc, POINT pt, COLORREF color) {
     addBounds(toDevice(dc, pt, pt));
     syncMapping(dc);
-    size_t start = m_out.begin(EMR_SETPIXELV);
+    size_t start = beginRecord(EMR_SETPIXELV);
     m_out.point(out(pt));
     m_out.u32(color);
     closeRecord(start);
@@ -508,7 +576,7 @@ void EmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH bru
     RECT box = deviceRgn.Box();
     RECT bounds{box.left, box.top, box.right - 1, box.bottom - 1};
     addBounds(bounds);
-    size_t start = m_out.begin(EMR_FILLRGN);
+    size_t start = beginRecord(EMR_FILLRGN);
     m_out.rect(bounds);
     m_out.u32(static_cast<DWORD>(32 + deviceRgn.Rects().size() * 16));
     m_out.u32(index);
@@ -517,7 +585,7 @@ void EmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH bru
 }
 
 void EmfRecorder::GdiComment(DeviceContext&, std::span<const BYTE> data) {
-    size_t start = m_out.begin(EMR_GDICOMMENT);
+    size_t start = beginRecord(EMR_GDICOMMENT);
     m_out.u32(static_cast<DWORD>(data.size()));
     m_out.raw(data.data(), data.size());
     closeRecord(start);
@@ -584,6 +652,15 @@ RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width,
     return r;
 }
 
+// The baseline under a text's bottom `origin`: up by the font's descent, across the escapement.
+POINT EmfRecorder::baselineOf(DeviceContext& dc, POINT origin) {
+    const auto [ascent, height] = fontHeights(dc);
+    const double descent = (height - ascent) * std::abs(dc.ScaleY()); // device units
+    const double angle = dc.SelectedFont().Log().lfEscapement * M_PI / 1800.0;
+    const double dx = -descent * std::sin(angle) / dc.ScaleX(), dy = -descent * std::cos(angle) / dc.ScaleY();
+    return {origin.x + static_cast<LONG>(std::lround(dx)), origin.y + static_cast<LONG>(std::lround(dy))};
+}
+
 // EMR_EXTTEXTOUTW: the fixed part, the UTF-16 string and one advance per UTF-16 unit (the second
 // unit of a surrogate pair advances by 0).
 void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
@@ -602,17 +679,20 @@ void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
     RECT bounds = textBounds(dc, call, width, units > 0);
     if (bounds.right >= bounds.left && bounds.bottom >= bounds.top)
         addBounds(bounds);
+    const POINT origin = alignsOnBottom(dc.Current().textAlign) ? baselineOf(dc, call.origin) : call.origin;
     const DWORD chars = static_cast<DWORD>(units);
     const DWORD offString = EMF_EXTTEXTOUT_SIZE;
     const DWORD offDx = offString + ((chars * 2 + 3) & ~3u);
 
     syncMapping(dc);
-    size_t start = m_out.begin(EMR_EXTTEXTOUTW);
+    if (dc.Current().textAlign & TA_UPDATECP)
+        writePosition(dc, call.origin); // the reader starts the text there
+    size_t start = beginRecord(EMR_EXTTEXTOUTW);
     m_out.rect(bounds);
     m_out.u32(GM_COMPATIBLE);
     m_out.f32(static_cast<FLOAT>(hundredthsPerPixel(true)));
     m_out.f32(static_cast<FLOAT>(hundredthsPerPixel(false)));
-    m_out.point(out(call.origin));
+    m_out.point(out(origin));
     m_out.u32(chars);
     m_out.u32(offString);
     m_out.u32(call.options);
@@ -681,7 +761,7 @@ void EmfRecorder::StretchDIBits(DeviceContext& dc, RECT dest, RECT src, const Di
     syncMapping(dc);
     dest = out(dest);
     const DWORD fixed = 80, cbBmi = paddedInfoSize(dib);
-    size_t start = m_out.begin(EMR_STRETCHDIBITS);
+    size_t start = beginRecord(EMR_STRETCHDIBITS);
     m_out.rect(bounds);
     for (LONG v :
          {dest.left, dest.top, src.left, formatY(dib, src), src.right - src.left, src.bottom - src.top})
@@ -710,7 +790,7 @@ void EmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, con
     const DWORD fixed = 76, cbBmi = paddedInfoSize(dib);
     syncMapping(dc);
     dest = out(dest);
-    size_t start = m_out.begin(EMR_SETDIBITSTODEVICE);
+    size_t start = beginRecord(EMR_SETDIBITSTODEVICE);
     m_out.rect(bounds);
     for (LONG v : {dest.x, dest.y, src.left, formatY(dib, src), w, h})
         m_out.i32(v);
@@ -738,7 +818,7 @@ void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const Aren
     LONG cx = dest.right - dest.left, cy = dest.bottom - dest.top;
     bool stretch = dib && (srcSize.cx != cx || srcSize.cy != cy);
     const DWORD fixed = stretch ? 108 : 100;
-    size_t start = m_out.begin(stretch ? EMR_STRETCHBLT : EMR_BITBLT);
+    size_t start = beginRecord(stretch ? EMR_STRETCHBLT : EMR_BITBLT);
     m_out.rect(bounds);
     for (LONG v : {dest.left, dest.top, cx, cy})
         m_out.i32(v);
@@ -767,22 +847,21 @@ void EmfRecorder::PatBlt(DeviceContext& dc, RECT rect, DWORD rop) {
     blitRecord(dc, rect, rop, nullptr, {});
 }
 
-// Some readers outline a pattern blit with the selected pen, so blits go under the null pen, one
-// selection for a row of them, and the DC's own pen comes back before the next record that draws
-// with it.
+// Some readers outline a pattern blit with the selected pen, so the null pen is selected for
+// blits and the DC's own put back before the next record that draws with it.
 void EmfRecorder::nullPenForBlits(DeviceContext& dc) {
-    if (m_penAfterBlits || dc.SelectedPen().Style() == PS_NULL)
+    const bool drawsNothing = m_readerPen == m_dcPen && dc.SelectedPen().Style() == PS_NULL;
+    if (m_readerPen == kNullPen || drawsNothing)
         return;
-    const DWORD own = objectIndex(dc, dc.SelectedPen().Handle());
-    if (own == 0)
-        return;
-    simple(EMR_SELECTOBJECT, ENHMETA_STOCK_OBJECT | NULL_PEN);
-    m_penAfterBlits = own;
+    simple(EMR_SELECTOBJECT, kNullPen);
+    m_readerPen = kNullPen;
 }
 
-void EmfRecorder::restorePen() {
-    if (const std::optional<DWORD> own = std::exchange(m_penAfterBlits, std::nullopt))
-        simple(EMR_SELECTOBJECT, *own);
+void EmfRecorder::selectPen() {
+    if (m_readerPen == m_dcPen)
+        return;
+    simple(EMR_SELECTOBJECT, m_dcPen);
+    m_readerPen = m_dcPen;
 }
 
 namespace {
@@ -844,7 +923,7 @@ RECT EmfRecorder::placedBounds(double pixelX, double pixelY) const {
 }
 
 ArenaBytes EmfRecorder::Finish() {
-    size_t start = m_out.begin(EMR_EOF);
+    size_t start = beginRecord(EMR_EOF);
     m_out.u32(0);  // no palette entries
     m_out.u32(16); // where they would start
     m_out.u32(20); // this record's size, for readers walking backwards

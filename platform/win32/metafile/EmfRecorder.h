@@ -94,9 +94,16 @@ private:
     void sizeRecord(DWORD type, SIZE s);
     void rectRecord(DWORD type, const RECT& r);
     void polyRecord(DeviceContext& dc, DWORD type32, DWORD type16, std::span<const POINT> points);
+    // Points as written, already in the record's coordinates.
+    void writePoly(DWORD type32, DWORD type16, const RECT& bounds, std::span<const POINT> points);
+    // Starts a record after writing the line run that waits.
+    size_t beginRecord(DWORD type);
+    void flushLineRun();
+    // A MOVETOEX to the DC's position unless the reader holds it already.
+    void writePosition(DeviceContext& dc, POINT position);
     void nullPenForBlits(DeviceContext& dc);
-    // Selects the DC's pen again after blits under the null pen.
-    void restorePen();
+    // Selects the DC's pen in the reader when the reader holds another.
+    void selectPen();
     void blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const ArenaBytes* dib, SIZE srcSize);
     void opaqueBox(DeviceContext& dc, RECT box);
     void regionData(const Region* rgn);
@@ -112,6 +119,7 @@ private:
     // table's texts come one after the other in the same font.
     std::pair<LONG, LONG> fontHeights(DeviceContext& dc);
     void addBounds(const RECT& r);
+    POINT baselineOf(DeviceContext& dc, POINT origin);
     // The header's bounds: the drawing's, reaching back to the top-left corner of a given frame.
     RECT placedBounds(double pixelX, double pixelY) const;
     double hundredthsPerPixel(bool horizontal) const;
@@ -131,15 +139,28 @@ private:
     int m_saveDepth = 0;
     Mapping m_mapping; // as the reader holds it
     std::optional<std::array<LONG, 8>>
-        m_syncedFrom;                     // the DC's origins and extents m_mapping was last checked against
-    std::vector<Mapping> m_savedMappings; // one per SaveDC the reader holds
+        m_syncedFrom; // the DC's origins and extents m_mapping was last checked against
+    struct Saved {
+        Mapping mapping;
+        DWORD dcPen, readerPen;
+    };
+    std::vector<Saved> m_saved; // one per SaveDC the reader holds
     struct FontHeights {
         LOGFONT font{};
         double scaleX = 0, scaleY = 0;
         LONG ascent = 0, height = 0;
     };
     std::optional<FontHeights> m_fontHeights; // of the last font measured
-    std::optional<DWORD> m_penAfterBlits;     // the DC's pen, while the reader holds the null pen
+    std::vector<POINT> m_lineRun;             // connected lines waiting, as written
+    RECT m_lineRunBounds{};
+    std::vector<POINT> m_polyPoints; // a polyline's points as written, kept for its room
+    bool m_positionWritten = true;   // whether the reader's current position is the DC's
+    // Pens by object index: the DC's, and the one the reader holds (the null pen under blits). No
+    // pen is written at first: some readers start without one, so the first drawn selects its pen.
+    static constexpr DWORD kNullPen = ENHMETA_STOCK_OBJECT | NULL_PEN;
+    static constexpr DWORD kNoPenWritten = 0;
+    DWORD m_dcPen = ENHMETA_STOCK_OBJECT | BLACK_PEN;
+    DWORD m_readerPen = kNoPenWritten;
 };
 
 } // namespace zvr::win32

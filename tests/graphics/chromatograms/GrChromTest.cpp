@@ -17,8 +17,10 @@
 #include <cstdlib>
 #include <functional>
 
+using zvr::test::AsMovesAndLines;
 using zvr::test::EmfRec;
 using zvr::test::HostStrings;
+using zvr::test::MarkSegments;
 using zvr::test::MetafileCapture;
 using zvr::test::OfType;
 
@@ -40,6 +42,11 @@ struct TestChrom : Chrom2D {
     }
     void Fail() { m_curve.SetFailed(1); }
 };
+
+// The segments of the marks drawn over the chromatogram, the longest a triangle.
+std::vector<EmfRec> Marks(const std::vector<EmfRec>& records) {
+    return MarkSegments(records, 4);
+}
 
 double TwoPeaks(double t) {
     return 200.0 * std::exp(-0.5 * std::pow((t - 2.5) / 0.1, 2)) +
@@ -283,9 +290,8 @@ TEST(GrChromNameTest, MakePeakName) {
 TEST_F(GrChromTest, MarkersTakeTheValleyShapeAtAValleyEnd) {
     def.m_markers = 1;
     peaks.DeleteAt(1);
-    std::vector<EmfRec> records = DrawIn(world);
     std::vector<POINT> path;
-    for (const EmfRec& r : records)
+    for (const EmfRec& r : Marks(DrawIn(world)))
         if (r.type == EMR_MOVETOEX || r.type == EMR_LINETO)
             path.push_back(r.Point());
     // A triangle at the start (2000, 4500), size 8; a bar across the time axis at the end.
@@ -307,7 +313,7 @@ TEST(GrChromMarkerTest, MarkerShapesTurnWithThePlot) {
         GrChrom::DrawPeakMarker(&dc, CPoint(50, 50), DefChrom::MarkerType(9), 8);
     }
     std::vector<POINT> path;
-    for (const EmfRec& r : capture.Finish())
+    for (const EmfRec& r : AsMovesAndLines(capture.Finish()))
         if (r.type == EMR_MOVETOEX || r.type == EMR_LINETO)
             path.push_back(r.Point());
     const std::vector<std::pair<int, int>> want = {{50, 50}, {54, 46}, {58, 50}, {54, 54}, {50, 50},
@@ -326,7 +332,7 @@ TEST(GrChromMarkerTest, AStoredMarkerSizeOutOfAllProportionIsLimited) {
         GrChrom::DrawPeakMarker(&dc, CPoint(50, 50), DefChrom::Triangle, INT_MAX);
     }
     std::vector<POINT> path;
-    for (const EmfRec& r : capture.Finish())
+    for (const EmfRec& r : AsMovesAndLines(capture.Finish()))
         if (r.type == EMR_MOVETOEX || r.type == EMR_LINETO)
             path.push_back(r.Point());
     // s = 32767, h = 16383
@@ -450,7 +456,7 @@ TEST_F(GrChromTest, FractionMarks) {
         def.m_fractionInterval = c.interval;
         std::vector<EmfRec> records = DrawIn(world);
         std::vector<int> marks, numbers, numberX;
-        for (const EmfRec& r : OfType(records, EMR_MOVETOEX)) {
+        for (const EmfRec& r : OfType(Marks(records), EMR_MOVETOEX)) {
             marks.push_back(r.Point().x);
             EXPECT_EQ(r.Point().y, 4450); // 50 above the curve's foot
         }

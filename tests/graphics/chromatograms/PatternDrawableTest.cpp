@@ -11,6 +11,7 @@
 
 #include <memory>
 
+using zvr::test::AsMovesAndLines;
 using zvr::test::EmfRec;
 using zvr::test::MetafileCapture;
 using zvr::test::OfType;
@@ -44,7 +45,7 @@ std::vector<EmfRec> Crosses(PatternDrawable& plot, DrawDef2D& def, double time) 
     }
     MetafileCapture capture;
     plot.AnnotatePickedTime(&capture.dc(), time);
-    return OfType(capture.Finish(), EMR_LINETO);
+    return OfType(AsMovesAndLines(capture.Finish()), EMR_LINETO);
 }
 
 TEST(PatternDrawableTest, SubPlotsFollowTheShowSwitchesAndCrossesMarkOnlyThoseShown) {
@@ -123,7 +124,7 @@ TEST(PatternDrawableTest, WithoutAResultOnlyTheFrameAndScalesAreDrawn) {
         EXPECT_EQ(plot.m_subPlots.size(), 4u);
         MetafileCapture capture;
         plot.AnnotatePickedTime(&capture.dc(), 4.0);
-        EXPECT_TRUE(OfType(capture.Finish(), EMR_LINETO).empty());
+        EXPECT_TRUE(OfType(AsMovesAndLines(capture.Finish()), EMR_LINETO).empty());
     }
 }
 

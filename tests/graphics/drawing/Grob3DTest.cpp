@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
+using zvr::test::AsMovesAndLines;
 using zvr::test::EmfRec;
 using zvr::test::Grid;
 using zvr::test::GridChrom;
@@ -99,7 +100,7 @@ TEST_F(LevelTest, SegmentIsCutAtEveryBoundaryFromItsHighEnd) {
         // drawn from the end with the higher value
         p.DrawColorSegments(&dc, CPoint(0, 350), CPoint(0, 0), 5.5, 9.0);
     }
-    const std::vector<EmfRec> records = capture.Finish();
+    const std::vector<EmfRec> records = AsMovesAndLines(capture.Finish());
     EXPECT_EQ(PenColours(records),
               (std::vector<COLORREF>{LevelColour(def, 4), LevelColour(def, 3), LevelColour(def, 2)}));
     const std::vector<EmfRec> lines = OfType(records, EMR_LINETO);
@@ -119,7 +120,7 @@ TEST_F(LevelTest, SegmentOutsideTheDataRangeOrBelowItsMinimum) {
         // from 12 (clamped to 10) down to 0: stops at the data minimum 5
         p.DrawColorSegments(&dc, CPoint(0, 0), CPoint(0, 120), 12.0, 0.0);
     }
-    const std::vector<EmfRec> records = capture.Finish();
+    const std::vector<EmfRec> records = AsMovesAndLines(capture.Finish());
     EXPECT_EQ(PenColours(records),
               (std::vector<COLORREF>{LevelColour(def, 4), LevelColour(def, 3), LevelColour(def, 2)}));
     const std::vector<EmfRec> lines = OfType(records, EMR_LINETO);
@@ -181,12 +182,11 @@ TEST_F(LevelTest, PolylineRunsShareOnePolylinePerBandAndOutOfRangeDrawsNothing) 
         p.DrawColorSegments(&dc, 4, pts, twoBands);
     }
     const std::vector<EmfRec> records = capture.Finish();
-    const std::vector<EmfRec> polylines = OfType(records, EMR_POLYLINE16);
-    ASSERT_EQ(polylines.size(), 3u); // one band; then the runs 6.5-7 and 9-9.5
-    EXPECT_EQ(polylines[0].Points().size(), 4u);
-    EXPECT_EQ(polylines[1].Points().size(), 2u);
-    EXPECT_EQ(polylines[2].Points().size(), 2u);
-    EXPECT_EQ(OfType(records, EMR_LINETO).size(), 2u); // 7 to 9 cut at 8
+    // One band; then the run 6.5-7, the line 7 to 9 cut at 8 into two pens, and the run 9-9.5.
+    std::vector<size_t> points;
+    for (const EmfRec& r : OfType(records, EMR_POLYLINE16))
+        points.push_back(r.Points().size());
+    EXPECT_EQ(points, (std::vector<size_t>{4, 2, 2, 2, 2}));
 }
 
 TEST(Grob3DTest, DataBoxFillsAutomaticSidesAndRepairsEmptyRanges) {
@@ -470,7 +470,7 @@ TEST(MSStick3DTest, SticksEndAtTheDataMinimumAndColourByTheirOwnValue) {
                      1.0);
             s.Draw(&dc, &def);
         }
-        const std::vector<EmfRec> records = capture.Finish();
+        const std::vector<EmfRec> records = AsMovesAndLines(capture.Finish());
         const std::vector<COLORREF> pens = PenColours(records);
         ASSERT_GE(pens.size(), 3u);
         EXPECT_EQ(std::vector<COLORREF>(pens.begin(), pens.begin() + 3),

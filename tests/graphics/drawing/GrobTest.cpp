@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+using zvr::test::AsMovesAndLines;
 using zvr::test::EmfRec;
 using zvr::test::MetafileCapture;
 using zvr::test::OfType;
@@ -162,7 +163,7 @@ TEST_F(GrobLabelTest, ATickLabelNearTheTopFlipsBelowThePoint) {
         g.DrawLabelWithTick(&dc, lf, FPoint(150, 50), "Outside", 0, 30, 20);
     }
     EXPECT_EQ(lf.lfEscapement, 900); // left in the caller's font
-    std::vector<EmfRec> records = capture.Finish();
+    std::vector<EmfRec> records = AsMovesAndLines(capture.Finish());
     std::vector<EmfRec> moves = OfType(records, EMR_MOVETOEX), lines = OfType(records, EMR_LINETO);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(moves[0].Point().y, 50 - 20); // from the far length above ...
@@ -180,7 +181,7 @@ TEST_F(GrobLabelTest, AnArrowLabelBesideItsTargetGoesRightAndPointsBack) {
         MDC dc(&capture.dc(), device, world, Rotate0, MDC::OriginLeft);
         g.DrawLabelWithArrow(&dc, lf, FPoint(50, 20), FPoint(50, 40), "P", 1);
     }
-    std::vector<EmfRec> records = capture.Finish();
+    std::vector<EmfRec> records = AsMovesAndLines(capture.Finish());
     std::vector<EmfRec> texts = OfType(records, EMR_EXTTEXTOUTW);
     ASSERT_EQ(texts.size(), 1u);
     // s = -50: the text starts right of the point; y = 800 - 25
@@ -189,7 +190,7 @@ TEST_F(GrobLabelTest, AnArrowLabelBesideItsTargetGoesRightAndPointsBack) {
     // a = -20: the tip at (tx + 20, ty), the head opening to the right
     std::vector<EmfRec> moves = OfType(records, EMR_MOVETOEX), lines = OfType(records, EMR_LINETO);
     // The target lies above the arrow start (sx, sy) = (550, 775 - W - 10): the shaft continues.
-    ASSERT_EQ(moves.size(), 4u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(moves[0].Point().x, 520);
     EXPECT_EQ(moves[0].Point().y, 600);
     EXPECT_EQ(lines[0].Point().x, 560);

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <limits>
 
+using zvr::test::AsMovesAndLines;
 using zvr::test::EmfRec;
 using zvr::test::MetafileCapture;
 using zvr::test::OfType;
+using zvr::test::WithTextsByTheirBottom;
 
 namespace {
 
@@ -157,7 +159,7 @@ TEST_F(MDCDrawTest, LineDrawsOnlyTheVisiblePart) {
         dc.Line(FPoint(-50, 5), FPoint(150, 5));
         dc.Line(FPoint(10, 11), FPoint(90, 20));
     }
-    std::vector<EmfRec> records = capture.Finish();
+    std::vector<EmfRec> records = AsMovesAndLines(capture.Finish());
     std::vector<EmfRec> moves = OfType(records, EMR_MOVETOEX), lines = OfType(records, EMR_LINETO);
     ASSERT_EQ(moves.size(), 1u);
     ASSERT_EQ(lines.size(), 1u);
@@ -205,9 +207,9 @@ TEST_F(MDCDrawTest, ACurveBeyondThe16BitRangeIsDrawnAsClippedSegments) {
         MDC dc(&capture.dc(), kDevice, kWorld, Rotate0, MDC::OriginLeft);
         dc.Polyline(&curve);
     }
-    std::vector<EmfRec> records = capture.Finish();
-    EXPECT_TRUE(OfType(records, EMR_POLYLINE16).empty());
-    EXPECT_TRUE(OfType(records, EMR_POLYLINE).empty());
+    const std::vector<EmfRec> written = capture.Finish();
+    EXPECT_TRUE(OfType(written, EMR_POLYLINE).empty()); // every coordinate fits 16 bits
+    std::vector<EmfRec> records = AsMovesAndLines(written);
     std::vector<EmfRec> moves = OfType(records, EMR_MOVETOEX), lines = OfType(records, EMR_LINETO);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(std::min(moves[0].Point().x, lines[0].Point().x), 0);
@@ -225,9 +227,9 @@ TEST_F(MDCDrawTest, TheRangeTestFollowsTheExchangedAxes) {
         ASSERT_LE(std::abs(dc.WPYtoLPY(1000)), 32767);
         dc.Polyline(&curve);
     }
-    std::vector<EmfRec> records = capture.Finish();
-    EXPECT_TRUE(OfType(records, EMR_POLYLINE16).empty());
-    EXPECT_TRUE(OfType(records, EMR_POLYLINE).empty());
+    const std::vector<EmfRec> written = capture.Finish();
+    EXPECT_TRUE(OfType(written, EMR_POLYLINE).empty());
+    std::vector<EmfRec> records = AsMovesAndLines(written);
     std::vector<EmfRec> lines = OfType(records, EMR_LINETO);
     ASSERT_EQ(lines.size(), 2u);
     for (const EmfRec& r : OfType(records, EMR_LINETO))
@@ -285,7 +287,7 @@ TEST_F(MDCDrawTest, TitlesStandByLocationLineAndRotation) {
         dc.WriteTitle("None", 1, static_cast<MDC::TitleLocation>(6));
         capture.dc().SelectObject(old);
     }
-    std::vector<EmfRec> records = capture.Finish();
+    std::vector<EmfRec> records = WithTextsByTheirBottom(capture.Finish());
     std::vector<EmfRec> texts = OfType(records, EMR_EXTTEXTOUTW);
     ASSERT_EQ(texts.size(), std::size(cases));
     // Each title: a font with the rotation's escapement, the alignment, the text, the old alignment.

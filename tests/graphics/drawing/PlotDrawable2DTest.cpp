@@ -640,10 +640,11 @@ struct TextOut {
     DWORD align;
 };
 
+// The texts with the alignment they were placed by.
 std::vector<TextOut> TextsWithAlignment(const std::vector<zvr::test::EmfRec>& records) {
     std::vector<TextOut> out;
     DWORD align = 0;
-    for (const auto& r : records) {
+    for (const auto& r : zvr::test::WithTextsByTheirBottom(records)) {
         if (r.type == EMR_SETTEXTALIGN)
             align = DWORD(r.I32(8));
         else if (r.type == EMR_EXTTEXTOUTW)
@@ -696,13 +697,39 @@ TEST(PlotDrawable2DTest, ShortAxisLabelsBothEnds) {
     plot.DrawHorizontalScale(dc, PlotDrawable2D::ScaleBottom, 1, scale, view);
     plot.DrawHorizontalScale(dc, PlotDrawable2D::ScaleTop, 0, scale, view); // ticks only
     EXPECT_EQ(dc->GetWindowOrg(), CPoint(0, 0));
-    const auto records = capture.Finish();
+    const auto records = zvr::test::AsMovesAndLines(capture.Finish());
     std::vector<std::string> texts;
     for (const auto& t : TextsWithAlignment(records))
         texts.push_back(t.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"0.20", "0.80"}));
     // Four minor and two major ticks per scale.
     EXPECT_EQ(zvr::test::OfType(records, EMR_LINETO).size(), 12u);
+}
+
+// The frame goes out as one polyline around the plot area, and no line is left as a move and its
+// line-to: readers that keep only the first line of such a run draw the frame whole.
+TEST(PlotDrawable2DTest, TheFrameIsOnePolylineAroundThePlotArea) {
+    DrawDef2D def;
+    def.m_frame = 1;
+    Plot plot(&def);
+    plot.AddGrob(MakeCurve(0, 10), 1);
+    zvr::test::MetafileCapture capture;
+    plot.SetBoundingRect(CRect(0, 0, 3000, 2000), &capture.dc());
+    plot.Draw(&capture.dc());
+    const auto records = capture.Finish();
+    EXPECT_TRUE(zvr::test::OfType(records, EMR_MOVETOEX).empty());
+    EXPECT_TRUE(zvr::test::OfType(records, EMR_LINETO).empty());
+    const CRect& a = plot.m_plotArea;
+    const std::vector<std::pair<LONG, LONG>> frame = {
+        {a.left, a.bottom}, {a.left, a.top}, {a.right, a.top}, {a.right, a.bottom}, {a.left, a.bottom}};
+    int frames = 0;
+    for (const auto& r : zvr::test::OfType(records, EMR_POLYLINE16)) {
+        std::vector<std::pair<LONG, LONG>> points;
+        for (const POINT& p : r.Points())
+            points.emplace_back(p.x, p.y);
+        frames += points == frame;
+    }
+    EXPECT_EQ(frames, 1);
 }
 
 TEST(PlotDrawable2DTest, DefinitionTitlesShowOnlyWhileDrawing) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using zvr::test::AsMovesAndLines;
 using zvr::test::EmfRec;
 using zvr::test::Grid;
 using zvr::test::GridChrom;
@@ -117,6 +118,30 @@ TEST(PlotDrawable3DTest, DrawsTheBoxAxesObjectAndHandle) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Time"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Absorbance"), texts.end());
     EXPECT_GT(texts.size(), 8u);
+}
+
+// The wireframe's lines go out as polylines, connected ones in one: no run of line-tos is left for
+// readers that keep only a run's first line, and the lines take fewer records than they have
+// segments.
+TEST(PlotDrawable3DTest, TheWireframeGoesOutAsPolylines) {
+    constexpr int kScans = 40, kPoints = 30;
+    Def3D def;
+    GridChrom<Chrom3DPDA> chrom(Grid(kScans, kPoints, [](int i, int j) { return (i - 20) * (i - 20) + j; }));
+    PlotDrawable3D plot;
+    plot.SetDrawDef(&def, 0);
+    auto* w = new Wireframe;
+    w->SetChrom(&chrom, &def);
+    plot.SetGrob(w, 1);
+    MetafileCapture capture;
+    plot.SetBoundingRect(CRect(0, 0, 6000, 4000), &capture.dc());
+    plot.Draw(&capture.dc());
+    const std::vector<EmfRec> records = capture.Finish();
+    for (size_t i = 1; i < records.size(); ++i)
+        EXPECT_FALSE(records[i - 1].type == EMR_LINETO && records[i].type == EMR_LINETO) << i;
+    const size_t lines = OfType(records, EMR_POLYLINE16).size() + OfType(records, EMR_LINETO).size();
+    const size_t segments = OfType(AsMovesAndLines(records), EMR_LINETO).size();
+    EXPECT_GT(segments, size_t(kScans + kPoints));
+    EXPECT_LT(lines, segments * 9 / 10);
 }
 
 TEST(PlotDrawable3DTest, CopiesDrawTheirOwnObject) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+using zvr::test::AsMovesAndLines;
 using zvr::test::EmfRec;
 using zvr::test::HostStrings;
 using zvr::test::MetafileCapture;
@@ -58,7 +59,7 @@ struct Scene {
             MDC dc(&capture.dc(), CRect(0, 0, 1000, 1000), FRect(0, 10, 10, 0), rotation, MDC::OriginLeft);
             marks.Draw(&dc, &with, 0);
         }
-        return capture.Finish();
+        return AsMovesAndLines(capture.Finish());
     }
     Curve chrom;
     PeakPDA named, unnamed;

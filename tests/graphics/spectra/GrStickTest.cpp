@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+using zvr::test::AsMovesAndLines;
 using zvr::test::EmfRec;
 using zvr::test::MetafileCapture;
 using zvr::test::OfType;
@@ -137,7 +138,7 @@ TEST(GrStickTest, DrawsABaseLineAndOneStickPerPoint) {
         MDC dc(&capture.dc(), CRect(0, 0, 400, 100), s.m_view, Rotate0, MDC::OriginLeft);
         s.Draw(&dc, &def, 0);
     }
-    std::vector<EmfRec> records = capture.Finish();
+    std::vector<EmfRec> records = AsMovesAndLines(capture.Finish());
     std::vector<EmfRec> moves = OfType(records, EMR_MOVETOEX), lines = OfType(records, EMR_LINETO);
     ASSERT_EQ(moves.size(), 4u);
     ASSERT_EQ(lines.size(), 4u);

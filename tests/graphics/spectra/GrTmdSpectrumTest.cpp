@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+using zvr::test::AsMovesAndLines;
 using zvr::test::MetafileCapture;
 using zvr::test::OfType;
 
@@ -110,7 +111,7 @@ TEST(GrTmdSpectrumTest, AWileyHitDrawsItsStructureFromItsOwnCache) {
         copy.DrawStructure(&dc, &def, true);
         EXPECT_TRUE(copy.HasStructureCache());
     }
-    const auto records = capture.Finish();
+    const auto records = AsMovesAndLines(capture.Finish());
     // Two bonds and the three hydrogen and oxygen symbols, twice.
     EXPECT_EQ(OfType(records, EMR_LINETO).size(), 4u);
     EXPECT_EQ(OfType(records, EMR_EXTTEXTOUTW).size(), 6u);
@@ -146,7 +147,7 @@ TEST(GrTmdSpectrumTest, StructuresSharingAPlotTakeACellEach) {
                 static_cast<GrTmdSpectrum*>(grobs[i])->DrawStructure(&dc, &def, false);
             ::LPtoDP(capture.dc().m_hAttribDC, reinterpret_cast<LPPOINT>(&area), 2);
         }
-        const auto records = capture.Finish();
+        const auto records = AsMovesAndLines(capture.Finish());
         const auto moves = OfType(records, EMR_MOVETOEX), lines = OfType(records, EMR_LINETO);
         ASSERT_EQ(lines.size(), 2u * count); // two bonds a structure
         const int columns = count == 1 ? 2 : 8, rows = count == 1 ? 1 : 2;

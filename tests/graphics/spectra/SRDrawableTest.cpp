@@ -84,8 +84,9 @@ TEST(SRDrawableTest, ReferencesAloneGiveTheXRangeAndAreDrawnOnTheCountsAxis) {
         if (rec.type != EMR_POLYLINE16 && rec.type != EMR_POLYLINE)
             continue;
         const std::vector<POINT> points = rec.Points();
-        if (points.size() == 2 && std::abs(points[0].x - middle) <= 1 && points[0].x == points[1].x)
-            ++found;
+        if (points.size() != 2 || std::abs(points[0].x - middle) > 1 || points[0].x != points[1].x)
+            continue;
+        found += std::abs(points[0].y - points[1].y) > plot.m_plotArea.Height() / 10; // longer than a tick
     }
     EXPECT_EQ(found, 2);
 }

@@ -45,7 +45,20 @@ private:
     CMetaFileDC m_dc;
 };
 
+// Every record of a metafile in order, the header and EOF included.
+std::vector<EmfRec> RecordsOf(HENHMETAFILE emf);
 std::vector<EmfRec> OfType(const std::vector<EmfRec>& records, DWORD type);
+// The records with each polyline taken apart into a move to its first point and a line to each
+// further one, so that a test reads the segments drawn, whichever records hold them.
+std::vector<EmfRec> AsMovesAndLines(const std::vector<EmfRec>& records);
+// The segments of the marks drawn over a curve, as AsMovesAndLines gives them: a polyline of more
+// points than `longestMark` is the curve's own and is left out.
+std::vector<EmfRec> MarkSegments(const std::vector<EmfRec>& records, size_t longestMark);
+// The records with every text written on its baseline read as placed by its bottom: the text
+// alignment says TA_BOTTOM and the reference point lies the font's descent further down the
+// text's up direction. A test then reads where a text sits, whichever alignment holds it. The
+// font is measured in the record's units, as a capture drawn in MM_TEXT holds it.
+std::vector<EmfRec> WithTextsByTheirBottom(const std::vector<EmfRec>& records);
 // The records that create pens, of either kind, in order.
 std::vector<EmfRec> Pens(const std::vector<EmfRec>& records);
 

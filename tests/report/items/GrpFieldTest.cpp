@@ -167,7 +167,7 @@ TEST_F(FieldGroupTest, TextLineRectangleAndPictureGroupsDrawTheirItemAndMoveTheP
     EXPECT_EQ(texts, std::vector<std::string>{"Hello"});
 
     std::unique_ptr<RptGrp> line(LineGroup(DefLine::Falling, CPoint(0, 0), CSize(1000, 500)));
-    EXPECT_TRUE(Has(DrawOnScreen(*line), EMR_LINETO));
+    EXPECT_TRUE(Has(DrawOnScreen(*line), EMR_POLYLINE16)); // the line, by its two ends
 
     auto* rectDef = new DefRect("rect");
     rectDef->m_size = CSize(1000, 400);

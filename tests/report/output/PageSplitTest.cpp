@@ -201,9 +201,8 @@ TEST(PageSplit, PiecesWithTheirNumbersDrawWhatTheSplicedPageDraws) {
     }
 }
 
-// A stretch carries the font, clip, colour and position its number is drawn in, and the texts run on
-// with its number, but no other drawing; the body after it draws its line from where the page's
-// line left the position.
+// A stretch carries the font, clip and colour its number is drawn in, and the texts run on with its
+// number, but no other drawing; the body after it draws its line, which carries its own start.
 TEST(PageSplit, AStretchHoldsItsNumberWithTheTextsBesideIt) {
     const auto split = PageSplit::Of(TwoFieldPage());
     ASSERT_TRUE(split);
@@ -213,17 +212,16 @@ TEST(PageSplit, AStretchHoldsItsNumberWithTheTextsBesideIt) {
     const auto second = split->NumberPiece(1, drawings);
     ASSERT_TRUE(first && second);
     const std::vector<DWORD> number = Types(View(*first));
-    for (const DWORD state : {EMR_EXTCREATEFONTINDIRECTW, EMR_SELECTOBJECT, EMR_INTERSECTCLIPRECT,
-                              EMR_SETTEXTCOLOR, EMR_MOVETOEX})
+    for (const DWORD state :
+         {EMR_EXTCREATEFONTINDIRECTW, EMR_SELECTOBJECT, EMR_INTERSECTCLIPRECT, EMR_SETTEXTCOLOR})
         EXPECT_TRUE(Has(number, state)) << state;
-    for (const DWORD drawing : {EMR_LINETO, EMR_FILLRGN, EMR_RECTANGLE, EMR_GDICOMMENT})
+    for (const DWORD drawing : {EMR_POLYLINE16, EMR_FILLRGN, EMR_RECTANGLE, EMR_GDICOMMENT})
         EXPECT_FALSE(Has(number, drawing)) << drawing;
     EXPECT_EQ(std::count(number.begin(), number.end(), EMR_EXTTEXTOUTW), 1);
     const std::vector<DWORD> withText = Types(View(*second));
     EXPECT_EQ(std::count(withText.begin(), withText.end(), EMR_EXTTEXTOUTW), 2); // "Body" and its number
     const std::vector<DWORD> after = Types(View(split->bodies[1]));
-    EXPECT_EQ(std::count(after.begin(), after.end(), EMR_LINETO), 1);
-    EXPECT_EQ(std::count(after.begin(), after.end(), EMR_MOVETOEX), 2); // the page's, and its line's end
+    EXPECT_EQ(std::count(after.begin(), after.end(), EMR_POLYLINE16), 1);
     EXPECT_FALSE(Has(after, EMR_EXTTEXTOUTW));
 }
 

@@ -51,7 +51,7 @@ TEST(CMetaFileDCTest, RecordsAnEnhancedMetafileAndAnswersQueriesItself) {
     EXPECT_EQ(dc.m_hDC, nullptr);
     EXPECT_EQ(dc.CloseEnhanced(), nullptr);
     std::vector<BYTE> b = bitsOf(emf);
-    EXPECT_EQ(countRecords(b, EMR_LINETO), 1u);
+    EXPECT_EQ(countRecords(b, EMR_POLYLINE16), 1u); // the line, as a polyline of its two ends
     EXPECT_EQ(countRecords(b, EMR_EXTTEXTOUTW), 1u);
     EXPECT_EQ(u32(b, 60), 11u); // the description with its two zeros
     DeleteEnhMetaFile(emf);

@@ -227,12 +227,11 @@ TEST_F(EmfTest, StateObjectsAndShapesAreRecordedInLogicalUnits) {
     ASSERT_EQ(pens.size(), 1u);
     EXPECT_EQ(pens[0].bytes, (std::vector<BYTE>{38, 0, 0,  0, 28, 0, 0, 0, 1, 0, 0, 0, PS_DASH, 0,
                                                 0,  0, 20, 0, 0,  0, 0, 0, 0, 0, 1, 2, 3,       0}));
+    // The black pen, with nothing drawn in it before the equal pen comes, is not selected.
     std::vector<Rec> selects = ofType(recs, EMR_SELECTOBJECT);
-    ASSERT_GE(selects.size(), 4u);
+    ASSERT_EQ(selects.size(), 2u);
     EXPECT_EQ(selects[0].at(8), 1u);
-    EXPECT_EQ(selects[1].at(8), 0x80000000u | BLACK_PEN);
-    EXPECT_EQ(selects[2].at(8), 1u);
-    EXPECT_EQ(selects[3].at(8), 0x80000000u | NULL_BRUSH);
+    EXPECT_EQ(selects[1].at(8), 0x80000000u | NULL_BRUSH);
 
     std::vector<Rec> p16 = ofType(recs, EMR_POLYLINE16), p32 = ofType(recs, EMR_POLYLINE);
     ASSERT_EQ(p16.size(), 1u);
@@ -358,8 +357,10 @@ TEST_F(EmfTest, TurnedAxesGoOutAsNegatedCoordinatesUnderPositiveExtents) {
         const Rec rect = ofType(recs, EMR_RECTANGLE).at(0);
         for (size_t at : {8, 12, 16, 20})
             shape.push_back(i32(rect.bytes, at));
-        for (LONG v : pair(EMR_LINETO))
-            shape.push_back(v);
+        // The line goes out as a polyline of its two ends (16-bit).
+        const Rec line = ofType(recs, EMR_POLYLINE16).at(0);
+        for (size_t at : {32, 34})
+            shape.push_back(static_cast<short>(u16(line.bytes, at)));
         EXPECT_EQ(shape, c.shape);
     }
 }
@@ -650,10 +651,10 @@ TEST_F(EmfTest, CommentBytesSurviveRecordingEnumerationAndTemplateCopy) {
     EXPECT_EQ(i32(texts[0].bytes, 36), 100);
     EXPECT_EQ(i32(texts[0].bytes, 40), 200);
     // The played line lands where it was, in the new page's logical units.
-    std::vector<Rec> lines = ofType(recs, EMR_LINETO);
+    std::vector<Rec> lines = ofType(recs, EMR_POLYLINE16);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NEAR(i32(lines[0].bytes, 8), 8500, 11);
-    EXPECT_NEAR(i32(lines[0].bytes, 12), 500, 11);
+    EXPECT_NEAR(static_cast<short>(u16(lines[0].bytes, 32)), 8500, 11);
+    EXPECT_NEAR(static_cast<short>(u16(lines[0].bytes, 34)), 500, 11);
 }
 
 struct RecopyData {
@@ -1095,7 +1096,7 @@ TEST_F(EmfTest, OldStyleMetafileFromAnEnhancedOne) {
         }
     }
     EXPECT_EQ(functions.back(), 0);
-    EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0213), functions.end()); // LineTo
+    EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0325), functions.end()); // the line, a Polyline
     EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0A32), functions.end()); // ExtTextOut
 
     HMETAFILE mf = SetMetaFileBitsEx(size, bits.data());

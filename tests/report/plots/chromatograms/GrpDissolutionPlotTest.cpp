@@ -3,6 +3,7 @@
 // dissolution database: plots per component, bath and channel, series colours and their
 // legend lines, the claimed-amount line, design data and progress.
 #include "platform/framework/types/Missing.h"
+#include "tests/graphics/support/MetafileRecords.h"
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/DissDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -81,7 +82,7 @@ Drawn DrawGrob(DissGrob& grob, DefDissolutionPlot& def, FRect world, int index =
     }
     HENHMETAFILE emf = dc.CloseEnhanced();
     Drawn d;
-    for (const PageRecord& r : Records(emf)) {
+    for (const EmfRec& r : AsMovesAndLines(RecordsOf(emf))) {
         d.circles += r.type == EMR_ELLIPSE;
         d.squares += r.type == EMR_ROUNDRECT;
         d.lines += r.type == EMR_LINETO;
@@ -260,7 +261,7 @@ public:
             DrawHorizontalScale(&dc, ScaleBottom, 1, scale, FRect(0, 100, end, 0));
         HENHMETAFILE emf = dc.CloseEnhanced();
         Drawn d;
-        for (const PageRecord& r : Records(emf))
+        for (const EmfRec& r : AsMovesAndLines(RecordsOf(emf)))
             d.lines += r.type == EMR_LINETO;
         d.texts = Texts(emf);
         DeleteEnhMetaFile(emf);

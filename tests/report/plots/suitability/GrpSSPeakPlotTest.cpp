@@ -3,6 +3,7 @@
 // suitability injections: tangents per peak type, the information block, the definition
 // left as it was, failures of the processing method, printing and the design preview.
 #include "platform/framework/types/Missing.h"
+#include "tests/graphics/support/MetafileRecords.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -64,8 +65,8 @@ std::vector<CRect> TangentLines(HENHMETAFILE emf) {
     COLORREF pen = 0;
     CPoint at;
     std::vector<CRect> lines;
-    for (const PageRecord& r : Records(emf)) {
-        if (r.CreatesPen())
+    for (const EmfRec& r : AsMovesAndLines(RecordsOf(emf))) {
+        if (r.type == EMR_CREATEPEN || r.type == EMR_EXTCREATEPEN)
             pens[r.I32(8)] = r.PenColour();
         else if (r.type == EMR_SELECTOBJECT && pens.count(r.I32(8)))
             pen = pens[r.I32(8)];

@@ -3,6 +3,7 @@
 // on the demo's suitability injections: groups per peak, limits from the processing method,
 // the fit in the axis's units, previews and printing.
 #include "platform/framework/types/Missing.h"
+#include "tests/graphics/support/MetafileRecords.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -101,7 +102,7 @@ Drawn DrawGroup(GroupRows& g, PlotLimit* limit, FRect world) {
     COLORREF pen = 0, brush = 0, text = 0;
     CPoint at;
     size_t t = 0;
-    for (const PageRecord& r : Records(emf)) {
+    for (const EmfRec& r : AsMovesAndLines(RecordsOf(emf))) {
         auto box = [&] { return CRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)); };
         switch (r.type) {
         case EMR_CREATEPEN:

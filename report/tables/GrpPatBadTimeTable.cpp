@@ -82,7 +82,7 @@ CDC* GrpPatBadTimeTable::Print(CDC* dc, DrawDef* def) {
         m_assist->SetGrpAction(text);
         LoadData(i);
         m_assist->IncGrpBar(1);
-        if (m_result) {
+        if (m_result && m_pattern) {
             text.Format(kBadTimeDrawing, i + 1, n);
             m_assist->SetGrpAction(text);
             dc = Draw(dc, def);

@@ -83,4 +83,6 @@ void PatResultGrp::LoadResult(int index, UINT failure) {
         return;
     }
     m_pattern.reset(SweepTool::FetchOfResult(id));
+    if (!m_pattern)
+        LogFetchFailure(kNoPatternMatch, id);
 }

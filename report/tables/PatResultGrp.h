@@ -32,8 +32,12 @@ protected:
     int CountResults(int explicitCount, int previewCount);
     // Loads result `index` with its pattern record: the run's explicit object when it is a
     // result (anything else loads nothing), else the result read by its id; one that cannot
-    // be read is logged as `failure` with its id, then where it happened.
+    // be read is logged as `failure` with its id, then where it happened, and so is one without
+    // a pattern record.
     void LoadResult(int index, UINT failure);
+    // A result read by its id that has no pattern record is logged with this message: a
+    // report of it would print nothing and pass for complete.
+    static constexpr UINT kNoPatternMatch = 16679;
     // Drops the loaded result; the count stays.
     void DropResult();
 

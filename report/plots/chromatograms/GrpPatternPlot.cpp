@@ -14,7 +14,7 @@ IMPLEMENT_SERIAL(GrpPatternPlot, RptGrp, 1)
 
 namespace {
 
-constexpr UINT kPrinting = 16503, kResultFailed = 16691, kResultLegend = 16110;
+constexpr UINT kPrinting = 16503, kResultFailed = 16691, kResultLegend = 16110, kNoPattern = 16679;
 constexpr int kResultPen = 5;
 
 } // namespace
@@ -90,6 +90,8 @@ void GrpPatternPlot::LoadData(int index) {
         return;
     }
     m_sweep.reset(SweepTool::FetchOfResult(id));
+    if (!m_sweep)
+        LogFetchFailure(kNoPattern, id);
     LoadLegends(m_result, m_def);
 }
 
@@ -147,7 +149,7 @@ CDC* GrpPatternPlot::Print(CDC* dc, DrawDef* def) {
         m_assist->SetGrpAction(text);
         LoadData(i);
         m_assist->IncGrpBar(1);
-        if (m_result) {
+        if (m_result && m_sweep) {
             CPoint start = saved;
             dc = DrawAndMove(dc, def, start);
         }

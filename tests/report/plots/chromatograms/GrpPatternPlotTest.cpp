@@ -62,12 +62,13 @@ protected:
 
 } // namespace
 
-TEST_F(PatternPlotTest, OnePlotPerResultOnceEvenWhenReportedTwice) {
+// A result without a pattern match gets no empty plot: it is logged instead.
+TEST_F(PatternPlotTest, OnePlotPerMatchedResultOnceEvenWhenReportedTwice) {
     Report({matched, unmatched, matched});
     RptMethod method("m");
     method.Groups(RptMethod::Body).Add(PatternGroup("Pattern"));
     ASSERT_EQ(gen.GenerateReport(&method), 0);
-    EXPECT_EQ(CountInReport(gen, "Pattern"), 2);
+    EXPECT_EQ(CountInReport(gen, "Pattern"), 1);
     Result result;
     ASSERT_TRUE(result.Fetch(matched));
     EXPECT_EQ(CountInReport(gen, static_cast<LPCTSTR>("Sample result: Name " + result.m_name)), 1);

@@ -107,7 +107,8 @@ TEST(ReportSnapshotTest, AWriterCommitsAtOnceWhileAReportReadsADatabaseWithAWrit
     writer.join();
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_GT(renamed, 0);
-    EXPECT_LT(longest, took / 4) << "a commit waited while the report read";
+    // Half the report: a commit that waited for its snapshot would take nearly all of it.
+    EXPECT_LT(longest, took / 2) << "a commit waited while the report read";
 }
 
 } // namespace

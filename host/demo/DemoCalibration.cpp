@@ -1,21 +1,20 @@
 #include "host/demo/DemoCalibration.h"
 
+#include "platform/framework/curves/CalCurve.h"
+
 #include <cmath>
 
 namespace zvr::demo {
 
 CalLine FitLine(const std::vector<CalPoint>& points) {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+    CalCurve curve(CalCurve::Linear);
     for (const CalPoint& p : points) {
-        if (p.excluded) {
-            continue;
+        if (!p.excluded) {
+            curve.AddPoint(p.amount, p.response);
         }
-        const double x = p.amount, y = p.response;
-        n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y, syy += y * y;
     }
-    const double sxxc = n * sxx - sx * sx, sxyc = n * sxy - sx * sy, syyc = n * syy - sy * sy;
-    const double slope = sxyc / sxxc;
-    return {(sy - slope * sx) / n, slope, syyc > 0 ? sxyc * sxyc / (sxxc * syyc) : 1.0};
+    curve.DoFit();
+    return {curve.Coefficient(0), curve.Coefficient(1), curve.Statistic()};
 }
 
 namespace {

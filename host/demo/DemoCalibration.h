@@ -28,7 +28,8 @@ struct CalLevel {
     double amount, response, deviation;
 };
 
-// The line through the points that are not excluded; at least two of them, at two amounts.
+// The least-squares line through the points that are not excluded (the data system's linear
+// fit); at least two of them, at two amounts.
 CalLine FitLine(const std::vector<CalPoint>& points);
 // One entry per run of points of the same level, in their order; a level whose points are all
 // excluded has none.

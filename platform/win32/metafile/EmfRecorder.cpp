@@ -19,6 +19,12 @@ constexpr DWORD GM_COMPATIBLE = 1;
 constexpr DWORD kHeaderSize = EMF_HEADER_SIZE;
 constexpr size_t kFirstCapacity = size_t{64} << 10; // bytes
 
+// The smallest rectangle holding both inclusive bounds.
+RECT enclosing(const RECT& a, const RECT& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 bool fitsShort(LONG v) {
     return v >= std::numeric_limits<SHORT>::min() && v <= std::numeric_limits<SHORT>::max();
 }
@@ -449,10 +455,7 @@ void EmfRecorder::addBounds(const RECT& r) {
         m_hasBounds = true;
         return;
     }
-    m_bounds.left = std::min(m_bounds.left, r.left);
-    m_bounds.top = std::min(m_bounds.top, r.top);
-    m_bounds.right = std::max(m_bounds.right, r.right);
-    m_bounds.bottom = std::max(m_bounds.bottom, r.bottom);
+    m_bounds = enclosing(m_bounds, r);
 }
 
 // ---- Drawing
@@ -477,9 +480,7 @@ void EmfRecorder::LineTo(DeviceContext& dc, POINT from, POINT to) {
         m_lineRunBounds = bounds;
     }
     m_lineRun.push_back(end);
-    m_lineRunBounds = {std::min(m_lineRunBounds.left, bounds.left), std::min(m_lineRunBounds.top, bounds.top),
-                       std::max(m_lineRunBounds.right, bounds.right),
-                       std::max(m_lineRunBounds.bottom, bounds.bottom)};
+    m_lineRunBounds = enclosing(m_lineRunBounds, bounds);
     m_positionWritten = false;
 }
 

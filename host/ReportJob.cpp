@@ -34,6 +34,11 @@ namespace {
 
 constexpr double kHundredthsOfMmPerInch = 2540.0;
 
+// A held snapshot keeps the writers of a database file with a rollback journal waiting for as long
+// as the report reads: such a report is read this many times without one, and kept when no other
+// connection committed meanwhile, before it is read under the snapshot.
+constexpr int kFreeReads = 2;
+
 // The generation's progress dialog, shown on the terminal: after each progress message its
 // group name, action and bars are written as a status line. Its parent is a hidden window
 // that answers the dialog's cancel request by setting the generator's cancel flag; a Ctrl-C
@@ -128,6 +133,14 @@ public:
         query.In(":name", m_name).Out(m_id).First();
     }
 };
+
+// The demo's project, with every option the demo's report methods use.
+std::unique_ptr<ProjectBase> DemoProject() {
+    using O = ProjectBase::Option;
+    return std::make_unique<Project>(std::vector<int>{O::PhotodiodeArray, O::Suitability, O::SizeExclusion,
+                                                      O::MultiDetectorSizeExclusion, O::MassSpectra,
+                                                      O::DissolutionData, O::PatternMatch});
+}
 
 // The user who runs the report: the login's name, or the account's when no login names it.
 std::string UserName() {
@@ -240,27 +253,38 @@ bool DatabaseLost(std::string& error) {
 
 } // namespace
 
-ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, const std::vector<unsigned>& ids,
-                                 const std::string& output, OutputFormat format, std::string& error) {
-    // The generator outlives the method: the method's groups use it when they are destroyed.
+// One reading of the report. The generator outlives the method: the method's groups use it when
+// they are destroyed.
+struct ReportJob::Reading {
+    Status status = Complete; // Failed or Incomplete: the report is not written
+    std::unique_ptr<ProjectBase> project = DemoProject();
     RgRepGen gen;
-    const int id = MethodStore::FindByName(methodName.c_str(), Method::Report);
-    std::unique_ptr<RptMethod> method(
-        id ? dynamic_cast<RptMethod*>(MethodStore::Fetch(id, RUNTIME_CLASS(RptMethod))) : nullptr);
-    if (!method) {
-        if (DatabaseLost(error))
-            return Incomplete;
-        error = UnknownReportMethod(methodName);
-        return Failed;
-    }
-    using O = ProjectBase::Option;
-    Project project({O::PhotodiodeArray, O::Suitability, O::SizeExclusion, O::MultiDetectorSizeExclusion,
-                     O::MassSpectra, O::DissolutionData, O::PatternMatch});
-    gen.SetUserNameTypeProj(UserName().c_str(), "Analyst", &project, "");
-    gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
+    std::unique_ptr<RptMethod> method;
     // Ids stored nowhere and sample sets that give no chromatograms: the report lacks them, and
     // says so.
-    std::vector<std::string> missing(1);
+    std::vector<std::string> missing;
+    int result = RgRepGen::Empty;
+};
+
+void ReportJob::Generate(Reading& reading, const std::string& methodName, int dbClass,
+                         const std::vector<unsigned>& ids, OutputFormat format, std::string& error) {
+    const int id = MethodStore::FindByName(methodName.c_str(), Method::Report);
+    reading.method.reset(id ? dynamic_cast<RptMethod*>(MethodStore::Fetch(id, RUNTIME_CLASS(RptMethod)))
+                            : nullptr);
+    if (!reading.method) {
+        if (DatabaseLost(error)) {
+            reading.status = Incomplete;
+        } else {
+            error = UnknownReportMethod(methodName);
+            reading.status = Failed;
+        }
+        return;
+    }
+    RgRepGen& gen = reading.gen;
+    gen.SetUserNameTypeProj(UserName().c_str(), "Analyst", reading.project.get(), "");
+    gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
+    std::vector<std::string>& missing = reading.missing;
+    missing.resize(1);
     const std::set<unsigned> absent = Unstored(dbClass, ids, missing.front());
     if (missing.front().empty())
         missing.clear();
@@ -280,31 +304,77 @@ ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, con
     // A PDF is played while the report is generated; without its writer, the export below fails.
     if (format == OutputFormat::Pdf)
         gen.StartPdf();
-    int result;
     {
         TerminalProgress progress(gen);
-        result = gen.GenerateReport(method.get());
+        reading.result = gen.GenerateReport(reading.method.get());
     }
     if (DatabaseLost(error))
-        return Incomplete;
-    // All is read: writers waiting on the snapshot go on while the report is written.
-    SqlConnection::Current()->EndSnapshot();
+        reading.status = Incomplete;
+}
+
+std::unique_ptr<ReportJob::Reading> ReportJob::Read(const std::string& methodName, int dbClass,
+                                                    const std::vector<unsigned>& ids, OutputFormat format,
+                                                    std::string& error) {
+    SqlConnection* db = SqlConnection::Current();
+    const bool heldSnapshotWaits = db && db->SnapshotHoldsWriters();
+    for (int read = 1;; ++read) {
+        const bool free = heldSnapshotWaits && read <= kFreeReads;
+        if (!free && db && db->BeginSnapshot() != 0) {
+            error = "cannot read the database " + std::string(db->DisplayName());
+            return nullptr;
+        }
+        const long long version = free ? db->DataVersion() : -1;
+        if (free && m_messages)
+            m_messages->HoldBack();
+        auto reading = std::make_unique<Reading>();
+        std::string failure;
+        Generate(*reading, methodName, dbClass, ids, format, failure);
+        const bool stood =
+            !free || zvr::win32::OutputFile::Cancelled() || (version >= 0 && db->DataVersion() == version);
+        if (free && m_messages)
+            stood ? m_messages->Show() : m_messages->Drop();
+        if (stood) {
+            // All is read: writers waiting on the snapshot go on while the report is written.
+            if (db)
+                db->EndSnapshot();
+            error = failure;
+            return reading;
+        }
+        reading.reset();
+        std::printf("the database changed while the report was read: reading it again\n");
+    }
+}
+
+ReportJob::Status ReportJob::Run(const std::string& methodName, int dbClass, const std::vector<unsigned>& ids,
+                                 const std::string& output, OutputFormat format, std::string& error) {
+    const std::unique_ptr<Reading> reading = Read(methodName, dbClass, ids, format, error);
+    if (!reading)
+        return Failed;
+    if (reading->status != Complete)
+        return reading->status;
+    return Write(*reading, methodName, output, format, error);
+}
+
+ReportJob::Status ReportJob::Write(Reading& reading, const std::string& methodName, const std::string& output,
+                                   OutputFormat format, std::string& error) {
+    RgRepGen& gen = reading.gen;
     if (zvr::win32::OutputFile::Cancelled())
         return KeptOnCancel(output);
-    if (result == RgRepGen::Empty || result == RgRepGen::NoIds || gen.NumPages() == 0) {
-        error = result == RgRepGen::NoIds ? "none of the ids can be reported" : "the report method is empty";
-        for (const std::string& message : missing)
+    if (reading.result == RgRepGen::Empty || reading.result == RgRepGen::NoIds || gen.NumPages() == 0) {
+        error = reading.result == RgRepGen::NoIds ? "none of the ids can be reported"
+                                                  : "the report method is empty";
+        for (const std::string& message : reading.missing)
             error += "; " + message;
         return Failed;
     }
     std::printf("generated %d page%s of \"%s\"\n", gen.NumPages(), gen.NumPages() == 1 ? "" : "s",
                 methodName.c_str());
     const CStringArray& errors = gen.LastErrorLog();
-    for (const std::string& message : missing)
+    for (const std::string& message : reading.missing)
         std::fprintf(stderr, "zvr2-report: %s\n", message.c_str());
     for (int i = 0; i < errors.GetSize(); ++i)
         std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)errors[i]);
-    const int lacking = errors.GetSize() + static_cast<int>(missing.size());
+    const int lacking = errors.GetSize() + static_cast<int>(reading.missing.size());
     bool written = true;
     std::string wrote = output;
     zvr::win32::OutputFile::ClearLastError();

@@ -5,15 +5,20 @@
 
 #include "host/CommandLine.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zvr::host {
 
+class LibraryMessages;
+
 class ReportJob {
 public:
-    // dpi: the resolution of PNG pages.
-    explicit ReportJob(int dpi = 150) : m_dpi(dpi) {}
+    // dpi: the resolution of PNG pages; `messages`, when given, are held back while a reading of
+    // the database may yet be thrown away.
+    explicit ReportJob(int dpi = 150, LibraryMessages* messages = nullptr)
+        : m_dpi(dpi), m_messages(messages) {}
 
     // Exit statuses: the report is complete, could not be made, or is incomplete (cancelled,
     // or its error log is not empty).
@@ -24,7 +29,21 @@ public:
                const std::string& output, OutputFormat format, std::string& error);
 
 private:
+    struct Reading;
+
+    // Generates the report from the database, reading it as often as it takes for every page to
+    // agree with every other; null when the database cannot be read.
+    std::unique_ptr<Reading> Read(const std::string& methodName, int dbClass,
+                                  const std::vector<unsigned>& ids, OutputFormat format, std::string& error);
+    // Generates the report into `reading`; its status says when the report cannot be made.
+    void Generate(Reading& reading, const std::string& methodName, int dbClass,
+                  const std::vector<unsigned>& ids, OutputFormat format, std::string& error);
+    // Writes the report read.
+    Status Write(Reading& reading, const std::string& methodName, const std::string& output,
+                 OutputFormat format, std::string& error);
+
     int m_dpi;
+    LibraryMessages* m_messages;
 };
 
 } // namespace zvr::host

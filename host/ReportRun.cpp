@@ -7,6 +7,7 @@
 #include "host/CommandLine.h"
 #include "host/DatabaseList.h"
 #include "host/HostResources.h"
+#include "host/LibraryMessages.h"
 #include "host/MapPlotJob.h"
 #include "host/PageWriter.h"
 #include "host/PlotJobs.h"
@@ -25,7 +26,6 @@
 #include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/text/FontEngine.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -33,7 +33,6 @@
 #include <future>
 #include <malloc.h>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -59,52 +58,6 @@ int Fail(const std::string& message) {
     std::fprintf(stderr, "zvr2-report: %s\n", SqlConnection::HideSecrets(message, g_database).c_str());
     return kFailure;
 }
-
-void ShowLibraryMessage(const MsgBoard::Message& message) {
-    if (message.severity >= MsgBoard::Warning)
-        std::fprintf(stderr, "zvr2-report: %s\n",
-                     SqlConnection::HideSecrets((LPCTSTR)message.text, g_database).c_str());
-}
-
-// Library messages (database failures above all) are held back from their start until the job
-// knows whether it goes on: then they go to the terminal, those held first and the rest as they
-// come, or they are dropped.
-class LibraryMessages {
-public:
-    LibraryMessages() {
-        MsgBoard::SetHook([this](const MsgBoard::Message& message) { Hold(message); });
-    }
-    LibraryMessages(const LibraryMessages&) = delete;
-    LibraryMessages& operator=(const LibraryMessages&) = delete;
-    ~LibraryMessages() { MsgBoard::SetHook(m_shown ? MsgBoard::Hook(ShowLibraryMessage) : nullptr); }
-
-    // The failures posted so far.
-    int Failures() const { return m_failures; }
-
-    void Show() {
-        std::lock_guard lock(m_mutex);
-        for (const MsgBoard::Message& message : m_held)
-            ShowLibraryMessage(message);
-        m_held.clear();
-        m_shown = true;
-    }
-
-private:
-    void Hold(const MsgBoard::Message& message) {
-        if (message.severity >= MsgBoard::Error)
-            ++m_failures;
-        std::lock_guard lock(m_mutex);
-        if (m_shown)
-            ShowLibraryMessage(message);
-        else
-            m_held.push_back(message);
-    }
-
-    std::mutex m_mutex;
-    std::vector<MsgBoard::Message> m_held;
-    bool m_shown = false;
-    std::atomic<int> m_failures = 0;
-};
 
 // Loads the host's resources on a thread of its own, or on the caller's when no thread can start.
 // The property sheets' dialogs and texts, three quarters of them, only for a job that draws a sheet:
@@ -257,10 +210,10 @@ int Draw(const CommandLine& command) {
     return WritePage(command, job, [&job] { job.FreeCurve(); });
 }
 
-int Report(const CommandLine& command) {
+int Report(const CommandLine& command, LibraryMessages& messages) {
     std::string error;
     const ReportJob::Status status =
-        ReportJob(command.dpi)
+        ReportJob(command.dpi, &messages)
             .Run(command.report, command.idClass, command.ids, command.output, command.format, error);
     if (!error.empty())
         Fail(error); // a failure, or an incomplete report that was not written
@@ -319,7 +272,7 @@ int Run(const CommandLine& command, const char* argv0) {
     const std::string zelvar = command.database + ".zelvar";
     // A database that is there opens meanwhile. A job without its resources fails with that
     // alone, and says nothing of the database.
-    LibraryMessages messages;
+    LibraryMessages messages(command.database);
     // A project context, so that a property sheet asks its method's project for the options it shows.
     ProjectContext db;
     std::optional<int> opened;
@@ -358,8 +311,10 @@ int Run(const CommandLine& command, const char* argv0) {
     if (!HasSystemTables())
         return Fail((server ? "the schema zelvar in " + Shown(command) : "the system schema " + zelvar) +
                     " holds no system tables: it is empty or damaged");
-    // Every page of the job agrees with every other, whatever writers do meanwhile.
-    if (db.BeginSnapshot() != 0)
+    // Every page of the job agrees with every other, whatever writers do meanwhile: a report
+    // keeps its own reads in agreement.
+    const bool report = !command.report.empty() && !command.sheet;
+    if ((!report || command.list) && db.BeginSnapshot() != 0)
         return Fail("cannot read the database " + Shown(command));
     int status = 0;
     if (command.list && !PrintDatabaseList(stdout))
@@ -375,9 +330,9 @@ int Run(const CommandLine& command, const char* argv0) {
     }
     if (status == 0 && command.sheet)
         status = Sheet(command);
-    else if (status == 0 && !command.report.empty())
-        status = Report(command);
     db.EndSnapshot();
+    if (status == 0 && report)
+        status = Report(command, messages);
     SqlConnection::SetCurrent(nullptr);
     // A cancelled job wrote nothing: what stood under the output's name stays.
     return status != 0 && OutputFile::Cancelled() ? kIncomplete : status;

@@ -1,5 +1,5 @@
 // A report read while another connection renames peaks in one transaction shows one round of names,
-// and on a database with a write-ahead log a writer commits at once while a report reads.
+// and a writer commits at once while a report reads, whatever the database's journal.
 #include "host/reportmethods/DemoSetup.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
@@ -109,6 +109,46 @@ TEST(ReportSnapshotTest, AWriterCommitsAtOnceWhileAReportReadsADatabaseWithAWrit
     EXPECT_GT(renamed, 0);
     // Half the report: a commit that waited for its snapshot would take nearly all of it.
     EXPECT_LT(longest, took / 2) << "a commit waited while the report read";
+}
+
+// On a database file with a rollback journal a writer cannot commit while anyone holds a snapshot:
+// the report reads without one, and reads again when a writer committed meanwhile.
+TEST(ReportSnapshotTest, AWriterCommitsAtOnceWhileAReportReadsADatabaseWithARollbackJournal) {
+    using Clock = std::chrono::steady_clock;
+    const std::string database = zvr::test::TempDir() + "/journal-demo.db";
+    std::string error;
+    ASSERT_TRUE(zvr::host::MakeDemoDatabase(database, zvr::demo::DemoOptions{}, error)) << error;
+    SqlConnection db;
+    ASSERT_EQ(db.Open(database.c_str()), 0);
+    ASSERT_TRUE(Rename(db, 0));
+    // Every result four times over: a read long enough to commit in the middle of.
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), "SELECT group_concat(id) FROM result", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    std::string results = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    results = results + "," + results + "," + results + "," + results;
+
+    const std::string out = zvr::test::TempDir() + "/journal-demo.txt";
+    zvr::test::ReportProcess report({ZVR_REPORT_BINARY, "--db", database, "--report", "Chromatogram report",
+                                     "--results", results, "--out", out},
+                                    out);
+    // The report is reading once it names its first group.
+    const Clock::time_point start = Clock::now();
+    while (zvr::test::FileText(out + ".err").find("Group:") == std::string::npos &&
+           Clock::now() - start < std::chrono::minutes(1))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Clock::time_point begun = Clock::now();
+    ASSERT_TRUE(Rename(db, 1));
+    const Clock::duration commit = Clock::now() - begun;
+    const zvr::test::ReportOutcome outcome = report.Wait();
+    const Clock::duration took = Clock::now() - start;
+
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("reading it again"), std::string::npos) << outcome.out;
+    EXPECT_EQ(Rounds(zvr::test::FileText(out)), std::set<std::string>{"1"});
+    EXPECT_LT(commit, took / 2) << "a commit waited while the report read";
 }
 
 } // namespace

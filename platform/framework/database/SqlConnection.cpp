@@ -190,6 +190,42 @@ int SqlConnection::EndSnapshot() {
     return InTransaction() ? Control("ROLLBACK", "end snapshot") : 0;
 }
 
+namespace {
+// The one value of a pragma that gives one row, or -1 when it gives none.
+long long PragmaNumber(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+bool HasWriteAheadLog(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* mode = sqlite3_column_text(stmt, 0);
+        wal = mode && sqlite3_stricmp(reinterpret_cast<const char*>(mode), "wal") == 0;
+    }
+    sqlite3_finalize(stmt);
+    return wal;
+}
+} // namespace
+
+bool SqlConnection::SnapshotHoldsWriters() const {
+    return m_db && !(HasWriteAheadLog(m_db, "PRAGMA main.journal_mode") &&
+                     HasWriteAheadLog(m_db, "PRAGMA zelvar.journal_mode"));
+}
+
+long long SqlConnection::DataVersion() const {
+    if (!m_db)
+        return -1;
+    const long long main = PragmaNumber(m_db, "PRAGMA main.data_version");
+    const long long zelvar = PragmaNumber(m_db, "PRAGMA zelvar.data_version");
+    return main < 0 || zelvar < 0 ? -1 : (main << 32) + zelvar;
+}
+
 int SqlConnection::Commit() {
     if (!IsOpen())
         return Report(SQLITE_MISUSE, "commit: no connection");

@@ -77,6 +77,13 @@ public:
     int BeginSnapshot();
     // Ends the snapshot; it wrote nothing to keep.
     int EndSnapshot();
+    // Whether a snapshot held open keeps other connections from committing until it ends: a
+    // database file, or its system schema, with a rollback journal.
+    bool SnapshotHoldsWriters() const;
+    // A number that moves whenever another connection commits to the database file or to its
+    // system schema: reads made between two equal numbers saw one state of both. -1 when it
+    // cannot be read, and on a server.
+    long long DataVersion() const;
 
 private:
     int OpenFile(LPCTSTR path, LPCTSTR zelvarPath);

@@ -7,11 +7,14 @@
 #include "platform/framework/database/server/PgSecrets.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <limits.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -49,6 +52,20 @@ std::vector<char*> HideDatabasePassword(int argc, char** argv, const std::string
     return copy;
 }
 
+// Whether the address space has no room left for the library at `path` (a limit on the process's
+// memory): a library that is there and failed to load may have failed for that alone.
+bool NoRoomFor(const std::string& path) {
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0 || file.st_size <= 0)
+        return false;
+    const auto size = static_cast<size_t>(file.st_size);
+    void* probe = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED)
+        return errno == ENOMEM;
+    munmap(probe, size);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +82,11 @@ int main(int argc, char** argv) {
     const auto run =
         job ? reinterpret_cast<zvr::host::ReportRunEntry>(dlsym(job, zvr::host::kReportRunEntry)) : nullptr;
     if (!run) {
-        std::fprintf(stderr, "zvr2-report: cannot load %s: %s\n", library.c_str(), dlerror());
+        const char* reason = dlerror();
+        if (NoRoomFor(library))
+            std::fprintf(stderr, "zvr2-report: there is not enough memory for this request\n");
+        else
+            std::fprintf(stderr, "zvr2-report: cannot load %s: %s\n", library.c_str(), reason);
         return kFailure;
     }
     std::vector<std::string> given;

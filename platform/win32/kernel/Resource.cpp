@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -494,6 +495,8 @@ HINSTANCE ResourceLoadModuleText(std::string_view text, const char* name, const 
     auto module = std::make_unique<ResourceModule>(name ? name : "");
     try {
         module->Parse(text, baseFolder);
+    } catch (const std::bad_alloc&) {
+        throw; // no fault of the text
     } catch (const std::exception& e) {
         if (error)
             *error = std::string(name ? name : "") + ": " + e.what();

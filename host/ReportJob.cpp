@@ -302,8 +302,11 @@ void ReportJob::Generate(Reading& reading, const std::string& methodName, int db
         }
     }
     // A PDF is played while the report is generated; without its writer, the export below fails.
+    // Other pages wait in a temporary file, or where it cannot be made, in memory.
     if (format == OutputFormat::Pdf)
         gen.StartPdf();
+    else
+        gen.PutPagesAside();
     {
         TerminalProgress progress(gen);
         reading.result = gen.GenerateReport(reading.method.get());

@@ -13,11 +13,11 @@
 // saving (PdfJoin), a page of pieces drawing them one over another.
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/pdfwriter/PdfJoin.h"
-#include "platform/pdfwriter/ScratchFile.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/ScratchFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <algorithm>
@@ -104,7 +104,7 @@ public:
 
     // The document, once finished; none when its scratch file failed.
     std::optional<std::string_view> Document() { return m_scratch.Bytes(); }
-    zvr::pdf::ScratchFile& Scratch() { return m_scratch; }
+    zvr::win32::ScratchFile& Scratch() { return m_scratch; }
 
 private:
     void Stop(bool drop) {
@@ -193,8 +193,8 @@ private:
         return Drain() && played;
     }
 
-    zvr::pdf::ScratchFile m_scratch; // the PDF as far as it is made
-    std::string m_document;          // what the document made since it was last drained
+    zvr::win32::ScratchFile m_scratch; // the PDF as far as it is made
+    std::string m_document;            // what the document made since it was last drained
     HDC m_dc = nullptr;
     SIZE m_size;
     bool m_played = true; // the thread's until it is joined

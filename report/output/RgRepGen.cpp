@@ -248,7 +248,10 @@ private:
 };
 
 RgRepGen::RgRepGen() = default;
-RgRepGen::~RgRepGen() = default;
+RgRepGen::~RgRepGen() {
+    if (m_readBack)
+        DeleteEnhMetaFile(m_readBack);
+}
 
 // ---- Generation
 
@@ -369,7 +372,7 @@ void RgRepGen::InitHeadFoot() {
 int RgRepGen::RenderPage(CDC* dc, int page, CRect&) {
     if (page < 1 || page > NumPages() || !dc)
         return 0;
-    HENHMETAFILE emf = m_pages[static_cast<size_t>(page - 1)];
+    HENHMETAFILE emf = PageAt(static_cast<size_t>(page - 1));
     CRect frame;
     CSize size;
     if (!GetEMFBounds(emf, frame, size))
@@ -413,7 +416,7 @@ HENHMETAFILE RgRepGen::ResolvePgNum(int page) {
         return spliced;
     CRect frame;
     CSize size;
-    if (!GetEMFBounds(m_pages[static_cast<size_t>(page - 1)], frame, size))
+    if (!GetEMFBounds(PageAt(static_cast<size_t>(page - 1)), frame, size))
         return nullptr;
     HDC hdc = CreateEnhMetaFile(m_reference, nullptr, &frame, "Zelvar Export");
     if (!hdc) {
@@ -436,7 +439,7 @@ HENHMETAFILE RgRepGen::ResolvePgNum(int page) {
 }
 
 HENHMETAFILE RgRepGen::SplicePgNum(int page) {
-    HENHMETAFILE emf = m_pages[static_cast<size_t>(page - 1)];
+    HENHMETAFILE emf = PageAt(static_cast<size_t>(page - 1));
     const auto bytes = EnhMetaFileBytes(emf);
     if (!bytes || bytes->empty())
         return nullptr;
@@ -557,7 +560,56 @@ int RgRepGen::StartPdf() {
     return m_pdf ? 1 : 0;
 }
 
+int RgRepGen::PutPagesAside() {
+    m_aside = std::make_unique<zvr::win32::ScratchFile>();
+    if (m_aside->Error() == 0)
+        return 1;
+    m_aside.reset();
+    return 0;
+}
+
+void RgRepGen::PutAside(size_t index) {
+    HENHMETAFILE& emf = m_pages[index];
+    const auto bytes = EnhMetaFileBytes(emf);
+    const size_t offset = m_aside->Size();
+    if (!bytes || bytes->empty() || m_aside->Error() != 0 ||
+        !m_aside->Write({reinterpret_cast<const char*>(bytes->data()), bytes->size()}) || !m_aside->Flush())
+        return;
+    m_asideAt.resize(index + 1);
+    m_asideAt[index] = {offset, bytes->size()};
+    if (m_readBack && m_readBackIndex == index) {
+        DeleteEnhMetaFile(m_readBack); // of an earlier report
+        m_readBack = nullptr;
+    }
+    DeleteEnhMetaFile(emf);
+    emf = nullptr;
+}
+
+HENHMETAFILE RgRepGen::PageAt(size_t index) {
+    if (m_pages[index] || index >= m_asideAt.size() || m_asideAt[index].size == 0)
+        return m_pages[index];
+    if (m_readBack && m_readBackIndex == index)
+        return m_readBack;
+    if (m_readBack)
+        DeleteEnhMetaFile(m_readBack);
+    m_readBack = nullptr;
+    const AsideSpan& span = m_asideAt[index];
+    zvr::win32::ArenaBytes bytes;
+    bytes.resize(span.size);
+    if (!m_aside->ReadAt(span.offset, span.size, bytes.data())) {
+        General(MsgBoard::Error, 16880, "a page put aside in the temporary folder cannot be read back");
+        return nullptr;
+    }
+    m_readBack = AdoptEnhMetaFileBits(std::move(bytes));
+    m_readBackIndex = index;
+    return m_readBack;
+}
+
 void RgRepGen::PageFinished(int index) {
+    if (m_aside) {
+        PutAside(static_cast<size_t>(index));
+        return;
+    }
     if (!m_pdf || m_pdf->Failed())
         return;
     HENHMETAFILE& emf = m_pages[static_cast<size_t>(index)];
@@ -632,7 +684,7 @@ int RgRepGen::SendToPDF(const char* path) {
 int RgRepGen::SendToEMF(const char* path) {
     CRect frame;
     CSize size;
-    if (!GetEMFBounds(m_pages.front(), frame, size))
+    if (!GetEMFBounds(PageAt(0), frame, size))
         return 1;
     const int count = NumPages();
     const RECT whole{frame.left, frame.top, frame.right, frame.top + frame.Height() * count};
@@ -651,17 +703,23 @@ int RgRepGen::SendToEMF(const char* path) {
     CDC dc;
     dc.Attach(hdc);
     dc.m_bPrinting = TRUE;
-    for (int page = 1; page <= count; ++page) {
+    bool rendered = true;
+    for (int page = 1; page <= count && rendered; ++page) {
         // Each page one page height further down.
         SetWindowOrgEx(hdc, 0, -(page - 1) * size.cy, nullptr);
         CRect rect(0, 0, size.cx, size.cy);
-        RenderPage(&dc, page, rect);
+        rendered = RenderPage(&dc, page, rect) != 0;
     }
     SetWindowOrgEx(hdc, 0, 0, nullptr);
     dc.Detach();
     HENHMETAFILE emf = CloseEnhMetaFile(hdc);
     if (!emf)
         return failed();
+    // A page that could not be played leaves no file: the metafile would lack it.
+    if (!rendered) {
+        DeleteEnhMetaFile(emf);
+        return 1;
+    }
     if (!DeleteEnhMetaFile(emf)) {
         ReportSystemError();
         return 1;

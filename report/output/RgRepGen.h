@@ -4,6 +4,7 @@
 // combined metafile.
 #pragma once
 
+#include "platform/win32/kernel/ScratchFile.h"
 #include "report/engine/RgAssist.h"
 #include "report/output/PageSplit.h"
 
@@ -27,6 +28,11 @@ public:
     // document. Such pages are gone from the report, but for what their numbers need: the report is
     // then for this PDF alone. 0 when the writer cannot be loaded.
     int StartPdf();
+    // Keeps each page but the last in an unnamed temporary file once it is finished, instead of in
+    // memory, for a report written out once it is whole (text, PNG pages, one metafile): its memory
+    // then does not grow with its pages. Such pages are read back as they are played. 0 when the file
+    // cannot be made.
+    int PutPagesAside();
 
     // 0 when pages were made, Empty for an empty method, NoIds when the id checks left none.
     int GenerateReport(RptMethod* method);
@@ -72,6 +78,12 @@ private:
     // Adds page `page` to the writer: its numbers where its body was played already, else the page
     // resolved whole; false on a failure.
     bool AddToPdf(PdfWriter& writer, int page);
+    // Moves the finished page at `index` into the file of pages put aside; one the file cannot take
+    // stays in memory.
+    void PutAside(size_t index);
+    // The page at `index`: the one held, or one read back from those put aside, which stays until
+    // another is read back; null when it cannot be read.
+    HENHMETAFILE PageAt(size_t index);
     int SendToAscii(const char* path, const char* delimiter, const char* lineEnd, const char* quote);
     int SendToPDF(const char* path);
     int SendToEMF(const char* path);
@@ -82,4 +94,14 @@ private:
     // By page index, the pages played while generating, their bodies gone: the layers of such a page
     // are body 0, stretch 0, body 1, stretch 1 ... body n.
     std::vector<std::optional<PageSplit>> m_streamed;
+    // The pages put aside, and by page index where each one's bytes lie in the file (none for a page
+    // held); the last page read back, by its index.
+    struct AsideSpan {
+        size_t offset = 0;
+        size_t size = 0;
+    };
+    std::unique_ptr<zvr::win32::ScratchFile> m_aside;
+    std::vector<AsideSpan> m_asideAt;
+    HENHMETAFILE m_readBack = nullptr;
+    size_t m_readBackIndex = 0;
 };

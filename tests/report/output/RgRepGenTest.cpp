@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -716,4 +717,42 @@ TEST(ReportPages, DamagedPageNumberCommentsAreSkipped) {
     EXPECT_TRUE(Contains(texts, "in body"));
     EXPECT_TRUE(Contains(texts, "in header"));
     DeleteEnhMetaFile(resolved);
+}
+
+// Pages put aside leave memory as they are finished (all but the last) and come back for every
+// export exactly as pages held would; without a temporary folder they stay in memory.
+TEST(ReportExport, PagesPutAsideComeBackForEveryExportAsPagesHeld) {
+    UseHostStrings();
+    RptMethod method{"Test method"};
+    FillMethod(method, 20);
+    const auto exported = [&method](RgRepGen& gen, RgRepGen::FileType type) {
+        const std::string path = TempPath(type == RgRepGen::Text ? "aside.txt" : "aside.emf");
+        EXPECT_EQ(gen.GenerateReport(&method), 0);
+        EXPECT_EQ(gen.SendToFile(path.c_str(), type), 0);
+        const std::string bytes = Read(path);
+        std::remove(path.c_str());
+        return bytes;
+    };
+    for (const RgRepGen::FileType type : {RgRepGen::Text, RgRepGen::Emf}) {
+        RgRepGen held, aside;
+        ASSERT_EQ(aside.PutPagesAside(), 1);
+        EXPECT_EQ(exported(aside, type), exported(held, type));
+        ASSERT_EQ(aside.NumPages(), 3);
+        EXPECT_EQ(aside.Page(0), nullptr);
+        EXPECT_EQ(aside.Page(1), nullptr);
+        EXPECT_NE(aside.Page(2), nullptr);
+        HENHMETAFILE first = aside.ResolvePgNum(1);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(Contains(Texts(first), "Page 1 of 3"));
+        DeleteEnhMetaFile(first);
+    }
+
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string kept = tmp ? tmp : "";
+    setenv("TMPDIR", "/nonexistent-folder", 1);
+    RgRepGen gen;
+    EXPECT_EQ(gen.PutPagesAside(), 0);
+    tmp ? setenv("TMPDIR", kept.c_str(), 1) : unsetenv("TMPDIR");
+    EXPECT_FALSE(exported(gen, RgRepGen::Text).empty());
+    EXPECT_NE(gen.Page(0), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "platform/pdfwriter/ScratchFile.h"
+#include "platform/win32/kernel/ScratchFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace zvr::pdf {
+namespace zvr::win32 {
 
 namespace {
 
@@ -77,6 +77,22 @@ void ScratchFile::Forget(std::size_t offset) const {
         ::madvise(m_mapped, whole, MADV_DONTNEED);
 }
 
+bool ScratchFile::ReadAt(std::size_t offset, std::size_t size, void* into) const {
+    if (m_fd < 0 || offset + size > m_size)
+        return false;
+    auto* bytes = static_cast<char*>(into);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t read = ::pread(m_fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return false;
+        done += static_cast<std::size_t>(read);
+    }
+    return true;
+}
+
 bool ScratchFile::Flush() {
     std::size_t done = 0;
     while (done < m_held.size()) {
@@ -99,4 +115,4 @@ bool ScratchFile::Fail(int error) {
     return false;
 }
 
-} // namespace zvr::pdf
+} // namespace zvr::win32

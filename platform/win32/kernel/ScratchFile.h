@@ -1,7 +1,7 @@
-// ScratchFile: an unnamed temporary file for bytes written as they are made and read back once
-// whole, such as a document too large to hold in memory. It lies in the temporary folder ($TMPDIR,
-// else /tmp) with no name, so it goes with the process however that ends and no other process can
-// open it. Every write is checked; the first failure sticks, with its error number.
+// ScratchFile: an unnamed temporary file for bytes written as they are made and read back, whole
+// or a piece at a time, such as a document or a report's pages too large to hold in memory. It lies in the
+// temporary folder ($TMPDIR, else /tmp) with no name, so it goes with the process however that ends and no
+// other process can open it. Every write is checked; the first failure sticks, with its error number.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace zvr::pdf {
+namespace zvr::win32 {
 
 class ScratchFile {
 public:
@@ -21,6 +21,12 @@ public:
 
     // False once any write has failed.
     bool Write(std::string_view bytes);
+    // The bytes written so far.
+    std::size_t Size() const { return m_size + m_held.size(); }
+    // Writes out the bytes gathered, so that a failure is known now; false when it fails.
+    bool Flush();
+    // Reads `size` bytes from `offset` into `into`; false when they were never written out.
+    bool ReadAt(std::size_t offset, std::size_t size, void* into) const;
     // Every byte written, mapped for reading while the object lives; none once a write failed or
     // when the mapping cannot be made (Error then says why). Nothing may be written after it.
     std::optional<std::string_view> Bytes();
@@ -31,7 +37,6 @@ public:
     int Error() const { return m_error; }
 
 private:
-    bool Flush();
     bool Fail(int error);
 
     int m_fd = -1;
@@ -41,4 +46,4 @@ private:
     int m_error = 0;
 };
 
-} // namespace zvr::pdf
+} // namespace zvr::win32

@@ -712,17 +712,8 @@ int RgRepGen::SendToEMF(const char* path) {
     }
     SetWindowOrgEx(hdc, 0, 0, nullptr);
     dc.Detach();
-    HENHMETAFILE emf = CloseEnhMetaFile(hdc);
-    if (!emf)
-        return failed();
     // A page that could not be played leaves no file: the metafile would lack it.
-    if (!rendered) {
-        DeleteEnhMetaFile(emf);
-        return 1;
-    }
-    if (!DeleteEnhMetaFile(emf)) {
-        ReportSystemError();
-        return 1;
-    }
+    if (!FinishEnhMetaFile(hdc, rendered))
+        return rendered ? failed() : 1;
     return 0;
 }

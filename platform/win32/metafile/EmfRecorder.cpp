@@ -18,6 +18,8 @@ namespace {
 constexpr DWORD GM_COMPATIBLE = 1;
 constexpr DWORD kHeaderSize = EMF_HEADER_SIZE;
 constexpr size_t kFirstCapacity = size_t{64} << 10; // bytes
+// Records held in memory before a metafile recorded for a file spills them.
+constexpr size_t kSpillBytes = size_t{4} << 20;
 
 // The smallest rectangle holding both inclusive bounds.
 RECT enclosing(const RECT& a, const RECT& b) {
@@ -160,6 +162,27 @@ EmfRecorder::EmfRecorder(const DeviceCapsTable& reference, const RECT* frame, st
     closeRecord(start);
     m_out.put32(EmfHeaderAt::DescriptionChars, static_cast<DWORD>(description.size()));
     m_out.put32(EmfHeaderAt::DescriptionOffset, description.empty() ? 0 : kHeaderSize);
+    m_headerSize = m_out.pos();
+}
+
+void EmfRecorder::SpillRecords() {
+    m_spill = std::make_unique<ScratchFile>();
+    if (m_spill->Error() != 0)
+        m_spill.reset();
+}
+
+void EmfRecorder::spillIfLarge() {
+    if (!m_spill || m_out.pos() - m_headerSize < kSpillBytes)
+        return;
+    ArenaBytes& bytes = m_out.bytes();
+    const std::string_view records(reinterpret_cast<const char*>(bytes.data() + m_headerSize),
+                                   bytes.size() - m_headerSize);
+    // A file that cannot take them leaves them, and those to come, in memory: the file keeps
+    // what it took before.
+    if (!m_spill->Write(records) || !m_spill->Flush())
+        return;
+    m_spilled += records.size();
+    bytes.resize(m_headerSize);
 }
 
 // The size of a reference pixel in 0.01 mm, from the device's resolution (its size in whole
@@ -183,11 +206,13 @@ void EmfRecorder::closeRecord(size_t start) {
 }
 
 size_t EmfRecorder::beginRecord(DWORD type) {
+    spillIfLarge();
     flushLineRun();
     return m_out.begin(type);
 }
 
 BYTE* EmfRecorder::fixedRecord(DWORD type, size_t body) {
+    spillIfLarge();
     flushLineRun();
     ++m_records;
     return m_out.record(type, body);
@@ -951,7 +976,7 @@ ArenaBytes EmfRecorder::Finish() {
     putRect(EmfHeaderAt::Frame, frame);
     put(EmfHeaderAt::Signature, ENHMETA_SIGNATURE);
     put(EmfHeaderAt::Version, 0x10000);
-    put(EmfHeaderAt::Bytes, static_cast<DWORD>(b.size()));
+    put(EmfHeaderAt::Bytes, static_cast<DWORD>(m_spilled + b.size()));
     put(EmfHeaderAt::Records, m_records);
     put(EmfHeaderAt::Handles,
         static_cast<DWORD>(std::min<size_t>(m_objects.size() + 1, 0xFFFF))); // nHandles, sReserved 0

@@ -9,10 +9,12 @@
 #pragma once
 
 #include "platform/win32/gdi/DeviceBackend.h"
+#include "platform/win32/kernel/ScratchFile.h"
 #include "platform/win32/metafile/EmfRecord.h"
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -66,8 +68,18 @@ public:
     void SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, const DibSource& dib) override;
     void GdiComment(DeviceContext& dc, std::span<const BYTE> data) override;
 
-    // Ends recording with the EOF record and completes the header; returns the whole metafile.
+    // From here on, records past the header that reach kSpillBytes go into an unnamed temporary
+    // file rather than staying in memory; for a metafile written to a file once it is whole. Where
+    // that file cannot be made or written, the records stay in memory.
+    void SpillRecords();
+    // Ends recording with the EOF record and completes the header; returns the whole metafile, or
+    // when records were spilled, the header and the records after those spilled.
     ArenaBytes Finish();
+    // The records spilled, which belong after the header, and their length: none when nothing was.
+    const ScratchFile* Spilled() const { return m_spilled ? m_spill.get() : nullptr; }
+    size_t SpilledSize() const { return m_spilled; }
+    // The length of the header record, after which the spilled records belong.
+    size_t HeaderSize() const { return m_headerSize; }
 
 private:
     // The mapping a reader holds from the records written so far.
@@ -98,6 +110,9 @@ private:
     void writePoly(DWORD type32, DWORD type16, const RECT& bounds, std::span<const POINT> points);
     // Starts a record after writing the line run that waits.
     size_t beginRecord(DWORD type);
+    // Moves the records past the header into the spill file once they reach kSpillBytes; only
+    // between records.
+    void spillIfLarge();
     void flushLineRun();
     // A MOVETOEX to the DC's position unless the reader holds it already.
     void writePosition(DeviceContext& dc, POINT position);
@@ -128,6 +143,9 @@ private:
     bool m_hasFrame;
     RECT m_frame;
     EmfWriter m_out;
+    size_t m_headerSize = 0;
+    std::unique_ptr<ScratchFile> m_spill;
+    size_t m_spilled = 0; // bytes in m_spill
     DWORD m_records = 0;
     RECT m_bounds{0, 0, -1, -1};
     bool m_hasBounds = false;

@@ -8,14 +8,17 @@
 #include "platform/win32/metafile/EmfRecorder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 using namespace zvr::win32;
 
@@ -105,33 +108,100 @@ HDC CreateEnhMetaFileBounded(HDC hdcRef, LPCSTR fileName, const RECT* frame, LPC
     for (int i = 0; i < static_cast<int>(caps.size()); ++i)
         caps[i] = reference ? reference->Caps(i) : ScreenDeviceCaps(i);
     auto recorder = std::make_unique<EmfRecorder>(caps, frame, description(desc, size));
+    if (file)
+        recorder->SpillRecords();
     HDC hdc = DeviceContext::Add(std::make_unique<DeviceContext>(std::move(recorder)));
     std::lock_guard lock(g_mutex);
     g_recordings[hdc] = std::move(file);
     return hdc;
 }
 
-// The recorder is taken from the DC itself, so a handle whose metafile DC was deleted without
-// being closed (and perhaps reused since) is refused.
-HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
+namespace {
+
+constexpr size_t kCopyChunk = size_t{1} << 20;
+
+// The metafile a recorder finished: its header, the records it spilled, the rest.
+struct Finished {
+    ArenaBytes bytes; // all but the spilled records
+    const EmfRecorder* recorder;
+
+    std::string_view Header() const { return view(bytes).substr(0, recorder->HeaderSize()); }
+    std::string_view Rest() const { return view(bytes).substr(recorder->HeaderSize()); }
+
+    bool WriteTo(OutputFile& file) const {
+        const ScratchFile* spilled = recorder->Spilled();
+        if (!spilled)
+            return file.Write(view(bytes)) && file.Commit();
+        if (!file.Write(Header()))
+            return false;
+        std::vector<char> chunk(kCopyChunk);
+        for (size_t at = 0; at < recorder->SpilledSize(); at += chunk.size()) {
+            const size_t n = std::min(chunk.size(), recorder->SpilledSize() - at);
+            if (!spilled->ReadAt(at, n, chunk.data())) {
+                OutputFile::NoteError(EIO);
+                return false;
+            }
+            if (!file.Write(chunk.data(), n))
+                return false;
+        }
+        return file.Write(Rest()) && file.Commit();
+    }
+
+    // The whole metafile in memory; nothing when the spilled records cannot be read back.
+    std::optional<ArenaBytes> Whole() && {
+        const ScratchFile* spilled = recorder->Spilled();
+        if (!spilled)
+            return std::move(bytes);
+        ArenaBytes whole;
+        whole.reserve(bytes.size() + recorder->SpilledSize());
+        whole.append(bytes.data(), recorder->HeaderSize());
+        whole.resize(recorder->HeaderSize() + recorder->SpilledSize());
+        if (!spilled->ReadAt(0, recorder->SpilledSize(), whole.data() + recorder->HeaderSize()))
+            return std::nullopt;
+        whole.append(bytes.data() + recorder->HeaderSize(), bytes.size() - recorder->HeaderSize());
+        return whole;
+    }
+};
+
+// Ends the recording of `hdc` and writes its file, if it has one and `write`; `done` takes the
+// metafile before the recorder goes. False when `hdc` is no metafile DC or its file is not written.
+template <class Done> bool EndRecording(HDC hdc, bool write, Done done) {
     std::unique_ptr<OutputFile> file;
     {
         std::lock_guard lock(g_mutex);
         auto it = g_recordings.find(hdc);
         if (it == g_recordings.end())
-            return nullptr;
+            return false;
         file = std::move(it->second);
         g_recordings.erase(it);
     }
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     auto* recorder = dc ? dynamic_cast<EmfRecorder*>(&dc->Backend()) : nullptr;
     if (!recorder)
-        return nullptr;
-    ArenaBytes bytes = recorder->Finish();
+        return false;
+    Finished finished{recorder->Finish(), recorder};
+    const bool written = write && (!file || finished.WriteTo(*file));
+    if (written)
+        done(std::move(finished));
     DeviceContext::Delete(hdc);
-    if (file && !(file->Write(view(bytes)) && file->Commit()))
-        return nullptr;
-    return adopt(std::move(bytes));
+    return written;
+}
+
+} // namespace
+
+// The recorder is taken from the DC itself, so a handle whose metafile DC was deleted without
+// being closed (and perhaps reused since) is refused.
+HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
+    HENHMETAFILE emf = nullptr;
+    EndRecording(hdc, true, [&emf](Finished&& finished) {
+        if (std::optional<ArenaBytes> whole = std::move(finished).Whole())
+            emf = adopt(std::move(*whole));
+    });
+    return emf;
+}
+
+BOOL FinishEnhMetaFile(HDC hdc, BOOL write) {
+    return EndRecording(hdc, write != FALSE, [](Finished&&) {}) ? TRUE : FALSE;
 }
 
 HENHMETAFILE GetEnhMetaFile(LPCSTR fileName) {

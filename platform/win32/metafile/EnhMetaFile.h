@@ -32,6 +32,10 @@ inline HDC CreateEnhMetaFile(HDC hdcRef, LPCSTR fileName, const RECT* frame, std
     return CreateEnhMetaFileBounded(hdcRef, fileName, frame, nullptr, 0);
 }
 HENHMETAFILE CloseEnhMetaFile(HDC hdc);
+// Ends a metafile DC made with a file name without a handle to the metafile: the file is written
+// whole when `write`, else what stands under its name stays. A metafile too large for memory is
+// then never held whole. TRUE when the file was written.
+BOOL FinishEnhMetaFile(HDC hdc, BOOL write = TRUE);
 HENHMETAFILE GetEnhMetaFile(LPCSTR fileName);
 HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE emf, LPCSTR fileName);
 UINT GetEnhMetaFileBits(HENHMETAFILE emf, UINT size, LPBYTE data);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -901,6 +902,47 @@ TEST_F(EmfTest, FilesRoundTripAndCopiesMatch) {
     EXPECT_EQ(GetEnhMetaFile((dir / "missing.emf").string().c_str()), nullptr);
     EXPECT_EQ(CreateEnhMetaFile(nullptr, (dir / "no/such/dir.emf").string().c_str(), nullptr, nullptr),
               nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+// A metafile recorded for a file spills its records to a temporary file past a few megabytes: the
+// file written, and the handle CloseEnhMetaFile gives, are the bytes recorded in memory. Finished
+// without writing, what stood under the name stays.
+TEST_F(EmfTest, ALargeMetafileForAFileIsWrittenWholeThroughItsSpill) {
+    constexpr int kRectangles = 200'000; // 24 bytes each: past the spill's 4 MB
+    const auto draw = [](HDC dc) {
+        for (int i = 0; i < kRectangles; ++i)
+            Rectangle(dc, i % 1000, i / 1000, i % 1000 + 5, i / 1000 + 7);
+        TextOut(dc, 10, 10, "end", 3);
+    };
+    const auto fileBytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    HDC memory = CreateEnhMetaFile(nullptr, nullptr, nullptr, "zvr2\0Large\0");
+    draw(memory);
+    const std::vector<BYTE> recorded = bitsOf(keep(CloseEnhMetaFile(memory)));
+    ASSERT_GT(recorded.size(), size_t{4} << 20);
+
+    const auto dir = std::filesystem::temp_directory_path() / ("zvr-emf-spill-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string finished = (dir / "finished.emf").string(), closed = (dir / "closed.emf").string();
+    HDC dc = CreateEnhMetaFile(nullptr, finished.c_str(), nullptr, "zvr2\0Large\0");
+    draw(dc);
+    EXPECT_EQ(FinishEnhMetaFile(dc), TRUE);
+    EXPECT_EQ(fileBytes(finished), recorded);
+
+    dc = CreateEnhMetaFile(nullptr, closed.c_str(), nullptr, "zvr2\0Large\0");
+    draw(dc);
+    HENHMETAFILE handle = keep(CloseEnhMetaFile(dc));
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(bitsOf(handle), recorded);
+    EXPECT_EQ(fileBytes(closed), recorded);
+
+    dc = CreateEnhMetaFile(nullptr, closed.c_str(), nullptr, "zvr2\0Other\0");
+    Ellipse(dc, 0, 0, 10, 10);
+    EXPECT_EQ(FinishEnhMetaFile(dc, FALSE), FALSE);
+    EXPECT_EQ(fileBytes(closed), recorded);
     std::filesystem::remove_all(dir);
 }
 

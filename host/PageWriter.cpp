@@ -4,8 +4,8 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/LargePages.h"
-#include "platform/win32/kernel/OutputFile.h"
-#include "platform/win32/kernel/OutputPageSet.h"
+#include "platform/win32/kernel/files/OutputFile.h"
+#include "platform/win32/kernel/files/OutputPageSet.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <algorithm>

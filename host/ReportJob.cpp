@@ -10,7 +10,7 @@
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/user/User.h"
 #include "report/engine/RptMethod.h"

@@ -23,7 +23,7 @@
 #include "platform/framework/database/server/PgConnectAhead.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/win32/kernel/Kernel.h"
-#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 #include "platform/win32/text/FontEngine.h"
 
 #include <cstdio>

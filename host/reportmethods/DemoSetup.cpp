@@ -4,7 +4,7 @@
 #include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/database/SqlConnection.h"
-#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 
 #include <cerrno>
 #include <cstdio>

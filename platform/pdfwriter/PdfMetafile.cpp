@@ -16,8 +16,8 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/kernel/Kernel.h"
-#include "platform/win32/kernel/OutputFile.h"
-#include "platform/win32/kernel/ScratchFile.h"
+#include "platform/win32/kernel/files/OutputFile.h"
+#include "platform/win32/kernel/files/ScratchFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 
 #include <algorithm>

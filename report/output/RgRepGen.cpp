@@ -4,7 +4,7 @@
 #include "platform/pdfwriter/IPdfMetafile.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/Module.h"
-#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 #include "platform/win32/metafile/EmfRecord.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/metafile/EnhMetaFileBytes.h"

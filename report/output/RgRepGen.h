@@ -4,7 +4,7 @@
 // combined metafile.
 #pragma once
 
-#include "platform/win32/kernel/ScratchFile.h"
+#include "platform/win32/kernel/files/ScratchFile.h"
 #include "report/engine/RgAssist.h"
 #include "report/output/PageSplit.h"
 

@@ -6,7 +6,7 @@
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/kernel/Kernel.h"
-#include "platform/win32/kernel/PrivateTemp.h"
+#include "platform/win32/kernel/files/PrivateTemp.h"
 #include "report/output/RgRepGen.h"
 
 #include <cstring>

@@ -11,8 +11,8 @@
 #include "platform/win32/gdi/PngEncoder.h"
 #include "platform/win32/gdi/PngResolution.h"
 #include "platform/win32/gdi/SystemMetrics.h"
-#include "platform/win32/kernel/OutputFile.h"
 #include "platform/win32/kernel/SplitRange.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 #include "platform/win32/text/FontEngine.h"
 
 #include <algorithm>

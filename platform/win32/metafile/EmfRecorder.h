@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/win32/gdi/DeviceBackend.h"
-#include "platform/win32/kernel/ScratchFile.h"
+#include "platform/win32/kernel/files/ScratchFile.h"
 #include "platform/win32/metafile/EmfRecord.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/SystemMetrics.h"
-#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 #include "platform/win32/metafile/EmfPlayer.h"
 #include "platform/win32/metafile/EmfRecorder.h"
 

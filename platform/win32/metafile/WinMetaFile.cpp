@@ -1,7 +1,7 @@
 // Old-style metafiles: made from enhanced metafiles for receivers that want the old format.
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/SystemMetrics.h"
-#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 #include "platform/win32/metafile/EnhMetaFile.h"
 #include "platform/win32/metafile/WmfRecorder.h"
 

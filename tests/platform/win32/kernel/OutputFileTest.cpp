@@ -2,7 +2,7 @@
 // disk, an abandoned file or a signal leaves no partial file, links are replaced rather than
 // followed, long legal names work, protected files are never replaced, a replaced file keeps its
 // mode, and a pipe is written into.
-#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Page sets replaced together: nothing replaced until every page is there, the earlier set's
 // extra pages removed after, modes kept, temporaries never left.
-#include "platform/win32/kernel/OutputPageSet.h"
-#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/files/OutputPageSet.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/win32/kernel/PrivateTemp.h"
+#include "platform/win32/kernel/files/PrivateTemp.h"
 
 #include "platform/win32/kernel/Kernel.h"
 

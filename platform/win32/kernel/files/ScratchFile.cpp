@@ -1,4 +1,4 @@
-#include "platform/win32/kernel/ScratchFile.h"
+#include "platform/win32/kernel/files/ScratchFile.h"
 
 #include <algorithm>
 #include <cerrno>

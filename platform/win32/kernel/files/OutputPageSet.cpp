@@ -1,6 +1,6 @@
-#include "platform/win32/kernel/OutputPageSet.h"
+#include "platform/win32/kernel/files/OutputPageSet.h"
 
-#include "platform/win32/kernel/OutputFile.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -248,10 +248,7 @@ private:
 };
 
 RgRepGen::RgRepGen() = default;
-RgRepGen::~RgRepGen() {
-    if (m_readBack)
-        DeleteEnhMetaFile(m_readBack);
-}
+RgRepGen::~RgRepGen() = default;
 
 // ---- Generation
 
@@ -561,53 +558,25 @@ int RgRepGen::StartPdf() {
 }
 
 int RgRepGen::PutPagesAside() {
-    m_aside = std::make_unique<zvr::win32::ScratchFile>();
-    if (m_aside->Error() == 0)
+    m_aside = std::make_unique<PagesAside>();
+    if (m_aside->IsOpen())
         return 1;
     m_aside.reset();
     return 0;
 }
 
-void RgRepGen::PutAside(size_t index) {
-    HENHMETAFILE& emf = m_pages[index];
-    const auto bytes = EnhMetaFileBytes(emf);
-    const size_t offset = m_aside->Size();
-    if (!bytes || bytes->empty() || m_aside->Error() != 0 ||
-        !m_aside->Write({reinterpret_cast<const char*>(bytes->data()), bytes->size()}) || !m_aside->Flush())
-        return;
-    m_asideAt.resize(index + 1);
-    m_asideAt[index] = {offset, bytes->size()};
-    if (m_readBack && m_readBackIndex == index) {
-        DeleteEnhMetaFile(m_readBack); // of an earlier report
-        m_readBack = nullptr;
-    }
-    DeleteEnhMetaFile(emf);
-    emf = nullptr;
-}
-
 HENHMETAFILE RgRepGen::PageAt(size_t index) {
-    if (m_pages[index] || index >= m_asideAt.size() || m_asideAt[index].size == 0)
+    if (m_pages[index] || !m_aside || !m_aside->Holds(index))
         return m_pages[index];
-    if (m_readBack && m_readBackIndex == index)
-        return m_readBack;
-    if (m_readBack)
-        DeleteEnhMetaFile(m_readBack);
-    m_readBack = nullptr;
-    const AsideSpan& span = m_asideAt[index];
-    zvr::win32::ArenaBytes bytes;
-    bytes.resize(span.size);
-    if (!m_aside->ReadAt(span.offset, span.size, bytes.data())) {
+    HENHMETAFILE page = m_aside->At(index);
+    if (!page)
         General(MsgBoard::Error, 16880, "a page put aside in the temporary folder cannot be read back");
-        return nullptr;
-    }
-    m_readBack = AdoptEnhMetaFileBits(std::move(bytes));
-    m_readBackIndex = index;
-    return m_readBack;
+    return page;
 }
 
 void RgRepGen::PageFinished(int index) {
     if (m_aside) {
-        PutAside(static_cast<size_t>(index));
+        m_aside->Put(static_cast<size_t>(index), m_pages[static_cast<size_t>(index)]);
         return;
     }
     if (!m_pdf || m_pdf->Failed())

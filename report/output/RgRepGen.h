@@ -4,9 +4,9 @@
 // combined metafile.
 #pragma once
 
-#include "platform/win32/kernel/files/ScratchFile.h"
 #include "report/engine/RgAssist.h"
 #include "report/output/PageSplit.h"
+#include "report/output/PagesAside.h"
 
 #include <memory>
 #include <optional>
@@ -78,9 +78,6 @@ private:
     // Adds page `page` to the writer: its numbers where its body was played already, else the page
     // resolved whole; false on a failure.
     bool AddToPdf(PdfWriter& writer, int page);
-    // Moves the finished page at `index` into the file of pages put aside; one the file cannot take
-    // stays in memory.
-    void PutAside(size_t index);
     // The page at `index`: the one held, or one read back from those put aside, which stays until
     // another is read back; null when it cannot be read.
     HENHMETAFILE PageAt(size_t index);
@@ -94,14 +91,5 @@ private:
     // By page index, the pages played while generating, their bodies gone: the layers of such a page
     // are body 0, stretch 0, body 1, stretch 1 ... body n.
     std::vector<std::optional<PageSplit>> m_streamed;
-    // The pages put aside, and by page index where each one's bytes lie in the file (none for a page
-    // held); the last page read back, by its index.
-    struct AsideSpan {
-        size_t offset = 0;
-        size_t size = 0;
-    };
-    std::unique_ptr<zvr::win32::ScratchFile> m_aside;
-    std::vector<AsideSpan> m_asideAt;
-    HENHMETAFILE m_readBack = nullptr;
-    size_t m_readBackIndex = 0;
+    std::unique_ptr<PagesAside> m_aside; // where finished pages go, once PutPagesAside is called
 };

@@ -172,14 +172,14 @@ void EmfRecorder::SpillRecords() {
 }
 
 void EmfRecorder::spillIfLarge() {
-    if (!m_spill || m_out.pos() - m_headerSize < kSpillBytes)
+    if (!m_spill || m_spill->Error() != 0 || m_out.pos() - m_headerSize < kSpillBytes)
         return;
     ArenaBytes& bytes = m_out.bytes();
     const std::string_view records(reinterpret_cast<const char*>(bytes.data() + m_headerSize),
                                    bytes.size() - m_headerSize);
     // A file that cannot take them leaves them, and those to come, in memory: the file keeps
-    // what it took before.
-    if (!m_spill->Write(records) || !m_spill->Flush())
+    // what it took before. (Records this many are written out at once.)
+    if (!m_spill->Write(records))
         return;
     m_spilled += records.size();
     bytes.resize(m_headerSize);

@@ -1,5 +1,6 @@
 // DCScope: what a drawing step changes goes back whole, however the step ends.
 #include "platform/mfc/drawing/GdiSelection.h"
+#include "tests/platform/mfc/drawing/MemoryDc.h"
 
 #include <gtest/gtest.h>
 
@@ -34,23 +35,15 @@ struct Attributes {
     bool operator==(const Attributes&) const = default;
 };
 
-class Scope : public ::testing::Test {
+// A memory DC and a font to select into it.
+class Scope : public zvr::test::MemoryDc {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-        BITMAPINFO info{};
-        info.bmiHeader = {40, 20, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        bitmap.Attach(
-            reinterpret_cast<HGDIOBJ>(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0)));
-        old = dc.SelectObject(&bitmap)->m_hObject;
+        MemoryDc::SetUp();
         std::strcpy(lf.lfFaceName, "Arial");
         lf.lfHeight = -12;
     }
-    void TearDown() override { SelectObject(dc.m_hDC, old); }
 
-    CDC dc;
-    CBitmap bitmap;
-    HGDIOBJ old = nullptr;
     LOGFONT lf{};
 };
 

@@ -145,6 +145,16 @@ TEST_F(CalPlotTest, PensByOverlayModeAndGroup) {
     EXPECT_EQ(gpc->Legends()[0]->m_pen, 3);
 }
 
+// The demo's standards are weighed in mg and run on a mV channel: the axes say so.
+TEST_F(CalPlotTest, LcAxesCarryTheAmountAndResponseUnits) {
+    gen.m_dbClass = DbCalCurve;
+    gen.m_ids.Add(OfType(CalCurveDb::TypeLC).front().id);
+    std::unique_ptr<GrpLCCalPlot> group(CalGroup<GrpLCCalPlot, DefLCCalPlot>(0));
+    const auto texts = DrawTexts(*group, gen);
+    for (const char* text : {"Amount (mg)", "Response (mV*sec)"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+}
+
 TEST_F(CalPlotTest, ViscosityPlotDrawsItsOwnTitleAndLeavesTheDefinitions) {
     gen.m_dbClass = DbCalCurve;
     for (const Curve& c : OfType(CalCurveDb::TypeGPC))

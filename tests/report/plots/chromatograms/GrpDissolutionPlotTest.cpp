@@ -380,7 +380,7 @@ TEST_F(DissPlotTest, ClaimedAmountLineComesFromTheSampleSetMethodsBathTable) {
     auto group = Group(def);
     DrawTexts(*group, gen);
     ASSERT_EQ(group->Legends().GetSize(), 1);
-    EXPECT_EQ(std::string(group->Legends().GetAt(0)->m_text), " Bath A claimed 500");
+    EXPECT_EQ(std::string(group->Legends().GetAt(0)->m_text), " Bath A claimed 500 mg");
     EXPECT_EQ(group->Legends().GetAt(0)->m_pen, -1);
 
     // Baths together and overlaid: both baths' claims on one line.
@@ -388,7 +388,8 @@ TEST_F(DissPlotTest, ClaimedAmountLineComesFromTheSampleSetMethodsBathTable) {
     def->m_changed = 1;
     DrawTexts(*group, gen);
     ASSERT_EQ(group->Legends().GetSize(), 1);
-    EXPECT_EQ(std::string(group->Legends().GetAt(0)->m_text), " Bath A claimed 500 Bath B claimed 250");
+    EXPECT_EQ(std::string(group->Legends().GetAt(0)->m_text),
+              " Bath A claimed 500 mg; Bath B claimed 250 mg");
 }
 
 TEST_F(DissPlotTest, DesignDataMakeOnePlotOfFivePointsAndPrintNothing) {

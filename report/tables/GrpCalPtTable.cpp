@@ -183,7 +183,8 @@ void GrpCalPtTable::AddCurveUnits(DefTable& table, const CalCurveDb* curve) {
         const UINT id = col->GetFieldId();
         if (id == CalPointLC::FieldAmount || id == CalAvg::FieldAmount)
             col->GetFieldCol()->SetUnit(lc->m_amountUnit);
-        else if (id == CalPointLC::FieldResponse || id == CalAvg::FieldResponse)
+        else if (id == CalPointLC::FieldResponse || id == CalAvg::FieldResponse ||
+                 id == CalAvg::FieldDeviation)
             col->GetFieldCol()->SetUnit(lc->m_responseUnit);
     }
 }

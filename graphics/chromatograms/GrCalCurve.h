@@ -19,11 +19,13 @@ class DefLCCalPlot;
 
 namespace CalMarks {
 
-constexpr int Half = 50;         // half side of a point's square, logical units
-constexpr int InnerHalf = 25;    // half side of a level's inner square
-constexpr int CapHalf = 75;      // half length of an error-bar cap
-constexpr int LinePen = 3;       // pen table entries in the modes other than overlay
-constexpr double MarginX = 0.03; // of the width, either side, when the points count
+constexpr int Half = 50;      // half side of a point's square, logical units
+constexpr int InnerHalf = 25; // half side of a level's inner square
+constexpr int CapHalf = 75;   // half length of an error-bar cap
+constexpr int LinePen = 3;    // pen table entries in the modes other than overlay
+// Of the width, either side, when the points count: enough that the outermost point's square
+// and caps (CapHalf) stay clear of the frame on a plot two inches wide.
+constexpr double MarginX = 0.06;
 constexpr double MarginY = 0.15; // of the height
 
 // An outline through the four corners.

@@ -13,6 +13,11 @@ IMPLEMENT_DYNAMIC(GrCurve, Grob)
 
 namespace {
 
+constexpr double kCurveMargin = 0.05; // of the curve's height, below and above it
+// Above a curve whose maxima carry labels: room for the label over the highest one, so that it
+// stands over its peak inside the frame instead of being pushed down onto it.
+constexpr double kLabelledCurveTop = 0.15;
+
 int MarkerIndex(int marker) {
     return marker >= 0 && marker < DrawDef2D::MarkerCount ? marker : 0;
 }
@@ -310,9 +315,9 @@ FRect GrCurve::GetMinMax(DrawDef2D* def, FRect limits) {
         }
         const double d = hi - lo;
         if (m_extent.bottom == kMissing)
-            m_extent.bottom = lo - 0.05 * d;
+            m_extent.bottom = lo - kCurveMargin * d;
         if (m_extent.top == kMissing)
-            m_extent.top = hi + 0.05 * d;
+            m_extent.top = hi + (m_labelsOn && GetLabelCount() > 0 ? kLabelledCurveTop : kCurveMargin) * d;
     }
     Grob::GetMinMax(def, limits);
     m_view = m_extent;

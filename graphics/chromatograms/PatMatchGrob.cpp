@@ -256,7 +256,8 @@ FRect PatMatchChromGrob::GetMinMax(DrawDef2D* def, FRect limits) {
         m_name.LoadString(kNoName);
         return GrCurve::GetMinMax(def, limits);
     }
-    m_name = m_sweep->m_name;
+    // The pattern's name heads the axis, with the unit of the signal plotted on it.
+    m_name = m_sweep->m_unit.IsEmpty() ? m_sweep->m_name : m_sweep->m_name + " (" + m_sweep->m_unit + ")";
     const FRect sample = CurveMinMax(def, limits, m_sweep->GetCurve(SweepTool::Sample));
     const FRect reference = CurveMinMax(def, limits, Reference(def));
     FRect r(sample.left, std::max(sample.top, reference.top), sample.right,
@@ -377,7 +378,7 @@ FRect PatMatchRSDGrob::GetMinMax(DrawDef2D* def, FRect limits) {
     Itr2D* first = FirstCurve(mode1);
     FRect r = CurveMinMax(def, limits, first);
     if (!mode1)
-        m_name = m_sweep->m_name;
+        m_name = m_sweep->m_name + " (%)"; // the pattern's RSD, in percent
     // A second curve joins the range only when it has one of its own.
     if (Itr2D* second = SecondCurve(mode1)) {
         Itr2D::MinMaxInfo info = Itr2D::SeededInfo();
@@ -485,6 +486,9 @@ namespace {
 
 constexpr UINT kOffsetTitle = 5150, kOffsetName = 5151;
 constexpr int kInRangePen = 0;
+// Room past either limit, in limits: the limit lines and the points held at them stay clear of
+// the frame of a sub-plot stacked low.
+constexpr double kOffsetRoom = 0.25;
 
 } // namespace
 
@@ -553,8 +557,8 @@ FRect PatMatchOffsetGrob::GetMinMax(DrawDef2D* def, FRect limits) {
         return r;
     SampleXRange(r);
     const double limit = m_sweep->m_offsetLimit;
-    r.top = limit + 0.1 * limit;
-    r.bottom = -limit - 0.1 * limit;
+    r.top = limit + kOffsetRoom * limit;
+    r.bottom = -limit - kOffsetRoom * limit;
     m_extent = r;
     // A limit of 0 leaves no height: widened as any flat extent.
     m_view = Grob::GetMinMax(def, limits);

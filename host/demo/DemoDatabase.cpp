@@ -976,6 +976,9 @@ void DemoBuilder::LogsSystemsVialListsAndCustomFields(int64_t project) {
     m_w.Exec(
         "INSERT INTO vialamount (vial_id, seq, name, amount, unit) SELECT id, 2, 'Internal standard', 0.5, "
         "'mg' FROM vial WHERE amount > 0");
+    // The peaks' amounts are quantified against those weights, so they are in mg too: the
+    // laboratory's field catalog says so, and tables head their amount columns with it.
+    m_w.Exec("UPDATE fieldcatalog SET unit = 'mg' WHERE id = 30818");
     const char* gpcVials =
         "SELECT v.id FROM vial v JOIN sampleset s ON s.id = v.sampleset_id WHERE s.name = 'GPC'";
     m_w.Exec(

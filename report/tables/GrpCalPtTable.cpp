@@ -174,6 +174,21 @@ void GrpCalPtTable::AppendCurveTitle(CString& title, const CString& name) {
     title += line + name;
 }
 
+void GrpCalPtTable::AddCurveUnits(DefTable& table, const CalCurveDb* curve) {
+    const auto* lc = dynamic_cast<const CalCurveLC*>(curve);
+    if (!lc)
+        return;
+    for (int c = 0; c < table.NumCols(); ++c) {
+        ColDef* col = table.GetColDefs().GetAt(c);
+        const UINT id = col->GetFieldId();
+        if (id == CalPointLC::FieldAmount || id == CalAvg::FieldAmount)
+            col->GetFieldCol()->SetUnit(lc->m_amountUnit);
+        else if (id == CalPointLC::FieldResponse || id == CalAvg::FieldResponse ||
+                 id == CalAvg::FieldDeviation)
+            col->GetFieldCol()->SetUnit(lc->m_responseUnit);
+    }
+}
+
 void GrpCalPtTable::LoadData(int index) {
     auto* stored = dynamic_cast<DefTable*>(m_def);
     if (!m_assist || !stored)
@@ -193,6 +208,7 @@ void GrpCalPtTable::LoadData(int index) {
     m_name = curve->m_name;
     m_table = std::make_unique<DefTable>(*stored);
     DefTable* work = m_table.get();
+    AddCurveUnits(*work, curve.get());
     RgTblAssist bundle(m_assist, &m_sumRows, &m_rowArrays, &m_faultArrays, nullptr);
 
     FieldDefPtrs query(1), added(0);

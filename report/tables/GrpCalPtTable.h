@@ -51,6 +51,9 @@ public:
     // A table title for the curve named `name`: under the definition's own title, when it
     // has one.
     static void AppendCurveTitle(CString& title, const CString& name);
+    // Heads the amount and response columns (and the levels' deviation of the response) of an
+    // LC curve's point or level table with the curve's units.
+    static void AddCurveUnits(DefTable& table, const CalCurveDb* curve);
 
 protected:
     // The curve class of the table.

@@ -90,6 +90,7 @@ CDC* GrpLCCalAvgTable::Draw(CDC* dc, DrawDef* def) {
         // The row layout and title go into a copy, so the stored definition keeps its own.
         DefTable work(*stored);
         GrpCalPtTable::AppendCurveTitle(work.m_title, m_curve->m_name);
+        GrpCalPtTable::AddCurveUnits(work, m_curve);
         if (m_curve->m_averages.GetSize() > 0)
             PatchOffsets(work);
         dc = m_assist->DrawTable(dc, nullptr, m_curve->m_averages, topLeft, bottomRight, work);

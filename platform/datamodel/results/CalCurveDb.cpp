@@ -28,6 +28,35 @@ void Include(FRect& extent, bool& any, double x, double y) {
     extent.top = std::max(extent.top, y);
 }
 
+// The one unit in `column` over the runs that curve `id`'s points come from (with their
+// injections, and `join`), empty ones left out; empty when there is none or they differ, as no
+// single unit then heads the axis.
+CString SharedUnit(UINT id, LPCTSTR column, LPCTSTR join) {
+    const CString sql =
+        CString("SELECT DISTINCT ") + column +
+        " FROM calpoint p JOIN result r ON r.id = p.result_id "
+        "JOIN chromatogram c ON c.id = r.chrom_id JOIN injection i ON i.id = c.injection_id " +
+        join + " WHERE p.curve_id = :id";
+    CString unit, row;
+    DbQuery query(sql);
+    query.In(":id", id).Out(row);
+    if (!query.Run())
+        return "";
+    while (query.Next()) {
+        if (row.IsEmpty())
+            continue;
+        if (!unit.IsEmpty() && unit != row)
+            return "";
+        unit = row;
+    }
+    return unit;
+}
+
+// "Amount (mg)", or the name alone without a unit.
+CString WithUnit(LPCTSTR name, const CString& unit) {
+    return unit.IsEmpty() ? CString(name) : CString(name) + " (" + unit + ")";
+}
+
 } // namespace
 
 CalCurveDb* CalCurveDb::FetchPoly(UINT id) {
@@ -148,7 +177,20 @@ bool CalCurveLC::FetchMore() {
             m_averages.Add(new CalAvg(row));
         }
     }
+    // The amounts are those of the standards' vials; the responses are peak areas, in the unit
+    // of the channel times seconds.
+    m_amountUnit = SharedUnit(m_id, "a.unit", "JOIN vialamount a ON a.vial_id = i.vial_id");
+    const CString channel = SharedUnit(m_id, "c.units", "");
+    m_responseUnit = channel.IsEmpty() ? CString() : channel + "*sec";
     return true;
+}
+
+CString CalCurveLC::GetXTitle() const {
+    return WithUnit("Amount", m_amountUnit);
+}
+
+CString CalCurveLC::GetYTitle() const {
+    return WithUnit("Response", m_responseUnit);
 }
 
 BOOL CalCurveGPC::MinMaxVLPoints(FRect& extent) const {

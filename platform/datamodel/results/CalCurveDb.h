@@ -52,9 +52,14 @@ public:
     CalCurveLC() { m_type = TypeLC; }
 
     MObArray m_averages; // CalAvg, owned, by level
+    // The unit of the amounts (the standards' vial amounts) and of the responses (peak areas);
+    // empty when the points' runs do not share one.
+    CString m_amountUnit;
+    CString m_responseUnit;
 
-    CString GetXTitle() const override { return "Amount"; }
-    CString GetYTitle() const override { return "Response"; }
+    // "Amount" and "Response", each with its unit when there is one.
+    CString GetXTitle() const override;
+    CString GetYTitle() const override;
 
 protected:
     CalPoint* NewPoint() const override { return new CalPointLC; }

@@ -58,7 +58,10 @@ SweepTool* SweepTool::FetchOfResult(UINT resultId) {
 bool SweepTool::Fetch(UINT id) {
     DbQuery query(
         "SELECT id, result_id, name, status, norm_mode, norm_value1, norm_value2, norm_value3, rsd_value, "
-        "rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, upper_limit, ref_chrom_id, label "
+        "rsd_value1, offset_limit, upper_switch, lower_switch, lower_limit, upper_limit, ref_chrom_id, "
+        "label, "
+        "(SELECT c.units FROM result r JOIN chromatogram c ON c.id = r.chrom_id WHERE r.id = "
+        "sweep.result_id) "
         "FROM sweep "
         "WHERE id = :id");
     int resultNull = 0;
@@ -66,7 +69,8 @@ bool SweepTool::Fetch(UINT id) {
     query.Out(m_normValues[0]).Out(m_normValues[1]).Out(m_normValues[2]).Out(m_rsdValue).Out(m_rsdValue1);
     query.Out(m_offsetLimit).Out(m_upperSwitch).Out(m_lowerSwitch).Out(m_lowerLimit).Out(m_upperLimit);
     int refNull = 0;
-    query.Out(m_refChromId, &refNull).Out(m_label);
+    int unitNull = 0;
+    query.Out(m_refChromId, &refNull).Out(m_label).Out(m_unit, &unitNull);
     if (!query.First()) {
         return false;
     }

@@ -50,6 +50,7 @@ public:
     PatMatchRegionResults m_regions;
     UINT m_refChromId = 0; // the reference chromatogram; 0 when not known
     CString m_label;
+    CString m_unit; // the sample channel's unit; empty when not known
 
 private:
     void FetchLists();

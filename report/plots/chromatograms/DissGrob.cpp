@@ -10,14 +10,18 @@
 #include "report/engine/RgAssist.h"
 #include "report/plots/GrobLook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace {
 
 constexpr double kDissMargin = 0.2; // of the data's own size, on each automatic side
-constexpr int kPointLabelGap = 50;  // logical units from the labelled point
-constexpr int kPumpEvery = 20;      // rows between two looks at the message queue
+// ...and at least this much of the data's span, so that a value near zero (the first sampling
+// time, a small amount) keeps its marker off the frame.
+constexpr double kDissSpanMargin = 0.05;
+constexpr int kPointLabelGap = 50; // logical units from the labelled point
+constexpr int kPumpEvery = 20;     // rows between two looks at the message queue
 
 // The extent of a series with no data at all, for each automatic side.
 constexpr double kDefaultLeft = 0.0, kDefaultTop = 100.0, kDefaultRight = 60.0, kDefaultBottom = 0.0;
@@ -191,7 +195,9 @@ namespace {
 // One axis of the extent: `lo` and `hi` are left and right, or bottom and top. Margins go
 // outwards whatever the sign of the data.
 void FillAxis(double& lo, double& hi, double givenLo, double givenHi, double min, double max, bool found) {
-    const double below = min - kDissMargin * std::fabs(min), above = max + kDissMargin * std::fabs(max);
+    const double least = kDissSpanMargin * (max - min);
+    const double below = min - std::max(kDissMargin * std::fabs(min), least);
+    const double above = max + std::max(kDissMargin * std::fabs(max), least);
     if (givenHi == kMissing && found) {
         hi = above;
         if (givenLo != kMissing && givenLo > hi)

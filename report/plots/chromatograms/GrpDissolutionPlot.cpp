@@ -273,7 +273,8 @@ void GrpDissolutionPlot::LoadClaimedLegend(DefDissolutionPlot* def) {
             return;
         CString text;
         text.Format(id, baths.m_claimed[bath]);
-        m_claimedLine->m_text += " " + text;
+        // The second bath's claim is set off from the first's, so that the two do not read as one.
+        m_claimedLine->m_text += (m_claimedLine->m_text.IsEmpty() ? " " : "; ") + text;
     };
     if (def->m_bathsTogether && def->m_overlay) {
         if (baths.m_bathFound[DissGrob::BathA])

@@ -261,6 +261,8 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
         }
     }
     plot.SetDrawDef(&shown, 0);
+    if (m_chrom)
+        plot.m_leftTitle = m_chrom->m_label; // the channel's stored unit
     dc = m_assist->DrawTitle(dc, rect, &shown);
     plot.SetBoundingRect(rect, dc);
     dc = plot.Draw(dc);

@@ -15,6 +15,7 @@ using zvr::plots::IsWhole;
 namespace {
 
 constexpr int kCategoryTick = 30;
+constexpr double kRsdMargin = 0.05; // of the span shown, above and below the values
 
 } // namespace
 
@@ -129,8 +130,12 @@ FRect RSDGrob::GetMinMax(DrawDef2D* def, FRect) {
                 if (p->high != kMissing)
                     hi = std::max(hi, p->high);
             }
-            // Margins of 5 % of the values' own size, outwards whatever their sign.
-            const double top = hi + 0.05 * std::fabs(hi), bottom = lo - 0.05 * std::fabs(lo);
+            // A %RSD counts from zero, so the axis holds zero, and the margins are 5 % of the span
+            // shown: a figure near zero keeps clear of the frame, and a bar's length reads true.
+            lo = std::min(lo, 0.0);
+            hi = std::max(hi, 0.0);
+            const double margin = kRsdMargin * (hi - lo);
+            const double top = hi + margin, bottom = lo < 0.0 ? lo - margin : 0.0;
             if (found && r.top == kMissing) {
                 r.top = top;
                 if (r.top < r.bottom)

@@ -111,7 +111,11 @@ TEST(GrCalCurveTest, ExtentTakesInThePointsWithMarginsOnlyWhenScaledToTheData) {
     FRect r = g.GetMinMax(&def, FRect(-50000, -50000, -50000, -50000));
     // The line's y 2..8 with its 5 % margins, joined with the points' 2..20, then 15 %.
     EXPECT_DOUBLE_EQ(r.top, 20.0 + 0.15 * (20.0 - 1.7));
-    EXPECT_DOUBLE_EQ(r.left, 1.0 - 0.03 * 3.0);
+    EXPECT_DOUBLE_EQ(r.left, 1.0 - 0.06 * 3.0);
+    // On a plot two inches wide the outermost points' squares and caps keep clear of the frame.
+    const double unitsPerX = 2000.0 / (r.right - r.left);
+    EXPECT_GT((1.0 - r.left) * unitsPerX, CalMarks::CapHalf + 25);
+    EXPECT_GT((r.right - 4.0) * unitsPerX, CalMarks::CapHalf + 25);
     EXPECT_EQ(g.m_view, r);
     def.m_yScaling = 1;
     r = g.GetMinMax(&def, FRect(-50000, -50000, -50000, -50000));

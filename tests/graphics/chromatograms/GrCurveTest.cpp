@@ -42,6 +42,14 @@ TEST(GrCurveTest, ExtentOfAllAutomaticSides) {
     FRect r = flat.GetMinMax(&def, kAuto);
     EXPECT_DOUBLE_EQ(r.bottom, 2.989);
     EXPECT_DOUBLE_EQ(r.top, 3.011);
+
+    // Labelled maxima get room above the highest for its label; the bottom keeps its margin.
+    OwnedCurve peak(Curve({0, 2, 10, 2, 0}));
+    peak.SetLabels(1, 4, 1.0, 1, GrCurve::LabelX, "", nullptr);
+    ASSERT_GT(peak.GetLabelCount(), 0);
+    r = peak.GetMinMax(&def, kAuto);
+    EXPECT_DOUBLE_EQ(r.top, 11.5);
+    EXPECT_DOUBLE_EQ(r.bottom, -0.5);
 }
 
 TEST(GrCurveTest, AFixedXRangeTakesYFromThatRangeUnlessTheWholeRangeIsAsked) {

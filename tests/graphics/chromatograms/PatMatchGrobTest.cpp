@@ -202,8 +202,9 @@ TEST(PatMatchGrobTest, RangesWithTheLimits) {
     PatMatchOffsetGrob offset;
     offset.SetSweep(&sweep);
     FRect r = offset.GetMinMax(&def, automatic);
-    EXPECT_DOUBLE_EQ(r.top, 0.55);
-    EXPECT_DOUBLE_EQ(r.bottom, -0.55);
+    // A quarter of the limit past it either way: the limit lines stay off the frame.
+    EXPECT_DOUBLE_EQ(r.top, 0.625);
+    EXPECT_DOUBLE_EQ(r.bottom, -0.625);
     // Without an offset curve the x range is the sample's.
     sweep.SetCurve(SweepTool::Offset, nullptr);
     sweep.SetCurve(SweepTool::Sample, Points({2, 9}, {0, 1}));
@@ -220,6 +221,14 @@ TEST(PatMatchGrobTest, RangesWithTheLimits) {
     EXPECT_NEAR(r.bottom, -1.0 - 1.1, 1e-12);
     EXPECT_NEAR(r.top, 21.0 + 1.1, 1e-12);
     EXPECT_EQ(chrom.m_name, "Pattern");
+    // The axis names the signal's unit when the sweep knows it, and the RSD's percent.
+    both.m_unit = "mV";
+    chrom.GetMinMax(&def, automatic);
+    EXPECT_EQ(chrom.m_name, "Pattern (mV)");
+    PatMatchRSDGrob rsd;
+    rsd.SetSweep(&both);
+    rsd.GetMinMax(&def, automatic);
+    EXPECT_EQ(rsd.m_name, "Pattern (%)");
 }
 
 TEST(PatMatchGrobTest, RsdModeOneSwitchesTitleCurvesAndMarkerHeightsTogether) {

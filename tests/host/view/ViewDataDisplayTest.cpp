@@ -101,12 +101,14 @@ TEST_F(ViewData, ThePeakTableAndTheAxesShowEachChannelsUnitsAndTheDecimalsItsVal
     const Case cases[] = {
         {1,
          "mV",
-         {"Peak", "Name", "Ret. time (min)", "Area (mV*sec)", "% Area", "Height (mV)", "Amount", "Baseline"},
+         {"Peak", "Name", "Ret. time (min)", "Area (mV*sec)", "% Area", "Height (mV)", "Amount (mg)",
+          "Baseline"},
          std::regex(R"([0-9]+(\.[0-9]{1,3})?)"),
          std::regex(R"([0-9]+\.[0-9]{1,3})")},
         {kDiodeArrayResult,
          "AU",
-         {"Peak", "Name", "Ret. time (min)", "Area (AU*sec)", "% Area", "Height (AU)", "Amount", "Baseline"},
+         {"Peak", "Name", "Ret. time (min)", "Area (AU*sec)", "% Area", "Height (AU)", "Amount (mg)",
+          "Baseline"},
          std::regex(R"([0-9]\.[0-9]{3})"),
          std::regex(R"(0\.[0-9]{4})")},
     };

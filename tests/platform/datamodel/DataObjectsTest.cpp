@@ -418,6 +418,7 @@ TEST_F(DataObjectsTest, SweepToolAndGradientCurves) {
     SweepTool sweep;
     ASSERT_TRUE(sweep.Fetch(FirstId("SELECT id FROM sweep")));
     EXPECT_EQ(sweep.m_status, 0);
+    EXPECT_EQ(sweep.m_unit, "mV"); // the sample's channel
     // The curves along the run; the normalised sample and its offset where the pattern has signal.
     for (int kind = 0; kind < SweepTool::CurveCount; ++kind) {
         ASSERT_NE(sweep.GetCurve(static_cast<SweepTool::Curve>(kind)), nullptr) << kind;

@@ -2,6 +2,8 @@
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportTestSupport.h"
 
+#include "graphics/chromatograms/GrCalCurve.h"
+#include "graphics/chromatograms/GrVLCalCurve.h"
 #include "platform/datamodel/definitions/plots/DefCalPlot.h"
 #include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/storage/DbQuery.h"
@@ -143,6 +145,49 @@ TEST_F(CalPlotTest, PensByOverlayModeAndGroup) {
     DrawTexts(*gpc, gen);
     EXPECT_EQ(lc->Legends()[0]->m_pen, 4);
     EXPECT_EQ(gpc->Legends()[0]->m_pen, 3);
+}
+
+// The demo's standards are weighed in mg and run on a mV channel: the axes say so.
+TEST_F(CalPlotTest, LcAxesCarryTheAmountAndResponseUnits) {
+    gen.m_dbClass = DbCalCurve;
+    gen.m_ids.Add(OfType(CalCurveDb::TypeLC).front().id);
+    std::unique_ptr<GrpLCCalPlot> group(CalGroup<GrpLCCalPlot, DefLCCalPlot>(0));
+    const auto texts = DrawTexts(*group, gen);
+    for (const char* text : {"Amount (mg)", "Response (mV*sec)"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+}
+
+// Scaled to the data, every demo curve's plot keeps its outermost points' squares and caps clear of
+// the frame, on a plot two inches wide and an inch and a half high.
+TEST_F(CalPlotTest, AutomaticRangesHoldEveryPointWithItsMarks) {
+    const FRect automatic(kMissing, kMissing, kMissing, kMissing);
+    auto holds = [](const FRect& range, const FRect& points, const std::string& what) {
+        const double perX = 2000.0 / (range.right - range.left), perY = 1500.0 / (range.top - range.bottom);
+        const double room = CalMarks::CapHalf + 25;
+        EXPECT_GT((points.left - range.left) * perX, room) << what;
+        EXPECT_GT((range.right - points.right) * perX, room) << what;
+        EXPECT_GT((points.bottom - range.bottom) * perY, room) << what;
+        EXPECT_GT((range.top - points.top) * perY, room) << what;
+    };
+    ASSERT_FALSE(curves.empty());
+    for (const Curve& c : curves) {
+        std::unique_ptr<CalCurveDb> curve(CalCurveDb::FetchPoly(c.id));
+        ASSERT_NE(curve, nullptr);
+        FRect points;
+        ASSERT_TRUE(curve->MinMaxPoints(points));
+        GrCalCurve grob;
+        grob.SetCalCurve(curve.get());
+        DefLCCalPlot lc;
+        DefGPCCalPlot gpc;
+        DrawDef2D* def = c.type == CalCurveDb::TypeLC ? static_cast<DrawDef2D*>(&lc) : &gpc;
+        holds(grob.GetMinMax(def, automatic), points, c.name);
+        if (auto* polymer = dynamic_cast<CalCurveGPC*>(curve.get())) {
+            ASSERT_TRUE(polymer->MinMaxVLPoints(points));
+            GrVLCalCurve vl;
+            vl.SetCalCurveGPC(polymer);
+            holds(vl.GetMinMax(&gpc, automatic), points, c.name + " viscosity law");
+        }
+    }
 }
 
 TEST_F(CalPlotTest, ViscosityPlotDrawsItsOwnTitleAndLeavesTheDefinitions) {

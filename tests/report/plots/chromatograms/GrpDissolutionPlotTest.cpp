@@ -94,7 +94,7 @@ Drawn DrawGrob(DissGrob& grob, DefDissolutionPlot& def, FRect world, int index =
 
 } // namespace
 
-TEST(DissGrobTest, ExtentWidensTheDataByAFifthOfItsSizeOutwards) {
+TEST(DissGrobTest, ExtentWidensTheDataByAFifthOfItsSizeButATwentiethOfItsSpanAtLeast) {
     struct Case {
         const char* why;
         std::vector<double> xs;
@@ -102,8 +102,10 @@ TEST(DissGrobTest, ExtentWidensTheDataByAFifthOfItsSizeOutwards) {
     } cases[] = {
         {"all x equal 10", {10, 10}, FRect(8, 12, 12, 8)},
         {"all x equal 0", {0, 0}, FRect(-1, 1, 1, -1)},
-        {"x from 0 to 20", {0, 20}, FRect(-0.5, 24, 24, -0.5)},
+        // A side at or near zero gets a twentieth of the span, clear of the frame.
+        {"x from 0 to 20", {0, 20}, FRect(-1, 24, 24, -1)},
         {"x from 5 to 25", {5, 25}, FRect(4, 30, 30, 4)},
+        {"x from 5 to 60", {5, 60}, FRect(2.25, 72, 72, 2.25)},
         // Negative data keep their margins outside the data.
         {"x from -20 to -10", {-20, -10}, FRect(-24, -8, -8, -24)},
     };
@@ -146,7 +148,7 @@ TEST(DissGrobTest, ExtentWithoutValuesAndWithTheLimitPoint) {
     EXPECT_DOUBLE_EQ(r.top, 480.0);
     EXPECT_DOUBLE_EQ(r.bottom, 80.0);
     EXPECT_DOUBLE_EQ(r.right, 36.0);
-    EXPECT_DOUBLE_EQ(r.left, 4.0);
+    EXPECT_DOUBLE_EQ(r.left, 5.0 - 0.05 * 25.0); // a twentieth of 5..30 is more than a fifth of 5
     // A given side stays as given.
     const FRect fixed = grob.GetMinMax(&def, FRect(M, 1000, M, 10));
     EXPECT_EQ(fixed.top, 1000);
@@ -380,7 +382,7 @@ TEST_F(DissPlotTest, ClaimedAmountLineComesFromTheSampleSetMethodsBathTable) {
     auto group = Group(def);
     DrawTexts(*group, gen);
     ASSERT_EQ(group->Legends().GetSize(), 1);
-    EXPECT_EQ(std::string(group->Legends().GetAt(0)->m_text), " Bath A claimed 500");
+    EXPECT_EQ(std::string(group->Legends().GetAt(0)->m_text), " Bath A claimed 500 mg");
     EXPECT_EQ(group->Legends().GetAt(0)->m_pen, -1);
 
     // Baths together and overlaid: both baths' claims on one line.
@@ -388,7 +390,8 @@ TEST_F(DissPlotTest, ClaimedAmountLineComesFromTheSampleSetMethodsBathTable) {
     def->m_changed = 1;
     DrawTexts(*group, gen);
     ASSERT_EQ(group->Legends().GetSize(), 1);
-    EXPECT_EQ(std::string(group->Legends().GetAt(0)->m_text), " Bath A claimed 500 Bath B claimed 250");
+    EXPECT_EQ(std::string(group->Legends().GetAt(0)->m_text),
+              " Bath A claimed 500 mg; Bath B claimed 250 mg");
 }
 
 TEST_F(DissPlotTest, DesignDataMakeOnePlotOfFivePointsAndPrintNothing) {

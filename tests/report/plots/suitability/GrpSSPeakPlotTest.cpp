@@ -223,6 +223,9 @@ TEST_F(PeakPlotTest, TangentsForIntegratedPeaksAndTheDefinitionLeftAsItWas) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::string((LPCTSTR)time)), texts.end());
     EXPECT_EQ(def->m_title, "Suitability");
     EXPECT_EQ(def->m_limits, FRect(M, M, M, M));
+    // The y axis is titled with the channel's unit, not a bare "Response".
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "mV"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Response"), texts.end());
 }
 
 TEST_F(PeakPlotTest, PrintingGivesAPlotPerPeakAndTheLoadsReleaseTheTangents) {

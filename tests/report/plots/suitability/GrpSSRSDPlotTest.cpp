@@ -82,11 +82,14 @@ TEST(RsdGrobTest, ExtentCoversTheCategoriesAndTheValuesWithMargins) {
         double limitTop, limitBottom;
         FRect expected;
     } cases[] = {
-        {{10.0, 20.0, M}, M, M, FRect(0.5, 21.0, 3.5, 9.5)},
-        {{4.0, 4.0}, M, M, FRect(0.5, 4.2, 2.5, 3.8)},
+        // The axis holds zero, and the margins are 5 % of the span shown.
+        {{10.0, 20.0, M}, M, M, FRect(0.5, 21.0, 3.5, 0.0)},
+        {{4.0, 4.0}, M, M, FRect(0.5, 4.2, 2.5, 0.0)},
         {{4.0, 4.0}, M, 4.0, FRect(0.5, 4.2, 2.5, 4.0)},
+        // A value close to zero beside large ones stays clear of the bottom.
+        {{0.02, 4.0}, M, M, FRect(0.5, 4.2, 2.5, 0.0)},
         // Negative values keep their margins outside the data.
-        {{-10.0, -20.0}, M, M, FRect(0.5, -9.5, 2.5, -21.0)},
+        {{-10.0, -20.0}, M, M, FRect(0.5, 1.0, 2.5, -21.0)},
         {{}, M, M, FRect(0.0, 1.0, 5.0, 0.0)},
         {{M}, M, M, FRect(0.5, 1.0, 1.5, 0.0)},
     };

@@ -168,7 +168,8 @@ std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
 
 std::optional<ArenaBytes> PageSplit::NumberPiece(size_t stretch,
                                                  const std::vector<std::vector<BYTE>>& drawings) const {
-    const auto [from, to] = stretches[stretch];
+    const size_t from = stretches[stretch].from;
+    const size_t to = stretches[stretch].to;
     PieceWriter piece(head, LastRecord(head));
     piece.Replay(from);
     bool neutral = true;

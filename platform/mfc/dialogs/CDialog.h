@@ -20,6 +20,7 @@ public:
     // Modal: runs until EndDialog; the result, or -1 when the template is missing or the window fails.
     virtual INT_PTR DoModal();
     // Modeless
+    using CWnd::Create;
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
     BOOL CreateIndirect(const ResDialogTemplate* lpDialogTemplate, CWnd* pParentWnd = nullptr);

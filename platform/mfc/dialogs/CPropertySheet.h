@@ -86,6 +86,7 @@ public:
 
     // Modal: IDOK, IDCANCEL or ID_WIZFINISH; -1 when the window could not be made.
     virtual INT_PTR DoModal();
+    using CWnd::Create;
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = (DWORD)-1, DWORD dwExStyle = 0);
     // Lays out the tab control and the buttons and shows the first page.
     virtual BOOL OnInitDialog();

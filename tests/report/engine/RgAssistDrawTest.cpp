@@ -81,8 +81,8 @@ TEST(ObjectHeadings, EachKindOfObjectGetsItsLines) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {&proc, {"Processing method Assay", "Type: 2", "Version 1"}},
-        {&report, {"Report method Summary", "Type: 1", "Version 1"}},
+        {&proc, {"Processing method Assay", "Type: GPC", "Version 1"}},
+        {&report, {"Report method Summary", "Type: One report per object", "Version 1"}},
         {&exportMeth, {"Export method Out", "Version 1"}},
         {&inst, {"Instrument method LC gradient", "Version 3"}},
         {&set, {"Method set Set A", "Version 1"}},

@@ -237,11 +237,34 @@ CDC* RgAssist::DrawStrings(CDC* dc, const CString& heading, const CStringArray* 
                            DrawDef* def, int headFont, int textFont) {
     if (!lines || lines->GetSize() == 0 || !def || !OkToContinue())
         return dc;
+    CFont f;
+    def->CreateFont(dc, f, textFont);
+    // As a field block: whole on the next page when it fits there, else from where its first lines fit.
+    if (m_allowPageBreak && dc->IsPrinting()) {
+        DCScope scope(dc);
+        scope.Select(&f);
+        int block = 0, first = 0;
+        for (int i = 0; i < lines->GetSize(); ++i) {
+            if (lines->GetAt(i).IsEmpty())
+                continue;
+            CRect line(pen.x, 0, GetMaxX(), GetMaxY());
+            dc->DrawText(lines->GetAt(i), &line, kMeasureWrapFormat);
+            block += line.Height();
+            first = i < kLinesKeptWithHeading ? block : first;
+        }
+        const int headingHeight = SectionHeadingHeight(dc, heading, def, headFont);
+        const int needed = headingHeight + (headingHeight + block <= UsableHeight() ? block : first);
+        scope.Restore();
+        if (pen.y + needed > GetMaxY()) {
+            dc = StartNewPage(dc->GetSafeHdc());
+            if (!dc)
+                return dc;
+            pen.y = m_pen.y;
+        }
+    }
     dc = DrawSectionHeading(dc, heading, pen, def, headFont);
     if (!dc)
         return dc;
-    CFont f;
-    def->CreateFont(dc, f, textFont);
     LayOutLines(dc, *lines, pen, &f, def->GetFontColor(textFont));
     return dc;
 }

@@ -132,6 +132,20 @@ int SectionHeadingHeight(CDC* dc, const CString& text, DrawDef* def, int font) {
     return dc->GetTextExtent(text).cy;
 }
 
+// A new page for a block `block` high with its heading, when printing with page breaks and the block
+// would pass this page's foot: a block that fits on a page goes there whole, a longer one once its
+// heading and first lines (`start` of it) fit. The pen moves to the new page; null when none is made.
+CDC* KeepWithHeading(RgAssist& assist, CDC* dc, int block, int start, CPoint& pen) {
+    if (!assist.AllowPageBreak() || !dc->IsPrinting())
+        return dc;
+    if (pen.y + (block <= assist.UsableHeight() ? block : start) <= assist.GetMaxY())
+        return dc;
+    dc = assist.StartNewPage(dc->GetSafeHdc());
+    if (dc)
+        pen.y = assist.m_pen.y;
+    return dc;
+}
+
 } // namespace
 
 int RgAssist::DrawData(CDC* dc, const CString& label, const CString& value, int pos, int align, CRect& rect) {
@@ -239,29 +253,22 @@ CDC* RgAssist::DrawStrings(CDC* dc, const CString& heading, const CStringArray* 
         return dc;
     CFont f;
     def->CreateFont(dc, f, textFont);
-    // As a field block: whole on the next page when it fits there, else from where its first lines fit.
-    if (m_allowPageBreak && dc->IsPrinting()) {
+    int block = SectionHeadingHeight(dc, heading, def, headFont), start = block;
+    {
         DCScope scope(dc);
         scope.Select(&f);
-        int block = 0, first = 0;
         for (int i = 0; i < lines->GetSize(); ++i) {
             if (lines->GetAt(i).IsEmpty())
                 continue;
             CRect line(pen.x, 0, GetMaxX(), GetMaxY());
             dc->DrawText(lines->GetAt(i), &line, kMeasureWrapFormat);
             block += line.Height();
-            first = i < kLinesKeptWithHeading ? block : first;
-        }
-        const int headingHeight = SectionHeadingHeight(dc, heading, def, headFont);
-        const int needed = headingHeight + (headingHeight + block <= UsableHeight() ? block : first);
-        scope.Restore();
-        if (pen.y + needed > GetMaxY()) {
-            dc = StartNewPage(dc->GetSafeHdc());
-            if (!dc)
-                return dc;
-            pen.y = m_pen.y;
+            start = i < kLinesKeptWithHeading ? block : start;
         }
     }
+    dc = KeepWithHeading(*this, dc, block, start, pen);
+    if (!dc)
+        return dc;
     dc = DrawSectionHeading(dc, heading, pen, def, headFont);
     if (!dc)
         return dc;
@@ -339,14 +346,10 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
     }
     state.reset();
     const int headingHeight = SectionHeadingHeight(dc, heading, def, headFont);
-    const int block = headingHeight + blockBottom - pen.y;
-    const int needed = block <= UsableHeight() ? block : headingHeight + kLinesKeptWithHeading * h;
-    if (m_allowPageBreak && dc->IsPrinting() && pen.y + needed > GetMaxY()) {
-        dc = StartNewPage(dc->GetSafeHdc());
-        if (!dc)
-            return dc;
-        pen.y = m_pen.y;
-    }
+    dc = KeepWithHeading(*this, dc, headingHeight + blockBottom - pen.y,
+                         headingHeight + kLinesKeptWithHeading * h, pen);
+    if (!dc)
+        return dc;
     dc = DrawSectionHeading(dc, heading, pen, def, headFont);
     if (!dc)
         return dc;

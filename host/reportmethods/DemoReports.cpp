@@ -338,13 +338,15 @@ GrpSpecIndex* SpecIndex(const char* title, int windowMode, int peaksPerPlot, int
     return Place(new GrpSpecIndex(def), x, y);
 }
 
-// A catalogue field as a table column, with summary functions (function, decimals, high
-// limit) under it.
+// A catalogue field as a table column, with summary functions (function, high limit) under it.
+// A summary prints with the column's decimals, as its values do; a % RSD, a quantity of its own,
+// with those of a percentage.
 struct Summary {
     int function;
-    int decimals;
     double high = kMissing;
 };
+
+constexpr int kPercentDecimals = 2;
 
 FieldCol* Column(UINT id, std::initializer_list<Summary> sums = {}) {
     const FieldDefs* peak = Peak::m_fields.GetCurrent();
@@ -357,7 +359,7 @@ FieldCol* Column(UINT id, std::initializer_list<Summary> sums = {}) {
     auto* col = new FieldCol(field);
     for (const Summary& s : sums) {
         auto* sum = new SumDef(s.function);
-        sum->m_precision = s.decimals;
+        sum->m_precision = s.function == SumPctRSD ? kPercentDecimals : field->GetPrecision();
         sum->m_high = s.high;
         col->m_sums.Add(sum);
     }
@@ -390,14 +392,14 @@ void AddColumns(DefTable& def, std::initializer_list<FieldCol*> cols) {
 // % RSD; faulted values in red.
 GrpTable* PeakTable(int x, int y) {
     DefTable* def = TableDef("Peak table", "Peak results", CSize(7500, 1000));
-    const std::initializer_list<Summary> stats = {{SumMean, 2}, {SumStdDev, 2}, {SumPctRSD, 1}};
+    const std::initializer_list<Summary> stats = {{SumMean}, {SumStdDev}, {SumPctRSD}};
     AddColumns(*def, {Column(30566), Column(30567), Column(30641), Column(30623), Column(30624),
                       Column(30631, stats), Column(30632), Column(30637, stats), Column(30818, stats)});
     // Grouped by the result id, which is not shown.
     def->m_groupBy = 30566;
     def->GetColDefs().GetAt(0)->m_hidden = 1;
     // The % amount with its mean, kept beside the columns.
-    if (const std::unique_ptr<FieldCol> amount{Column(30819, {{SumMean, 2}})}) {
+    if (const std::unique_ptr<FieldCol> amount{Column(30819, {{SumMean}})}) {
         def->m_extraCol = *amount;
         def->m_extraColPresent = 1;
     }
@@ -410,7 +412,7 @@ GrpTable* ComponentTable(int x, int y) {
     DefTable* def = TableDef("Component summary", "", CSize(7500, 1000));
     AddColumns(*def, {Column(30567)});
     def->m_compSummary = 1;
-    def->m_compSumField.reset(Column(30818, {{SumMean, 3}, {SumStdDev, 3}, {SumPctRSD, 2, 2.0}}));
+    def->m_compSumField.reset(Column(30818, {{SumMean}, {SumStdDev}, {SumPctRSD, 2.0}}));
     return Place(new GrpTable(def), x, y);
 }
 
@@ -418,7 +420,7 @@ GrpTable* ComponentTable(int x, int y) {
 // standard deviation and % RSD under each time.
 GrpDissTable* DissolutionTable(int x, int y) {
     auto* def = TableDef<DefDissTable>("Dissolution table", "Dissolution", CSize(7500, 1000));
-    def->m_dissField.reset(Column(30819, {{SumMean, 1}, {SumStdDev, 1}, {SumPctRSD, 1}}));
+    def->m_dissField.reset(Column(30819, {{SumMean}, {SumStdDev}, {SumPctRSD}}));
     return Place(new GrpDissTable(def), x, y);
 }
 
@@ -542,7 +544,7 @@ GrpLCCalPtTable* LCPointTable(int x, int y) {
     AddColumns(
         *lc, {FieldColumn(points, CalPointLC::FieldLevel), FieldColumn(points, CalPointLC::FieldAmount),
               FieldColumn(points, CalPointLC::FieldResponse), FieldColumn(points, CalPointLC::FieldExcluded),
-              Column(30567), Column(30624), Column(30631, {{SumMean, 0}, {SumPctRSD, 2}})});
+              Column(30567), Column(30624), Column(30631, {{SumMean}, {SumPctRSD}})});
     for (UINT id : {UINT(CalPointLC::FieldLevel), UINT(CalPointLC::FieldAmount)})
         lc->m_orderBy.Add(new FieldOrder(points.GetDef(id)));
     lc->m_groupBy = CalPointLC::FieldLevel;

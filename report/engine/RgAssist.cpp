@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(RgAssist, CObject)
 
@@ -477,6 +478,13 @@ CDC* RgAssist::StartNewPage(HDC previous) {
         ReplayTemplate(m_firstFooter);
     else if (m_footer)
         ReplayTemplate(m_footer);
+    if (m_objectHeading.object) {
+        // Drawn as the listing drew it, which keeps it for the pages after this one.
+        const ObjectHeading heading = std::exchange(m_objectHeading, {});
+        CPoint pen(heading.x, m_pen.y);
+        if (DrawTitle(&m_pageDC, heading.object, pen, heading.def, heading.mainFont, heading.subFont))
+            m_pen.y = pen.y;
+    }
     return &m_pageDC;
 }
 
@@ -490,6 +498,7 @@ CDC* RgAssist::PrintGrps(CDC* dc, RptGrps* groups) {
         if (i == groups->GetSize() - 1 && dynamic_cast<DefPage*>(group->Def()))
             continue;
         dc = group->Print(dc, group->Def());
+        ForgetObjectHeading();
     }
     return dc;
 }

@@ -153,7 +153,10 @@ public:
     CDC* DrawSectionHeading(CDC* dc, const CString& text, CPoint& pt, DrawDef* def, int font);
     CDC* DrawErrorHeading(CDC* dc, CPoint& pt);
     CDC* DrawTitle(CDC* dc, CRect& rect, DrawDef2D* def);
+    // The heading of an object drawn while printing is repeated at the top of each page started until
+    // the object's listing ends (ForgetObjectHeading), so that no part of it stands without it.
     CDC* DrawTitle(CDC* dc, CObject* object, CPoint& pen, DrawDef* def, int mainFont, int subFont);
+    void ForgetObjectHeading() { m_objectHeading = {}; }
     CDC* DrawFields(CDC* dc, const CString& heading, const FieldDefs* fields, const void* object, CPoint& pen,
                     DrawDef* def, int headFont, int textFont);
     CDC* DrawStrings(CDC* dc, const CString& heading, const CStringArray* lines, CPoint& pen, DrawDef* def,
@@ -209,6 +212,13 @@ protected:
     // A page is finished while the report goes on (index in m_pages); the last page is not told.
     virtual void PageFinished(int index) {}
 
+    // The object heading a new page repeats: the object, where and in which fonts it was drawn.
+    struct ObjectHeading {
+        CObject* object = nullptr;
+        DrawDef* def = nullptr;
+        int x = 0, mainFont = 0, subFont = 0;
+    };
+
     CWnd* m_progressWnd = nullptr;
     CStringArray m_errorLog;
     CStringArray m_lastErrorLog;
@@ -231,4 +241,5 @@ protected:
     std::vector<HENHMETAFILE> m_pages;
     // The device whose resolution pages are recorded against.
     HDC m_reference = nullptr;
+    ObjectHeading m_objectHeading;
 };

@@ -25,6 +25,9 @@ namespace {
 constexpr UINT kFieldFormat = DT_NOPREFIX | DT_EXPANDTABS;                      // 0x840
 constexpr UINT kWrapFormat = DT_EXPANDTABS | DT_WORDBREAK;                      // 0x50
 constexpr UINT kMeasureWrapFormat = DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK; // 0x450
+// Lines of what follows a heading that must fit under it on its page (a section's heading and its
+// first two rows, or a section's first three rows).
+constexpr int kLinesKeptWithHeading = 3;
 
 CString Compose(const CString& label, const CString& value, int pos) {
     switch (pos) {
@@ -116,6 +119,31 @@ bool HeadingTexts(CObject* object, CString& main, CString& left, CString& right)
         return false;
     }
     return true;
+}
+
+// The height DrawSectionHeading gives `text` in font `font` of `def`: none without a text.
+int SectionHeadingHeight(CDC* dc, const CString& text, DrawDef* def, int font) {
+    if (text.IsEmpty())
+        return 0;
+    CFont f;
+    def->CreateFont(dc, f, font);
+    DCScope scope(dc);
+    scope.Select(&f);
+    return dc->GetTextExtent(text).cy;
+}
+
+// A new page for a block `block` high with its heading, when printing with page breaks and the block
+// would pass this page's foot: a block that fits on a page goes there whole, a longer one once its
+// heading and first lines (`start` of it) fit. The pen moves to the new page; null when none is made.
+CDC* KeepWithHeading(RgAssist& assist, CDC* dc, int block, int start, CPoint& pen) {
+    if (!assist.AllowPageBreak() || !dc->IsPrinting())
+        return dc;
+    if (pen.y + (block <= assist.UsableHeight() ? block : start) <= assist.GetMaxY())
+        return dc;
+    dc = assist.StartNewPage(dc->GetSafeHdc());
+    if (dc)
+        pen.y = assist.m_pen.y;
+    return dc;
 }
 
 } // namespace
@@ -223,11 +251,27 @@ CDC* RgAssist::DrawStrings(CDC* dc, const CString& heading, const CStringArray* 
                            DrawDef* def, int headFont, int textFont) {
     if (!lines || lines->GetSize() == 0 || !def || !OkToContinue())
         return dc;
+    CFont f;
+    def->CreateFont(dc, f, textFont);
+    int block = SectionHeadingHeight(dc, heading, def, headFont), start = block;
+    {
+        DCScope scope(dc);
+        scope.Select(&f);
+        for (int i = 0; i < lines->GetSize(); ++i) {
+            if (lines->GetAt(i).IsEmpty())
+                continue;
+            CRect line(pen.x, 0, GetMaxX(), GetMaxY());
+            dc->DrawText(lines->GetAt(i), &line, kMeasureWrapFormat);
+            block += line.Height();
+            start = i < kLinesKeptWithHeading ? block : start;
+        }
+    }
+    dc = KeepWithHeading(*this, dc, block, start, pen);
+    if (!dc)
+        return dc;
     dc = DrawSectionHeading(dc, heading, pen, def, headFont);
     if (!dc)
         return dc;
-    CFont f;
-    def->CreateFont(dc, f, textFont);
     LayOutLines(dc, *lines, pen, &f, def->GetFontColor(textFont));
     return dc;
 }
@@ -250,13 +294,10 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
                           CPoint& pen, DrawDef* def, int headFont, int textFont) {
     if (!fields || !object || !def || !OkToContinue())
         return dc;
-    dc = DrawSectionHeading(dc, heading, pen, def, headFont);
-    if (!dc)
-        return dc;
     CFont f;
     def->CreateFont(dc, f, textFont);
     const COLORREF color = def->GetFontColor(textFont);
-    TextState state(dc, &f, color);
+    std::optional<TextState> state(std::in_place, dc, &f, color);
     const int h = dc->GetTextExtent(CString("pQ")).cy;
     const int right = pen.x + def->m_size.cx;
     const int n = fields->GetSize();
@@ -283,6 +324,36 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
         const int columns = std::max((right - pen.x) / std::max(c, 1), 1);
         perColumn = std::max(n / columns, 5);
     }
+    // A value's rectangle in a column starting at x0, from y down; an empty value takes a row.
+    const auto place = [&](int i, int x0, int y) {
+        CRect m(x0 + w1 + 100, y, right, GetMaxY());
+        if (!values[i].IsEmpty())
+            dc->DrawText(values[i], &m, kMeasureWrapFormat);
+        if (values[i].IsEmpty() || m.Height() == 0)
+            m.bottom = y + h;
+        return m;
+    };
+    // A block that fits on a page is not parted from its heading: it starts a new page whole. A longer
+    // one starts where its heading and first rows fit.
+    int blockBottom = pen.y;
+    for (int i = 0, x0 = pen.x, y = pen.y; i < n; ++i) {
+        if (i > 0 && i % (perColumn + 1) == 0) { // a column holds perColumn + 1 fields
+            x0 += c;
+            y = pen.y;
+        }
+        y = place(i, x0, y).bottom;
+        blockBottom = std::max(blockBottom, y);
+    }
+    state.reset();
+    const int headingHeight = SectionHeadingHeight(dc, heading, def, headFont);
+    dc = KeepWithHeading(*this, dc, headingHeight + blockBottom - pen.y,
+                         headingHeight + kLinesKeptWithHeading * h, pen);
+    if (!dc)
+        return dc;
+    dc = DrawSectionHeading(dc, heading, pen, def, headFont);
+    if (!dc)
+        return dc;
+    state.emplace(dc, &f, color);
     int x0 = pen.x, y0 = pen.y, y = pen.y, lowest = pen.y, row = 0;
     CPen rule;
     rule.CreatePen(PS_SOLID, 0, RGB(0xC0, 0xC0, 0xC0));
@@ -299,23 +370,24 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
             dc->LineTo(x0 + c - 150, lowest - h / 2);
             nextColumn();
         }
-        const int valueX = x0 + w1 + 100;
-        CRect m(valueX, y, right, GetMaxY());
-        if (!values[i].IsEmpty())
-            dc->DrawText(values[i], &m, kMeasureWrapFormat);
-        if (values[i].IsEmpty() || m.Height() == 0)
-            m.bottom = y + h;
+        const CRect m = place(i, x0, y);
         if (m_allowPageBreak && dc->IsPrinting() && m.bottom > GetMaxY()) {
             if (x0 + 2 * c < right) {
                 nextColumn();
                 --i;
                 continue;
             }
+            // The rest of a block longer than a page goes on under its heading again.
+            state.reset();
             dc = StartNewPage(dc->GetSafeHdc());
+            if (dc) {
+                pen.y = m_pen.y;
+                dc = DrawSectionHeading(dc, heading, pen, def, headFont);
+            }
             if (!dc)
                 break;
-            state.MoveTo(dc, &f, color);
-            y0 = y = lowest = pen.y = m_pen.y;
+            state.emplace(dc, &f, color);
+            y0 = y = lowest = pen.y;
             x0 = pen.x;
             row = 0;
             --i;
@@ -419,6 +491,7 @@ CDC* RgAssist::DrawTitle(CDC* dc, CRect& rect, DrawDef2D* def) {
 CDC* RgAssist::DrawTitle(CDC* dc, CObject* object, CPoint& pen, DrawDef* def, int mainFont, int subFont) {
     if (!OkToContinue() || !object || !def)
         return dc;
+    ForgetObjectHeading(); // a page this heading starts repeats no other
     CString main, left, right;
     if (!HeadingTexts(object, main, left, right))
         return dc;
@@ -429,9 +502,12 @@ CDC* RgAssist::DrawTitle(CDC* dc, CObject* object, CPoint& pen, DrawDef* def, in
     const CSize s1 = dc->GetTextExtent(main);
     dc->SelectObject(&f2);
     const CSize s3 = dc->GetTextExtent(left), s2 = dc->GetTextExtent(right);
+    const int subLine = dc->GetTextExtent(CString("pQ")).cy;
     dc->SelectObject(&f1);
     const int height = s1.cy + s2.cy + 250;
-    if (m_allowPageBreak && dc->IsPrinting() && pen.y + height > GetMaxY()) {
+    // The heading is not left alone at a page's foot: what follows it starts beside it.
+    const int kept = kLinesKeptWithHeading * subLine;
+    if (m_allowPageBreak && dc->IsPrinting() && pen.y + height + kept > GetMaxY()) {
         dc = StartNewPage(dc->GetSafeHdc());
         if (!dc)
             return dc;
@@ -456,6 +532,8 @@ CDC* RgAssist::DrawTitle(CDC* dc, CObject* object, CPoint& pen, DrawDef* def, in
         dc->DrawText(right, &draw, DT_CENTER | DT_SINGLELINE);
     }
     pen.y += height;
+    if (dc->IsPrinting())
+        m_objectHeading = {object, def, static_cast<int>(pen.x), mainFont, subFont};
     return dc;
 }
 

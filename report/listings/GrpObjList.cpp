@@ -5,10 +5,15 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
 
 #include <unordered_set>
+
+namespace {
+constexpr int kOpenBottom = 1 << 28; // page units: far below any page
+} // namespace
 
 GrpObjList& GrpObjList::operator=(const GrpObjList& other) {
     if (this != &other) {
@@ -176,6 +181,20 @@ CDC* GrpObjList::Print(CDC* dc, DrawDef* def) {
     return dc;
 }
 
+int GrpObjList::ListingHeight(CPoint pen, const CRect& rect, DrawDef* def) {
+    HDC aside = m_assist->CreatePage();
+    if (!aside)
+        return 0;
+    CDC measure; // not printing: the listing runs on past the page's foot
+    measure.Attach(aside);
+    const int top = pen.y;
+    const CRect open(rect.left, rect.top, rect.right, kOpenBottom);
+    DrawObject(&measure, pen, open, def);
+    measure.Detach();
+    DeleteEnhMetaFile(CloseEnhMetaFile(aside));
+    return pen.y - top;
+}
+
 CDC* GrpObjList::Draw(CDC* dc, DrawDef* def) {
     if (!m_assist || WantsPlaceholder(dc))
         return RptGrp::Draw(dc, def);
@@ -191,7 +210,19 @@ CDC* GrpObjList::Draw(CDC* dc, DrawDef* def) {
     CRgn clip;
     ClipOnScreen(dc, clip);
     CPoint pen = r.TopLeft();
+    // An object's listing that fits on a page is not parted from its heading: drawn once aside,
+    // where nothing breaks a page, it starts a new page when it would pass this one's foot.
+    if (printing && m_assist->AllowPageBreak()) {
+        const int height = ListingHeight(pen, r, def);
+        if (pen.y + height > m_assist->GetMaxY() && height <= m_assist->UsableHeight()) {
+            dc = m_assist->StartNewPage(dc->GetSafeHdc());
+            if (!dc)
+                return dc;
+            pen.y = m_assist->m_pen.y;
+        }
+    }
     dc = DrawObject(dc, pen, r, def);
+    m_assist->ForgetObjectHeading();
     if (!dc)
         return dc;
     dc->SelectClipRgn(nullptr);

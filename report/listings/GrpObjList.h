@@ -91,6 +91,8 @@ protected:
 private:
     void Release();
     void Hold(CObject* object, int owns);
+    // The height of the current object's listing from `pen`, drawn aside where no page breaks.
+    int ListingHeight(CPoint pen, const CRect& rect, DrawDef* def);
 
     CObject* m_object = nullptr;
     int m_owns = 0;

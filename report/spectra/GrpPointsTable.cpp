@@ -50,7 +50,7 @@ CDC* GrpPointsTable::Draw(CDC* dc, DrawDef* def) {
         if (!work.m_title.IsEmpty())
             work.m_title += "\r\n";
         work.m_title += points->m_title;
-        dc = m_assist->DrawTable(dc, &SpectrumPoints::GetDefsForData(), points->m_points, pen, corner, work);
+        dc = m_assist->DrawTable(dc, &points->Fields(), points->m_points, pen, corner, work);
     }
     if (!dc)
         return dc;

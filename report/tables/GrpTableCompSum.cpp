@@ -280,6 +280,12 @@ void GrpTable::ComputeCompSumaries(DefTable* def, FieldDefPtrs& query, RowArray&
         return static_cast<CSCol*>(a)->m_key < static_cast<CSCol*>(b)->m_key;
     });
     SortColumns(def, comps);
+    // The columns before the components name the result: a table split across pages repeats them.
+    int keys = 0;
+    while (keys < cols.GetSize() && !IsComp(cols.GetAt(keys)->GetFieldId()))
+        ++keys;
+    if (keys < cols.GetSize())
+        def->m_frozenCols = std::max(def->m_frozenCols, keys);
     FieldDefPtrs layout(0);
     for (int c = 0; c < cols.GetSize(); ++c)
         layout.Add(const_cast<FieldDef*>(cols.GetAt(c)->GetFieldDef()));

@@ -233,6 +233,7 @@ ColDef* TableDrawable::FindColDefFromFieldId(unsigned fieldId) const {
 void TableDrawable::ForgetLayout() {
     std::fill(std::begin(m_layout), std::end(m_layout), -1);
     m_paged.valid = false;
+    m_decimalTails.clear();
 }
 
 void TableDrawable::ColHeadSizeChanged(int alsoFrozen) {
@@ -355,7 +356,8 @@ CSize TableDrawable::SizeNeededForCol(CDC* dc, ColDef* column, CFontPenInfo& inf
             if (!m_def->m_widthFromContent && stored >= 0) {
                 size.cx = stored + pen;
             } else {
-                size.cx = std::max(heading.cx, m_drawInfo->GetMaxColumnDataWidth(dc, column, info)) +
+                size.cx = std::max(heading.cx, m_drawInfo->GetMaxColumnDataWidth(dc, column, info) +
+                                                   TailRoom(dc, column, info)) +
                           info.m_colPadding.cx + pen;
                 if (column->FieldType() == FieldDef::Enumeration || column->m_editKind != ColDef::EditPlain) {
                     size.cx += info.m_enumPadding.cx;

@@ -15,6 +15,7 @@
 #include "table/drawing/RowDef.h"
 #include "table/drawing/TableDrawInfo.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -203,6 +204,19 @@ private:
         std::vector<CSize> colSizes;
     };
 
+    // The longest and shortest tails (a number's decimal point and the digits after it, in
+    // characters) among the cells of a right-aligned column of floating-point numbers; the
+    // points of a column whose tails differ line up. Read once until a size is forgotten.
+    struct DecimalTails {
+        int longest = 0, shortest = 0;
+    };
+    DecimalTails TailsOf(ColDef* column);
+    // How far left of the content's right edge a cell's text ends, so that its point lies
+    // where the column's longest tail puts the points.
+    int TailShift(CDC* dc, ColDef* column, const CString& text);
+    // The width that lining up the points adds to the column's widest text, in the data font.
+    int TailRoom(CDC* dc, ColDef* column, CFontPenInfo& info);
+
     // Replaces the rows by one row per host object of the array.
     template <class Array> void WrapRows(Array* objects);
     CSize SizeNeededForCol(CDC* dc, ColDef* column, CFontPenInfo& info, int force, int store);
@@ -225,4 +239,5 @@ private:
     BOOL m_ownsDef = TRUE;
     CImageList* m_imageList = nullptr;
     PagedSizes m_paged;
+    std::map<const ColDef*, DecimalTails> m_decimalTails;
 };

@@ -8,6 +8,7 @@
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -54,7 +55,67 @@ void HoldHeadingLines(CDC* dc, int left, int right, int top, int from, int to) {
     }
 }
 
+// The characters of a fixed-point number's text from its decimal point on; 0 without a point or
+// when what follows it is not all digits (an exponent, a text).
+int TailLength(const CString& text) {
+    const int point = text.Find('.');
+    if (point < 0)
+        return 0;
+    for (int i = point + 1; i < text.GetLength(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return 0;
+    return text.GetLength() - point;
+}
+
+// The width of a tail of `length` characters in the DC's font: the point and that many digits less one.
+int TailWidth(CDC* dc, int length) {
+    if (length <= 0)
+        return 0;
+    CString tail('0', length);
+    tail.SetAt(0, '.');
+    return dc->GetTextExtent(tail).cx;
+}
+
 } // namespace
+
+TableDrawable::DecimalTails TableDrawable::TailsOf(ColDef* column) {
+    const int type = column->FieldType();
+    if (column->m_alignment != ColDef::Right || (type != FieldDef::Float && type != FieldDef::Double))
+        return {};
+    const auto [at, added] = m_decimalTails.try_emplace(column);
+    if (added) {
+        DecimalTails& tails = at->second;
+        tails.shortest = INT_MAX;
+        CString text;
+        for (int r = 0; r < NumRows(); ++r) {
+            if (!m_drawInfo->GetCellText(m_rows[r], column, text) || text.IsEmpty() || text == " ")
+                continue;
+            const int length = TailLength(text);
+            tails.longest = std::max(tails.longest, length);
+            tails.shortest = std::min(tails.shortest, length);
+        }
+        if (tails.shortest == INT_MAX)
+            tails.shortest = 0;
+    }
+    return at->second;
+}
+
+int TableDrawable::TailShift(CDC* dc, ColDef* column, const CString& text) {
+    const DecimalTails tails = TailsOf(column);
+    if (tails.longest == tails.shortest)
+        return 0;
+    const int length = TailLength(text);
+    return TailWidth(dc, tails.longest) - (length > 0 ? dc->GetTextExtent(text.Right(length)).cx : 0);
+}
+
+int TableDrawable::TailRoom(CDC* dc, ColDef* column, CFontPenInfo& info) {
+    const DecimalTails tails = TailsOf(column);
+    if (tails.longest == tails.shortest)
+        return 0;
+    DCScope scope(dc);
+    scope.Select(info.Font(dc, DefTable::FontData));
+    return TailWidth(dc, tails.longest) - TailWidth(dc, tails.shortest);
+}
 
 // The columns of a pass from the left: the frozen ones where they are, the others moved
 // left by the scroll offset. `visit(i, column, left, size)` answers false to stop.
@@ -166,7 +227,8 @@ void TableDrawable::DrawColHeadings(CDC* dc, const CTableRedraw& record) {
     int lines = 1, firstTop = record.m_table.top;
     if (printing) {
         bool first = true;
-        WalkColumns(*this, record, dc, true, [&](int, ColDef* column, int left, CSize size) {
+        // Measuring only: a clip set here would hide the frozen headings drawn below.
+        WalkColumns(*this, record, dc, false, [&](int, ColDef* column, int left, CSize size) {
             lines = std::max(lines, LineCount(column->Heading(1)));
             if (first)
                 firstTop = HeadingTop(
@@ -244,7 +306,7 @@ void TableDrawable::DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect&,
         x = (content.left + content.right) / 2;
     } else if (column->m_alignment == ColDef::Right) {
         align = TA_RIGHT | TA_TOP;
-        x = content.right;
+        x = content.right - TailShift(dc, column, text);
     }
     const CSize two = TwoPixels(dc);
     CRect clip = content;

@@ -1,6 +1,9 @@
 # Runs zvr2-report to a text file and checks its lines: each regular expression of LINES (separated
-# by @@) must match a line, in that order, and ABSENT, when given, none:
-#   cmake -DREPORT=... -DARGS=a^b^c -DOUT=x.txt -DLINES=re1@@re2 [-DABSENT=re] -P CheckText.cmake
+# by @@) must match a line, in that order, and ABSENT, when given, none; with TOGETHER, each line
+# matching its first expression is followed by one matching its second before any page's footer
+# (a line matching "Page [0-9]+ of"):
+#   cmake -DREPORT=... -DARGS=a^b^c -DOUT=x.txt -DLINES=re1@@re2 [-DABSENT=re] [-DTOGETHER=re3@@re4]
+#         -P CheckText.cmake
 file(REMOVE ${OUT})
 string(REPLACE "^" ";" ARGS "${ARGS}")
 execute_process(COMMAND ${REPORT} ${ARGS} --out ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -31,4 +34,22 @@ if(DEFINED ABSENT)
             message(FATAL_ERROR "${OUT} has '${ABSENT}': ${line}")
         endif()
     endforeach()
+endif()
+if(DEFINED TOGETHER)
+    string(REPLACE "@@" ";" together "${TOGETHER}")
+    list(GET together 0 first)
+    list(GET together 1 second)
+    set(open "")
+    foreach(line IN LISTS lines)
+        if(open AND line MATCHES "${second}")
+            set(open "")
+        elseif(open AND line MATCHES "Page [0-9]+ of")
+            message(FATAL_ERROR "${OUT}: '${open}' is parted from '${second}' by a page's end")
+        elseif(line MATCHES "${first}")
+            set(open "${line}")
+        endif()
+    endforeach()
+    if(open)
+        message(FATAL_ERROR "${OUT}: '${open}' has no '${second}' after it")
+    endif()
 endif()

@@ -4,6 +4,10 @@
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/storage/DbQuery.h"
 
+namespace {
+constexpr UINT kProcessingKindNames = 1341, kReportKindNames = 1342;
+} // namespace
+
 IMPLEMENT_SERIAL(Method, CObject, 1)
 // Schema 1 of these kinds held the Method part only; it still loads, with no members of their own.
 IMPLEMENT_SERIAL(InstMeth, Method, 2 | VERSIONABLE_SCHEMA)
@@ -32,10 +36,14 @@ const FieldDefs& Method::GetFieldDefs() {
         FieldDefs list;
         const Method proto;
         list.AppendMember(30055, FieldDef::Long, "Method", "version", "Version", &proto, &proto.m_version);
-        list.AppendMember(30057, FieldDef::Long, "Method", "proc_type", "Processing type", &proto,
-                          &proto.m_procType);
-        list.AppendMember(30058, FieldDef::Long, "Method", "report_type", "Report type", &proto,
-                          &proto.m_reportType);
+        // The two kinds read as their names, one a line of the host's string lists by number.
+        const auto named = [&](UINT id, LPCTSTR column, LPCTSTR caption, const int& member, UINT names) {
+            auto* field = new FieldEnum(id, "Method", column, FieldDef::OffsetIn(&proto, &member), names);
+            field->SetCaption(caption);
+            list.Append(field);
+        };
+        named(30057, "proc_type", "Processing type", proto.m_procType, kProcessingKindNames);
+        named(30058, "report_type", "Report type", proto.m_reportType, kReportKindNames);
         return list;
     }();
     return fields;

@@ -12,6 +12,15 @@ void Number(FieldDefs& fields, int precision) {
     field->SetFormat(12, precision);
 }
 
+// Whether a point is left out, as No or Yes (the host's list of the two).
+constexpr UINT kNoYesNames = 1332;
+
+void NoYes(FieldDefs& fields, UINT id, LPCTSTR caption, const void* sample, const int& member) {
+    auto* field = new FieldEnum(id, "", "", FieldDef::OffsetIn(sample, &member), kNoYesNames);
+    field->SetCaption(caption);
+    fields.Append(field);
+}
+
 } // namespace
 
 const FieldDefs& CalPointLC::GetFieldDefs() {
@@ -23,7 +32,7 @@ const FieldDefs& CalPointLC::GetFieldDefs() {
         Number(f, 4);
         f.AppendMember(FieldResponse, FieldDef::Double, "", "", "Response", &p, &p.m_y);
         Number(f, 2);
-        f.AppendMember(FieldExcluded, FieldDef::Long, "", "", "Excluded", &p, &p.m_mark);
+        NoYes(f, FieldExcluded, "Excluded", &p, p.m_mark);
         f.AppendMember(FieldResultId, FieldDef::Id, "", "", "Point result", &p, &p.m_resultId);
         return f;
     }();
@@ -38,12 +47,12 @@ const FieldDefs& CalPointGPC::GetFieldDefs() {
         Number(f, 3);
         f.AppendMember(FieldLogMw, FieldDef::Double, "", "", "log MW", &p, &p.m_y);
         Number(f, 4);
-        f.AppendMember(FieldExcluded, FieldDef::Long, "", "", "Excluded", &p, &p.m_mark);
+        NoYes(f, FieldExcluded, "Excluded", &p, p.m_mark);
         f.AppendMember(FieldVLX, FieldDef::Double, "", "", "Viscosity-law x", &p, &p.m_vlX);
         Number(f, 3);
         f.AppendMember(FieldVLY, FieldDef::Double, "", "", "Hydrodynamic volume", &p, &p.m_vlY);
-        Number(f, 4);
-        f.AppendMember(FieldVLExcluded, FieldDef::Long, "", "", "Viscosity-law excluded", &p, &p.m_vlMark);
+        Number(f, 0); // some ten million: decimals say nothing
+        NoYes(f, FieldVLExcluded, "Viscosity-law excluded", &p, p.m_vlMark);
         f.AppendMember(FieldResultId, FieldDef::Id, "", "", "Point result", &p, &p.m_resultId);
         return f;
     }();

@@ -47,7 +47,13 @@ const FieldDefs& VialDB::GetFieldDefs() {
         list.AppendMember(28765, FieldDef::Id, "Vial", "id", "Vial id", &p, &p.m_id);
         list.AppendMember(28766, FieldDef::String, "Vial", "vial_no", "Vial", &p, &p.m_vial);
         list.AppendMember(28767, FieldDef::String, "Vial", "sample_name", "Sample name", &p, &p.m_sampleName);
-        list.AppendMember(28768, FieldDef::Long, "Vial", "sample_type", "Sample type", &p, &p.m_sampleType);
+        list.AppendMember(28768, FieldDef::Enumeration, "Vial", "sample_type", "Sample type", &p,
+                          &p.m_sampleType);
+        // The sample types by the names the catalogue gives them.
+        const FieldDefs* catalogue = m_fields.GetCurrent();
+        if (const FieldDef* named = catalogue ? catalogue->GetDef(28768) : nullptr;
+            named && named->GetEnumDefs())
+            list.GetAt(3)->SetEnumDefs(*named->GetEnumDefs());
         list.AppendMember(28772, FieldDef::Double, "Vial", "amount", "Amount", &p, &p.m_amount);
         list.GetAt(4)->SetFormat(10, 4);
         list.AppendMember(28773, FieldDef::Double, "Vial", "dilution", "Dilution", &p, &p.m_dilution);

@@ -22,6 +22,7 @@ SpectrumPoints::SpectrumPoints(const Spectrum& spectrum, double from, double to,
     const double last = std::max(curve.XAt(0), curve.XAt(n - 1));
     const double low = from == kMissing ? first : from;
     const double high = to == kMissing ? last : to;
+    m_mass = spectrum.m_type == Spectrum::TypeMS;
     // A mass spectrum's lines stand alone: nothing lies between them to read.
     if (interval > 0.0 && spectrum.m_type != Spectrum::TypeMS) {
         for (int i = 0; i < MaxPoints; ++i) {
@@ -40,15 +41,17 @@ SpectrumPoints::SpectrumPoints(const Spectrum& spectrum, double from, double to,
     }
 }
 
-const FieldDefs& SpectrumPoints::GetDefsForData() {
-    static const FieldDefs fields = [] {
+const FieldDefs& SpectrumPoints::GetDefsForData(bool mass) {
+    const auto make = [](int xDecimals, int yDecimals) {
         FieldDefs f;
         const SpectrumPoint p;
         f.AppendMember(31900, FieldDef::Double, "", "", "Wavelength or m/z", &p, &p.m_x);
-        f.GetAt(0)->SetFormat(10, 2);
+        f.GetAt(0)->SetFormat(10, xDecimals);
         f.AppendMember(31901, FieldDef::Double, "", "", "Intensity", &p, &p.m_y);
-        f.GetAt(1)->SetFormat(12, 5);
+        f.GetAt(1)->SetFormat(12, yDecimals);
         return f;
-    }();
-    return fields;
+    };
+    static const FieldDefs uv = make(2, 5);     // nm, and absorbances of a few thousandths
+    static const FieldDefs masses = make(1, 0); // m/z to a tenth, and ion counts
+    return mass ? masses : uv;
 }

@@ -33,9 +33,13 @@ public:
     SpectrumPoints(const SpectrumPoints&) = delete;
     SpectrumPoints& operator=(const SpectrumPoints&) = delete;
 
-    // 31900 x, 31901 value: the columns of a table of SpectrumPoint rows.
-    static const FieldDefs& GetDefsForData();
+    // 31900 x, 31901 value: the columns of a table of SpectrumPoint rows, each with the decimals of
+    // a UV spectrum's wavelengths and absorbances or, with `mass`, of a mass spectrum's m/z and counts.
+    static const FieldDefs& GetDefsForData(bool mass = false);
+    // The columns that suit these points.
+    const FieldDefs& Fields() const { return GetDefsForData(m_mass); }
 
     MObArray m_points{1}; // SpectrumPoint, owned
     CString m_title;
+    bool m_mass = false; // the points of a mass spectrum
 };

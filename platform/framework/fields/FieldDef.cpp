@@ -268,7 +268,7 @@ int FieldDef::Get(const void* object, CString& value) const {
     case Double: {
         double number = 0.0;
         Get(object, number);
-        FormatFixed(value, m_precision < 0 ? 0 : m_precision, number);
+        FormatFixed(value, TraceDecimals(number, m_precision < 0 ? 0 : m_precision), number);
         return 0;
     }
     case Id: value = CString(std::to_string(Load<UINT>(p))); return 0;
@@ -327,7 +327,7 @@ int FieldDef::StoreNumber(void* object, double value) const {
     case Text:
     case String: {
         CString text;
-        FormatFixed(text, m_precision < 0 ? 0 : m_precision, value);
+        FormatFixed(text, TraceDecimals(value, m_precision < 0 ? 0 : m_precision), value);
         return Set(object, text, 0);
     }
     default: return 1;

@@ -81,7 +81,12 @@ void AddHit(PeakSpectra& spectra, int k, const LibMatch& hit, bool uv) {
         spectrum->ScaleTo(*spectra.peak);
         spectra.differences[k] = Difference(*spectra.peak->Data(), *spectrum->Data(), !uv);
     }
-    spectra.hitTexts[k].Format("%s (%d) %.4g", (LPCTSTR)hit.m_name, hit.m_hit + 1, hit.m_match);
+    // The match as the library match plot gives it: a UV match to three decimals, an MS match as its
+    // whole-number quality.
+    if (const auto* ms = dynamic_cast<const MSMatch*>(&hit))
+        spectra.hitTexts[k].Format("%s (%d) %d", (LPCTSTR)hit.m_name, hit.m_hit + 1, ms->Quality());
+    else
+        spectra.hitTexts[k].Format("%s (%d) %.3f", (LPCTSTR)hit.m_name, hit.m_hit + 1, hit.m_match);
     spectra.hits[k] = std::move(spectrum);
 }
 

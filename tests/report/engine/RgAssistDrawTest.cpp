@@ -1,4 +1,4 @@
-// Object headings and the project information item.
+// Object headings, field blocks kept whole under their headings, and the project information item.
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/support/TestProject.h"
 
@@ -38,6 +38,12 @@ std::vector<PlacedText> Heading(RgRepGen& gen, CObject* object, DrawDef* def, in
     auto texts = PlacedTexts(emf);
     DeleteEnhMetaFile(emf);
     return texts;
+}
+
+// A footer with the page number, whose top is the foot of each page's body.
+void AddPageFooter(RptMethod& method) {
+    method.Groups(RptMethod::Footer)
+        .Add(InfoGroup(DefInfo::PageNumber, "Page", CPoint(500, 10200), CSize(7500, 250), 0, 1));
 }
 
 std::vector<std::string> TextsOf(const std::vector<PlacedText>& placed) {
@@ -81,8 +87,8 @@ TEST(ObjectHeadings, EachKindOfObjectGetsItsLines) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {&proc, {"Processing method Assay", "Type: 2", "Version 1"}},
-        {&report, {"Report method Summary", "Type: 1", "Version 1"}},
+        {&proc, {"Processing method Assay", "Type: GPC", "Version 1"}},
+        {&report, {"Report method Summary", "Type: One report per object", "Version 1"}},
         {&exportMeth, {"Export method Out", "Version 1"}},
         {&inst, {"Instrument method LC gradient", "Version 3"}},
         {&set, {"Method set Set A", "Version 1"}},
@@ -132,8 +138,7 @@ public:
 TEST(ObjectHeadings, AHeadingPastThePageBottomStartsANewPageWhenPrinting) {
     UseHostStrings();
     RptMethod method{"Headings"};
-    method.Groups(RptMethod::Footer)
-        .Add(InfoGroup(DefInfo::PageNumber, "Page", CPoint(500, 10200), CSize(7500, 250), 0, 1));
+    AddPageFooter(method);
     auto* group = new LowHeadingGroup(TextDef("", CSize(7500, 1000)));
     group->m_set.m_name = "Run 1";
     method.Groups(RptMethod::Body).Add(group);
@@ -142,6 +147,48 @@ TEST(ObjectHeadings, AHeadingPastThePageBottomStartsANewPageWhenPrinting) {
     ASSERT_EQ(gen.NumPages(), 2);
     EXPECT_FALSE(Contains(Texts(gen.Page(0)), "Sample set Run 1"));
     EXPECT_TRUE(Contains(Texts(gen.Page(1)), "Sample set Run 1"));
+}
+
+namespace {
+
+// A sample set's heading and then a vial's fields under their own heading, from `top` down.
+class LowListingGroup : public GrpText {
+public:
+    LowListingGroup(DrawDef* def, int top) : GrpText(def), m_top(top) {}
+    CDC* Print(CDC* dc, DrawDef* def) override {
+        CPoint pen(500, m_top);
+        dc = m_assist->DrawTitle(dc, &m_set, pen, def, 0, 1);
+        if (dc)
+            dc = m_assist->DrawFields(dc, "Vial fields", &VialDB::GetFieldDefs(), &m_vial, pen, def, 0, 1);
+        m_assist->m_pen.y = pen.y;
+        return dc;
+    }
+    SampleSetDB m_set;
+    VialDB m_vial;
+    int m_top;
+};
+
+} // namespace
+
+TEST(ObjectHeadings, AListingBlockGoesWholeToTheNextPageUnderItsObjectsHeading) {
+    UseHostStrings();
+    RptMethod method{"Listing"};
+    AddPageFooter(method);
+    // Room under the heading for a few of the fields, not for all of them.
+    auto* group = new LowListingGroup(TextDef("", CSize(7500, 1000)), 8600);
+    group->m_set.m_name = "Run 1";
+    method.Groups(RptMethod::Body).Add(group);
+    RgRepGen gen;
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(gen.NumPages(), 2);
+    const auto first = Texts(gen.Page(0)), second = Texts(gen.Page(1));
+    EXPECT_TRUE(Contains(first, "Sample set Run 1"));
+    for (const char* moved : {"Vial fields", "Vial id", "Level"}) {
+        EXPECT_FALSE(Contains(first, moved)) << moved;
+        EXPECT_TRUE(Contains(second, moved)) << moved;
+    }
+    // The block's page names its object again.
+    EXPECT_TRUE(Contains(second, "Sample set Run 1"));
 }
 
 TEST(ProjectInformation, ListsTheProjectsFieldsAndTheOptionsItHolds) {

@@ -188,6 +188,7 @@ TEST_F(CalPointTableTest, GroupsGetSummaryRowsAndTheTitleNamesTheCurve) {
     def->m_title = "Calibration";
     AddColumn(*def, CalPointLC::FieldLevel, points);
     AddColumn(*def, CalPointLC::FieldResponse, points);
+    AddColumn(*def, CalPointLC::FieldExcluded, points);
     auto* col =
         const_cast<FieldCol*>(dynamic_cast<const FieldCol*>(def->GetColDefs().GetAt(1)->GetFieldDef()));
     col->m_sums.Add(new SumDef(SumMean));
@@ -204,6 +205,7 @@ TEST_F(CalPointTableTest, GroupsGetSummaryRowsAndTheTitleNamesTheCurve) {
     EXPECT_DOUBLE_EQ(v, 205.0);
     EXPECT_TRUE(Has(texts, "Calibration")) << texts.size();
     EXPECT_TRUE(Has(texts, "Calibration curve of Caffeine"));
+    EXPECT_TRUE(Has(texts, "No")); // a point left in the fit, by its name
     EXPECT_EQ(def->m_title, CString("Calibration"));
 }
 

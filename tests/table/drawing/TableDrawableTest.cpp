@@ -1,6 +1,7 @@
 // TableDrawable: measuring (column widths from headings and contents, row heights, heading
 // heights, row headings with labels or images), the paged draw (rows that fit, column blocks,
-// frozen columns, blocks side by side), keyboard navigation, ownership and the print title.
+// frozen columns, blocks side by side), numbers lined up on their decimal points, keyboard navigation,
+// ownership and the print title.
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
 #include "platform/mfc/drawing/CImageList.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 using namespace zvr::test;
@@ -318,4 +320,26 @@ TEST_F(TableDrawableTest, ThePrintTitleIsKeptWholeHoweverLong) {
     EXPECT_EQ(table.GetPrintTitle().GetLength(), 7 + 300 + 7 + 1);
     EXPECT_EQ(table.GetDefTable()->m_title, table.GetPrintTitle());
     EXPECT_FALSE(table.SetPrintTitle("Sample %s, vial %d", sample.c_str(), 7));
+}
+
+TEST_F(TableDrawableTest, ATraceLevelKeepsItsDigitsAndItsColumnItsDecimalPoints) {
+    rows[1].pctArea = 0.00319; // "0.00" at the column's two decimals
+    table.ResetSizes(0);
+    table.CalcColSize(&dc);
+    MetafileCapture capture;
+    CRect rect(0, 0, 3000, 3000);
+    CRect cells(0, 0, 0, 2);
+    table.Draw(&capture.dc(), rect, cells, 0, 0, 0);
+    std::map<std::string, LONG> right; // where each text ends: the column is right-aligned
+    for (const EmfRec& r : OfType(capture.Finish(), EMR_EXTTEXTOUTW))
+        right[r.Text()] = r.TextAt().x;
+    ASSERT_TRUE(right.count("0.00319"));
+    ASSERT_TRUE(right.count("0.10"));
+    // The shorter tail ends three digits short of the longer one, so that the points line up.
+    const DefTable& def = *table.GetDefTable();
+    EXPECT_EQ(right["0.00319"] - right["0.10"], TextWidth(dc, def, DefTable::FontData, "000"));
+    // The column makes room for both.
+    const ColDef* column = table.FindColDefFromFieldId(FPctArea);
+    EXPECT_GE(column->m_size.cx,
+              TextWidth(dc, def, DefTable::FontData, "10.10000") + table.GetColPadding(&dc).cx);
 }

@@ -1,6 +1,7 @@
 #include "platform/datamodel/definitions/tables/ColDef.h"
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/framework/types/NumberText.h"
 #include "platform/mfc/drawing/CDC.h"
 
 #include <cstdio>
@@ -144,7 +145,10 @@ int ColDef::Get(const void* data, CString& text) const {
         return 0;
     }
     const int decimals = Precision() > 30 ? 30 : Precision();
-    text.Format(m_notation == 1 ? "%.*e" : "%.*f", decimals, value);
+    if (m_notation == 1)
+        text.Format("%.*e", decimals, value);
+    else
+        text.Format("%.*f", TraceDecimals(value, decimals), value);
     return 0;
 }
 

@@ -215,10 +215,11 @@ TEST_F(FieldDefTest, MembersOfAHostObject) {
 // A number's text is the C library's own "%.*f", digit for digit: halves that are not exact in
 // binary, ties, the non-finite values, and texts too long for the quick path; but a value that
 // rounds to zero reads without a sign.
+// Numbers from 1 up, zero and rounding noise; trace levels below 1 are the next test's.
 TEST_F(FieldDefTest, NumberTextsAreWhatPrintfWrites) {
-    const double values[] = {0.0,      -0.0,     0.125, 2.675, 1.005,    -0.0004,  123456.789,
-                             1e15,     9.999999, 0.5,   1.5,   2.5,      1e-300,   1.7e308,
-                             -1.7e308, 1e22,     NAN,   -NAN,  INFINITY, -INFINITY};
+    const double values[] = {0.0,      -0.0, 2.675, 1.005,  123456.789, 1e15,
+                             9.999999, 1.5,  2.5,   1e-300, -1e-300,    1.7e308,
+                             -1.7e308, 1e22, NAN,   -NAN,   INFINITY,   -INFINITY};
     for (const double value : values)
         for (const int decimals : {0, 1, 2, 3, 6, 17, 30}) {
             char expected[512];
@@ -231,6 +232,29 @@ TEST_F(FieldDefTest, NumberTextsAreWhatPrintfWrites) {
             ASSERT_EQ(doubleField.Get(&a, text), 0);
             EXPECT_STREQ(text, wanted) << value << " with " << decimals << " decimals";
         }
+}
+
+TEST_F(FieldDefTest, ATraceLevelKeepsThreeSignificantDigits) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] =
+        {
+            {0.00319, 3, "0.00319"},   {0.00913, 3, "0.00913"}, {0.0031, 3, "0.00310"},
+            {-0.0004, 3, "-0.000400"}, {0.125, 0, "0.125"},     {0.5, 0, "0.500"},
+            {0.003, 3, "0.003"},                            // nothing hidden: the decimals stay
+            {0.1, 2, "0.10"},                               // likewise
+            {1.00319, 3, "1.003"},                          // from 1 up the column's decimals hold
+            {60.4, 0, "60"},           {1e-20, 3, "0.000"}, // rounding noise
+        };
+    for (const auto& c : cases) {
+        doubleField.SetFormat(12, c.decimals);
+        a.area = c.value;
+        CString text;
+        ASSERT_EQ(doubleField.Get(&a, text), 0);
+        EXPECT_STREQ(text, c.text) << c.value << " with " << c.decimals << " decimals";
+    }
 }
 
 TEST(BlankFieldTest, ABlankColumnHasTypeZeroAndNoPlace) {

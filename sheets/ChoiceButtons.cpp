@@ -7,7 +7,7 @@ void ChoiceButtons::ShowNames(const EnumDefs& names, bool uncheckHidden) {
         CWnd* button = m_page.GetDlgItem((int)m_ids[i]);
         if (!button)
             continue;
-        bool named = i < names.GetSize();
+        bool named = i < names.GetSize() && !names.GetAt(i).m_text.IsEmpty();
         if (named)
             button->SetWindowText(names.GetAt(i).m_text);
         else if (uncheckHidden)
@@ -26,6 +26,17 @@ void ChoiceButtons::Enable(std::initializer_list<int> choices, BOOL enable) {
 void ChoiceButtons::Move(int& current, std::initializer_list<int> from, int to) {
     if (std::find(from.begin(), from.end(), current) != from.end())
         current = to;
+}
+
+void ChoiceButtons::MoveToOffered(int& current) const {
+    auto offered = [this](int choice) {
+        const CWnd* button =
+            choice >= 0 && choice < Count() ? m_page.GetDlgItem((int)m_ids[choice]) : nullptr;
+        return button && (button->GetStyle() & WS_VISIBLE) && button->IsWindowEnabled();
+    };
+    for (int i = 0; i < Count() && !offered(current); ++i)
+        if (offered(i))
+            current = i;
 }
 
 void ChoiceButtons::Check(int choice) {

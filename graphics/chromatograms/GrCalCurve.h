@@ -19,10 +19,16 @@ class DefLCCalPlot;
 
 namespace CalMarks {
 
-constexpr int Half = 50;         // half side of a point's square, logical units
-constexpr int InnerHalf = 25;    // half side of a level's inner square
-constexpr int CapHalf = 75;      // half length of an error-bar cap
-constexpr int LinePen = 3;       // pen table entries in the modes other than overlay
+constexpr int Half = 50;      // half side of a point's square, logical units
+constexpr int InnerHalf = 25; // half side of a level's inner square
+constexpr int CapHalf = 75;   // half length of an error-bar cap
+// Pen table entries in the modes other than overlay; in overlay mode each curve draws all its marks in
+// pens of its own.
+constexpr int LinePen = 3;
+constexpr int PointsPen = 4;
+constexpr int LevelsPen = 5;     // LC level averages
+constexpr int ErrorBarsPen = 6;  // LC levels' error bars
+constexpr int Overlay = 2;       // the multi-curve mode of the curves' own pens
 constexpr double MarginX = 0.03; // of the width, either side, when the points count
 constexpr double MarginY = 0.15; // of the height
 

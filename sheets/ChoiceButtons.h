@@ -19,7 +19,7 @@ public:
     int Clamp(int choice) const { return choice >= 0 && choice < Count() ? choice : 0; }
 
     // Button i shows name i; buttons without a name, or with an empty one, hide and, when asked, lose
-    // their check.
+    // their check. A name wider than its button takes the room of the hidden buttons beside it.
     void ShowNames(const EnumDefs& names, bool uncheckHidden);
     void Enable(std::initializer_list<int> choices, BOOL enable);
     // The current choice goes to `to` when it is one of `from`.
@@ -36,6 +36,8 @@ public:
     bool SwitchTo(int& current);
 
 private:
+    void FitNames();
+
     CWnd& m_page;
     std::span<const UINT> m_ids;
 };

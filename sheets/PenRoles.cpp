@@ -32,7 +32,7 @@ PenTable ChromPens(const DefChrom& def) {
     pens[GrChrom::PeakPen] = "Baselines and peak marks";
     const int traces = def.m_overlay ? GrpChrom::LastTracePen - GrpChrom::FirstTracePen + 1 : 1;
     for (int i = 0; i < traces; ++i)
-        pens[GrpChrom::FirstTracePen + i] = traces == 1 ? "Chromatogram" : Numbered("Chromatogram", i + 1);
+        pens[GrpChrom::FirstTracePen + i] = traces == 1 ? "Chromatogram" : Numbered("Run", i + 1);
     const char* const gradients[ChromDrawable::GradientCount] = {"Gradient A", "Gradient B", "Gradient C",
                                                                  "Gradient D", "Flow"};
     for (int g = 0; g < ChromDrawable::GradientCount; ++g)
@@ -47,16 +47,16 @@ PenTable CalPens(const DefCalPlot& def, bool levels, int ownPen) {
     PenTable pens;
     if (def.m_multiCurve != CalMarks::Overlay) {
         pens[CalMarks::LinePen] = "Curves";
-        pens[CalMarks::PointsPen] = "Calibration points";
+        pens[CalMarks::PointsPen] = "Points";
         if (levels) {
-            pens[CalMarks::LevelsPen] = "Level averages";
+            pens[CalMarks::LevelsPen] = "Averages";
             pens[CalMarks::ErrorBarsPen] = "Error bars";
         }
     } else if (def.m_overlay == 2) {
         for (int pen = GrpCalPlot::FirstPen; pen <= GrpCalPlot::LastPen; ++pen)
             pens[pen] = Numbered("Curve", pen - GrpCalPlot::FirstPen + 1);
     } else {
-        pens[def.m_overlay ? GrpCalPlot::FirstPen : ownPen] = "Curves and points";
+        pens[def.m_overlay ? GrpCalPlot::FirstPen : ownPen] = "Curves";
     }
     return pens;
 }

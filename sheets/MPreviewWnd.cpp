@@ -35,6 +35,19 @@ namespace {
 constexpr double kReadableScale = 0.75;
 constexpr double kScreenPerLogical = 96.0 / 1000.0; // pixels of the screen per thousandth of an inch
 
+// The drawing's rectangle `window` shown in the device rectangle `viewport`, each with its signed extents.
+void DrawMapped(CDC& dc, MDrawable& drawable, DrawDef* def, const CRect& window, const CRect& viewport) {
+    const int oldMode = dc.SetMapMode(MM_ANISOTROPIC);
+    const int oldBk = dc.SetBkMode(TRANSPARENT);
+    dc.SetWindowExt(window.Size());
+    dc.SetWindowOrg(window.TopLeft());
+    dc.SetViewportExt(viewport.Size());
+    dc.SetViewportOrg(viewport.TopLeft());
+    drawable.Draw(&dc, def);
+    dc.SetBkMode(oldBk);
+    dc.SetMapMode(oldMode);
+}
+
 } // namespace
 
 void MPreviewWnd::OnPaint() {
@@ -65,26 +78,18 @@ void MPreviewWnd::DrawScaled(CDC& dc, MDrawable& drawable, DrawDef* def, const C
                                 area.Height() / (std::abs(own.cy) * kScreenPerLogical));
     auto pixels = [](double v) { return static_cast<int>(std::lround(v)); };
     CSize page = own;
-    CSize shown(pixels(std::abs(own.cx) * kScreenPerLogical * fit),
-                pixels(std::abs(own.cy) * kScreenPerLogical * fit));
     if (fit < kReadableScale) {
         const double logical = 1.0 / (kScreenPerLogical * kReadableScale);
         page = CSize(pixels(area.Width() * logical) * (own.cx < 0 ? -1 : 1),
                      pixels(area.Height() * logical) * (own.cy < 0 ? -1 : 1));
-        shown = area.Size();
+        drawable.SetBoundingRect(CRect(bounds.TopLeft(), page), &dc);
+        // A drawing that cannot be laid out anew keeps its size, and is shown whole, scaled down.
+        page = drawable.GetBoundingRect().Size();
     }
-    if (shown.cx <= 0 || shown.cy <= 0)
-        return;
-    const CRect laidOut(bounds.TopLeft(), page);
-    drawable.SetBoundingRect(laidOut, &dc);
-    const int oldMode = dc.SetMapMode(MM_ANISOTROPIC);
-    const int oldBk = dc.SetBkMode(TRANSPARENT);
-    dc.SetWindowExt(page);
-    dc.SetWindowOrg(bounds.left, bounds.top);
-    dc.SetViewportExt(shown);
-    dc.SetViewportOrg(area.left, area.top);
-    drawable.Draw(&dc, def);
-    dc.SetBkMode(oldBk);
-    dc.SetMapMode(oldMode);
+    const double scale = page == own ? fit : kReadableScale;
+    const CSize shown(pixels(std::abs(page.cx) * kScreenPerLogical * scale),
+                      pixels(std::abs(page.cy) * kScreenPerLogical * scale));
+    if (shown.cx > 0 && shown.cy > 0)
+        DrawMapped(dc, drawable, def, CRect(bounds.TopLeft(), page), CRect(area.TopLeft(), shown));
     drawable.SetBoundingRect(bounds, &dc);
 }

@@ -174,6 +174,20 @@ const DemoPlot kDemoPlots[] = {
     {"Calibration report", 1, {4, {kFirstResult}}, 15},
 };
 
+// A table laid out for a small preview shows every row of its first columns, at a size that reads.
+TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsShowsATablesRows) {
+    StoredMethod method;
+    RptGrp& group = BodyGroup(method, "Chromatogram report", 2);
+    const std::vector<TextBox> texts = PreviewTexts(group, {4, {kFirstResult}}, CSize(228, 300));
+    auto shown = [&texts](const char* text) {
+        return std::any_of(texts.begin(), texts.end(), [text](const TextBox& t) { return t.text == text; });
+    };
+    EXPECT_TRUE(shown("Peak number"));
+    EXPECT_TRUE(shown("12")) << "the last peak";
+    for (const TextBox& t : texts)
+        EXPECT_GE(t.bounds.Height(), 9) << t.text << ": too small to read";
+}
+
 TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsLaysThePlotOutWithItsNumbersApart) {
     for (const DemoPlot& plot : kDemoPlots) {
         StoredMethod method;

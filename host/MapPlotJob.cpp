@@ -60,6 +60,10 @@ bool MapPlotJob::LoadChrom(unsigned id, std::string& error) {
     return true;
 }
 
+const char* MapPlotJob::DepthTitle() const {
+    return IsMS() ? "m/z" : "Wavelength (nm)";
+}
+
 bool MapPlotJob::IsMS() const {
     return m_chrom->IsKindOf(RUNTIME_CLASS(Chrom3DMS));
 }
@@ -112,14 +116,16 @@ void MapPlotJob::Draw3D(CDC* dc, const CRect& bounds) {
     }
     plot.SetGrob(object, 1);
     plot.xTitle = "Time (min)";
-    plot.yTitle = "Intensity";
+    // The response in the channel's own unit.
+    plot.yTitle = m_chrom->m_label.IsEmpty() ? "Intensity" : m_chrom->m_label;
+    plot.zTitle = DepthTitle();
     plot.SetBoundingRect(bounds, dc);
     plot.Draw(dc);
 }
 
 void MapPlotJob::DrawContour(CDC* dc, const CRect& bounds) {
     m_defContour.m_xTitle = "Time (min)";
-    m_defContour.m_yTitle = IsMS() ? "m/z" : "Wavelength (nm)";
+    m_defContour.m_yTitle = DepthTitle();
     PlotDrawable2D plot;
     plot.SetDrawDef(&m_defContour, 0);
     plot.SetReporting(1);

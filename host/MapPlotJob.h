@@ -39,6 +39,8 @@ public:
 
 private:
     bool IsMS() const;
+    // The title of the axis of wavelengths or masses.
+    const char* DepthTitle() const;
     // The data the raster map reads: mass spectra as they are, photodiode-array data seen as such.
     Chrom3DMS* RasterData();
     void Draw3D(CDC* dc, const CRect& bounds);

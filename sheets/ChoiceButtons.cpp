@@ -1,18 +1,66 @@
 #include "sheets/ChoiceButtons.h"
 
+#include "platform/mfc/drawing/CPaintDC.h"
+
 #include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kCheckRoom = 20; // pixels of a radio button beside its text
+
+CRect RectIn(CWnd& page, CWnd& control) {
+    CRect rect;
+    control.GetWindowRect(&rect);
+    page.ScreenToClient(&rect);
+    return rect;
+}
+
+} // namespace
 
 void ChoiceButtons::ShowNames(const EnumDefs& names, bool uncheckHidden) {
     for (int i = 0; i < Count(); ++i) {
         CWnd* button = m_page.GetDlgItem((int)m_ids[i]);
         if (!button)
             continue;
-        bool named = i < names.GetSize();
+        bool named = i < names.GetSize() && !names.GetAt(i).m_text.IsEmpty();
         if (named)
             button->SetWindowText(names.GetAt(i).m_text);
         else if (uncheckHidden)
             m_page.CheckDlgButton((int)m_ids[i], BST_UNCHECKED);
         button->ShowWindow(named ? SW_SHOW : SW_HIDE);
+    }
+    FitNames();
+}
+
+// Every button has the template's width, the narrowest of the row, unless its name needs more: then it takes
+// the room of the hidden buttons to its right on its line.
+void ChoiceButtons::FitNames() {
+    int width = INT_MAX;
+    for (int i = 0; i < Count(); ++i)
+        if (CWnd* button = m_page.GetDlgItem((int)m_ids[i]))
+            width = std::min(width, RectIn(m_page, *button).Width());
+    for (int i = 0; i < Count(); ++i) {
+        CWnd* button = m_page.GetDlgItem((int)m_ids[i]);
+        if (!button)
+            continue;
+        const CRect rect = RectIn(m_page, *button);
+        int room = rect.left + width;
+        for (int j = i + 1; j < Count(); ++j) {
+            CWnd* next = m_page.GetDlgItem((int)m_ids[j]);
+            const CRect beside = next ? RectIn(m_page, *next) : CRect();
+            if (!next || beside.top != rect.top || (next->GetStyle() & WS_VISIBLE))
+                break;
+            room = beside.left + width;
+        }
+        CString text;
+        button->GetWindowText(text);
+        CClientDC dc(button);
+        HGDIOBJ old = ::SelectObject(dc.m_hDC, button->GetFontHandle());
+        const int needed = dc.GetTextExtent(text).cx + kCheckRoom;
+        ::SelectObject(dc.m_hDC, old);
+        button->SetWindowPos(nullptr, 0, 0, std::clamp(needed, width, room - rect.left), rect.Height(),
+                             SWP_NOMOVE | SWP_NOZORDER);
     }
 }
 
@@ -26,6 +74,17 @@ void ChoiceButtons::Enable(std::initializer_list<int> choices, BOOL enable) {
 void ChoiceButtons::Move(int& current, std::initializer_list<int> from, int to) {
     if (std::find(from.begin(), from.end(), current) != from.end())
         current = to;
+}
+
+void ChoiceButtons::MoveToOffered(int& current) const {
+    auto offered = [this](int choice) {
+        const CWnd* button =
+            choice >= 0 && choice < Count() ? m_page.GetDlgItem((int)m_ids[choice]) : nullptr;
+        return button && (button->GetStyle() & WS_VISIBLE) && button->IsWindowEnabled();
+    };
+    for (int i = 0; i < Count() && !offered(current); ++i)
+        if (offered(i))
+            current = i;
 }
 
 void ChoiceButtons::Check(int choice) {

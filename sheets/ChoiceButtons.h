@@ -18,11 +18,14 @@ public:
     // A stored number out of range stands for the first choice.
     int Clamp(int choice) const { return choice >= 0 && choice < Count() ? choice : 0; }
 
-    // Button i shows name i; buttons without a name hide and, when asked, lose their check.
+    // Button i shows name i; buttons without a name, or with an empty one, hide and, when asked, lose
+    // their check. A name wider than its button takes the room of the hidden buttons beside it.
     void ShowNames(const EnumDefs& names, bool uncheckHidden);
     void Enable(std::initializer_list<int> choices, BOOL enable);
     // The current choice goes to `to` when it is one of `from`.
     static void Move(int& current, std::initializer_list<int> from, int to);
+    // A current choice whose button is hidden or disabled goes to the first one shown and enabled.
+    void MoveToOffered(int& current) const;
     // Checks the button of `choice`, the others of the group cleared; nothing when out of range.
     void Check(int choice);
     // The checked button's choice; -1 when none is.
@@ -33,6 +36,8 @@ public:
     bool SwitchTo(int& current);
 
 private:
+    void FitNames();
+
     CWnd& m_page;
     std::span<const UINT> m_ids;
 };

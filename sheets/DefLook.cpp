@@ -4,6 +4,7 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/samples/DefPlate.h"
+#include "sheets/PenRoles.h"
 
 #include <initializer_list>
 #include <string>
@@ -54,8 +55,8 @@ DefLook DefLook::Of(DrawDef* def) {
 }
 
 EnumDefs DefLook::PenNames(const DrawDef* def) {
-    if (dynamic_cast<const DrawDef2D*>(def))
-        return NumberedNames("Pen", DrawDef2D::PenCount);
+    if (auto* plot = dynamic_cast<const DrawDef2D*>(def))
+        return PenRoles::Names(*plot);
     if (dynamic_cast<const DefTable*>(def))
         return Names({"Frame", "Separators", "Grid"});
     if (dynamic_cast<const DefShape*>(def))

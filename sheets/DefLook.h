@@ -19,7 +19,8 @@ struct DefLook {
     int* further = nullptr;
 
     static DefLook Of(DrawDef* def);
-    // In number order; a definition without a class of its own here has no pens and one font.
+    // In number order; a definition without a class of its own here has no pens and one font. An empty
+    // name is a pen that draws nothing.
     static EnumDefs PenNames(const DrawDef* def);
     static EnumDefs FontNames(const DrawDef* def);
 

@@ -24,13 +24,13 @@ const DefChrom* AsDefChrom(const DrawDef2D* def) {
     return def && def->IsKindOf(RUNTIME_CLASS(DefChrom)) ? static_cast<const DefChrom*>(def) : nullptr;
 }
 
-bool ShowsGradient(const DefChrom& def, int gradient) {
-    const int shown[ChromDrawable::GradientCount] = {def.m_showGradA, def.m_showGradB, def.m_showGradC,
-                                                     def.m_showGradD, def.m_showFlow};
-    return shown[gradient] != 0;
-}
-
 } // namespace
+
+bool ChromDrawable::ShowsGradient(const DefChrom& def, int gradient) {
+    const int shown[GradientCount] = {def.m_showGradA, def.m_showGradB, def.m_showGradC, def.m_showGradD,
+                                      def.m_showFlow};
+    return gradient >= 0 && gradient < GradientCount && shown[gradient] != 0;
+}
 
 ChromDrawable::ChromDrawable(DrawDef2D*) : PlotDrawable2D(nullptr) {}
 
@@ -176,7 +176,7 @@ void ChromDrawable::DrawGradients(CDC* dc) {
         MDC mdc(dc, m_plotArea, GradientWorld(i), m_rotation, MDC::OriginLeft);
         if (!mdc.IsMapped())
             continue;
-        object->m_penNumber = 8 + i;
+        object->m_penNumber = FirstGradientPen + i;
         object->Draw(&mdc, m_def, 0);
     }
     dc->SelectClipRgn(nullptr);

@@ -7,12 +7,17 @@
 #include "graphics/drawing/PlotDrawable2D.h"
 
 class Chrom2D;
+class DefChrom;
 class GrCurve;
 class Itr2D;
 
 class ChromDrawable : public PlotDrawable2D {
 public:
     enum { GradientA = 0, GradientB, GradientC, GradientD, GradientFlow, GradientCount };
+    // Gradient i draws in pen FirstGradientPen + i of the definition.
+    static constexpr int FirstGradientPen = 8;
+    // Whether the definition shows gradient i (GradientA to GradientFlow).
+    static bool ShowsGradient(const DefChrom& def, int gradient);
 
     // The plot makes and owns its default chromatogram definition; a definition is handed over
     // with SetDrawDef.

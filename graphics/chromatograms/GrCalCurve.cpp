@@ -12,11 +12,10 @@ IMPLEMENT_DYNCREATE(GrCalCurve, GrCurve)
 
 namespace {
 
-constexpr int kOverlay = 2;
 constexpr int kFitInverse = 14, kFitLogLog = 15;
 constexpr int kReadPoints = 100;
-// Pen table entries of the roles outside overlay mode.
-constexpr int kPointsPen = 4, kLevelsPen = 5, kErrorBarsPen = 6, kSelectedLCPen = 7, kSelectedGPCPen = 5;
+// The selected point's pen outside overlay mode.
+constexpr int kSelectedLCPen = 7, kSelectedGPCPen = 5;
 
 bool Visible(const DefCalPlot* def, int mark) {
     return mark == 0 ? def->m_showUnmarked != 0 : def->m_showMarked != 0;
@@ -73,7 +72,7 @@ FRect Widened(const FRect& r, const FRect& points) {
 }
 
 void DrawLine(GrCurve& grob, MDC* dc, DrawDef2D* def, int index) {
-    if (def->m_multiCurve == kOverlay) {
+    if (def->m_multiCurve == Overlay) {
         grob.GrCurve::Draw(dc, def, index);
         return;
     }
@@ -131,7 +130,7 @@ FPoint GrCalCurve::Plotted(double x, double y) const {
 }
 
 CPen* GrCalCurve::RolePen(DrawDef2D* def, int entry, bool selected) const {
-    if (def->m_multiCurve != kOverlay)
+    if (def->m_multiCurve != CalMarks::Overlay)
         return CalMarks::NewPen(def, entry);
     return CalMarks::NewPen(def, selected && m_altPen ? m_altPenNumber : m_penNumber);
 }
@@ -149,9 +148,9 @@ void GrCalCurve::Draw(MDC* dc, DrawDef2D* def, int index) {
 }
 
 void GrCalCurve::DrawCalPointsLC(MDC* dc, CalCurveLC* curve, DefLCCalPlot* def) {
-    const std::unique_ptr<CPen> points(RolePen(def, kPointsPen, false));
-    const std::unique_ptr<CPen> levels(RolePen(def, kLevelsPen, false));
-    const std::unique_ptr<CPen> bars(RolePen(def, kErrorBarsPen, false));
+    const std::unique_ptr<CPen> points(RolePen(def, CalMarks::PointsPen, false));
+    const std::unique_ptr<CPen> levels(RolePen(def, CalMarks::LevelsPen, false));
+    const std::unique_ptr<CPen> bars(RolePen(def, CalMarks::ErrorBarsPen, false));
     const std::unique_ptr<CPen> selected(RolePen(def, kSelectedLCPen, true));
     bool selectedIsPoint = false, selectedIsLevel = false;
     for (int i = 0; i < curve->m_calPoints.GetSize(); ++i) {
@@ -186,7 +185,7 @@ void GrCalCurve::DrawCalPointsLC(MDC* dc, CalCurveLC* curve, DefLCCalPlot* def) 
 }
 
 void GrCalCurve::DrawCalPointsGPC(MDC* dc, CalCurveGPC* curve, DefGPCCalPlot* def) {
-    const std::unique_ptr<CPen> points(RolePen(def, kPointsPen, false));
+    const std::unique_ptr<CPen> points(RolePen(def, CalMarks::PointsPen, false));
     const std::unique_ptr<CPen> selected(RolePen(def, kSelectedGPCPen, true));
     bool selectedIsPoint = false;
     for (int i = 0; i < curve->m_calPoints.GetSize(); ++i) {

@@ -22,7 +22,13 @@ namespace CalMarks {
 constexpr int Half = 50;      // half side of a point's square, logical units
 constexpr int InnerHalf = 25; // half side of a level's inner square
 constexpr int CapHalf = 75;   // half length of an error-bar cap
-constexpr int LinePen = 3;    // pen table entries in the modes other than overlay
+// Pen table entries in the modes other than overlay; in overlay mode each curve draws all its marks in
+// pens of its own.
+constexpr int LinePen = 3;
+constexpr int PointsPen = 4;
+constexpr int LevelsPen = 5;    // LC level averages
+constexpr int ErrorBarsPen = 6; // LC levels' error bars
+constexpr int Overlay = 2;      // the multi-curve mode of the curves' own pens
 // Of the width, either side, when the points count: enough that the outermost point's square
 // and caps (CapHalf) stay clear of the frame on a plot two inches wide.
 constexpr double MarginX = 0.06;

@@ -383,7 +383,7 @@ void GrChrom::DrawPeaks(MDC* dc, DrawDef2D* def) {
         return;
     const DefChrom& settings = ChromSettings(def);
     DCScope scope(dc);
-    scope.Select(def->Pen(5));
+    scope.Select(def->Pen(PeakPen));
     const FRect world = dc->GetBoundingWP();
     auto visible = [&world](double x) { return world.left <= x && x <= world.right; };
     // Labels whose side the plot chooses are placed together once the peaks are drawn.
@@ -615,7 +615,7 @@ void GrChrom::DrawTickMarks(MDC* dc, DrawDef2D* def) {
     auto visible = [&world](double x) { return world.left <= x && x <= world.right; };
 
     DCScope scope(dc);
-    scope.Select(def->Pen(4));
+    scope.Select(def->Pen(FractionPen));
     LOGFONTA lf;
     def->GetLogFont(dc, lf, 7);
     lf.lfEscapement = MDC::TextEscapement(dc->GetRotation());

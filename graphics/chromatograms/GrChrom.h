@@ -18,6 +18,9 @@ class GrChrom : public GrCurve {
 public:
     // Points of the curve drawn for the visible x range.
     static constexpr int DrawnPoints = 2000;
+    // The definition's pens of the baselines, drop lines and peak marks, and of the fraction marks.
+    static constexpr int PeakPen = 5;
+    static constexpr int FractionPen = 4;
 
     GrChrom();
     GrChrom(const GrChrom& other);

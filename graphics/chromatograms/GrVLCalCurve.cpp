@@ -12,9 +12,8 @@ IMPLEMENT_DYNCREATE(GrVLCalCurve, GrCurve)
 
 namespace {
 
-constexpr int kVLOverlay = 2;
 constexpr int kVLReadPoints = 100;
-constexpr int kVLPointsPen = 4, kSelectedPen = 5;
+constexpr int kSelectedPen = 5;
 
 bool Visible(const DefGPCCalPlot* def, const CalPointGPC* p) {
     return p->m_vlMark == 0 ? def->m_showUnmarked != 0 : def->m_showMarked != 0;
@@ -53,8 +52,8 @@ void GrVLCalCurve::Draw(MDC* dc, DrawDef2D* def, int index) {
 }
 
 void GrVLCalCurve::DrawCalPointsGPC(MDC* dc, CalCurveGPC* curve, DefGPCCalPlot* def) {
-    const bool overlay = def->m_multiCurve == kVLOverlay;
-    const std::unique_ptr<CPen> points(CalMarks::NewPen(def, overlay ? m_penNumber : kVLPointsPen));
+    const bool overlay = def->m_multiCurve == CalMarks::Overlay;
+    const std::unique_ptr<CPen> points(CalMarks::NewPen(def, overlay ? m_penNumber : CalMarks::PointsPen));
     const std::unique_ptr<CPen> selected(
         CalMarks::NewPen(def, overlay ? (m_altPen ? m_altPenNumber : m_penNumber) : kSelectedPen));
     bool selectedFound = false;

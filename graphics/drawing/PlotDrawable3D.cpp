@@ -75,7 +75,7 @@ PlotDrawable3D::PlotDrawable3D(const PlotDrawable3D& other)
     : PlotDrawable(other), grob(other.grob ? other.grob->Clone() : nullptr), deviceRect(other.deviceRect),
       hotSpot(other.hotSpot), fullBox(other.fullBox), box(other.box), frontFx(other.frontFx),
       frontFy(other.frontFy), depthLeft(other.depthLeft), zMaxFront(other.zMaxFront), xTitle(other.xTitle),
-      yTitle(other.yTitle) {}
+      yTitle(other.yTitle), zTitle(other.zTitle) {}
 
 PlotDrawable3D& PlotDrawable3D::operator=(const PlotDrawable3D& other) {
     if (this == &other)
@@ -93,6 +93,7 @@ PlotDrawable3D& PlotDrawable3D::operator=(const PlotDrawable3D& other) {
     zMaxFront = other.zMaxFront;
     xTitle = other.xTitle;
     yTitle = other.yTitle;
+    zTitle = other.zTitle;
     return *this;
 }
 
@@ -222,6 +223,11 @@ void PlotDrawable3D::DrawBack(CDC* dc, int mode) {
 }
 
 void PlotDrawable3D::DrawFront(CDC* dc, int mode) {
+    DrawFrontEdges(dc, mode);
+    DrawHotSpot(dc, mode);
+}
+
+void PlotDrawable3D::DrawFrontEdges(CDC* dc, int mode) {
     const BoxGeometry g(deviceRect, frontFx, frontFy);
     SelectedPen pen(dc, OutlinePen(mode));
     const int h = g.dx / 2;
@@ -241,6 +247,10 @@ void PlotDrawable3D::DrawFront(CDC* dc, int mode) {
         line(g.L + g.dx, g.B, g.L + g.dx, top);
         line(g.Rt, g.T, g.L + g.dx, top);
     }
+}
+
+void PlotDrawable3D::DrawHotSpot(CDC* dc, int mode) {
+    SelectedPen pen(dc, OutlinePen(mode));
     ComputeHotSpot();
     const CRect circle(hotSpot.x - kHotSpotRadius, hotSpot.y - kHotSpotRadius, hotSpot.x + kHotSpotRadius,
                        hotSpot.y + kHotSpotRadius);
@@ -283,14 +293,17 @@ CDC* PlotDrawable3D::Draw(CDC* dc) {
     }
     ArrangeElements(dc);
     const int mode = m_def->m_noAreaFill ? Outline : Filled;
+    // The box is drawn behind the object, which hides the edges it stands in front of; the handle stays on
+    // top.
     DrawBack(dc, mode);
+    DrawFrontEdges(dc, mode);
     {
         MDC3D context(dc, deviceRect, box, 0.0, zMaxFront, depthLeft, frontFx, frontFy);
         DrawAxis(&context);
         if (grob)
             grob->Draw(&context, m_def);
     }
-    DrawFront(dc, mode);
+    DrawHotSpot(dc, mode);
     return dc;
 }
 
@@ -375,4 +388,13 @@ void PlotDrawable3D::DrawAxis(MDC3D* m) {
         m->TextOut(left ? p.x - size.cx - 100 : p.x + 90, p.y - size.cy / 2 + (k == 0 && zMaxFront ? 60 : 0),
                    label);
     });
+
+    // In the corner beside the front face, on the x title's line, where the depth axis comes forward.
+    if (!zTitle.IsEmpty()) {
+        DCScope colour(m);
+        colour.TextColor(m_def->m_titleTextColor);
+        SelectedFont titleFont(m, m_def, 3);
+        AlignedText(m, left ? bounds.left + 50 : bounds.right - 50, bounds.bottom - 50,
+                    TA_BASELINE | (left ? TA_LEFT : TA_RIGHT), zTitle);
+    }
 }

@@ -1,5 +1,5 @@
 // PlotDrawable3D: one 3-D plot: an oblique axis box with a filled or outlined back, value axes
-// for x, y and z with ticks and labels, two axis titles, the one 3-D object it owns, and the
+// for x, y and z with ticks, labels and titles, the one 3-D object it owns, and the
 // front edges of the box with a round handle (the hot spot) in the middle of the front face's
 // top edge, which a view drags to change the depth angle and height of the box.
 #pragma once
@@ -49,10 +49,14 @@ public:
     BYTE zMaxFront = 1;
     CString xTitle;
     CString yTitle;
+    CString zTitle; // along the depth axis
 
 private:
     // The 3-D limits of the definition, all automatic without a 3-D definition.
     FRect3D Limits() const;
     // The pen of DrawBack and DrawFront for a mode.
     LOGPEN OutlinePen(int mode) const;
+    // The two parts of DrawFront.
+    void DrawFrontEdges(CDC* dc, int mode);
+    void DrawHotSpot(CDC* dc, int mode);
 };

@@ -44,18 +44,35 @@ GroupPreview::~GroupPreview() {
     m_group.SetAssist(nullptr);
 }
 
-CRect GroupPreview::GetBoundingRect() {
+CSize GroupPreview::OwnSize() const {
     const DrawDef* def = m_group.Def();
     const int width = def && def->m_size.cx > 0 ? def->m_size.cx : kUnsizedWidth;
     const int height = def && def->m_size.cy > 0 ? def->m_size.cy : width * 2 / 3;
-    return CRect(0, 0, width, height);
+    return CSize(width, height);
+}
+
+CRect GroupPreview::GetBoundingRect() {
+    return CRect(CPoint(0, 0), m_laidOut.cx > 0 && m_laidOut.cy > 0 ? m_laidOut : OwnSize());
+}
+
+int GroupPreview::SetBoundingRect(const CRect& rect, CDC*) {
+    m_laidOut = rect.Size() == OwnSize() ? CSize() : rect.Size();
+    return 1;
 }
 
 CDC* GroupPreview::Draw(CDC* dc, DrawDef* def) {
     // Read again: a page may have changed which data the group shows, or how it reads them.
     m_group.ResetData();
     m_context.m_pen = CPoint(-m_group.Origin().x, -m_group.Origin().y);
-    return m_group.Draw(dc, def);
+    DrawDef* own = m_group.Def();
+    if (!own || m_laidOut.cx <= 0 || m_laidOut.cy <= 0)
+        return m_group.Draw(dc, def);
+    // The group takes its extent from its definition: it has the laid-out size while it draws.
+    const CSize size = own->m_size;
+    own->m_size = m_laidOut;
+    dc = m_group.Draw(dc, def);
+    own->m_size = size;
+    return dc;
 }
 
 CDC* GroupPreview::Draw(CDC* dc) {

@@ -2,7 +2,8 @@
 // group: on the results or chromatograms the sheet was opened for or, with none, on the sample data the
 // group makes of its definition. While the sheet is open the group draws in a generation context of the
 // preview's own, for the project its method belongs to; its data are read afresh for every picture, so
-// that the picture follows each change a page makes. The group is given back without either.
+// that the picture follows each change a page makes. The group is given back without either. A preview too
+// small for the group lays it out for a smaller size of its own.
 #pragma once
 
 #include "platform/framework/database/ProjectBase.h"
@@ -31,10 +32,14 @@ public:
 
     CDC* Draw(CDC* dc, DrawDef* def) override;
     CDC* Draw(CDC* dc) override;
-    // The group's own size at the origin; a group without one is shown 3 : 2.
+    // The group's own size at the origin, a group without one 3 : 2; or the size it is laid out for.
     CRect GetBoundingRect() override;
+    // The group is laid out for the rectangle's size until it is given its own again.
+    int SetBoundingRect(const CRect& rect, CDC* dc) override;
 
 private:
+    CSize OwnSize() const;
+
     // The project, read with its options.
     class Project : public ProjectBase {
     public:
@@ -51,6 +56,7 @@ private:
     };
 
     RptGrp& m_group;
+    CSize m_laidOut; // empty: the group's own size
     Project m_project;
     Context m_context;
 };

@@ -4,12 +4,14 @@
 #include "graphics/drawing/PlotDrawable2D.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/signals/Chrom2D.h"
+#include "report/plots/chromatograms/GrpChrom.h"
 
 IMPLEMENT_DYNCREATE(ChromView, PlotView2D)
 
 void ChromView::Show(Chrom2D& chrom, DrawDef2D& def, Peaks* peaks) {
     m_drawable->SetDrawDef(&def, 0);
     auto* object = new GrChrom;
+    object->m_penNumber = GrpChrom::FirstTracePen; // the pen a report draws it in, which its sheet names
     object->SetChrom(&chrom);
     object->SetPeaks(peaks);
     object->m_title = chrom.m_name;

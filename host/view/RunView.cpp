@@ -20,6 +20,7 @@ void RunView::Show(Chrom3D& run, Def3D& def) {
     m_drawable->SetGrob(wireframe, 1);
     m_drawable->xTitle = "Time (min)";
     m_drawable->yTitle = run.m_label;
+    m_drawable->zTitle = run.IsKindOf(RUNTIME_CLASS(Chrom3DMS)) ? "m/z" : "Wavelength (nm)";
     m_log("3-D axes: " + std::string((LPCTSTR)m_drawable->xTitle) + " | " + (LPCTSTR)run.m_label);
 }
 

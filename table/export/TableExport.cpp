@@ -80,6 +80,8 @@ void TableExport::CopySelToTextFile(CFile* file) {
         CopySelRowsToTextFile(file);
     } else if (ClippedRange(range)) {
         CopySelCellsToTextFile(file);
+    } else if (!SelectedColumns().empty()) {
+        CopySelColsToTextFile(file);
     }
 }
 
@@ -124,6 +126,36 @@ void TableExport::CopySelCellsToTextFile(CFile* file) {
             }
             WriteText(file, line);
         }
+    }
+    file->Write("", 1);
+}
+
+std::vector<ColDef*> TableExport::SelectedColumns() const {
+    std::vector<ColDef*> columns = VisibleColumns(0, m_table.NumCols() - 1);
+    std::erase_if(columns, [](const ColDef* column) { return !column->m_selected; });
+    return columns;
+}
+
+void TableExport::CopySelColsToTextFile(CFile* file) {
+    const std::vector<ColDef*> columns = SelectedColumns();
+    auto writeLine = [&](auto&& text) {
+        CString line;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (c > 0) {
+                line += '\t';
+            }
+            line += text(columns[c]);
+        }
+        line += "\r\n";
+        WriteText(file, line);
+    };
+    writeLine([](const ColDef* column) {
+        CString name;
+        column->GetName(name, 1);
+        return name;
+    });
+    for (int r = 0; r < m_table.NumRows(); ++r) {
+        writeLine([&](const ColDef* column) { return CellText(m_table.GetRows()[r], column); });
     }
     file->Write("", 1);
 }

@@ -1,6 +1,7 @@
 // TableExport: writes the selection of a table as tab-separated text, a WK1 worksheet or an
 // RTF table. The selection is either a list of rows (written with the column and row
-// headings) or, when no row is selected, a range of cells (written without headings).
+// headings) or, when no row is selected, a range of cells (written without headings); as text,
+// whole selected columns too (written with their headings) when there is neither.
 // Only visible columns are written; cell texts come from the table's current draw info.
 //
 // The cell range is first column (left), first row (top), last column (right) and last row
@@ -28,6 +29,7 @@ public:
     void CopySelToTextFile(CFile* file);
     void CopySelRowsToTextFile(CFile* file);
     void CopySelCellsToTextFile(CFile* file);
+    void CopySelColsToTextFile(CFile* file);
 
     // The WK1 writers answer how many table rows did not fit in the worksheet's 32,767 rows
     // and were left out (0 when everything was written).
@@ -50,6 +52,7 @@ private:
     // The range clipped to the table; FALSE when there is none.
     bool ClippedRange(CRect& range) const;
     std::vector<ColDef*> VisibleColumns(int first, int last) const;
+    std::vector<ColDef*> SelectedColumns() const;
     CString CellText(const RowDef* row, const ColDef* column) const;
     void WriteText(CFile* file, const CString& text);
     // Widths of the RTF cells, thousandths of an inch.

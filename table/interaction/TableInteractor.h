@@ -319,6 +319,9 @@ public:
     // them, or of another class, raise an archive exception.
     void PastecfRowContentsFile(CFile* file);
     BOOL CanCopyToClipboard() const;
+    // The cells a copy takes when no row is selected: the range, else the focus cell alone while it is a
+    // data cell; a left of -1 when neither.
+    CRect CopiedCells() const;
     BOOL CanCutToClipboard();
     BOOL CanPasteFromClipboard();
     void CopyToClipboard(int cut);
@@ -372,6 +375,9 @@ private:
     // Drops the selection without asking the host, for rows replaced or removed wholesale.
     void DropSelectionQuietly();
     void Capture();
+    // Leaves the focus cell for the range of cells from `from` to `to`, anchored at `from`; FALSE when the
+    // table takes no range.
+    BOOL SweepCells(CDC* dc, CellDef from, CellDef to);
     // Runs the press handler of the place pressed.
     void PressAt(UINT flags, CPoint point);
     // Runs the release handler of the heading or corner pressed; FALSE when the press was elsewhere.

@@ -189,6 +189,12 @@ void TableInteractor::ButtonDown_CellClick(CDC* dc, UINT flags, CPoint point) {
             BeepAndShow(dc);
             return;
         }
+        // Shift+click spans the cells from the cell clicked before.
+        if ((flags & MK_SHIFT) && (flags & MK_LBUTTON) && m_anchor.m_position == CellDef::Data &&
+            SweepCells(dc, m_anchor, m_pressedCell)) {
+            Capture();
+            return;
+        }
         HideEditor();
         SelectCell(dc, m_pressedCell);
         if (ShowEditor(0, 0) && (flags & MK_LBUTTON)) {
@@ -197,6 +203,8 @@ void TableInteractor::ButtonDown_CellClick(CDC* dc, UINT flags, CPoint point) {
             CPoint at = point;
             m_window.MapWindowPoints(editor, &at, 1);
             editor->SendMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(at.x, at.y));
+        } else if (IsAllowed(StateCellRange)) {
+            Capture(); // a sweep from here spans cells
         }
         return;
     }
@@ -227,7 +235,7 @@ void TableInteractor::ButtonDown_RowHeadClick(CDC* dc, UINT flags, CPoint) {
     RowDef* row = m_pressedCell.m_row;
     if (m_pressedCell.m_border && (flags & MK_LBUTTON)) {
         SetState(StateRowSizing, FALSE);
-    } else if (IsAllowed(StateRowSelect)) {
+    } else if (SetState(StateRowSelect, FALSE)) {
         if (!(flags & MK_SHIFT)) {
             GetRowHeadRect(dc, RowIndex(row), m_pressedHeading);
             DrawPressedHeading(dc, TRUE);
@@ -390,6 +398,11 @@ void TableInteractor::MouseMove(UINT flags, CPoint point) {
             StartDrag(flags);
         }
         break;
+    case StateEditing:
+        if ((flags & MK_LBUTTON) && cell.m_position == CellDef::Data && !(cell == m_pressedCell)) {
+            SweepCells(&dc, m_pressedCell, cell);
+        }
+        break;
     case StateCellRange:
         if (m_anchor.m_position == CellDef::Data) {
             CellDef target;
@@ -424,6 +437,14 @@ void TableInteractor::MouseMove(UINT flags, CPoint point) {
         break;
     default: break;
     }
+}
+
+BOOL TableInteractor::SweepCells(CDC* dc, CellDef from, CellDef to) {
+    if (!SetState(StateCellRange, FALSE) || !SelectCellRange(dc, &from, &to)) {
+        return FALSE;
+    }
+    m_anchor = from; // entering the state forgot it
+    return TRUE;
 }
 
 void TableInteractor::StartDrag(UINT flags) {

@@ -91,6 +91,16 @@ struct TemporaryRows {
     }
 };
 
+// An edit box with no text selected leaves the copy to the table, which copies the cell whole.
+bool EditorHasSelection(CWnd* editor, int type) {
+    if (type != TableEntry::EntryEdit) {
+        return true;
+    }
+    DWORD start = 0, end = 0;
+    editor->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start != end;
+}
+
 } // namespace
 
 // ---- Offering and rendering
@@ -102,7 +112,7 @@ void TableInteractor::RegisterDataFormats(COleDataSource* source, int withFile) 
         const CString path = CString(dir) + "Table.txt";
         CFile file;
         if (file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
-            TableExport(m_drawable, m_selRows, m_cellRange).CopySelToTextFile(&file);
+            TableExport(m_drawable, m_selRows, CopiedCells()).CopySelToTextFile(&file);
             file.Close();
             // A DROPFILES block naming the file, then the name's zero and the list's closing zero.
             const SIZE_T size = sizeof(DROPFILES) + path.GetLength() + 2;
@@ -135,7 +145,7 @@ BOOL TableInteractor::RenderData(FORMATETC* format, CFile* file) {
         return TRUE;
     }
     const CLIPFORMAT cf = format->cfFormat;
-    TableExport exporter(m_drawable, m_selRows, m_cellRange);
+    TableExport exporter(m_drawable, m_selRows, CopiedCells());
     if (cf == CF_TEXT) {
         exporter.CopySelToTextFile(file);
         return TRUE;
@@ -251,7 +261,23 @@ void TableInteractor::PastecfRowContentsFile(CFile* file) {
 // ---- Copy, cut and paste
 
 BOOL TableInteractor::CanCopyToClipboard() const {
-    return m_selRows.GetSize() > 0 || m_cellRange.left >= 0 || m_editor.IsVisible();
+    if (m_selRows.GetSize() > 0 || CopiedCells().left >= 0 || m_editor.IsVisible()) {
+        return TRUE;
+    }
+    for (int i = 0; i < NumCols(); ++i) {
+        if (m_drawable.GetCol(i)->m_selected) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+CRect TableInteractor::CopiedCells() const {
+    if (m_cellRange.left >= 0 || m_state != StateEditing || m_focus.m_position != CellDef::Data) {
+        return m_cellRange;
+    }
+    const int column = m_focus.m_col->m_index, row = RowIndex(m_focus.m_row);
+    return CRect(column, row, column, row);
 }
 
 BOOL TableInteractor::CanCutToClipboard() {
@@ -279,7 +305,8 @@ BOOL TableInteractor::CanCutToClipboard() {
 }
 
 void TableInteractor::CopyToClipboard(int cut) {
-    if (m_editor.IsVisible()) {
+    if (m_editor.IsVisible() &&
+        (cut || EditorHasSelection(m_editor.CurrentEditor(), m_editor.CurrentEditorType()))) {
         CWnd* editor = m_editor.CurrentEditor();
         switch (m_editor.CurrentEditorType()) {
         case TableEntry::EntryEdit:

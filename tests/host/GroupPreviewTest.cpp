@@ -1,6 +1,7 @@
 // The live preview of a report group's sheet draws the group as the report does, on the result it is opened
 // for or on the group's sample data, not the placeholder that shows the group's name alone; every group of
-// the demo's report methods draws in it.
+// the demo's report methods draws in it. In a preview as small as a sheet's, the demo's plots are laid out
+// for it, their numbers apart; and every pen the pens page offers for them changes the picture.
 #include "host/sheets/GroupPreview.h"
 #include "host/reportmethods/DemoReports.h"
 #include "host/sheets/StoredMethod.h"
@@ -10,6 +11,12 @@
 #include "tests/host/support/DemoMethodsSuite.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/report/support/ReportTestSupport.h"
+
+#include "platform/mfc/drawing/CDC.h"
+#include "sheets/DefLook.h"
+#include "sheets/MPreviewWnd.h"
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +44,59 @@ Picture DrawPreview(RptGrp& group, const PreviewData& data) {
     picture.texts = zvr::test::Texts(emf);
     DeleteEnhMetaFile(emf);
     return picture;
+}
+
+// A text of the picture with its bounds on the device.
+struct TextBox {
+    std::string text;
+    CRect bounds;
+};
+
+bool IsNumber(const std::string& text) {
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+// The texts the sheet's preview draws of the group in an area of the screen's pixels.
+std::vector<TextBox> PreviewTexts(RptGrp& group, const PreviewData& data, CSize area) {
+    GroupPreview preview(group, data, zvr::test::DemoMethodsSuite::kDemoProject);
+    CMetaFileDC dc;
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+    MPreviewWnd::DrawScaled(dc, preview, group.Def(), CRect(CPoint(0, 0), area));
+    HENHMETAFILE emf = dc.CloseEnhanced();
+    std::vector<TextBox> boxes;
+    for (const zvr::test::PageRecord& r : zvr::test::Records(emf)) {
+        if (r.type != EMR_EXTTEXTOUTW)
+            continue;
+        std::string text;
+        for (LONG i = 0; i < r.I32(44); ++i)
+            text += static_cast<char>(r.bytes[static_cast<size_t>(r.I32(48) + 2 * i)]);
+        boxes.push_back({text, CRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20))});
+    }
+    DeleteEnhMetaFile(emf);
+    return boxes;
+}
+
+// The group drawn as the preview draws it at its printed size on the screen, as pixels.
+std::vector<DWORD> PreviewPixels(RptGrp& group, const PreviewData& data) {
+    GroupPreview preview(group, data, zvr::test::DemoMethodsSuite::kDemoProject);
+    const CRect own = preview.GetBoundingRect();
+    const CSize area(own.Width() * 96 / 1000, own.Height() * 96 / 1000);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {40, area.cx, -area.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc.m_hDC, bitmap);
+    dc.PatBlt(0, 0, area.cx, area.cy, WHITENESS);
+    MPreviewWnd::DrawScaled(dc, preview, group.Def(), CRect(CPoint(0, 0), area));
+    const auto* first = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> pixels(first, first + static_cast<size_t>(area.cx) * area.cy);
+    SelectObject(dc.m_hDC, old);
+    DeleteObject(bitmap);
+    return pixels;
 }
 
 class GroupPreviewTest : public zvr::test::DemoMethodsSuite {
@@ -97,6 +157,75 @@ TEST_F(GroupPreviewTest, EveryGroupOfTheDemoMethodsDrawsOnAResult) {
             for (int i = 0; i < groups.GetSize(); ++i)
                 DrawPreview(*groups.GetAt(i), {4, {kFirstResult}});
         }
+    }
+}
+
+// The demo's chromatogram, overlay and calibration plots, and what each is previewed on.
+struct DemoPlot {
+    const char* method;
+    int index; // in the method's body
+    PreviewData data;
+    int lastDrawn; // the last pen that has something to draw: the demo has one calibration curve
+};
+const DemoPlot kDemoPlots[] = {
+    {"Chromatogram report", 1, {4, {kFirstResult}}, 15},
+    {"Overlay report", 0, {4, {1, 2, 3, 4, 5, 6, 7, 8}}, 15},
+    {"Calibration report", 0, {4, {kFirstResult}}, 4},
+    {"Calibration report", 1, {4, {kFirstResult}}, 15},
+};
+
+// A table laid out for a small preview shows every row of its first columns, at a size that reads.
+TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsShowsATablesRows) {
+    StoredMethod method;
+    RptGrp& group = BodyGroup(method, "Chromatogram report", 2);
+    const std::vector<TextBox> texts = PreviewTexts(group, {4, {kFirstResult}}, CSize(228, 300));
+    auto shown = [&texts](const char* text) {
+        return std::any_of(texts.begin(), texts.end(), [text](const TextBox& t) { return t.text == text; });
+    };
+    EXPECT_TRUE(shown("Peak number"));
+    EXPECT_TRUE(shown("12")) << "the last peak";
+    for (const TextBox& t : texts)
+        EXPECT_GE(t.bounds.Height(), 9) << t.text << ": too small to read";
+}
+
+TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsLaysThePlotOutWithItsNumbersApart) {
+    for (const DemoPlot& plot : kDemoPlots) {
+        StoredMethod method;
+        RptGrp& group = BodyGroup(method, plot.method, plot.index);
+        const std::vector<TextBox> texts = PreviewTexts(group, plot.data, CSize(228, 300));
+        std::vector<const TextBox*> numbers;
+        for (const TextBox& t : texts)
+            if (IsNumber(t.text))
+                numbers.push_back(&t);
+        EXPECT_GE(numbers.size(), 4u) << group.Def()->m_name << ": the scales are numbered";
+        for (size_t i = 0; i < numbers.size(); ++i)
+            for (size_t j = i + 1; j < numbers.size(); ++j) {
+                CRect both;
+                EXPECT_FALSE(both.IntersectRect(&numbers[i]->bounds, &numbers[j]->bounds))
+                    << group.Def()->m_name << ": " << numbers[i]->text << " and " << numbers[j]->text;
+            }
+    }
+}
+
+TEST_F(GroupPreviewTest, EveryPenThePensPageOffersForThePlotChangesIt) {
+    for (const DemoPlot& plot : kDemoPlots) {
+        StoredMethod method;
+        RptGrp& group = BodyGroup(method, plot.method, plot.index);
+        auto& def = static_cast<DrawDef2D&>(*group.Def());
+        const std::vector<DWORD> before = PreviewPixels(group, plot.data);
+        const EnumDefs names = DefLook::PenNames(&def);
+        int offered = 0;
+        for (int pen = 0; pen <= plot.lastDrawn && pen < names.GetSize(); ++pen) {
+            if (names.GetAt(pen).m_text.IsEmpty())
+                continue;
+            ++offered;
+            const LOGPEN was = def.m_pens[pen];
+            def.m_pens[pen].lopnWidth.x = 40;
+            EXPECT_NE(PreviewPixels(group, plot.data), before)
+                << def.m_name << ": pen " << pen << " \"" << names.GetAt(pen).m_text << "\" draws nothing";
+            def.m_pens[pen] = was;
+        }
+        EXPECT_GE(offered, 1) << def.m_name;
     }
 }
 

@@ -1,5 +1,6 @@
-// The preview window: the drawable's extent stretched into the client area inside the edge, the signed
-// extents of a rectangle upside down, and nothing drawn where there is no scale or no sheet.
+// The preview window: the drawable's extent scaled into the client area inside the edge with its proportions,
+// laid out anew for the area where it would be too small to read, the signed extents of a rectangle upside
+// down, and nothing drawn where there is no scale or no sheet.
 #include "sheets/MPreviewWnd.h"
 
 #include "platform/datamodel/definitions/DefShape.h"
@@ -23,7 +24,18 @@ public:
     CPoint windowOrg, viewportOrg, topLeft;
     int mapMode = 0, bkMode = 0;
 
-    CRect GetBoundingRect() override { return bounds; }
+    bool fixed = false; // keeps its size, as a table does
+    CRect laidOut, current;
+
+    CRect GetBoundingRect() override { return current.IsRectNull() ? bounds : current; }
+    int SetBoundingRect(const CRect& rect, CDC*) override {
+        if (fixed)
+            return 1;
+        if (draws == 0)
+            laidOut = rect;
+        current = rect;
+        return 1;
+    }
     CDC* Draw(CDC* dc, DrawDef*) override {
         ++draws;
         windowExt = dc->GetWindowExt();
@@ -41,8 +53,10 @@ public:
 struct Case {
     const char* what;
     CRect bounds;
+    bool fixed;
     CSize client;
     bool drawn;
+    CSize windowExt; // the size the drawing is laid out for
     CSize viewportExt;
 };
 
@@ -61,20 +75,30 @@ protected:
 
 } // namespace
 
-TEST_F(MPreviewWndTest, TheDrawingFillsTheAreaInsideTheEdgeWhateverItsAspect) {
+TEST_F(MPreviewWndTest, TheDrawingKeepsItsProportionsAndIsLaidOutAnewWhereItWouldNotRead) {
+    // The area inside the edge is 11 pixels smaller than the client area; the screen has 96 pixels an inch
+    // and the drawing's units are thousandths of an inch.
     const Case cases[] = {
-        {"1000 by 500 into 207 by 107", CRect(0, 0, 1000, 500), CSize(207, 107), true, CSize(196, 96)},
-        {"offset rectangle", CRect(250, -40, 1250, 460), CSize(207, 107), true, CSize(196, 96)},
-        {"bottom above top", CRect(0, 500, 1000, 0), CSize(120, 60), true, CSize(109, 49)},
-        {"no width", CRect(10, 0, 10, 500), CSize(207, 107), false, {}},
-        {"no height", CRect(0, 7, 1000, 7), CSize(207, 107), false, {}},
-        {"area too narrow", CRect(0, 0, 1000, 500), CSize(11, 107), false, {}},
-        {"no client area", CRect(0, 0, 1000, 500), CSize(0, 0), false, {}},
+        {"1000 by 500 into 207 by 107", CRect(0, 0, 1000, 500), false, CSize(207, 107), true,
+         CSize(1000, 500), CSize(192, 96)},
+        {"offset rectangle", CRect(250, -40, 1250, 460), false, CSize(207, 107), true, CSize(1000, 500),
+         CSize(192, 96)},
+        {"bottom above top", CRect(0, 500, 1000, 0), false, CSize(120, 60), true, CSize(1000, -500),
+         CSize(98, 49)},
+        {"a page into a small preview: laid out for the area at three quarters of its size",
+         CRect(0, 0, 7500, 4200), false, CSize(240, 300), true, CSize(3181, 4014), CSize(229, 289)},
+        {"a drawing that keeps its size into a small preview: the whole, scaled down",
+         CRect(0, 0, 7500, 4200), true, CSize(240, 300), true, CSize(7500, 4200), CSize(229, 128)},
+        {"no width", CRect(10, 0, 10, 500), false, CSize(207, 107), false, {}, {}},
+        {"no height", CRect(0, 7, 1000, 7), false, CSize(207, 107), false, {}, {}},
+        {"area too narrow", CRect(0, 0, 1000, 500), false, CSize(11, 107), false, {}, {}},
+        {"no client area", CRect(0, 0, 1000, 500), false, CSize(0, 0), false, {}, {}},
     };
     DefLine def;
     for (const Case& c : cases) {
         MappedDrawable drawable;
         drawable.bounds = c.bounds;
+        drawable.fixed = c.fixed;
         MPreviewSheet sheet("Line", nullptr, &def, 0, &drawable);
         ASSERT_TRUE(sheet.Create());
         PaintIn(sheet, c.client);
@@ -83,8 +107,10 @@ TEST_F(MPreviewWndTest, TheDrawingFillsTheAreaInsideTheEdgeWhateverItsAspect) {
             continue;
         EXPECT_EQ(drawable.mapMode, MM_ANISOTROPIC) << c.what;
         EXPECT_EQ(drawable.bkMode, TRANSPARENT) << c.what;
-        EXPECT_EQ(drawable.windowExt, CSize(c.bounds.right - c.bounds.left, c.bounds.bottom - c.bounds.top))
-            << c.what << ": signed extents";
+        EXPECT_EQ(drawable.windowExt, c.windowExt) << c.what << ": signed extents";
+        const bool anew = c.windowExt != c.bounds.Size();
+        EXPECT_EQ(drawable.laidOut, anew ? CRect(c.bounds.TopLeft(), c.windowExt) : CRect()) << c.what;
+        EXPECT_EQ(drawable.GetBoundingRect(), c.bounds) << c.what << ": given back";
         EXPECT_EQ(drawable.windowOrg, c.bounds.TopLeft()) << c.what;
         EXPECT_EQ(drawable.viewportExt, c.viewportExt) << c.what;
         EXPECT_EQ(drawable.viewportOrg, CPoint(5, 5)) << c.what;

@@ -147,6 +147,11 @@ BOOL ViewFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) 
 BOOL ViewFrame::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) >= 0) {
         const UINT command = pMsg->wParam == 'Q' ? UINT{kQuit} : pMsg->wParam == 'O' ? UINT{kOpenResult} : 0u;
+        // A plot's page has no key of its own for copying; the table's keeps its own.
+        if (pMsg->wParam == 'C' && ShowsPlot()) {
+            SendMessage(WM_COMMAND, ID_EDIT_COPY);
+            return TRUE;
+        }
         if (command) {
             SendMessage(WM_COMMAND, command);
             return TRUE;
@@ -219,8 +224,12 @@ void ViewFrame::OnCopyPlot() {
 }
 
 void ViewFrame::OnUpdateCopyPlot(CCmdUI* ui) {
+    ui->Enable(ShowsPlot());
+}
+
+bool ViewFrame::ShowsPlot() const {
     CView* view = CurrentView();
-    ui->Enable(dynamic_cast<PlotView2D*>(view) || dynamic_cast<PlotView3D*>(view));
+    return dynamic_cast<PlotView2D*>(view) || dynamic_cast<PlotView3D*>(view);
 }
 
 void ViewFrame::OnPage(UINT id) {

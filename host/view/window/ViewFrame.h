@@ -66,6 +66,8 @@ private:
     CView* CurrentView() const;
     // The page shown can print (the methods page cannot).
     bool CanPrint() const;
+    // The current page shows a plot, which Edit > Copy copies.
+    bool ShowsPlot() const;
 
     std::unique_ptr<zvr::host::ViewData> m_data;
     std::unique_ptr<MTabWnd> m_tabs;

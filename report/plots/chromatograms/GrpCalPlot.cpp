@@ -17,9 +17,6 @@ IMPLEMENT_SERIAL(GrpGPCCalPlot, RptGrp, 1)
 
 namespace {
 
-constexpr int kFirstPen = 4;
-constexpr int kLastPen = 11;
-
 int OverlayOf(const DrawDef* def) {
     const auto* cal = dynamic_cast<const DefCalPlot*>(def);
     return cal ? cal->m_overlay : 0;
@@ -186,10 +183,10 @@ CDC* GrpCalPlot::Draw(CDC* dc, DrawDef* def) {
         plot.AddGrob(grob, 1);
     };
     if (calDef->m_overlay) {
-        for (int i = 0, pen = kFirstPen; i < m_curves.GetSize(); ++i) {
-            add(i, calDef->m_overlay == 2 ? pen : kFirstPen);
-            if (++pen > kLastPen)
-                pen = kFirstPen;
+        for (int i = 0, pen = FirstPen; i < m_curves.GetSize(); ++i) {
+            add(i, calDef->m_overlay == 2 ? pen : FirstPen);
+            if (++pen > LastPen)
+                pen = FirstPen;
         }
     } else if (m_index < m_curves.GetSize()) {
         add(m_index, SinglePen());

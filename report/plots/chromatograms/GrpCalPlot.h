@@ -15,6 +15,10 @@ class PlotDrawable2D;
 
 class GrpCalPlot : public RptGrp {
 public:
+    // Overlaid curves take these pens in turn, where the definition gives each curve its own.
+    static constexpr int FirstPen = 4;
+    static constexpr int LastPen = 11;
+
     ~GrpCalPlot() override;
 
     void ResetData() override;
@@ -70,6 +74,8 @@ private:
 class GrpLCCalPlot : public RptGrpOf<GrpLCCalPlot, GrpCalPlot> {
     DECLARE_SERIAL(GrpLCCalPlot)
 public:
+    // The pen of the curves when they do not take pens in turn.
+    static constexpr int OwnPen = 4;
     explicit GrpLCCalPlot(DrawDef* def = nullptr) : RptGrpOf(def) {}
 
 protected:
@@ -78,12 +84,13 @@ protected:
     bool ReordersCurvesOfResults() const override { return true; }
     UINT FetchFailedString() const override { return 16861; }
     UINT DrawingString() const override { return 16859; }
-    int SinglePen() const override { return 4; }
+    int SinglePen() const override { return OwnPen; }
 };
 
 class GrpGPCCalPlot : public RptGrpOf<GrpGPCCalPlot, GrpCalPlot> {
     DECLARE_SERIAL(GrpGPCCalPlot)
 public:
+    static constexpr int OwnPen = 3;
     explicit GrpGPCCalPlot(DrawDef* def = nullptr) : RptGrpOf(def) {}
 
 protected:
@@ -92,7 +99,7 @@ protected:
     bool ReordersCurvesOfResults() const override { return false; }
     UINT FetchFailedString() const override { return 16865; }
     UINT DrawingString() const override { return 16864; }
-    int SinglePen() const override { return 3; }
+    int SinglePen() const override { return OwnPen; }
     bool PassesGate(CDC* dc, DrawDef* def, CDC** out) override;
     Grob* MakeGrob(CalCurveDb* curve, PlotDrawable2D& plot, bool titles) override;
     const char* FixedTitle() override;

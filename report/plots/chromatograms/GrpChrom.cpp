@@ -17,8 +17,6 @@ IMPLEMENT_SERIAL(GrpChrom, RptGrp, 1)
 
 namespace {
 
-constexpr int kChromFirstPen = 8;
-constexpr int kChromLastPen = 15;
 constexpr int kMinBand = 250;
 // The points of each run's curve an overlay holds: far more than a page can show, each bin's
 // extremes kept. An overlay of many runs holds fewer of each, so that what it holds grows no
@@ -296,11 +294,11 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
     };
     if (!chromDef->m_overlay) {
         if (m_index < m_chroms.GetSize())
-            add(m_index, kChromFirstPen);
+            add(m_index, FirstTracePen);
     } else {
-        for (int i = 0, pen = kChromFirstPen; i < m_chroms.GetSize(); ++i) {
+        for (int i = 0, pen = FirstTracePen; i < m_chroms.GetSize(); ++i) {
             add(i, pen);
-            pen = pen == kChromLastPen ? kChromFirstPen : pen + 1;
+            pen = pen == LastTracePen ? FirstTracePen : pen + 1;
         }
     }
     dc = m_assist->DrawTitle(dc, rect, chromDef);

@@ -14,6 +14,10 @@ class ResultGPCV;
 class GrpChrom : public RptGrpOf<GrpChrom> {
     DECLARE_SERIAL(GrpChrom)
 public:
+    // The pens of the chromatograms: the first for a single one, in turn for an overlay.
+    static constexpr int FirstTracePen = 8;
+    static constexpr int LastTracePen = 15;
+
     explicit GrpChrom(DrawDef* def = nullptr);
     GrpChrom(const GrpChrom& other);
     ~GrpChrom() override;

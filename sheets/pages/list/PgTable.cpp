@@ -299,6 +299,7 @@ void PgTable::OnChanged() {
     SetModified(TRUE);
     if (m_pDef)
         m_pDef->m_changed = 1;
+    UpdatePreview();
 }
 
 void PgTable::OnTimer(UINT_PTR id) {

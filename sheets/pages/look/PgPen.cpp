@@ -162,6 +162,7 @@ BOOL PgPen::OnSetActive() {
     ChoiceButtons buttons = Buttons();
     buttons.ShowNames(DefLook::PenNames(m_pDef), true);
     DisablePens();
+    buttons.MoveToOffered(CurrentIndex());
     buttons.Check(CurrentIndex());
     // The controls show the pen that is current now, so that the next exchange keeps every pen intact.
     UpdateData(FALSE);

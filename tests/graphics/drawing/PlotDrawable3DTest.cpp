@@ -1,5 +1,6 @@
 // PlotDrawable3D: view settings from the definition, the data box, the hot spot and the
-// angle dragged from it, the box drawing and copies of the owned object.
+// angle dragged from it, the box drawing behind the object with the three titles, and copies of the owned
+// object.
 #include "graphics/drawing/PlotDrawable3D.h"
 #include "graphics/maps/Wireframe.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
@@ -94,6 +95,7 @@ TEST(PlotDrawable3DTest, DrawsTheBoxAxesObjectAndHandle) {
     plot.SetGrob(w, 1);
     plot.xTitle = "Time";
     plot.yTitle = "Absorbance";
+    plot.zTitle = "Wavelength (nm)";
     MetafileCapture capture;
     plot.SetBoundingRect(CRect(0, 0, 6000, 4000), &capture.dc());
     plot.Draw(&capture.dc());
@@ -117,7 +119,25 @@ TEST(PlotDrawable3DTest, DrawsTheBoxAxesObjectAndHandle) {
         texts.push_back(t.Text());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Time"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Absorbance"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Wavelength (nm)"), texts.end());
     EXPECT_GT(texts.size(), 8u);
+    // The front edges go before the object, which hides them where it stands in front of them; the handle
+    // goes last. The first piece of the front face's top edge ends short of the handle.
+    auto first = [&records](auto is) {
+        return std::find_if(records.begin(), records.end(), is) - records.begin();
+    };
+    const POINT edgeEnd{r.left + r.Width() / 2 / 2 - 40, r.bottom - r.Height() / 2};
+    const auto edge = first([&](const EmfRec& e) {
+        const std::vector<POINT> points = e.type == EMR_POLYLINE16 ? e.Points() : std::vector<POINT>{};
+        const POINT end = e.type == EMR_LINETO ? e.Point() : points.size() == 2 ? points[1] : POINT{-1, -1};
+        return end.x == edgeEnd.x && end.y == edgeEnd.y;
+    });
+    const auto object =
+        first([](const EmfRec& e) { return e.type == EMR_POLYLINE16 && e.Points().size() > 2; });
+    const auto handle = first([](const EmfRec& e) { return e.type == EMR_ELLIPSE; });
+    ASSERT_LT(edge, static_cast<long>(records.size()));
+    EXPECT_LT(edge, object);
+    EXPECT_LT(object, handle);
 }
 
 // The wireframe's lines go out as polylines, connected ones in one: no run of line-tos is left for

@@ -1,9 +1,9 @@
 // zvr2-view's plot, plate and 3-D pages and the plot's properties sheet on a virtual display, driven from
 // outside as a person drives them: a click picks the chromatogram's curve, a rubber band zooms it, the wheel
 // scrolls it and the menu shows it whole; resting on a plate's well shows its tip and a click selects it; the
-// 3-D run turns by its hot spot; the properties sheet opens from the plot's menu, what OK or Apply applies
-// repaints the plot, and Cancel after Apply keeps it. Each checks what the program says it received and did,
-// and the screen against the program's own picture.
+// 3-D run turns by its hot spot, and both plots copy with Ctrl+C; the properties sheet opens from the plot's
+// menu, what OK or Apply applies repaints the plot, and Cancel after Apply keeps it. Each checks what the
+// program says it received and did, and the screen against the program's own picture.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -107,11 +107,19 @@ TEST_F(ViewPages, APlatesWellShowsItsTipAndAClickSelectsIt) {
 
 TEST_F(ViewPages, TheRunTurnsByItsHotSpot) {
     OpenPage(kRunTab, "painted 3-D run");
-    const size_t before = view->Log().size();
+    size_t before = view->Log().size();
     Drag(kRunHotSpot.x, kRunHotSpot.y, kRunHotSpot.x + 120, kRunHotSpot.y + 60);
     ASSERT_TRUE(view->WaitForLog("3-D run turned to ", before));
     EXPECT_TRUE(view->WaitForLog("painted 3-D run", before));
     ExpectScreenShows(view->Window());
+    // The keys copy the run as the menu does, and the chromatogram as well.
+    before = view->Log().size();
+    view->Xdo("key ctrl+c");
+    EXPECT_TRUE(view->WaitForLog("clipboard offered", before));
+    OpenPage(kChromatogramTab, "painted chromatogram");
+    before = view->Log().size();
+    view->Xdo("key ctrl+c");
+    EXPECT_TRUE(view->WaitForLog("clipboard offered", before));
 }
 
 // OK applies the copy to the plot.

@@ -44,8 +44,8 @@ protected:
             ids.push_back(def.GetColDefs()[i]->GetFieldId());
         return ids;
     }
-    PgTable& Open(DefTable& def) {
-        ListPageFixture::Open(def, RUNTIME_CLASS(PgTable));
+    PgTable& Open(DefTable& def, MDrawable* preview = nullptr) {
+        ListPageFixture::Open(def, RUNTIME_CLASS(PgTable), preview);
         return Page<PgTable>();
     }
     void Command(UINT id) {
@@ -82,10 +82,21 @@ TEST_F(PgTableTest, FieldsComeFromTheTreeByButtonDoubleClickAndEnterAndGoToTheEn
     EXPECT_EQ(def.NumCols(), 4);
 }
 
+// Counts what the preview paints.
+struct CountedPreview : MDrawable {
+    int draws = 0;
+    CRect GetBoundingRect() override { return CRect(0, 0, 1000, 500); }
+    CDC* Draw(CDC* dc, DrawDef*) override {
+        ++draws;
+        return dc;
+    }
+};
+
 TEST_F(PgTableTest, SelectedColumnsAreRemovedAndTheButtonsFollowTheSelection) {
     DefTable def;
     Columns(def, {kArea, kHeight, kLabel});
-    PgTable& page = Open(def);
+    CountedPreview preview;
+    PgTable& page = Open(def, &preview);
     AdvanceClock(300);
     Pump();
     EXPECT_FALSE(::IsWindowEnabled(Item(kRemove)));
@@ -95,8 +106,10 @@ TEST_F(PgTableTest, SelectedColumnsAreRemovedAndTheButtonsFollowTheSelection) {
     Pump();
     EXPECT_TRUE(::IsWindowEnabled(Item(kRemove)));
     EXPECT_FALSE(::IsWindowEnabled(Item(16946))) << "properties are for one column";
+    const int painted = preview.draws;
     Click(kRemove);
     EXPECT_EQ(Ids(def), (std::vector<UINT>{kHeight}));
+    EXPECT_GT(preview.draws, painted) << "the preview shows the change at once";
 }
 
 TEST_F(PgTableTest, ColumnsCopiedInOneSheetPasteIntoAnother) {

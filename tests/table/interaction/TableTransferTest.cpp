@@ -447,3 +447,53 @@ TEST_F(TableTransferTest, RowsAreDraggedByMouseWithinATableAndToAnother) {
     EXPECT_EQ(from.It().NumRows(), 4) << "the rows were copied, not moved";
     EXPECT_EQ(from.It().GetState(), StateRowSelect);
 }
+
+// A table whose clicks edit cells, as a result's peaks are shown: a person copies one cell, a range swept or
+// Shift-clicked, or whole columns with their headings, with Ctrl+C; and after an edit left with Escape a row
+// heading still selects its row.
+TEST_F(TableTransferTest, ACellARangeAndColumnsAreCopiedAsText) {
+    PeakTable t(4);
+    t.It().SetAllowedStates(StateColSelect | StateRowSelect | StateEditing | StateCellRange);
+    t.table.drawable.GetCol(0)->m_editable = 0; // numbers are read, names edited
+    const HWND w = t.table.m_hWnd;
+    auto at = [&t](int row, int column) {
+        return t.Point(
+            CellDef(t.table.drawable.GetRows()[row], t.table.drawable.GetCol(column), CellDef::Data, 0));
+    };
+    auto copied = [&t] {
+        PressKeys(t.table, VK_CONTROL, 'C');
+        return ClipboardText();
+    };
+    // Each step played to its end before the next, as a person's input comes: an editor that a press opens
+    // takes the release.
+    auto play = [](zvr::user::InputScript&) { TableFixture::Pump(); };
+    auto click = [&](CPoint point, int modifier = 0) {
+        if (modifier)
+            play(zvr::user::Script().KeyDown(modifier));
+        play(zvr::user::Script().Press(w, point));
+        play(zvr::user::Script().Release(w, point));
+        if (modifier)
+            play(zvr::user::Script().KeyUp(modifier));
+    };
+    click(at(1, 0));
+    EXPECT_EQ(copied(), "1");
+
+    play(zvr::user::Script().Press(w, at(0, 0)).MouseMove(w, at(1, 1)).MouseMove(w, at(2, 1)));
+    play(zvr::user::Script().Release(w, at(2, 1)));
+    EXPECT_EQ(copied(), "0\tPeak 0\r\n1\tPeak 1\r\n2\tPeak 2");
+
+    click(at(3, 1));
+    click(at(2, 0), VK_SHIFT);
+    EXPECT_EQ(copied(), "2\tPeak 2\r\n3\tPeak 3");
+
+    click(ColumnHeading(t, 1));
+    ASSERT_TRUE(t.It().CanCopyToClipboard());
+    EXPECT_EQ(copied(), "Name\r\nPeak 0\r\nPeak 1\r\nPeak 2\r\nPeak 3\r\n");
+
+    click(at(2, 1));
+    ASSERT_EQ(t.It().EditorMode(), 1);
+    play(zvr::user::Script().Key(VK_ESCAPE));
+    click(RowHeading(t, 3));
+    EXPECT_EQ(t.It().GetState(), StateRowSelect);
+    EXPECT_EQ(copied(), "\tNumber\tName\r\n4\t3\tPeak 3\r\n");
+}

@@ -56,10 +56,14 @@ void ListPageFixture::TearDown() {
     SqlConnection::SetCurrent(nullptr);
 }
 
-MPreviewSheet& ListPageFixture::Open(DrawDef& def, CRuntimeClass* page) {
-    m_sheet = std::make_unique<MPreviewSheet>("Sheet", nullptr, &def, 0, nullptr);
+MPreviewSheet& ListPageFixture::Open(DrawDef& def, CRuntimeClass* page, MDrawable* preview) {
+    m_sheet = std::make_unique<MPreviewSheet>("Sheet", nullptr, &def, 0, preview);
     m_sheet->SetActivePage(page);
     EXPECT_TRUE(m_sheet->Create());
+    if (preview) {
+        EXPECT_TRUE(m_sheet->GetPreviewWnd().CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 400, 10, 207,
+                                                      107, m_sheet->m_hWnd, nullptr));
+    }
     EXPECT_EQ(m_sheet->GetActivePage()->GetRuntimeClass(), page);
     Pump();
     return *m_sheet;

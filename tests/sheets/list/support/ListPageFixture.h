@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/framework/database/ProjectContext.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/objects/CString.h"
 #include "sheets/MPreviewSheet.h"
 
@@ -28,8 +29,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A sheet on `def` (flag 0), made and turned to the page of class `page`.
-    MPreviewSheet& Open(DrawDef& def, CRuntimeClass* page);
+    // A sheet on `def` (flag 0), made and turned to the page of class `page`; with a drawable, it has a
+    // preview window.
+    MPreviewSheet& Open(DrawDef& def, CRuntimeClass* page, MDrawable* preview = nullptr);
     template <class P> P& Page() { return *static_cast<P*>(m_sheet->GetActivePage()); }
     // The active page's control.
     HWND Item(int id) const;

@@ -162,6 +162,8 @@ void PlotDrawable2D::DrawPlotArea(CDC* dc) {
 }
 
 void PlotDrawable2D::DrawViewport(CDC* dc) {
+    if (!m_def)
+        return;
     PlotLabels labels(m_plotArea);
     m_labels = &labels;
     DrawPlotArea(dc);

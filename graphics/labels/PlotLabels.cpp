@@ -72,6 +72,8 @@ void PlotLabels::Place(CDC* dc, const Pending& label) {
     CRect box = label.box;
     box.OffsetRect(shift);
     m_room.MarkBox(box);
+    if (s_watcher)
+        s_watcher(dc, box);
     DCScope scope(dc);
     scope.Select(label.font);
     scope.TextColor(label.colour);

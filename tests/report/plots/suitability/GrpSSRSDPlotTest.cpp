@@ -81,18 +81,24 @@ TEST(RsdGrobTest, ExtentCoversTheCategoriesAndTheValuesWithMargins) {
         std::initializer_list<double> values;
         double limitTop, limitBottom;
         FRect expected;
+        bool overall = false; // ranges and markers, not bars
     } cases[] = {
-        {{10.0, 20.0, M}, M, M, FRect(0.5, 21.0, 3.5, 9.5)},
-        {{4.0, 4.0}, M, M, FRect(0.5, 4.2, 2.5, 3.8)},
+        // Bars take in zero.
+        {{10.0, 20.0, M}, M, M, FRect(0.5, 21.0, 3.5, 0.0)},
+        {{4.0, 4.0}, M, M, FRect(0.5, 4.2, 2.5, 0.0)},
         {{4.0, 4.0}, M, 4.0, FRect(0.5, 4.2, 2.5, 4.0)},
-        // Negative values keep their margins outside the data.
-        {{-10.0, -20.0}, M, M, FRect(0.5, -9.5, 2.5, -21.0)},
+        {{-10.0, -20.0}, M, M, FRect(0.5, 0.0, 2.5, -21.0)},
+        // Markers keep margins outside the data, whatever its sign.
+        {{10.0, 20.0, M}, M, M, FRect(0.5, 21.0, 3.5, 9.5), true},
+        {{-10.0, -20.0}, M, M, FRect(0.5, -9.5, 2.5, -21.0), true},
         {{}, M, M, FRect(0.0, 1.0, 5.0, 0.0)},
         {{M}, M, M, FRect(0.5, 1.0, 1.5, 0.0)},
     };
     for (const Case& c : cases) {
         RSDPoints series = Series(c.values);
-        DefSSRSDPlot def("d");
+        DefSSRSDPlot bars("d");
+        DefSSOverallRSD overall("d");
+        DefSSRSDPlot& def = c.overall ? overall : bars;
         def.m_limits.top = c.limitTop;
         def.m_limits.bottom = c.limitBottom;
         RSDGrob grob(&series, nullptr);

@@ -186,7 +186,10 @@ void PurityDrawable::DrawPassMarks(CDC* dc, const Itr2D& full) {
             text.LoadString(kShownPassMark);
         else
             text.Format("%d", i + 1);
+        // A mark crowded by the curves moves on up its line.
         const CPoint at = m3.WPtoLP(FPoint(x, top));
-        dc->TextOut(at.x, at.y, text);
+        const int step = std::max(1, static_cast<int>(dc->GetTextExtent(text).cy) / 2);
+        m3.PutLabel(at, text,
+                    LabelMove{m3.UpStep(step), std::max(m_plotArea.Width(), m_plotArea.Height()) / step, at});
     }
 }

@@ -35,6 +35,11 @@ bool HasTangents(int type) {
     return type == 1 || type == 2 || type == 5 || type == 6;
 }
 
+CRect Union(const CRect& a, const CRect& b) {
+    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
+}
+
 // The peak's plot, whose block of the peak's values stands among the plot's labels, clear of the
 // curve and its tangents.
 class SSPeakInfoPlot : public PlotDrawable2D {
@@ -249,8 +254,9 @@ void GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area,
         }
         at.push_back(name);
         at.push_back(value);
-        block.UnionRect(&block, PlotLabels::TextBox(dc, name, names[i]));
-        block.UnionRect(&block, PlotLabels::TextBox(dc, value, values[i]));
+        const CRect nameBox = PlotLabels::TextBox(dc, name, names[i]);
+        block = i == 0 ? nameBox : Union(block, nameBox);
+        block = Union(block, PlotLabels::TextBox(dc, value, values[i]));
     }
     // Where the curve or its labels are in the way, the block moves down the plot, or aside.
     CPoint shift(0, 0);

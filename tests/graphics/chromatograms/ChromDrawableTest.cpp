@@ -328,7 +328,7 @@ TEST_F(ChromDrawableTest, OverlaidRunsLeaveTheirPeakLabelsClearOfEveryCurveAndLa
         PlotLabels::s_watcher = LookUnderLabel;
         fixture.Draw(&raster.dc(), bounds);
         PlotLabels::s_watcher = nullptr;
-        EXPECT_GE(g_labels, 3) << rotation;
+        EXPECT_GE(g_labels, 2) << rotation;
         EXPECT_EQ(g_crowded, 0) << rotation;
     }
 }

@@ -16,6 +16,7 @@ using zvr::test::RasterTarget;
 namespace {
 
 constexpr int kSize = 200;
+constexpr int kTextLeft = 40; // where the labels start; their leader stands left of them
 
 TEST(LabelRoomTest, ASegmentOrBoxTakesItsCellsAndABoxLooksForRoomAlongItsStep) {
     LabelRoom room(CRect(0, 0, 1000, 500));
@@ -25,13 +26,13 @@ TEST(LabelRoomTest, ASegmentOrBoxTakesItsCellsAndABoxLooksForRoomAlongItsStep) {
     EXPECT_TRUE(room.IsFree(CRect(100, 100, 300, 200)));
     EXPECT_FALSE(room.IsFree(CRect(-10, 100, 100, 200))); // past the frame
 
-    // Up by 50 a step: two steps clear the line.
-    EXPECT_EQ(room.FindRoom(onLine, CPoint(0, -50), 5, CPoint(200, 0), 2), CPoint(0, -100));
+    // Up by 50 a step: one step clears the line (a box may touch a line with its edge).
+    EXPECT_EQ(room.FindRoom(onLine, CPoint(0, -50), 5, CPoint(200, 0), 2), CPoint(0, -50));
     room.MarkBox(CRect(0, 0, 1000, 240));
     // Nothing above: aside does not help either, the box is left out.
     EXPECT_FALSE(room.FindRoom(onLine, CPoint(0, -50), 5, CPoint(200, 0), 2).has_value());
     // Down is free.
-    EXPECT_EQ(room.FindRoom(onLine, CPoint(0, 50), 5, CPoint(200, 0), 2), CPoint(0, 100));
+    EXPECT_EQ(room.FindRoom(onLine, CPoint(0, 50), 5, CPoint(200, 0), 2), CPoint(0, 50));
 }
 
 // Pixels of the raster by their hue.
@@ -52,8 +53,9 @@ Hues Look(const RasterTarget& raster, int lineY) {
             const uint32_t p = raster.Pixels()[y * kSize + x];
             const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
             if (r > g + 60 && r > b + 60) {
-                widen(hues.red, x, y);
                 hues.redOnLine += y == lineY;
+                if (x >= kTextLeft) // the text, not its leader
+                    widen(hues.red, x, y);
             }
             if (g > r + 60 && g > b + 60)
                 widen(hues.green, x, y);
@@ -77,15 +79,15 @@ TEST(PlotLabelsTest, LabelsStandOffTheLinesDrawnAfterThemAndOffEachOther) {
     PlotLabels labels(frame);
     MDC mdc(&dc, frame, FRect(0, 10, 10, 0), Rotate0, MDC::OriginLeft);
     mdc.SetLabels(&labels);
-    const LabelMove up{mdc.UpStep(5), 30, CPoint(40, 100)};
+    const LabelMove up{mdc.UpStep(5), 30, CPoint(kTextLeft - 10, 100)};
     // Both labels want the place the line takes; the line is drawn after them.
     scope.TextColor(RGB(255, 0, 0));
-    mdc.PutLabel(CPoint(40, 92), "red", up);
+    mdc.PutLabel(CPoint(kTextLeft, 92), "red", up);
     scope.TextColor(RGB(0, 160, 0));
-    mdc.PutLabel(CPoint(40, 92), "green", LabelMove{up.step, up.steps, std::nullopt});
+    mdc.PutLabel(CPoint(kTextLeft, 92), "green", LabelMove{up.step, up.steps, std::nullopt});
     // A label with no room along its leader or aside is left out.
     scope.TextColor(RGB(255, 0, 0));
-    mdc.PutLabel(CPoint(40, 192), "gone", LabelMove{CPoint(0, 5), 10, std::nullopt});
+    mdc.PutLabel(CPoint(kTextLeft, 192), "gone", LabelMove{CPoint(0, 5), 10, std::nullopt});
     mdc.MoveTo(0.0, 5.0);
     mdc.LineTo(10.0, 5.0);
     EXPECT_EQ(Look(raster, 100).red, CRect(kSize, kSize, 0, 0))

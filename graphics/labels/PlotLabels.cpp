@@ -65,13 +65,13 @@ void PlotLabels::Place(CDC* dc, const Pending& label) {
     const CPoint step = label.move.step;
     const CPoint aside = step.x != 0 ? CPoint(0, label.box.Height()) : CPoint(label.box.Width(), 0);
     const std::optional<CPoint> found =
-        m_room.FindRoom(label.box, step, std::max(0, label.move.steps), aside, kAsides);
+        m_room.FindRoom(label.box, step, std::max(0, label.move.steps), aside, kAsides, label.move.tip);
     if (!found)
         return;
     const CPoint shift = *found;
     CRect box = label.box;
     box.OffsetRect(shift);
-    m_room.MarkBox(box);
+    m_room.MarkBox(box, LabelRoom::Label);
     if (s_watcher)
         s_watcher(dc, box);
     DCScope scope(dc);

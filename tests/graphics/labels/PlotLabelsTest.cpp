@@ -33,6 +33,9 @@ TEST(LabelRoomTest, ASegmentOrBoxTakesItsCellsAndABoxLooksForRoomAlongItsStep) {
     EXPECT_FALSE(room.FindRoom(onLine, CPoint(0, -50), 5, CPoint(200, 0), 2).has_value());
     // Down is free.
     EXPECT_EQ(room.FindRoom(onLine, CPoint(0, 50), 5, CPoint(200, 0), 2), CPoint(0, 50));
+    // A leader may cross a line, but not a label: past one, the box goes aside.
+    room.MarkBox(CRect(150, 320, 250, 360), LabelRoom::Label);
+    EXPECT_EQ(room.FindRoom(onLine, CPoint(0, 50), 5, CPoint(200, 0), 2, CPoint(200, 300)), CPoint(200, 50));
 }
 
 // Pixels of the raster by their hue.

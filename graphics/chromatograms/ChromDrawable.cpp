@@ -176,14 +176,15 @@ void ChromDrawable::DrawGradients(CDC* dc) {
         MDC mdc(dc, m_plotArea, GradientWorld(i), m_rotation, MDC::OriginLeft);
         if (!mdc.IsMapped())
             continue;
+        mdc.SetLabels(m_labels);
         object->m_penNumber = FirstGradientPen + i;
         object->Draw(&mdc, m_def, 0);
     }
     dc->SelectClipRgn(nullptr);
 }
 
-void ChromDrawable::DrawViewport(CDC* dc) {
-    PlotDrawable2D::DrawViewport(dc);
+void ChromDrawable::DrawObjects(CDC* dc) {
+    PlotDrawable2D::DrawObjects(dc);
     DrawGradients(dc);
     const DefChrom* def = AsDefChrom(m_def);
     if (m_notice.IsEmpty())
@@ -194,6 +195,7 @@ void ChromDrawable::DrawViewport(CDC* dc) {
     scope.TextColor(def ? def->m_noticeColor : m_def->GetFontColor(4));
     scope.Select(&font);
     MDC mdc(dc, m_plotArea, m_fullView, m_rotation, m_originPosition);
+    mdc.SetLabels(m_labels);
     if (mdc.IsMapped())
         mdc.WriteTitle(m_notice, 1, MDC::TopRight);
 }

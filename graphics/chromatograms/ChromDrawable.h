@@ -26,7 +26,7 @@ public:
 
     using PlotDrawable2D::SetDrawDef;
     void SetDrawDef(DrawDef2D* def, int deleteOld) override;
-    void DrawViewport(CDC* dc) override;
+    void DrawObjects(CDC* dc) override;
     void UpdateZoomAxes(FRect& r) override;
 
     // Object list operations that rescale and check the acquisition flags.

@@ -175,10 +175,9 @@ void GpcDistDrawable::SetDrawDef(DrawDef2D* def, int deleteOld) {
 
 // ---- Drawing
 
-void GpcDistDrawable::DrawViewport(CDC* dc) {
+void GpcDistDrawable::DrawObjects(CDC* dc) {
     if (!m_def)
         return;
-    DrawPlotArea(dc);
     const int mode = m_def->m_multiCurve;
     const int count = GetRecordCount();
     if (mode != 0) {
@@ -251,6 +250,7 @@ void GpcDistDrawable::DrawGrobCurrentView(CDC* dc, Grob* grob, int zIndex) {
     MDC mdc(dc, m_plotArea, grob->m_view, m_rotation, m_originPosition);
     if (!mdc.IsMapped())
         return;
+    mdc.SetLabels(m_labels);
     if (m_zOffsetOn && !grob->m_altPen) {
         FSize offset;
         CalculateZAxisOffsets(offset);

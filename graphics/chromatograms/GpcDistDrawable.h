@@ -28,7 +28,7 @@ public:
 
     using PlotDrawable2D::SetDrawDef;
     void SetDrawDef(DrawDef2D* def, int deleteOld) override;
-    void DrawViewport(CDC* dc) override;
+    void DrawObjects(CDC* dc) override;
     void NewView() override;
     void SetScaling(ScalingType x, ScalingType y, double factor) override;
 

@@ -4,6 +4,8 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/mfc/drawing/GdiSelection.h"
 
+#include <algorithm>
+
 namespace {
 
 // Device units: a label's distance from the curve and the point it names, and from the frame.
@@ -48,6 +50,7 @@ void GrChrom::DrawUprightPeakNames(MDC* dc, DrawDef2D* def, const DefChrom& sett
         if (tick && apex.y >= frame.top && apex.y <= frame.bottom) {
             out->MoveTo(apex.x, apex.y + tick);
             out->LineTo(apex.x, apex.y - tick);
+            dc->MarkDrawn(CPoint(apex.x, apex.y + tick), CPoint(apex.x, apex.y - tick));
         }
         if (text.IsEmpty())
             continue;
@@ -67,8 +70,13 @@ void GrChrom::DrawUprightPeakNames(MDC* dc, DrawDef2D* def, const DefChrom& sett
     }
     const std::vector<UprightPlace> places =
         PlaceUprightLabels(labels, skyline, kUprightLabelGap, kUprightLabelMargin);
+    // Where other curves of the plot or other labels stand in the way, a label moves on up its
+    // column, joined to its place by a leader.
     for (size_t i = 0; i < labels.size(); ++i) {
         const UprightPlace& place = places[i];
-        out->TextOut(place.left, place.foot, texts[i]);
+        const int step = std::max(1, labels[i].breadth / 2);
+        const CPoint foot(place.left + labels[i].breadth / 2, place.foot);
+        dc->PutLabel(CPoint(place.left, place.foot), texts[i],
+                     LabelMove{CPoint(0, -step), (place.foot - frame.top) / step, foot});
     }
 }

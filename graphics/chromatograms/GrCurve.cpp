@@ -159,6 +159,7 @@ void GrCurve::DrawMarkers(MDC* dc, DrawDef2D* def) {
             continue;
         CPoint p = dc->WPtoLP(FPoint(x, m_curve->YAt(i)));
         ::Ellipse(dc->m_hDC, p.x - r, p.y - r, p.x + r, p.y + r);
+        dc->MarkDrawn(CRect(p.x - r, p.y - r, p.x + r, p.y + r));
     }
 }
 
@@ -216,7 +217,9 @@ void GrCurve::DrawLabel(MDC* dc, CString text, FPoint at) {
         break;
     default: break;
     }
-    dc->TextOut(x, y, text);
+    // Crowded, the label moves on away from the curve, with a leader from its point.
+    const int step = std::max(1, h / 2);
+    dc->PutLabel(CPoint(x, y), text, LabelMove{dc->UpStep(step), std::max(d.Width(), d.Height()) / step, p});
 }
 
 // ---- Labels

@@ -8,7 +8,9 @@
 #include "platform/datamodel/results/Peak.h"
 #include "platform/framework/types/Missing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(GrDistCurve, GrCurve)
@@ -160,6 +162,12 @@ void GrDistCurve::DrawMarkerLine(MDC* dc, LOGFONT& font, double value, unsigned 
     CDC* out = dc->GetDC();
     out->MoveTo(bottom.x, bottom.y);
     out->LineTo(top.x, top.y);
+    dc->MarkDrawn(bottom, top);
     scope.TextAlign(TA_RIGHT | TA_BOTTOM);
-    dc->TextOut(top.x, top.y, MarkerLabel(value, stringId));
+    // The label ends at the line's top and moves down along it where a curve is in the way.
+    const CString text = MarkerLabel(value, stringId);
+    const int step = std::max<int>(1, out->GetTextExtent(text).cy / 2);
+    const CPoint down((bottom.x > top.x) - (bottom.x < top.x), (bottom.y > top.y) - (bottom.y < top.y));
+    const int length = std::max(std::abs(bottom.x - top.x), std::abs(bottom.y - top.y));
+    dc->PutLabel(top, text, LabelMove{CPoint(down.x * step, down.y * step), length / step, std::nullopt});
 }

@@ -5,11 +5,15 @@
 #include "platform/framework/types/Missing.h"
 #include "platform/mfc/drawing/GdiSelection.h"
 
+#include <algorithm>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(Grob, CObject)
 
 namespace {
+
+// Device units between a tick's near end and its label.
+constexpr int kTickGap = 25;
 
 // Label text stands across the plot's x axis, reading upwards in the plot.
 LONG LabelEscapement(RotationAngle rotation) {
@@ -26,7 +30,8 @@ LONG LabelEscapement(RotationAngle rotation) {
 class LabelScope {
 public:
     LabelScope(MDC* dc, CDC* out, LOGFONTA& lf, FPoint at, const CString& text)
-        : rotation(dc->GetRotation()), d(dc->GetBoundingLP()), p(dc->WPtoLP(at)), m_out(out), m_scope(out) {
+        : rotation(dc->GetRotation()), d(dc->GetBoundingLP()), p(dc->WPtoLP(at)), m_dc(dc), m_out(out),
+          m_scope(out) {
         lf.lfEscapement = LabelEscapement(rotation);
         m_scope.Select(lf);
         m_scope.BkMode(TRANSPARENT);
@@ -85,6 +90,9 @@ public:
         m_out->LineTo(x1, y1);
     }
     void Write(int x, int y, const CString& text) const { m_out->TextOut(x, y, text); }
+    void Put(int x, int y, const CString& text, const LabelMove& move) const {
+        m_dc->PutLabel(CPoint(x, y), text, move);
+    }
 
     const RotationAngle rotation;
     const CRect d;  // the device rectangle
@@ -94,6 +102,7 @@ public:
     int h2 = 0;     // half of it
 
 private:
+    MDC* m_dc;
     CDC* m_out;
     DCScope m_scope;
 };
@@ -231,19 +240,26 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
         upper = label.Fits(true, tickNear);
     }
 
+    // Toward the label along its tick, by rotation.
+    const int s = upper ? 1 : -1;
+    CPoint toward(0, -s);
+    switch (label.rotation) {
+    case Rotate90: toward = CPoint(-s, 0); break;
+    case Rotate180: toward = CPoint(0, s); break;
+    case Rotate270: toward = CPoint(s, 0); break;
+    default: break;
+    }
+    const CPoint tip(px + toward.x * tickNear, py + toward.y * tickNear);
     if (WithinY(world, at.y)) {
         // The tick runs from the far length behind the point to the near length toward the label.
-        const int s = upper ? 1 : -1;
-        switch (label.rotation) {
-        case Rotate0: label.Segment(px, py + s * tickFar, px, py - s * tickNear); break;
-        case Rotate90: label.Segment(px + s * tickFar, py, px - s * tickNear, py); break;
-        case Rotate180: label.Segment(px, py - s * tickFar, px, py + s * tickNear); break;
-        case Rotate270: label.Segment(px - s * tickFar, py, px + s * tickNear, py); break;
-        default: break;
-        }
+        const CPoint far(px - toward.x * tickFar, py - toward.y * tickFar);
+        label.Segment(far.x, far.y, tip.x, tip.y);
+        // Other labels keep off the tick; its own stands the gap beyond its tip.
+        if (tickNear + tickFar > kTickGap)
+            dc->MarkDrawn(far, CPoint(tip.x - toward.x * kTickGap, tip.y - toward.y * kTickGap));
     }
 
-    const int g = tickNear + 25;
+    const int g = tickNear + kTickGap;
     int x = px, y = py;
     switch (label.rotation) {
     case Rotate0:
@@ -266,7 +282,10 @@ void Grob::DrawLabelWithTick(MDC* dc, LOGFONTA& lf, FPoint at, const CString& te
     }
     if (placement == 0)
         label.KeepInside(x, y);
-    label.Write(x, y, text);
+    // Crowded, the label moves on along its tick, which then reaches it.
+    const int step = std::max(1, label.h2);
+    const int room = std::max(label.d.Width(), label.d.Height());
+    label.Put(x, y, text, LabelMove{CPoint(toward.x * step, toward.y * step), room / step, tip});
 }
 
 Grob::TickLabel Grob::MeasureTickLabel(MDC* dc, LOGFONTA& lf, FPoint at, const CString& text, int tickNear) {

@@ -190,11 +190,15 @@ void MDC::MoveTo(double x, double y) {
 }
 
 BOOL MDC::LineTo(double x, double y) {
-    return CDC::LineTo(WPtoLP(FPoint(x, y)));
+    const CPoint to = WPtoLP(FPoint(x, y));
+    if (m_labels)
+        MarkDrawn(GetCurrentPosition(), to);
+    return CDC::LineTo(to);
 }
 
 BOOL MDC::Rectangle(const FRect& r) {
     CRect d = WPtoLP(r);
+    MarkDrawn(d);
     return ::Rectangle(m_hDC, d.left, d.top, d.right, d.bottom);
 }
 
@@ -210,6 +214,8 @@ void MDC::Line(FPoint a, FPoint b) {
 }
 
 BOOL MDC::Polyline(POINT* points, int count) {
+    for (int i = 1; m_labels && i < count; ++i)
+        MarkDrawn(points[i - 1], points[i]);
     return ::Polyline(m_hDC, points, count);
 }
 
@@ -233,7 +239,7 @@ void MDC::Polyline(const Itr2D* curve) {
             fits = InShortRange(p.x) && InShortRange(p.y);
         }
         if (fits) {
-            ::Polyline(m_hDC, points.data(), n);
+            Polyline(points.data(), n);
             return;
         }
     }
@@ -272,8 +278,41 @@ void MDC::WriteTitle(const CString& text, int line, TitleLocation where) {
         DCScope aligned(this);
         aligned.TextAlign(kAlign[where]);
         const CPoint& p = at[where][rot];
-        CDC::TextOut(p.x, p.y, text);
+        // In a plot that places its labels, a title moves inward where something is in its way.
+        const int step = std::max<int>(1, size.cy / 2);
+        const bool top = where == TopLeft || where == TopRight || where == TopCenter;
+        PutLabel(p, text,
+                 LabelMove{UpStep(top ? -step : step), std::max(m_rectLP.Width(), m_rectLP.Height()) / step,
+                           std::nullopt, true});
     }
+}
+
+void MDC::PutLabel(CPoint at, const CString& text, const LabelMove& move) {
+    if (!m_pSource)
+        return;
+    if (m_labels)
+        m_labels->Add(this, at, text, move);
+    else
+        CDC::TextOut(at.x, at.y, text);
+}
+
+CPoint MDC::UpStep(int length) const {
+    switch (m_rotation) {
+    case Rotate90: return CPoint(-length, 0);
+    case Rotate180: return CPoint(0, length);
+    case Rotate270: return CPoint(length, 0);
+    default: return CPoint(0, -length);
+    }
+}
+
+void MDC::MarkDrawn(const CRect& box) {
+    if (m_labels)
+        m_labels->Room().MarkBox(box);
+}
+
+void MDC::MarkDrawn(CPoint a, CPoint b) {
+    if (m_labels)
+        m_labels->Room().MarkSegment(a, b);
 }
 
 LONG MDC::TextEscapement(RotationAngle rotation) {

@@ -3,6 +3,7 @@
 // the left or from the right. It shares the source's device handle and draws in world units.
 #pragma once
 
+#include "graphics/labels/PlotLabels.h"
 #include "platform/framework/types/FRect.h"
 #include "platform/mfc/drawing/CDC.h"
 
@@ -81,6 +82,19 @@ public:
     // One line of a title; line 1 lies at the edge, each further line one text height inside.
     void WriteTitle(const CString& text, int line, TitleLocation where);
 
+    // The labels of the plot this context draws in. While they are set, the lines, rectangles and
+    // titles the context draws mark their room, and PutLabel leaves its label to them.
+    void SetLabels(PlotLabels* labels) { m_labels = labels; }
+    PlotLabels* Labels() const { return m_labels; }
+    // A label written at `at` (device units) as TextOut would write it with the context's font,
+    // colour and alignment; in a plot that places its labels, where nothing else is.
+    void PutLabel(CPoint at, const CString& text, const LabelMove& move);
+    // `length` device units toward larger world y, whatever the rotation.
+    CPoint UpStep(int length) const;
+    // Marks in the plot's labels' room what was drawn on the source context in device units.
+    void MarkDrawn(const CRect& box);
+    void MarkDrawn(CPoint a, CPoint b);
+
     // Escapement of text that turns with the plot: 0, 900, 1800 or 2700 for rotations 0 to 3,
     // 0 for any other value.
     static LONG TextEscapement(RotationAngle rotation);
@@ -115,4 +129,5 @@ private:
     double m_yScale = 0.0;
     RotationAngle m_rotation = Rotate0;
     OriginPosition m_originPos = OriginLeft;
+    PlotLabels* m_labels = nullptr; // not owned
 };

@@ -215,6 +215,9 @@ protected:
     // Drawing
     // The plot area's fill, frame and grid, and its clipping region.
     void DrawPlotArea(CDC* dc);
+    // The plot's objects in the plot area, after its fill and before their labels. A drawable that
+    // draws more there draws it here, with contexts that take the viewport's labels.
+    virtual void DrawObjects(CDC* dc);
     // The device position of a value of the axis along device x (horizontal) or device y.
     int DevicePosition(const MDC& map, double value, bool horizontal) const;
     void DrawZGrid(CDC* dc);
@@ -243,6 +246,10 @@ protected:
     int AxisRoom(CDC* dc, bool horizontal) const;
     // Whole device units of a double, with NaN and huge values held in range.
     static int DeviceUnits(double v);
+
+    // The labels of the viewport while it is drawn, null at other times: every context that draws
+    // in the plot area takes them (MDC::SetLabels), so that they stand clear of what it draws.
+    PlotLabels* m_labels = nullptr;
 
 private:
     // The definition's y-axis title stands in the left title for the life of the object.

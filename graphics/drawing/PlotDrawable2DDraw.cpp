@@ -162,14 +162,25 @@ void PlotDrawable2D::DrawPlotArea(CDC* dc) {
 }
 
 void PlotDrawable2D::DrawViewport(CDC* dc) {
-    const CRect& a = m_plotArea;
+    if (!m_def)
+        return;
+    PlotLabels labels(m_plotArea);
+    m_labels = &labels;
     DrawPlotArea(dc);
+    DrawObjects(dc);
+    m_labels = nullptr;
+    labels.Write(dc);
+    dc->SelectClipRgn(nullptr);
+}
 
+void PlotDrawable2D::DrawObjects(CDC* dc) {
+    const CRect& a = m_plotArea;
     Grob* primary = SetGrobView();
     auto draw = [&](Grob* g, int index, CPoint shift) {
         MDC mdc(dc, a, g->m_view, m_rotation, m_originPosition);
         if (!mdc.IsMapped())
             return; // an empty view has nothing to show
+        mdc.SetLabels(m_labels);
         if (shift.x != 0 || shift.y != 0) {
             const CPoint o = mdc.GetLPOrigin();
             mdc.SetLPOrigin(CPoint(o.x + shift.x, o.y + shift.y));
@@ -210,7 +221,6 @@ void PlotDrawable2D::DrawViewport(CDC* dc) {
     } else if (m_grobs.GetSize() > 0 && mode == 0 && !m_forcedScales && m_grobs[0]->m_visible) {
         draw(m_grobs[0], 0, CPoint(0, 0));
     }
-    dc->SelectClipRgn(nullptr);
 }
 
 void PlotDrawable2D::DrawGrid(CDC* dc) {

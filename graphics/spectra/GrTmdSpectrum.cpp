@@ -110,6 +110,7 @@ void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
     if (!HasStructure() || !ShowsStructure(def))
         return;
     CRect target = dc->GetBoundingLP();
+    dc->MarkDrawn(whole ? target : StructureCell(target));
     ::LPtoDP(dc->m_hAttribDC, reinterpret_cast<LPPOINT>(&target), 2);
     if (!whole)
         target = StructureCell(target);

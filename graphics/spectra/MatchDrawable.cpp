@@ -147,7 +147,7 @@ void MatchDrawable::ScaleToPeak(Spectrum& hit) const {
         hit.ScaleTo(*m_peakSpectrum);
 }
 
-void MatchDrawable::DrawViewport(CDC* dc) {
+void MatchDrawable::DrawObjects(CDC* dc) {
     GrCurve* grobs[1 + HitCount] = {m_peakGrob, m_hitGrobs[0], m_hitGrobs[1], m_hitGrobs[2]};
     const CString* captions[1 + HitCount] = {&m_peakCaption, &m_hitCaptions[0], &m_hitCaptions[1],
                                              &m_hitCaptions[2]};
@@ -162,7 +162,5 @@ void MatchDrawable::DrawViewport(CDC* dc) {
             g->SetTitle(*captions[i], kCaptionFont, i + 1, MDC::TopRight);
         }
     }
-    PlotDrawable2D::DrawViewport(dc);
-    SetClippingRegion(dc, m_plotArea);
-    dc->SelectClipRgn(nullptr);
+    PlotDrawable2D::DrawObjects(dc);
 }

@@ -20,7 +20,7 @@ public:
     // Shows peak `peak` (from 0) of the result with its hits; an invalid peak or a result
     // that is neither UV nor mass leaves the plot empty.
     void DisplayPeak(Chrom3D* data, Result* result, int peak);
-    void DrawViewport(CDC* dc) override;
+    void DrawObjects(CDC* dc) override;
 
     const CString& PeakCaption() const { return m_peakCaption; }
     const CString& HitCaption(int k) const { return m_hitCaptions[k]; }

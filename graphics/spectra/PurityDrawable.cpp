@@ -121,11 +121,12 @@ void PurityDrawable::DisplayPeak(Chrom2D* chrom, Result* result, int peakIndex, 
     m_layoutNeeded = 1;
 }
 
-void PurityDrawable::DrawViewport(CDC* dc) {
-    PlotDrawable2D::DrawViewport(dc);
+void PurityDrawable::DrawObjects(CDC* dc) {
+    PlotDrawable2D::DrawObjects(dc);
     SetClippingRegion(dc, m_plotArea);
     if (m_chromGrob) {
         MDC m1(dc, m_plotArea, m_view, m_rotation, MDC::OriginLeft);
+        m1.SetLabels(m_labels);
         const int highlighted = m_chromGrob->m_highlightedPeak;
         m_chromGrob->m_highlightedPeak = -1;
         m_chromGrob->Draw(&m1, m_def, 0);
@@ -150,6 +151,7 @@ void PurityDrawable::DrawViewport(CDC* dc) {
             m_purity->SetTitle(titled ? m_title : CString(), kTitleFont, 1, MDC::TopLeft);
             m_threshold->SetTitle(titled ? m_subtitle : CString(), kTitleFont, 2, MDC::TopLeft);
             MDC m2(dc, m_plotArea, m_altView, m_rotation, MDC::OriginLeft);
+            m2.SetLabels(m_labels);
             if (m2.IsMapped()) {
                 m_purity->Draw(&m2, m_def, 0);
                 m_threshold->Draw(&m2, m_def, 0);
@@ -165,6 +167,7 @@ void PurityDrawable::DrawPassMarks(CDC* dc, const Itr2D& full) {
     const auto* peak =
         static_cast<const PeakPDA*>(m_chromGrob->GetPeaks()->GetAt(m_chromGrob->m_highlightedPeak));
     MDC m3(dc, m_plotArea, m_view, m_rotation, MDC::OriginLeft);
+    m3.SetLabels(m_labels);
     DCScope scope(dc);
     scope.Select(m_def->Pen(kMarkPen));
     LOGFONT lf{};
@@ -183,7 +186,10 @@ void PurityDrawable::DrawPassMarks(CDC* dc, const Itr2D& full) {
             text.LoadString(kShownPassMark);
         else
             text.Format("%d", i + 1);
+        // A mark crowded by the curves moves on up its line.
         const CPoint at = m3.WPtoLP(FPoint(x, top));
-        dc->TextOut(at.x, at.y, text);
+        const int step = std::max(1, static_cast<int>(dc->GetTextExtent(text).cy) / 2);
+        m3.PutLabel(at, text,
+                    LabelMove{m3.UpStep(step), std::max(m_plotArea.Width(), m_plotArea.Height()) / step, at});
     }
 }

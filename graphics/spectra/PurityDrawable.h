@@ -20,7 +20,7 @@ public:
     // Shows peak `peakIndex` of a photodiode-array result with purity pass `pass` (negative:
     // none). The views framing the peak are the drawable's own; the definition is not changed.
     void DisplayPeak(Chrom2D* chrom, Result* result, int peakIndex, int pass);
-    void DrawViewport(CDC* dc) override;
+    void DrawObjects(CDC* dc) override;
 
     const CString& Title() const { return m_title; }
     const CString& Subtitle() const { return m_subtitle; }

@@ -249,6 +249,8 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
     DefSpecIndex* d = IndexDef(m_def);
     const bool pda = m_info->m_result && m_info->m_result->m_type == Result::TypePDA;
     const RotationAngle turned = m_horizontal ? m_rotation : static_cast<RotationAngle>((m_rotation + 1) % 4);
+    // The time labels stand clear of the spectra and structures of the cell, written after them.
+    PlotLabels labels(cell);
     int k = 0;
     for (Spectrum* s : row.m_spectra) {
         if (!s)
@@ -279,6 +281,7 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
             g->SetLabels(1, fontNumber, 25.0, 1, GrCurve::LabelX, "", nullptr);
         {
             MDC mdc(dc, cell, FRect(v.left, e.top, v.right, e.bottom), turned, m_originPosition);
+            mdc.SetLabels(&labels);
             if (mdc.IsMapped())
                 g->Draw(&mdc, m_def, 0);
         }
@@ -316,8 +319,15 @@ void SIDrawable::DrawCellSpectra(CDC* dc, int c, const FRect& v, int labelSwitch
                               : CPoint(r.right - d0 - kTimeInset, r.top + kTimeInset);
             break;
         }
-        dc->TextOut(at.x, at.y, text);
+        const int step = std::max(1, dc->GetTextExtent(text).cy / 2);
+        // Further into the cell, the way the labels stack.
+        static constexpr int kInward[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+        const int* inward = kInward[m_rotation >= Rotate0 && m_rotation <= Rotate270 ? m_rotation : 0];
+        labels.Add(dc, at, text,
+                   LabelMove{CPoint(inward[0] * step, inward[1] * step),
+                             std::max(r.Width(), r.Height()) / step, std::nullopt, true});
     }
+    labels.Write(dc);
 }
 
 // The captions of the peaks shown, with their widths.

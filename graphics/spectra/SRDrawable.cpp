@@ -128,8 +128,8 @@ void SRDrawable::SetRefScaling() {
     m_view = CalcView(zoom, m_fullView);
 }
 
-void SRDrawable::DrawViewport(CDC* dc) {
-    PlotDrawable2D::DrawViewport(dc);
+void SRDrawable::DrawObjects(CDC* dc) {
+    PlotDrawable2D::DrawObjects(dc);
     if (m_refGrobs.GetSize() == 0)
         return;
     SetClippingRegion(dc, m_plotArea);
@@ -145,6 +145,7 @@ void SRDrawable::DrawViewport(CDC* dc) {
             w.bottom = g->m_extent.bottom;
         }
         MDC map(dc, m_plotArea, w, m_rotation, m_originPosition);
+        map.SetLabels(m_labels);
         g->Draw(&map, m_def, i);
     }
     dc->SelectClipRgn(nullptr);

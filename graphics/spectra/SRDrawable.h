@@ -16,7 +16,7 @@ public:
 
     using PlotDrawable2D::SetDrawDef;
     void SetDrawDef(DrawDef2D* def, int deleteOld) override;
-    void DrawViewport(CDC* dc) override;
+    void DrawObjects(CDC* dc) override;
 
     // The base's operations with rescaling, then the labels and the reference views.
     using PlotDrawable2D::AddGrob;

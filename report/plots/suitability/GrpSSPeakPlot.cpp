@@ -17,7 +17,9 @@
 #include "report/engine/RgAssist.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(PeakTangent, CObject)
@@ -32,6 +34,28 @@ constexpr int kValueGap = 50; // between the names and the values
 bool HasTangents(int type) {
     return type == 1 || type == 2 || type == 5 || type == 6;
 }
+
+CRect Union(const CRect& a, const CRect& b) {
+    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
+}
+
+// The peak's plot, whose block of the peak's values stands among the plot's labels, clear of the
+// curve and its tangents.
+class SSPeakInfoPlot : public PlotDrawable2D {
+public:
+    using Info = std::function<void(CDC* dc, const CRect& area, LabelRoom* room)>;
+    SSPeakInfoPlot(DrawDef2D* def, Info info) : PlotDrawable2D(def), m_info(std::move(info)) {}
+
+protected:
+    void DrawObjects(CDC* dc) override {
+        PlotDrawable2D::DrawObjects(dc);
+        m_info(dc, m_plotArea, m_labels ? &m_labels->Room() : nullptr);
+    }
+
+private:
+    Info m_info;
+};
 
 } // namespace
 
@@ -174,10 +198,10 @@ void GrpSSPeakPlot::DeterminePlotTitle(DefSSPeakPlot* def) {
     def->m_title += text + peak->m_name;
 }
 
-CDC* GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, CRect& area, int k) {
+void GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area, int k, LabelRoom* room) {
     const void* row = FindPeakRow(k);
     if (!row || !dc)
-        return dc;
+        return;
     static constexpr int kAngle[4] = {0, 900, 1800, 2700};
     const int rotation = def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
     LOGFONT lf;
@@ -205,6 +229,8 @@ CDC* GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, CRect& area, int k
         values.push_back(value);
     }
     // The block stands at the far end of the reading direction, never before the near edge.
+    std::vector<CPoint> at;
+    CRect block;
     for (size_t i = 0; i < names.size(); ++i) {
         const int line = static_cast<int>(i) * step;
         CPoint name, value;
@@ -226,10 +252,30 @@ CDC* GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, CRect& area, int k
             value = CPoint(name.x + n + kValueGap, name.y);
             break;
         }
-        dc->TextOut(name.x, name.y, names[i]);
-        dc->TextOut(value.x, value.y, values[i]);
+        at.push_back(name);
+        at.push_back(value);
+        const CRect nameBox = PlotLabels::TextBox(dc, name, names[i]);
+        block = i == 0 ? nameBox : Union(block, nameBox);
+        block = Union(block, PlotLabels::TextBox(dc, value, values[i]));
     }
-    return dc;
+    // Where the curve or its labels are in the way, the block moves down the plot, or aside.
+    CPoint shift(0, 0);
+    if (room && !at.empty()) {
+        static constexpr int kInward[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+        const int* inward = kInward[rotation];
+        const int half = std::max(1, step / 2);
+        const CPoint down(inward[0] * half, inward[1] * half);
+        const CPoint aside = down.x != 0 ? CPoint(0, block.Height()) : CPoint(block.Width(), 0);
+        shift = room->FindRoom(block, down, std::max(area.Width(), area.Height()) / half, aside,
+                               PlotLabels::kAsides)
+                    .value_or(CPoint(0, 0));
+        block.OffsetRect(shift);
+        room->MarkBox(block);
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        dc->TextOut(at[2 * i].x + shift.x, at[2 * i].y + shift.y, names[i]);
+        dc->TextOut(at[2 * i + 1].x + shift.x, at[2 * i + 1].y + shift.y, values[i]);
+    }
 }
 
 CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
@@ -242,7 +288,10 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
     // The peak's title and frame go to a copy; the definition stays as it was edited.
     DefSSPeakPlot shown(*peakDef);
     DeterminePlotTitle(&shown);
-    PlotDrawable2D plot(&shown);
+    SSPeakInfoPlot plot(&shown, [&](CDC* out, const CRect& area, LabelRoom* room) {
+        if (DisplayFields().GetSize() > 0)
+            DrawPeakInfo(out, &shown, area, m_peak, room);
+    });
     plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     if (m_chrom && m_result && IsPeakOk(m_peak)) {
         auto grob = std::make_unique<TangentChromGrob>();
@@ -266,7 +315,5 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
     dc = m_assist->DrawTitle(dc, rect, &shown);
     plot.SetBoundingRect(rect, dc);
     dc = plot.Draw(dc);
-    if (DisplayFields().GetSize() > 0)
-        dc = DrawPeakInfo(dc, &shown, plot.m_plotArea, m_peak);
     return EndDraw(dc, bottom);
 }

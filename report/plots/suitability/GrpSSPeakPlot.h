@@ -7,6 +7,7 @@
 #pragma once
 
 #include "graphics/chromatograms/GrChrom.h"
+#include "graphics/labels/LabelRoom.h"
 #include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpPeakPlot.h"
 
@@ -45,7 +46,9 @@ protected:
 
     // The plot's title: the definition's, then the peak's name on a line of its own.
     void DeterminePlotTitle(DefSSPeakPlot* def);
-    CDC* DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, CRect& plotArea, int peak);
+    // The block of the peak's values in the plot area, moved inward where the plot's drawing (in
+    // `room`, when given) is in its way.
+    void DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& plotArea, int peak, LabelRoom* room);
 
 private:
     void LoadTangents();

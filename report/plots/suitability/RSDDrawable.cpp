@@ -8,6 +8,7 @@
 #include "report/plots/chromatograms/WholeTicks.h"
 #include "report/plots/suitability/RSDPoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 using zvr::plots::IsWhole;
@@ -189,7 +190,8 @@ void RSDGrob::Draw(MDC* dc, DrawDef2D* def, int) {
             continue;
         const double left = i + 0.75, right = i + 1.25;
         const double top = overall ? p->high : p->value;
-        const double bottom = overall ? p->low : world.bottom;
+        // Bars stand on zero, or on the edge of a view that leaves zero out.
+        const double bottom = overall ? p->low : std::clamp(0.0, world.bottom, world.top);
         if (!(world.left <= right && left <= world.right && world.bottom <= top && bottom <= world.top))
             continue;
         cdc->SelectObject(p->faulted ? &faultBarPen : &barPen);
@@ -205,5 +207,6 @@ void RSDGrob::Draw(MDC* dc, DrawDef2D* def, int) {
         const int half = (p->faulted ? overall->m_faultMarkerSize : overall->m_markerSize) / 2;
         const CPoint c = dc->WPtoLP(FPoint(i + 1.0, p->value));
         cdc->Ellipse(c.x - half, c.y - half, c.x + half, c.y + half);
+        dc->MarkDrawn(CRect(c.x - half, c.y - half, c.x + half, c.y + half));
     }
 }

@@ -17,8 +17,9 @@
 
 namespace {
 
-constexpr int kBarLabelGap = 100;  // logical units between a bar's top and its label
-constexpr int kLimitLabelGap = 10; // logical units between limit labels moved apart
+constexpr int kBarLabelGap = 100;   // logical units between a bar's top and its label
+constexpr int kLimitLabelGap = 10;  // logical units between limit labels moved apart
+constexpr int kLimitLabelSteps = 4; // half lines of text a limit label may move off its line
 
 CString Titled(const FieldDef* field) {
     if (!field)
@@ -186,6 +187,9 @@ FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
                 if (def->m_limitLines[DefSSSumPlot::FifthLine])
                     y.Add(m_limit->fifthLimit);
             }
+            // A bar's length is its value: the axis of bars takes in zero.
+            if (def->m_bars && y.found)
+                y.Add(0.0);
             FitSides(r.bottom, r.top, y);
         }
     }
@@ -251,13 +255,16 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
                 left = x - half;
                 right = x + half;
             }
+            // Bars stand on zero, or on the edge of a view that leaves zero out.
+            const double base = std::clamp(0.0, view.bottom, view.top);
             if (right >= view.left && left <= view.right && view.bottom <= y && y <= view.top)
-                dc->Rectangle(left, y, right, view.bottom);
+                dc->Rectangle(left, y, right, base);
         }
         if (def->m_markers && InsideView(view, x, y)) {
             const int radius = (out ? def->m_faultMarkerSize : def->m_markerSize) / 2;
             const CPoint p = dc->WPtoLP(FPoint(x, y));
             cdc->Ellipse(p.x - radius, p.y - radius, p.x + radius, p.y + radius);
+            dc->MarkDrawn(CRect(p.x - radius, p.y - radius, p.x + radius, p.y + radius));
         }
         if (def->m_lines && i > 0) {
             const void* previous = m_group->GetAt(i - 1);
@@ -302,7 +309,11 @@ void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double 
     case 3: at = CPoint(p.x + kBarLabelGap, p.y - h / 2); break;
     default: at = CPoint(p.x - h / 2, p.y - kBarLabelGap); break;
     }
-    cdc->TextOut(at.x, at.y, text);
+    // Where a limit line or another label is in the way, the label moves on away from its bar.
+    const CRect area = dc->GetBoundingLP();
+    const int step = std::max(1, h / 2);
+    dc->PutLabel(at, text,
+                 LabelMove{dc->UpStep(step), std::max(area.Width(), area.Height()) / step, std::nullopt});
 }
 
 // Each label ends at the right end of its line and stands on it; labels of lines closer than a
@@ -359,7 +370,11 @@ void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
         cdc->SelectObject(&line.pen);
         dc->MoveTo(m_extent.left, line.value);
         dc->LineTo(m_extent.right, line.value);
-        cdc->TextOut(p.x, p.y, def->m_limitLabels[line.which]);
+        // A label crowded by bars moves across its line, or aside along it.
+        const int step = std::max(1, cdc->GetTextExtent(def->m_limitLabels[line.which]).cy / 2);
+        const CPoint across = acrossY ? CPoint(0, before ? -step : step) : CPoint(before ? -step : step, 0);
+        dc->PutLabel(p, def->m_limitLabels[line.which],
+                     LabelMove{across, kLimitLabelSteps, std::nullopt, true});
     }
 }
 
@@ -384,7 +399,11 @@ void BarGrob::DrawFit(MDC* dc, DefSSSumPlot* def, Tools& tools) {
         dc->MoveTo(m_extent.left, m_extent.left * m_limit->slope + m_limit->intercept);
         dc->LineTo(m_extent.right, m_extent.right * m_limit->slope + m_limit->intercept);
     }
-    cdc->TextOut(p1.x, p1.y, m_limit->fitText);
+    // The texts stand in the top corners, below what is drawn there.
+    const int step = std::max(1, cdc->GetTextExtent("X").cy / 2);
+    const CRect area = dc->GetBoundingLP();
+    const LabelMove down{dc->UpStep(-step), std::max(area.Width(), area.Height()) / step, std::nullopt, true};
+    dc->PutLabel(p1, m_limit->fitText, down);
     cdc->SetTextAlign(TA_RIGHT | TA_TOP);
-    cdc->TextOut(p2.x, p2.y, statistic);
+    dc->PutLabel(p2, statistic, down);
 }

@@ -4,6 +4,7 @@
 
 #include "graphics/chromatograms/GrChrom.h"
 #include "graphics/chromatograms/GrCurve.h"
+#include "graphics/labels/PlotLabels.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/results/Peaks.h"
 #include "platform/datamodel/signals/Chrom2D.h"
@@ -33,11 +34,12 @@ const std::vector<std::pair<UINT, std::string>> kStrings = {{5048, "Time (min)"}
 
 // Ten minutes at 100 points a minute: peaks on a slowly drifting baseline.
 struct TestChrom : Chrom2D {
-    explicit TestChrom(int points = 1001, double minutes = 10.0) {
+    // `scale` times the signal `lead` minutes ahead: a taller run that elutes a little earlier.
+    explicit TestChrom(int points = 1001, double minutes = 10.0, double scale = 1.0, double lead = 0.0) {
         const double rate = (points - 1) / minutes;
         std::vector<double> y(points);
         for (int i = 0; i < points; i++)
-            y[i] = Signal(i / rate);
+            y[i] = scale * Signal(i / rate + lead);
         SetCurve(0.0, rate, std::move(y));
         m_name = "Standard 1";
         m_startTime = 0.0f;
@@ -283,6 +285,51 @@ TEST_F(ChromDrawableTest, DrawsIntoARaster) {
             const std::string path = std::string(dir) + "/chrom-rotation" + std::to_string(rotation) + ".png";
             EXPECT_TRUE(raster.SavePng(path.c_str()));
         }
+    }
+}
+
+// The raster being drawn, and the labels whose box held a pixel drawn before them.
+zvr::test::RasterTarget* g_raster = nullptr;
+int g_crowded = 0, g_labels = 0;
+
+void LookUnderLabel(CDC* dc, const CRect& box) {
+    CRect d = box;
+    dc->LPtoDP(&d);
+    d.NormalizeRect();
+    ++g_labels;
+    // A pixel inside the edge: anti-aliased neighbours may touch the edge itself.
+    d.IntersectRect(&d, CRect(0, 0, g_raster->Width(), g_raster->Height()));
+    for (int y = d.top + 1; y < d.bottom - 1; ++y)
+        for (int x = d.left + 1; x < d.right - 1; ++x)
+            if ((g_raster->Pixels()[y * g_raster->Width() + x] & 0xFFFFFF) != 0xFFFFFF) {
+                ++g_crowded;
+                return;
+            }
+}
+
+TEST_F(ChromDrawableTest, OverlaidRunsLeaveTheirPeakLabelsClearOfEveryCurveAndLabel) {
+    // The first run's labels stand where the second, taller run's peaks rise; the first run is
+    // drawn last, as the highlighted one.
+    for (int rotation = 0; rotation < 4; rotation++) {
+        PlotFixture fixture(rotation);
+        TestChrom taller(1001, 10.0, 2.5, 0.05);
+        auto* second = new GrChrom;
+        second->SetChrom(&taller);
+        fixture.plot.AddGrob(second);
+        fixture.def.m_multiCurve = 1;
+
+        const int width = rotation % 2 ? 500 : 800, height = rotation % 2 ? 800 : 500;
+        zvr::test::RasterTarget raster(width, height);
+        MDrawable::OnPrepareDC(&raster.dc());
+        CRect bounds(0, 0, width, height);
+        raster.dc().DPtoLP(&bounds);
+        g_raster = &raster;
+        g_crowded = g_labels = 0;
+        PlotLabels::s_watcher = LookUnderLabel;
+        fixture.Draw(&raster.dc(), bounds);
+        PlotLabels::s_watcher = nullptr;
+        EXPECT_GE(g_labels, 2) << rotation;
+        EXPECT_EQ(g_crowded, 0) << rotation;
     }
 }
 

@@ -81,6 +81,7 @@ TEST(RsdGrobTest, ExtentCoversTheCategoriesAndTheValuesWithMargins) {
         std::initializer_list<double> values;
         double limitTop, limitBottom;
         FRect expected;
+        bool overall = false; // ranges and markers, not bars
     } cases[] = {
         // The axis holds zero, and the margins are 5 % of the span shown.
         {{10.0, 20.0, M}, M, M, FRect(0.5, 21.0, 3.5, 0.0)},
@@ -95,7 +96,9 @@ TEST(RsdGrobTest, ExtentCoversTheCategoriesAndTheValuesWithMargins) {
     };
     for (const Case& c : cases) {
         RSDPoints series = Series(c.values);
-        DefSSRSDPlot def("d");
+        DefSSRSDPlot bars("d");
+        DefSSOverallRSD overall("d");
+        DefSSRSDPlot& def = c.overall ? overall : bars;
         def.m_limits.top = c.limitTop;
         def.m_limits.bottom = c.limitBottom;
         RSDGrob grob(&series, nullptr);

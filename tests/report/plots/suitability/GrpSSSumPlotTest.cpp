@@ -221,6 +221,7 @@ TEST(BarGrobTest, ExtentOfTheRowsWithMarginsOutwardsAndTheLimitsItCovers) {
         int indexAxis;
         bool withLimits;
         FRect expected; // left, top, right, bottom
+        int bars = 0;
     } cases[] = {
         {"index axis", {{10, 0, ""}, {20, 0, ""}, {15, 0, ""}}, 1, false, FRect(0.5, 21, 3.5, 9.5)},
         {"all values 2", {{2, 0, ""}, {2, 0, ""}}, 1, false, FRect(0.5, 2.1, 2.5, 1.9)},
@@ -229,12 +230,16 @@ TEST(BarGrobTest, ExtentOfTheRowsWithMarginsOutwardsAndTheLimitsItCovers) {
         {"limits on", {{5, 0, ""}, {6, 0, ""}}, 1, true, FRect(0.5, 8.4, 2.5, 3.8)},
         {"field axis", {{5, 10, ""}, {6, 20, ""}, {7, M, ""}}, 0, false, FRect(9.5, 7.35, 21, 4.75)},
         {"negative field axis", {{5, -10, ""}, {6, -20, ""}}, 0, false, FRect(-21, 6.3, -9.5, 4.75)},
+        {"bars from zero", {{4120, 0, ""}, {4650, 0, ""}}, 1, false, FRect(0.5, 4882.5, 2.5, 0), 1},
+        {"negative bars to zero", {{-10, 0, ""}, {-20, 0, ""}}, 1, false, FRect(0.5, 0, 2.5, -21), 1},
+        {"bars and limits", {{5, 0, ""}, {6, 0, ""}}, 1, true, FRect(0.5, 8.4, 2.5, 0), 1},
         {"no values", {{M, 0, ""}}, 1, false, FRect(0.5, 1, 1.5, 0)},
         {"no rows", {}, 1, false, FRect(0, 1, 5, 0)},
     };
     for (const Case& c : cases) {
         GroupRows g(c.rows);
         g.def.m_indexAxis = c.indexAxis;
+        g.def.m_bars = c.bars;
         g.def.m_limitLines[DefSSSumPlot::LowerLine] = g.def.m_limitLines[DefSSSumPlot::UpperLine] = 1;
         const FRect r = g.Extent(c.withLimits ? &limits : nullptr);
         EXPECT_DOUBLE_EQ(r.left, c.expected.left) << c.why;
@@ -263,7 +268,7 @@ TEST(BarGrobTest, GivenSidesStayAndATextFieldGivesTheDefaultExtent) {
     EXPECT_TRUE(d.bars.empty() && d.markers.empty() && d.lines.empty() && d.texts.empty());
 }
 
-TEST(BarGrobTest, BarsStandOnTheViewBottomAndOutOfLimitValuesTakeTheFaultedLook) {
+TEST(BarGrobTest, BarsStandOnZeroAndOutOfLimitValuesTakeTheFaultedLook) {
     UseHostStrings();
     GroupRows g({{5, 0, "1"}, {9, 0, "2"}, {8, 0, "3"}});
     g.def.m_bars = g.def.m_labels = 1;
@@ -281,6 +286,11 @@ TEST(BarGrobTest, BarsStandOnTheViewBottomAndOutOfLimitValuesTakeTheFaultedLook)
     EXPECT_EQ(d.texts[0], std::make_pair(std::string("Inj 1"), g.def.m_labelColor));
     EXPECT_EQ(d.texts[1], std::make_pair(std::string("Inj 2"), g.def.m_faultLabelColor));
     EXPECT_EQ(d.texts[2].second, g.def.m_labelColor);
+
+    // A view reaching below zero: the bars still stand on zero (400 units above the bottom).
+    const Drawn below = DrawGroup(g, &limit, FRect(0.5, 9, 3.5, -1));
+    ASSERT_EQ(below.bars.size(), 3u);
+    EXPECT_EQ(below.bars[0].r, CRect(500, 1600, 1500, 3600));
 }
 
 TEST(BarGrobTest, MissingValueBreaksTheJoiningLineAndItsLabelSitsOnTheBottom) {

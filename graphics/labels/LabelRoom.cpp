@@ -1,0 +1,118 @@
+#include "graphics/labels/LabelRoom.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+LabelRoom::LabelRoom(const CRect& frame) : m_frame(frame) {
+    m_frame.NormalizeRect();
+    const long longer = std::max<long>(m_frame.Width(), m_frame.Height());
+    m_cell = std::max<long>(1, (longer + kMostCells - 1) / kMostCells);
+    m_columns = static_cast<int>(m_frame.Width() / m_cell + 1);
+    m_rows = static_cast<int>(m_frame.Height() / m_cell + 1);
+    m_used.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), 0);
+}
+
+int LabelRoom::Column(long x) const {
+    return static_cast<int>(std::clamp<long>((x - m_frame.left) / m_cell, 0, m_columns - 1));
+}
+
+int LabelRoom::Row(long y) const {
+    return static_cast<int>(std::clamp<long>((y - m_frame.top) / m_cell, 0, m_rows - 1));
+}
+
+std::uint8_t& LabelRoom::Cell(int column, int row) {
+    return m_used[static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column)];
+}
+
+std::uint8_t LabelRoom::Cell(int column, int row) const {
+    return m_used[static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column)];
+}
+
+template <class F> bool LabelRoom::ForSegment(CPoint a, CPoint b, F f) const {
+    // Only the part inside the frame (Liang and Barsky's cut at each edge).
+    double x0 = a.x, y0 = a.y;
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = double(b.x) - x0, dy = double(b.y) - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - m_frame.left, m_frame.right - x0, y0 - m_frame.top, m_frame.bottom - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return false;
+    const double x1 = x0 + dx * t1, y1 = y0 + dy * t1;
+    x0 += dx * t0;
+    y0 += dy * t0;
+    // Half a cell a step, so that no cell the segment crosses is missed by more than a corner.
+    const double length = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    const long steps = static_cast<long>(length * 2.0 / static_cast<double>(m_cell)) + 1;
+    for (long i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(steps);
+        if (f(Column(static_cast<long>(x0 + (x1 - x0) * t)), Row(static_cast<long>(y0 + (y1 - y0) * t))))
+            return true;
+    }
+    return false;
+}
+
+void LabelRoom::MarkSegment(CPoint a, CPoint b, Kind kind) {
+    ForSegment(a, b, [&](int column, int row) {
+        Cell(column, row) |= kind;
+        return false;
+    });
+}
+
+void LabelRoom::MarkBox(const CRect& box, Kind kind) {
+    CRect b = box;
+    b.NormalizeRect();
+    if (b.right < m_frame.left || b.left > m_frame.right || b.bottom < m_frame.top || b.top > m_frame.bottom)
+        return;
+    for (int row = Row(b.top); row <= Row(b.bottom); ++row)
+        for (int column = Column(b.left); column <= Column(b.right); ++column)
+            Cell(column, row) |= kind;
+}
+
+bool LabelRoom::IsFree(const CRect& box) const {
+    CRect b = box;
+    b.NormalizeRect();
+    if (b.left < m_frame.left || b.right > m_frame.right || b.top < m_frame.top || b.bottom > m_frame.bottom)
+        return false;
+    // A cell at the edge is shared with what stands beside the box: a label may stand on its line.
+    if (b.Width() > 2 * m_cell && b.Height() > 2 * m_cell)
+        b.DeflateRect(static_cast<int>(m_cell), static_cast<int>(m_cell));
+    for (int row = Row(b.top); row <= Row(b.bottom); ++row)
+        for (int column = Column(b.left); column <= Column(b.right); ++column)
+            if (Cell(column, row))
+                return false;
+    return true;
+}
+
+std::optional<CPoint> LabelRoom::FindRoom(const CRect& box, CPoint step, int steps, CPoint aside, int asides,
+                                          std::optional<CPoint> tip) const {
+    auto leaderClear = [&](CPoint shift) {
+        return !tip || !ForSegment(*tip, *tip + shift,
+                                   [&](int column, int row) { return (Cell(column, row) & Label) != 0; });
+    };
+    for (int j = 0; j <= asides; ++j) {
+        for (const int side : {j, -j}) {
+            for (int k = 0; k <= steps; ++k) {
+                const CPoint shift(step.x * k + aside.x * side, step.y * k + aside.y * side);
+                CRect moved = box;
+                moved.OffsetRect(shift);
+                if (IsFree(moved) && leaderClear(shift))
+                    return shift;
+            }
+            if (j == 0)
+                break;
+        }
+    }
+    return std::nullopt;
+}

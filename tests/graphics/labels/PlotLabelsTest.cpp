@@ -1,0 +1,109 @@
+// Labels placed where nothing else is: the room's grid, and labels written on a raster after the
+// curves of their plot, moved along their leader off a line and off each other, or left out.
+#include "graphics/labels/PlotLabels.h"
+#include "graphics/drawing/MDC.h"
+#include "graphics/labels/LabelRoom.h"
+#include "platform/mfc/drawing/GdiSelection.h"
+#include "tests/graphics/support/RasterTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using zvr::test::RasterTarget;
+
+namespace {
+
+constexpr int kSize = 200;
+constexpr int kTextLeft = 40; // where the labels start; their leader stands left of them
+
+TEST(LabelRoomTest, ASegmentOrBoxTakesItsCellsAndABoxLooksForRoomAlongItsStep) {
+    LabelRoom room(CRect(0, 0, 1000, 500));
+    room.MarkSegment(CPoint(-100, 250), CPoint(1100, 250)); // cut at the frame
+    const CRect onLine(100, 200, 300, 300);
+    EXPECT_FALSE(room.IsFree(onLine));
+    EXPECT_TRUE(room.IsFree(CRect(100, 100, 300, 200)));
+    EXPECT_FALSE(room.IsFree(CRect(-10, 100, 100, 200))); // past the frame
+
+    // Up by 50 a step: one step clears the line (a box may touch a line with its edge).
+    EXPECT_EQ(room.FindRoom(onLine, CPoint(0, -50), 5, CPoint(200, 0), 2), CPoint(0, -50));
+    room.MarkBox(CRect(0, 0, 1000, 240));
+    // Nothing above: aside does not help either, the box is left out.
+    EXPECT_FALSE(room.FindRoom(onLine, CPoint(0, -50), 5, CPoint(200, 0), 2).has_value());
+    // Down is free.
+    EXPECT_EQ(room.FindRoom(onLine, CPoint(0, 50), 5, CPoint(200, 0), 2), CPoint(0, 50));
+    // A leader may cross a line, but not a label: past one, the box goes aside.
+    room.MarkBox(CRect(150, 320, 250, 360), LabelRoom::Label);
+    EXPECT_EQ(room.FindRoom(onLine, CPoint(0, 50), 5, CPoint(200, 0), 2, CPoint(200, 300)), CPoint(200, 50));
+}
+
+// Pixels of the raster by their hue.
+struct Hues {
+    CRect red, green;
+    int redOnLine = 0;
+};
+
+Hues Look(const RasterTarget& raster, int lineY) {
+    Hues hues;
+    hues.red = hues.green = CRect(kSize, kSize, 0, 0);
+    auto widen = [](CRect& r, int x, int y) {
+        r = CRect(std::min<int>(r.left, x), std::min<int>(r.top, y), std::max<int>(r.right, x + 1),
+                  std::max<int>(r.bottom, y + 1));
+    };
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const uint32_t p = raster.Pixels()[y * kSize + x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r > g + 60 && r > b + 60) {
+                hues.redOnLine += y == lineY;
+                if (x >= kTextLeft) // the text, not its leader
+                    widen(hues.red, x, y);
+            }
+            if (g > r + 60 && g > b + 60)
+                widen(hues.green, x, y);
+        }
+    }
+    return hues;
+}
+
+TEST(PlotLabelsTest, LabelsStandOffTheLinesDrawnAfterThemAndOffEachOther) {
+    RasterTarget raster(kSize, kSize);
+    CDC& dc = raster.dc();
+    dc.FillSolidRect(0, 0, kSize, kSize, RGB(255, 255, 255));
+    LOGFONT lf{};
+    lf.lfHeight = -14;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Arial");
+    DCScope scope(&dc);
+    scope.Select(lf);
+    scope.Select(LOGPEN{PS_SOLID, {2, 0}, RGB(0, 0, 255)});
+
+    const CRect frame(0, 0, kSize, kSize);
+    PlotLabels labels(frame);
+    MDC mdc(&dc, frame, FRect(0, 10, 10, 0), Rotate0, MDC::OriginLeft);
+    mdc.SetLabels(&labels);
+    const LabelMove up{mdc.UpStep(5), 30, CPoint(kTextLeft - 10, 100)};
+    // Both labels want the place the line takes; the line is drawn after them.
+    scope.TextColor(RGB(255, 0, 0));
+    mdc.PutLabel(CPoint(kTextLeft, 92), "red", up);
+    scope.TextColor(RGB(0, 160, 0));
+    mdc.PutLabel(CPoint(kTextLeft, 92), "green", LabelMove{up.step, up.steps, std::nullopt});
+    // A label with no room along its leader or aside is left out.
+    scope.TextColor(RGB(255, 0, 0));
+    mdc.PutLabel(CPoint(kTextLeft, 192), "gone", LabelMove{CPoint(0, 5), 10, std::nullopt});
+    mdc.MoveTo(0.0, 5.0);
+    mdc.LineTo(10.0, 5.0);
+    EXPECT_EQ(Look(raster, 100).red, CRect(kSize, kSize, 0, 0))
+        << "nothing is written before the labels' turn";
+    labels.Write(&dc);
+
+    const Hues hues = Look(raster, 100);
+    EXPECT_LE(hues.redOnLine, 2) << "only the leader crosses the line";
+    ASSERT_LT(hues.red.top, hues.red.bottom);
+    ASSERT_LT(hues.green.top, hues.green.bottom);
+    EXPECT_LT(hues.red.bottom, 100);
+    EXPECT_LE(hues.green.bottom, hues.red.top) << "the second label stands above the first";
+    EXPECT_LT(hues.red.bottom, 150) << "the label near the bottom edge is left out";
+}
+
+} // namespace

@@ -91,6 +91,8 @@ TEST(RsdGrobTest, ExtentCoversTheCategoriesAndTheValuesWithMargins) {
         {{0.02, 4.0}, M, M, FRect(0.5, 4.2, 2.5, 0.0)},
         // Negative values keep their margins outside the data.
         {{-10.0, -20.0}, M, M, FRect(0.5, 1.0, 2.5, -21.0)},
+        // The overall plot's ranges and markers count from zero too.
+        {{10.0, 20.0, M}, M, M, FRect(0.5, 21.0, 3.5, 0.0), true},
         {{}, M, M, FRect(0.0, 1.0, 5.0, 0.0)},
         {{M}, M, M, FRect(0.5, 1.0, 1.5, 0.0)},
     };

@@ -1,13 +1,21 @@
 # Runs zvr2-report to a text file and checks its lines: each regular expression of LINES (separated
 # by @@) must match a line, in that order, and ABSENT, when given, none:
 #   cmake -DREPORT=... -DARGS=a^b^c -DOUT=x.txt -DLINES=re1@@re2 [-DABSENT=re] -P CheckText.cmake
+# A PDF (OUT x.pdf) is checked by its text in the order the file holds it (pdftotext -raw).
 file(REMOVE ${OUT})
 string(REPLACE "^" ";" ARGS "${ARGS}")
 execute_process(COMMAND ${REPORT} ${ARGS} --out ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "zvr2-report failed (${rc}): ${err}")
 endif()
-file(STRINGS ${OUT} lines)
+if(OUT MATCHES "[.]pdf$")
+    execute_process(COMMAND pdftotext -raw ${OUT} ${OUT}.txt RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "pdftotext failed (${rc}) on ${OUT}")
+    endif()
+    set(OUT ${OUT}.txt)
+endif()
+file(STRINGS ${OUT} lines ENCODING UTF-8)
 string(REPLACE "@@" ";" wanted "${LINES}")
 set(at 0)
 list(LENGTH lines count)

@@ -167,6 +167,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
             list = true;
             continue;
         }
+        if (option == "--progress") {
+            progress = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = option.rfind("--", 0) == 0 ? "option " + option + " needs a value"
                                                : "unknown argument '" + option + "'";
@@ -330,7 +334,7 @@ const char* CommandLine::Usage() {
            "                    [--rotation 0-3] [--size WxH] [--dpi N]]\n"
            "                   [--report NAME (--results | --chroms | --sample-sets | --libraries |\n"
            "                    --methods) ID,...\n"
-           "                    --out FILE.pdf|emf|txt|png]\n"
+           "                    --out FILE.pdf|emf|txt|png [--progress]]\n"
            "                   [--report NAME --sheet N [--results IDS] --out FILE.png]\n"
            "\n"
            "Draws the chromatogram plot of a result (with its peaks) or of a chromatogram,\n"
@@ -368,6 +372,8 @@ const char* CommandLine::Usage() {
            "                  EMF, text, or one PNG per page (FILE-1.png to FILE-N.png, or\n"
            "                  FILE.png when there is a single page); Ctrl-C cancels; exit\n"
            "                  status 3 when the report is incomplete\n"
+           "  --progress      a report's progress, which goes to a terminal, also into a pipe\n"
+           "                  or a file: the name of each report group as it starts\n"
            "  --sheet N       with --report NAME: the property sheet of the method's group N\n"
            "                  (its preview on the --results or --chroms IDS given)\n"
            "                  (counted from 1 through its body, page header, page footer,\n"

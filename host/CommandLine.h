@@ -38,6 +38,8 @@ struct CommandLine {
     std::vector<unsigned> ids;
     // With a report method and no ids: the property sheet of its group `sheet` (from 1), as PNGs.
     int sheet = 0;
+    // A report's progress goes to a terminal; with this also to a pipe or a file, one line a group.
+    bool progress = false;
     // Whether ids given as @FILE are read; when not, such a list counts as given and is left for a
     // later parse to read (standard input can be read only once).
     bool readIdFiles = true;

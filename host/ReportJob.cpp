@@ -40,13 +40,14 @@ constexpr double kHundredthsOfMmPerInch = 2540.0;
 // connection committed meanwhile, before it is read under the snapshot.
 constexpr int kFreeReads = 2;
 
-// The generation's progress dialog, shown on the terminal: after each progress message its
+// The generation's progress dialog, shown on a terminal: after each progress message its
 // group name, action and bars are written as a status line. Its parent is a hidden window
 // that answers the dialog's cancel request by setting the generator's cancel flag; a Ctrl-C
 // (or SIGTERM, SIGHUP) presses the dialog's cancel button.
 class TerminalProgress : public RgProgressDlg {
 public:
-    explicit TerminalProgress(RgRepGen& gen) : m_gen(gen) {
+    // `elsewhere`: the progress is also written where the standard error is not a terminal.
+    TerminalProgress(RgRepGen& gen, bool elsewhere) : m_gen(gen), m_elsewhere(elsewhere) {
         s_current = this;
         WNDCLASS wc{};
         wc.lpfnWndProc = &TerminalProgress::ParentProc;
@@ -90,8 +91,8 @@ private:
         return ::DefWindowProc(hwnd, message, wParam, lParam);
     }
 
-    // A terminal gets a status line redrawn at every step; a pipe or a log gets one line a report
-    // group, when the group starts, instead of thousands of redrawn lines.
+    // A terminal gets a status line redrawn at every step; a pipe or a log, when asked, one line a
+    // report group, when the group starts, instead of thousands of redrawn lines.
     void ShowLine() {
         CString group, action;
         GetDlgItemText(IdGroupName, group);
@@ -99,7 +100,7 @@ private:
         if (m_terminal) {
             std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(IdReportBar).c_str(),
                          Bar(IdGroupBar).c_str(), (LPCTSTR)group, (LPCTSTR)action);
-        } else if (group != m_shownGroup) {
+        } else if (m_elsewhere && group != m_shownGroup) {
             m_shownGroup = group;
             if (!group.IsEmpty())
                 std::fprintf(stderr, "%s\n", (LPCTSTR)group);
@@ -121,22 +122,29 @@ private:
     RgRepGen& m_gen;
     CWnd m_parent;
     const bool m_terminal = isatty(STDERR_FILENO) != 0;
+    const bool m_elsewhere;
     CString m_shownGroup;
 };
 
 class Project : public ProjectBase {
 public:
     explicit Project(const std::vector<int>& options) {
-        m_name = "Demo";
         for (int option : options)
             m_options.insert(option);
-        DbQuery query("SELECT id FROM project WHERE name = :name");
-        query.In(":name", m_name).Out(m_id).First();
+    }
+
+    // Takes the id and the name, as stored, of the project of report method `method`, or where it
+    // names none, of the database's first project.
+    void Read(int method) {
+        MethodStore::Entry entry;
+        MethodStore::Describe(method, entry);
+        DbQuery query("SELECT id, name FROM project ORDER BY id = :id DESC, id LIMIT 1");
+        query.In(":id", entry.projectId).Out(m_id).Out(m_name).First();
     }
 };
 
 // The demo's project, with every option the demo's report methods use.
-std::unique_ptr<ProjectBase> DemoProject() {
+std::unique_ptr<Project> DemoProject() {
     using O = ProjectBase::Option;
     return std::make_unique<Project>(std::vector<int>{O::PhotodiodeArray, O::Suitability, O::SizeExclusion,
                                                       O::MultiDetectorSizeExclusion, O::MassSpectra,
@@ -258,7 +266,7 @@ bool DatabaseLost(std::string& error) {
 // they are destroyed.
 struct ReportJob::Reading {
     Status status = Complete; // Failed or Incomplete: the report is not written
-    std::unique_ptr<ProjectBase> project = DemoProject();
+    std::unique_ptr<Project> project = DemoProject();
     RgRepGen gen;
     std::unique_ptr<RptMethod> method;
     // Ids stored nowhere and sample sets that give no chromatograms: the report lacks them, and
@@ -282,6 +290,7 @@ void ReportJob::Generate(Reading& reading, const std::string& methodName, int db
         return;
     }
     RgRepGen& gen = reading.gen;
+    reading.project->Read(id);
     gen.SetUserNameTypeProj(UserName().c_str(), "Analyst", reading.project.get(), "");
     gen.m_dbClass = dbClass == DbSampleSet ? DbChromatogram : dbClass;
     std::vector<std::string>& missing = reading.missing;
@@ -309,7 +318,7 @@ void ReportJob::Generate(Reading& reading, const std::string& methodName, int db
     else
         gen.PutPagesAside();
     {
-        TerminalProgress progress(gen);
+        TerminalProgress progress(gen, m_progress);
         reading.result = gen.GenerateReport(reading.method.get());
     }
     if (DatabaseLost(error))

@@ -1,6 +1,6 @@
 // ReportJob: runs a stored report method on ids of the database and writes the report by
 // the output's extension: PDF, one combined EMF, text, or one PNG per page. The generation's
-// progress goes to the terminal; Ctrl-C cancels it.
+// progress goes to a terminal (elsewhere when asked); Ctrl-C cancels it.
 #pragma once
 
 #include "host/CommandLine.h"
@@ -16,9 +16,10 @@ class LibraryMessages;
 class ReportJob {
 public:
     // dpi: the resolution of PNG pages; `messages`, when given, are held back while a reading of
-    // the database may yet be thrown away.
-    explicit ReportJob(int dpi = 150, LibraryMessages* messages = nullptr)
-        : m_dpi(dpi), m_messages(messages) {}
+    // the database may yet be thrown away; `progress`: the progress also goes where the standard
+    // error is not a terminal.
+    explicit ReportJob(int dpi = 150, LibraryMessages* messages = nullptr, bool progress = false)
+        : m_dpi(dpi), m_messages(messages), m_progress(progress) {}
 
     // Exit statuses: the report is complete, could not be made, or is incomplete (cancelled,
     // or its error log is not empty).
@@ -44,6 +45,7 @@ private:
 
     int m_dpi;
     LibraryMessages* m_messages;
+    bool m_progress;
 };
 
 } // namespace zvr::host

@@ -213,7 +213,7 @@ int Draw(const CommandLine& command) {
 int Report(const CommandLine& command, LibraryMessages& messages) {
     std::string error;
     const ReportJob::Status status =
-        ReportJob(command.dpi, &messages)
+        ReportJob(command.dpi, &messages, command.progress)
             .Run(command.report, command.idClass, command.ids, command.output, command.format, error);
     if (!error.empty())
         Fail(error); // a failure, or an incomplete report that was not written

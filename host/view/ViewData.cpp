@@ -71,6 +71,8 @@ bool ViewData::Load(unsigned id, std::string& error) {
     unit = chrom->m_label;
     chromDef.m_xTitle = "Time (min)";
     chromDef.m_title = result.m_name;
+    // Unnamed peaks are labelled too: by their retention time, as the named ones are beside their names.
+    chromDef.m_unnamedTags = 1;
     LoadRun();
     LoadPlate();
     return true;

@@ -22,6 +22,7 @@
 #include "report/engine/RptGrp.h"
 #include "report/engine/RptMethod.h"
 #include "report/output/PageNumberComment.h"
+#include "table/drawing/EmptyCellMark.h"
 
 #include <algorithm>
 #include <string>
@@ -33,8 +34,13 @@ IMPLEMENT_DYNCREATE(RgAssist, CObject)
 namespace {
 
 // Re-emits a page-number comment of a template into the page, so that the page resolves its
-// own number; plays every other record. A damaged comment is skipped.
+// own number, and the marks of a table's empty cells, so that the page's text keeps them; plays
+// every other record. A damaged comment is skipped.
 int PageTemplateRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM) {
+    if (EmptyCellMark::TopOf(record)) {
+        GdiComment(hdc, EmptyCellMark::Size, reinterpret_cast<const BYTE*>(&record->dParm[1]));
+        return 1;
+    }
     if (record->iType == EMR_GDICOMMENT && record->nSize >= 20 &&
         record->dParm[1] == PageNumberComment::Identifier) {
         const std::vector<BYTE> bytes = PageNumberComment::BytesOf(record);
@@ -440,14 +446,24 @@ HDC RgAssist::CreatePage(const RECT& frame) {
     return hdc;
 }
 
-void RgAssist::ReplayTemplate(HENHMETAFILE emf) {
+void RgAssist::ReplayTemplate(HDC hdc, HENHMETAFILE emf) {
     const CSize size = m_method->GetPageSize();
     const RECT play{0, 0, size.cx, size.cy};
-    EnumEnhMetaFile(m_pageDC.GetSafeHdc(), emf, PageTemplateRecordProc, nullptr, &play);
+    EnumEnhMetaFile(hdc, emf, PageTemplateRecordProc, nullptr, &play);
+}
+
+void RgAssist::ReplayFooter(HDC hdc) {
+    HENHMETAFILE footer = m_pages.empty() && m_firstFooter ? m_firstFooter : m_footer;
+    if (!footer)
+        return;
+    // Whatever clip the body left, the footer is drawn whole, as at the page's start.
+    SelectClipRgn(hdc, nullptr);
+    ReplayTemplate(hdc, footer);
 }
 
 CDC* RgAssist::StartNewPage(HDC previous) {
     if (previous) {
+        ReplayFooter(previous);
         if (previous == m_pageDC.GetSafeHdc())
             m_pageDC.Detach();
         if (HENHMETAFILE page = CloseEnhMetaFile(previous)) {
@@ -466,18 +482,14 @@ CDC* RgAssist::StartNewPage(HDC previous) {
     m_pageMark = -2147483647 - 1;
     const bool first = m_pages.empty();
     if (first && m_firstHeader) {
-        ReplayTemplate(m_firstHeader);
+        ReplayTemplate(hdc, m_firstHeader);
         m_pen.y = m_firstHeaderHeight;
     } else if (m_header) {
-        ReplayTemplate(m_header);
+        ReplayTemplate(hdc, m_header);
         m_pen.y = m_headerHeight;
     } else {
         m_pen.y = m_method ? m_method->Margins().top : 0;
     }
-    if (first && m_firstFooter)
-        ReplayTemplate(m_firstFooter);
-    else if (m_footer)
-        ReplayTemplate(m_footer);
     if (m_objectHeading.object) {
         // Drawn as the listing drew it, which keeps it for the pages after this one.
         const ObjectHeading heading = std::exchange(m_objectHeading, {});

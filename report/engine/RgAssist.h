@@ -204,7 +204,10 @@ protected:
     // report stops at the page break it needs.
     CDC* DrawLinedHeading(CDC* dc, const CString& text, CPoint& pt, CFont* font, COLORREF colour);
     void ClearMetafiles();
-    void ReplayTemplate(HENHMETAFILE emf);
+    void ReplayTemplate(HDC hdc, HENHMETAFILE emf);
+    // Ends the page on `hdc` with its footer, drawn last so that the page's text ends with it;
+    // the page is the first when no page is kept yet.
+    void ReplayFooter(HDC hdc);
     // The legend line of object `id` from the values of `wanted`, taken from the rows read ahead
     // for `def` when they hold it; `found` is the number of the object's rows.
     LegendLine* LegendFromFields(unsigned id, int dbClass, const DrawDef2D* def, FieldDefPtrs& wanted,

@@ -281,31 +281,43 @@ bool RptGrp::WantsPlaceholder(CDC* dc) const {
     return m_assist && m_assist->m_placeholders && !dc->IsPrinting();
 }
 
-void RptGrp::LogFetchFailure(UINT id, UINT object, bool methodFirst) {
+void RptGrp::LogFetchFailure(UINT id, UINT object) {
     if (!m_assist)
         return;
     m_assist->General(MsgBoard::Error, id, object);
-    LogWhere(methodFirst);
+    LogWhere();
 }
 
-void RptGrp::LogNoneOfKind(UINT ofResult, UINT ofChrom, bool methodFirst) {
+void RptGrp::LogNotOfKind(const Ids& taken, UINT ofResult, UINT ofChrom) {
     if (!m_assist || GetDataType() != IdList)
         return;
     const int cls = m_assist->m_dbClass;
     const UINT message = cls == DbResult ? ofResult : cls == DbChromatogram ? ofChrom : kNotAResult;
-    std::unordered_set<UINT> logged;
+    std::unordered_set<UINT> logged(taken.GetData(), taken.GetData() + taken.GetSize());
     for (int i = 0; i < m_assist->m_ids.GetSize(); ++i)
         if (logged.insert(m_assist->m_ids[i]).second)
-            LogFetchFailure(message, m_assist->m_ids[i], methodFirst);
+            LogFetchFailure(message, m_assist->m_ids[i]);
 }
 
-void RptGrp::LogWhere(bool methodFirst, UINT where) {
+CString RptGrp::PeakName(const CString& name, double retTime) {
+    if (!name.IsEmpty())
+        return name;
+    CString time;
+    time.Format(16843, retTime);
+    return time;
+}
+
+bool RptGrp::IsPeakNameField(const FieldDef& field) {
+    return field.GetId() == FieldIds::PeakName ||
+           (field.GetTable().CompareNoCase("peak") == 0 && field.GetColumn().CompareNoCase("name") == 0);
+}
+
+void RptGrp::LogWhere(UINT where) {
     if (!m_assist)
         return;
     const CString def = m_def ? m_def->m_name : CString();
     const CString method = m_assist->Method() ? m_assist->Method()->m_name : CString();
-    m_assist->General(MsgBoard::Error, where, (LPCTSTR)(methodFirst ? method : def),
-                      (LPCTSTR)(methodFirst ? def : method));
+    m_assist->General(MsgBoard::Error, where, (LPCTSTR)def, (LPCTSTR)method);
 }
 
 void RptGrp::ResetIfChanged() {

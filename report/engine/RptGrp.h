@@ -80,6 +80,10 @@ public:
     void OrderIds(const Ids& in, int dbClass, Ids& out);
     void OrderIds(const IdentDates& in, int dbClass, IdentDates& out);
     static void GroupRows(FieldDef* field, RowArray& rows, RowArrays& out);
+    // The name a peak is shown by: its own, or an unnamed peak's retention time ("at 4.444 min").
+    static CString PeakName(const CString& name, double retTime);
+    // Whether `field` holds the names of peaks.
+    static bool IsPeakNameField(const FieldDef& field);
     // The number of GPC peaks with a calculated distribution among the run's ids; a nonzero
     // database status (negative) in its place when a step fails.
     int NumGPCDists();
@@ -91,14 +95,14 @@ protected:
     // While the context asks for placeholders, a group on screen draws only that.
     bool WantsPlaceholder(CDC* dc) const;
     // A failure while loading, in the report's log: message `id` on `object`, then where it
-    // happened (message `where`, 16112 unless told): the definition's and the report method's
-    // names, or the other way round.
-    void LogFetchFailure(UINT id, UINT object, bool methodFirst = false);
-    void LogWhere(bool methodFirst = false, UINT where = 16112);
-    // A group that finds nothing of its kind among the reported ids logs each of them, with
-    // message `ofResult` for results, `ofChrom` for chromatograms and kNotAResult for others, so
-    // that a report without the group's part never passes for complete.
-    void LogNoneOfKind(UINT ofResult, UINT ofChrom = kNotAResult, bool methodFirst = false);
+    // happened (message `where`, 16112 unless told): the definition's name, then the report
+    // method's.
+    void LogFetchFailure(UINT id, UINT object);
+    void LogWhere(UINT where = 16112);
+    // A group logs each reported id that it leaves out for being of another kind (those not in
+    // `taken`), with message `ofResult` for results, `ofChrom` for chromatograms and kNotAResult
+    // for others, so that a report without part of the group's objects never passes for complete.
+    void LogNotOfKind(const Ids& taken, UINT ofResult, UINT ofChrom = kNotAResult);
     static constexpr UINT kNotAResult = 16667;
     // The GPC distributions a group lists: `loaded` when it holds some, else those counted
     // among the run's ids; none without a context or when the count fails.

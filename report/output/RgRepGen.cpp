@@ -11,6 +11,7 @@
 #include "report/engine/RptMethod.h"
 #include "report/output/PageNumberComment.h"
 #include "report/output/PageNumberSplice.h"
+#include "table/drawing/EmptyCellMark.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,8 @@ int SpliceRecordProc(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, i
     return 1;
 }
 
-// A text of the page where it starts: an empty one is a table cell with nothing in it, kept so
-// that the cells after it stay in their columns.
+// A text of the page where it starts: an empty one is a table cell with nothing in it (its mark),
+// kept so that the cells after it stay in their columns.
 struct TextPiece {
     int top;
     CString text;
@@ -88,13 +89,6 @@ struct TextData {
     CStringArray* lines;
     std::vector<TextPiece> pieces;
 };
-
-// A clipped text without characters or fill: how a table marks an empty cell.
-bool IsEmptyCell(const ENHMETARECORD* record) {
-    const auto* out = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-    return out->emrtext.nChars == 0 && (out->emrtext.fOptions & ETO_CLIPPED) &&
-           !(out->emrtext.fOptions & ETO_OPAQUE);
-}
 
 // The text of a text record, as UTF-8; empty when the record does not hold it whole.
 CString RecordText(const ENHMETARECORD* record) {
@@ -114,14 +108,18 @@ CString RecordText(const ENHMETARECORD* record) {
 }
 
 int TextExtractRecordProc(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+    auto* extract = reinterpret_cast<TextData*>(data);
+    if (const std::optional<LONG> cell = EmptyCellMark::TopOf(record)) {
+        extract->pieces.push_back({std::max(*cell, LONG{0}), CString()});
+        return 1;
+    }
     if (record->iType != EMR_EXTTEXTOUTA && record->iType != EMR_EXTTEXTOUTW)
         return 1;
     if (record->nSize < sizeof(EMREXTTEXTOUTW))
         return 1;
     const CString text = RecordText(record);
-    if (text.IsEmpty() && !IsEmptyCell(record))
+    if (text.IsEmpty())
         return 1;
-    auto* extract = reinterpret_cast<TextData*>(data);
     const auto* out = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
     extract->pieces.push_back({std::max(out->rclBounds.top, LONG{0}), text});
     return 1;
@@ -298,9 +296,11 @@ int RgRepGen::GenerateReport(RptMethod* method) {
         failures.MoveInto(m_errorLog);
         if (dc && m_errorLog.GetSize() > 0)
             dc = PrintErrorLog(dc);
-        if (HDC last = m_pageDC.Detach())
+        if (HDC last = m_pageDC.Detach()) {
+            ReplayFooter(last);
             if (HENHMETAFILE page = CloseEnhMetaFile(last))
                 m_pages.push_back(page);
+        }
         // A page that could not be made ends the report early; its log is kept for the caller.
         if (!dc) {
             m_lastErrorLog.Copy(m_errorLog);

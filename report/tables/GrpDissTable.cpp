@@ -474,7 +474,7 @@ CDC* GrpDissTable::Print(CDC* dc, DrawDef* def) {
     return GrpTable::PrintTable(*this, dc, def, stored, [&] {
         LoadData(stored);
         if (m_rowArrays.GetSize() == 0)
-            LogNoneOfKind(kTableNoSamplings, kTableChromNoSamplings);
+            LogNotOfKind(Ids(), kTableNoSamplings, kTableChromNoSamplings);
         return m_preview != 0;
     });
 }

@@ -1,5 +1,6 @@
 // Drawing of the table drawable: one pass over a record, the paged draw that cuts a table
 // into blocks for paper and report pages, grid lines and frames.
+#include "table/drawing/EmptyCellMark.h"
 #include "table/drawing/TableDrawable.h"
 
 #include "platform/mfc/drawing/CDC.h"
@@ -40,8 +41,8 @@ int LineCount(const CString& text) {
            1;
 }
 
-// On a printed page, empty clipped texts stand for the heading lines from `from` to `to` that a
-// cell lacks, so that a page's text keeps each heading line, and the corner, in its column.
+// On a printed page, marks stand for the heading lines from `from` to `to` that a cell lacks, so
+// that a page's text keeps each heading line, and the corner, in its column.
 void HoldHeadingLines(CDC* dc, int left, int right, int top, int from, int to) {
     TEXTMETRIC tm{};
     dc->GetTextMetrics(&tm);
@@ -50,8 +51,7 @@ void HoldHeadingLines(CDC* dc, int left, int right, int top, int from, int to) {
     const int step = below[1].y >= below[0].y ? tm.tmHeight : -tm.tmHeight;
     for (int line = from; line < to; ++line) {
         const int y = top + line * step;
-        CRect clip(left, y, right, y + step);
-        dc->ExtTextOut(left, y, ETO_CLIPPED, &clip, CString(), nullptr);
+        EmptyCellMark::Write(dc, CRect(left, y, right, y + step));
     }
 }
 
@@ -117,6 +117,16 @@ int TableDrawable::TailRoom(CDC* dc, ColDef* column, CFontPenInfo& info) {
     return TailWidth(dc, tails.longest) - TailWidth(dc, tails.shortest);
 }
 
+// On screen, the scrolled columns are kept off the frozen ones: whether they are.
+static bool ClipsScrolledColumns(const CTableRedraw& record) {
+    return record.m_flags == 0 && record.m_table.left + record.m_frozenX > record.m_clip.left;
+}
+
+static void ClipScrolledColumns(const CTableRedraw& record, CDC* dc) {
+    dc->IntersectClipRect(record.m_table.left + record.m_frozenX, record.m_clip.top, record.m_clip.right,
+                          record.m_clip.bottom);
+}
+
 // The columns of a pass from the left: the frozen ones where they are, the others moved
 // left by the scroll offset. `visit(i, column, left, size)` answers false to stop.
 template <class Visit>
@@ -128,10 +138,8 @@ static void WalkColumns(TableDrawable& table, const CTableRedraw& record, CDC* d
     for (int i = 0; i < table.NumCols(); ++i) {
         if (i == def->m_frozenCols) {
             x -= record.m_scrollX;
-            if (clipScrolled && record.m_flags == 0 && frozenRight > record.m_clip.left) {
-                dc->IntersectClipRect(frozenRight, record.m_clip.top, record.m_clip.right,
-                                      record.m_clip.bottom);
-            }
+            if (clipScrolled && ClipsScrolledColumns(record))
+                ClipScrolledColumns(record, dc);
         }
         ColDef* column = table.GetCol(i);
         if (column->m_hidden) {
@@ -270,33 +278,65 @@ void TableDrawable::DrawData(CDC* dc, const CTableRedraw& record) {
     dc->SelectObject(info->Font(dc, DefTable::FontData));
     const int inset = info->LargerGridPen();
     const int top0 = record.m_table.top + record.m_headHeight;
-    WalkColumns(*this, record, dc, true, [&](int, ColDef* column, int left, CSize size) {
-        for (int r = record.m_firstRow; r <= record.m_lastRow && r < NumRows(); ++r) {
-            const int top = top0 + (r - record.m_topRow) * record.m_rowHeight;
-            const CRect cell(left, top, left + size.cx, top + record.m_rowHeight);
-            CRect content(cell.left + info->m_colPadding.cx / 2, cell.top + info->m_rowPadding.cy / 2,
-                          cell.right - info->m_colPadding.cx / 2, cell.bottom - info->m_rowPadding.cy / 2);
-            content.left += inset;
-            content.top += inset;
-            RowDef* row = m_rows[r];
-            const bool faulted = m_drawInfo->IsDataFaulted(row, column) != 0;
-            if (faulted) {
-                dc->SetTextColor(faultColor);
-                dc->SelectObject(info->Font(dc, DefTable::FontFaulted));
-            }
-            m_drawInfo->DrawCell(dc, row, column, cell, content);
-            if (faulted) {
-                dc->SetTextColor(dataColor);
-                dc->SelectObject(info->Font(dc, DefTable::FontData));
-            }
-        }
+    struct Placed {
+        ColDef* column;
+        int left;
+        CSize size;
+        bool scrolled;
+    };
+    std::vector<Placed> columns;
+    WalkColumns(*this, record, dc, false, [&](int i, ColDef* column, int left, CSize size) {
+        columns.push_back({column, left, size, i >= m_def->m_frozenCols});
         return true;
     });
+    // Row by row, each from the left, so that a page's text reads in rows. On screen the scrolled
+    // columns come after the frozen ones, under the clip that keeps them off those.
+    const auto drawRows = [&](auto from, auto to) {
+        for (int r = record.m_firstRow; r <= record.m_lastRow && r < NumRows(); ++r)
+            for (auto placed = from; placed != to; ++placed) {
+                ColDef* column = placed->column;
+                const int top = top0 + (r - record.m_topRow) * record.m_rowHeight;
+                const CRect cell(placed->left, top, placed->left + placed->size.cx, top + record.m_rowHeight);
+                CRect content(cell.left + info->m_colPadding.cx / 2, cell.top + info->m_rowPadding.cy / 2,
+                              cell.right - info->m_colPadding.cx / 2,
+                              cell.bottom - info->m_rowPadding.cy / 2);
+                content.left += inset;
+                content.top += inset;
+                RowDef* row = m_rows[r];
+                const bool faulted = m_drawInfo->IsDataFaulted(row, column) != 0;
+                if (faulted) {
+                    dc->SetTextColor(faultColor);
+                    dc->SelectObject(info->Font(dc, DefTable::FontFaulted));
+                }
+                m_drawInfo->DrawCell(dc, row, column, cell, content);
+                if (faulted) {
+                    dc->SetTextColor(dataColor);
+                    dc->SelectObject(info->Font(dc, DefTable::FontData));
+                }
+            }
+    };
+    const auto scrolled =
+        ClipsScrolledColumns(record)
+            ? std::find_if(columns.begin(), columns.end(), [](const Placed& p) { return p.scrolled; })
+            : columns.end();
+    drawRows(columns.begin(), scrolled);
+    if (scrolled != columns.end()) {
+        ClipScrolledColumns(record, dc);
+        drawRows(scrolled, columns.end());
+    }
 }
 
 void TableDrawable::DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect&, CRect& content) {
     CString text;
     if (!m_drawInfo->GetCellText(row, column, text)) {
+        return;
+    }
+    const CSize two = TwoPixels(dc);
+    CRect clip = content;
+    clip.InflateRect(two.cx, two.cy);
+    // An empty cell leaves its mark, so that a page's text keeps the cells after it in their columns.
+    if (text.IsEmpty()) {
+        EmptyCellMark::Write(dc, clip);
         return;
     }
     UINT align = TA_LEFT | TA_TOP;
@@ -308,13 +348,8 @@ void TableDrawable::DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect&,
         align = TA_RIGHT | TA_TOP;
         x = content.right - TailShift(dc, column, text);
     }
-    const CSize two = TwoPixels(dc);
-    CRect clip = content;
-    clip.InflateRect(two.cx, two.cy);
     DCScope scope(dc);
     scope.TextAlign(align);
-    // An empty cell still leaves its clipped, empty text, so that a page's text keeps the cells
-    // after it in their columns.
     dc->ExtTextOut(x, content.top, ETO_CLIPPED, &clip, text, nullptr);
 }
 

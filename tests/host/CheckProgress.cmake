@@ -1,10 +1,18 @@
-# Runs a report with its progress going to a pipe, as in a script or a CI log, and checks that it
-# wrote plain lines, one a report group at most, with no status line redrawn by carriage returns:
+# Runs a report with its progress going to a pipe, as in a script or a CI log: unasked, it writes
+# nothing there; with --progress, plain lines, one a report group at most, with no status line
+# redrawn by carriage returns:
 #   cmake -DREPORT=... -DARGS=a,b,c -DMAX_LINES=n -P CheckProgress.cmake
 string(REPLACE "," ";" ARGS "${ARGS}")
 execute_process(COMMAND ${REPORT} ${ARGS} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "exit ${rc}: ${err}")
+endif()
+if(NOT err STREQUAL "")
+    message(FATAL_ERROR "progress written into a pipe unasked:\n${err}")
+endif()
+execute_process(COMMAND ${REPORT} ${ARGS} --progress RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "exit ${rc} with --progress: ${err}")
 endif()
 string(FIND "${err}" "\r" at)
 if(NOT at EQUAL -1)

@@ -4,13 +4,21 @@
 # (a line matching "Page [0-9]+ of"):
 #   cmake -DREPORT=... -DARGS=a^b^c -DOUT=x.txt -DLINES=re1@@re2 [-DABSENT=re] [-DTOGETHER=re3@@re4]
 #         -P CheckText.cmake
+# A PDF (OUT x.pdf) is checked by its text in the order the file holds it (pdftotext -raw).
 file(REMOVE ${OUT})
 string(REPLACE "^" ";" ARGS "${ARGS}")
 execute_process(COMMAND ${REPORT} ${ARGS} --out ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "zvr2-report failed (${rc}): ${err}")
 endif()
-file(STRINGS ${OUT} lines)
+if(OUT MATCHES "[.]pdf$")
+    execute_process(COMMAND pdftotext -raw ${OUT} ${OUT}.txt RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "pdftotext failed (${rc}) on ${OUT}")
+    endif()
+    set(OUT ${OUT}.txt)
+endif()
+file(STRINGS ${OUT} lines ENCODING UTF-8)
 string(REPLACE "@@" ";" wanted "${LINES}")
 set(at 0)
 list(LENGTH lines count)

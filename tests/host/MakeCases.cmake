@@ -48,6 +48,8 @@ file(WRITE ${DIR}/ids.txt "1\n2 3,\n")
 
 # Chromatogram 1 (of result 1) damaged in each way its curve can be, and the 3-D data of
 # chromatogram 7.
+# The project renamed: the page header prints the name stored.
+damage(renamed "UPDATE project SET name = 'Démo Ω' WHERE name = 'Demo'")
 damage(short "UPDATE chromatogram SET y_data = CAST(substr(y_data, 1, 100) AS BLOB) WHERE id = 1")
 damage(empty "UPDATE chromatogram SET y_data = zeroblob(0) WHERE id = 1")
 damage(type "UPDATE chromatogram SET y_data = 12.5 WHERE id = 1")

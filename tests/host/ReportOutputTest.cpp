@@ -164,7 +164,7 @@ TEST_F(ReportOutputTest, ACancelledReportSaysSoAndKeepsTheEarlierFile) {
     const std::string out = Path("report.pdf");
     Put(out, "earlier report\n");
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        ReportProcess run(Command("@" + Path("ids.txt"), out), Path("run"));
+        ReportProcess run(Command("@" + Path("ids.txt"), out, {"--progress"}), Path("run"));
         // The progress says when the report is being made: the signal is its own from then on.
         for (int wait = 0; wait < 600 && FileText(Path("run.err")).empty(); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -132,7 +132,7 @@ TEST(ReportSnapshotTest, AWriterCommitsAtOnceWhileAReportReadsADatabaseWithARoll
 
     const std::string out = zvr::test::TempDir() + "/journal-demo.txt";
     zvr::test::ReportProcess report({ZVR_REPORT_BINARY, "--db", database, "--report", "Chromatogram report",
-                                     "--results", results, "--out", out},
+                                     "--results", results, "--out", out, "--progress"},
                                     out);
     // The report is reading once it names its first group.
     const Clock::time_point start = Clock::now();

@@ -632,21 +632,13 @@ std::pair<LONG, LONG> EmfRecorder::fontHeights(DeviceContext& dc) {
     return {tm.tmAscent, tm.tmHeight};
 }
 
-RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText) {
+RECT EmfRecorder::textBounds(DeviceContext& dc, const TextCall& call, int width) {
     const bool hasBox = call.rect && (call.options & (ETO_OPAQUE | ETO_CLIPPED));
     RECT box{0, 0, -1, -1};
     if (hasBox) {
         box = toDevice(dc, {call.rect->left, call.rect->top}, {call.rect->right, call.rect->bottom});
         box.right -= 1;
         box.bottom -= 1;
-    }
-    // Without text: an opaque rectangle alone, as solid fills are drawn; a clipped text draws
-    // nothing, so its bounds are empty, but they stand at its box, so that a reader of a page's
-    // texts finds a table's empty cell in its place.
-    if (!hasText) {
-        if (call.options & ETO_OPAQUE)
-            return box;
-        return hasBox ? RECT{box.left, box.top, box.left - 1, box.bottom} : RECT{0, 0, -1, -1};
     }
     const auto [fontAscent, fontHeight] = fontHeights(dc);
     double sx = std::abs(dc.ScaleX()), sy = std::abs(dc.ScaleY());
@@ -691,8 +683,11 @@ POINT EmfRecorder::baselineOf(DeviceContext& dc, POINT origin) {
 // unit of a surrogate pair advances by 0).
 void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
     const std::u32string_view text = call.chars;
-    if (text.empty() && call.rect && (call.options & ETO_OPAQUE)) {
-        opaqueBox(dc, *call.rect);
+    // An empty text draws nothing but its opaque box, when it has one; other readers draw a text
+    // record without characters in ways of their own, so none is written.
+    if (text.empty()) {
+        if (call.rect && (call.options & ETO_OPAQUE))
+            opaqueBox(dc, *call.rect);
         return;
     }
     // UTF-16 units: a character past the basic plane takes two, its advance then a zero.
@@ -702,7 +697,7 @@ void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
         units += text[i] >= 0x10000 ? 2 : 1;
         width += i < call.dx.size() ? call.dx[i] : 0;
     }
-    RECT bounds = textBounds(dc, call, width, units > 0);
+    RECT bounds = textBounds(dc, call, width);
     if (bounds.right >= bounds.left && bounds.bottom >= bounds.top)
         addBounds(bounds);
     const POINT origin = alignsOnBottom(dc.Current().textAlign) ? baselineOf(dc, call.origin) : call.origin;

@@ -129,7 +129,7 @@ private:
     // Bounds, in the reference device's units.
     RECT toDevice(DeviceContext& dc, POINT a, POINT b) const;
     RECT shapeBounds(DeviceContext& dc, POINT a, POINT b, bool exclusive) const;
-    RECT textBounds(DeviceContext& dc, const TextCall& call, int width, bool hasText);
+    RECT textBounds(DeviceContext& dc, const TextCall& call, int width);
     // The selected font's ascent and height in logical units; the last font's are kept, as a
     // table's texts come one after the other in the same font.
     std::pair<LONG, LONG> fontHeights(DeviceContext& dc);

@@ -381,7 +381,7 @@ CDC* GrpDissolutionPlot::Print(CDC* dc, DrawDef* def) {
     if (m_groups.GetSize() == 0)
         LoadData(dissDef);
     if (m_groups.GetSize() == 0)
-        LogNoneOfKind(kPlotNoSamplings, kPlotChromNoSamplings);
+        LogNotOfKind(Ids(), kPlotNoSamplings, kPlotChromNoSamplings);
     if (m_preview || m_groups.GetSize() == 0)
         return dc;
     const CPoint origin = m_origin;

@@ -326,7 +326,7 @@ CDC* GrpGPCDistPlot::Print(CDC* dc, DrawDef* def) {
     if (GetNumObjs())
         LoadData(1);
     else
-        LogNoneOfKind(kNotGPC);
+        LogNotOfKind(Ids(), kNotGPC);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
         return dc;
     const CPoint saved = m_origin;

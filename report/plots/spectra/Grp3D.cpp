@@ -73,10 +73,6 @@ int Grp3DBase::GetNumObjs() {
     return m_count = m_ids.GetSize();
 }
 
-void Grp3DBase::Failed(UINT id, UINT object) {
-    LogFetchFailure(id, object, true);
-}
-
 void Grp3DBase::LoadData(int i) {
     if (!m_assist)
         return;
@@ -111,7 +107,7 @@ void Grp3DBase::LoadData(int i) {
     std::unique_ptr<ChromDB> fetched(ChromDB::FetchPoly(chrom));
     m_data = dynamic_cast<Chrom3D*>(fetched.get());
     if (!m_data) {
-        Failed(16663, id);
+        LogFetchFailure(kNo3DData, id);
         return;
     }
     fetched.release();
@@ -125,8 +121,7 @@ CDC* Grp3DBase::Print(CDC* dc, DrawDef* def) {
     ResetIfChanged();
     const CPoint saved = m_origin;
     const int n = GetNumObjs();
-    if (n == 0)
-        LogNoneOfKind(kResultNot3D, kNo3DData, true);
+    LogNotOfKind(m_ids, kResultNot3D, kNo3DData);
     CString text;
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {
         text.Format(LoadingString(), i + 1, n);

@@ -54,7 +54,6 @@ protected:
     Chrom3D* m_data = nullptr;
 
 private:
-    void Failed(UINT id, UINT object);
     bool OwnsData();
 
     Ids m_ids;

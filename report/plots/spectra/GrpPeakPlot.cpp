@@ -174,6 +174,8 @@ CString GrpPeakPlot::RowText(int k) {
         const FieldDef* field = m_display.GetAt(i);
         CString value, caption;
         field->Get(row, value);
+        if (IsPeakNameField(*field))
+            value = PeakName(value, GetPeak(k)->m_retTime);
         field->GetName(caption, 1);
         text += caption;
         text += field->GetUnit().IsEmpty() ? CString(" ") : " " + field->GetUnit() + " ";
@@ -239,8 +241,7 @@ CDC* GrpPeakPlot::Print(CDC* dc, DrawDef* def) {
     ResetIfChanged();
     const CPoint saved = m_origin;
     const int n = GetNumObjs();
-    if (n == 0)
-        LogNoneOfKind(kNotOfKind);
+    LogNotOfKind(m_resultIds, kNotOfKind);
     for (int i = 0; i < n && dc && m_assist->OkToContinue(); ++i) {
         m_assist->SetGrpAction(16621);
         LoadData(i);

@@ -59,7 +59,7 @@ CDC* GrpPurity::DrawLegend(CDC* dc, DefPurity* def, CRect& rect, Peak* peak) {
     if (first.m_text.IsEmpty()) {
         first.m_text.LoadString(16841);
         if (peak)
-            first.m_text += " " + peak->m_name;
+            first.m_text += " " + PeakName(peak->m_name, peak->m_retTime);
     }
     second.m_text.LoadString(16834);
     third.m_text.LoadString(16836);

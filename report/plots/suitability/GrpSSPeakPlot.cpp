@@ -145,7 +145,7 @@ void GrpSSPeakPlot::LoadTangents() {
     const auto* method = dynamic_cast<const ProcMeth*>(fetched.get());
     if (!method) {
         m_assist->General(MsgBoard::Error, 16097, m_result->m_procMethId);
-        LogWhere(false, 16098);
+        LogWhere(16098);
         m_assist->General(MsgBoard::Error, 16100);
         return;
     }
@@ -153,7 +153,7 @@ void GrpSSPeakPlot::LoadTangents() {
     if (!lc || (lc->m_procType != ProcMethLC::KindLC && lc->m_procType != ProcMethLC::KindPDA) ||
         lc->m_tangentSetting == ProcMethLC::NoTangents) {
         m_assist->General(MsgBoard::Error, 16095, method->m_id, (LPCTSTR)method->m_name);
-        LogWhere(false, 16102);
+        LogWhere(16102);
         return;
     }
     SysSuitTool tool;
@@ -195,7 +195,7 @@ void GrpSSPeakPlot::DeterminePlotTitle(DefSSPeakPlot* def) {
         def->m_title += "\r\n";
     CString text;
     text.LoadString(16736);
-    def->m_title += text + peak->m_name;
+    def->m_title += text + PeakName(peak->m_name, peak->m_retTime);
 }
 
 void GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area, int k, LabelRoom* room) {

@@ -165,7 +165,7 @@ void GrpSSRSDPlot::FindPlotTitle(RSDPoints* series, FieldDefPtrs& query, RowArra
         if (m_chromLevel)
             series->title += ", ";
         text.LoadString(16736);
-        series->title += text + name;
+        series->title += text + SuitRows::PeakName(query, row);
         series->peakName = name;
     }
 }

@@ -274,7 +274,7 @@ void GrpSSSumPlot::DeterminePlotTitle(DefSSSumPlot* def) {
         if (m_chromLevel)
             def->m_title += ", ";
         text.LoadString(16736);
-        def->m_title += text + FirstText(m_currentSeries, SuitRows::PeakNameField);
+        def->m_title += text + SuitRows::PeakName(m_query, m_groups.GetAt(m_currentSeries)->GetAt(0));
     }
 }
 

@@ -18,6 +18,16 @@ int SuitRows::FieldIndex(const FieldDefPtrs& fields, UINT id) {
     return fields.FindById(id, index) ? index : -1;
 }
 
+CString SuitRows::PeakName(const FieldDefPtrs& query, const void* row) {
+    CString name;
+    double retTime = kMissing;
+    if (const int at = FieldIndex(query, PeakNameField); at >= 0)
+        query.GetAt(at)->Get(row, name);
+    if (const int at = FieldIndex(query, RetTimeField); at >= 0)
+        query.GetAt(at)->Get(row, retTime);
+    return RptGrp::PeakName(name, retTime);
+}
+
 void SuitRows::Require(FieldDefPtrs& query, ContextFriend& list, UINT id, FieldDefPtrs* order,
                        FieldDefPtrs* added) {
     if (const int at = FieldIndex(query, id); at >= 0) {

@@ -30,6 +30,8 @@ public:
 
     // The index of the column with that id, or -1.
     static int FieldIndex(const FieldDefPtrs& fields, UINT id);
+    // The name the peak of `row` is shown by: its name, or when it has none, its retention time.
+    static CString PeakName(const FieldDefPtrs& query, const void* row);
     // Adds column `id` of the class's field list to `query` when it lacks it, also to `added`
     // when given; with `order` the rows are ordered by the column, added or found.
     static void Require(FieldDefPtrs& query, ContextFriend& list, UINT id, FieldDefPtrs* order,

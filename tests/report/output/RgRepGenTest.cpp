@@ -9,6 +9,7 @@
 #include "report/items/GrpText.h"
 #include "report/output/PageNumberComment.h"
 #include "report/output/RgRepGen.h"
+#include "table/drawing/EmptyCellMark.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -277,8 +278,8 @@ TEST_F(Report, TextLinesAreTwelvePointsOfTheReferenceDevice) {
 }
 
 // A row of a table is one line however its texts' tops differ within half a line (16 device
-// units a line on the screen), and keeps its empty cells (clipped texts without characters) in
-// their places; an opaque fill without text is no cell.
+// units a line on the screen), and keeps its empty cells (a table marks them) in their places; an
+// opaque fill without text is no cell.
 TEST_F(Report, TextRowsAreWholeLinesWithTheirEmptyCells) {
     struct Piece {
         int x, y;
@@ -309,7 +310,10 @@ TEST_F(Report, TextRowsAreWholeLinesWithTheirEmptyCells) {
         dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
         for (const Piece& p : c.pieces) {
             const CRect box(p.x, p.y, p.x + 90, p.y + 14);
-            dc.ExtTextOut(p.x, p.y, p.options, p.options ? &box : nullptr, CString(p.text), nullptr);
+            if (!*p.text && p.options == clipped)
+                EmptyCellMark::Write(&dc, box);
+            else
+                dc.ExtTextOut(p.x, p.y, p.options, p.options ? &box : nullptr, CString(p.text), nullptr);
         }
         HENHMETAFILE emf = dc.CloseEnhanced();
         CStringArray lines;

@@ -524,7 +524,8 @@ TEST_F(EmfTest, EnumerationYieldsTextRecordsWithBoundsInReferenceUnits) {
 }
 
 // Texts of every length record one advance per character, which add up to the text's extent:
-// short ones and long ones, UTF-8 of several bytes a character among them.
+// short ones and long ones, UTF-8 of several bytes a character among them. An empty text draws
+// nothing and is not recorded: other readers draw a record without characters as they please.
 TEST_F(EmfTest, TextsOfAnyLengthRecordTheirCharactersAndAdvances) {
     std::string accented;
     for (int i = 0; i < 40; ++i)
@@ -548,7 +549,9 @@ TEST_F(EmfTest, TextsOfAnyLengthRecordTheirCharactersAndAdvances) {
         HENHMETAFILE emf = keep(CloseEnhMetaFile(dc));
         DeleteObject(reinterpret_cast<HGDIOBJ>(font));
         std::vector<Rec> texts = ofType(walk(bitsOf(emf)), EMR_EXTTEXTOUTW);
-        ASSERT_EQ(texts.size(), 1u) << text.size();
+        ASSERT_EQ(texts.size(), chars ? 1u : 0u) << text.size();
+        if (texts.empty())
+            continue;
         const Rec& t = texts[0];
         ASSERT_EQ(t.at(44), chars) << text.size();
         LONG sum = 0;
@@ -556,6 +559,11 @@ TEST_F(EmfTest, TextsOfAnyLengthRecordTheirCharactersAndAdvances) {
             sum += i32(t.bytes, t.at(72) + 4 * i);
         EXPECT_EQ(sum, extent.cx) << text.size();
     }
+    // Nor is an empty text clipped to a cell, as a table's empty cell was drawn.
+    HDC dc = beginPage();
+    const RECT cell{1000, 2000, 3000, 2200};
+    ExtTextOut(dc, 1000, 2000, ETO_CLIPPED, &cell, "", 0, nullptr);
+    EXPECT_TRUE(ofType(walk(bitsOf(keep(CloseEnhMetaFile(dc)))), EMR_EXTTEXTOUTW).empty());
 }
 
 // A text's bounds take the font and mapping in force for it, whatever the texts before it used:

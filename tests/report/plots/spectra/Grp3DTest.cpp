@@ -142,3 +142,22 @@ TEST_F(MapGroupTest, PrintingForgetsItsRunsAndDrawingLoadsTheFirstAgain) {
     EXPECT_TRUE(group->Data()->IsKindOf(RUNTIME_CLASS(Chrom3DMS)));
     EXPECT_EQ(group->NumUsedPairs(), 1);
 }
+
+// A run without 3-D data among the reported ones is named in the log, with the group's name before
+// its report method's, while the others print.
+TEST_F(MapGroupTest, ARunWithout3DDataAmongOthersIsLoggedWithTheGroupsName) {
+    Report(DbResult, {runs.plainResult, runs.pdaResult});
+    const std::vector<std::string> expected = {"Result " + std::to_string(runs.plainResult) +
+                                                   " is not a photodiode-array result",
+                                               "in map of report method m"};
+    const std::pair<Grp3DBase*, const char*> groups[] = {{MapGroup<Grp3D, Def3D>("Run in 3-D"), "Run in 3-D"},
+                                                         {MapGroup<GrpContour, DefContour>("Map"), "Map"}};
+    for (const auto& [group, title] : groups) {
+        EXPECT_EQ(PrintedPlots(group, title), 1) << title;
+        const CStringArray& log = gen.LastErrorLog();
+        std::vector<std::string> logged;
+        for (int i = 0; i < log.GetSize(); ++i)
+            logged.emplace_back((LPCTSTR)log[i]);
+        EXPECT_EQ(logged, expected) << title;
+    }
+}

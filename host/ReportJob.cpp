@@ -1,6 +1,7 @@
 #include "host/ReportJob.h"
 
 #include "host/DatabaseList.h"
+#include "host/LibraryMessages.h"
 #include "host/PageWriter.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/signals/ChromDB.h"

@@ -388,8 +388,10 @@ TEST_F(PropertySheetTest, EnterInAPageTakesWhatWasTypedAndEscapeCancelsFromAnyEd
     CPropertySheet sheet("Plot properties");
     sheet.AddPage(&peaks);
     sheet.AddPage(&axes);
-    SetModalHook([&](HWND) {
+    SetModalHook([&](HWND hwnd) {
         HWND width = ::GetDlgItem(peaks.m_hWnd, 2001);
+        // As a page shared with wizards asks, which leaves a tabbed sheet as it is.
+        SendMessage(hwnd, PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT | PSWIZB_FINISH);
         Script().Call([width] { SendMessage(width, EM_SETSEL, 0, -1); }).Type("7").Key(VK_RETURN);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);

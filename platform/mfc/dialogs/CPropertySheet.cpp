@@ -451,7 +451,11 @@ void CPropertySheet::Finish() {
     EndDialog(ID_WIZFINISH);
 }
 
+// A tabbed sheet has no wizard buttons: pages shared with wizards ask for them in any sheet, and the default
+// button stays OK.
 void CPropertySheet::SetWizButtons(DWORD flags) {
+    if (!IsWizard())
+        return;
     HWND back = Button(ID_WIZBACK), next = Button(ID_WIZNEXT), finish = Button(ID_WIZFINISH);
     if (back)
         ::EnableWindow(back, (flags & PSWIZB_BACK) != 0);

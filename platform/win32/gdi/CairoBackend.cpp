@@ -703,8 +703,12 @@ private:
         const bool image = cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE;
         const LONG width = image ? cairo_image_surface_get_width(s) : DeviceCaps(HORZRES);
         const LONG height = image ? cairo_image_surface_get_height(s) : DeviceCaps(VERTRES);
-        const LONG left = std::max<LONG>(r.left, 0), top = std::max<LONG>(r.top, 0);
-        const LONG right = std::min(r.right, width), bottom = std::min(r.bottom, height);
+        // A surface made over a rectangle (NewOver) starts at the rectangle's corner, not at (0, 0).
+        double dx = 0, dy = 0;
+        cairo_surface_get_device_offset(s, &dx, &dy);
+        const auto x0 = static_cast<LONG>(-dx), y0 = static_cast<LONG>(-dy);
+        const LONG left = std::max(r.left, x0), top = std::max(r.top, y0);
+        const LONG right = std::min(r.right, x0 + width), bottom = std::min(r.bottom, y0 + height);
         if (right > left && bottom > top) {
             cairo_rectangle(cr, left, top, right - left, bottom - top);
         }

@@ -71,6 +71,16 @@ void FocusControl(HWND dialog, HWND control) {
         SendMessage(control, EM_SETSEL, 0, -1);
 }
 
+// The dialog whose keys a dialog within dialogs (a page of a property sheet) takes: Enter presses the
+// outermost one's default button, Escape cancels it and Tab goes round all of its controls.
+HWND OutermostDialog(HWND dialog) {
+    while ((GetWindowLong(dialog, GWL_STYLE) & WS_CHILD) &&
+           (GetWindowLong(dialog, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) &&
+           Control<DialogState>(GetParent(dialog)))
+        dialog = GetParent(dialog);
+    return dialog;
+}
+
 HWND DefaultButton(HWND dialog) {
     LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
     return HIWORD(def) == DC_HASDEFID ? GetDlgItem(dialog, LOWORD(def)) : nullptr;
@@ -348,6 +358,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
     if (!msg || !IsWindow(dialog) || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
+    dialog = OutermostDialog(dialog);
     if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {
         UINT code = DialogCode(msg->hwnd, msg);
         bool wantAll = code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);

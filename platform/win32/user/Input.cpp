@@ -391,6 +391,8 @@ HWND SetFocus(HWND hwnd) {
     if (hwnd && !IsWindow(hwnd))
         return old;
     t_input.focus = hwnd;
+    if (Window* top = hwnd ? Find(GetAncestorTopLevel(hwnd)) : nullptr)
+        top->lastFocus = hwnd;
     if (hwnd)
         SendMessage(hwnd, WM_SETFOCUS, (WPARAM)old, 0);
     return old;

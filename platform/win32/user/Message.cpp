@@ -290,8 +290,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return MA_ACTIVATE;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !IsChild(hwnd, GetFocus()) && GetFocus() != hwnd)
-            SetFocus(hwnd);
+        // The keys go back to where they went when the window was last active.
+        if (LOWORD(wParam) != WA_INACTIVE && !IsChild(hwnd, GetFocus()) && GetFocus() != hwnd) {
+            HWND last = w->lastFocus;
+            bool usable = IsChild(hwnd, last) && IsWindowVisible(last) && IsWindowEnabled(last);
+            SetFocus(usable ? last : hwnd);
+        }
         return 0;
     case WM_NCLBUTTONDOWN:
         if (wParam == HTHSCROLL || wParam == HTVSCROLL)

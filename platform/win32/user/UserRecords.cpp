@@ -85,8 +85,22 @@ void ResetForTest() {
 
 using namespace zvr::user;
 
+namespace {
+
+// The title of a box its caller gave none: what kind of box it is.
+const char* DefaultCaption(UINT type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONQUESTION: return "Question";
+    case MB_ICONEXCLAMATION: return "Warning";
+    case MB_ICONASTERISK: return "Information";
+    }
+    return "Error";
+}
+
+} // namespace
+
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    MessageBoxRecord record{owner, text ? text : "", caption ? caption : "Error", type, 0};
+    MessageBoxRecord record{owner, text ? text : "", caption ? caption : DefaultCaption(type), type, 0};
     // A person answers on the display; tests answer through the hook, or with the default button.
     record.answer = R().messageBoxHook ? R().messageBoxHook(record)
                     : Display()        ? RunMessageBoxWindow(owner, record.text, record.caption, type)

@@ -386,8 +386,12 @@ BOOL DestroyWindow(HWND hwnd) {
         SendMessage(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, (WORD)w->id), (LPARAM)hwnd);
     if (std::find(tree.begin(), tree.end(), GetFocus()) != tree.end())
         SetFocus(nullptr);
-    if (GetActiveWindow() == hwnd)
-        SetActiveWindow(nullptr);
+    if (GetActiveWindow() == hwnd) {
+        // The owner takes over, as it does when a dialog ends, unless it cannot take the keys.
+        Window* owner = Find(w->owner);
+        bool takes = owner && !owner->destroying && IsWindowVisible(w->owner) && IsWindowEnabled(w->owner);
+        SetActiveWindow(takes ? w->owner : nullptr);
+    }
     SendDestroy(hwnd);
     SendNcDestroy(hwnd);
     return TRUE;

@@ -90,7 +90,8 @@ struct Window {
     bool scrollShown[2] = {false, false};
     std::unique_ptr<ControlState> control;
     std::map<std::string, HANDLE> props;
-    HMENU menu = nullptr; // a top-level window's menu bar
+    HMENU menu = nullptr;     // a top-level window's menu bar
+    HWND lastFocus = nullptr; // a top-level window's: the last of its windows that had the focus
     bool destroying = false;
     bool redrawOff = false;
     std::shared_ptr<Queue> queue;

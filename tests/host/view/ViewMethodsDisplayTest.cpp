@@ -2,7 +2,8 @@
 // property sheet opened with a double click, a text typed into its page and applied, the sheet cancelled
 // after; what was applied is stored in the report method, and the next report made with it shows it. A new
 // method made from a template, a plot added to it from the palette through the plot's wizard: the report
-// made with it draws the plot.
+// made with it draws the plot. The tree keeps the keys through a question answered with Escape and a sheet
+// closed with it, and Enter in a sheet stores what was typed.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -108,6 +109,37 @@ TEST_F(ViewMethods, ANewMethodFromATemplateTakesAPlotFromThePaletteThroughItsWiz
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("Time (min)") != std::string::npos;
     }));
+}
+
+TEST_F(ViewMethods, TheTreeKeepsTheKeysThroughAQuestionAndASheetAndEnterInTheSheetStoresWhatWasTyped) {
+    Xdo(At(kMethodsTab) + " click 1");
+    Xdo(At(kFirstMethod) + " click --repeat 2 --delay 80 1");
+    Xdo(At(kTitleGroup) + " click 1");
+    // Delete asks whether to remove the group; Escape answers No.
+    size_t before = view->Log().size();
+    view->Xdo("key Delete");
+    ASSERT_TRUE(view->WaitForLog("shown Question", before));
+    view->Xdo("key Escape");
+    WaitUntilGone("Question");
+    // The keys are the tree's again: Enter opens the group's sheet, and again after Escape closed it.
+    for (int time = 0; time < 2; ++time) {
+        before = view->Log().size();
+        view->Xdo("key Return");
+        ASSERT_TRUE(view->WaitForLog("opened group 14 of Calibration report", before));
+        ASSERT_NE(WaitForWindow("Text"), 0u);
+        if (time == 0) {
+            view->Xdo("key Escape");
+            WaitUntilGone("Text");
+        }
+    }
+    // Typed at the end of the text, Tab goes on to the alignment and Enter is OK: the sheet stores it.
+    view->Xdo("key End");
+    view->Xdo("type --delay 20 ' by keys'");
+    view->Xdo("key Tab Return");
+    ASSERT_TRUE(view->WaitForLog("stored report method Calibration report", before));
+    WaitUntilGone("Text");
+    EXPECT_EQ(ReportTitle(), "\"Calibration curves by keys\"")
+        << "the group is still there, with the text typed";
 }
 
 } // namespace

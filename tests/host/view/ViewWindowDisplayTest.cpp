@@ -1,9 +1,9 @@
 // zvr2-view's window as a desktop program on a virtual display, with and without a window manager: Ctrl+Q and
-// Alt+F4 end it, Ctrl+O opens another result, its menu prints the page shown to a PDF file and to the print
-// service, help asked for by Shift+F1 and a click shows the page's topic in a window, and a plot copied from
-// the menu reaches another program as a picture without a blank band. Under a window manager (openbox,
-// started by the test) the manager's frame is the window's only frame, and the manager's close ends the
-// program.
+// Alt+F4 end it at once, so does another program destroying its window, Ctrl+O opens another result, its menu
+// prints the page shown to a PDF file and to the print service, help asked for by Shift+F1 and a click shows
+// the page's topic in a window, and a plot copied from the menu reaches another program as a picture without
+// a blank band. Under a window manager (openbox, started by the test) the manager's frame is the window's
+// only frame, and the manager's close ends the program.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -60,6 +60,35 @@ TEST_F(ViewWindow, CtrlQEndsTheProgram) {
 TEST_F(ViewWindow, AltF4EndsTheProgram) {
     view->Xdo("key alt+F4");
     EXPECT_EQ(view->Wait(std::chrono::seconds(10)), 0);
+}
+
+TEST_F(ViewWindow, TheProgramEndsWhenAnotherProgramDestroysItsWindow) {
+    Shell("xdotool windowclose " + std::to_string(view->Window()));
+    EXPECT_EQ(view->Wait(std::chrono::seconds(10)), 0);
+    EXPECT_TRUE(view->WaitForLog("destroyed ", 0, std::chrono::milliseconds(0)));
+}
+
+// The program's own end, without the search for leaks that a build with the sanitizers adds after it (it
+// walks the whole heap, freed memory kept aside included, and so takes longer the longer the program ran).
+class ViewEnding : public ViewWindow {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("ASAN_OPTIONS");
+        const std::string saved = old ? old : "";
+        setenv("ASAN_OPTIONS", (saved.empty() ? "" : saved + ":").append("detect_leaks=0").c_str(), 1);
+        ViewWindow::SetUp();
+        if (old)
+            setenv("ASAN_OPTIONS", saved.c_str(), 1);
+        else
+            unsetenv("ASAN_OPTIONS");
+    }
+};
+
+TEST_F(ViewEnding, CtrlQEndsTheProgramAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    view->Xdo("key ctrl+q");
+    EXPECT_EQ(view->Wait(std::chrono::seconds(10)), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
 TEST_F(ViewWindow, ThePageShownPrintsToAPdfFileTheUserNames) {

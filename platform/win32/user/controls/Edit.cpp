@@ -12,6 +12,9 @@ namespace zvr::user {
 namespace {
 
 constexpr size_t kNoLimit = 0x7FFFFFFE;
+// The caret blinks while the edit has the focus: shown and hidden in turn by a timer of the edit's own.
+constexpr UINT_PTR kCaretTimer = 0xCA7E;
+constexpr UINT kCaretBlinkMs = 530;
 
 struct EditState : ControlState {
     explicit EditState(const CREATESTRUCT& cs)
@@ -28,6 +31,13 @@ struct EditState : ControlState {
     char passwordChar;
     std::string undo;
     bool canUndo = false;
+    bool caretShown = false; // the caret's phase of its blink
+};
+
+// A line as the edit shows it: a piece of its text.
+struct EditLine {
+    size_t begin;
+    size_t end;
 };
 
 DWORD EditStyle(HWND hwnd) {
@@ -193,6 +203,15 @@ void OnKeyDown(HWND hwnd, EditState& s, int vk) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The caret is shown from now on for a whole period: where the user has just typed or moved it.
+void RestartBlink(HWND hwnd, EditState& s) {
+    if (!s.focus)
+        return;
+    s.caretShown = true;
+    SetTimer(hwnd, kCaretTimer, kCaretBlinkMs, nullptr);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines(1);
     for (size_t i = 0; i < text.size(); ++i) {
@@ -204,6 +223,62 @@ std::vector<std::string> Lines(const std::string& text) {
         }
     }
     return lines;
+}
+
+int Extent(HDC dc, const std::string& text, size_t begin, size_t end) {
+    RECT r{0, 0, 0, 0};
+    DrawText(dc, text.c_str() + begin, (int)(end - begin), &r,
+             DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+    return r.right - r.left;
+}
+
+// The lines of a multi-line edit: its hard lines, broken at blanks to fit `width` (the blank where a line
+// breaks belongs to neither line; a word wider than the line stands alone). A single-line edit is one line.
+std::vector<EditLine> LayOut(HDC dc, const std::string& text, int width, bool multiLine) {
+    std::vector<EditLine> lines;
+    if (!multiLine)
+        return {{0, text.size()}};
+    for (size_t begin = 0;;) {
+        const size_t hardEnd = std::min(text.find_first_of("\r\n", begin), text.size());
+        size_t start = begin;
+        while (Extent(dc, text, start, hardEnd) > width) {
+            size_t cut = std::string::npos;
+            for (size_t p = text.find(' ', start + 1); p < hardEnd; p = text.find(' ', p + 1)) {
+                if (cut != std::string::npos && Extent(dc, text, start, p) > width)
+                    break;
+                cut = p;
+            }
+            if (cut == std::string::npos)
+                break;
+            lines.push_back({start, cut});
+            start = cut + 1;
+        }
+        lines.push_back({start, hardEnd});
+        if (hardEnd == text.size())
+            return lines;
+        begin = hardEnd + (text.compare(hardEnd, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
+// The line's left edge for the edit's alignment.
+int LineLeft(HDC dc, const std::string& text, const EditLine& line, const RECT& area, UINT align) {
+    const int room = (area.right - area.left) - Extent(dc, text, line.begin, line.end);
+    return area.left + (align == DT_RIGHT ? room : align == DT_CENTER ? room / 2 : 0);
+}
+
+void PaintCaret(HDC dc, const std::string& text, const std::vector<EditLine>& lines, const RECT& area,
+                UINT align, size_t caret) {
+    size_t row = 0;
+    while (row + 1 < lines.size() && lines[row + 1].begin <= caret)
+        ++row;
+    const EditLine& line = lines[row];
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    const int x = LineLeft(dc, text, line, area, align) +
+                  Extent(dc, text, line.begin, std::clamp(caret, line.begin, line.end));
+    const int y = area.top + (int)row * tm.tmHeight;
+    RECT bar{std::min(x, (int)area.right - 1), y, std::min(x, (int)area.right - 1) + 1, y + tm.tmHeight};
+    InvertRect(dc, &bar);
 }
 
 void Paint(HWND hwnd, EditState& s) {
@@ -219,27 +294,29 @@ void Paint(HWND hwnd, EditState& s) {
         shown.assign(s.text.size(), s.passwordChar);
     RECT area{r.left + s.leftMargin, r.top + 1, r.right - s.rightMargin, r.bottom};
     UINT align = (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
-    if (style & ES_MULTILINE) {
-        DrawText(dc, shown.c_str(), (int)shown.size(), &area,
-                 align | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    } else {
-        if (s.focus && Hi(s) > Lo(s) && align == DT_LEFT) {
-            SIZE before{0, 0}, sel{0, 0};
-            GetTextExtentPoint32(dc, shown.c_str(), (int)Lo(s), &before);
-            GetTextExtentPoint32(dc, shown.c_str() + Lo(s), (int)(Hi(s) - Lo(s)), &sel);
-            RECT hl{area.left + before.cx, area.top, area.left + before.cx + sel.cx, area.top + sel.cy};
-            FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
-            DrawText(dc, shown.c_str(), (int)shown.size(), &area, align | DT_SINGLELINE | DT_NOPREFIX);
-            // The selected characters again, in the highlight's text colour and clipped to it.
-            int saved = SaveDC(dc);
-            IntersectClipRect(dc, hl.left, hl.top, hl.right, hl.bottom);
-            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-            DrawText(dc, shown.c_str(), (int)shown.size(), &area, align | DT_SINGLELINE | DT_NOPREFIX);
-            RestoreDC(dc, saved);
-        } else {
-            DrawText(dc, shown.c_str(), (int)shown.size(), &area, align | DT_SINGLELINE | DT_NOPREFIX);
-        }
+    const std::vector<EditLine> lines = LayOut(dc, shown, area.right - area.left, style & ES_MULTILINE);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        RECT line{area.left, area.top + (int)i * tm.tmHeight, area.right, area.bottom};
+        DrawText(dc, shown.c_str() + lines[i].begin, (int)(lines[i].end - lines[i].begin), &line,
+                 align | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
     }
+    if (!(style & ES_MULTILINE) && s.focus && Hi(s) > Lo(s) && align == DT_LEFT) {
+        SIZE before{0, 0}, sel{0, 0};
+        GetTextExtentPoint32(dc, shown.c_str(), (int)Lo(s), &before);
+        GetTextExtentPoint32(dc, shown.c_str() + Lo(s), (int)(Hi(s) - Lo(s)), &sel);
+        RECT hl{area.left + before.cx, area.top, area.left + before.cx + sel.cx, area.top + sel.cy};
+        FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
+        // The selected characters again, in the highlight's text colour and clipped to it.
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, hl.left, hl.top, hl.right, hl.bottom);
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        DrawText(dc, shown.c_str(), (int)shown.size(), &area, align | DT_SINGLELINE | DT_NOPREFIX);
+        RestoreDC(dc, saved);
+    }
+    if (s.focus && s.caretShown)
+        PaintCaret(dc, shown, lines, area, align, s.selEnd);
     EndPaint(hwnd, &ps);
 }
 
@@ -264,11 +341,28 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_GETTEXT: return CopyText(s->text, (LPSTR)lParam, (int)wParam);
     case WM_GETTEXTLENGTH: return (LRESULT)s->text.size();
-    case WM_CHAR: OnChar(hwnd, *s, (char)wParam); return 0;
-    case WM_KEYDOWN: OnKeyDown(hwnd, *s, (int)wParam); return 0;
+    case WM_CHAR:
+        OnChar(hwnd, *s, (char)wParam);
+        if (Control<EditState>(hwnd))
+            RestartBlink(hwnd, *s);
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(hwnd, *s, (int)wParam);
+        if (Control<EditState>(hwnd))
+            RestartBlink(hwnd, *s);
+        return 0;
+    case WM_TIMER:
+        if (wParam != kCaretTimer)
+            break;
+        s->caretShown = !s->caretShown;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
     case WM_GETDLGCODE: {
+        // A multi-line edit that takes Enter keeps it for a new line; Tab and Escape stay the dialog's.
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if ((EditStyle(hwnd) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN))
+        const auto* key = (const MSG*)lParam;
+        if ((EditStyle(hwnd) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN) && key &&
+            (key->message == WM_KEYDOWN || key->message == WM_CHAR) && key->wParam == VK_RETURN)
             code |= DLGC_WANTALLKEYS;
         return code;
     }
@@ -379,8 +473,15 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (GetCapture() == hwnd)
             ReleaseCapture();
         return 0;
-    case WM_SETFOCUS: NotifyParent(hwnd, EN_SETFOCUS); return 0;
-    case WM_KILLFOCUS: NotifyParent(hwnd, EN_KILLFOCUS); return 0;
+    case WM_SETFOCUS:
+        RestartBlink(hwnd, *s);
+        NotifyParent(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        KillTimer(hwnd, kCaretTimer);
+        s->caretShown = false;
+        NotifyParent(hwnd, EN_KILLFOCUS);
+        return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -1,4 +1,5 @@
-// The "Static" control: text, rectangles, frames, etched lines and a bitmap.
+// The "Static" control: text, rectangles, frames, etched lines, a bitmap, and a picture its parent draws
+// on WM_DRAWITEM.
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/WindowSystem.h"
 
@@ -59,8 +60,13 @@ void Paint(HWND hwnd, StaticState& s) {
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         PaintImage(dc, r, (HBITMAP)s.image);
         break;
-    case SS_ICON:
-    case SS_OWNERDRAW: break;
+    case SS_ICON: break;
+    case SS_OWNERDRAW: {
+        DRAWITEMSTRUCT item{ODT_STATIC, (UINT)GetDlgCtrlID(hwnd), 0, ODA_DRAWENTIRE, 0, hwnd, dc, r, 0};
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+        SendMessage(GetParent(hwnd), WM_DRAWITEM, item.CtlID, (LPARAM)&item);
+        break;
+    }
     default: {
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         UINT format = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;

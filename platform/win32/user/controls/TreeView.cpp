@@ -452,6 +452,20 @@ void EndEdit(HWND hwnd, TreeState& s, bool cancel) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The box left of a row with children: a minus when they are shown, a plus when they can be.
+void PaintExpandBox(HDC dc, int left, int top, bool expanded) {
+    RECT box{left - 13, top + 4, left - 4, top + 13};
+    FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+    FrameRect(dc, &box, GetSysColorBrush(COLOR_GRAYTEXT));
+    const int x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
+    RECT bar{box.left + 2, y, box.right - 2, y + 1};
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
+    if (!expanded) {
+        bar = {x, box.top + 2, x + 1, box.bottom - 2};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
+    }
+}
+
 void Paint(HWND hwnd, TreeState& s) {
     const std::vector<TreeItem*> shown = Visible(s);
     TellScrollBar(hwnd, s, (int)shown.size());
@@ -476,10 +490,10 @@ void Paint(HWND hwnd, TreeState& s) {
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         }
         TextOut(dc, left + 2, top + 1, item->text.c_str(), (int)item->text.size());
-        if (item->first) {
-            RECT box{left - 13, top + 4, left - 4, top + 13};
-            FrameRect(dc, &box, GetSysColorBrush(COLOR_GRAYTEXT));
-        }
+        if (item == s.caret && s.focus)
+            DrawFocusRect(dc, &text);
+        if (item->first)
+            PaintExpandBox(dc, left, top, item->state & TVIS_EXPANDED);
         top += kRowHeight;
     }
     EndPaint(hwnd, &ps);

@@ -162,6 +162,23 @@ void X11Display::Connection::SetTitle(::Window window, const std::string& title)
     XStoreName(display, window, latin1.c_str());
 }
 
+void X11Display::Connection::Identify(::Window window) {
+    XClassHint cls{const_cast<char*>("zvr2"), const_cast<char*>("zvr2")};
+    XSetClassHint(display, window, &cls);
+    char host[256] = "";
+    if (gethostname(host, sizeof host - 1) == 0) {
+        char* names[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(names, 1, &machine)) {
+            XSetWMClientMachine(display, window, &machine);
+            XFree(machine.value);
+        }
+    }
+    const long pid = getpid(); // 32-bit properties are longs to Xlib
+    XChangeProperty(display, window, Intern("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
 ::Cursor X11Display::Connection::CursorFor(HCURSOR cursor) {
     if (const win32::CursorImage* picture = win32::FindCursor(cursor)) {
         auto it = hostCursors.find(cursor);

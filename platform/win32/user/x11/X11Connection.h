@@ -18,6 +18,9 @@ struct X11Display::Connection {
     Connection& operator=(const Connection&) = delete;
 
     void SetTitle(::Window window, const std::string& title);
+    // Names the window's program as every client does, for window managers and desktop tools: its class,
+    // the machine it runs on and its process id.
+    void Identify(::Window window);
     // The display's cursor for a cursor handle: the stock ones by their shape, the host's drawn from their
     // pictures, any other (a host's cursor that could not be read) as the arrow.
     ::Cursor CursorFor(HCURSOR cursor);

@@ -168,8 +168,7 @@ void X11Display::SyncWindows() {
             XSizeHints hints{};
             hints.flags = USPosition | USSize;
             XSetWMNormalHints(d, shown->window, &hints);
-            XClassHint cls{const_cast<char*>("zvr2"), const_cast<char*>("zvr2")};
-            XSetClassHint(d, shown->window, &cls);
+            m_x->Identify(shown->window);
             if (w->owner)
                 if (auto o = m_shown.find(w->owner); o != m_shown.end())
                     XSetTransientForHint(d, shown->window, o->second->window);
@@ -444,10 +443,29 @@ bool X11Display::Handle(XEvent& event) {
             }
         }
         return false;
+    case DestroyNotify:
+        return shown && event.xdestroywindow.window == shown->window && HandleDestroyed(*shown);
     case SelectionRequest:
     case SelectionClear: ServeSelection(event); return false;
     }
     return false;
+}
+
+// Another program destroyed one of our windows (ours are forgotten before they go): the window is closed
+// as when the window manager asks. A window that cannot close now (a dialog is up over it), or refuses to,
+// is shown again.
+bool X11Display::HandleDestroyed(Shown& shown) {
+    HWND hwnd = shown.hwnd;
+    Log("destroyed " + shown.title);
+    if (m_focus == hwnd)
+        m_focus = nullptr;
+    if (m_grab == shown.window)
+        m_grab = 0;
+    m_shown.erase(hwnd);
+    if (!IsWindowEnabled(hwnd))
+        return false;
+    PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
 }
 
 bool X11Display::HandleButton(Shown& shown, const XEvent& event) {

@@ -57,6 +57,7 @@ private:
     bool HandleButton(Shown& shown, const ::_XEvent& event);
     bool HandleKey(const ::_XEvent& event);
     void HandleConfigure(Shown& shown);
+    bool HandleDestroyed(Shown& shown);
     void ServeSelection(const ::_XEvent& event);
     Shown* Find(unsigned long window);
     void Log(const std::string& line);

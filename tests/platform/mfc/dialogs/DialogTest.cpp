@@ -295,6 +295,18 @@ TEST_F(DialogTest, OwnerTakesNoInputWhileTheDialogRuns) {
     EXPECT_TRUE(owner.IsWindowEnabled());
 }
 
+TEST_F(DialogTest, TheKeysGoBackToTheControlThatHadThemWhenTheDialogEnds) {
+    HWND owner = CreateWindowEx(0, "ZvrNotifier", "Methods", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+    HWND tree = CreateWindowEx(0, "ZvrNotifier", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, owner, nullptr,
+                               nullptr, nullptr);
+    SetFocus(tree);
+    CDialog modal(101, CWnd::FromHandle(owner));
+    SetModalHook([](HWND) { Script().Key(VK_ESCAPE); });
+    EXPECT_EQ(modal.DoModal(), IDCANCEL);
+    EXPECT_EQ(GetFocus(), tree);
+}
+
 TEST_F(DialogTest, EscapeCancelsAndAnEmptyScriptEndsTheLoop) {
     PeakDialog dlg;
     SetModalHook([](HWND) { Script().Key(VK_ESCAPE); });

@@ -32,6 +32,13 @@ DIALOG 202 0 0 150 60
   FONT 8 "MS Sans Serif"
   CONTROL 2201 "EDIT" 0x50810080 0 7 7 80 14 ""
 END
+DIALOG 203 0 0 150 60
+  STYLE 0x40000400
+  CAPTION "Text"
+  FONT 8 "MS Sans Serif"
+  CONTROL 2301 "EDIT" 0x50811044 0 7 7 80 30 ""
+  CONTROL 2302 "BUTTON" 0x50010003 0 7 40 80 10 "Frame"
+END
 )";
 
 std::vector<std::string> g_log;
@@ -373,6 +380,49 @@ TEST_F(PropertySheetTest, TabsStackInRowsWhenThePagesAreTooNarrowForThemAll) {
         delete sheet.GetPage(0);
         sheet.RemovePage(0);
     }
+}
+
+TEST_F(PropertySheetTest, EnterInAPageTakesWhatWasTypedAndEscapeCancelsFromAnyEdit) {
+    // Enter in a one-line edit presses OK with what it holds.
+    LoggingPage peaks(200, "peaks"), axes(201, "axes");
+    CPropertySheet sheet("Plot properties");
+    sheet.AddPage(&peaks);
+    sheet.AddPage(&axes);
+    SetModalHook([&](HWND hwnd) {
+        HWND width = ::GetDlgItem(peaks.m_hWnd, 2001);
+        // As a page shared with wizards asks, which leaves a tabbed sheet as it is.
+        SendMessage(hwnd, PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT | PSWIZB_FINISH);
+        Script().Call([width] { SendMessage(width, EM_SETSEL, 0, -1); }).Type("7").Key(VK_RETURN);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(peaks.width, 7);
+    EXPECT_EQ(g_log, (Log{"peaks:set", "peaks:kill", "peaks:apply"}));
+
+    // A multi-line edit keeps Enter for a new line and lets Tab and Escape go to the sheet.
+    LoggingPage text(203, "text");
+    CPropertySheet textSheet("Text");
+    textSheet.AddPage(&text);
+    std::string typed;
+    int focusAfterTab = 0;
+    SetModalHook([&](HWND) {
+        HWND lines = ::GetDlgItem(text.m_hWnd, 2301);
+        Script()
+            .Type("a")
+            .Key(VK_RETURN)
+            .Type("b")
+            .Call([&, lines] {
+                char buffer[16] = "";
+                GetWindowText(lines, buffer, sizeof buffer);
+                typed = buffer;
+            })
+            .Key(VK_TAB)
+            .Call([&] { focusAfterTab = GetDlgCtrlID(GetFocus()); })
+            .Click(lines)
+            .Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(textSheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(typed, "a\r\nb");
+    EXPECT_EQ(focusAfterTab, 2302);
 }
 
 } // namespace

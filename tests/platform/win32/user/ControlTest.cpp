@@ -1,11 +1,13 @@
 #include "platform/win32/gdi/Gdi.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Kernel.h"
+#include "platform/win32/user/TreeView.h"
 #include "platform/win32/user/User.h"
 #include "platform/win32/user/UserHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,6 +60,22 @@ protected:
         for (auto& c : g_commands)
             n += c.first == id && c.second == code;
         return n;
+    }
+    // What a control shows, painted now: its pixels row by row, and of those the ones in `colour`.
+    static std::vector<COLORREF> Pixels(HWND control, RECT area = {0, 0, 0, 0}) {
+        if (area.right == 0)
+            GetClientRect(control, &area);
+        UpdateWindow(control);
+        HDC dc = GetDC(control);
+        std::vector<COLORREF> pixels;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                pixels.push_back(GetPixel(dc, x, y));
+        ReleaseDC(control, dc);
+        return pixels;
+    }
+    static long Counted(const std::vector<COLORREF>& pixels, COLORREF colour) {
+        return std::count(pixels.begin(), pixels.end(), colour);
     }
     HWND parent = nullptr;
 };
@@ -335,6 +353,75 @@ TEST_F(ControlTest, ScrollBarButtonsShowTheirArrowsDimmedWhenNothingScrolls) {
         EXPECT_EQ(GetPixel(dc, 3, 3), GetSysColor(COLOR_BTNFACE));
         ReleaseDC(bar, dc);
     }
+}
+
+TEST_F(ControlTest, TheFocusIsDrawnOnButtonsAndTreeRows) {
+    HWND push = Make("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 71, "OK", {10, 10, 110, 34});
+    HWND check = Make("BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 72, "Logarithmic", {10, 40, 160, 56});
+    HWND tree = Make(WC_TREEVIEW, WS_TABSTOP, 73, "", {10, 60, 210, 160});
+    TVINSERTSTRUCT insert{TVI_ROOT, TVI_LAST, {}};
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<char*>("Body");
+    auto body = (HTREEITEM)SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
+    SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)body);
+    for (HWND control : {push, check, tree}) {
+        SetFocus(parent);
+        const std::vector<COLORREF> without = Pixels(control);
+        SetFocus(control);
+        EXPECT_NE(Pixels(control), without) << GetDlgCtrlID(control);
+    }
+}
+
+TEST_F(ControlTest, TreeRowsWithChildrenShowAPlusOrAMinus) {
+    HWND tree = Make(WC_TREEVIEW, 0, 74, "", {10, 10, 210, 110});
+    TVINSERTSTRUCT insert{TVI_ROOT, TVI_LAST, {}};
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<char*>("Body");
+    auto body = (HTREEITEM)SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
+    insert.hParent = body;
+    insert.item.pszText = const_cast<char*>("Title");
+    SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
+    RECT row{};
+    *(HTREEITEM*)&row = body;
+    ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, FALSE, (LPARAM)&row));
+    // The box stands left of the row's text, in a square as high as the row.
+    const RECT box{row.left, row.top, row.left + (row.bottom - row.top), row.bottom};
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    const long plus = Counted(Pixels(tree, box), ink);
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)body);
+    const long minus = Counted(Pixels(tree, box), ink);
+    EXPECT_GT(minus, 2);
+    EXPECT_GT(plus, minus + 2) << "the plus has a bar across the minus";
+}
+
+TEST_F(ControlTest, AnEditShowsABlinkingCaretWhereTheTypingGoes) {
+    HWND edit = Make("Edit", ES_AUTOHSCROLL, 75, "", {10, 10, 160, 30});
+    HWND lines = Make("Edit", ES_MULTILINE | ES_WANTRETURN, 76, "", {10, 40, 160, 100});
+    const COLORREF ground = GetSysColor(COLOR_WINDOW);
+    for (HWND control : {edit, lines}) {
+        SetFocus(parent);
+        const long empty = Counted(Pixels(control), ground);
+        SetFocus(control);
+        const long shown = Counted(Pixels(control), ground);
+        EXPECT_GT(empty, shown) << "the caret is drawn";
+        AdvanceClock(600);
+        Pump();
+        EXPECT_EQ(Counted(Pixels(control), ground), empty) << "and hidden half the time";
+        AdvanceClock(600);
+        Pump();
+        EXPECT_EQ(Counted(Pixels(control), ground), shown);
+    }
+    // After Enter the caret stands at the start of the new, empty line.
+    Script().Type("ab").Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(Text(lines), "ab\r\n");
+    TEXTMETRIC tm{};
+    HDC dc = GetDC(lines);
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    GetTextMetrics(dc, &tm);
+    ReleaseDC(lines, dc);
+    const std::vector<COLORREF> secondLine = Pixels(lines, {0, tm.tmHeight + 2, 40, 2 * tm.tmHeight});
+    EXPECT_LT(Counted(secondLine, ground), (long)secondLine.size());
 }
 
 } // namespace

@@ -18,8 +18,11 @@
 #include <string>
 
 // After the test framework, whose names Xlib's macros (None) would take.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +108,38 @@ TEST_F(X11DisplayTest, AVisibleTopLevelWindowIsAWindowOfTheDisplay) {
     EXPECT_NE(log.find("shown Shown here"), std::string::npos) << log;
     DestroyWindow(window);
     EXPECT_EQ(WhilePumping("sleep 0.2; xdotool search --name '^Shown here$'"), "") << "gone with its window";
+}
+
+TEST_F(X11DisplayTest, AWindowNamesItsProgramAndClosesWhenAnotherProgramDestroysIt) {
+    HWND window = CreateWindowEx(0, "STATIC", "Named here", WS_POPUP | WS_CAPTION | WS_VISIBLE, 30, 40, 200,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const unsigned long id =
+        std::strtoul(WhilePumping("sleep 0.3; xdotool search --name '^Named here$'").c_str(), nullptr, 10);
+    ASSERT_NE(id, 0u) << log;
+    Display* other = XOpenDisplay(std::getenv("ZVR_TEST_DISPLAY"));
+    ASSERT_NE(other, nullptr);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* pid = nullptr;
+    XGetWindowProperty(other, id, XInternAtom(other, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                       &format, &count, &after, &pid);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(*reinterpret_cast<const long*>(pid), getpid());
+    XFree(pid);
+    XTextProperty machine{};
+    ASSERT_TRUE(XGetWMClientMachine(other, id, &machine));
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(machine.value), machine.nitems), host);
+    XFree(machine.value);
+    XCloseDisplay(other);
+
+    // Destroyed by another program, the window closes as when the window manager asks.
+    WhilePumping("xdotool windowclose " + std::to_string(id) + "; sleep 0.2");
+    EXPECT_FALSE(IsWindow(window)) << log;
+    EXPECT_NE(log.find("destroyed Named here"), std::string::npos) << log;
 }
 
 TEST_F(X11DisplayTest, APictureOnOurClipboardPastesElsewhereAsPng) {

@@ -6,6 +6,13 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# lld links in about half the time of the default linker, which counts with some 250 test programs.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZVR_HAVE_LLD)
+if(ZVR_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 if(ZVR_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)

@@ -1,11 +1,23 @@
 # Runs zvr2-report to a text file and checks its lines: each regular expression of LINES (separated
 # by @@) must match a line, in that order, and ABSENT, when given, none:
 #   cmake -DREPORT=... -DARGS=a^b^c -DOUT=x.txt -DLINES=re1@@re2 [-DABSENT=re] -P CheckText.cmake
+# An incomplete report gives its exit status as EXPECTED (0 unless given) and ONCE, what stderr
+# must say once and not again.
 file(REMOVE ${OUT})
 string(REPLACE "^" ";" ARGS "${ARGS}")
+if(NOT DEFINED EXPECTED)
+    set(EXPECTED 0)
+endif()
 execute_process(COMMAND ${REPORT} ${ARGS} --out ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "zvr2-report failed (${rc}): ${err}")
+if(NOT rc EQUAL EXPECTED)
+    message(FATAL_ERROR "zvr2-report exited ${rc}, not ${EXPECTED}: ${err}")
+endif()
+if(DEFINED ONCE)
+    string(FIND "${err}" "${ONCE}" first)
+    string(FIND "${err}" "${ONCE}" last REVERSE)
+    if(first EQUAL -1 OR NOT first EQUAL last)
+        message(FATAL_ERROR "stderr does not say '${ONCE}' once: ${err}")
+    endif()
 endif()
 file(STRINGS ${OUT} lines)
 string(REPLACE "@@" ";" wanted "${LINES}")

@@ -133,6 +133,41 @@ bool ParseSize(const char* text, int& width, int& height) {
            ParseLength(s.substr(x + 1), height);
 }
 
+// UTF-8 lead bytes, with the length of their sequence and the range of its second byte: the
+// ranges rule out overlong forms, surrogates, code points past U+10FFFF and the C1 controls
+// (C2 80 to C2 9F).
+struct Utf8Lead {
+    unsigned first, last;
+    size_t length;
+    unsigned low, high;
+};
+constexpr Utf8Lead kUtf8Leads[] = {
+    {0xc2, 0xc2, 2, 0xa0, 0xbf}, {0xc3, 0xdf, 2, 0x80, 0xbf}, {0xe0, 0xe0, 3, 0xa0, 0xbf},
+    {0xe1, 0xec, 3, 0x80, 0xbf}, {0xed, 0xed, 3, 0x80, 0x9f}, {0xee, 0xef, 3, 0x80, 0xbf},
+    {0xf0, 0xf0, 4, 0x90, 0xbf}, {0xf1, 0xf3, 4, 0x80, 0xbf}, {0xf4, 0xf4, 4, 0x80, 0x8f}};
+
+// The length of the UTF-8 sequence of a character that prints, at `text[at]`; 0 for a control
+// character (C0, DEL, C1) or a byte that starts no whole sequence.
+size_t PrintingSequence(std::string_view text, size_t at) {
+    const auto byte = [&text](size_t i) {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+    };
+    const unsigned lead = byte(at);
+    if (lead < 0x80)
+        return lead >= 0x20 && lead != 0x7f ? 1 : 0;
+    for (const Utf8Lead& form : kUtf8Leads) {
+        if (lead < form.first || lead > form.last)
+            continue;
+        if (byte(at + 1) < form.low || byte(at + 1) > form.high)
+            return 0;
+        for (size_t i = 2; i < form.length; ++i)
+            if (byte(at + i) < 0x80 || byte(at + i) > 0xbf)
+                return 0;
+        return form.length;
+    }
+    return 0;
+}
+
 } // namespace
 
 OutputFormat FormatOfPath(const std::string& path) {
@@ -309,11 +344,27 @@ bool CommandLine::CheckSheet(std::string& error) {
     return true;
 }
 
+std::string Printable(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        if (const size_t length = PrintingSequence(text, at)) {
+            shown.append(text.substr(at, length));
+            at += length;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[at++]));
+        shown += escaped;
+    }
+    return shown;
+}
+
 bool ParseCommand(int argc, const char* const* argv, CommandLine& command, int& status) {
     constexpr int kUsageError = 2;
     std::string error;
     if (!command.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "zvr2-report: %s (see zvr2-report --help)\n", error.c_str());
+        std::fprintf(stderr, "zvr2-report: %s (see zvr2-report --help)\n", Printable(error).c_str());
         status = kUsageError;
         return false;
     }
@@ -382,7 +433,9 @@ const char* CommandLine::Usage() {
            "  --help          this text\n"
            "\n"
            "Every file is written whole or not at all: what stood under its name stays until\n"
-           "the new file replaces it. An output that is the database is refused.\n"
+           "the new file replaces it. An output that is the database is refused. A run that\n"
+           "is killed outright while it makes the demo database leaves a hidden folder\n"
+           ".zvr2-PID-*.part beside it, which the next run removes, whatever its folder.\n"
            "\n"
            "Exit status: 0 done, 1 failure (database, id, writing, memory), 2 usage error,\n"
            "3 done but incomplete (a report's error log, damaged data, cancelled), or stopped\n"

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zvr::host {
@@ -63,5 +64,9 @@ bool ParseCommand(int argc, const char* const* argv, CommandLine& command, int& 
 
 // The format named by the file's extension (case-insensitive), None for any other.
 OutputFormat FormatOfPath(const std::string& path);
+
+// `text` as a message shows it: control characters and bytes that are no UTF-8 are written as
+// \xHH, so that a name given cannot move the terminal's cursor or change its state.
+std::string Printable(std::string_view text);
 
 } // namespace zvr::host

@@ -1,5 +1,6 @@
 #include "host/LibraryMessages.h"
 
+#include "host/CommandLine.h"
 #include "platform/framework/database/SqlConnection.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@ namespace {
 void Say(const MsgBoard::Message& message, const std::string& database) {
     if (message.severity >= MsgBoard::Warning)
         std::fprintf(stderr, "zvr2-report: %s\n",
-                     SqlConnection::HideSecrets((LPCTSTR)message.text, database).c_str());
+                     Printable(SqlConnection::HideSecrets((LPCTSTR)message.text, database)).c_str());
 }
 
 } // namespace

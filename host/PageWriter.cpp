@@ -181,18 +181,20 @@ std::string PageWriter::PagePath(const std::string& output, int page, int pages)
     return output.substr(0, dot) + "-" + std::to_string(page) + output.substr(dot);
 }
 
-bool PageWriter::WritePages(const std::string& output, int pages, const WriteOnePage& write,
+bool PageWriter::WritePages(const std::string& output, int pages, const MakeOnePage& make,
                             std::string& error) {
     using zvr::win32::OutputFile;
     zvr::win32::OutputPageSet set;
     for (int page = 1; page <= pages; ++page) {
         const std::string path = PagePath(output, page, pages);
-        OutputFile::ClearLastError();
-        if (!write(page, set.Stage(path), error)) {
+        std::string bytes;
+        if (!make(page, bytes, error)) {
             if (error.empty())
-                error = OutputFile::ReasonFor(path, OutputFile::LastError());
+                error = OutputFile::ReasonFor(path, 0);
             return false;
         }
+        if (!set.Add(path, bytes, error))
+            return false;
     }
     // The earlier set's pages that this one has not: the numbered ones beyond its last, up to
     // the first gap, and the single page of one page beside numbered ones, or the other way round.

@@ -39,15 +39,14 @@ public:
     // The file of page `page` (from 1) of `pages`: FILE-page.ext, or `output` itself for a single page.
     static std::string PagePath(const std::string& output, int page, int pages);
 
-    // Writes page `page` whole into the file `path`; false, with the reason in `error` when it
-    // knows one, when it cannot.
-    using WriteOnePage = std::function<bool(int page, const std::string& path, std::string& error)>;
+    // The bytes of page `page` (from 1) into `bytes`; false, with the reason in `error` when it
+    // knows one, when it cannot make them.
+    using MakeOnePage = std::function<bool(int page, std::string& bytes, std::string& error)>;
     // The page set of `pages` pages named after `output` (PagePath), replaced whole: the pages are
-    // written first, and only when all are there do they replace the earlier set, whose pages
-    // beyond this one's (or whose single page, or whose several) are removed last. False, with
-    // the reason in `error` and the earlier set as it was, on any failure or a cancel.
-    static bool WritePages(const std::string& output, int pages, const WriteOnePage& write,
-                           std::string& error);
+    // written first, unnamed, and only when all are there do they replace the earlier set, whose
+    // pages beyond this one's (or whose single page, or whose several) are removed last. False,
+    // with the reason in `error` and the earlier set as it was, on any failure or a cancel.
+    static bool WritePages(const std::string& output, int pages, const MakeOnePage& make, std::string& error);
 
 private:
     // The page recorded as an enhanced metafile, into the file `path` or, when null, in memory,

@@ -159,9 +159,9 @@ std::string UserName() {
     return account && account->pw_name ? account->pw_name : "";
 }
 
-// The page played onto a white bitmap at `dpi`, the page's size rounded to whole pixels, and
-// written as a PNG that says that resolution, so that it prints at the page's size.
-bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi, std::string& error) {
+// The page played onto a white bitmap at `dpi`, the page's size rounded to whole pixels, as the
+// bytes of a PNG that says that resolution, so that it prints at the page's size.
+bool PagePng(RgRepGen& gen, int page, int dpi, std::string& png, std::string& error) {
     HENHMETAFILE emf = gen.ResolvePgNum(page);
     if (!emf)
         return false;
@@ -173,17 +173,17 @@ bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi, std::st
         return std::max(static_cast<int>(std::lround(hundredthsOfMm * dpi / kHundredthsOfMmPerInch)), 1);
     };
     const int width = pixels(frame.Width()), height = pixels(frame.Height());
-    bool saved = false;
+    bool made = false;
     if (double(width) * height > CommandLine::kMaxPngPixels) {
         error = "the PNG would be too large: lower --dpi";
     } else {
         HBITMAP bitmap = PageWriter::PlayOnWhite(emf, width, height);
-        saved = bitmap && zvr::win32::SaveBitmapAsPng(bitmap, path.c_str(), dpi);
+        made = bitmap && zvr::win32::BitmapAsPng(bitmap, png, dpi);
         if (bitmap)
             DeleteObject(bitmap);
     }
     DeleteEnhMetaFile(emf);
-    return saved;
+    return made;
 }
 
 // One PNG per page: FILE.png for a single page, else FILE-1.png to FILE-N.png, replacing the
@@ -191,10 +191,10 @@ bool WritePng(RgRepGen& gen, int page, const std::string& path, int dpi, std::st
 bool WritePngPages(RgRepGen& gen, const std::string& output, int dpi, std::string& wrote,
                    std::string& error) {
     const int pages = gen.NumPages();
-    const auto write = [&gen, dpi](int page, const std::string& path, std::string& failure) {
-        return WritePng(gen, page, path, dpi, failure);
+    const auto make = [&gen, dpi](int page, std::string& png, std::string& failure) {
+        return PagePng(gen, page, dpi, png, failure);
     };
-    if (!PageWriter::WritePages(output, pages, write, error))
+    if (!PageWriter::WritePages(output, pages, make, error))
         return false;
     wrote = pages == 1 ? output
                        : PageWriter::PagePath(output, 1, pages) + " to " +
@@ -202,25 +202,26 @@ bool WritePngPages(RgRepGen& gen, const std::string& output, int dpi, std::strin
     return true;
 }
 
-// Why a sample set gives the report no chromatograms.
-std::string MissingSampleSet(unsigned id) {
-    int found = 0;
-    DbQuery query("SELECT count(*) FROM sampleset WHERE id = :id");
-    query.In(":id", id).Out(found).First();
-    return (found ? "sample set " + std::to_string(id) + " has no chromatograms"
-                  : "there is no sample set " + std::to_string(id));
-}
-
 // A cancelled report is not written: what stood under its name stays.
 ReportJob::Status KeptOnCancel(const std::string& output) {
-    std::printf("the report was cancelled: %s was left as it was\n", output.c_str());
+    std::printf("the report was cancelled: %s was left as it was\n", Printable(output).c_str());
     return ReportJob::Incomplete;
 }
 
+// A count with its thousands set apart: 99,990.
+std::string WithThousands(size_t count) {
+    std::string digits = std::to_string(count);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
 // Ids of the report's class that are stored nowhere: the report is made of the others and names
-// them as such ("there is no result 999"), where the generator would say they left the project.
-// `message` stays empty when all are stored, or for a class checked elsewhere.
+// them as such ("there is no result 999"), each once, the first kNamedIds of a long list and the
+// count of the rest, where the generator would say they left the project. `message` stays empty
+// when all are stored.
 std::set<unsigned> Unstored(int dbClass, const std::vector<unsigned>& ids, std::string& message) {
+    constexpr size_t kNamedIds = 10;
     static const struct {
         int dbClass;
         const char* name;
@@ -229,21 +230,26 @@ std::set<unsigned> Unstored(int dbClass, const std::vector<unsigned>& ids, std::
     } kKinds[] = {{DbResult, "result", "results", "result"},
                   {DbChromatogram, "chromatogram", "chromatograms", "chromatogram"},
                   {DbLibrary, "library", "libraries", "zelvar.library"},
-                  {DbMethod, "method", "methods", "method"}};
+                  {DbMethod, "method", "methods", "method"},
+                  {DbSampleSet, "sample set", "sample sets", "sampleset"}};
     const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                     [dbClass](const auto& k) { return k.dbClass == dbClass; });
     std::set<unsigned> absent;
     if (kind == std::end(kKinds))
         return absent;
     const CString sql = CString("SELECT count(*) FROM ") + kind->table + " WHERE id = :id";
+    std::set<unsigned> looked;
     std::string missing;
     for (unsigned id : ids) {
         int found = 0;
-        if (DbQuery(sql).In(":id", id).Out(found).First() && found == 0) {
+        if (!looked.insert(id).second || !DbQuery(sql).In(":id", id).Out(found).First() || found != 0)
+            continue;
+        absent.insert(id);
+        if (absent.size() <= kNamedIds)
             missing += (missing.empty() ? "" : ", ") + std::to_string(id);
-            absent.insert(id);
-        }
     }
+    if (absent.size() > kNamedIds)
+        missing += " and " + WithThousands(absent.size() - kNamedIds) + " more";
     if (!absent.empty())
         message = absent.size() == 1 ? "there is no " + std::string(kind->name) + " " + missing
                                      : "there are no " + std::string(kind->names) + " " + missing;
@@ -298,14 +304,15 @@ void ReportJob::Generate(Reading& reading, const std::string& methodName, int db
     const std::set<unsigned> absent = Unstored(dbClass, ids, missing.front());
     if (missing.front().empty())
         missing.clear();
+    std::set<unsigned> emptySets;
     for (unsigned one : ids) {
         if (absent.count(one))
             continue;
         if (dbClass == DbSampleSet) {
             Ids chroms;
             ChromDB::GetSampleSetOfChroms(one, chroms);
-            if (chroms.GetSize() == 0)
-                missing.push_back(MissingSampleSet(one));
+            if (chroms.GetSize() == 0 && emptySets.insert(one).second)
+                missing.push_back("sample set " + std::to_string(one) + " has no chromatograms");
             gen.m_ids.Append(chroms);
         } else {
             gen.m_ids.Add(one);
@@ -381,12 +388,12 @@ ReportJob::Status ReportJob::Write(Reading& reading, const std::string& methodNa
         return Failed;
     }
     std::printf("generated %d page%s of \"%s\"\n", gen.NumPages(), gen.NumPages() == 1 ? "" : "s",
-                methodName.c_str());
+                Printable(methodName).c_str());
     const CStringArray& errors = gen.LastErrorLog();
     for (const std::string& message : reading.missing)
-        std::fprintf(stderr, "zvr2-report: %s\n", message.c_str());
+        std::fprintf(stderr, "zvr2-report: %s\n", Printable(message).c_str());
     for (int i = 0; i < errors.GetSize(); ++i)
-        std::fprintf(stderr, "zvr2-report: %s\n", (LPCTSTR)errors[i]);
+        std::fprintf(stderr, "zvr2-report: %s\n", Printable((LPCTSTR)errors[i]).c_str());
     const int lacking = errors.GetSize() + static_cast<int>(reading.missing.size());
     bool written = true;
     std::string wrote = output;
@@ -406,7 +413,7 @@ ReportJob::Status ReportJob::Write(Reading& reading, const std::string& methodNa
             error = zvr::win32::OutputFile::ReasonFor(output, zvr::win32::OutputFile::LastError());
         return Failed;
     }
-    std::printf("wrote %s\n", wrote.c_str());
+    std::printf("wrote %s\n", Printable(wrote).c_str());
     if (lacking > 0) {
         std::printf("the report is incomplete: %d message%s in its error log\n", lacking,
                     lacking == 1 ? "" : "s");

@@ -24,6 +24,7 @@
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/files/OutputFile.h"
+#include "platform/win32/kernel/files/TemporaryRecord.h"
 #include "platform/win32/text/FontEngine.h"
 
 #include <cstdio>
@@ -55,7 +56,8 @@ constexpr int kAxisTitleFont = 3;
 std::string g_database;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "zvr2-report: %s\n", SqlConnection::HideSecrets(message, g_database).c_str());
+    std::fprintf(stderr, "zvr2-report: %s\n",
+                 Printable(SqlConnection::HideSecrets(message, g_database)).c_str());
     return kFailure;
 }
 
@@ -78,7 +80,7 @@ std::future<bool> LoadResources(HostResources& resources, const CommandLine& com
 
 // The database's name as messages give it: a connection string's password is masked.
 std::string Shown(const CommandLine& command) {
-    return std::string(SqlConnection::MaskedName(command.database.c_str()));
+    return Printable((LPCTSTR)SqlConnection::MaskedName(command.database.c_str()));
 }
 
 bool OnServer(const CommandLine& command) {
@@ -150,9 +152,13 @@ int WritePage(const CommandLine& command, Job& job, const PageWriter::Drawn& dra
     const PageWriter writer(command.width, command.height, command.dpi, (LPCTSTR)job.Describe());
     if (!writer.Write(
             command.format, command.output, [&job](CDC* dc, const CRect& page) { job.Draw(dc, page); }, error,
-            drawn))
-        return Fail(error);
-    std::printf("wrote %s\n", command.output.c_str());
+            drawn)) {
+        if (!OutputFile::Cancelled())
+            return Fail(error);
+        std::printf("the plot was cancelled: %s was left as it was\n", Printable(command.output).c_str());
+        return kIncomplete;
+    }
+    std::printf("wrote %s\n", Printable(command.output).c_str());
     return 0;
 }
 
@@ -289,8 +295,12 @@ int Run(const CommandLine& command, const char* argv0) {
 
     std::string error;
     bool madeDemo = false;
-    if (command.makeDemo && !MakeDemo(command, db, madeDemo, error))
-        return Fail("cannot make the demo database: " + error);
+    if (command.makeDemo && !MakeDemo(command, db, madeDemo, error)) {
+        if (!OutputFile::Cancelled())
+            return Fail("cannot make the demo database: " + error);
+        std::printf("making the demo database was cancelled: %s was not made\n", Shown(command).c_str());
+        return kIncomplete;
+    }
     if (server && !HasDatabase(command, db, error))
         return Fail("there is no schema in the database " + Shown(command));
     if (!server && !IsRegularFile(command.database, error))
@@ -352,6 +362,8 @@ int zvr2_report_run(int argc, char** argv, zvr::sql::PgConnectionAhead* server) 
             return status;
         g_database = command.database;
         OutputFile::CancelOnSignal();
+        // What a killed run left beside its output, wherever that was.
+        zvr::win32::TemporaryRecord::RemoveLeftovers();
         return Run(command, argv[0]);
     } catch (const std::bad_alloc&) {
         return Fail("there is not enough memory for this request");

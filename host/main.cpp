@@ -12,8 +12,10 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <limits.h>
+#include <malloc.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -66,9 +68,20 @@ bool NoRoomFor(const std::string& path) {
     return false;
 }
 
+// Under a limit on the address space (ulimit -v), each thread that allocates would reserve a
+// malloc arena of 64 MB of it, which the job does not need and a report that fits the limit
+// then lacks: there the threads share one. Set before any thread allocates, which fixes the
+// number of arenas.
+void ShareArenasUnderALimit() {
+    rlimit space{};
+    if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
+        mallopt(M_ARENA_MAX, 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    ShareArenasUnderALimit();
     zvr::host::CommandLine command;
     // The job reads the ids of @FILE (standard input can be read once), so they are left to it.
     command.readIdFiles = false;

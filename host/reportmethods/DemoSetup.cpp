@@ -5,6 +5,7 @@
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/win32/kernel/files/OutputFile.h"
+#include "platform/win32/kernel/files/TemporaryRecord.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,14 +26,16 @@ constexpr int kDemoProject = 1;
 // A report method every demo database holds.
 constexpr const char* kDemoReport = "Chromatogram report";
 
-// A new folder beside `path`, of a name of its own that a later run removes when this one was
-// killed before it could; empty with the reason in `error`.
-std::string MakeBuildFolder(const std::string& path, std::string& error) {
+// A new folder beside `path`, of a name of its own, recorded in `record` so that a later run
+// removes it when this one was killed before it could; empty with the reason in `error`.
+std::string MakeBuildFolder(const std::string& path, zvr::win32::TemporaryRecord& record,
+                            std::string& error) {
     using zvr::win32::OutputFile;
     OutputFile::RemoveStale(path);
     constexpr int kTries = 100;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         std::string name = OutputFile::TemporaryName(path);
+        record.Note(name);
         if (::mkdir(name.c_str(), 0700) == 0)
             return name;
         if (errno != EEXIST)
@@ -67,7 +70,8 @@ bool MakeDemoDatabase(const std::string& path, const zvr::demo::DemoOptions& opt
     // A server's database has no name to move a whole build under: it is built in place.
     if (SqlConnection::NamesServer(path.c_str()))
         return Build(path, options, error);
-    const std::string folder = MakeBuildFolder(path, error);
+    zvr::win32::TemporaryRecord record;
+    const std::string folder = MakeBuildFolder(path, record, error);
     if (folder.empty())
         return false;
     const std::string built = folder + "/demo.db";

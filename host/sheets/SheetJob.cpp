@@ -22,11 +22,11 @@ bool SheetJob::Write(const std::string& output, const PreviewData& data, std::st
         return false;
     }
     // The sheet's pages replace an earlier sheet's together, its extra pages included.
-    const auto write = [&sheet](int page, const std::string& path, std::string&) {
+    const auto make = [&sheet](int page, std::string& png, std::string&) {
         sheet.SetActivePage(page - 1);
-        return zvr::user::SaveWindowPng(sheet.m_hWnd, path);
+        return zvr::user::WindowPng(sheet.m_hWnd, png);
     };
-    return PageWriter::WritePages(output, sheet.GetPageCount(), write, error);
+    return PageWriter::WritePages(output, sheet.GetPageCount(), make, error);
 }
 
 } // namespace zvr::host

@@ -1,6 +1,7 @@
 #include "platform/pdfwriter/PdfJoin.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
@@ -458,6 +459,8 @@ public:
         Flush();
         return m_ok;
     }
+    // The system's error number of the first failed write.
+    int Error() const { return m_error; }
 
 private:
     void Flush() {
@@ -465,14 +468,17 @@ private:
         m_held.clear();
     }
     void Write(std::string_view s) {
-        if (m_ok && !s.empty())
+        if (m_ok && !s.empty()) {
             m_ok = std::fwrite(s.data(), 1, s.size(), m_file) == s.size();
+            m_error = m_ok ? 0 : errno;
+        }
     }
 
     std::FILE* m_file;
     std::string m_held;
     std::size_t m_offset = 0;
     bool m_ok = true;
+    int m_error = 0;
 };
 
 // New numbers of one part's objects; 0 for one that is dropped.
@@ -798,8 +804,10 @@ bool PdfJoin::Write(const std::vector<std::vector<Piece>>& pages, std::FILE* out
             WriteComposedPage(output, offsets, root, page);
         WriteXrefAndTrailer(output, offsets, numbers[0](parts[0].Catalog()),
                             parts[0].Info() ? numbers[0](parts[0].Info()) : 0);
-        if (!output.Finish())
+        if (!output.Finish()) {
+            m_writeError = output.Error();
             Fail("writing failed");
+        }
     } catch (const JoinError& e) {
         m_error = e.what();
         return false;

@@ -57,6 +57,8 @@ public:
     // page of every part must be taken exactly once.
     bool Write(const std::vector<int>& partOfPage, std::FILE* out);
     const std::string& Error() const { return m_error; }
+    // The system's error number of the write that failed, 0 when none did.
+    int WriteError() const { return m_writeError; }
 
 private:
     void Pass(std::size_t part, std::size_t offset) const;
@@ -64,6 +66,7 @@ private:
     std::vector<std::string_view> m_parts;
     Passed m_passed;
     std::string m_error;
+    int m_writeError = 0;
 };
 
 } // namespace zvr::pdf

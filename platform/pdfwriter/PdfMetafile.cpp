@@ -369,7 +369,12 @@ private:
         const auto passed = [this](std::size_t part, std::size_t offset) {
             m_parts[part]->Scratch().Forget(offset);
         };
-        return zvr::pdf::PdfJoin(std::move(documents), passed).Write(pages, file.Stream());
+        zvr::pdf::PdfJoin join(std::move(documents), passed);
+        if (join.Write(pages, file.Stream()))
+            return true;
+        if (join.WriteError() != 0) // why the file failed, for the message that names it
+            zvr::win32::OutputFile::NoteError(join.WriteError());
+        return false;
     }
 
     std::vector<std::unique_ptr<PdfPart>> m_parts;

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,7 +158,8 @@ void JoinLines(TextData& data) {
 
 // The failures the data layer posts while a report is generated (a database that cannot be
 // read, or written for the report's working rows): they change what the report shows, so they
-// go to its error log rather than past it. Other messages go on as before.
+// go to its error log rather than past it, each once however often its data are read. Other
+// messages go on as before.
 class DataFailures {
 public:
     DataFailures()
@@ -177,7 +179,8 @@ private:
     void Take(const MsgBoard::Message& message) {
         if (message.severity >= MsgBoard::Error) {
             std::lock_guard lock(m_mutex);
-            m_texts.push_back(message.text);
+            if (m_taken.insert(message.text).second)
+                m_texts.push_back(message.text);
         } else if (m_previous) {
             m_previous(message);
         }
@@ -186,6 +189,7 @@ private:
     MsgBoard::Hook m_previous;
     std::mutex m_mutex;
     std::vector<CString> m_texts;
+    std::set<CString> m_taken;
 };
 
 } // namespace

@@ -5,11 +5,23 @@
 #   cmake -DREPORT=... -DARGS=a^b^c -DOUT=x.txt -DLINES=re1@@re2 [-DABSENT=re] [-DTOGETHER=re3@@re4]
 #         -P CheckText.cmake
 # A PDF (OUT x.pdf) is checked by its text in the order the file holds it (pdftotext -raw).
+# An incomplete report gives its exit status as EXPECTED (0 unless given) and ONCE, what stderr
+# must say once and not again.
 file(REMOVE ${OUT})
 string(REPLACE "^" ";" ARGS "${ARGS}")
+if(NOT DEFINED EXPECTED)
+    set(EXPECTED 0)
+endif()
 execute_process(COMMAND ${REPORT} ${ARGS} --out ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "zvr2-report failed (${rc}): ${err}")
+if(NOT rc EQUAL EXPECTED)
+    message(FATAL_ERROR "zvr2-report exited ${rc}, not ${EXPECTED}: ${err}")
+endif()
+if(DEFINED ONCE)
+    string(FIND "${err}" "${ONCE}" first)
+    string(FIND "${err}" "${ONCE}" last REVERSE)
+    if(first EQUAL -1 OR NOT first EQUAL last)
+        message(FATAL_ERROR "stderr does not say '${ONCE}' once: ${err}")
+    endif()
 endif()
 if(OUT MATCHES "[.]pdf$")
     execute_process(COMMAND pdftotext -raw ${OUT} ${OUT}.txt RESULT_VARIABLE rc)

@@ -1,7 +1,7 @@
 # The cases of the host's failure tests, in DIR, from the small demo database DB with its report
 # methods: copies of it named as outputs and links to them, a file that a partial name leads to,
-# earlier pages and files that outputs must not replace, copies damaged by SQL (RUNSQL), a link
-# loop and an empty system schema:
+# earlier pages and files that outputs must not replace, a link to a full device, copies damaged
+# by SQL (RUNSQL), a link loop and an empty system schema:
 #   cmake -DDB=... -DDIR=... -DRUNSQL=zvr-run-sql -P MakeCases.cmake
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
@@ -37,6 +37,8 @@ file(RENAME ${DIR}/memory-png/out.png ${DIR}/memory-png/out-1.png)
 foreach(page 1 2 3 4 5)
     file(WRITE ${DIR}/pages-${page}.png "earlier page\n")
 endforeach()
+# A PDF whose name leads to a device that is always full.
+file(CREATE_LINK /dev/full ${DIR}/dev-full.pdf SYMBOLIC)
 # A link loop, and a database whose system schema is empty.
 file(CREATE_LINK loop.db ${DIR}/loop.db SYMBOLIC)
 copy_demo(empty-schema.db)

@@ -1,6 +1,7 @@
 // What a report leaves under its output's name when it fails, is cancelled or is killed (the earlier
-// file or page set, whole, with its mode), a pipe as output, the password kept from other users,
-// and the list of the database, on either engine.
+// file or page set, whole, with its mode, and no temporary), a pipe as output, read or not, the
+// password kept from other users, what messages show of ids and names, and the list of the
+// database, on either engine.
 #include "tests/host/support/ReportProcess.h"
 #include "tests/host/support/ServerDemo.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <grp.h>
 #include <map>
 #include <string>
@@ -176,6 +178,104 @@ TEST_F(ReportOutputTest, ACancelledReportSaysSoAndKeepsTheEarlierFile) {
         EXPECT_EQ(FileText(out), "earlier report\n") << signal;
         EXPECT_EQ(Files().size(), 2u) << signal; // the ids and the report
     }
+}
+
+// Whether the process `pid` catches `signal` by now: its handler is in place.
+bool Catches(pid_t pid, int signal) {
+    const std::string status = FileText("/proc/" + std::to_string(pid) + "/status");
+    const size_t at = status.find("SigCgt:");
+    return at != std::string::npos &&
+           (std::stoull(status.substr(at + 7), nullptr, 16) >> (signal - 1) & 1) != 0;
+}
+
+// The files that the process `pid` holds open whose names are gone from `folder`: unnamed pages.
+int UnnamedFilesIn(pid_t pid, const std::string& folder) {
+    int held = 0;
+    std::error_code gone;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", gone)) {
+        const std::string target = fs::read_symlink(fd.path(), gone).string();
+        held += target.rfind(folder + "/", 0) == 0 && target.find("(deleted)") != std::string::npos;
+    }
+    return held;
+}
+
+// Waits for `ready`, a few milliseconds at a time; false when it did not come within a minute.
+template <class Ready> bool Await(Ready ready) {
+    for (int wait = 0; wait < 12000; ++wait) {
+        if (ready())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(ReportOutputTest, APipeThatNoOneReadsEndsAtTheFirstSignal) {
+    const std::string out = Path("unread.pdf");
+    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    // A plot's PDF is opened before it is drawn: the signal finds the run opening it, or on its way.
+    ReportProcess run({ZVR_REPORT_BINARY, "--db", *s_database, "--result", "1", "--out", out}, Path("run"));
+    ASSERT_TRUE(Await([&run] { return Catches(run.Pid(), SIGINT); }));
+    run.Signal(SIGINT);
+    auto ended = std::async(std::launch::async, [&run] { return run.Wait(); });
+    if (ended.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
+        run.Signal(SIGKILL); // it hangs: the check fails below
+    const ReportOutcome outcome = ended.get();
+    EXPECT_EQ(outcome.status, 3) << outcome.err;
+    EXPECT_NE(outcome.out.find("cancelled: " + out + " was left as it was"), std::string::npos)
+        << outcome.out;
+}
+
+TEST_F(ReportOutputTest, AReportKilledWhileItWritesPagesLeavesNothingAndADemoKilledIsRemovedByAnyRun) {
+    const std::map<std::string, std::string> earlier = EarlierSet(m_dir);
+    {
+        // Killed once it holds two pages of three.
+        ReportProcess run(Command("1", Path("set.png")), Path("run"));
+        const std::string folder = fs::canonical(m_dir).string(); // as the system names open files
+        ASSERT_TRUE(Await([&] { return UnnamedFilesIn(run.Pid(), folder) >= 2; }));
+        run.Signal(SIGKILL);
+        run.Wait();
+    }
+    EXPECT_EQ(Files(), earlier);
+    // A demo database killed while it is built, then a run of another kind and folder.
+    const std::string made = Path("made/demo.db");
+    fs::create_directory(Path("made"));
+    const auto building = [this] {
+        for (const auto& entry : fs::directory_iterator(Path("made")))
+            if (entry.path().filename().string().rfind(".zvr2-", 0) == 0)
+                return true;
+        return false;
+    };
+    {
+        ReportProcess run({ZVR_REPORT_BINARY, "--db", made, "--make-demo", "--list"}, Path("run"));
+        ASSERT_TRUE(Await(building));
+        run.Signal(SIGKILL);
+        run.Wait();
+    }
+    // (A run of another test may remove it first: any run removes what a killed one left.)
+    const ReportOutcome outcome = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_FALSE(building());
+}
+
+TEST_F(ReportOutputTest, MessagesNameAbsentIdsOnceAndShowControlBytesEscaped) {
+    // The same absent id a hundred thousand times, and a thousand and eleven absent ids in all.
+    std::string ids = "1\n";
+    for (int i = 0; i < 100000; ++i)
+        ids += "999\n";
+    for (int id = 1000; id < 2010; ++id)
+        ids += std::to_string(id) + "\n";
+    Put(Path("ids.txt"), ids);
+    const std::string out = Path("x\x1b[31m\xff.txt");
+    const ReportOutcome outcome = Run(Command("@" + Path("ids.txt"), out));
+    EXPECT_EQ(outcome.status, 3) << outcome.err;
+    EXPECT_NE(outcome.err.find("there are no results 999, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, "
+                               "1008 and 1,001 more\n"),
+              std::string::npos)
+        << outcome.err.substr(0, 1000);
+    EXPECT_LT(outcome.err.size(), 1000u);
+    EXPECT_NE(outcome.out.find("wrote " + Path("x\\x1b[31m\\xff.txt")), std::string::npos) << outcome.out;
+    for (const std::string& said : {outcome.out, outcome.err})
+        EXPECT_EQ(said.find_first_of("\x1b\xff"), std::string::npos) << said;
 }
 
 TEST_F(ReportOutputTest, AReplacedFileKeepsItsModeAndGroup) {

@@ -17,6 +17,8 @@ public:
     explicit DefBitmap(LPCTSTR name) : DrawDef(name) {}
 
     void Serialize(CArchive& ar) override;
+    // Frees whatever picture the definition holds.
+    void CleanUpBitmap() { std::vector<BYTE>().swap(m_picture); }
 
     int m_kind = PackedDib;
     std::vector<BYTE> m_picture;

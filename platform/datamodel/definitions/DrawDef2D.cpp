@@ -3,6 +3,8 @@
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 #include "platform/framework/types/Missing.h"
 
+#include <utility>
+
 IMPLEMENT_SERIAL(DrawDef2D, DrawDef, VERSIONABLE_SCHEMA | DrawDef2D::LegendSchema)
 
 namespace {
@@ -49,6 +51,24 @@ void DrawDef2D::ReturnPen(int pen) {
     if (pen >= 0 && pen < PenCount) {
         m_pensOut &= ~(1u << pen);
     }
+}
+
+const FieldDefs& DrawDef2D::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs list;
+        const DrawDef2D s;
+        for (const auto& [id, member] : {std::pair{ScalingPctField, &s.m_yScalingPct},
+                                         {XMinField, &s.m_limits.left},
+                                         {YMaxField, &s.m_limits.top},
+                                         {XMaxField, &s.m_limits.right},
+                                         {YMinField, &s.m_limits.bottom},
+                                         {NormValueField, &s.m_normFactor}})
+            list.AppendMember(id, FieldDef::Double, "DrawDef2D", "", "", &s, member);
+        list.GetDef(ScalingPctField)->SetRange(0.1, 100.0);
+        list.AppendMember(LegendTitleField, FieldDef::String, "DrawDef2D", "", "", &s, &s.m_legendTitle);
+        return list;
+    }();
+    return fields;
 }
 
 void DrawDef2D::Serialize(CArchive& ar) {

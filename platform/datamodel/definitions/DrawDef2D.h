@@ -28,6 +28,19 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // The fields through which the scaling and legend pages exchange the definition's numbers and
+    // its legend's title, by id. A limit's missing value (kMissing) reads as automatic.
+    enum FieldId : UINT {
+        ScalingPctField = 29441, // the peak-scaling percentage
+        XMinField = 29442,
+        YMaxField = 29443,
+        XMaxField = 29444,
+        YMinField = 29445,
+        NormValueField = 29458,
+        LegendTitleField = 29459, // a text
+    };
+    static const FieldDefs& GetFieldDefs();
+
     // Hands out the lowest pen number not handed out yet; when every pen is out, the
     // numbers repeat in turn. ReturnPen gives a number back.
     int GetPen();

@@ -159,6 +159,12 @@ bool Result::FetchPeaks(PeakIndex& index) {
     query.Out(row.m_area).Out(row.m_pctArea).Out(row.m_height).Out(row.m_amount, &amountNull).Out(row.m_type);
     query.Out(row.m_baselineCode).Out(skim).Out(skimParent).Out(row.m_tag, &tagNull).Out(purityMode);
     query.Out(purityParam).Out(pdaTimes, &timesNull).Out(baseMass, &massNull);
+    query.Describe([&row](const CString& column) {
+        CString value;
+        value.Format("the %s of peak %d of result %u", static_cast<LPCTSTR>(column), row.m_number,
+                     row.m_resultId);
+        return value;
+    });
     if (!query.Run()) {
         return false;
     }

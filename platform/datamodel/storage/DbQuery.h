@@ -5,6 +5,7 @@
 #include "platform/framework/database/SqlCursor.h"
 
 #include <deque>
+#include <utility>
 #include <variant>
 
 class DbQuery {
@@ -20,6 +21,12 @@ public:
     // The next output column; `isNull` tells whether the column was NULL.
     template <typename T> DbQuery& Out(T& value, int* isNull = nullptr) {
         m_status = m_status ? m_status : m_cursor.Outvar(++m_columns, &value, isNull);
+        return *this;
+    }
+    // What a value of the row read is, for the message that tells it holds no number
+    // (SqlCursor::DescribeValues).
+    DbQuery& Describe(SqlCursor::Describe describe) {
+        m_cursor.DescribeValues(std::move(describe));
         return *this;
     }
     // Runs the statement; false when it failed.

@@ -329,6 +329,7 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
     std::string sql = "SELECT " + (select.empty() ? std::string("1") : select);
     if (ordered)
         sql += ", " + Joined(listOrder);
+    sql += ", " + base + ".id"; // the object of the row, for what a message says of it
     sql += " FROM " + Qualified(base) + " AS " + base + " JOIN " + keys + plan.Joins();
     if (!ordered)
         sql += " ORDER BY " + order + Joined(listOrder);
@@ -350,6 +351,12 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
     }
     if (ordered)
         ordered->Bind(query);
+    UINT object = 0;
+    query.Out(object).Describe([&object, &base](const CString& column) {
+        CString value;
+        value.Format("the %s of a row of %s %u", static_cast<LPCTSTR>(column), base.c_str(), object);
+        return value;
+    });
     if (!query.Run()) {
         return 1;
     }

@@ -4,6 +4,7 @@
 #include "platform/framework/database/SqlRow.h"
 #include "platform/framework/database/SqlStatementCache.h"
 #include "platform/framework/database/server/PgStatement.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/framework/ui/MsgBoard.h"
 
 #include <sqlite3.h>
@@ -390,22 +391,25 @@ int SqlCursor::Fetch() {
 }
 
 void SqlCursor::StoreOutputs(const SqlRow& row) {
+    std::vector<int> notNumbers;
     for (const Output& out : m_outputs) {
         const int c = out.column;
-        const bool null = row.IsNull(c);
-        if (out.isNull)
-            *out.isNull = null ? 1 : 0;
         const bool number =
             std::holds_alternative<int*>(out.value) || std::holds_alternative<UINT*>(out.value) ||
             std::holds_alternative<short*>(out.value) || std::holds_alternative<double*>(out.value) ||
             std::holds_alternative<float*>(out.value);
-        if (number && !null && !row.IsNumber(c))
-            NotANumber(row, c);
+        // A value read as a number that is none is no value: missing, as NULL would be.
+        const bool none = number && !row.IsNull(c) && !row.IsNumber(c);
+        const bool null = row.IsNull(c) || none;
+        if (out.isNull)
+            *out.isNull = null ? 1 : 0;
+        if (none)
+            notNumbers.push_back(c);
         std::visit(Overloaded{[&](int* v) { *v = static_cast<int>(row.Int(c)); },
                               [&](UINT* v) { *v = static_cast<UINT>(row.Int(c)); },
                               [&](short* v) { *v = static_cast<short>(row.Int(c)); },
-                              [&](double* v) { *v = row.Real(c); },
-                              [&](float* v) { *v = static_cast<float>(row.Real(c)); },
+                              [&](double* v) { *v = none ? kMissing : row.Real(c); },
+                              [&](float* v) { *v = static_cast<float>(none ? kMissing : row.Real(c)); },
                               [&](CString* v) { *v = row.Text(c); },
                               [&](TextBuffer b) {
                                   const CString t = row.Text(c);
@@ -424,12 +428,26 @@ void SqlCursor::StoreOutputs(const SqlRow& row) {
                               }},
                    out.value);
     }
+    // Told once the whole row is read, so that what names the row may read any of it.
+    for (int c : notNumbers)
+        NotANumber(row, c);
+}
+
+void SqlCursor::DescribeValues(Describe describe) {
+    m_describe = std::move(describe);
 }
 
 void SqlCursor::NotANumber(const SqlRow& row, int column) {
+    const char* name = m_stmt ? sqlite3_column_name(m_stmt, column) : nullptr;
+    const CString field = name ? name : "";
     CString text;
-    text.Format("fetch: column %d holds '%.40s', not a number (read as 0), in \"%s\"", column + 1,
-                static_cast<LPCTSTR>(row.Text(column)), static_cast<LPCTSTR>(m_sql));
+    if (m_describe)
+        text.Format("%s holds '%.40s', not a number: it is read as missing",
+                    static_cast<LPCTSTR>(m_describe(field)), static_cast<LPCTSTR>(row.Text(column)));
+    else
+        text.Format("fetch: column %s holds '%.40s', not a number (read as missing), in \"%s\"",
+                    static_cast<LPCTSTR>(field), static_cast<LPCTSTR>(row.Text(column)),
+                    static_cast<LPCTSTR>(m_sql));
     MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/types/OraDate.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -69,6 +70,13 @@ public:
 
     SqlConnection* Connection() const { return m_connection; }
 
+    // A value read as a number that is none (a text such as 'n/a') is read as missing: a double
+    // or float as kMissing, any number with its isNull set. The message that tells it names the
+    // column and the statement, or with `describe` what the value is: given the column's name, it
+    // says whose field it is from the row read ("the area of peak 3 of result 1").
+    using Describe = std::function<CString(const CString& column)>;
+    void DescribeValues(Describe describe);
+
 private:
     using InPtr = std::variant<const int*, const UINT*, const short*, const double*, const float*,
                                const CString*, const OraDate*, const std::vector<BYTE>*>;
@@ -97,7 +105,7 @@ private:
     int BindInputs();
     int ExecuteOnServer();
     void StoreOutputs(const SqlRow& row);
-    // Logs a value read as a number that is none.
+    // Tells of a value read as a number that is none.
     void NotANumber(const SqlRow& row, int column);
     int Fail(int status, LPCTSTR what, const std::string& detail = {});
     void Drop();
@@ -112,4 +120,5 @@ private:
     bool m_executed = false;
     bool m_done = false;
     int m_changes = 0;
+    Describe m_describe;
 };

@@ -1364,17 +1364,19 @@ HDC CreatePdfStreamDC(std::string& out, double widthPoints, double heightPoints,
                     widthPoints, heightPoints, title);
 }
 
-BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi) {
+BOOL BitmapAsPng(HBITMAP bitmap, std::string& png, int dpi) {
     auto* b = GdiObjectTable::FindAs<Bitmap>(bitmap);
-    if (!b || !path) {
-        return FALSE;
-    }
-    std::string png;
-    if (!EncodePng(b->Surface(), png)) {
+    png.clear();
+    if (!b || !EncodePng(b->Surface(), png)) {
         return FALSE;
     }
     AddPngResolution(png, dpi);
-    return OutputFile::WriteWhole(path, png) ? TRUE : FALSE;
+    return TRUE;
+}
+
+BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi) {
+    std::string png;
+    return path && BitmapAsPng(bitmap, png, dpi) && OutputFile::WriteWhole(path, png) ? TRUE : FALSE;
 }
 
 } // namespace zvr::win32

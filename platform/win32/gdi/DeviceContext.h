@@ -142,5 +142,7 @@ HDC CreatePdfInfoDC(double widthPoints, double heightPoints);
 void SetPageMapping(HDC dc);
 // Writes a bitmap as a PNG file that states its resolution; FALSE when it cannot be written.
 BOOL SaveBitmapAsPng(HBITMAP bitmap, const char* path, int dpi = 96);
+// The same PNG's bytes, into `png`; FALSE when there is no such bitmap or it cannot be encoded.
+BOOL BitmapAsPng(HBITMAP bitmap, std::string& png, int dpi = 96);
 
 } // namespace zvr::win32

@@ -6,6 +6,7 @@
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Rect.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/kernel/files/OutputFile.h"
 #include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/WindowSystem.h"
 
@@ -516,6 +517,11 @@ void zvr::user::ComposeWindow(HWND hwnd, HDC dest, const RECT& area) {
 }
 
 bool zvr::user::SaveWindowPng(HWND hwnd, const std::string& path, const std::vector<HWND>& over) {
+    std::string png;
+    return WindowPng(hwnd, png, over) && zvr::win32::OutputFile::WriteWhole(path, png);
+}
+
+bool zvr::user::WindowPng(HWND hwnd, std::string& png, const std::vector<HWND>& over) {
     Window* w = Find(hwnd);
     if (!w)
         return false;
@@ -546,7 +552,7 @@ bool zvr::user::SaveWindowPng(HWND hwnd, const std::string& path, const std::vec
         return false;
     w->style = (w->style & ~WS_VISIBLE) | (style & WS_VISIBLE);
     DeleteDC(dc);
-    bool ok = zvr::win32::SaveBitmapAsPng(picture, path.c_str());
+    const bool ok = zvr::win32::BitmapAsPng(picture, png);
     DeleteObject(picture);
     return ok;
 }

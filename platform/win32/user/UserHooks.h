@@ -126,6 +126,8 @@ std::vector<UINT>& Beeps();
 // Renders a window with its children (and its frame) and writes it as a PNG file; the visible windows of
 // `over` (popups such as tooltips) are drawn over it where they stand on the screen.
 bool SaveWindowPng(HWND hwnd, const std::string& path, const std::vector<HWND>& over = {});
+// The same PNG's bytes, into `png`.
+bool WindowPng(HWND hwnd, std::string& png, const std::vector<HWND>& over = {});
 
 // Forgets every window, class registration of this process's own classes, record, hook and queued message:
 // a clean slate between tests.

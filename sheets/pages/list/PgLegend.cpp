@@ -10,7 +10,6 @@
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/ui/FieldExchange.h"
 #include "report/engine/PgFactory.h"
-#include "sheets/PageFields.h"
 #include "sheets/pages/list/PgField.h"
 #include "sheets/pages/list/common/PgTreePick.h"
 #include "table/drawing/TableDrawable.h"
@@ -169,7 +168,8 @@ void PgLegend::DoDataExchange(CDataExchange* pDX) {
     MPreviewPage::DoDataExchange(pDX);
     if (DrawDef2D* plot = Plot()) {
         DDX_RadioChoice(pDX, kChoice, plot->m_legendChoice);
-        DDX_Field(pDX, kLegendTitle, PageFields::Plot2D()->GetDef(PageFields::LegendTitle), plot, 0, 1);
+        DDX_Field(pDX, kLegendTitle, DrawDef2D::GetFieldDefs().GetDef(DrawDef2D::LegendTitleField), plot, 0,
+                  1);
     }
     DDX_Table(pDX, kLegendTable, 0, 1);
 }

@@ -8,7 +8,6 @@
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/framework/ui/FieldExchange.h"
 #include "sheets/MPreviewSheet.h"
-#include "sheets/PageFields.h"
 
 #include <initializer_list>
 
@@ -110,15 +109,15 @@ void Pg2DScaling::DoDataExchange(CDataExchange* pDX) {
     DDX_Radio(pDX, kPlainY, plot->m_yNormalize);
     DDX_Check(pDX, kYAutoOption, plot->m_yIndividual);
     DDX_Radio(pDX, kPeakScaling, plot->m_yScaling);
-    const FieldDefs* fields = PageFields::Plot2D();
+    const FieldDefs& fields = DrawDef2D::GetFieldDefs();
     DDX_Text(pDX, k2DPercent, plot->m_yScalingPct);
     DDV_MinMaxDouble(pDX, plot->m_yScalingPct, kMinPercent, kMaxPercent);
-    for (auto [control, field] : {std::pair{kNormValue, PageFields::NormValue},
-                                  {kXMin, PageFields::XMin},
-                                  {kXMax, PageFields::XMax},
-                                  {kYMin, PageFields::YMin},
-                                  {kYMax, PageFields::YMax}})
-        DDX_Field(pDX, (int)control, fields->GetDef(field), plot, 0, 1);
+    for (auto [control, field] : {std::pair{kNormValue, DrawDef2D::NormValueField},
+                                  {kXMin, DrawDef2D::XMinField},
+                                  {kXMax, DrawDef2D::XMaxField},
+                                  {kYMin, DrawDef2D::YMinField},
+                                  {kYMax, DrawDef2D::YMaxField}})
+        DDX_Field(pDX, (int)control, fields.GetDef(field), plot, 0, 1);
     if (!pDX->m_bSaveAndValidate)
         return;
     // An automatic axis takes its range from the data, whatever its limits said.
@@ -130,14 +129,14 @@ void Pg2DScaling::DoDataExchange(CDataExchange* pDX) {
 
 BOOL Pg2DScaling::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    const FieldDefs* fields = PageFields::Plot2D();
-    for (auto [spin, field] : {std::pair{kNormSpin, PageFields::NormValue},
-                               {kXMinSpin, PageFields::XMin},
-                               {kXMaxSpin, PageFields::XMax},
-                               {kYMinSpin, PageFields::YMin},
-                               {kYMaxSpin, PageFields::YMax}})
-        FieldSpin(spin, this, fields->GetDef(field), kLimitStep);
-    FieldSpin(kPercentSpin, this, fields->GetDef(PageFields::ScalingPct), kPercentStep);
+    const FieldDefs& fields = DrawDef2D::GetFieldDefs();
+    for (auto [spin, field] : {std::pair{kNormSpin, DrawDef2D::NormValueField},
+                               {kXMinSpin, DrawDef2D::XMinField},
+                               {kXMaxSpin, DrawDef2D::XMaxField},
+                               {kYMinSpin, DrawDef2D::YMinField},
+                               {kYMaxSpin, DrawDef2D::YMaxField}})
+        FieldSpin(spin, this, fields.GetDef(field), kLimitStep);
+    FieldSpin(kPercentSpin, this, fields.GetDef(DrawDef2D::ScalingPctField), kPercentStep);
     EnableCtrls();
     bool peaks = DefIs<DefChrom>() || Calibration();
     if (!peaks)

@@ -275,6 +275,7 @@ BOOL PgBitmap::PastePicture() {
 
 void PgBitmap::TakePicture(int kind, std::vector<BYTE>& bytes, LPCTSTR fileName) {
     DefBitmap* def = Picture();
+    def->CleanUpBitmap();
     def->m_picture.swap(bytes);
     def->m_kind = kind;
     InitPalette();

@@ -3,7 +3,6 @@
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/framework/ui/FieldExchange.h"
-#include "sheets/PageFields.h"
 
 IMPLEMENT_PREVIEW_PAGE(PgChrom, 16028)
 
@@ -75,13 +74,13 @@ void PgChrom::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, kChromFlow, chrom->m_showFlow);
     DDX_Check(pDX, kTicks, chrom->m_fractions);
     DDX_Check(pDX, kTickNumbers, chrom->m_fractionNumbers);
-    const FieldDefs* fields = PageFields::Chrom();
-    for (auto [control, field] : {std::pair{kTickStart, PageFields::TickStart},
-                                  {kTickEnd, PageFields::TickEnd},
-                                  {kTickInterval, PageFields::TickInterval},
-                                  {kChromMarkerSize, PageFields::MarkerSize},
-                                  {kLabelPlacement, PageFields::LabelPlacement}})
-        DDX_Field(pDX, (int)control, fields->GetDef(field), chrom, 0, 1);
+    const FieldDefs& fields = DefChrom::GetFieldDefs();
+    for (auto [control, field] : {std::pair{kTickStart, DefChrom::TickStartField},
+                                  {kTickEnd, DefChrom::TickEndField},
+                                  {kTickInterval, DefChrom::TickIntervalField},
+                                  {kChromMarkerSize, DefChrom::MarkerSizeField},
+                                  {kLabelPlacement, DefChrom::LabelPlacementField}})
+        DDX_Field(pDX, (int)control, fields.GetDef(field), chrom, 0, 1);
     if (!pDX->m_bSaveAndValidate)
         return;
     // Crossed tick limits matter only while tick marks are drawn (new definitions hold 0 and 0).
@@ -95,11 +94,11 @@ void PgChrom::DoDataExchange(CDataExchange* pDX) {
 
 BOOL PgChrom::OnInitDialog() {
     MPreviewPage::OnInitDialog();
-    const FieldDefs* fields = PageFields::Chrom();
-    for (auto [spin, field] : {std::pair{kTickStartSpin, PageFields::TickStart},
-                               {kTickEndSpin, PageFields::TickEnd},
-                               {kTickIntervalSpin, PageFields::TickInterval}})
-        FieldSpin(spin, this, fields->GetDef(field), kChromStep);
+    const FieldDefs& fields = DefChrom::GetFieldDefs();
+    for (auto [spin, field] : {std::pair{kTickStartSpin, DefChrom::TickStartField},
+                               {kTickEndSpin, DefChrom::TickEndField},
+                               {kTickIntervalSpin, DefChrom::TickIntervalField}})
+        FieldSpin(spin, this, fields.GetDef(field), kChromStep);
     EnableCtrls();
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
 #include "platform/datamodel/results/Dist.h"
 #include "platform/framework/fields/FieldDefs.h"
+#include "platform/framework/types/MStringArray.h"
 #include "platform/framework/ui/FieldExchange.h"
 #include "sheets/pages/plot/common/DisplayFlags.h"
 
@@ -65,11 +66,12 @@ const EnumDefs& XFields() {
     return list;
 }
 
+// Fills the combo box `combo` with the texts of a list's entries, in order.
 void Fill(CWnd* combo, const EnumDefs& list) {
-    if (!combo)
-        return;
+    MStringArray texts;
     for (int i = 0; i < list.GetSize(); ++i)
-        combo->SendMessage(CB_ADDSTRING, 0, (LPARAM)(LPCTSTR)list.GetAt(i).m_text);
+        texts.Add(list.GetAt(i).m_text);
+    texts.AddTo(combo, MStringArray::EmptyFirst | MStringArray::ComboBox);
 }
 
 // The slice count's field.

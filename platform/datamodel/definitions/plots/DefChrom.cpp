@@ -2,7 +2,27 @@
 
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 
+#include <utility>
+
 IMPLEMENT_SERIAL(DefChrom, DrawDef2D, DrawDef::Schema)
+
+const FieldDefs& DefChrom::GetFieldDefs() {
+    static const FieldDefs fields = [] {
+        FieldDefs list(DrawDef2D::GetFieldDefs());
+        const DefChrom s;
+        for (const auto& [id, member] : {std::pair{TickStartField, &s.m_fractionStart},
+                                         {TickEndField, &s.m_fractionEnd},
+                                         {TickIntervalField, &s.m_fractionInterval}})
+            list.AppendMember(id, FieldDef::Double, "DefChrom", "", "", &s, member);
+        list.AppendMember(MarkerSizeField, FieldDef::Long, "DefChrom", "", "", &s, &s.m_markerSize);
+        list.AppendMember(LabelPlacementField, FieldDef::Long, "DefChrom", "", "", &s, &s.m_labelPlacement);
+        list.GetDef(TickIntervalField)->SetRange(0.0, 1e9);
+        list.GetDef(MarkerSizeField)->SetRange(0, 100);
+        list.GetDef(LabelPlacementField)->SetRange(0, 4);
+        return list;
+    }();
+    return fields;
+}
 
 void DefChrom::Serialize(CArchive& ar) {
     DrawDef2D::Serialize(ar);

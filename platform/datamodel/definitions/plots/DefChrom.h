@@ -15,6 +15,16 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // The 2-D plot's fields, then those of the chromatogram page, by id.
+    enum ChromFieldId : UINT {
+        MarkerSizeField = 29468,
+        LabelPlacementField = 29469,
+        TickStartField = 29570, // the fraction tick marks: start, end and interval
+        TickEndField = 29571,
+        TickIntervalField = 29572,
+    };
+    static const FieldDefs& GetFieldDefs();
+
     int m_overlay = 1; // all chromatograms in one plot
     int m_showGradA = 0, m_showGradB = 0, m_showGradC = 0, m_showGradD = 0, m_showFlow = 0;
     COLORREF m_noticeColor = RGB(192, 0, 0);

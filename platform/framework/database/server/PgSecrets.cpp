@@ -20,14 +20,49 @@ bool IsConnBlank(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-// The password parameters of a URI's query: each value up to the next '&'.
+int SecretHexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// `text` with its %XX escapes decoded; a '%' not followed by two hexadecimal digits stays.
+std::string PercentDecoded(const std::string& text) {
+    std::string decoded;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? SecretHexDigit(text[i + 1]) : -1;
+        const int low = high >= 0 ? SecretHexDigit(text[i + 2]) : -1;
+        if (low >= 0) {
+            decoded += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
+// Whether a key names the password, in any case (the client library takes only "password", but
+// a user who wrote it otherwise meant one just the same).
+bool NamesPassword(std::string_view key) {
+    constexpr std::string_view kPassword = "password";
+    return key.size() == kPassword.size() &&
+           std::equal(key.begin(), key.end(), kPassword.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// The password parameters of a URI's query (their keys read with escapes decoded): each value up
+// to the next '&'.
 void QuerySecrets(const std::string& uri, size_t from, std::vector<SecretSpan>& spans) {
-    constexpr std::string_view kKey = "password=";
-    for (size_t at = from; (at = uri.find(kKey, at)) != std::string::npos; at += kKey.size()) {
-        if (at == 0 || (uri[at - 1] != '?' && uri[at - 1] != '&'))
-            continue;
-        const size_t value = at + kKey.size();
-        spans.emplace_back(value, std::min(uri.find('&', value), uri.size()));
+    for (size_t at = uri.find_first_of("?&", from); at != std::string::npos;
+         at = uri.find_first_of("?&", at)) {
+        const size_t key = at + 1;
+        const size_t end = std::min(uri.find('&', key), uri.size());
+        const size_t equals = uri.find('=', key);
+        at = end;
+        if (equals < end && NamesPassword(PercentDecoded(uri.substr(key, equals - key))))
+            spans.emplace_back(equals + 1, end);
     }
 }
 
@@ -55,7 +90,7 @@ void KeywordSecrets(const std::string& text, std::vector<SecretSpan>& spans) {
         const size_t value = quoted ? ++at : at;
         while (at < size && (quoted ? text[at] != '\'' : !IsConnBlank(text[at])))
             at += text[at] == '\\' && at + 1 < size ? 2 : 1;
-        if (name == "password")
+        if (NamesPassword(name))
             spans.emplace_back(value, at);
         at += quoted ? 1 : 0;
     }
@@ -88,29 +123,6 @@ std::vector<SecretSpan> SecretSpans(const std::string& conninfo) {
             merged.push_back(span);
     }
     return merged;
-}
-
-int SecretHexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-// `text` with its %XX escapes decoded; a '%' not followed by two hexadecimal digits stays.
-std::string PercentDecoded(const std::string& text) {
-    std::string decoded;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '%' && i + 2 < text.size() ? SecretHexDigit(text[i + 1]) : -1;
-        const int low = high >= 0 ? SecretHexDigit(text[i + 2]) : -1;
-        if (low >= 0) {
-            decoded += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
-    return decoded;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -11,6 +12,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -24,6 +26,8 @@ constexpr int kNameTries = 100;
 constexpr char kTemporaryPrefix[] = ".zvr2-";
 constexpr char kTemporarySuffix[] = ".part";
 constexpr size_t kRandomLetters = 10;
+// How long a writer to a pipe waits before it looks again for a reader, or for a cancel.
+constexpr std::chrono::milliseconds kReaderWait{20};
 
 volatile std::sig_atomic_t g_cancelled = 0;
 
@@ -42,23 +46,24 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The process that wrote the temporary `name` (a name in a folder), 0 when it is not of our naming.
-pid_t WriterOf(const std::string& name) {
-    const size_t prefix = sizeof kTemporaryPrefix - 1, suffix = sizeof kTemporarySuffix - 1;
-    if (name.compare(0, prefix, kTemporaryPrefix) != 0 ||
-        name.size() < prefix + suffix + kRandomLetters + 2 ||
-        name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
-        return 0;
-    const size_t dash = name.size() - suffix - kRandomLetters - 1;
-    if (name[dash] != '-' || dash == prefix || dash - prefix > 9)
-        return 0;
-    pid_t pid = 0;
-    for (size_t i = prefix; i < dash; ++i) {
-        if (name[i] < '0' || name[i] > '9')
-            return 0;
-        pid = pid * 10 + (name[i] - '0');
+// Opens the device or pipe `path` for writing; -1 with errno set when it cannot. A pipe that no
+// one reads yet is waited for a moment at a time, so that a cancel ends the wait.
+int OpenDevice(const std::string& path) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            // Writes wait for the reader, as they would have without the flag.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno != ENXIO) // ENXIO: a pipe without a reader
+            return -1;
+        if (OutputFile::Cancelled()) {
+            errno = ECANCELED;
+            return -1;
+        }
+        std::this_thread::sleep_for(kReaderWait);
     }
-    return pid;
 }
 
 // Whether a file system offers no unnamed files: the error of such an open.
@@ -81,9 +86,13 @@ OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
     // A device or a pipe (/dev/null, /dev/stdout) is written into: replacing it with a file
     // would break it for every other program.
     if (::stat(m_path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
-        m_stream = std::fopen(m_path.c_str(), "wbe");
-        if (!m_stream)
+        const int fd = OpenDevice(m_path);
+        m_stream = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+        if (!m_stream) {
             Fail(errno);
+            if (fd >= 0)
+                ::close(fd);
+        }
         return;
     }
     const std::string folder = FolderOf(m_path);
@@ -165,7 +174,7 @@ bool OutputFile::Name() {
     return false;
 }
 
-bool OutputFile::Commit() {
+bool OutputFile::Seal() {
     if (!m_stream) {
         Fail(EBADF);
         return false;
@@ -183,9 +192,17 @@ bool OutputFile::Commit() {
     m_stream = nullptr;
     if (closed != 0)
         Fail(errno);
+    if (m_error != 0)
+        Discard();
+    return m_error == 0;
+}
+
+bool OutputFile::Replace() {
+    if (m_stream) // not sealed
+        Fail(EBADF);
     if (m_error == 0 && IsProtected(m_path))
         Fail(EPERM);
-    if (m_error == 0 && replacing) {
+    if (m_error == 0 && !m_partial.empty()) {
         KeepModeOf(m_path, m_partial);
         if (std::rename(m_partial.c_str(), m_path.c_str()) != 0)
             Fail(errno);
@@ -194,6 +211,10 @@ bool OutputFile::Commit() {
     }
     Discard();
     return m_error == 0;
+}
+
+bool OutputFile::Commit() {
+    return Seal() && Replace();
 }
 
 std::string OutputFile::Reason() const {
@@ -285,6 +306,25 @@ std::string OutputFile::TemporaryName(const std::string& path) {
     return name + kTemporarySuffix;
 }
 
+pid_t OutputFile::MakerOf(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const size_t prefix = sizeof kTemporaryPrefix - 1, suffix = sizeof kTemporarySuffix - 1;
+    if (name.compare(0, prefix, kTemporaryPrefix) != 0 ||
+        name.size() < prefix + suffix + kRandomLetters + 2 ||
+        name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
+        return 0;
+    const size_t dash = name.size() - suffix - kRandomLetters - 1;
+    if (name[dash] != '-' || dash == prefix || dash - prefix > 9)
+        return 0;
+    pid_t pid = 0;
+    for (size_t i = prefix; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
 void OutputFile::RemoveStale(const std::string& path) {
     const std::string folder = FolderOf(path);
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -292,7 +332,7 @@ void OutputFile::RemoveStale(const std::string& path) {
         return;
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(dir)) {
-        const pid_t writer = WriterOf(entry->d_name);
+        const pid_t writer = MakerOf(entry->d_name);
         if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
             stale.push_back(folder + entry->d_name);
     }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace zvr::win32 {
 
@@ -28,8 +29,17 @@ public:
     // For writers that write to a stream themselves; their failures are seen by Commit.
     std::FILE* Stream() const { return m_stream; }
     // Flushes, syncs and closes the partial file and renames it over the final name; false,
-    // with the file removed, when anything failed since it was opened.
+    // with the file removed, when anything failed since it was opened. It is Seal, then Replace.
     bool Commit();
+    // Flushes, syncs and closes the file and gives it a temporary name beside the final one, so
+    // that only the rename is left; false, with the file removed, when anything failed since it
+    // was opened or the run was cancelled.
+    bool Seal();
+    // Renames the sealed file over the final name, a cancel notwithstanding; false, with the
+    // file removed, when it cannot.
+    bool Replace();
+    // The final name.
+    const std::string& Path() const { return m_path; }
     // The system's error number of the first failure, 0 when none.
     int Error() const { return m_error; }
     // Why the file failed, for a message: "cannot write PATH: reason".
@@ -66,6 +76,9 @@ public:
 
     // A name of our own for a temporary beside `path` (in its folder): one that RemoveStale knows.
     static std::string TemporaryName(const std::string& path);
+    // The process that made the temporary `path` (a name of TemporaryName, in a folder or not),
+    // 0 when it is not of that naming.
+    static pid_t MakerOf(const std::string& path);
     // Removes the temporaries of our naming (files and folders) in the folder of `path` that no
     // running process owns: left by a program that was killed.
     static void RemoveStale(const std::string& path);

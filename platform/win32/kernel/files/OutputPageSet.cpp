@@ -1,39 +1,45 @@
 #include "platform/win32/kernel/files/OutputPageSet.h"
 
-#include "platform/win32/kernel/files/OutputFile.h"
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zvr::win32 {
 
-OutputPageSet::~OutputPageSet() {
-    for (const auto& [temporary, final] : m_pages)
-        if (!temporary.empty()) // else renamed already
-            ::unlink(temporary.c_str());
+OutputPageSet::OutputPageSet() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
 }
 
-std::string OutputPageSet::Stage(const std::string& final) {
-    m_pages.emplace_back(OutputFile::TemporaryName(final), final);
-    return m_pages.back().first;
+bool OutputPageSet::Add(const std::string& final, std::string_view bytes, std::string& error) {
+    auto page = std::make_unique<OutputFile>(final);
+    if (!page->Write(bytes)) {
+        error = page->Reason();
+        return false;
+    }
+    m_pages.push_back(std::move(page));
+    return true;
 }
 
 bool OutputPageSet::CanReplace(std::string& error) const {
-    for (const auto& [temporary, final] : m_pages) {
+    for (const auto& page : m_pages) {
+        const std::string& final = page->Path();
         struct stat st {};
+        int refusal = 0;
         if (OutputFile::Cancelled())
-            error = "cannot write " + final + ": cancelled";
-        else if (::lstat(temporary.c_str(), &st) != 0)
-            error = "cannot write " + final + ": " + std::strerror(errno);
+            refusal = ECANCELED;
         else if (OutputFile::IsProtected(final))
-            error = "cannot write " + final + ": it is the data the output is made from";
+            refusal = EPERM;
         else if (::stat(final.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            error = "cannot write " + final + ": " + std::strerror(EISDIR);
-        if (!error.empty())
+            refusal = EISDIR;
+        if (refusal != 0) {
+            error = OutputFile::ReasonFor(final, refusal);
             return false;
+        }
     }
     return true;
 }
@@ -41,13 +47,18 @@ bool OutputPageSet::CanReplace(std::string& error) const {
 bool OutputPageSet::Commit(const std::vector<std::string>& extra, std::string& error) {
     if (!CanReplace(error))
         return false;
-    for (auto& [temporary, final] : m_pages) {
-        OutputFile::KeepModeOf(final, temporary);
-        if (std::rename(temporary.c_str(), final.c_str()) != 0) {
-            error = "cannot write " + final + ": " + std::strerror(errno);
+    // Every page is on disk under a name of its own before the first replaces anything.
+    for (const auto& page : m_pages) {
+        if (!page->Seal()) {
+            error = page->Reason();
             return false;
         }
-        temporary.clear();
+    }
+    for (const auto& page : m_pages) {
+        if (!page->Replace()) {
+            error = page->Reason();
+            return false;
+        }
     }
     m_pages.clear();
     for (const std::string& page : extra)

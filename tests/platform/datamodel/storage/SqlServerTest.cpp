@@ -44,6 +44,12 @@ TEST(SqlConnectionNameTest, PasswordsAreMaskedWhereverTheyStand) {
         {"host=db.lab password = Sek\\ r1t user=zvr", "host=db.lab password = *** user=zvr"},
         {"password='it\\'s' dbname=results", "password='***' dbname=results"},
         {"application_name=password dbname=results", "application_name=password dbname=results"},
+        // A key that names the password in another case, or escaped, is one just the same.
+        {"postgresql://zvr@db.lab/results?PASSWORD=Sek&sslmode=require",
+         "postgresql://zvr@db.lab/results?PASSWORD=***&sslmode=require"},
+        {"postgresql://db.lab/results?Pass%77ord=Sek", "postgresql://db.lab/results?Pass%77ord=***"},
+        {"host=db.lab Password=Sek user=zvr", "host=db.lab Password=*** user=zvr"},
+        {"postgresql://db.lab/results?passwords=x", "postgresql://db.lab/results?passwords=x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(SqlConnection::MaskedName(c.given)), c.shown) << c.given;

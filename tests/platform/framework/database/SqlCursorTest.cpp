@@ -1,5 +1,6 @@
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/database/SqlBlob.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/framework/ui/MsgBoard.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,36 @@ TEST_F(SqlCursorTest, NamedInputsPositionalOutputsAndTheFetchLoop) {
     EXPECT_EQ(id, 2);
     EXPECT_EQ(c.Fetch(), SqlCursor::SqlNoData);
     EXPECT_TRUE(MsgBoard::Messages().empty());
+}
+
+TEST_F(SqlCursorTest, AValueThatIsNoNumberIsReadAsMissingAndToldAsWhatItIs) {
+    ASSERT_EQ(db.ExecuteScript("INSERT INTO item VALUES (3, 'three', 'n/a', NULL);"), 0);
+    for (const bool described : {false, true}) {
+        MsgBoard::Clear();
+        SqlCursor c(&db);
+        ASSERT_EQ(c.Statement("select id, weight, weight from item where id = 3"), 0);
+        int id = 0, weightNull = 0;
+        double weight = 0.0;
+        float plain = 0.0f;
+        c.Outvar(1, &id);
+        c.Outvar(2, &weight, &weightNull);
+        c.Outvar(3, &plain);
+        if (described)
+            c.DescribeValues([&id](const CString& column) {
+                CString value;
+                value.Format("the %s of item %d", static_cast<LPCTSTR>(column), id);
+                return value;
+            });
+        ASSERT_EQ(c.Execute(), 0);
+        ASSERT_EQ(c.Fetch(), 0);
+        EXPECT_EQ(weight, kMissing);
+        EXPECT_EQ(weightNull, 1);
+        EXPECT_EQ(plain, static_cast<float>(kMissing));
+        const std::vector<MsgBoard::Message> told = MsgBoard::Messages();
+        ASSERT_EQ(told.size(), 2u);
+        const CString expected = described ? "the weight of item 3 holds 'n/a'" : "column weight holds 'n/a'";
+        EXPECT_NE(told[0].text.Find(expected), -1) << (LPCTSTR)told[0].text;
+    }
 }
 
 TEST_F(SqlCursorTest, TheZelvarSchemaIsAttached) {

@@ -1,5 +1,5 @@
-// Page sets replaced together: nothing replaced until every page is there, the earlier set's
-// extra pages removed after, modes kept, temporaries never left.
+// Page sets replaced together: nothing replaced or named until every page is there, the earlier
+// set's extra pages removed after, modes kept, temporaries never left.
 #include "platform/win32/kernel/files/OutputPageSet.h"
 #include "platform/win32/kernel/files/OutputFile.h"
 
@@ -49,31 +49,41 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(OutputPageSetTest, NothingIsReplacedUntilEveryPageIsThere) {
+TEST_F(OutputPageSetTest, NothingIsReplacedOrNamedUntilEveryPageIsThere) {
     const std::string earlier = Listing();
     std::string error;
     {
         OutputPageSet set;
-        ASSERT_TRUE(OutputFile::WriteWhole(set.Stage(Path("p-1.png")), "new 1"));
-        set.Stage(Path("p-2.png")); // never written: its page failed
-        EXPECT_FALSE(set.Commit({Path("p-3.png")}, error));
-        EXPECT_NE(error.find("cannot write " + Path("p-2.png")), std::string::npos) << error;
-    }
+        ASSERT_TRUE(set.Add(Path("p-1.png"), "new 1", error)) << error;
+        EXPECT_EQ(Listing(), earlier); // the page waits unnamed, so a killed run leaves nothing
+        fs::create_directory(Path("p-2.png.d"));
+        EXPECT_FALSE(set.Add(Path("p-2.png.d"), "new 2", error)); // its page cannot be written
+        EXPECT_NE(error.find("cannot write " + Path("p-2.png.d")), std::string::npos) << error;
+        fs::remove(Path("p-2.png.d"));
+    } // abandoned
     EXPECT_EQ(Listing(), earlier);
     {
+        // A folder put in the place of the last page: the first is not replaced either.
         OutputPageSet set;
-        ASSERT_TRUE(OutputFile::WriteWhole(set.Stage(Path("p-1.png")), "new 1"));
-    } // abandoned
+        ASSERT_TRUE(set.Add(Path("p-1.png"), "new 1", error)) << error;
+        ASSERT_TRUE(set.Add(Path("p-3.png"), "new 3", error)) << error;
+        fs::remove(Path("p-3.png"));
+        fs::create_directory(Path("p-3.png"));
+        EXPECT_FALSE(set.Commit({}, error));
+        EXPECT_NE(error.find("cannot write " + Path("p-3.png")), std::string::npos) << error;
+        fs::remove(Path("p-3.png"));
+        std::ofstream(Path("p-3.png")) << "earlier p-3.png";
+    }
     EXPECT_EQ(Listing(), earlier);
 }
 
 TEST_F(OutputPageSetTest, AWholeSetReplacesTheEarlierOneAndItsExtraPagesKeepingModes) {
     ASSERT_EQ(::chmod(Path("p-2.png").c_str(), 0600), 0);
     OutputPageSet set;
-    for (int page : {1, 2})
-        ASSERT_TRUE(OutputFile::WriteWhole(set.Stage(Path("p-" + std::to_string(page) + ".png")),
-                                           "new " + std::to_string(page)));
     std::string error;
+    for (int page : {1, 2})
+        ASSERT_TRUE(set.Add(Path("p-" + std::to_string(page) + ".png"), "new " + std::to_string(page), error))
+            << error;
     ASSERT_TRUE(set.Commit({Path("p-3.png")}, error)) << error;
     EXPECT_EQ(Listing(), "p-1.png=new 1;p-2.png=new 2;");
     struct stat st {};

@@ -158,12 +158,17 @@ void X11Display::SyncWindows() {
                            KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
             a.override_redirect = Unmanaged(hwnd);
             a.background_pixmap = None;
+            // The server keeps what was put while the window is mapped: a picture put before the window
+            // manager's frame shows, or while another window covers it, is on the screen without waiting
+            // for our answer to an exposure.
+            a.backing_store = WhenMapped;
             a.colormap = m_x->colormap;
             a.border_pixel = 0;
-            shown->window = XCreateWindow(
-                d, m_x->root, w->rect.left, w->rect.top, (unsigned)Width(w->rect), (unsigned)Height(w->rect),
-                0, m_x->depth, InputOutput, m_x->visual,
-                CWEventMask | CWOverrideRedirect | CWBackPixmap | CWColormap | CWBorderPixel, &a);
+            shown->window = XCreateWindow(d, m_x->root, w->rect.left, w->rect.top, (unsigned)Width(w->rect),
+                                          (unsigned)Height(w->rect), 0, m_x->depth, InputOutput, m_x->visual,
+                                          CWEventMask | CWOverrideRedirect | CWBackPixmap | CWBackingStore |
+                                              CWColormap | CWBorderPixel,
+                                          &a);
             XSetWMProtocols(d, shown->window, &m_x->wmDeleteWindow, 1);
             XSizeHints hints{};
             hints.flags = USPosition | USSize;

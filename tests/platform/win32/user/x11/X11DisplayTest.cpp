@@ -4,6 +4,7 @@
 // ZVR_TEST_DISPLAY names the display.
 #include "platform/win32/user/x11/X11Display.h"
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/user/UserHooks.h"
 
@@ -25,6 +26,76 @@
 #include <unistd.h>
 
 namespace {
+
+std::string Shell(const std::string& command);
+
+// The share of pixels of `colour` in `area` of the screen as another program reads it.
+double ShareOnScreen(Display* other, const RECT& area, COLORREF colour) {
+    XImage* image =
+        XGetImage(other, DefaultRootWindow(other), area.left, area.top, (unsigned)(area.right - area.left),
+                  (unsigned)(area.bottom - area.top), AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const unsigned long want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    int found = 0;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+            found += (XGetPixel(image, x, y) & 0xFFFFFF) == want;
+    double share = (double)found / (image->width * image->height);
+    XDestroyImage(image);
+    return share;
+}
+
+// What another program sees of an owned message box while it is up: on showing, and after another
+// window covered it and went away.
+struct SeenOfBox {
+    double shown = 0, uncovered = 0;
+};
+RECT g_boxArea{};
+std::future<SeenOfBox> g_seen;
+
+SeenOfBox LookAtBox(RECT area) {
+    SeenOfBox seen;
+    Display* other = XOpenDisplay(std::getenv("ZVR_TEST_DISPLAY"));
+    if (!other)
+        return seen;
+    usleep(400000);
+    seen.shown = ShareOnScreen(other, area, GetSysColor(COLOR_BTNFACE));
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = WhitePixel(other, DefaultScreen(other));
+    ::Window cover =
+        XCreateWindow(other, DefaultRootWindow(other), area.left - 10, area.top - 10,
+                      (unsigned)(area.right - area.left + 20), (unsigned)(area.bottom - area.top + 20), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(other, cover);
+    XSync(other, False);
+    usleep(100000);
+    XDestroyWindow(other, cover);
+    XSync(other, False);
+    usleep(300000);
+    seen.uncovered = ShareOnScreen(other, area, GetSysColor(COLOR_BTNFACE));
+    XCloseDisplay(other);
+    return seen;
+}
+
+// Inside the box's own loop: starts the other program's look once the box is up, and closes the box
+// when it is done.
+void WatchBox(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = FindWindowEx(nullptr, nullptr, nullptr, "Box here");
+    if (!box)
+        return;
+    if (!g_seen.valid()) {
+        RECT r{};
+        GetWindowRect(box, &r);
+        // The box's face below its caption.
+        g_boxArea = {r.left + 4, r.top + (r.bottom - r.top) / 2, r.right - 4, r.bottom - 4};
+        g_seen = std::async(std::launch::async, LookAtBox, g_boxArea);
+    } else if (g_seen.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) {
+        KillTimer(nullptr, id);
+        PostMessage(box, WM_CLOSE, 0, 0);
+    }
+}
 
 std::string Shell(const std::string& command) {
     std::string out;
@@ -108,6 +179,21 @@ TEST_F(X11DisplayTest, AVisibleTopLevelWindowIsAWindowOfTheDisplay) {
     EXPECT_NE(log.find("shown Shown here"), std::string::npos) << log;
     DestroyWindow(window);
     EXPECT_EQ(WhilePumping("sleep 0.2; xdotool search --name '^Shown here$'"), "") << "gone with its window";
+}
+
+TEST_F(X11DisplayTest, AnOwnedMessageBoxShowsItsFaceOnTheScreenAndAgainWhenUncovered) {
+    HWND owner = CreateWindowEx(0, "EDIT", "Owner here", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 500, 300,
+                                nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    WhilePumping("sleep 0.2");
+    SetTimer(nullptr, 0, 20, WatchBox);
+    MessageBox(owner, "Is the face of this box on the screen?", "Box here", MB_YESNO | MB_ICONQUESTION);
+    ASSERT_TRUE(g_seen.valid()) << log;
+    SeenOfBox seen = g_seen.get();
+    // Mostly the box's face, not what lay under it (the screen's black, or the window that covered it).
+    EXPECT_GT(seen.shown, 0.5) << "at " << g_boxArea.left << "," << g_boxArea.top;
+    EXPECT_GT(seen.uncovered, 0.5) << "after being uncovered";
+    DestroyWindow(owner);
 }
 
 TEST_F(X11DisplayTest, AWindowNamesItsProgramAndClosesWhenAnotherProgramDestroysIt) {

@@ -126,6 +126,11 @@ private:
     CString m_shownGroup;
 };
 
+} // namespace
+
+// The report's project, in a namespace of its own: the reading that holds it is declared in the header.
+namespace reportjob_detail {
+
 class Project : public ProjectBase {
 public:
     explicit Project(const std::vector<int>& options) {
@@ -150,6 +155,10 @@ std::unique_ptr<Project> DemoProject() {
                                                       O::MultiDetectorSizeExclusion, O::MassSpectra,
                                                       O::DissolutionData, O::PatternMatch});
 }
+
+} // namespace reportjob_detail
+
+namespace {
 
 // The user who runs the report: the login's name, or the account's when no login names it.
 std::string UserName() {
@@ -272,7 +281,7 @@ bool DatabaseLost(std::string& error) {
 // they are destroyed.
 struct ReportJob::Reading {
     Status status = Complete; // Failed or Incomplete: the report is not written
-    std::unique_ptr<Project> project = DemoProject();
+    std::unique_ptr<reportjob_detail::Project> project = reportjob_detail::DemoProject();
     RgRepGen gen;
     std::unique_ptr<RptMethod> method;
     // Ids stored nowhere and sample sets that give no chromatograms: the report lacks them, and

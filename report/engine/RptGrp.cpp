@@ -307,9 +307,18 @@ CString RptGrp::PeakName(const CString& name, double retTime) {
     return time;
 }
 
+// Whether `field` is the peak's field of id `id`, by that id or by the peak table's column `column`.
+static bool IsPeakFieldOf(const FieldDef& field, UINT id, LPCTSTR column) {
+    return field.GetId() == id ||
+           (field.GetTable().CompareNoCase("peak") == 0 && field.GetColumn().CompareNoCase(column) == 0);
+}
+
 bool RptGrp::IsPeakNameField(const FieldDef& field) {
-    return field.GetId() == FieldIds::PeakName ||
-           (field.GetTable().CompareNoCase("peak") == 0 && field.GetColumn().CompareNoCase("name") == 0);
+    return IsPeakFieldOf(field, FieldIds::PeakName, "name");
+}
+
+bool RptGrp::IsPeakTimeField(const FieldDef& field) {
+    return IsPeakFieldOf(field, FieldIds::PeakRetTime, "ret_time");
 }
 
 void RptGrp::LogWhere(UINT where) {

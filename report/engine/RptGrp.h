@@ -84,6 +84,8 @@ public:
     static CString PeakName(const CString& name, double retTime);
     // Whether `field` holds the names of peaks.
     static bool IsPeakNameField(const FieldDef& field);
+    // Whether a field is the peak's retention time.
+    static bool IsPeakTimeField(const FieldDef& field);
     // The number of GPC peaks with a calculated distribution among the run's ids; a nonzero
     // database status (negative) in its place when a step fails.
     int NumGPCDists();

@@ -1,4 +1,6 @@
 #include "report/plots/spectra/GrpPeakPlot.h"
+
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/types/Missing.h"
 
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
@@ -170,16 +172,21 @@ CString GrpPeakPlot::RowText(int k) {
     const void* row = FindPeakRow(k);
     if (!row)
         return text;
+    // An unnamed peak is named by its retention time, unless the line shows that time already.
+    bool showsTime = false;
+    for (int i = 0; i < m_display.GetSize(); ++i)
+        showsTime = showsTime || IsPeakTimeField(*m_display.GetAt(i));
     for (int i = 0; i < m_display.GetSize(); ++i) {
         const FieldDef* field = m_display.GetAt(i);
         CString value, caption;
         field->Get(row, value);
-        if (IsPeakNameField(*field))
+        if (IsPeakNameField(*field) && !showsTime)
             value = PeakName(value, GetPeak(k)->m_retTime);
         field->GetName(caption, 1);
         text += caption;
         text += field->GetUnit().IsEmpty() ? CString(" ") : " " + field->GetUnit() + " ";
-        text += value + " ";
+        if (!value.IsEmpty())
+            text += value + " ";
     }
     text.TrimRight();
     return text;

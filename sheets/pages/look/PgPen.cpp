@@ -161,12 +161,23 @@ BOOL PgPen::OnSetActive() {
         return TRUE;
     ChoiceButtons buttons = Buttons();
     buttons.ShowNames(DefLook::PenNames(m_pDef), true);
+    const int stored = CurrentIndex();
     DisablePens();
     buttons.MoveToOffered(CurrentIndex());
+    m_storedPen = CurrentIndex() != stored ? stored : -1;
     buttons.Check(CurrentIndex());
     // The controls show the pen that is current now, so that the next exchange keeps every pen intact.
     UpdateData(FALSE);
     EnableCtrls();
+    return TRUE;
+}
+
+BOOL PgPen::OnKillActive() {
+    if (!MPreviewPage::OnKillActive())
+        return FALSE;
+    if (m_pDef && m_storedPen >= 0)
+        CurrentIndex() = m_storedPen;
+    m_storedPen = -1;
     return TRUE;
 }
 
@@ -222,6 +233,7 @@ void PgPen::OnTransparentBkgnd() {
 void PgPen::OnCurPenChanged(UINT) {
     if (!m_pDef || !Buttons().SwitchTo(CurrentIndex()))
         return;
+    m_storedPen = -1;
     RedrawControl(kPenColor);
     UpdatePreview();
 }

@@ -11,6 +11,7 @@ class PgPen : public MPreviewPage {
 public:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -36,4 +37,7 @@ private:
     bool Transparent();
 
     LOGPEN m_scratch{PS_SOLID, {0, 0}, RGB(0, 0, 0)};
+    // The definition's current pen while the page shows another, offered one in its place: put back
+    // when the page is left, unless a pen was chosen, so that showing the page changes nothing stored.
+    int m_storedPen = -1;
 };

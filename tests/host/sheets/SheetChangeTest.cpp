@@ -26,7 +26,7 @@ constexpr const char* kMethod = "Chromatogram report";
 constexpr int kTableTitle = 16149, kTableTree = 16597, kTableAdd = 16943;
 constexpr int kOrderTree = 16597, kOrderAdd = 16216;
 constexpr int kXAuto = 16240, kXMax = 16626;
-constexpr int kPenWidth = 16167;
+constexpr int kPenWidth = 16167, kTracePen = 16178; // the chromatogram's trace, pen 8
 constexpr int kItalic = 16006;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -151,8 +151,16 @@ TEST(SheetChangeTest, EachKindOfPageChangesTheStoredMethodAndTheNextReportByItsE
              plot.m_limits.right = 5;
          },
          TimeScaleTo5},
-        {"a pen", "DefChrom", RUNTIME_CLASS(PgPen), [](MethodSheets::Sheet& s) { s.Type(kPenWidth, "3"); },
-         [](DrawDef& d) { static_cast<DrawDef2D&>(d).m_pens[d.m_curPen].lopnWidth.x = 3; }, Unchanged},
+        {"a pen", "DefChrom", RUNTIME_CLASS(PgPen),
+         [](MethodSheets::Sheet& s) {
+             s.Click(kTracePen);
+             s.Type(kPenWidth, "3");
+         },
+         [](DrawDef& d) {
+             d.m_curPen = 8;
+             static_cast<DrawDef2D&>(d).m_pens[8].lopnWidth.x = 3;
+         },
+         Unchanged},
         {"a font", "DefChrom", RUNTIME_CLASS(PgFont), [](MethodSheets::Sheet& s) { s.Click(kItalic); },
          [](DrawDef& d) { d.m_fonts[d.m_curFont].lfItalic = 1; }, Unchanged},
         {"a column from the field tree", "DefTable", RUNTIME_CLASS(PgTable),

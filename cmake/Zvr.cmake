@@ -6,10 +6,13 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
-# lld links in about half the time of the default linker, which counts with some 250 test programs.
+# lld links in about half the time of the default linker, which counts with some 250 sanitized test
+# programs. Only there: a program that brings Cairo and the rest from their static archives for libzvr2
+# (zvr_link_system_archives) needs the default linker, which takes an archive's members for what a
+# shared library it links leaves undefined.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld ZVR_HAVE_LLD)
-if(ZVR_HAVE_LLD)
+if(ZVR_HAVE_LLD AND ZVR_SANITIZE)
     add_link_options(-fuse-ld=lld)
 endif()
 

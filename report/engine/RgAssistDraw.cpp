@@ -18,6 +18,7 @@
 #include "report/engine/RptMethod.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -297,7 +298,8 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
     CFont f;
     def->CreateFont(dc, f, textFont);
     const COLORREF color = def->GetFontColor(textFont);
-    std::optional<TextState> state(std::in_place, dc, &f, color);
+    // Held by pointer: an optional here draws a false warning from the optimiser.
+    auto state = std::make_unique<TextState>(dc, &f, color);
     const int h = dc->GetTextExtent(CString("pQ")).cy;
     const int right = pen.x + def->m_size.cx;
     const int n = fields->GetSize();
@@ -353,7 +355,7 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
     dc = DrawSectionHeading(dc, heading, pen, def, headFont);
     if (!dc)
         return dc;
-    state.emplace(dc, &f, color);
+    state = std::make_unique<TextState>(dc, &f, color);
     int x0 = pen.x, y0 = pen.y, y = pen.y, lowest = pen.y, row = 0;
     CPen rule;
     rule.CreatePen(PS_SOLID, 0, RGB(0xC0, 0xC0, 0xC0));
@@ -386,7 +388,7 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
             }
             if (!dc)
                 break;
-            state.emplace(dc, &f, color);
+            state = std::make_unique<TextState>(dc, &f, color);
             y0 = y = lowest = pen.y;
             x0 = pen.x;
             row = 0;

@@ -158,9 +158,9 @@ TEST_F(ReportOutputTest, AKilledRunLeavesTheEarlierSetOrTheNewOneAndALaterRunIts
 }
 
 TEST_F(ReportOutputTest, ACancelledReportSaysSoAndKeepsTheEarlierFile) {
-    // Enough ids that the report is still being made when the signal comes.
+    // Enough ids that the report is still being made when the signal comes, even on a busy machine.
     std::string ids;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 1000; ++i)
         ids += "1 2 3\n";
     Put(Path("ids.txt"), ids);
     const std::string out = Path("report.pdf");

@@ -177,6 +177,13 @@ Picture ViewProcess::OwnPicture() const {
 }
 
 int ViewProcess::Close() {
+    // Asked twice at most: on a loaded machine the first request, sent right after a dialog ended,
+    // has been seen to go unanswered.
+    const int ended = AskToClose(kEndLimit / 2);
+    return ended != -1 ? ended : AskToClose(kEndLimit);
+}
+
+int ViewProcess::AskToClose(std::chrono::milliseconds limit) {
     if (::Display* d = XOpenDisplay(nullptr)) {
         XEvent event{};
         event.xclient.type = ClientMessage;
@@ -188,7 +195,7 @@ int ViewProcess::Close() {
         XSendEvent(d, m_window, False, NoEventMask, &event);
         XCloseDisplay(d);
     }
-    return Wait(kEndLimit);
+    return Wait(limit);
 }
 
 int ViewProcess::Wait(std::chrono::milliseconds limit) {

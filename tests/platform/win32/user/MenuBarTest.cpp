@@ -6,6 +6,7 @@
 #include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/User.h"
 #include "platform/win32/user/UserHooks.h"
+#include "tests/platform/win32/user/support/BlankDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -137,14 +138,8 @@ TEST_F(MenuBarTest, AltWithAMnemonicOpensItsMenuAndAltF4ClosesTheWindowFromAnyOf
 }
 
 // A display whose window manager frames the top-level windows, and shows nothing.
-class FramingDisplay : public DisplayBackEnd {
+class FramingDisplay : public zvr::test::BlankDisplay {
 public:
-    void Drawn(HWND, const RECT&) override {}
-    bool Pump() override { return false; }
-    void Wait(DWORD) override {}
-    void Wake() override {}
-    void ClipboardChanged() override {}
-    void ClipboardWanted() override {}
     bool DrawsFrames() const override { return true; }
 };
 

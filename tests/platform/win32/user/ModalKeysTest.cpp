@@ -5,6 +5,7 @@
 #include "platform/win32/user/DisplayBackEnd.h"
 #include "platform/win32/user/User.h"
 #include "platform/win32/user/UserHooks.h"
+#include "tests/platform/win32/user/support/BlankDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,9 @@
 #include <functional>
 
 using namespace zvr::user;
+using zvr::test::BlankDisplay;
 
 namespace {
-
-// A display that shows nothing: message boxes come up as windows that scripted input answers.
-class BlankDisplay : public DisplayBackEnd {
-public:
-    void Drawn(HWND, const RECT&) override {}
-    bool Pump() override { return false; }
-    void Wait(DWORD) override {}
-    void Wake() override {}
-    void ClipboardChanged() override {}
-    void ClipboardWanted() override {}
-};
 
 // The pixels of a box's controls that are of a strong colour: those of its icon.
 int ColouredPixels(HWND box) {

@@ -13,17 +13,17 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_beamLog;
 
 // A tab's window: logs the strip's notifications it receives.
-class Page : public CWnd {
+class BeamPage : public CWnd {
 public:
-    explicit Page(const char* name) : m_name(name) {}
+    explicit BeamPage(const char* name) : m_name(name) {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_NOTIFY) {
             const auto* record = reinterpret_cast<const TABNOTIFY*>(lParam);
-            g_log.push_back(m_name + ":" + std::to_string(record->hdr.code) + " " +
-                            std::to_string(record->index));
+            g_beamLog.push_back(m_name + ":" + std::to_string(record->hdr.code) + " " +
+                                std::to_string(record->index));
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -38,7 +38,7 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == MTabBeam::TabSwitchedTo) {
             EXPECT_EQ(reinterpret_cast<CWnd*>(lParam), this);
-            g_log.push_back("frame:1825 " + std::to_string(wParam));
+            g_beamLog.push_back("frame:1825 " + std::to_string(wParam));
             return 0;
         }
         return MTabWnd::WindowProc(message, wParam, lParam);
@@ -49,7 +49,7 @@ public:
 class TabBeamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_log.clear();
+        g_beamLog.clear();
         ASSERT_TRUE(container.CreateEx(0, AfxDefaultWindowClass(), "Tabs", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                        CRect(0, 0, 400, 300), nullptr, 0));
         ASSERT_TRUE(strip.Create(WS_VISIBLE, CRect(0, 280, 400, 300), &container, MTabBeam::StripId));
@@ -57,14 +57,14 @@ protected:
     }
     void TearDown() override {
         container.DestroyWindow();
-        for (Page* page : pages) {
+        for (BeamPage* page : pages) {
             delete page;
         }
     }
 
     // A page added as a tab; its window object goes with its tab when that is removed.
-    Page* Add(const char* name, BOOL hidden = FALSE) {
-        auto* page = new Page(name);
+    BeamPage* Add(const char* name, BOOL hidden = FALSE) {
+        auto* page = new BeamPage(name);
         EXPECT_TRUE(page->Create(nullptr, name, WS_CHILD, CRect(0, 0, 400, 280), &container, 100));
         pages.push_back(page);
         strip.AddTab(page, name, strip.GetTabCount(), hidden);
@@ -72,7 +72,7 @@ protected:
     }
     void Remove(int index) {
         if (MTab* tab = strip.GetTab(index)) {
-            std::erase(pages, static_cast<Page*>(tab->m_window));
+            std::erase(pages, static_cast<BeamPage*>(tab->m_window));
         }
         strip.RemoveTab(index);
     }
@@ -86,11 +86,11 @@ protected:
         return client.Width();
     }
     void ClickTab(int index) { Click(strip.TabX(index) + strip.TabSpan(index) / 2); }
-    std::vector<std::string> TakeLog() { return std::exchange(g_log, {}); }
+    std::vector<std::string> TakeLog() { return std::exchange(g_beamLog, {}); }
 
     Container container;
     MTabBeam strip;
-    std::vector<Page*> pages;
+    std::vector<BeamPage*> pages;
 };
 
 using Log = std::vector<std::string>;
@@ -98,7 +98,7 @@ using Log = std::vector<std::string>;
 } // namespace
 
 TEST_F(TabBeamTest, AddedTabsBecomeCurrentAndAreNotified) {
-    Page* a = Add("A");
+    BeamPage* a = Add("A");
     EXPECT_EQ(TakeLog(), (Log{"frame:1825 0", "A:1825 0"})); // no window was current before
     EXPECT_TRUE(a->IsWindowVisible());
     EXPECT_EQ(a->GetDlgCtrlID(), MTabBeam::PaneId);
@@ -109,7 +109,7 @@ TEST_F(TabBeamTest, AddedTabsBecomeCurrentAndAreNotified) {
     EXPECT_EQ(strip.GetVisibleCount(), 1);
     EXPECT_EQ(strip.GetTabCount(), 2);
 
-    Page* b = Add("B");
+    BeamPage* b = Add("B");
     EXPECT_EQ(TakeLog(), (Log{"A:1826 2", "frame:1825 2", "B:1825 2"}));
     EXPECT_FALSE(a->IsWindowVisible());
     EXPECT_EQ(a->GetDlgCtrlID(), 2);
@@ -123,7 +123,7 @@ TEST_F(TabBeamTest, AddedTabsBecomeCurrentAndAreNotified) {
 TEST_F(TabBeamTest, RemovingTabsKeepsOrMovesTheCurrentOne) {
     Add("A");
     Add("B");
-    Page* c = Add("C");
+    BeamPage* c = Add("C");
     TakeLog();
     // Removing a tab before the current one keeps the same window current, one lower.
     Remove(0);
@@ -147,7 +147,7 @@ TEST_F(TabBeamTest, RemovingTabsKeepsOrMovesTheCurrentOne) {
 
 TEST_F(TabBeamTest, HidingTheCurrentTabActivatesTheFirstVisibleOneQuietly) {
     Add("A");
-    Page* b = Add("B");
+    BeamPage* b = Add("B");
     strip.SetTabHidden(0, TRUE);
     strip.SetTabHidden(1, TRUE);
     TakeLog();

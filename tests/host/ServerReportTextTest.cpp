@@ -31,7 +31,7 @@ std::string ReportText(const std::string& database, const std::string& name) {
 TEST(ServerReportTextTest, TheReadmesReportReadsTheSameOnAServerAsFromAFile) {
     if (zvr::test::TestServer().empty())
         GTEST_SKIP() << "no test server (ZVR_TEST_DATABASE)";
-    const std::string file = zvr::test::TempDir() + "/demo.db";
+    const std::string file = zvr::test::TempDir() + "/readme-demo.db";
     zvr::demo::DemoOptions options;
     options.seed = 1;
     std::string error;

@@ -24,12 +24,12 @@ IMPLEMENT_DYNCREATE(DefChromVariant, DefChrom)
 
 // The pages of a sheet with flag 0, in tab order; "!" marks the pages that a sheet with flag 1 leaves
 // out, "*" the pages that only a sheet with flag 1 has.
-struct Case {
+struct PageCase {
     const char* defClass;
     const char* pages;
 };
 
-const Case kCases[] = {
+const PageCase kPageCases[] = {
     {"DefLine", "PgLine PgName"},
     {"DefRect", "PgRect PgName"},
     {"DefBitmap", "PgBitmap PgName"},
@@ -108,7 +108,7 @@ const Case kCases[] = {
 };
 
 // The page classes a sheet with `flag` gets by the case's list.
-std::vector<std::string> Expected(const Case& c, int flag) {
+std::vector<std::string> Expected(const PageCase& c, int flag) {
     std::vector<std::string> names;
     std::istringstream words(c.pages);
     for (std::string word; words >> word;) {
@@ -149,7 +149,7 @@ std::unique_ptr<DrawDef> Make(const char* defClass) {
 } // namespace
 
 TEST(PgFactoryTest, EveryDefinitionClassGetsItsPagesInTabOrderForBothFlags) {
-    for (const Case& c : kCases) {
+    for (const PageCase& c : kPageCases) {
         auto def = Make(c.defClass);
         ASSERT_TRUE(def) << c.defClass;
         for (int flag : {0, 1}) {

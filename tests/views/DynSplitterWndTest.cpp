@@ -4,10 +4,12 @@
 #include "views/DynSplitterWnd.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/user/UserHooks.h"
+#include "tests/views/support/PlotViewSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace zvr::user;
+using zvr::test::Pump;
 
 namespace dyn_splitter_test {
 
@@ -38,14 +40,6 @@ public:
     int Lines() const { return GetMode() == Rows ? m_nRows : m_nCols; }
     int InfoSize() const { return GetMode() == Rows ? m_nMaxRows : m_nMaxCols; }
 };
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
 
 void Mouse(CWnd* wnd, UINT message, CPoint point) {
     wnd->ClientToScreen(&point);

@@ -36,7 +36,7 @@ struct GpcPeak : PeakGPC {
 };
 
 // Records the picks that reach the host's parent.
-class Parent : public CWnd {
+class PickParent : public CWnd {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == PlotNotifyGrobPicked)
@@ -49,7 +49,7 @@ public:
 class PlotInteractorDistTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(parent.CreateEx(0, AfxDefaultWindowClass(), "Parent", WS_POPUP | WS_VISIBLE,
+        ASSERT_TRUE(parent.CreateEx(0, AfxDefaultWindowClass(), "PickParent", WS_POPUP | WS_VISIBLE,
                                     CRect(0, 0, 700, 500), nullptr, 0));
         ASSERT_TRUE(host.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent, 5));
         def.m_yFields[0] = "dW/dlogM";
@@ -87,7 +87,7 @@ protected:
         Script().Clear();
     }
 
-    Parent parent;
+    PickParent parent;
     CWnd host;
     GpcPeak low{4.0}, high{5.0};
     Peaks peaks{0};

@@ -28,9 +28,9 @@ using namespace zvr::user;
 
 namespace {
 
-class View2D : public PlotView2D {
+class SheetView2D : public PlotView2D {
 public:
-    explicit View2D(DrawDef2D* def) {
+    explicit SheetView2D(DrawDef2D* def) {
         m_drawable = new PlotDrawable2D(def);
         m_drawable->AddGrob(MakePeakCurve(0.0, 10.0, 101), 1);
     }
@@ -38,9 +38,9 @@ public:
     int applied = 0;
 };
 
-class View3D : public PlotView3D {
+class SheetView3D : public PlotView3D {
 public:
-    View3D(Def3D* def, Chrom3D* chrom) {
+    SheetView3D(Def3D* def, Chrom3D* chrom) {
         m_drawable = new PlotDrawable3D;
         m_drawable->SetDrawDef(def, 0);
         auto* wireframe = new Wireframe;
@@ -137,7 +137,7 @@ TEST_F(ViewPropSheetsTest, ThePlotSheetEditsACopyThatApplyAndOkCarryIntoThePlot)
         SCOPED_TRACE(testing::Message() << "apply " << c.apply << ", end " << c.end);
         DefChrom def;
         def.m_title = "Before";
-        auto* view = new View2D(&def);
+        auto* view = new SheetView2D(&def);
         ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &*top, 1));
         Pump();
         const Seen seen = RunSheet(
@@ -161,7 +161,7 @@ TEST_F(ViewPropSheetsTest, TheThreeDSheetAppliesThroughItsOwnerMessage) {
         SCOPED_TRACE(testing::Message() << "apply " << c.apply << ", end " << c.end);
         Def3D def;
         def.m_viewAngle = 30.0;
-        auto* view = new View3D(&def, &chrom);
+        auto* view = new SheetView3D(&def, &chrom);
         ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &*top, 1));
         Pump();
         const Seen seen = RunSheet(

@@ -6,6 +6,7 @@
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/Missing.h"
 #include "platform/framework/ui/MDrawable.h"
+#include "tests/graphics/support/AutoRange.h"
 #include "tests/graphics/support/MetafileRecords.h"
 #include "tests/graphics/support/RasterTarget.h"
 
@@ -26,12 +27,12 @@ using zvr::test::OfType;
 
 namespace {
 
-constexpr double M = kMissing;
-const FRect kAuto(M, M, M, M);
+using zvr::test::kAuto;
+using zvr::test::M;
 
-struct TestChrom : Chrom2D {
+struct FunctionChrom : Chrom2D {
     // `count` points from `start` at `rate` points per minute, y = f(t).
-    TestChrom(double start, double rate, int count, const std::function<double(double)>& f) {
+    FunctionChrom(double start, double rate, int count, const std::function<double(double)>& f) {
         std::vector<double> y;
         for (int i = 0; i < count; ++i)
             y.push_back(f(start + i / rate));
@@ -53,7 +54,7 @@ double TwoPeaks(double t) {
            100.0 * std::exp(-0.5 * std::pow((t - 6) / 0.1, 2));
 }
 
-Peak* MakePeak(double apex, double start, double end, const char* name = "", const char* code = "BB") {
+Peak* PeakAt(double apex, double start, double end, const char* name = "", const char* code = "BB") {
     auto* p = new Peak;
     p->m_retTime = p->m_apexTime = apex;
     p->m_startTime = start;
@@ -68,8 +69,8 @@ Peak* MakePeak(double apex, double start, double end, const char* name = "", con
 class GrChromTest : public ::testing::Test {
 protected:
     GrChromTest() : chrom(0.0, 100.0, 1001, TwoPeaks) {
-        peaks.Add(MakePeak(2.5, 2.0, 3.0, "Caffeine", "BV"));
-        peaks.Add(MakePeak(6.0, 5.5, 6.5));
+        peaks.Add(PeakAt(2.5, 2.0, 3.0, "Caffeine", "BV"));
+        peaks.Add(PeakAt(6.0, 5.5, 6.5));
         object.SetChrom(&chrom);
         object.SetPeaks(&peaks);
         def.m_baselines = 0;
@@ -86,7 +87,7 @@ protected:
         return capture.Finish();
     }
 
-    TestChrom chrom;
+    FunctionChrom chrom;
     Peaks peaks;
     GrChrom object;
     DefChrom def;
@@ -95,7 +96,7 @@ protected:
 };
 
 TEST_F(GrChromTest, DrawingReducesTheVisibleRangeTo2000Points) {
-    TestChrom big(0.0, 20000.0, 200001, TwoPeaks); // 10 minutes, 200001 points
+    FunctionChrom big(0.0, 20000.0, 200001, TwoPeaks); // 10 minutes, 200001 points
     object.SetChrom(&big);
     EXPECT_EQ(object.m_name, "Sample 1");
     ASSERT_NE(object.GetFullCurve(), nullptr);
@@ -121,7 +122,7 @@ TEST_F(GrChromTest, DrawingReducesTheVisibleRangeTo2000Points) {
 
 TEST_F(GrChromTest, AnUnreadableChromatogramShowsOnlyTheHostString) {
     HostStrings strings({{5036, "No data"}});
-    TestChrom broken(0.0, 100.0, 11, TwoPeaks);
+    FunctionChrom broken(0.0, 100.0, 11, TwoPeaks);
     broken.Fail();
     object.SetChrom(&broken);
     FRect r = object.GetMinMax(&def, kAuto);
@@ -170,9 +171,9 @@ TEST_F(GrChromTest, PeakScalingModes) {
 TEST_F(GrChromTest, BaselineScaling) {
     const struct { double slope, bottom, top; } cases[] = {{2.0, 9.6, 14.4}, {0.0, 9.9, 10.1}};
     for (const auto& c : cases) {
-        TestChrom ramp(0.0, 10.0, 101, [&](double t) { return 10 + c.slope * t; });
+        FunctionChrom ramp(0.0, 10.0, 101, [&](double t) { return 10 + c.slope * t; });
         Peaks one;
-        one.Add(MakePeak(1.0, 0.0, 2.0));
+        one.Add(PeakAt(1.0, 0.0, 2.0));
         GrChrom g;
         g.SetChrom(&ramp);
         g.SetPeaks(&one);
@@ -196,10 +197,10 @@ TEST_F(GrChromTest, ScaleToPeakFramesTheHighlightedPeak) {
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.right, 10);
 
-    peaks.Add(MakePeak(9.9, 9.5, 10.5)); // clipped to the chromatogram's end
+    peaks.Add(PeakAt(9.9, 9.5, 10.5)); // clipped to the chromatogram's end
     object.m_highlightedPeak = 2;
     EXPECT_DOUBLE_EQ(object.ScaleToPeak(0).right, 10.0);
-    peaks.Add(MakePeak(12, 11, 13)); // outside the run
+    peaks.Add(PeakAt(12, 11, 13)); // outside the run
     object.m_highlightedPeak = 3;
     EXPECT_EQ(object.ScaleToPeak(0).right, -1.0);
 }
@@ -370,8 +371,8 @@ TEST_F(GrChromTest, LabelsAtTheApexOrByArrow) {
 // the top, where its label has no room above it; three more peaks crowd close together.
 TEST_F(GrChromTest, LabelsPlacedByThePlotStandClearOfTheCurveAndTheFrame) {
     constexpr uint32_t kBlue = 0x0000FF;
-    peaks.Add(MakePeak(6.1, 5.9, 6.3, "Theophylline"));
-    peaks.Add(MakePeak(6.2, 6.0, 6.4, "Paraxanthine"));
+    peaks.Add(PeakAt(6.1, 5.9, 6.3, "Theophylline"));
+    peaks.Add(PeakAt(6.2, 6.0, 6.4, "Paraxanthine"));
     peaks.GetAt(1)->m_name = "Theobromine";
     def.m_names = 1;
     def.m_times = 1;

@@ -3,6 +3,7 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/Missing.h"
+#include "tests/graphics/support/AutoRange.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ using zvr::test::OfType;
 
 namespace {
 
-constexpr double M = kMissing;
-const FRect kAuto(M, M, M, M);
+using zvr::test::kAuto;
+using zvr::test::M;
 
 // A curve over x = first, first + 1, ...
 Itr2D* Curve(std::vector<double> y, double first = 0.0) {

@@ -18,19 +18,19 @@ using zvr::test::OfType;
 
 namespace {
 
-std::unique_ptr<Itr2D> Points(std::vector<double> x, std::vector<double> y) {
+std::unique_ptr<Itr2D> NewCurve(std::vector<double> x, std::vector<double> y) {
     return std::make_unique<Itr2D>(std::move(x), std::move(y));
 }
 
 // Every curve over x 0..10; the offset at x 2 is 0.8, beyond its limit 0.5.
-struct Sweep : SweepTool {
-    Sweep() {
+struct OffsetSweep : SweepTool {
+    OffsetSweep() {
         m_status = 0;
         const std::vector<double> x{0, 2, 4, 6, 8, 10};
         for (Curve kind : {Sample, ReferenceA, Rsd, Rsd1, Rsd2, Rsd2Mode1})
-            SetCurve(kind, Points(x, {1, 3, 2, 5, 4, 1}));
-        SetCurve(Normalized, Points(x, {1.0, 0.9, 1.1, 1.0, 0.95, 1.0}));
-        SetCurve(Offset, Points(x, {0.0, 0.8, 0.1, 0.0, -0.05, 0.0}));
+            SetCurve(kind, NewCurve(x, {1, 3, 2, 5, 4, 1}));
+        SetCurve(Normalized, NewCurve(x, {1.0, 0.9, 1.1, 1.0, 0.95, 1.0}));
+        SetCurve(Offset, NewCurve(x, {0.0, 0.8, 0.1, 0.0, -0.05, 0.0}));
         m_offsetLimit = 0.5;
     }
 };
@@ -49,7 +49,7 @@ std::vector<EmfRec> Crosses(PatternDrawable& plot, DrawDef2D& def, double time) 
 }
 
 TEST(PatternDrawableTest, SubPlotsFollowTheShowSwitchesAndCrossesMarkOnlyThoseShown) {
-    Sweep sweep;
+    OffsetSweep sweep;
     PatternDrawable plot;
     plot.SetSweep(&sweep);
     plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
@@ -74,7 +74,7 @@ TEST(PatternDrawableTest, SubPlotsFollowTheShowSwitchesAndCrossesMarkOnlyThoseSh
 }
 
 TEST(PatternDrawableTest, ADefinitionOfAnotherClassShowsEverySubPlot) {
-    Sweep sweep;
+    OffsetSweep sweep;
     PatternDrawable plot;
     DefPatternPlot pattern;
     pattern.m_showRSD = pattern.m_showNormalized = pattern.m_showOffset = 0;
@@ -89,7 +89,7 @@ TEST(PatternDrawableTest, ADefinitionOfAnotherClassShowsEverySubPlot) {
 }
 
 TEST(PatternDrawableTest, TheOffsetCrossIsHeldAtTheLimit) {
-    Sweep sweep;
+    OffsetSweep sweep;
     PatternDrawable plot;
     plot.SetSweep(&sweep);
     DefPatternPlot def;
@@ -107,7 +107,7 @@ TEST(PatternDrawableTest, TheOffsetCrossIsHeldAtTheLimit) {
 }
 
 TEST(PatternDrawableTest, WithoutAResultOnlyTheFrameAndScalesAreDrawn) {
-    Sweep failed;
+    OffsetSweep failed;
     failed.m_status = 1;
     for (SweepTool* sweep : {static_cast<SweepTool*>(nullptr), static_cast<SweepTool*>(&failed)}) {
         PatternDrawable plot;

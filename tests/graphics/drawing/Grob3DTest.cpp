@@ -6,6 +6,7 @@
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/framework/types/Missing.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "tests/graphics/support/AutoRange.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 #include "tests/graphics/support/RasterTarget.h"
@@ -24,7 +25,7 @@ using zvr::test::OfType;
 
 namespace {
 
-constexpr double M = kMissing;
+using zvr::test::M;
 const FRect3D kAuto(M, M, M, M, M, M);
 
 // A wireframe whose level machinery a test can drive without drawing.

@@ -3,6 +3,7 @@
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/framework/curves/Itr2D.h"
 #include "platform/framework/types/Missing.h"
+#include "tests/graphics/support/AutoRange.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ using zvr::test::OfType;
 
 namespace {
 
-constexpr double M = kMissing;
+using zvr::test::M;
 
 TEST(GrobTest, GetMinMaxWidensACollapsedRangeTowardTheFreeSide) {
     const struct {

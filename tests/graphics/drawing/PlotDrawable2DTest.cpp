@@ -8,6 +8,7 @@
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "tests/graphics/support/AutoRange.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr double M = kMissing;
+using zvr::test::M;
 
 // Opens the layout and scale operations to the tests.
 class Plot : public PlotDrawable2D {

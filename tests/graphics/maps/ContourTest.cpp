@@ -3,6 +3,7 @@
 #include "graphics/maps/Contour.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/framework/types/Missing.h"
+#include "tests/graphics/support/AutoRange.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/MetafileRecords.h"
 
@@ -18,7 +19,7 @@ using zvr::test::OfType;
 
 namespace {
 
-const FRect kAuto(kMissing, kMissing, kMissing, kMissing);
+using zvr::test::kAuto;
 
 DefContour Levels(std::vector<double> cutoffs) {
     return zvr::test::LevelDef<DefContour>(std::move(cutoffs));

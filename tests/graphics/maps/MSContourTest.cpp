@@ -3,6 +3,7 @@
 #include "graphics/maps/MSContour.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/framework/types/Missing.h"
+#include "tests/graphics/support/AutoRange.h"
 #include "tests/graphics/support/Grid3D.h"
 #include "tests/graphics/support/RasterTarget.h"
 
@@ -14,7 +15,7 @@ using zvr::test::RasterTarget;
 
 namespace {
 
-const FRect kAuto(kMissing, kMissing, kMissing, kMissing);
+using zvr::test::kAuto;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 // Cut-offs 0, 10, 20, ..., 80: levels 1 to 7 from 10 up, nothing drawn below 10.

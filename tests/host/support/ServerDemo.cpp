@@ -10,7 +10,9 @@ namespace zvr::test {
 std::string ServerDemoWithReports() {
     demo::DemoOptions options;
     options.seed = 1;
-    const std::string database = MadeDemo(TempDir() + "/server-demo.db", options);
+    static int made = 0; // each caller writes into a database of its own
+    const std::string database =
+        MadeDemo(TempDir() + "/server-demo-" + std::to_string(++made) + ".db", options);
     SqlConnection db;
     EXPECT_EQ(db.Open(database.c_str()), 0);
     SqlConnection* current = SqlConnection::Current();

@@ -3,6 +3,7 @@
 #include "platform/framework/fields/FieldDef.h"
 #include "platform/framework/types/Missing.h"
 #include "report/engine/RptRecords.h"
+#include "tests/graphics/support/AutoRange.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double M = kMissing;
+using zvr::test::M;
 constexpr int MissingInt = -2147483647 - 1;
 
 // Rows of one double at offset 0 and one int at offset 8.

@@ -81,7 +81,7 @@ InstMeth* SetupMethod() {
     return method;
 }
 
-DefInstMth* Definition() {
+DefInstMth* InstrumentDefinition() {
     auto* def = new DefInstMth("Instrument methods");
     def->m_size = CSize(7500, 2000);
     return def;
@@ -99,7 +99,7 @@ protected:
 TEST_F(InstListingTest, EachInstrumentTypeListsItsSetUpWithLinesCleanedForPrinting) {
     std::unique_ptr<InstMeth> method(SetupMethod());
     const UINT id = static_cast<UINT>(method->Store());
-    const auto texts = Generate(Definition(), {id});
+    const auto texts = Generate(InstrumentDefinition(), {id});
     for (const char* text : {"Instrument method LC and GC set-up",
                              "Instrument Box",
                              "box-kept",
@@ -144,7 +144,7 @@ TEST_F(InstListingTest, AnExplicitMethodIsListedAndKeepsWhatItHolds) {
     std::unique_ptr<InstMeth> method(SetupMethod());
     const UINT id = static_cast<UINT>(method->Store());
     gen.m_object = method.get();
-    const auto texts = Generate(Definition(), {id});
+    const auto texts = Generate(InstrumentDefinition(), {id});
     gen.m_object = nullptr;
     EXPECT_FALSE(Has(texts, "pump-action-cleared"));
     const Inst* pump = method->m_insts.GetAt(4);
@@ -157,7 +157,7 @@ TEST_F(InstListingTest, AnExplicitMethodIsListedAndKeepsWhatItHolds) {
 TEST_F(InstListingTest, SwitchesChooseTheBlocks) {
     std::unique_ptr<InstMeth> method(SetupMethod());
     const UINT id = static_cast<UINT>(method->Store());
-    DefInstMth* def = Definition();
+    DefInstMth* def = InstrumentDefinition();
     def->m_channels = 0;
     def->m_setup = 0;
     const auto texts = Generate(def, {id});
@@ -175,7 +175,7 @@ TEST_F(InstListingTest, TextMethodListsItsLinesInsteadOfASetUp) {
     method.m_insts.GetAt(0)->m_events.Add(
         new MethodRecord("MdlLEventLine", {"0.0", "Pulse", "ignored-line"}));
     const UINT id = static_cast<UINT>(method.Store());
-    const auto texts = Generate(Definition(), {id});
+    const auto texts = Generate(InstrumentDefinition(), {id});
     for (const char* text : {"Instrument text", "FLOW 1.0", "WAVELENGTH 254", "STOP"})
         EXPECT_TRUE(Has(texts, text)) << text;
     EXPECT_FALSE(Has(texts, "ignored-line"));
@@ -186,7 +186,7 @@ TEST_F(InstListingTest, MethodRunsListInstrumentMethodsWithTheirRepeats) {
     const UINT idA = static_cast<UINT>(a.Store());
     ExportMeth other("Other");
     const UINT idOther = static_cast<UINT>(other.Store());
-    GrpInstMth listing(Definition());
+    GrpInstMth listing(InstrumentDefinition());
     listing.SetAssist(&gen);
     gen.m_dbClass = DbMethod;
     for (UINT id : {idA, idOther, idA})
@@ -220,7 +220,7 @@ struct SetupProbe : GrpInstMth {
 } // namespace
 
 TEST_F(InstListingTest, InstrumentsThatListNothingTakeNoSpace) {
-    DefInstMth* def = Definition();
+    DefInstMth* def = InstrumentDefinition();
     def->m_setup = 0;
     SetupProbe probe(def);
     for (int type : {3, 4, 8, 9, 12, 14, 18})

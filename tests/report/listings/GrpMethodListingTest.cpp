@@ -31,12 +31,6 @@ using namespace zvr::test;
 
 namespace {
 
-template <class D> D* Definition(const char* name, CSize size = CSize(7500, 2000)) {
-    auto* def = new D(name);
-    def->m_size = size;
-    return def;
-}
-
 class ListingTest : public ListingFixture {
 protected:
     static long Count(const std::vector<std::string>& texts, const std::string& text) {

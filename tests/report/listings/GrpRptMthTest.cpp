@@ -24,12 +24,6 @@ using namespace zvr::test;
 
 namespace {
 
-template <class D> D* Definition(const char* name) {
-    auto* def = new D(name);
-    def->m_size = CSize(7500, 2000);
-    return def;
-}
-
 FieldCol Column(UINT id, const char* caption, std::initializer_list<int> sums = {}) {
     const FieldDef field(id, FieldDef::Double, 0, "peak", "value", caption);
     FieldCol col(&field);

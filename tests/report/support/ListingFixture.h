@@ -15,6 +15,13 @@
 
 namespace zvr::test {
 
+// A new definition of type `D` named `name`, a listing's usual size unless told.
+template <class D> D* Definition(const char* name, CSize size = CSize(7500, 2000)) {
+    auto* def = new D(name);
+    def->m_size = size;
+    return def;
+}
+
 class ListingFixture : public ::testing::Test {
 protected:
     void SetUp() override {

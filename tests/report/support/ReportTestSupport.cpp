@@ -155,6 +155,13 @@ std::vector<std::string> PrintAlone(RgRepGen& gen, RptGrp* group, const char* na
     return all;
 }
 
+int CountInLog(RgRepGen& gen, const std::string& text) {
+    int n = 0;
+    for (int i = 0; i < gen.LastErrorLog().GetSize(); ++i)
+        n += std::string((LPCTSTR)gen.LastErrorLog()[i]).find(text) != std::string::npos;
+    return n;
+}
+
 std::vector<UINT> Listed(RgRepGen& gen, GrpObjList& group, int dbClass, const std::vector<UINT>& ids) {
     group.SetAssist(&gen);
     group.ResetData();

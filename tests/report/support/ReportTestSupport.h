@@ -55,6 +55,8 @@ std::vector<std::string> PrintAlone(RgRepGen& gen, RptGrp* group, const char* na
 // The objects `group` lists, counted afresh with `gen` as its context, for the ids of class
 // `dbClass`.
 std::vector<UINT> Listed(RgRepGen& gen, GrpObjList& group, int dbClass, const std::vector<UINT>& ids);
+// The messages of `gen`'s last report that hold `text`.
+int CountInLog(RgRepGen& gen, const std::string& text);
 // Whether `text` is one of `texts`.
 bool Has(const std::vector<std::string>& texts, const std::string& text);
 

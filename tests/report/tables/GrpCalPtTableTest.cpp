@@ -1,3 +1,4 @@
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/types/Missing.h"
 #include "tests/report/support/ReportDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -27,8 +28,6 @@
 using namespace zvr::test;
 
 namespace {
-
-constexpr UINT kArea = 30631, kResultId = 30566;
 
 // Curve 10 (LC, Caffeine) has four points: result 2 at level 1, result 1 at levels 1 and 2,
 // and a point of result 99, which does not exist, at level 2. Curve 20 (GPC) has two
@@ -138,8 +137,8 @@ TEST_F(CalPointTableTest, PointRowsJoinTheirResultsPeakOfTheCurvesComponent) {
     auto* def = new DefLCCalPtTable("points");
     AddColumn(*def, CalPointLC::FieldLevel, points);
     AddColumn(*def, CalPointLC::FieldAmount, points);
-    AddColumn(*def, kArea, points);
-    AddColumn(*def, kResultId, points);
+    AddColumn(*def, FieldIds::PeakArea, points);
+    AddColumn(*def, FieldIds::ResultId, points);
     const int areaOffset = def->GetColDefs().GetAt(2)->GetFieldDef()->GetOffset();
     auto group = Group<GrpLCCalPtTable>(def);
     DrawOnScreen(*group);
@@ -164,11 +163,11 @@ TEST_F(CalPointTableTest, RowsAreOrderedOnAllKeysAtOnce) {
     };
     const Case cases[] = {
         // Level downwards, then area upwards within each level; the missing area first.
-        {{{CalPointLC::FieldLevel, true}, {kArea, false}}, {9.5, 9.0, 4.5, 5.0}},
+        {{{CalPointLC::FieldLevel, true}, {FieldIds::PeakArea, false}}, {9.5, 9.0, 4.5, 5.0}},
         // Area upwards, then level downwards among the equal areas of result 1.
-        {{{kArea, false}, {CalPointLC::FieldLevel, true}}, {9.5, 9.0, 4.5, 5.0}},
-        {{{kArea, false}, {CalPointLC::FieldLevel, false}}, {9.5, 4.5, 9.0, 5.0}},
-        {{{kArea, true}}, {5.0, 4.5, 9.0, 9.5}},
+        {{{FieldIds::PeakArea, false}, {CalPointLC::FieldLevel, true}}, {9.5, 9.0, 4.5, 5.0}},
+        {{{FieldIds::PeakArea, false}, {CalPointLC::FieldLevel, false}}, {9.5, 4.5, 9.0, 5.0}},
+        {{{FieldIds::PeakArea, true}}, {5.0, 4.5, 9.0, 9.5}},
         {{}, {5.0, 4.5, 9.0, 9.5}},
     };
     for (const Case& c : cases) {
@@ -231,9 +230,9 @@ TEST_F(CalPointTableTest, GpcPointsMatchByResultAloneAndSortWithMissingResults) 
     Report(DbCalCurve, {20});
     auto* def = new DefGPCCalTable("gpc");
     AddColumn(*def, CalPointGPC::FieldRetVol, points);
-    AddColumn(*def, kResultId, points);
+    AddColumn(*def, FieldIds::ResultId, points);
     // Result 99 is missing: its row has no result to compare and comes first.
-    OrderBy(*def, kResultId, points, true);
+    OrderBy(*def, FieldIds::ResultId, points, true);
     auto group = Group<GrpGPCCalTable>(def);
     DrawOnScreen(*group);
     EXPECT_EQ(Column(*group, 0), (std::vector<double>{14.0, 12.0}));
@@ -280,7 +279,7 @@ TEST_F(CalPointTableTest, AverageTableListsTheLevelsOfTheCurve) {
         AddColumn(*def, id, CalAvg::GetFieldDefs());
     def->m_title = "Levels";
     // A column of another record's field: not one of the level records' values.
-    AddColumn(*def, kArea, CalAvg::GetFieldDefs());
+    AddColumn(*def, FieldIds::PeakArea, CalAvg::GetFieldDefs());
     const int areaOffset = def->GetColDefs().GetAt(3)->GetFieldDef()->GetOffset();
     auto group = Group<GrpLCCalAvgTable>(def);
     const auto texts = DrawOnScreen(*group);

@@ -1,6 +1,7 @@
 // The dissolution table group: the pivot of peak rows into one row per vessel with one
 // column per sampling time, grouped by peak with summaries, on the small dissolution
 // database; the early stop when the rows lack a required field; the design preview.
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/types/Missing.h"
 #include "tests/report/support/DissDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -14,6 +15,7 @@
 #include "report/output/RgRepGen.h"
 #include "report/tables/GrpDissTable.h"
 #include "report/tables/GrpTable.h"
+#include "tests/graphics/support/AutoRange.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -25,8 +27,7 @@ using namespace zvr::test;
 
 namespace {
 
-constexpr double M = kMissing;
-constexpr UINT kPctAmount = 30819, kAmount = 30818;
+using zvr::test::M;
 
 class DissTableTest : public ::testing::Test {
 protected:
@@ -71,7 +72,7 @@ protected:
 } // namespace
 
 TEST_F(DissTableTest, RowsPivotIntoOneRowPerVesselAndOneColumnPerTimeGroupedByPeak) {
-    DefDissTable* def = Def(kPctAmount);
+    DefDissTable* def = Def(FieldIds::PeakPctAmount);
     auto group = Group(def);
     const auto texts = DrawOnScreen(*group);
 
@@ -154,7 +155,7 @@ TEST_F(DissTableTest, AGroupIsTitledWithItsOwnPeakWhereAPeakSpansChannels) {
         DbQuery q(sql);
         ASSERT_TRUE(q.Run()) << sql;
     }
-    auto group = Group(Def(kPctAmount));
+    auto group = Group(Def(FieldIds::PeakPctAmount));
     const auto texts = DrawOnScreen(*group);
     ASSERT_EQ(group->RunNames().GetSize(), 3);
     ASSERT_EQ(group->GetRowArrays().GetSize(), 2);
@@ -167,7 +168,7 @@ TEST_F(DissTableTest, NoRowsNamesNoPeakOrChannel) {
     // Methods in place of results (or of a sample set's chromatograms): nothing to pivot, and the
     // notice names what is missing without an empty peak and channel.
     gen.m_dbClass = 17;
-    auto group = Group(Def(kPctAmount));
+    auto group = Group(Def(FieldIds::PeakPctAmount));
     const auto texts = DrawOnScreen(*group);
     EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
                              [](const std::string& t) { return t.find(" of ,") != std::string::npos; }));
@@ -177,7 +178,7 @@ TEST_F(DissTableTest, NoRowsNamesNoPeakOrChannel) {
 TEST_F(DissTableTest, RowsLackingTheDissolutionValueAreShownAsFetchedWithOneMessage) {
     // Without a value field the pivot stops early; the rows stay as fetched, all of them in
     // one group, and none is read past the end of the pivot's lists.
-    DefDissTable* def = Def(kAmount);
+    DefDissTable* def = Def(FieldIds::PeakAmount);
     def->m_dissField.reset();
     RptMethod method("Dissolution method");
     auto* group = new GrpDissTable(def);
@@ -199,7 +200,7 @@ TEST_F(DissTableTest, RowsLackingTheDissolutionValueAreShownAsFetchedWithOneMess
 TEST_F(DissTableTest, DesignPreviewShowsThreeSampleRowsWithoutTimeColumnsAndPrintsNothing) {
     gen.m_ids.RemoveAll();
     gen.m_dbClass = 0;
-    auto* def = Def(kPctAmount);
+    auto* def = Def(FieldIds::PeakPctAmount);
     def->GetColDefs().Add(new ColDef(Peak::m_fields.GetCurrent()->GetDef(30623), 1, 0, 0, 0));
     auto group = Group(def);
     DrawOnScreen(*group);

@@ -1,3 +1,4 @@
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/types/Missing.h"
 #include "tests/report/support/ReportDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -23,8 +24,6 @@
 using namespace zvr::test;
 
 namespace {
-
-constexpr UINT kName = 30623, kRetTime = 30624, kArea = 30631, kAmount = 30818, kResultId = 30566;
 
 // The two results of the report database, both reported.
 class TableGroupTest : public ::testing::Test {
@@ -81,9 +80,9 @@ protected:
 
 TEST_F(TableGroupTest, SummaryRowsFollowEachGroupInOrderOfFirstUseWithTheirNumbers) {
     auto* def = new DefTable("peaks");
-    AddColumn(*def, kName, {SumCount, SumMax, SumSum});
-    AddColumn(*def, kArea, {SumMean, SumPctRSD, SumStdDev, SumCount});
-    AddColumn(*def, kAmount, {SumMean, SumMin});
+    AddColumn(*def, FieldIds::PeakName, {SumCount, SumMax, SumSum});
+    AddColumn(*def, FieldIds::PeakArea, {SumMean, SumPctRSD, SumStdDev, SumCount});
+    AddColumn(*def, FieldIds::PeakAmount, {SumMean, SumMin});
     auto group = Group(def);
     DrawOnScreen(*group);
 
@@ -119,10 +118,10 @@ TEST_F(TableGroupTest, SummaryRowsFollowEachGroupInOrderOfFirstUseWithTheirNumbe
 
 TEST_F(TableGroupTest, FaultsComeFromResultsPeaksAndSummaryLimits) {
     auto* def = new DefTable("peaks");
-    AddColumn(*def, kResultId, {}); // a result column brings the result's faults
-    AddColumn(*def, kName, {});
-    AddColumn(*def, kArea, {SumMean}, 60.0);
-    AddColumn(*def, kAmount, {SumMean}, 20.0);
+    AddColumn(*def, FieldIds::ResultId, {}); // a result column brings the result's faults
+    AddColumn(*def, FieldIds::PeakName, {});
+    AddColumn(*def, FieldIds::PeakArea, {SumMean}, 60.0);
+    AddColumn(*def, FieldIds::PeakAmount, {SumMean}, 20.0);
     auto group = Group(def);
     DrawOnScreen(*group);
     ASSERT_EQ(group->GetFaultArrays().GetSize(), 1);
@@ -133,17 +132,18 @@ TEST_F(TableGroupTest, FaultsComeFromResultsPeaksAndSummaryLimits) {
         return std::vector<DWORD>(list->GetData(), list->GetData() + list->GetSize());
     };
     EXPECT_EQ(codes(0), std::vector<DWORD>{});
-    EXPECT_EQ(codes(3), std::vector<DWORD>{kArea});            // result 2's area
-    EXPECT_EQ(codes(4), (std::vector<DWORD>{kArea, kAmount})); // and the peak's amount
-    EXPECT_EQ(codes(5), std::vector<DWORD>{kArea});            // mean area 68 above 60
+    EXPECT_EQ(codes(3), std::vector<DWORD>{FieldIds::PeakArea}); // result 2's area
+    EXPECT_EQ(codes(4),
+              (std::vector<DWORD>{FieldIds::PeakArea, FieldIds::PeakAmount})); // and the peak's amount
+    EXPECT_EQ(codes(5), std::vector<DWORD>{FieldIds::PeakArea});               // mean area 68 above 60
 }
 
 TEST_F(TableGroupTest, PeakFilterAndRejectionDropRowsBeforeGrouping) {
     auto* def = new DefTable("peaks");
-    AddColumn(*def, kResultId, {});
-    AddColumn(*def, kName, {});
-    AddColumn(*def, kArea, {SumSum});
-    def->m_groupBy = kResultId;
+    AddColumn(*def, FieldIds::ResultId, {});
+    AddColumn(*def, FieldIds::PeakName, {});
+    AddColumn(*def, FieldIds::PeakArea, {SumSum});
+    def->m_groupBy = FieldIds::ResultId;
     def->m_peakReject.minimum1 = 55.0; // the smallest area
     gen.m_peakFilter.Add(new PeakId(0, -1, "Caffeine"));
     gen.m_peakFilter.Add(new PeakId(0, -1, "Theobromine"));
@@ -151,7 +151,7 @@ TEST_F(TableGroupTest, PeakFilterAndRejectionDropRowsBeforeGrouping) {
     DrawOnScreen(*group);
     // Result 1 keeps Caffeine (100), result 2 both (60, 110); the unnamed peak fails the filter.
     ASSERT_EQ(group->GetRowArrays().GetSize(), 2);
-    const ColDef* name = group->GetTable()->GetColDefs().Find(kName);
+    const ColDef* name = group->GetTable()->GetColDefs().Find(FieldIds::PeakName);
     const RowArray* first = group->GetRowArrays().GetAt(0);
     const RowArray* second = group->GetRowArrays().GetAt(1);
     ASSERT_EQ(first->GetSize(), 1 + 1);
@@ -164,17 +164,17 @@ TEST_F(TableGroupTest, PeakFilterAndRejectionDropRowsBeforeGrouping) {
 
 TEST_F(TableGroupTest, ComponentSummaryPivotsPeaksIntoOneRowPerResultAndLeavesTheStoredDefinition) {
     auto* def = new DefTable("components");
-    AddColumn(*def, kResultId, {});
-    AddColumn(*def, kName, {});
-    AddColumn(*def, kArea, {});
+    AddColumn(*def, FieldIds::ResultId, {});
+    AddColumn(*def, FieldIds::PeakName, {});
+    AddColumn(*def, FieldIds::PeakArea, {});
     def->m_compSummary = 1;
-    def->m_compSumField.reset(Peak::m_fields.GetCurrent()->GetDef(kAmount)->Clone());
+    def->m_compSumField.reset(Peak::m_fields.GetCurrent()->GetDef(FieldIds::PeakAmount)->Clone());
     auto group = Group(def);
     const auto texts = DrawOnScreen(*group);
 
     const DefTable* table = group->GetTable();
     ASSERT_EQ(table->NumCols(), 4); // the result id, then the components by retention time
-    EXPECT_EQ(table->GetColDefs().GetAt(0)->GetFieldId(), kResultId);
+    EXPECT_EQ(table->GetColDefs().GetAt(0)->GetFieldId(), FieldIds::ResultId);
     const char* names[] = {"Theobromine", "Caffeine", ""};
     for (int c = 1; c < 4; ++c) {
         EXPECT_STREQ(table->GetColDefs().GetAt(c)->GetFieldDef()->GetCaption(), names[c - 1]);
@@ -192,7 +192,7 @@ TEST_F(TableGroupTest, ComponentSummaryPivotsPeaksIntoOneRowPerResultAndLeavesTh
     // Result 2 carries its own area fault and the fault of its Caffeine cell.
     const auto* codes = static_cast<const CDWordArray*>(group->GetFaultArrays().GetAt(0)->m_entries.GetAt(1));
     ASSERT_EQ(codes->GetSize(), 2);
-    EXPECT_EQ(codes->GetAt(0), kArea);
+    EXPECT_EQ(codes->GetAt(0), FieldIds::PeakArea);
     EXPECT_EQ(codes->GetAt(1), table->GetColDefs().GetAt(2)->GetFieldId());
     // The title names the value field; the stored definition keeps its peak columns.
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Component summary of Amount"), texts.end());
@@ -203,8 +203,8 @@ TEST_F(TableGroupTest, ComponentSummaryPivotsPeaksIntoOneRowPerResultAndLeavesTh
 TEST_F(TableGroupTest, WithoutIdsThePreviewShowsThreeEqualSampleRowsAndPrintsNothing) {
     gen.m_ids.RemoveAll();
     auto* def = new DefTable("peaks");
-    AddColumn(*def, kName, {SumCount});
-    AddColumn(*def, kArea, {SumMean});
+    AddColumn(*def, FieldIds::PeakName, {SumCount});
+    AddColumn(*def, FieldIds::PeakArea, {SumMean});
     AddColumn(*def, 30639, {}); // peak type, an enumeration
     auto group = Group(def);
     const auto texts = DrawOnScreen(*group);
@@ -234,8 +234,8 @@ TEST_F(TableGroupTest, PrintedTableShowsRowsSummariesAndFunctionNames) {
     RptMethod method("m");
     auto* def = new DefTable("peaks");
     def->m_title = "Peaks";
-    AddColumn(*def, kName, {});
-    AddColumn(*def, kArea, {SumMean, SumStdDev});
+    AddColumn(*def, FieldIds::PeakName, {});
+    AddColumn(*def, FieldIds::PeakArea, {SumMean, SumStdDev});
     auto* group = new GrpTable(def);
     group->Origin(CPoint(500, 0));
     def->m_size = CSize(7500, 2000);

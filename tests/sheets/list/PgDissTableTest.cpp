@@ -19,7 +19,7 @@ using namespace zvr::user;
 
 namespace {
 
-enum : int { kAmount = 19169, kPercent = 19165, kDecimals = 16726, kRemove = 16919 };
+enum : int { kAmount = 19169, kPercent = 19165, kDissDecimals = 16726, kDissRemove = 16919 };
 
 class PgDissTableTest : public ListPageFixture {
 protected:
@@ -73,7 +73,7 @@ TEST_F(PgDissTableTest, SwitchingTheValueTakesTheFieldsNumberFormatAndKeepsTheRo
     EXPECT_EQ(def.m_dissField->GetId(), FieldIds::PeakPctAmount);
     EXPECT_EQ(def.m_dissField->GetPrecision(), 1);
     char text[16] = "";
-    ::GetWindowText(Item(kDecimals), text, sizeof text);
+    ::GetWindowText(Item(kDissDecimals), text, sizeof text);
     EXPECT_STREQ(text, "1");
     EXPECT_EQ(def.m_changed, 1);
     Apply();
@@ -93,7 +93,7 @@ TEST_F(PgDissTableTest, OKAfterRemovingEveryRowLeavesNoSummary) {
     }
     AdvanceClock(400);
     Pump();
-    Click(kRemove);
+    Click(kDissRemove);
     EXPECT_EQ(page.WorkingCopy()->GetSize(), 0);
     EXPECT_EQ(Value(def).m_sums.GetSize(), 2) << "until OK";
     Apply();

@@ -28,12 +28,12 @@ using namespace zvr::user;
 namespace {
 
 enum : int {
-    kTable = 16916,
+    kLegendTable = 16916,
     kTitle = 16906,
     kChoice = 16907,
     kChoice3 = 16909,
-    kAdd = 16937,
-    kRemove = 16938
+    kLegendAdd = 16937,
+    kLegendRemove = 16938
 };
 constexpr UINT kFunctionText = 29418, kFunction = 29419, kWidth = 29415;
 
@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(SelectField(page.Tree(), id));
         AdvanceClock(400);
         Pump();
-        Click(kAdd);
+        Click(kLegendAdd);
     }
     void SelectOnly(PgLegend& page, int row) {
         TableControl& table = page.Fields().Control();
@@ -88,11 +88,11 @@ protected:
     TableNotifyInfo Notify(PgLegend& page, UINT code, UINT field, int row) {
         TableDrawable& drawable = page.Fields().Table().Drawable();
         TableNotifyInfo record{};
-        record.hdr = {page.Fields().Control().m_hWnd, kTable, code};
+        record.hdr = {page.Fields().Control().m_hWnd, kLegendTable, code};
         record.words[TableNotifyInfo::W0C] = (LPARAM)drawable.GetDefTable()->GetColDefs().Find(field);
         record.words[TableNotifyInfo::W10] = (LPARAM)drawable.GetRows()[row];
         record.words[TableNotifyInfo::W20] = 1;
-        page.SendMessage(WM_NOTIFY, kTable, (LPARAM)&record);
+        page.SendMessage(WM_NOTIFY, kLegendTable, (LPARAM)&record);
         return record;
     }
     bool Shows(UINT field, PgLegend& page) {
@@ -117,7 +117,7 @@ TEST_F(PgLegendTest, FieldsChangeOnTheCopyUntilAppliedAndCancelDropsThem) {
     ASSERT_TRUE(page.Fields().Table().MoveRow(table.GetDrawable()->GetRows()[2], nullptr));
     EXPECT_EQ(Ids(page.WorkingList()), (std::vector<UINT>{kHeight, kArea, kResultName})) << "to the top";
     SelectOnly(page, 1);
-    Click(kRemove);
+    Click(kLegendRemove);
     EXPECT_EQ(Ids(page.WorkingList()), (std::vector<UINT>{kHeight, kResultName}));
     ASSERT_EQ(table.GetDrawable()->NumRows(), 2);
     EXPECT_EQ(table.GetDrawable()->GetRows()[1]->m_data, page.WorkingList().GetAt(1));
@@ -244,12 +244,12 @@ TEST_F(PgLegendTest, ADroppedListGivesOnlyItsLegendFields) {
     COleDataObject data;
     ASSERT_TRUE(data.AttachClipboard());
     TableNotifyInfo record{};
-    record.hdr = {page.Fields().Control().m_hWnd, kTable, TN_WILLACCEPT};
+    record.hdr = {page.Fields().Control().m_hWnd, kLegendTable, TN_WILLACCEPT};
     record.words[TableNotifyInfo::W10] = (LPARAM)&data;
-    page.SendMessage(WM_NOTIFY, kTable, (LPARAM)&record);
+    page.SendMessage(WM_NOTIFY, kLegendTable, (LPARAM)&record);
     EXPECT_EQ(record.words[TableNotifyInfo::W14], DROPEFFECT_COPY);
     record.hdr.code = TN_ONDROP;
-    page.SendMessage(WM_NOTIFY, kTable, (LPARAM)&record);
+    page.SendMessage(WM_NOTIFY, kLegendTable, (LPARAM)&record);
     EXPECT_EQ(Ids(page.WorkingList()), (std::vector<UINT>{kHeight, kLabel}));
     for (int i = 0; i < page.WorkingList().GetSize(); ++i)
         EXPECT_EQ(page.WorkingList().GetAt(i)->GetRuntimeClass(), RUNTIME_CLASS(FieldSum));

@@ -22,7 +22,14 @@ using namespace zvr::user;
 
 namespace {
 
-enum : int { kTable = 16215, kAdd = 16216, kRemove = 16914, kUp = 16751, kDown = 16754, kGroupBy = 17023 };
+enum : int {
+    kOrderTable = 16215,
+    kOrderAdd = 16216,
+    kOrderRemove = 16914,
+    kUp = 16751,
+    kDown = 16754,
+    kGroupBy = 17023
+};
 
 class PgOrderByTest : public ListPageFixture {
 protected:
@@ -40,7 +47,7 @@ protected:
         ASSERT_TRUE(SelectField(page.Tree(), id));
         AdvanceClock(400);
         Pump();
-        Click(kAdd);
+        Click(kOrderAdd);
     }
     void SelectOnly(PgOrderBy& page, int row) {
         TableControl& table = page.Keys().Control();
@@ -69,7 +76,7 @@ TEST_F(PgOrderByTest, KeysAreAddedMovedWithinTheEndsAndRemovedInTheDefinition) {
     Click(kDown); // the last goes no lower
     EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kHeight, kArea, kResultName}));
 
-    Click(kRemove);
+    Click(kOrderRemove);
     EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kHeight, kArea}));
     EXPECT_EQ(page.Keys().Table().NumRows(), 2);
 }

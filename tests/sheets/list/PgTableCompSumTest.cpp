@@ -19,9 +19,9 @@ namespace {
 enum : int {
     kOn = 16720,
     kFieldTree = 16597,
-    kSumTable = 16917,
-    kAdd = 16918,
-    kDecimals = 16726,
+    kCompSumTable = 16917,
+    kCompSumAdd = 16918,
+    kCompSumDecimals = 16726,
     kHeading = 16924
 };
 
@@ -52,7 +52,7 @@ TEST_F(PgTableCompSumTest, TheTreeChoosesTheComponentAndAFolderClearsIt) {
     ASSERT_NE(Component(def), nullptr);
     EXPECT_EQ(Component(def)->GetId(), (UINT)kArea);
     EXPECT_TRUE(Enabled(kHeading));
-    EXPECT_TRUE(Enabled(kDecimals)) << "a floating-point component has a number format";
+    EXPECT_TRUE(Enabled(kCompSumDecimals)) << "a floating-point component has a number format";
     EXPECT_EQ(def.m_changed, 1);
 
     page.FieldTree().SelectItem(page.FieldTree().GetRootItem());
@@ -60,7 +60,7 @@ TEST_F(PgTableCompSumTest, TheTreeChoosesTheComponentAndAFolderClearsIt) {
     EXPECT_EQ(Component(def)->Type(), FieldDef::Id);
     EXPECT_TRUE(Enabled(kOn));
     EXPECT_TRUE(Enabled(kFieldTree));
-    for (int id : {kHeading, kDecimals, kSumTable, kAdd})
+    for (int id : {kHeading, kCompSumDecimals, kCompSumTable, kCompSumAdd})
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
@@ -73,7 +73,7 @@ TEST_F(PgTableCompSumTest, SummaryRowsStayOnTheCopyUntilOK) {
     PgTableCompSum& page = Open(def);
     page.SumTree().SelectItem(page.SumTree().GetRootItem()); // "None", function 0
     Tick();
-    Click(kAdd);
+    Click(kCompSumAdd);
     EXPECT_EQ(page.WorkingCopy()->GetSize(), 2);
     EXPECT_EQ(Component(def)->m_sums.GetSize(), 1) << "the definition waits for OK";
     Apply();
@@ -85,7 +85,7 @@ TEST_F(PgTableCompSumTest, SummaryRowsStayOnTheCopyUntilOK) {
     // Closed without applying: the definition keeps what it had.
     page.SumTree().SelectItem(page.SumTree().GetRootItem());
     Tick();
-    Click(kAdd);
+    Click(kCompSumAdd);
     EXPECT_EQ(page.WorkingCopy()->GetSize(), 3);
     m_sheet.reset();
     EXPECT_EQ(Component(def)->m_sums.GetSize(), 2);

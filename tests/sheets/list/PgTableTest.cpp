@@ -27,7 +27,7 @@ using namespace zvr::user;
 
 namespace {
 
-enum : int { kAdd = 16943, kRemove = 16944, kTree = 16597 };
+enum : int { kTableAdd = 16943, kTableRemove = 16944, kTree = 16597 };
 
 class PgTableTest : public ListPageFixture {
 protected:
@@ -61,7 +61,7 @@ TEST_F(PgTableTest, FieldsComeFromTheTreeByButtonDoubleClickAndEnterAndGoToTheEn
     EXPECT_EQ(def.m_changed, 0);
 
     ASSERT_TRUE(SelectField(page.Tree(), kHeight));
-    Click(kAdd);
+    Click(kTableAdd);
     EXPECT_EQ(Ids(def), (std::vector<UINT>{kArea, kHeight}));
     EXPECT_EQ(def.m_changed, 1) << "the columns decide which data the table fetches";
 
@@ -75,10 +75,10 @@ TEST_F(PgTableTest, FieldsComeFromTheTreeByButtonDoubleClickAndEnterAndGoToTheEn
 
     // A folder, and a field that may not be used, add nothing.
     page.Tree().SelectItem(page.Tree().GetRootItem());
-    Click(kAdd);
+    Click(kTableAdd);
     ASSERT_TRUE(SelectField(page.Tree(), kArea));
     reinterpret_cast<FieldCol*>(page.Tree().GetItemData(page.Tree().GetSelectedItem()))->m_usable = 0;
-    Click(kAdd);
+    Click(kTableAdd);
     EXPECT_EQ(def.NumCols(), 4);
 }
 
@@ -99,15 +99,15 @@ TEST_F(PgTableTest, SelectedColumnsAreRemovedAndTheButtonsFollowTheSelection) {
     PgTable& page = Open(def, &preview);
     AdvanceClock(300);
     Pump();
-    EXPECT_FALSE(::IsWindowEnabled(Item(kRemove)));
+    EXPECT_FALSE(::IsWindowEnabled(Item(kTableRemove)));
     ClickHeading(page.Control(), 0);
     ClickHeading(page.Control(), 2, true);
     AdvanceClock(300);
     Pump();
-    EXPECT_TRUE(::IsWindowEnabled(Item(kRemove)));
+    EXPECT_TRUE(::IsWindowEnabled(Item(kTableRemove)));
     EXPECT_FALSE(::IsWindowEnabled(Item(16946))) << "properties are for one column";
     const int painted = preview.draws;
-    Click(kRemove);
+    Click(kTableRemove);
     EXPECT_EQ(Ids(def), (std::vector<UINT>{kHeight}));
     EXPECT_GT(preview.draws, painted) << "the preview shows the change at once";
 }

@@ -30,7 +30,7 @@ namespace {
 constexpr int kOpen = 16571;
 constexpr int kPaste = 16616;
 constexpr int kFileName = 16579;
-constexpr int kSize = 16588;
+constexpr int kBitmapSize = 16588;
 constexpr int kColours = 16595;
 constexpr int kKind = 16599;
 
@@ -147,7 +147,7 @@ TEST_F(PgBitmapTest, ABitmapFileIsLoadedWithItsTextsWhetherBottomUpOrTopDown) {
         EXPECT_EQ(def.m_kind, DefBitmap::PackedDib);
         EXPECT_EQ(def.m_picture, dib);
         EXPECT_EQ(sheet.Text(kFileName), path);
-        EXPECT_EQ(sheet.Text(kSize), "5 x 3");
+        EXPECT_EQ(sheet.Text(kBitmapSize), "5 x 3");
         EXPECT_EQ(sheet.Text(kColours), "0") << "24 bits: no colour table";
         EXPECT_EQ(sheet.Text(kKind), "Bitmap");
         EXPECT_EQ(sheet.Get<PgBitmap>().Palette(), nullptr);
@@ -171,7 +171,7 @@ TEST_F(PgBitmapTest, AMetafileFileIsLoadedAsAMetafileInPlaceOfABitmap) {
     ENHMETAHEADER header{};
     GetEnhMetaFileHeader(emf, sizeof header, &header);
     DeleteEnhMetaFile(emf);
-    EXPECT_EQ(sheet.Text(kSize),
+    EXPECT_EQ(sheet.Text(kBitmapSize),
               std::to_string(header.rclBounds.right) + " x " + std::to_string(header.rclBounds.bottom));
     EXPECT_EQ(sheet.Get<PgBitmap>().Palette(), nullptr);
 }
@@ -244,7 +244,7 @@ TEST_F(PgBitmapTest, PasteTakesTheBitmapBeforeTheMetafileAndShowsNoFileName) {
     EXPECT_EQ(def.m_kind, DefBitmap::PackedDib);
     EXPECT_EQ(def.m_picture, dib);
     EXPECT_EQ(sheet.Text(kFileName), "");
-    EXPECT_EQ(sheet.Text(kSize), "6 x 2");
+    EXPECT_EQ(sheet.Text(kBitmapSize), "6 x 2");
 
     PutOnClipboard(nullptr, &emf);
     EXPECT_TRUE(sheet.Get<PgBitmap>().PastePicture());
@@ -303,7 +303,7 @@ TEST_F(PgBitmapTest, AStoredPictureThatIsNoBitmapShowsNothingAndBreaksNothing) {
     stored.m_kind = DefBitmap::PackedDib;
     stored.m_picture = {40, 0, 0}; // from a damaged archive
     PageSheet sheet(&stored, RUNTIME_CLASS(PgBitmap));
-    EXPECT_EQ(sheet.Text(kSize), "");
+    EXPECT_EQ(sheet.Text(kBitmapSize), "");
     EXPECT_EQ(sheet.Text(kKind), "");
     sheet.Page().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

@@ -13,7 +13,7 @@ using zvr::user::MessageBoxes;
 
 namespace {
 
-constexpr int kWidth = 16530;
+constexpr int kFieldWidth = 16530;
 constexpr int kDecimals = 16534;
 constexpr int kShowSuffix = 16538;
 constexpr int kShowTrailing = 16546;
@@ -53,7 +53,7 @@ TEST_F(PgFieldTest, TheFormatControlsFollowTheFieldsType) {
         EXPECT_EQ(sheet.Enabled(kDecimals), c.decimals) << c.type;
         EXPECT_EQ(sheet.Enabled(kShowTrailing), c.decimals) << c.type;
         EXPECT_EQ(sheet.Enabled(kShowSuffix), c.suffix) << c.type;
-        EXPECT_TRUE(sheet.Enabled(kWidth)) << c.type;
+        EXPECT_TRUE(sheet.Enabled(kFieldWidth)) << c.type;
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(PgFieldTest, TheWidthAndDecimalsAreCheckedAgainstTheirRanges) {
          {Case{"500", "20", true}, Case{"501", "2", false}, Case{"12", "21", false}, Case{"0", "0", true}}) {
         DefField def = Of(FieldDef::Double);
         PageSheet sheet(&def, RUNTIME_CLASS(PgField));
-        sheet.Type(kWidth, c.width);
+        sheet.Type(kFieldWidth, c.width);
         sheet.Type(kDecimals, c.decimals);
         EXPECT_EQ(sheet.Leave(), c.accepted) << c.width << ", " << c.decimals;
         if (c.accepted) {

@@ -21,7 +21,7 @@ using namespace zvr::user;
 namespace {
 
 constexpr std::array<int, 8> kFonts = {16150, 16151, 16153, 16155, 16157, 16159, 16160, 16162};
-constexpr int kStrikeOut = 16001, kBold = 16005, kItalic = 16006, kSize = 16011, kSample = 16013,
+constexpr int kStrikeOut = 16001, kBold = 16005, kItalic = 16006, kFontSize = 16011, kSample = 16013,
               kColor = 16015, kFace = 16017, kFrame = 17075;
 
 int& CurrentFont(DrawDef& def) {
@@ -90,7 +90,7 @@ TEST_F(PgFontTest, AFaceMissingFromTheMachineIsKept) {
     lf.lfHeight = -11; // a character height: the size is its magnitude
     text.SetLogFont(lf, 0);
     LookSheet sheet(text, RUNTIME_CLASS(PgFont), 1);
-    EXPECT_EQ(sheet.Text(kSize), "11");
+    EXPECT_EQ(sheet.Text(kFontSize), "11");
     sheet.Click(kItalic);
     sheet.Apply();
     EXPECT_STREQ(Font(text, 0).lfFaceName, "Arial") << "the stored face stays though the list lacks it";
@@ -108,7 +108,7 @@ TEST_F(PgFontTest, FontsTheClassDoesNotUseAreLeftOutAndTheMovedFontIsShown) {
     LookSheet sheet(table, RUNTIME_CLASS(PgFont), 0);
     EXPECT_FALSE(sheet.Enabled(kFonts[4]));
     EXPECT_TRUE(sheet.Checked(kFonts[3]));
-    EXPECT_EQ(sheet.Text(kSize), "23") << "the controls show the font made current";
+    EXPECT_EQ(sheet.Text(kFontSize), "23") << "the controls show the font made current";
     sheet.Apply();
     for (int i = 0; i < DrawDef::FontCount; ++i)
         EXPECT_EQ(Font(table, i).lfHeight, 20 + i) << "font " << i;
@@ -122,20 +122,20 @@ TEST_F(PgFontTest, EachFontKeepsItsOwnSizeStyleAndColour) {
     chrom.SetLogFont(semi, 2);
     SetColorDialogHook([](const ColorDialogRecord&) -> std::optional<COLORREF> { return RGB(0, 160, 0); });
     LookSheet sheet(chrom, RUNTIME_CLASS(PgFont), 1);
-    sheet.Choose(kSize, 6); // "12" in the template's list
+    sheet.Choose(kFontSize, 6); // "12" in the template's list
     EXPECT_EQ(Font(chrom, 0).lfHeight, 12) << "a size picked from the list is stored at once";
     sheet.Click(kBold);
     sheet.Click(kColor);
     EXPECT_EQ(sheet.Pixel(kColor), RGB(0, 160, 0));
     sheet.Click(kFonts[2]);
     EXPECT_FALSE(sheet.Checked(kBold)) << "a weight of 600 is not bold";
-    sheet.Type(kSize, "30");
+    sheet.Type(kFontSize, "30");
     EXPECT_EQ(Font(chrom, 2).lfHeight, 8) << "typing takes effect at the next exchange";
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(sheet.Sheet().m_hWnd, ID_APPLY_NOW)));
     sheet.Click(kStrikeOut);
     sheet.Click(kFonts[0]);
     EXPECT_TRUE(sheet.Checked(kBold));
-    EXPECT_EQ(sheet.Text(kSize), "12");
+    EXPECT_EQ(sheet.Text(kFontSize), "12");
     sheet.Apply();
     EXPECT_EQ(Font(chrom, 0).lfWeight, 700);
     EXPECT_EQ(chrom.GetFontColor(0), RGB(0, 160, 0));

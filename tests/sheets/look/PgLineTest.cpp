@@ -16,10 +16,10 @@ using zvr::user::MessageBoxes;
 
 namespace {
 
-constexpr int kStyle = 16474;
-constexpr int kWidth = 16476;
-constexpr int kPenColour = 16480;
-constexpr int kTransparent = 16482;
+constexpr int kLineStyle = 16474;
+constexpr int kLineWidth = 16476;
+constexpr int kLinePenColour = 16480;
+constexpr int kLineTransparent = 16482;
 constexpr int kBkgndColour = 16485;
 constexpr int kBkgndLabel = 16496;
 constexpr int kRising = 16494;
@@ -48,7 +48,7 @@ TEST_F(PgLineTest, TheBackgroundShowsOnlyInTheGapsOfABrokenLine) {
         def.m_pen.lopnStyle = c.style;
         def.m_transparent = c.transparent;
         PageSheet sheet(&def, RUNTIME_CLASS(PgLine));
-        EXPECT_EQ(sheet.Enabled(kTransparent), c.check) << c.style;
+        EXPECT_EQ(sheet.Enabled(kLineTransparent), c.check) << c.style;
         EXPECT_EQ(sheet.Enabled(kBkgndLabel), c.check) << c.style;
         EXPECT_EQ(sheet.Enabled(kBkgndColour), c.colour) << c.style;
     }
@@ -57,11 +57,11 @@ TEST_F(PgLineTest, TheBackgroundShowsOnlyInTheGapsOfABrokenLine) {
 TEST_F(PgLineTest, ChoosingAStyleAndClearingTransparentEnableTheBackgroundColour) {
     DefLine def; // solid, transparent
     PageSheet sheet(&def, RUNTIME_CLASS(PgLine));
-    sheet.Choose(kStyle, PS_DASHDOT);
+    sheet.Choose(kLineStyle, PS_DASHDOT);
     EXPECT_EQ(def.m_pen.lopnStyle, UINT(PS_DASHDOT)) << "stored at once for the preview";
-    EXPECT_TRUE(sheet.Enabled(kTransparent));
+    EXPECT_TRUE(sheet.Enabled(kLineTransparent));
     EXPECT_FALSE(sheet.Enabled(kBkgndColour));
-    sheet.Click(kTransparent);
+    sheet.Click(kLineTransparent);
     EXPECT_EQ(def.m_transparent, 0);
     EXPECT_TRUE(sheet.Enabled(kBkgndColour));
     sheet.Click(kRising);
@@ -75,7 +75,7 @@ TEST_F(PgLineTest, ColoursComeFromTheColourDialogAndOnlyOnOk) {
     PageSheet sheet(&def, RUNTIME_CLASS(PgLine));
     zvr::user::SetColorDialogHook(
         [](const zvr::user::ColorDialogRecord&) { return std::optional<COLORREF>(); });
-    sheet.Click(kPenColour);
+    sheet.Click(kLinePenColour);
     EXPECT_EQ(def.m_pen.lopnColor, RGB(1, 2, 3)) << "cancelled";
     EXPECT_FALSE(sheet.Modified());
     ASSERT_EQ(zvr::user::ColorDialogs().size(), 1u);
@@ -83,10 +83,10 @@ TEST_F(PgLineTest, ColoursComeFromTheColourDialogAndOnlyOnOk) {
 
     zvr::user::SetColorDialogHook(
         [](const zvr::user::ColorDialogRecord&) { return std::optional(RGB(200, 0, 0)); });
-    sheet.Click(kPenColour);
+    sheet.Click(kLinePenColour);
     EXPECT_EQ(def.m_pen.lopnColor, RGB(200, 0, 0));
-    sheet.Choose(kStyle, PS_DASH);
-    sheet.Click(kTransparent);
+    sheet.Choose(kLineStyle, PS_DASH);
+    sheet.Click(kLineTransparent);
     sheet.Click(kBkgndColour);
     EXPECT_EQ(def.m_backColor, RGB(200, 0, 0));
     EXPECT_TRUE(sheet.Modified());
@@ -97,7 +97,7 @@ TEST_F(PgLineTest, AWidthOutsideItsRangeIsRefusedWhenThePageIsLeft) {
     for (const char* width : {"1001", "0", "1000"}) {
         DefLine def;
         PageSheet sheet(&def, RUNTIME_CLASS(PgLine));
-        sheet.Type(kWidth, width);
+        sheet.Type(kLineWidth, width);
         MessageBoxes().clear();
         const bool accepted = std::atoi(width) <= 1000;
         EXPECT_EQ(sheet.Leave(), accepted) << width;
@@ -136,7 +136,7 @@ END
         def.m_direction = DefLine::Falling;
         def.m_pen.lopnWidth.x = 7;
         PageSheet sheet(&def, RUNTIME_CLASS(PgLine));
-        ::SetWindowText(sheet.Item(kWidth), "99");
+        ::SetWindowText(sheet.Item(kLineWidth), "99");
         sheet.Click(16489);
         EXPECT_TRUE(sheet.Leave());
         EXPECT_EQ(def.m_direction, DefLine::Falling);

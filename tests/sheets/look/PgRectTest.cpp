@@ -14,13 +14,13 @@ using zvr::user::MessageBoxes;
 
 namespace {
 
-constexpr int kStyle = 16500;
-constexpr int kWidth = 16503;
-constexpr int kTransparent = 16511;
-constexpr int kSolid = 16515;
-constexpr int kHatched = 16517;
-constexpr int kHatch = 16519;
-constexpr int kFillColour = 16513;
+constexpr int kRectStyle = 16500;
+constexpr int kRectWidth = 16503;
+constexpr int kRectTransparent = 16511;
+constexpr int kRectSolid = 16515;
+constexpr int kRectHatched = 16517;
+constexpr int kRectHatch = 16519;
+constexpr int kRectFillColour = 16513;
 
 class PgRectTest : public testing::Test {
 protected:
@@ -47,11 +47,11 @@ TEST_F(PgRectTest, TheStoredFillIsShownAndEnablesItsControls) {
         DefRect def;
         def.m_brush = LOGBRUSH{c.style, RGB(0, 0, 255), HS_CROSS};
         PageSheet sheet(&def, RUNTIME_CLASS(PgRect));
-        EXPECT_EQ(sheet.Checked(kTransparent), c.transparent) << c.style;
-        EXPECT_EQ(sheet.Checked(kHatched), c.hatched) << c.style;
-        EXPECT_EQ(sheet.Enabled(kHatch), c.hatchEnabled) << c.style;
-        EXPECT_EQ(sheet.Enabled(kFillColour), c.colourEnabled) << c.style;
-        EXPECT_EQ(sheet.Enabled(kSolid), !c.transparent) << c.style;
+        EXPECT_EQ(sheet.Checked(kRectTransparent), c.transparent) << c.style;
+        EXPECT_EQ(sheet.Checked(kRectHatched), c.hatched) << c.style;
+        EXPECT_EQ(sheet.Enabled(kRectHatch), c.hatchEnabled) << c.style;
+        EXPECT_EQ(sheet.Enabled(kRectFillColour), c.colourEnabled) << c.style;
+        EXPECT_EQ(sheet.Enabled(kRectSolid), !c.transparent) << c.style;
     }
 }
 
@@ -59,36 +59,36 @@ TEST_F(PgRectTest, TheUsersFillIsStoredAsItsBrushStyleAndHatch) {
     DefRect def;
     def.m_brush = LOGBRUSH{BS_SOLID, RGB(0, 0, 255), 0};
     PageSheet sheet(&def, RUNTIME_CLASS(PgRect));
-    sheet.Click(kHatched);
-    EXPECT_TRUE(sheet.Enabled(kHatch));
-    sheet.Choose(kHatch, HS_DIAGCROSS);
+    sheet.Click(kRectHatched);
+    EXPECT_TRUE(sheet.Enabled(kRectHatch));
+    sheet.Choose(kRectHatch, HS_DIAGCROSS);
     EXPECT_EQ(def.m_brush.lbStyle, UINT(BS_HATCHED));
     EXPECT_EQ(def.m_brush.lbHatch, ULONG_PTR(HS_DIAGCROSS));
     sheet.Save("rectangle-hatched");
 
-    sheet.Click(kTransparent);
+    sheet.Click(kRectTransparent);
     EXPECT_EQ(def.m_brush.lbStyle, UINT(BS_HOLLOW));
-    for (int id : {kSolid, kHatched, kHatch, kFillColour})
+    for (int id : {kRectSolid, kRectHatched, kRectHatch, kRectFillColour})
         EXPECT_FALSE(sheet.Enabled(id)) << id;
-    sheet.Click(kTransparent);
-    sheet.Click(kSolid);
+    sheet.Click(kRectTransparent);
+    sheet.Click(kRectSolid);
     EXPECT_EQ(def.m_brush.lbStyle, UINT(BS_SOLID));
-    EXPECT_FALSE(sheet.Enabled(kHatch));
+    EXPECT_FALSE(sheet.Enabled(kRectHatch));
 }
 
 TEST_F(PgRectTest, TheOutlinesStyleWidthAndFillColour) {
     DefRect def;
     def.m_brush.lbStyle = BS_SOLID;
     PageSheet sheet(&def, RUNTIME_CLASS(PgRect));
-    sheet.Choose(kStyle, PS_DOT);
-    sheet.Type(kWidth, "25");
+    sheet.Choose(kRectStyle, PS_DOT);
+    sheet.Type(kRectWidth, "25");
     EXPECT_EQ(def.m_pen.lopnStyle, UINT(PS_DOT));
     EXPECT_EQ(def.m_pen.lopnWidth.x, 25);
     zvr::user::SetColorDialogHook(
         [](const zvr::user::ColorDialogRecord&) { return std::optional(RGB(0, 160, 0)); });
-    sheet.Click(kFillColour);
+    sheet.Click(kRectFillColour);
     EXPECT_EQ(def.m_brush.lbColor, RGB(0, 160, 0));
-    sheet.Type(kWidth, "1001");
+    sheet.Type(kRectWidth, "1001");
     EXPECT_EQ(def.m_pen.lopnWidth.x, 25) << "a width out of range is not taken while typing";
     MessageBoxes().clear();
     EXPECT_FALSE(sheet.Leave());

@@ -19,7 +19,7 @@ enum : int {
     kPurity = 16228,
     kMassOffset = 17099,
     kMassLevel = 17104,
-    kLibrary = 19114,
+    kIndexLibrary = 19114,
     kWindowFrom = 17016,
     kWindowTo = 17017,
     kSpectraFrom = 16225,
@@ -49,7 +49,7 @@ TEST(PgSpecIndexTest, MassSettingsNeedTheProjects3DData) {
         DefSpecIndex def;
         PageDriver page(&def, RUNTIME_CLASS(PgSpecIndex), 0,
                         with3D ? std::initializer_list<int>{5} : std::initializer_list<int>{});
-        for (int id : {kMassOffset, kMassLevel, kLibrary})
+        for (int id : {kMassOffset, kMassLevel, kIndexLibrary})
             EXPECT_EQ(page.Visible(id), with3D) << id;
     }
 }

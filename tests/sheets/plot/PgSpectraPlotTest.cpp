@@ -27,9 +27,15 @@ using zvr::test::PageDriver;
 
 namespace {
 
-enum : int { kSmoothing = 16968, kDerivative = 16967, kFrom = 17081, kTo = 17083, kThreshold = 16962 };
+enum : int {
+    kSpectraSmoothing = 16968,
+    kSpectraDerivative = 16967,
+    kFrom = 17081,
+    kTo = 17083,
+    kThreshold = 16962
+};
 // Combo indexes of the smoothings offered.
-enum : int { kNone = 0, kFive = 1, kSeven = 2 };
+enum : int { kNoSmoothing = 0, kFivePoints = 1, kSevenPoints = 2 };
 
 struct Step {
     int combo, index;
@@ -44,19 +50,23 @@ TEST(PgSpectraPlotTest, ADerivativeBringsSmoothingWhichGoesAgainOnlyIfThePageBro
         double smoothing;
         int derivative, beeps;
     } cases[] = {
-        {"a derivative turns smoothing on", {{kDerivative, 1}}, 5.0, 1, 0},
-        {"and no derivative turns it off", {{kDerivative, 1}, {kDerivative, 0}}, 0.0, 0, 0},
+        {"a derivative turns smoothing on", {{kSpectraDerivative, 1}}, 5.0, 1, 0},
+        {"and no derivative turns it off", {{kSpectraDerivative, 1}, {kSpectraDerivative, 0}}, 0.0, 0, 0},
         {"smoothing the user chose survives",
-         {{kSmoothing, kSeven}, {kDerivative, 2}, {kDerivative, 0}},
+         {{kSpectraSmoothing, kSevenPoints}, {kSpectraDerivative, 2}, {kSpectraDerivative, 0}},
          7.0,
          0,
          0},
         {"chosen under a derivative it survives too",
-         {{kDerivative, 1}, {kSmoothing, kSeven}, {kDerivative, 0}},
+         {{kSpectraDerivative, 1}, {kSpectraSmoothing, kSevenPoints}, {kSpectraDerivative, 0}},
          7.0,
          0,
          0},
-        {"no smoothing under a derivative is refused", {{kDerivative, 1}, {kSmoothing, kNone}}, 5.0, 1, 1},
+        {"no smoothing under a derivative is refused",
+         {{kSpectraDerivative, 1}, {kSpectraSmoothing, kNoSmoothing}},
+         5.0,
+         1,
+         1},
     };
     // The spectra table and the spectra plot follow the same rule.
     for (const Case& c : cases)
@@ -70,9 +80,9 @@ TEST(PgSpectraPlotTest, ADerivativeBringsSmoothingWhichGoesAgainOnlyIfThePageBro
             const std::string what = std::string(c.what) + (plot ? " (plot)" : " (table)");
             EXPECT_DOUBLE_EQ(plot ? spectra.m_smoothing : table.m_smoothing, c.smoothing) << what;
             EXPECT_EQ(plot ? spectra.m_derivative : table.m_derivative, c.derivative) << what;
-            EXPECT_EQ(page.Text(kSmoothing), c.smoothing == 0.0   ? "None"
-                                             : c.smoothing == 5.0 ? "5 points"
-                                                                  : "7 points")
+            EXPECT_EQ(page.Text(kSpectraSmoothing), c.smoothing == 0.0   ? "None"
+                                                    : c.smoothing == 5.0 ? "5 points"
+                                                                         : "7 points")
                 << what;
             EXPECT_EQ((int)zvr::user::Beeps().size(), c.beeps) << what;
             EXPECT_EQ(def->m_changed, 1) << what;
@@ -96,7 +106,7 @@ TEST(PgSpectraPlotTest, ThePlotsProcessingChangesItsDataAndIsAReportsChoice) {
         EXPECT_DOUBLE_EQ(def.m_msThreshold, 12.5);
     }
     PageDriver view(&def, RUNTIME_CLASS(PgSpectraPlot), 1, {5});
-    for (int id : std::initializer_list<int>{16964, 16966, kThreshold, kSmoothing, kDerivative})
+    for (int id : std::initializer_list<int>{16964, 16966, kThreshold, kSpectraSmoothing, kSpectraDerivative})
         EXPECT_FALSE(view.Visible(id)) << id;
 }
 
@@ -121,7 +131,7 @@ TEST(PgSpectraPlotTest, TheNextReportDrawsTheDerivativeNewlyChosen) {
     EXPECT_GE(LowestOfFirstSpectrum(group, gen), 0.0) << "absorbances";
     {
         PageDriver page(def, RUNTIME_CLASS(PgSpectraPlot));
-        page.Choose(kDerivative, 1);
+        page.Choose(kSpectraDerivative, 1);
         ASSERT_TRUE(page.Apply());
     }
     EXPECT_EQ(def->m_changed, 1);

@@ -8,7 +8,7 @@
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/UserHooks.h"
 #include "table/drawing/CheckBoxCell.h"
-#include "tests/table/support/TableWindow.h"
+#include "tests/table/support/TestTableWindow.h"
 
 #include <gtest/gtest.h>
 

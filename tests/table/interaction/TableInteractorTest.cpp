@@ -4,7 +4,7 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/user/UserHooks.h"
-#include "tests/table/support/TableWindow.h"
+#include "tests/table/support/TestTableWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -280,7 +280,7 @@ TEST(TableLayout, AHiddenPageLeavesTheTabWindowsSharedBarAlone) {
     ASSERT_TRUE(tabs.CreateWnd(&host, nullptr, &area));
     auto rows = MakeRows(3);
     for (CWnd* parent : {static_cast<CWnd*>(&tabs), static_cast<CWnd*>(&host)}) {
-        TableWindow t;
+        TestTableWindow t;
         t.Create(AfxDefaultWindowClass(), "T", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 100), parent, 7);
         Fill(t.drawable, rows);
         t.interactor.Size(SIZE_RESTORED, 120, 100);

@@ -3,7 +3,7 @@
 // moving a column by its heading, appending below the last row, double clicks.
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
-#include "tests/table/support/TableWindow.h"
+#include "tests/table/support/TestTableWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
 #include "sheets/pages/list/PgTableColumn.h"
-#include "tests/table/support/TableWindow.h"
+#include "tests/table/support/TestTableWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
-#include "tests/table/support/TableWindow.h"
+#include "tests/table/support/TestTableWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/user/UserHooks.h"
 #include "table/windows/TableDataSource.h"
-#include "tests/table/support/TableWindow.h"
+#include "tests/table/support/TestTableWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ public:
     }
 
     HostWindow host;
-    TableWindow table;
+    TestTableWindow table;
     std::vector<std::unique_ptr<Peak>> owned;
 };
 

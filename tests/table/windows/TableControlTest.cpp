@@ -8,7 +8,7 @@
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/win32/user/UserHooks.h"
-#include "tests/table/support/TableWindow.h"
+#include "tests/table/support/TestTableWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 namespace {
 
 // An edit with a spin after it (the spin's buddy by creation order) and a combo box.
-const char* kResources = R"(
+const char* kSpinResources = R"(
 DIALOG 200 10 10 200 80
   STYLE 0x80C800C0
   CAPTION "Peaks"
@@ -89,7 +89,7 @@ class FieldSpinTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
-        s_module = ResourceLoadModuleText(kResources, "host", "", &error);
+        s_module = ResourceLoadModuleText(kSpinResources, "host", "", &error);
         ASSERT_NE(s_module, nullptr) << error;
     }
     static void TearDownTestSuite() { ResourceFreeModule(s_module); }

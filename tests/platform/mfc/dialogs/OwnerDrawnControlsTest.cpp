@@ -17,7 +17,7 @@ using namespace zvr::user;
 
 namespace {
 
-const char* kResources = R"(
+const char* kOwnerDrawnResources = R"(
 DIALOG 300 0 0 200 120
   STYLE 0x80C800C0
   CAPTION "Owner drawn"
@@ -108,7 +108,7 @@ protected:
         WriteBitmap(folder + "/up.bmp", 20, 10, kUp);
         WriteBitmap(folder + "/down.bmp", 20, 10, kDown);
         std::string error;
-        s_module = ResourceLoadModuleText(kResources, "owner", folder, &error);
+        s_module = ResourceLoadModuleText(kOwnerDrawnResources, "owner", folder, &error);
         ASSERT_NE(s_module, nullptr) << error;
     }
     static void TearDownTestSuite() { ResourceFreeModule(s_module); }

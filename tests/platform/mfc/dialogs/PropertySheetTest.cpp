@@ -11,7 +11,7 @@ using namespace zvr::user;
 namespace {
 
 // Pages are child dialogs: WS_CHILD|DS_CONTROL and a caption for the tab.
-const char* kResources = R"(
+const char* kSheetResources = R"(
 STRING 300 "Scaling"
 DIALOG 200 0 0 160 80
   STYLE 0x40000400
@@ -151,7 +151,7 @@ class PropertySheetTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
-        s_module = ResourceLoadModuleText(kResources, "pages", "", &error);
+        s_module = ResourceLoadModuleText(kSheetResources, "pages", "", &error);
         ASSERT_NE(s_module, nullptr) << error;
     }
     static void TearDownTestSuite() { ResourceFreeModule(s_module); }

@@ -13,12 +13,12 @@ using zvr::test::kClearPixel;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(200, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 200);
+constexpr COLORREF kIconRed = RGB(200, 0, 0);
+constexpr COLORREF kIconBlue = RGB(0, 0, 200);
 
 // The left half covered, red above and blue below; the right half clear.
 std::uint32_t Halves(int size, int x, int y) {
-    return x >= size / 2 ? kClearPixel : y < size / 2 ? kRed : kBlue;
+    return x >= size / 2 ? kClearPixel : y < size / 2 ? kIconRed : kIconBlue;
 }
 
 } // namespace
@@ -105,12 +105,12 @@ TEST(Icon, LoadedFromResourcesAndDrawnThroughTheDc) {
     EXPECT_TRUE(DrawIconEx(dc, 40, 0, icon, 16, 16, 0, nullptr, DI_NORMAL));
     // Own size: covered pixels take the icon's colours, clear ones keep the white under them.
     EXPECT_EQ(GetPixel(dc, 3, 4), RGB(255, 255, 255));
-    EXPECT_EQ(GetPixel(dc, 4, 4), kRed);
-    EXPECT_EQ(GetPixel(dc, 19, 35), kBlue);
+    EXPECT_EQ(GetPixel(dc, 4, 4), kIconRed);
+    EXPECT_EQ(GetPixel(dc, 19, 35), kIconBlue);
     EXPECT_EQ(GetPixel(dc, 20, 4), RGB(255, 255, 255));
     // Stretched to 16 by 16.
-    EXPECT_EQ(GetPixel(dc, 42, 2), kRed);
-    EXPECT_EQ(GetPixel(dc, 42, 13), kBlue);
+    EXPECT_EQ(GetPixel(dc, 42, 2), kIconRed);
+    EXPECT_EQ(GetPixel(dc, 42, 13), kIconBlue);
     EXPECT_EQ(GetPixel(dc, 53, 2), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 42, 17), RGB(255, 255, 255));
 

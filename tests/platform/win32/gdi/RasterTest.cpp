@@ -12,8 +12,8 @@ using namespace zvr::win32;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kPaper = RGB(255, 255, 255);
+constexpr COLORREF kInk = RGB(0, 0, 0);
 
 // A white 40 by 30 picture in a memory DC, read back pixel by pixel as a string of rows.
 class Raster : public ::testing::Test {
@@ -41,7 +41,7 @@ protected:
         std::string s;
         for (int x = x0; x < x1; ++x) {
             const COLORREF c = GetPixel(dc, x, y);
-            s += c == kBlack ? '#' : c == kWhite ? '.' : '?';
+            s += c == kInk ? '#' : c == kPaper ? '.' : '?';
         }
         return s;
     }
@@ -68,8 +68,8 @@ TEST_F(Raster, PatternBlitsCombineBrushAndDestination) {
     const struct {
         DWORD rop;
         COLORREF inside;
-    } cases[] = {{BLACKNESS, kBlack},
-                 {WHITENESS, kWhite},
+    } cases[] = {{BLACKNESS, kInk},
+                 {WHITENESS, kPaper},
                  {DSTINVERT, RGB(0xED, 0xCB, 0xA9)},
                  {PATCOPY, brush},
                  {PATINVERT, RGB(0x12 ^ 0xF0, 0x34 ^ 0x0F, 0x56 ^ 0x33)}};
@@ -98,14 +98,14 @@ TEST_F(Raster, LinesLeaveOutTheirLastPixel) {
     EXPECT_EQ(Row(5, 0, 9), "..#####..");
     MoveToEx(dc, 0, 10, nullptr);
     LineTo(dc, 4, 14);
-    EXPECT_EQ(GetPixel(dc, 3, 13), kBlack);
-    EXPECT_EQ(GetPixel(dc, 4, 14), kWhite);
+    EXPECT_EQ(GetPixel(dc, 3, 13), kInk);
+    EXPECT_EQ(GetPixel(dc, 4, 14), kPaper);
     // A polyline draws every joint once and leaves out only its final point.
     const POINT points[] = {{10, 20}, {14, 20}, {14, 24}};
     Polyline(dc, points, 3);
     EXPECT_EQ(Row(20, 9, 16), ".#####.");
-    EXPECT_EQ(GetPixel(dc, 14, 23), kBlack);
-    EXPECT_EQ(GetPixel(dc, 14, 24), kWhite);
+    EXPECT_EQ(GetPixel(dc, 14, 23), kInk);
+    EXPECT_EQ(GetPixel(dc, 14, 24), kPaper);
     // A line reaching far beyond the picture draws its visible part, and at once.
     MoveToEx(dc, -1000000000, 27, nullptr);
     LineTo(dc, 1000000000, 29); // passes the picture halfway up, at y 28
@@ -170,7 +170,7 @@ TEST_F(Raster, RectanglesAndEllipsesAreRightBottomExclusive) {
     int left = kWidth, right = 0, top = kHeight, bottom = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (x >= 20 && GetPixel(dc, x, y) == kBlack) {
+            if (x >= 20 && GetPixel(dc, x, y) == kInk) {
                 left = std::min(left, x), right = std::max(right, x + 1);
                 top = std::min(top, y), bottom = std::max(bottom, y + 1);
             }
@@ -210,7 +210,7 @@ TEST_F(Raster, MixModesCombineBitByBit) {
         if (c.rop2 == R2_XORPEN || c.rop2 == R2_NOT) {
             MoveToEx(dc, 2, 1, nullptr);
             LineTo(dc, 4, 1);
-            EXPECT_EQ(GetPixel(dc, 2, 1), kBlack);
+            EXPECT_EQ(GetPixel(dc, 2, 1), kInk);
             EXPECT_EQ(GetPixel(dc, 3, 1), RGB(0x12, 0x34, 0x56));
         }
         PatBlt(dc, 0, 0, 10, 2, BLACKNESS);
@@ -221,9 +221,9 @@ TEST_F(Raster, MixModesCombineBitByBit) {
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
     Rectangle(dc, 5, 5, 20, 20);
-    EXPECT_EQ(GetPixel(dc, 10, 10), kBlack);
+    EXPECT_EQ(GetPixel(dc, 10, 10), kInk);
     Rectangle(dc, 5, 5, 20, 20);
-    EXPECT_EQ(Count(kWhite), kWidth * kHeight);
+    EXPECT_EQ(Count(kPaper), kWidth * kHeight);
     SelectObject(dc, GetStockObject(BLACK_PEN));
     DeleteObject(pen);
 }
@@ -270,12 +270,12 @@ TEST_F(Raster, ThinLinesMixEveryModeBitByBit) {
 
 TEST_F(Raster, PenStylesAndWidths) {
     SetBkMode(dc, TRANSPARENT);
-    HPEN dot = CreatePen(PS_DOT, 0, kBlack);
+    HPEN dot = CreatePen(PS_DOT, 0, kInk);
     SelectObject(dc, dot);
     MoveToEx(dc, 0, 1, nullptr);
     LineTo(dc, 14, 1);
     EXPECT_EQ(Row(1, 0, 14), "###...###...##");
-    HPEN dash = CreatePen(PS_DASH, 1, kBlack);
+    HPEN dash = CreatePen(PS_DASH, 1, kInk);
     SelectObject(dc, dash);
     MoveToEx(dc, 0, 2, nullptr);
     LineTo(dc, 26, 2);
@@ -288,7 +288,7 @@ TEST_F(Raster, PenStylesAndWidths) {
     LineTo(dc, 6, 3);
     EXPECT_EQ(Row(3, 0, 6), "###???");
     // A dotted pen wider than one pixel draws solid.
-    HPEN wide = CreatePen(PS_DOT, 3, kBlack);
+    HPEN wide = CreatePen(PS_DOT, 3, kInk);
     SelectObject(dc, wide);
     MoveToEx(dc, 5, 10, nullptr);
     LineTo(dc, 30, 10);
@@ -299,17 +299,17 @@ TEST_F(Raster, PenStylesAndWidths) {
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, 1, 1, nullptr);
     SetViewportExtEx(dc, 4, 4, nullptr);
-    HPEN thick = CreatePen(PS_SOLID, 1, kBlack);
+    HPEN thick = CreatePen(PS_SOLID, 1, kInk);
     SelectObject(dc, thick);
     MoveToEx(dc, 1, 5, nullptr);
     LineTo(dc, 8, 5);
     int inked = 0;
     for (int y = 16; y < 26; ++y) {
-        inked += GetPixel(dc, 4, y) == kBlack ? 1 : 0; // device column 16 in logical units of 4 pixels
+        inked += GetPixel(dc, 4, y) == kInk ? 1 : 0; // device column 16 in logical units of 4 pixels
     }
     SetMapMode(dc, MM_TEXT);
     for (int y = 16; y < 26; ++y) {
-        inked += GetPixel(dc, 16, y) == kBlack ? 1 : 0;
+        inked += GetPixel(dc, 16, y) == kInk ? 1 : 0;
     }
     EXPECT_EQ(inked, 4);
     SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -331,7 +331,7 @@ TEST_F(Raster, StyledPenWiderThanOneUnitDrawsSolidWhenMappedThin) {
         SetMapMode(dc, MM_ANISOTROPIC);
         SetWindowExtEx(dc, 4, 4, nullptr);
         SetViewportExtEx(dc, 1, 1, nullptr);
-        HPEN pen = CreatePen(PS_DOT, c.width, kBlack);
+        HPEN pen = CreatePen(PS_DOT, c.width, kInk);
         SelectObject(dc, pen);
         MoveToEx(dc, 0, 4 * 5, nullptr);
         LineTo(dc, 4 * 20, 4 * 5);
@@ -348,18 +348,18 @@ TEST_F(Raster, PolygonFillModes) {
     SelectObject(dc, GetStockObject(NULL_PEN));
     SelectObject(dc, GetStockObject(BLACK_BRUSH));
     Polygon(dc, star, 5);
-    EXPECT_EQ(GetPixel(dc, 20, 15), kWhite);
-    EXPECT_EQ(GetPixel(dc, 20, 6), kBlack);
+    EXPECT_EQ(GetPixel(dc, 20, 15), kPaper);
+    EXPECT_EQ(GetPixel(dc, 20, 6), kInk);
     SetPolyFillMode(dc, WINDING);
     Polygon(dc, star, 5);
-    EXPECT_EQ(GetPixel(dc, 20, 15), kBlack);
+    EXPECT_EQ(GetPixel(dc, 20, 15), kInk);
 }
 
 TEST_F(Raster, FillsFramesAndInversions) {
     const RECT r{2, 2, 8, 6};
     FillRect(dc, &r, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     EXPECT_EQ(GetPixel(dc, 2, 2), GetSysColor(COLOR_BTNFACE));
-    EXPECT_EQ(GetPixel(dc, 8, 2), kWhite);
+    EXPECT_EQ(GetPixel(dc, 8, 2), kPaper);
     const RECT f{10, 2, 15, 6};
     FrameRect(dc, &f, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EXPECT_EQ(Row(2, 9, 16), ".#####.");
@@ -374,7 +374,7 @@ TEST_F(Raster, FillsFramesAndInversions) {
     const RECT focus{20, 10, 30, 20};
     DrawFocusRect(dc, &focus);
     EXPECT_EQ(Row(10, 20, 26), "#.#.#.");
-    EXPECT_EQ(GetPixel(dc, 25, 15), kWhite);
+    EXPECT_EQ(GetPixel(dc, 25, 15), kPaper);
     DrawFocusRect(dc, &focus);
     EXPECT_EQ(Row(10, 20, 30), "..........");
     EXPECT_EQ(Row(19, 20, 30), "..........");
@@ -402,15 +402,15 @@ TEST_F(Raster, PixelsAndBlits) {
     SetPixel(src, 0, 0, RGB(255, 0, 0));
     EXPECT_TRUE(BitBlt(dc, 10, 10, 4, 2, src, 0, 0, SRCCOPY));
     EXPECT_EQ(GetPixel(dc, 10, 10), RGB(255, 0, 0));
-    EXPECT_EQ(GetPixel(dc, 13, 11), kBlack);
-    EXPECT_EQ(GetPixel(dc, 14, 11), kWhite);
+    EXPECT_EQ(GetPixel(dc, 13, 11), kInk);
+    EXPECT_EQ(GetPixel(dc, 14, 11), kPaper);
     // Doubling repeats every pixel; a negative width mirrors.
     EXPECT_TRUE(StretchBlt(dc, 20, 20, 8, 4, src, 0, 0, 4, 2, SRCCOPY));
     EXPECT_EQ(Row(20, 19, 29), ".??######.");
     EXPECT_EQ(Row(23, 19, 29), ".########.");
     EXPECT_TRUE(StretchBlt(dc, 9, 0, -4, 2, src, 0, 0, 4, 2, SRCCOPY));
     EXPECT_EQ(GetPixel(dc, 8, 0), RGB(255, 0, 0));
-    EXPECT_EQ(GetPixel(dc, 5, 0), kBlack);
+    EXPECT_EQ(GetPixel(dc, 5, 0), kInk);
     // SRCINVERT twice gives back the destination.
     SetPixel(dc, 30, 5, RGB(7, 8, 9));
     BitBlt(dc, 30, 5, 1, 1, src, 0, 0, SRCINVERT);
@@ -419,7 +419,7 @@ TEST_F(Raster, PixelsAndBlits) {
     EXPECT_EQ(GetPixel(dc, 30, 5), RGB(7, 8, 9));
     // Within one picture the copy reads the picture as it was, overlapping or not.
     PatBlt(dc, 0, 25, kWidth, 5, WHITENESS);
-    SetPixel(dc, 0, 25, kBlack);
+    SetPixel(dc, 0, 25, kInk);
     SetPixel(dc, 1, 25, RGB(255, 0, 0));
     EXPECT_TRUE(BitBlt(dc, 1, 25, 3, 1, dc, 0, 25, SRCCOPY));
     EXPECT_EQ(Row(25, 0, 5), "##?..");

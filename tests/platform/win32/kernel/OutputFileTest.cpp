@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -189,6 +191,10 @@ TEST_F(OutputFileTest, ProtectedFilesAndLinksToThemAreRefused) {
     Put(data, "rows");
     fs::create_symlink(data, link);
     ASSERT_TRUE(OutputFile::Protect(data));
+    // Protection lasts as long as the program: the file stays open, so that its inode, once the
+    // fixture removes the file, does not come back as a later test's file.
+    static const int held = ::open(data.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
     for (const std::string& path : {data, link}) {
         OutputFile file(path);
         EXPECT_FALSE(file.IsOpen()) << path;

@@ -14,14 +14,14 @@
 
 namespace {
 
-DWORD u32(const std::vector<BYTE>& b, size_t at) {
+DWORD ReadU32(const std::vector<BYTE>& b, size_t at) {
     return DWORD(b[at]) | DWORD(b[at + 1]) << 8 | DWORD(b[at + 2]) << 16 | DWORD(b[at + 3]) << 24;
 }
 
-struct Rec {
+struct PlayedRec {
     DWORD type;
     std::vector<BYTE> bytes;
-    LONG i32(size_t at) const { return static_cast<LONG>(u32(bytes, at)); }
+    LONG i32(size_t at) const { return static_cast<LONG>(ReadU32(bytes, at)); }
     short i16(size_t at) const { return static_cast<short>(bytes[at] | bytes[at + 1] << 8); }
     // The points of EMR_POLYLINE16.
     std::vector<POINT> Points16() const {
@@ -33,24 +33,24 @@ struct Rec {
 };
 
 // The records of a closed metafile, the header and EOF left out.
-std::vector<Rec> recordsOf(HDC dc) {
+std::vector<PlayedRec> recordsOf(HDC dc) {
     HENHMETAFILE emf = CloseEnhMetaFile(dc);
     std::vector<BYTE> file(GetEnhMetaFileBits(emf, 0, nullptr));
     GetEnhMetaFileBits(emf, static_cast<UINT>(file.size()), file.data());
     DeleteEnhMetaFile(emf);
-    std::vector<Rec> out;
-    for (size_t at = 0; at + 8 <= file.size(); at += u32(file, at + 4)) {
-        const DWORD type = u32(file, at);
+    std::vector<PlayedRec> out;
+    for (size_t at = 0; at + 8 <= file.size(); at += ReadU32(file, at + 4)) {
+        const DWORD type = ReadU32(file, at);
         if (type != EMR_HEADER && type != EMR_EOF)
             out.push_back(
-                {type, std::vector<BYTE>(file.begin() + at, file.begin() + at + u32(file, at + 4))});
+                {type, std::vector<BYTE>(file.begin() + at, file.begin() + at + ReadU32(file, at + 4))});
     }
     return out;
 }
 
-std::vector<DWORD> kindsOf(const std::vector<Rec>& records) {
+std::vector<DWORD> kindsOf(const std::vector<PlayedRec>& records) {
     std::vector<DWORD> kinds;
-    for (const Rec& r : records)
+    for (const PlayedRec& r : records)
         kinds.push_back(r.type);
     return kinds;
 }
@@ -83,7 +83,7 @@ TEST(EmfReadersTest, ConnectedLinesGoOutAsOnePolyline) {
     LineTo(dc, 80, 40);
     SelectObject(dc, old);
     DeleteObject(reinterpret_cast<HGDIOBJ>(dashed));
-    const std::vector<Rec> records = recordsOf(dc);
+    const std::vector<PlayedRec> records = recordsOf(dc);
     ASSERT_EQ(kindsOf(records),
               (std::vector<DWORD>{EMR_SELECTOBJECT, EMR_POLYLINE16, EMR_POLYLINE16, EMR_EXTCREATEPEN,
                                   EMR_SELECTOBJECT, EMR_MOVETOEX, EMR_LINETO, EMR_LINETO}));
@@ -113,11 +113,11 @@ TEST(EmfReadersTest, APenPutBackBetweenLinesKeepsThemConnected) {
     LineTo(dc, 40, 20);
     RestoreDC(dc, -1);
     LineTo(dc, 40, 30);
-    const std::vector<Rec> records = recordsOf(dc);
+    const std::vector<PlayedRec> records = recordsOf(dc);
     for (HPEN pen : {red, blue})
         DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
     std::vector<std::pair<DWORD, DWORD>> seen; // kind, and the object of a selection
-    for (const Rec& r : records)
+    for (const PlayedRec& r : records)
         seen.emplace_back(r.type, r.type == EMR_SELECTOBJECT ? DWORD(r.i32(8)) : 0);
     const std::vector<std::pair<DWORD, DWORD>> expected{
         {EMR_CREATEPEN, 0},  {EMR_SELECTOBJECT, 1}, {EMR_POLYLINE16, 0},
@@ -136,12 +136,12 @@ TEST(EmfReadersTest, ATextAtTheCurrentPositionFindsItWritten) {
     MoveToEx(dc, 5, 50, nullptr);
     SetTextAlign(dc, TA_UPDATECP);
     TextOut(dc, 0, 0, "x", 1);
-    const std::vector<Rec> records = recordsOf(dc);
+    const std::vector<PlayedRec> records = recordsOf(dc);
     const std::vector<DWORD> kinds = kindsOf(records);
     ASSERT_EQ(std::count(kinds.begin(), kinds.end(), DWORD(EMR_MOVETOEX)), 1);
     const auto move = std::find(kinds.begin(), kinds.end(), DWORD(EMR_MOVETOEX));
     EXPECT_EQ(*(move + 1), DWORD(EMR_EXTTEXTOUTW));
-    const Rec& moved = records[static_cast<size_t>(move - kinds.begin())];
+    const PlayedRec& moved = records[static_cast<size_t>(move - kinds.begin())];
     EXPECT_EQ(POINT({moved.i32(8), moved.i32(12)}), POINT({5, 50}));
 }
 
@@ -160,11 +160,11 @@ TEST(EmfReadersTest, PatternBlitsGoUnderTheNullPen) {
     PatBlt(dc, 60, 0, 10, 10, PATCOPY);
     SelectObject(dc, GetStockObject(BLACK_PEN));
     LineTo(dc, 5, 5);
-    const std::vector<Rec> records = recordsOf(dc);
+    const std::vector<PlayedRec> records = recordsOf(dc);
     DeleteObject(reinterpret_cast<HGDIOBJ>(red));
     const DWORD nullPen = ENHMETA_STOCK_OBJECT | NULL_PEN;
     std::vector<std::pair<DWORD, DWORD>> seen; // kind, and the object of a selection
-    for (const Rec& r : records)
+    for (const PlayedRec& r : records)
         seen.emplace_back(r.type, r.type == EMR_SELECTOBJECT ? DWORD(r.i32(8)) : 0);
     const std::vector<std::pair<DWORD, DWORD>> expected{{EMR_CREATEPEN, 0},
                                                         {EMR_SELECTOBJECT, nullPen},
@@ -193,7 +193,7 @@ TEST(EmfReadersTest, PensThinnerThanAPixelAreHairlines) {
         HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
         SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
         LineTo(dc, 500, -500);
-        const std::vector<Rec> records = recordsOf(dc);
+        const std::vector<PlayedRec> records = recordsOf(dc);
         DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
         const std::vector<DWORD> kinds = kindsOf(records);
         const bool hairline = width * 96 / 1000.0 < 1;
@@ -225,11 +225,11 @@ TEST(EmfReadersTest, BottomAlignedTextsAreWrittenOnTheirBaseline) {
         TextOut(dc, 200, 300, "Ret. time", 9);
         SetTextAlign(dc, TA_TOP);
         TextOut(dc, 200, 300, "top", 3);
-        const std::vector<Rec> records = recordsOf(dc);
+        const std::vector<PlayedRec> records = recordsOf(dc);
         DeleteObject(reinterpret_cast<HGDIOBJ>(font));
         std::vector<DWORD> aligns;
         std::vector<POINT> origins;
-        for (const Rec& r : records) {
+        for (const PlayedRec& r : records) {
             if (r.type == EMR_SETTEXTALIGN)
                 aligns.push_back(DWORD(r.i32(8)));
             if (r.type == EMR_EXTTEXTOUTW)

@@ -18,11 +18,11 @@ namespace {
 
 constexpr UINT kOpen = 101, kQuit = 102, kCopy = 201;
 
-std::vector<UINT> g_commands;
+std::vector<UINT> g_menuCommands;
 
 LRESULT MenuOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COMMAND)
-        g_commands.push_back(LOWORD(wParam));
+        g_menuCommands.push_back(LOWORD(wParam));
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -37,7 +37,7 @@ void PumpAll() {
 class MenuBarTest : public testing::Test {
 protected:
     void SetUp() override {
-        g_commands.clear();
+        g_menuCommands.clear();
         WNDCLASS wc{};
         wc.lpfnWndProc = MenuOwnerProc;
         wc.lpszClassName = "MenuOwner";
@@ -100,7 +100,7 @@ TEST_F(MenuBarTest, APressOnAnItemOpensItsMenuBelowItAndTheChoiceComesAsACommand
     POINT client{0, 0};
     ClientToScreen(hwnd, &client);
     EXPECT_EQ(MenusShown()[0].screen.y, client.y) << "the menu opens below the bar";
-    EXPECT_EQ(g_commands, std::vector<UINT>{kQuit});
+    EXPECT_EQ(g_menuCommands, std::vector<UINT>{kQuit});
 
     // A disabled item opens nothing.
     EnableMenuItem(bar, 0, MF_BYPOSITION | MF_GRAYED);
@@ -122,7 +122,7 @@ TEST_F(MenuBarTest, AltWithAMnemonicOpensItsMenuAndAltF4ClosesTheWindowFromAnyOf
     PumpAll();
     ASSERT_EQ(MenusShown().size(), 1u);
     EXPECT_EQ(MenusShown()[0].menu, edit);
-    EXPECT_EQ(g_commands, std::vector<UINT>{kCopy});
+    EXPECT_EQ(g_menuCommands, std::vector<UINT>{kCopy});
 
     InjectKey(VK_F4, true);
     PumpAll();

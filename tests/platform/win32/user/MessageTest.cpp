@@ -13,13 +13,13 @@ using namespace zvr::user;
 
 namespace {
 
-struct Seen {
+struct SeenMessage {
     HWND hwnd;
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
 };
-std::vector<Seen> g_seen;
+std::vector<SeenMessage> g_seenMessages;
 const HELPINFO* g_help = nullptr;
 HELPINFO g_helpCopy{};
 
@@ -32,7 +32,7 @@ bool Logged(UINT msg) {
 
 LRESULT LogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (Logged(msg))
-        g_seen.push_back({hwnd, msg, wParam, lParam});
+        g_seenMessages.push_back({hwnd, msg, wParam, lParam});
     if (msg == WM_USER + 1) // re-entrant: a send inside a send
         return SendMessage(hwnd, WM_USER + 2, wParam + 1, 0) + 1;
     if (msg == WM_USER + 2)
@@ -51,7 +51,7 @@ LRESULT LogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 std::vector<UINT> Messages(UINT lo = 0, UINT hi = 0xFFFF) {
     std::vector<UINT> out;
-    for (const Seen& s : g_seen)
+    for (const SeenMessage& s : g_seenMessages)
         if (s.msg >= lo && s.msg <= hi)
             out.push_back(s.msg);
     return out;
@@ -60,7 +60,7 @@ std::vector<UINT> Messages(UINT lo = 0, UINT hi = 0xFFFF) {
 class MessageTest : public testing::Test {
 protected:
     void SetUp() override {
-        g_seen.clear();
+        g_seenMessages.clear();
         g_help = nullptr;
         WNDCLASS wc{};
         wc.style = CS_DBLCLKS;
@@ -73,7 +73,7 @@ protected:
                              nullptr, nullptr, nullptr);
         child = CreateWindowEx(0, "MsgWindow", "child", WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, top, (HMENU)5,
                                nullptr, nullptr);
-        g_seen.clear();
+        g_seenMessages.clear();
     }
     void TearDown() override {
         ResetForTest();
@@ -98,10 +98,10 @@ TEST_F(MessageTest, SendIsSynchronousAndReentrant) {
 
 TEST_F(MessageTest, PostedMessagesWaitForThePumpInOrder) {
     Pump(); // the first paints
-    g_seen.clear();
+    g_seenMessages.clear();
     PostMessage(child, WM_USER + 3, 1, 0);
     PostMessage(top, WM_USER + 4, 2, 0);
-    EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(g_seenMessages.empty());
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
     EXPECT_EQ(msg.message, (UINT)(WM_USER + 3));
@@ -133,7 +133,7 @@ TEST_F(MessageTest, QuitEndsGetMessageAfterThePostedMessages) {
 TEST_F(MessageTest, PostToAGoneWindowIsDropped) {
     PostMessage(child, WM_USER + 6, 0, 0);
     DestroyWindow(child);
-    g_seen.clear();
+    g_seenMessages.clear();
     Pump();
     EXPECT_TRUE(Messages(WM_USER).empty());
 }
@@ -152,7 +152,7 @@ TEST_F(MessageTest, TimersFireFromTheClockOncePerDuePeriod) {
     Pump();
     EXPECT_EQ(Messages(WM_TIMER, WM_TIMER).size(), 2u)
         << "a late timer fires once, not once per period missed";
-    EXPECT_EQ(g_seen.back().wParam, 7u);
+    EXPECT_EQ(g_seenMessages.back().wParam, 7u);
     EXPECT_TRUE(KillTimer(top, 7));
     EXPECT_FALSE(KillTimer(top, 7));
     AdvanceClock(1000);
@@ -193,26 +193,26 @@ TEST_F(MessageTest, SettingATimerAgainRestartsItUnderItsOwnId) {
 
 TEST_F(MessageTest, FocusAndCaptureTellBothWindows) {
     SetFocus(top);
-    g_seen.clear();
+    g_seenMessages.clear();
     EXPECT_EQ(SetFocus(child), top);
-    ASSERT_EQ(g_seen.size(), 2u);
-    EXPECT_EQ(g_seen[0].hwnd, top);
-    EXPECT_EQ(g_seen[0].msg, (UINT)WM_KILLFOCUS);
-    EXPECT_EQ(g_seen[0].wParam, (WPARAM)child);
-    EXPECT_EQ(g_seen[1].hwnd, child);
-    EXPECT_EQ(g_seen[1].msg, (UINT)WM_SETFOCUS);
-    EXPECT_EQ(g_seen[1].wParam, (WPARAM)top);
+    ASSERT_EQ(g_seenMessages.size(), 2u);
+    EXPECT_EQ(g_seenMessages[0].hwnd, top);
+    EXPECT_EQ(g_seenMessages[0].msg, (UINT)WM_KILLFOCUS);
+    EXPECT_EQ(g_seenMessages[0].wParam, (WPARAM)child);
+    EXPECT_EQ(g_seenMessages[1].hwnd, child);
+    EXPECT_EQ(g_seenMessages[1].msg, (UINT)WM_SETFOCUS);
+    EXPECT_EQ(g_seenMessages[1].wParam, (WPARAM)top);
 
-    g_seen.clear();
+    g_seenMessages.clear();
     SetCapture(top);
     SetCapture(child);
-    ASSERT_EQ(g_seen.size(), 1u);
-    EXPECT_EQ(g_seen[0].hwnd, top);
-    EXPECT_EQ(g_seen[0].msg, (UINT)WM_CAPTURECHANGED);
-    EXPECT_EQ(g_seen[0].lParam, (LPARAM)child);
+    ASSERT_EQ(g_seenMessages.size(), 1u);
+    EXPECT_EQ(g_seenMessages[0].hwnd, top);
+    EXPECT_EQ(g_seenMessages[0].msg, (UINT)WM_CAPTURECHANGED);
+    EXPECT_EQ(g_seenMessages[0].lParam, (LPARAM)child);
     ReleaseCapture();
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(g_seen.back().hwnd, child);
+    EXPECT_EQ(g_seenMessages.back().hwnd, child);
 
     DestroyWindow(child);
     EXPECT_EQ(GetFocus(), nullptr) << "the focus does not stay on a gone window";
@@ -220,12 +220,12 @@ TEST_F(MessageTest, FocusAndCaptureTellBothWindows) {
 
 TEST_F(MessageTest, InjectedMouseGoesToTheWindowUnderItAndFollowsTheCapture) {
     Pump();
-    g_seen.clear();
+    g_seenMessages.clear();
     Script().Click(child, {5, 6});
     Pump();
     std::vector<UINT> mouse = Messages(WM_MOUSEFIRST, WM_MOUSELAST);
     EXPECT_EQ(mouse, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
-    for (const Seen& s : g_seen)
+    for (const SeenMessage& s : g_seenMessages)
         if (s.msg == WM_LBUTTONDOWN) {
             EXPECT_EQ(s.hwnd, child);
             EXPECT_EQ(s.lParam, MAKELPARAM(5, 6));
@@ -234,7 +234,7 @@ TEST_F(MessageTest, InjectedMouseGoesToTheWindowUnderItAndFollowsTheCapture) {
     EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_CROSS)) << "WM_SETCURSOR set the class cursor";
 
     // Pressed on the child and released over the parent: the capture keeps the release with the child.
-    g_seen.clear();
+    g_seenMessages.clear();
     POINT down{5, 5}, up{150, 150};
     ClientToScreen(child, &down);
     ClientToScreen(top, &up);
@@ -242,8 +242,8 @@ TEST_F(MessageTest, InjectedMouseGoesToTheWindowUnderItAndFollowsTheCapture) {
     Pump();
     InjectMouse(WM_LBUTTONUP, up);
     Pump();
-    ASSERT_EQ(g_seen.back().msg, (UINT)WM_CAPTURECHANGED);
-    const Seen& release = g_seen[g_seen.size() - 2];
+    ASSERT_EQ(g_seenMessages.back().msg, (UINT)WM_CAPTURECHANGED);
+    const SeenMessage& release = g_seenMessages[g_seenMessages.size() - 2];
     EXPECT_EQ(release.msg, (UINT)WM_LBUTTONUP);
     EXPECT_EQ(release.hwnd, child);
     EXPECT_EQ(GET_X_LPARAM(release.lParam), 150 - 10);
@@ -276,7 +276,7 @@ TEST_F(MessageTest, APressAsksWhetherToActivateAndWhetherToEatTheClick) {
     for (const Case& c : cases) {
         SetActiveWindow(other);
         answer = c.answer;
-        g_seen.clear();
+        g_seenMessages.clear();
         InjectMouse(WM_LBUTTONDOWN, at);
         InjectMouse(WM_LBUTTONUP, at);
         Pump();
@@ -317,11 +317,11 @@ TEST_F(MessageTest, KeyStateFollowsTheMessagesThePumpTook) {
 
 TEST_F(MessageTest, WheelGoesToTheFocusAndF1AsksForHelp) {
     SetFocus(child);
-    g_seen.clear();
+    g_seenMessages.clear();
     Script().Wheel(top, -120).Key(VK_F1);
     Pump();
     std::vector<HWND> wheel;
-    for (const Seen& s : g_seen)
+    for (const SeenMessage& s : g_seenMessages)
         if (s.msg == WM_MOUSEWHEEL) {
             wheel.push_back(s.hwnd);
             EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(s.wParam), -120);
@@ -357,7 +357,7 @@ TEST_F(MessageTest, AnotherThreadMayPostToTheWindow) {
 
 TEST_F(MessageTest, PaintingFollowsInvalidation) {
     Pump();
-    g_seen.clear();
+    g_seenMessages.clear();
     RECT part{0, 0, 10, 10};
     InvalidateRect(top, &part, FALSE);
     RECT update;
@@ -369,15 +369,15 @@ TEST_F(MessageTest, PaintingFollowsInvalidation) {
     EXPECT_TRUE(Messages(WM_ERASEBKGND, WM_ERASEBKGND).empty());
     EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
 
-    g_seen.clear();
+    g_seenMessages.clear();
     InvalidateRect(top, nullptr, TRUE);
     ValidateRect(top, nullptr);
     Pump();
     EXPECT_EQ(Messages(WM_PAINT, WM_PAINT).size(), 1u)
         << "the child, invalidated with its parent, still paints";
-    EXPECT_EQ(g_seen[0].hwnd, child);
+    EXPECT_EQ(g_seenMessages[0].hwnd, child);
 
-    g_seen.clear();
+    g_seenMessages.clear();
     RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_EQ(Messages(WM_PAINT, WM_PAINT).size(), 2u) << "painted at once, without the pump";
     EXPECT_EQ(Messages(WM_ERASEBKGND, WM_ERASEBKGND).size(), 2u);
@@ -421,13 +421,13 @@ TEST_F(MessageTest, ScrollBarsOfAWindowComeAndGoWithTheirRange) {
     EXPECT_EQ(SetScrollPos(view, SB_VERT, 500, TRUE), 3);
     EXPECT_EQ(GetScrollPos(view, SB_VERT), 90) << "the last page starts at max - page + 1";
 
-    g_seen.clear();
+    g_seenMessages.clear();
     POINT origin{0, 0};
     ClientToScreen(view, &origin);
     InjectMouse(WM_LBUTTONDOWN, {origin.x + 92, origin.y + 95});
     Pump();
     std::vector<WPARAM> codes;
-    for (const Seen& s : g_seen)
+    for (const SeenMessage& s : g_seenMessages)
         if (s.msg == WM_VSCROLL)
             codes.push_back(LOWORD(s.wParam));
     EXPECT_EQ(codes, (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL}));
@@ -465,10 +465,10 @@ TEST_F(MessageTest, AScrollBarComingOrGoingResizesTheClientArea) {
          {}},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
-        g_seen.clear();
+        g_seenMessages.clear();
         steps[i].act();
         std::vector<LPARAM> sizes;
-        for (const Seen& s : g_seen)
+        for (const SeenMessage& s : g_seenMessages)
             if (s.hwnd == view && s.msg == WM_SIZE)
                 sizes.push_back(s.lParam);
         EXPECT_EQ(sizes, steps[i].sizes) << "step " << i;
@@ -506,7 +506,7 @@ TEST_F(MessageTest, BeepsHelpAndMenusAreRecordedAndAnswered) {
         << "a grayed item cannot be chosen";
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 5, 5, 0, top, nullptr), 0) << "dismissed";
     ScriptMenuCommand(101);
-    g_seen.clear();
+    g_seenMessages.clear();
     EXPECT_TRUE(TrackPopupMenu(menu, 0, 5, 5, 0, top, nullptr));
     Pump();
     EXPECT_EQ(Messages(WM_COMMAND, WM_COMMAND).size(), 1u)

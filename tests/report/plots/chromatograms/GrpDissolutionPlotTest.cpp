@@ -19,6 +19,7 @@
 #include "report/plots/chromatograms/DissDrawable.h"
 #include "report/plots/chromatograms/DissGrob.h"
 #include "report/plots/chromatograms/GrpDissolutionPlot.h"
+#include "tests/graphics/support/AutoRange.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ using namespace zvr::test;
 
 namespace {
 
-constexpr double M = kMissing;
+using zvr::test::M;
 
 // Rows of one series as the plot group's query lays them out.
 class SeriesRows {

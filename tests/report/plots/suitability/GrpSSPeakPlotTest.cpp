@@ -22,6 +22,7 @@
 #include "report/engine/RptMethod.h"
 #include "report/output/RgRepGen.h"
 #include "report/plots/suitability/GrpSSPeakPlot.h"
+#include "tests/graphics/support/AutoRange.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -32,9 +33,11 @@
 
 using namespace zvr::test;
 
+using zvr::test::CountInLog;
+
 namespace {
 
-constexpr double M = kMissing;
+using zvr::test::M;
 constexpr COLORREF kTangent = RGB(1, 2, 3);
 
 // A peak of straight edges: flat until 1 min, up to 10 at 2 min, down to 0 at 4 min.
@@ -76,13 +79,6 @@ std::vector<CRect> TangentLines(HENHMETAFILE emf) {
             lines.emplace_back(at.x, at.y, r.I32(8), r.I32(12));
     }
     return lines;
-}
-
-int CountInLog(RgRepGen& gen, const std::string& text) {
-    int n = 0;
-    for (int i = 0; i < gen.LastErrorLog().GetSize(); ++i)
-        n += std::string((LPCTSTR)gen.LastErrorLog()[i]).find(text) != std::string::npos;
-    return n;
 }
 
 GrpSSPeakPlot* PeakGroup(bool fields = true) {

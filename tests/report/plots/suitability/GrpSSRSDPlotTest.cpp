@@ -14,6 +14,7 @@
 #include "report/output/RgRepGen.h"
 #include "report/plots/suitability/GrpSSOverallRSD.h"
 #include "report/plots/suitability/RSDDrawable.h"
+#include "tests/graphics/support/AutoRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ using namespace zvr::test;
 
 namespace {
 
-constexpr double M = kMissing;
+using zvr::test::M;
 
 FieldDef* Field(ContextFriend& list, UINT id) {
     return list.GetCurrent(1)->GetDef(id)->Clone();

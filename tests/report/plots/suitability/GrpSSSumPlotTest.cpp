@@ -21,6 +21,7 @@
 #include "report/plots/suitability/GrpSSSumPlot.h"
 #include "report/plots/suitability/PlotLimit.h"
 #include "report/plots/suitability/SSDrawable.h"
+#include "tests/graphics/support/AutoRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,11 @@
 
 using namespace zvr::test;
 
+using zvr::test::CountInLog;
+
 namespace {
 
-constexpr double M = kMissing;
+using zvr::test::M;
 
 // Rows of one group: the plotted value, a horizontal value and a label text.
 class GroupRows {
@@ -146,13 +149,6 @@ GrpSSSumPlot* SumGroup(const char* table, int fit = 0) {
     auto* group = new GrpSSSumPlot(def);
     group->Origin(CPoint(500, 0));
     return group;
-}
-
-int CountInLog(RgRepGen& gen, const std::string& text) {
-    int n = 0;
-    for (int i = 0; i < gen.LastErrorLog().GetSize(); ++i)
-        n += std::string((LPCTSTR)gen.LastErrorLog()[i]).find(text) != std::string::npos;
-    return n;
 }
 
 // The demo's suitability injections, processed with a method that sets area limits per

@@ -35,10 +35,10 @@ public:
 };
 
 // The table window: owns the drawable and the interactor and forwards its messages.
-class TableWindow : public CWnd {
+class TestTableWindow : public CWnd {
 public:
-    TableWindow() : interactor(*this, drawable, nullptr) {}
-    ~TableWindow() override;
+    TestTableWindow() : interactor(*this, drawable, nullptr) {}
+    ~TestTableWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     TableDrawable drawable;
@@ -73,7 +73,7 @@ public:
 
     std::vector<SampleRow> rows;
     HostWindow host;
-    TableWindow table;
+    TestTableWindow table;
 };
 
 } // namespace zvr::test

@@ -1,4 +1,4 @@
-#include "tests/table/support/TableWindow.h"
+#include "tests/table/support/TestTableWindow.h"
 
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/user/UserHooks.h"
@@ -28,13 +28,13 @@ std::vector<Notice> HostWindow::Of(UINT code) const {
     return out;
 }
 
-TableWindow::~TableWindow() {
+TestTableWindow::~TestTableWindow() {
     if (GetSafeHwnd()) {
         DestroyWindow();
     }
 }
 
-LRESULT TableWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TestTableWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     switch (message) {
     case WM_PAINT: {

@@ -195,14 +195,15 @@ CDC* RgAssist::DrawTable(CDC* dc, TableDrawable& td, CPoint& topLeft, CPoint& bo
         action.Format(16493, (LPCTSTR)label, row + 1);
         SetGrpAction(action);
 
-        CRect rect(topLeft.x, title.bottom, bottomRight.x, bottomRight.y);
-        CRect cells(col, row, INT_MAX, end);
-        td.Draw(dc, rect, cells, 0, m_exporting ? 255 : 200, m_exporting);
+        // The title before its table, so that a page's text reads it first.
         if (!def.m_title.IsEmpty()) {
             CRect wide = title;
             wide.right += 20;
             dc->DrawText(def.m_title, &wide, titleFormat);
         }
+        CRect rect(topLeft.x, title.bottom, bottomRight.x, bottomRight.y);
+        CRect cells(col, row, INT_MAX, end);
+        td.Draw(dc, rect, cells, 0, m_exporting ? 255 : 200, m_exporting);
         topLeft.y = chunkBottom = rect.bottom;
         if (cells.bottom < td.NumRows() - 1) {
             row = cells.bottom + 1;

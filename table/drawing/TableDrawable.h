@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CImageList;
@@ -166,8 +167,12 @@ public:
     // wanted (bottom); on return `rect` is the area used and `cells` holds the last column
     // (right) and last row (bottom) drawn.
     void Draw(CDC* dc, CRect& rect, CRect& cells, int measureOnly, int gap, int flags);
-    void DrawRowHeadings(CDC* dc, const CTableRedraw& record);
-    void DrawData(CDC* dc, const CTableRedraw& record);
+    // Row by row: each row's heading (with `heads`), then its cells from the left (with `data`),
+    // so that a page's text reads in rows. The scrolled columns of a row come after the rest,
+    // under the clip that keeps them off the frozen ones.
+    void DrawRows(CDC* dc, const CTableRedraw& record, bool heads, bool data);
+    // The heading of row `r` in its band, in the DC's font and colour.
+    void DrawRowHeading(CDC* dc, const CTableRedraw& record, int r);
     void DrawGrid(CDC* dc, const CTableRedraw& record);
     void Draw3DFrame(CDC* dc, const CRect& rect, int pressed);
     static void DrawVertLine(CDC& dc, int x, int y1, int y2, int width, unsigned align);
@@ -216,6 +221,17 @@ private:
     int TailShift(CDC* dc, ColDef* column, const CString& text);
     // The width that lining up the points adds to the column's widest text, in the data font.
     int TailRoom(CDC* dc, ColDef* column, CFontPenInfo& info);
+
+    // A column of a drawing pass where it stands, and whether it scrolls.
+    struct PlacedColumn {
+        ColDef* column;
+        int left;
+        CSize size;
+        bool scrolled;
+    };
+    // The cells of row `r` in `columns`, from the left, in the data font and colour.
+    void DrawRowCells(CDC* dc, const CTableRedraw& record, CFontPenInfo& info, int r,
+                      std::span<const PlacedColumn> columns);
 
     // Replaces the rows by one row per host object of the array.
     template <class Array> void WrapRows(Array* objects);

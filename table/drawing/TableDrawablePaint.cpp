@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
 #include <string>
 
 namespace {
@@ -172,53 +173,45 @@ void TableDrawable::Draw(CDC* dc, CTableRedraw& record) {
     if (Meets(record.m_corner, record.m_clip)) {
         m_drawInfo->DrawCorner(dc, record.m_corner);
     }
-    if (Meets(rowHeads, record.m_clip)) {
-        DrawRowHeadings(dc, record);
+    // The row headings' band here, their labels with their rows.
+    const bool heads = Meets(rowHeads, record.m_clip);
+    if (heads) {
+        DCScope scope(dc);
+        scope.Save();
+        dc->FillSolidRect(&rowHeads, m_def->HeadingColor());
     }
     if (Meets(colHeads, record.m_clip)) {
         DrawColHeadings(dc, record);
     }
-    if (Meets(data, record.m_clip)) {
-        DrawData(dc, record);
+    const bool cells = Meets(data, record.m_clip);
+    if (heads || cells) {
+        DrawRows(dc, record, heads, cells);
     }
     if (Meets(whole, record.m_clip)) {
         DrawGrid(dc, record);
     }
 }
 
-void TableDrawable::DrawRowHeadings(CDC* dc, const CTableRedraw& record) {
-    DCScope scope(dc);
-    scope.Save();
+void TableDrawable::DrawRowHeading(CDC* dc, const CTableRedraw& record, int r) {
     const CRect& t = record.m_table;
     const int frame = m_def->GetPenWidth(dc, DefTable::PenFrame);
-    const CRect band(t.left, record.m_corner.bottom, t.left + record.m_rowHeadWidth,
-                     t.top + record.m_drawnHeight);
-    dc->FillSolidRect(&band, m_def->HeadingColor());
-    CFont font;
-    m_def->CreateFont(dc, font, DefTable::FontData);
-    dc->SelectObject(&font);
-    dc->SetTextColor(m_def->TextColor(DefTable::FontHeadings));
+    const int top = record.m_corner.bottom + (r - record.m_topRow) * record.m_rowHeight;
+    const CRect cell(t.left + frame, top, t.left + record.m_rowHeadWidth, top + record.m_rowHeight);
+    RowDef* row = m_rows[r];
     IMAGEINFO image{};
-    const bool images = m_imageList && m_imageList->GetImageInfo(0, &image);
-    for (int r = record.m_firstRow; r <= record.m_lastRow && r < NumRows(); ++r) {
-        const int top = record.m_corner.bottom + (r - record.m_topRow) * record.m_rowHeight;
-        const CRect cell(t.left + frame, top, t.left + record.m_rowHeadWidth, top + record.m_rowHeight);
-        RowDef* row = m_rows[r];
-        if (images) {
-            const CSize size = m_imageList->ImageSize();
-            const CPoint at(cell.left + (cell.Width() - size.cx) / 2,
-                            cell.top + (cell.Height() - size.cy) / 2);
-            m_imageList->Draw(dc, row->m_image, at, ILD_TRANSPARENT);
-        } else {
-            CString label = row->m_label;
-            if (label.IsEmpty()) {
-                label = CString(std::to_string(r + 1));
-            }
-            CRect text = cell;
-            dc->DrawText(label, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (m_imageList && m_imageList->GetImageInfo(0, &image)) {
+        const CSize size = m_imageList->ImageSize();
+        const CPoint at(cell.left + (cell.Width() - size.cx) / 2, cell.top + (cell.Height() - size.cy) / 2);
+        m_imageList->Draw(dc, row->m_image, at, ILD_TRANSPARENT);
+    } else {
+        CString label = row->m_label;
+        if (label.IsEmpty()) {
+            label = CString(std::to_string(r + 1));
         }
-        Draw3DFrame(dc, cell, 0);
+        CRect text = cell;
+        dc->DrawText(label, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
+    Draw3DFrame(dc, cell, 0);
 }
 
 void TableDrawable::DrawColHeadings(CDC* dc, const CTableRedraw& record) {
@@ -268,61 +261,66 @@ void TableDrawable::DrawColHeading(CDC* dc, const CRect& rect, ColDef* column, C
     Draw3DFrame(dc, rect, 0);
 }
 
-void TableDrawable::DrawData(CDC* dc, const CTableRedraw& record) {
+void TableDrawable::DrawRows(CDC* dc, const CTableRedraw& record, bool heads, bool data) {
     DCScope scope(dc);
     scope.Save();
     auto info = MakeFontPenInfo(dc);
+    dc->SelectObject(info->Font(dc, DefTable::FontData));
+    std::vector<PlacedColumn> columns;
+    if (data) {
+        WalkColumns(*this, record, dc, false, [&](int i, ColDef* column, int left, CSize size) {
+            columns.push_back({column, left, size, i >= m_def->m_frozenCols});
+            return true;
+        });
+    }
+    const auto firstScrolled =
+        ClipsScrolledColumns(record)
+            ? std::find_if(columns.begin(), columns.end(), [](const PlacedColumn& p) { return p.scrolled; })
+            : columns.end();
+    const std::span<const PlacedColumn> fixed(columns.begin(), firstScrolled);
+    const std::span<const PlacedColumn> scrolled(firstScrolled, columns.end());
+    const COLORREF headColor = m_def->TextColor(DefTable::FontHeadings);
+    for (int r = record.m_firstRow; r <= record.m_lastRow && r < NumRows(); ++r) {
+        DCScope rowScope(dc);
+        if (!scrolled.empty())
+            rowScope.Save();
+        if (heads) {
+            dc->SetTextColor(headColor);
+            DrawRowHeading(dc, record, r);
+        }
+        DrawRowCells(dc, record, *info, r, fixed);
+        if (!scrolled.empty()) {
+            ClipScrolledColumns(record, dc);
+            DrawRowCells(dc, record, *info, r, scrolled);
+        }
+    }
+}
+
+void TableDrawable::DrawRowCells(CDC* dc, const CTableRedraw& record, CFontPenInfo& info, int r,
+                                 std::span<const PlacedColumn> columns) {
     const COLORREF dataColor = m_def->TextColor(DefTable::FontData);
     const COLORREF faultColor = m_def->TextColor(DefTable::FontFaulted);
+    const int inset = info.LargerGridPen();
+    const int top = record.m_table.top + record.m_headHeight + (r - record.m_topRow) * record.m_rowHeight;
+    RowDef* row = m_rows[r];
     dc->SetTextColor(dataColor);
-    dc->SelectObject(info->Font(dc, DefTable::FontData));
-    const int inset = info->LargerGridPen();
-    const int top0 = record.m_table.top + record.m_headHeight;
-    struct Placed {
-        ColDef* column;
-        int left;
-        CSize size;
-        bool scrolled;
-    };
-    std::vector<Placed> columns;
-    WalkColumns(*this, record, dc, false, [&](int i, ColDef* column, int left, CSize size) {
-        columns.push_back({column, left, size, i >= m_def->m_frozenCols});
-        return true;
-    });
-    // Row by row, each from the left, so that a page's text reads in rows. On screen the scrolled
-    // columns come after the frozen ones, under the clip that keeps them off those.
-    const auto drawRows = [&](auto from, auto to) {
-        for (int r = record.m_firstRow; r <= record.m_lastRow && r < NumRows(); ++r)
-            for (auto placed = from; placed != to; ++placed) {
-                ColDef* column = placed->column;
-                const int top = top0 + (r - record.m_topRow) * record.m_rowHeight;
-                const CRect cell(placed->left, top, placed->left + placed->size.cx, top + record.m_rowHeight);
-                CRect content(cell.left + info->m_colPadding.cx / 2, cell.top + info->m_rowPadding.cy / 2,
-                              cell.right - info->m_colPadding.cx / 2,
-                              cell.bottom - info->m_rowPadding.cy / 2);
-                content.left += inset;
-                content.top += inset;
-                RowDef* row = m_rows[r];
-                const bool faulted = m_drawInfo->IsDataFaulted(row, column) != 0;
-                if (faulted) {
-                    dc->SetTextColor(faultColor);
-                    dc->SelectObject(info->Font(dc, DefTable::FontFaulted));
-                }
-                m_drawInfo->DrawCell(dc, row, column, cell, content);
-                if (faulted) {
-                    dc->SetTextColor(dataColor);
-                    dc->SelectObject(info->Font(dc, DefTable::FontData));
-                }
-            }
-    };
-    const auto scrolled =
-        ClipsScrolledColumns(record)
-            ? std::find_if(columns.begin(), columns.end(), [](const Placed& p) { return p.scrolled; })
-            : columns.end();
-    drawRows(columns.begin(), scrolled);
-    if (scrolled != columns.end()) {
-        ClipScrolledColumns(record, dc);
-        drawRows(scrolled, columns.end());
+    for (const PlacedColumn& placed : columns) {
+        ColDef* column = placed.column;
+        const CRect cell(placed.left, top, placed.left + placed.size.cx, top + record.m_rowHeight);
+        CRect content(cell.left + info.m_colPadding.cx / 2, cell.top + info.m_rowPadding.cy / 2,
+                      cell.right - info.m_colPadding.cx / 2, cell.bottom - info.m_rowPadding.cy / 2);
+        content.left += inset;
+        content.top += inset;
+        const bool faulted = m_drawInfo->IsDataFaulted(row, column) != 0;
+        if (faulted) {
+            dc->SetTextColor(faultColor);
+            dc->SelectObject(info.Font(dc, DefTable::FontFaulted));
+        }
+        m_drawInfo->DrawCell(dc, row, column, cell, content);
+        if (faulted) {
+            dc->SetTextColor(dataColor);
+            dc->SelectObject(info.Font(dc, DefTable::FontData));
+        }
     }
 }
 

@@ -17,8 +17,10 @@
 #include "report/engine/RgAssist.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,77 @@ CRect Union(const CRect& a, const CRect& b) {
     return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom));
 }
+
+// The block of a peak's values as a context's font lays it out in the plot area: the names and
+// values, where each is written, and the box they take.
+struct PeakInfoBlock {
+    std::vector<CString> names, values;
+    std::vector<CPoint> at; // name, value, name, value, ...
+    CRect box;
+    int step = 0; // from one line to the next
+
+    static PeakInfoBlock LayOut(CDC* dc, int rotation, const CRect& area, std::vector<CString> names,
+                                std::vector<CString> values);
+    // Writes the block moved by `shift`, taking its room.
+    void Write(CDC* dc, CPoint shift, LabelRoom* room) const {
+        if (room) {
+            CRect moved = box;
+            moved.OffsetRect(shift);
+            room->MarkBox(moved);
+        }
+        for (size_t i = 0; i < names.size(); ++i) {
+            dc->TextOut(at[2 * i].x + shift.x, at[2 * i].y + shift.y, names[i]);
+            dc->TextOut(at[2 * i + 1].x + shift.x, at[2 * i + 1].y + shift.y, values[i]);
+        }
+    }
+};
+
+// The block's lines in the context's font, at the far end of the reading direction, never
+// before the near edge.
+PeakInfoBlock PeakInfoBlock::LayOut(CDC* dc, int rotation, const CRect& area, std::vector<CString> names,
+                                    std::vector<CString> values) {
+    PeakInfoBlock block;
+    block.names = std::move(names);
+    block.values = std::move(values);
+    const int step = dc->GetTextExtent("PQ").cy;
+    int n = 0, v = 0;
+    for (size_t i = 0; i < block.names.size(); ++i) {
+        n = std::max(n, static_cast<int>(dc->GetTextExtent(block.names[i]).cx));
+        v = std::max(v, static_cast<int>(dc->GetTextExtent(block.values[i]).cx));
+    }
+    for (size_t i = 0; i < block.names.size(); ++i) {
+        const int line = static_cast<int>(i) * step;
+        CPoint name, value;
+        switch (rotation) {
+        case 1:
+            name = CPoint(area.left + line, std::min<int>(area.bottom, area.top + v + n + kNameGap));
+            value = CPoint(name.x, name.y - n - kValueGap);
+            break;
+        case 2:
+            name = CPoint(std::min<int>(area.right, area.left + v + n + kNameGap), area.bottom - line);
+            value = CPoint(name.x - n - kValueGap, name.y);
+            break;
+        case 3:
+            name = CPoint(area.right - line, std::max<int>(area.top, area.bottom - v - n - kNameGap));
+            value = CPoint(name.x, name.y + n + kValueGap);
+            break;
+        default:
+            name = CPoint(std::max<int>(area.left, area.right - v - n - kNameGap), area.top + line);
+            value = CPoint(name.x + n + kValueGap, name.y);
+            break;
+        }
+        block.at.push_back(name);
+        block.at.push_back(value);
+        const CRect nameBox = PlotLabels::TextBox(dc, name, block.names[i]);
+        block.box = i == 0 ? nameBox : Union(block.box, nameBox);
+        block.box = Union(block.box, PlotLabels::TextBox(dc, value, block.values[i]));
+    }
+    block.step = step;
+    return block;
+}
+
+// The sizes, in percent of its font's, that the block tries in turn until it finds room.
+constexpr std::array<int, 3> kBlockSizes{100, 85, 70};
 
 // The peak's plot, whose block of the peak's values stands among the plot's labels, clear of the
 // curve and its tangents.
@@ -204,17 +277,8 @@ void GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area,
         return;
     static constexpr int kAngle[4] = {0, 900, 1800, 2700};
     const int rotation = def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
-    LOGFONT lf;
-    def->GetLogFont(dc, lf, 1);
-    lf.lfEscapement = lf.lfOrientation = kAngle[rotation];
-    // The font goes back before the colour.
-    DCScope colour(dc), typeface(dc);
-    typeface.Select(lf);
-    colour.TextColor(def->m_textColor);
-    const int step = dc->GetTextExtent("PQ").cy;
     const FieldDefPtrs& fields = DisplayFields();
     std::vector<CString> names, values;
-    int n = 0, v = 0;
     for (int i = 0; i < fields.GetSize(); ++i) {
         const FieldDef* field = fields.GetAt(i);
         CString name, value;
@@ -223,58 +287,39 @@ void GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area,
         value.TrimLeft();
         if (!field->GetUnit().IsEmpty())
             value += "(" + field->GetUnit() + ")";
-        n = std::max(n, static_cast<int>(dc->GetTextExtent(name).cx));
-        v = std::max(v, static_cast<int>(dc->GetTextExtent(value).cx));
         names.push_back(name);
         values.push_back(value);
     }
-    // The block stands at the far end of the reading direction, never before the near edge.
-    std::vector<CPoint> at;
-    CRect block;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const int line = static_cast<int>(i) * step;
-        CPoint name, value;
-        switch (rotation) {
-        case 1:
-            name = CPoint(area.left + line, std::min<int>(area.bottom, area.top + v + n + kNameGap));
-            value = CPoint(name.x, name.y - n - kValueGap);
-            break;
-        case 2:
-            name = CPoint(std::min<int>(area.right, area.left + v + n + kNameGap), area.bottom - line);
-            value = CPoint(name.x - n - kValueGap, name.y);
-            break;
-        case 3:
-            name = CPoint(area.right - line, std::max<int>(area.top, area.bottom - v - n - kNameGap));
-            value = CPoint(name.x, name.y + n + kValueGap);
-            break;
-        default:
-            name = CPoint(std::max<int>(area.left, area.right - v - n - kNameGap), area.top + line);
-            value = CPoint(name.x + n + kValueGap, name.y);
-            break;
+    LOGFONT lf;
+    def->GetLogFont(dc, lf, 1);
+    lf.lfEscapement = lf.lfOrientation = kAngle[rotation];
+    // The font goes back before the colour.
+    DCScope colour(dc);
+    colour.TextColor(def->m_textColor);
+    // Where the curve or its labels are in the way, the block moves down the plot, or aside; with
+    // no room at its size, it looks again in a smaller one. Its values are what the lab signs:
+    // with no room at the smallest size either, it stays in its corner rather than be left out.
+    static constexpr int kInward[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    const LONG height = lf.lfHeight;
+    for (const int percent : kBlockSizes) {
+        lf.lfHeight = height * percent / 100;
+        DCScope typeface(dc);
+        typeface.Select(lf);
+        PeakInfoBlock block = PeakInfoBlock::LayOut(dc, rotation, area, names, values);
+        if (block.at.empty())
+            return;
+        std::optional<CPoint> shift = CPoint(0, 0);
+        if (room) {
+            const int half = std::max(1, block.step / 2);
+            const CPoint down(kInward[rotation][0] * half, kInward[rotation][1] * half);
+            const CPoint aside = down.x != 0 ? CPoint(0, block.box.Height()) : CPoint(block.box.Width(), 0);
+            shift = room->FindRoom(block.box, down, std::max(area.Width(), area.Height()) / half, aside,
+                                   PlotLabels::kAsides);
+            if (!shift && percent != kBlockSizes.back())
+                continue;
         }
-        at.push_back(name);
-        at.push_back(value);
-        const CRect nameBox = PlotLabels::TextBox(dc, name, names[i]);
-        block = i == 0 ? nameBox : Union(block, nameBox);
-        block = Union(block, PlotLabels::TextBox(dc, value, values[i]));
-    }
-    // Where the curve or its labels are in the way, the block moves down the plot, or aside.
-    CPoint shift(0, 0);
-    if (room && !at.empty()) {
-        static constexpr int kInward[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-        const int* inward = kInward[rotation];
-        const int half = std::max(1, step / 2);
-        const CPoint down(inward[0] * half, inward[1] * half);
-        const CPoint aside = down.x != 0 ? CPoint(0, block.Height()) : CPoint(block.Width(), 0);
-        shift = room->FindRoom(block, down, std::max(area.Width(), area.Height()) / half, aside,
-                               PlotLabels::kAsides)
-                    .value_or(CPoint(0, 0));
-        block.OffsetRect(shift);
-        room->MarkBox(block);
-    }
-    for (size_t i = 0; i < names.size(); ++i) {
-        dc->TextOut(at[2 * i].x + shift.x, at[2 * i].y + shift.y, names[i]);
-        dc->TextOut(at[2 * i + 1].x + shift.x, at[2 * i + 1].y + shift.y, values[i]);
+        block.Write(dc, shift.value_or(CPoint(0, 0)), room);
+        return;
     }
 }
 

@@ -47,7 +47,7 @@ protected:
     // The plot's title: the definition's, then the peak's name on a line of its own.
     void DeterminePlotTitle(DefSSPeakPlot* def);
     // The block of the peak's values in the plot area, moved inward where the plot's drawing (in
-    // `room`, when given) is in its way.
+    // `room`, when given) is in its way, and written smaller where it finds no room at its size.
     void DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& plotArea, int peak, LabelRoom* room);
 
 private:

@@ -11,6 +11,7 @@
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/processing/SysSuitTool.h"
@@ -108,6 +109,37 @@ PeakInfoBlock PeakInfoBlock::LayOut(CDC* dc, int rotation, const CRect& area, st
     }
     block.step = step;
     return block;
+}
+
+int RotationOf(const DefSSPeakPlot* def) {
+    return def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
+}
+
+// The block's font: the definition's first, turned with the plot.
+LOGFONT InfoFont(CDC* dc, const DefSSPeakPlot* def) {
+    static constexpr int kAngle[4] = {0, 900, 1800, 2700};
+    LOGFONT lf;
+    def->GetLogFont(dc, lf, 1);
+    lf.lfEscapement = lf.lfOrientation = kAngle[RotationOf(def)];
+    return lf;
+}
+
+// Draws the plot on a metafile that is thrown away, in the units and measures of `dc`: what it
+// would draw, and where its labels would stand, without a mark on `dc`.
+void DrawThrownAway(PlotDrawable2D& plot, CDC* dc) {
+    CMetaFileDC scratch;
+    if (!scratch.CreateEnhanced(dc, nullptr, nullptr, nullptr))
+        return;
+    scratch.SetMapMode(dc->GetMapMode());
+    scratch.SetWindowOrg(dc->GetWindowOrg());
+    scratch.SetWindowExt(dc->GetWindowExt());
+    scratch.SetViewportOrg(dc->GetViewportOrg());
+    scratch.SetViewportExt(dc->GetViewportExt());
+    // A label check looks at what is drawn on its target only.
+    const PlotLabels::Watcher watcher = std::exchange(PlotLabels::s_watcher, nullptr);
+    plot.Draw(&scratch);
+    PlotLabels::s_watcher = watcher;
+    ::DeleteEnhMetaFile(scratch.CloseEnhanced());
 }
 
 // The sizes, in percent of its font's, that the block tries in turn until it finds room.
@@ -271,14 +303,11 @@ void GrpSSPeakPlot::DeterminePlotTitle(DefSSPeakPlot* def) {
     def->m_title += text + PeakName(peak->m_name, peak->m_retTime);
 }
 
-void GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area, int k, LabelRoom* room) {
+bool GrpSSPeakPlot::PeakInfoLines(int k, std::vector<CString>& names, std::vector<CString>& values) {
     const void* row = FindPeakRow(k);
-    if (!row || !dc)
-        return;
-    static constexpr int kAngle[4] = {0, 900, 1800, 2700};
-    const int rotation = def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
+    if (!row)
+        return false;
     const FieldDefPtrs& fields = DisplayFields();
-    std::vector<CString> names, values;
     for (int i = 0; i < fields.GetSize(); ++i) {
         const FieldDef* field = fields.GetAt(i);
         CString name, value;
@@ -290,37 +319,58 @@ void GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area,
         names.push_back(name);
         values.push_back(value);
     }
-    LOGFONT lf;
-    def->GetLogFont(dc, lf, 1);
-    lf.lfEscapement = lf.lfOrientation = kAngle[rotation];
+    return !names.empty();
+}
+
+CSize GrpSSPeakPlot::PeakInfoSize(CDC* dc, DefSSPeakPlot* def, int k) {
+    std::vector<CString> names, values;
+    if (!PeakInfoLines(k, names, values))
+        return CSize(0, 0);
+    DCScope typeface(dc);
+    typeface.Select(InfoFont(dc, def));
+    const CRect box = PeakInfoBlock::LayOut(dc, RotationOf(def), CRect(0, 0, 0, 0), names, values).box;
+    return CSize(box.Width(), box.Height());
+}
+
+bool GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area, int k, LabelRoom* room,
+                                 const CRect* band) {
+    std::vector<CString> names, values;
+    if (!dc || !PeakInfoLines(k, names, values))
+        return true;
+    const int rotation = RotationOf(def);
+    LOGFONT lf = InfoFont(dc, def);
     // The font goes back before the colour.
     DCScope colour(dc);
     colour.TextColor(def->m_textColor);
     // Where the curve or its labels are in the way, the block moves down the plot, or aside; with
-    // no room at its size, it looks again in a smaller one. Its values are what the lab signs:
-    // with no room at the smallest size either, it stays in its corner rather than be left out.
+    // no room at its size, it looks again in a smaller one.
     static constexpr int kInward[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
     const LONG height = lf.lfHeight;
     for (const int percent : kBlockSizes) {
         lf.lfHeight = height * percent / 100;
         DCScope typeface(dc);
         typeface.Select(lf);
-        PeakInfoBlock block = PeakInfoBlock::LayOut(dc, rotation, area, names, values);
-        if (block.at.empty())
-            return;
-        std::optional<CPoint> shift = CPoint(0, 0);
-        if (room) {
-            const int half = std::max(1, block.step / 2);
-            const CPoint down(kInward[rotation][0] * half, kInward[rotation][1] * half);
-            const CPoint aside = down.x != 0 ? CPoint(0, block.box.Height()) : CPoint(block.box.Width(), 0);
-            shift = room->FindRoom(block.box, down, std::max(area.Width(), area.Height()) / half, aside,
-                                   PlotLabels::kAsides);
-            if (!shift && percent != kBlockSizes.back())
-                continue;
+        const PeakInfoBlock block = PeakInfoBlock::LayOut(dc, rotation, area, names, values);
+        if (band) {
+            // At its own size, in the band's far corner, never before its near edge.
+            const int x = std::max(band->left - block.box.left, band->right - block.box.right);
+            block.Write(dc, CPoint(x, band->top - block.box.top), nullptr);
+            return true;
         }
-        block.Write(dc, shift.value_or(CPoint(0, 0)), room);
-        return;
+        if (!room) {
+            block.Write(dc, CPoint(0, 0), nullptr);
+            return true;
+        }
+        const int half = std::max(1, block.step / 2);
+        const CPoint down(kInward[rotation][0] * half, kInward[rotation][1] * half);
+        const CPoint aside = down.x != 0 ? CPoint(0, block.box.Height()) : CPoint(block.box.Width(), 0);
+        if (const std::optional<CPoint> shift = room->FindRoom(
+                block.box, down, std::max(area.Width(), area.Height()) / half, aside, PlotLabels::kAsides)) {
+            block.Write(dc, *shift, room);
+            return true;
+        }
     }
+    return false;
 }
 
 CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
@@ -333,9 +383,13 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
     // The peak's title and frame go to a copy; the definition stays as it was edited.
     DefSSPeakPlot shown(*peakDef);
     DeterminePlotTitle(&shown);
+    // The block's values are what the lab signs: where the plot leaves the block no room, even at
+    // its smallest size, the plot gives up a band under it for the block.
+    bool placed = true;
+    std::optional<CRect> band;
     SSPeakInfoPlot plot(&shown, [&](CDC* out, const CRect& area, LabelRoom* room) {
-        if (DisplayFields().GetSize() > 0)
-            DrawPeakInfo(out, &shown, area, m_peak, room);
+        if (DisplayFields().GetSize() > 0 && !band)
+            placed = DrawPeakInfo(out, &shown, area, m_peak, room, nullptr);
     });
     plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     if (m_chrom && m_result && IsPeakOk(m_peak)) {
@@ -359,6 +413,17 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
         plot.m_leftTitle = m_chrom->m_label; // the channel's stored unit
     dc = m_assist->DrawTitle(dc, rect, &shown);
     plot.SetBoundingRect(rect, dc);
+    if (DisplayFields().GetSize() > 0) {
+        DrawThrownAway(plot, dc);
+        if (!placed) {
+            band = rect;
+            band->top = rect.bottom - PeakInfoSize(dc, &shown, m_peak).cy;
+            rect.bottom = band->top - kNameGap;
+            plot.SetBoundingRect(rect, dc);
+        }
+    }
     dc = plot.Draw(dc);
+    if (band) // outside the plot area's clip
+        DrawPeakInfo(dc, &shown, *band, m_peak, nullptr, &*band);
     return EndDraw(dc, bottom);
 }

@@ -306,24 +306,28 @@ TEST_F(PeakPlotTest, PreviewShowsTheMadeUpPeakAndPrintsNothing) {
 }
 
 TEST_F(PeakPlotTest, TheBlockOfValuesCoversNoCurveOrTangentOnAPlotAsSmallAsTheDemoReports) {
-    // The demo report's half-page plot with its three lines of values.
-    auto* def = new DefSSPeakPlot("peaks");
-    def->m_size = CSize(3700, 2800);
-    def->m_textColor = RGB(0, 160, 0);
-    def->m_tangentPen = LOGPEN{PS_SOLID, {0, 0}, RGB(192, 0, 0)};
-    for (const UINT id : {30624, 30631, 30637})
-        def->m_legendFields.Add(Peak::m_fields.GetCurrent(1)->GetDef(id)->Clone());
-    AnyPeakGroup group(def);
-    group.SetAssist(&gen);
-    DrawTexts(group, gen); // loads the first result
-    ASSERT_NE(group.LoadedResult(), nullptr);
-    for (int peak = 0; peak < group.LoadedResult()->m_peaks.GetSize(); ++peak) {
-        group.Show(peak);
-        RasterTarget raster(400, 320);
-        raster.dc().FillSolidRect(0, 0, raster.Width(), raster.Height(), RGB(255, 255, 255));
-        MDrawable::OnPrepareDC(&raster.dc());
-        gen.m_pen = CPoint(0, 0);
-        group.Draw(&raster.dc(), def);
-        EXPECT_FALSE(ForeignUnderGreen(raster)) << peak;
+    // The demo report's half-page plot with its three lines of values, in the demo's type size
+    // and in one too large for the plot to hold the block anywhere.
+    for (const LONG points : {10, 20}) {
+        auto* def = new DefSSPeakPlot("peaks");
+        def->m_size = CSize(3700, 2800);
+        def->m_textColor = RGB(0, 160, 0);
+        def->m_tangentPen = LOGPEN{PS_SOLID, {0, 0}, RGB(192, 0, 0)};
+        def->m_fonts[1].lfHeight = points;
+        for (const UINT id : {30624, 30631, 30637})
+            def->m_legendFields.Add(Peak::m_fields.GetCurrent(1)->GetDef(id)->Clone());
+        AnyPeakGroup group(def);
+        group.SetAssist(&gen);
+        DrawTexts(group, gen); // loads the first result
+        ASSERT_NE(group.LoadedResult(), nullptr);
+        for (int peak = 0; peak < group.LoadedResult()->m_peaks.GetSize(); ++peak) {
+            group.Show(peak);
+            RasterTarget raster(400, 320);
+            raster.dc().FillSolidRect(0, 0, raster.Width(), raster.Height(), RGB(255, 255, 255));
+            MDrawable::OnPrepareDC(&raster.dc());
+            gen.m_pen = CPoint(0, 0);
+            group.Draw(&raster.dc(), def);
+            EXPECT_FALSE(ForeignUnderGreen(raster)) << points << " points, peak " << peak;
+        }
     }
 }

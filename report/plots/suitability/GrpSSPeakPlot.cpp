@@ -111,7 +111,7 @@ PeakInfoBlock PeakInfoBlock::LayOut(CDC* dc, int rotation, const CRect& area, st
     return block;
 }
 
-int RotationOf(const DefSSPeakPlot* def) {
+int PeakPlotRotation(const DefSSPeakPlot* def) {
     return def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
 }
 
@@ -120,7 +120,7 @@ LOGFONT InfoFont(CDC* dc, const DefSSPeakPlot* def) {
     static constexpr int kAngle[4] = {0, 900, 1800, 2700};
     LOGFONT lf;
     def->GetLogFont(dc, lf, 1);
-    lf.lfEscapement = lf.lfOrientation = kAngle[RotationOf(def)];
+    lf.lfEscapement = lf.lfOrientation = kAngle[PeakPlotRotation(def)];
     return lf;
 }
 
@@ -328,7 +328,7 @@ CSize GrpSSPeakPlot::PeakInfoSize(CDC* dc, DefSSPeakPlot* def, int k) {
         return CSize(0, 0);
     DCScope typeface(dc);
     typeface.Select(InfoFont(dc, def));
-    const CRect box = PeakInfoBlock::LayOut(dc, RotationOf(def), CRect(0, 0, 0, 0), names, values).box;
+    const CRect box = PeakInfoBlock::LayOut(dc, PeakPlotRotation(def), CRect(0, 0, 0, 0), names, values).box;
     return CSize(box.Width(), box.Height());
 }
 
@@ -337,7 +337,7 @@ bool GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area,
     std::vector<CString> names, values;
     if (!dc || !PeakInfoLines(k, names, values))
         return true;
-    const int rotation = RotationOf(def);
+    const int rotation = PeakPlotRotation(def);
     LOGFONT lf = InfoFont(dc, def);
     // The font goes back before the colour.
     DCScope colour(dc);

@@ -28,7 +28,7 @@ constexpr double kMostRoomAbove = 0.5;
 // Limit labels and fit texts run along the plot, bar labels across the bars.
 constexpr int kAlong[4] = {0, 900, 1800, 2700}, kAcross[4] = {900, 1800, 2700, 0};
 
-int RotationOf(const DefSSSumPlot* def) {
+int SumPlotRotation(const DefSSSumPlot* def) {
     return def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
 }
 
@@ -286,7 +286,7 @@ void BarGrob::Draw(MDC* dc, DrawDef2D* def2D, int) {
     CDC* cdc = dc ? dc->GetDC() : nullptr;
     if (!cdc || !IsOkDataType(def))
         return;
-    const int rotation = RotationOf(def);
+    const int rotation = SumPlotRotation(def);
     Tools tools;
     auto font = [&](CFont& out, int index, int angle) {
         const LOGFONT lf = TurnedFont(cdc, def, index, angle);
@@ -457,7 +457,7 @@ void BarGrob::WriteLimitLabels(MDC* dc, DefSSSumPlot* def, const CRect& strip) c
     if (!cdc || !IsOkDataType(def))
         return;
     DCScope scope(cdc);
-    scope.Select(TurnedFont(cdc, def, 5, kAlong[RotationOf(def)]));
+    scope.Select(TurnedFont(cdc, def, 5, kAlong[SumPlotRotation(def)]));
     scope.TextColor(def->m_limitLabelColor);
     scope.TextAlign(TA_LEFT | TA_TOP);
     scope.BkMode(TRANSPARENT);

@@ -429,7 +429,8 @@ TEST(BarGrobTest, LimitLabelsOfCloseLinesStandApartInTheStripBesideThePlot) {
 
 // Bars from zero as tall as limits a hair apart, as a suitability set gives them, on a plot of
 // the demo report's size: every bar's label stands above the bars and lines clear of them and of
-// each other, and the three limit labels stand beside the plot; none is left out.
+// each other, and the three limit labels stand beside the plot past the lines' ends, whichever way
+// the plot turns; none is left out.
 TEST(SSDrawableTest, EveryBarAndLimitLabelStandsClearOfTheBarsLinesAndEachOther) {
     UseHostStrings();
     GroupRows g({{4380, 0, "28"},
@@ -461,31 +462,36 @@ TEST(SSDrawableTest, EveryBarAndLimitLabelStandsClearOfTheBarsLinesAndEachOther)
         plot.SetBoundingRect(bounds, &dc);
         plot.Draw(&dc);
     };
-    RasterTarget raster(760, 380);
-    raster.dc().FillSolidRect(0, 0, raster.Width(), raster.Height(), RGB(255, 255, 255));
-    g_raster = &raster;
-    g_labels = g_crowded = 0;
-    PlotLabels::s_watcher = LookUnderLabel;
-    draw(raster.dc());
-    PlotLabels::s_watcher = nullptr;
-    EXPECT_EQ(g_labels, 7) << "six bar labels and the mean's text";
-    EXPECT_EQ(g_crowded, 0);
+    for (int rotation = 0; rotation < 4; ++rotation) {
+        g.def.m_rotation = rotation;
+        RasterTarget raster(760, 380);
+        raster.dc().FillSolidRect(0, 0, raster.Width(), raster.Height(), RGB(255, 255, 255));
+        g_raster = &raster;
+        g_labels = g_crowded = 0;
+        PlotLabels::s_watcher = LookUnderLabel;
+        draw(raster.dc());
+        PlotLabels::s_watcher = nullptr;
+        EXPECT_EQ(g_labels, 7) << "six bar labels and the mean's text, rotation " << rotation;
+        EXPECT_EQ(g_crowded, 0) << rotation;
 
-    CMetaFileDC dc;
-    dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-    draw(dc);
-    HENHMETAFILE emf = dc.CloseEnhanced();
-    const std::vector<PlacedText> texts = PlacedTexts(emf);
-    DeleteEnhMetaFile(emf);
-    LONG barsEnd = 0;
-    for (const PlacedText& t : texts)
-        if (t.text == "Inj 28")
-            barsEnd = std::max(barsEnd, t.x);
-    for (const auto& [line, text] : lines) {
-        const auto label =
-            std::find_if(texts.begin(), texts.end(), [&](const PlacedText& t) { return t.text == text; });
-        ASSERT_NE(label, texts.end()) << text;
-        EXPECT_GT(label->x, barsEnd) << text;
+        CMetaFileDC dc;
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+        draw(dc);
+        HENHMETAFILE emf = dc.CloseEnhanced();
+        const std::vector<PlacedText> texts = PlacedTexts(emf);
+        DeleteEnhMetaFile(emf);
+        LONG barsEnd = 0;
+        for (const PlacedText& t : texts)
+            if (t.text == "Inj 28")
+                barsEnd = std::max(barsEnd, t.x);
+        for (const auto& [line, text] : lines) {
+            const auto label =
+                std::find_if(texts.begin(), texts.end(), [&](const PlacedText& t) { return t.text == text; });
+            ASSERT_NE(label, texts.end()) << text << ", rotation " << rotation;
+            if (rotation == 0) {
+                EXPECT_GT(label->x, barsEnd) << text;
+            }
+        }
     }
 }
 

@@ -13,12 +13,11 @@
 
 #include <vector>
 
+class BarGrob;
 class DefSSSumPlot;
 class PlotLimit;
 class RgAssist;
 class RowArray;
-
-class BarGrob;
 
 class SSDrawable : public WholeScaleDrawable {
 public:

@@ -89,6 +89,18 @@ void GrCurve::ClearMaxes() {
     m_labels.RemoveAll();
 }
 
+void GrCurve::DropLabelsUnder(double least) {
+    int kept = 0;
+    for (int i = 0; i < m_labels.GetSize(); ++i) {
+        auto* label = static_cast<CurveLabel*>(m_labels.GetAt(i));
+        if (std::fabs(label->y) >= least)
+            m_labels.SetAt(kept++, label);
+        else
+            delete label;
+    }
+    m_labels.SetSize(kept);
+}
+
 void GrCurve::AddLabel(double x, double y, LabelData what, const CString& text) {
     m_labels.Add(new CurveLabel{x, y, FormatLabel(x, y, what, text)});
 }

@@ -38,6 +38,9 @@ public:
     // `width` x units. `values` is for subclasses.
     virtual void SetLabels(int on, int fontIndex, double width, int allMaxima, LabelData what,
                            const CString& text, const Data1DBuffer* values);
+    // Leaves out the labels whose value is smaller than `least` in magnitude: those of maxima that
+    // do not stand out of the noise around zero of a plot whose full scale the caller knows.
+    void DropLabelsUnder(double least);
     virtual void DrawLabels(MDC* dc, DrawDef2D* def);
     virtual void DrawLabel(MDC* dc, CString text, FPoint at);
 

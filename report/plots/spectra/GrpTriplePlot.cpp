@@ -19,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 IMPLEMENT_SERIAL(GrpTriplePlot, RptGrp, 1)
 
@@ -28,6 +29,9 @@ constexpr int kHits = 3;
 constexpr int kTriplePeakPen = 3, kTripleFirstHitPen = 4;
 constexpr UINT kMassY = 16032, kMassX = 16036, kUvY = 16434, kUvX = 16851;
 constexpr UINT kHitsTitle = 16124, kDifferenceTitle = 16125;
+// A difference's maximum is labelled only where it reaches this share of the spectra's full
+// scale: below it, a peak and its hit agree within the noise.
+constexpr double kDifferenceLabelShare = 0.05;
 
 // The spectra of one peak: its own, its library hits and the differences.
 struct PeakSpectra {
@@ -222,6 +226,7 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
     }
     GrCurve* firstHit = nullptr;
     GrCurve* firstDifference = nullptr;
+    std::vector<GrCurve*> differences;
     for (int k = 0; k < kHits; ++k) {
         if (!working.m_hitSwitches[k] || !spectra.hits[k])
             continue;
@@ -243,10 +248,16 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
             GrCurve* difference =
                 CurveOf(spectra.differences[k].get(), mass, working.m_labels, kTripleFirstHitPen + k);
             plots[2].AddGrob(difference, 1);
+            differences.push_back(difference);
             firstDifference = firstDifference ? firstDifference : difference;
         }
     }
     GrTmdSpectrum::SpreadStructures(plots[1].m_grobs);
+    if (limits.top != kMissing && limits.bottom != kMissing) {
+        const double fullScale = std::max(std::fabs(limits.top), std::fabs(limits.bottom));
+        for (GrCurve* difference : differences)
+            difference->DropLabelsUnder(fullScale * kDifferenceLabelShare);
+    }
     if (limits.top != kMissing)
         limits.top += std::fabs(limits.top) * 0.05;
     if (limits.bottom != kMissing)

@@ -11,14 +11,17 @@
 #include "platform/framework/ui/MsgBoard.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/processing/SysSuitTool.h"
 #include "report/engine/RgAssist.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +42,108 @@ CRect Union(const CRect& a, const CRect& b) {
     return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom));
 }
+
+// The block of a peak's values as a context's font lays it out in the plot area: the names and
+// values, where each is written, and the box they take.
+struct PeakInfoBlock {
+    std::vector<CString> names, values;
+    std::vector<CPoint> at; // name, value, name, value, ...
+    CRect box;
+    int step = 0; // from one line to the next
+
+    static PeakInfoBlock LayOut(CDC* dc, int rotation, const CRect& area, std::vector<CString> names,
+                                std::vector<CString> values);
+    // Writes the block moved by `shift`, taking its room.
+    void Write(CDC* dc, CPoint shift, LabelRoom* room) const {
+        if (room) {
+            CRect moved = box;
+            moved.OffsetRect(shift);
+            room->MarkBox(moved);
+        }
+        for (size_t i = 0; i < names.size(); ++i) {
+            dc->TextOut(at[2 * i].x + shift.x, at[2 * i].y + shift.y, names[i]);
+            dc->TextOut(at[2 * i + 1].x + shift.x, at[2 * i + 1].y + shift.y, values[i]);
+        }
+    }
+};
+
+// The block's lines in the context's font, at the far end of the reading direction, never
+// before the near edge.
+PeakInfoBlock PeakInfoBlock::LayOut(CDC* dc, int rotation, const CRect& area, std::vector<CString> names,
+                                    std::vector<CString> values) {
+    PeakInfoBlock block;
+    block.names = std::move(names);
+    block.values = std::move(values);
+    const int step = dc->GetTextExtent("PQ").cy;
+    int n = 0, v = 0;
+    for (size_t i = 0; i < block.names.size(); ++i) {
+        n = std::max(n, static_cast<int>(dc->GetTextExtent(block.names[i]).cx));
+        v = std::max(v, static_cast<int>(dc->GetTextExtent(block.values[i]).cx));
+    }
+    for (size_t i = 0; i < block.names.size(); ++i) {
+        const int line = static_cast<int>(i) * step;
+        CPoint name, value;
+        switch (rotation) {
+        case 1:
+            name = CPoint(area.left + line, std::min<int>(area.bottom, area.top + v + n + kNameGap));
+            value = CPoint(name.x, name.y - n - kValueGap);
+            break;
+        case 2:
+            name = CPoint(std::min<int>(area.right, area.left + v + n + kNameGap), area.bottom - line);
+            value = CPoint(name.x - n - kValueGap, name.y);
+            break;
+        case 3:
+            name = CPoint(area.right - line, std::max<int>(area.top, area.bottom - v - n - kNameGap));
+            value = CPoint(name.x, name.y + n + kValueGap);
+            break;
+        default:
+            name = CPoint(std::max<int>(area.left, area.right - v - n - kNameGap), area.top + line);
+            value = CPoint(name.x + n + kValueGap, name.y);
+            break;
+        }
+        block.at.push_back(name);
+        block.at.push_back(value);
+        const CRect nameBox = PlotLabels::TextBox(dc, name, block.names[i]);
+        block.box = i == 0 ? nameBox : Union(block.box, nameBox);
+        block.box = Union(block.box, PlotLabels::TextBox(dc, value, block.values[i]));
+    }
+    block.step = step;
+    return block;
+}
+
+int PeakPlotRotation(const DefSSPeakPlot* def) {
+    return def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
+}
+
+// The block's font: the definition's first, turned with the plot.
+LOGFONT InfoFont(CDC* dc, const DefSSPeakPlot* def) {
+    static constexpr int kAngle[4] = {0, 900, 1800, 2700};
+    LOGFONT lf;
+    def->GetLogFont(dc, lf, 1);
+    lf.lfEscapement = lf.lfOrientation = kAngle[PeakPlotRotation(def)];
+    return lf;
+}
+
+// Draws the plot on a metafile that is thrown away, in the units and measures of `dc`: what it
+// would draw, and where its labels would stand, without a mark on `dc`.
+void DrawThrownAway(PlotDrawable2D& plot, CDC* dc) {
+    CMetaFileDC scratch;
+    if (!scratch.CreateEnhanced(dc, nullptr, nullptr, nullptr))
+        return;
+    scratch.SetMapMode(dc->GetMapMode());
+    scratch.SetWindowOrg(dc->GetWindowOrg());
+    scratch.SetWindowExt(dc->GetWindowExt());
+    scratch.SetViewportOrg(dc->GetViewportOrg());
+    scratch.SetViewportExt(dc->GetViewportExt());
+    // A label check looks at what is drawn on its target only.
+    const PlotLabels::Watcher watcher = std::exchange(PlotLabels::s_watcher, nullptr);
+    plot.Draw(&scratch);
+    PlotLabels::s_watcher = watcher;
+    ::DeleteEnhMetaFile(scratch.CloseEnhanced());
+}
+
+// The sizes, in percent of its font's, that the block tries in turn until it finds room.
+constexpr std::array<int, 3> kBlockSizes{100, 85, 70};
 
 // The peak's plot, whose block of the peak's values stands among the plot's labels, clear of the
 // curve and its tangents.
@@ -198,23 +303,11 @@ void GrpSSPeakPlot::DeterminePlotTitle(DefSSPeakPlot* def) {
     def->m_title += text + PeakName(peak->m_name, peak->m_retTime);
 }
 
-void GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area, int k, LabelRoom* room) {
+bool GrpSSPeakPlot::PeakInfoLines(int k, std::vector<CString>& names, std::vector<CString>& values) {
     const void* row = FindPeakRow(k);
-    if (!row || !dc)
-        return;
-    static constexpr int kAngle[4] = {0, 900, 1800, 2700};
-    const int rotation = def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
-    LOGFONT lf;
-    def->GetLogFont(dc, lf, 1);
-    lf.lfEscapement = lf.lfOrientation = kAngle[rotation];
-    // The font goes back before the colour.
-    DCScope colour(dc), typeface(dc);
-    typeface.Select(lf);
-    colour.TextColor(def->m_textColor);
-    const int step = dc->GetTextExtent("PQ").cy;
+    if (!row)
+        return false;
     const FieldDefPtrs& fields = DisplayFields();
-    std::vector<CString> names, values;
-    int n = 0, v = 0;
     for (int i = 0; i < fields.GetSize(); ++i) {
         const FieldDef* field = fields.GetAt(i);
         CString name, value;
@@ -223,59 +316,61 @@ void GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area,
         value.TrimLeft();
         if (!field->GetUnit().IsEmpty())
             value += "(" + field->GetUnit() + ")";
-        n = std::max(n, static_cast<int>(dc->GetTextExtent(name).cx));
-        v = std::max(v, static_cast<int>(dc->GetTextExtent(value).cx));
         names.push_back(name);
         values.push_back(value);
     }
-    // The block stands at the far end of the reading direction, never before the near edge.
-    std::vector<CPoint> at;
-    CRect block;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const int line = static_cast<int>(i) * step;
-        CPoint name, value;
-        switch (rotation) {
-        case 1:
-            name = CPoint(area.left + line, std::min<int>(area.bottom, area.top + v + n + kNameGap));
-            value = CPoint(name.x, name.y - n - kValueGap);
-            break;
-        case 2:
-            name = CPoint(std::min<int>(area.right, area.left + v + n + kNameGap), area.bottom - line);
-            value = CPoint(name.x - n - kValueGap, name.y);
-            break;
-        case 3:
-            name = CPoint(area.right - line, std::max<int>(area.top, area.bottom - v - n - kNameGap));
-            value = CPoint(name.x, name.y + n + kValueGap);
-            break;
-        default:
-            name = CPoint(std::max<int>(area.left, area.right - v - n - kNameGap), area.top + line);
-            value = CPoint(name.x + n + kValueGap, name.y);
-            break;
+    return !names.empty();
+}
+
+CSize GrpSSPeakPlot::PeakInfoSize(CDC* dc, DefSSPeakPlot* def, int k) {
+    std::vector<CString> names, values;
+    if (!PeakInfoLines(k, names, values))
+        return CSize(0, 0);
+    DCScope typeface(dc);
+    typeface.Select(InfoFont(dc, def));
+    const CRect box = PeakInfoBlock::LayOut(dc, PeakPlotRotation(def), CRect(0, 0, 0, 0), names, values).box;
+    return CSize(box.Width(), box.Height());
+}
+
+bool GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area, int k, LabelRoom* room,
+                                 const CRect* band) {
+    std::vector<CString> names, values;
+    if (!dc || !PeakInfoLines(k, names, values))
+        return true;
+    const int rotation = PeakPlotRotation(def);
+    LOGFONT lf = InfoFont(dc, def);
+    // The font goes back before the colour.
+    DCScope colour(dc);
+    colour.TextColor(def->m_textColor);
+    // Where the curve or its labels are in the way, the block moves down the plot, or aside; with
+    // no room at its size, it looks again in a smaller one.
+    static constexpr int kInward[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    const LONG height = lf.lfHeight;
+    for (const int percent : kBlockSizes) {
+        lf.lfHeight = height * percent / 100;
+        DCScope typeface(dc);
+        typeface.Select(lf);
+        const PeakInfoBlock block = PeakInfoBlock::LayOut(dc, rotation, area, names, values);
+        if (band) {
+            // At its own size, in the band's far corner, never before its near edge.
+            const int x = std::max(band->left - block.box.left, band->right - block.box.right);
+            block.Write(dc, CPoint(x, band->top - block.box.top), nullptr);
+            return true;
         }
-        at.push_back(name);
-        at.push_back(value);
-        const CRect nameBox = PlotLabels::TextBox(dc, name, names[i]);
-        block = i == 0 ? nameBox : Union(block, nameBox);
-        block = Union(block, PlotLabels::TextBox(dc, value, values[i]));
+        if (!room) {
+            block.Write(dc, CPoint(0, 0), nullptr);
+            return true;
+        }
+        const int half = std::max(1, block.step / 2);
+        const CPoint down(kInward[rotation][0] * half, kInward[rotation][1] * half);
+        const CPoint aside = down.x != 0 ? CPoint(0, block.box.Height()) : CPoint(block.box.Width(), 0);
+        if (const std::optional<CPoint> shift = room->FindRoom(
+                block.box, down, std::max(area.Width(), area.Height()) / half, aside, PlotLabels::kAsides)) {
+            block.Write(dc, *shift, room);
+            return true;
+        }
     }
-    // Where the curve or its labels are in the way, the block moves down the plot, or aside.
-    CPoint shift(0, 0);
-    if (room && !at.empty()) {
-        static constexpr int kInward[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-        const int* inward = kInward[rotation];
-        const int half = std::max(1, step / 2);
-        const CPoint down(inward[0] * half, inward[1] * half);
-        const CPoint aside = down.x != 0 ? CPoint(0, block.Height()) : CPoint(block.Width(), 0);
-        shift = room->FindRoom(block, down, std::max(area.Width(), area.Height()) / half, aside,
-                               PlotLabels::kAsides)
-                    .value_or(CPoint(0, 0));
-        block.OffsetRect(shift);
-        room->MarkBox(block);
-    }
-    for (size_t i = 0; i < names.size(); ++i) {
-        dc->TextOut(at[2 * i].x + shift.x, at[2 * i].y + shift.y, names[i]);
-        dc->TextOut(at[2 * i + 1].x + shift.x, at[2 * i + 1].y + shift.y, values[i]);
-    }
+    return false;
 }
 
 CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
@@ -288,9 +383,13 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
     // The peak's title and frame go to a copy; the definition stays as it was edited.
     DefSSPeakPlot shown(*peakDef);
     DeterminePlotTitle(&shown);
+    // The block's values are what the lab signs: where the plot leaves the block no room, even at
+    // its smallest size, the plot gives up a band under it for the block.
+    bool placed = true;
+    std::optional<CRect> band;
     SSPeakInfoPlot plot(&shown, [&](CDC* out, const CRect& area, LabelRoom* room) {
-        if (DisplayFields().GetSize() > 0)
-            DrawPeakInfo(out, &shown, area, m_peak, room);
+        if (DisplayFields().GetSize() > 0 && !band)
+            placed = DrawPeakInfo(out, &shown, area, m_peak, room, nullptr);
     });
     plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     if (m_chrom && m_result && IsPeakOk(m_peak)) {
@@ -314,6 +413,17 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
         plot.m_leftTitle = m_chrom->m_label; // the channel's stored unit
     dc = m_assist->DrawTitle(dc, rect, &shown);
     plot.SetBoundingRect(rect, dc);
+    if (DisplayFields().GetSize() > 0) {
+        DrawThrownAway(plot, dc);
+        if (!placed) {
+            band = rect;
+            band->top = rect.bottom - PeakInfoSize(dc, &shown, m_peak).cy;
+            rect.bottom = band->top - kNameGap;
+            plot.SetBoundingRect(rect, dc);
+        }
+    }
     dc = plot.Draw(dc);
+    if (band) // outside the plot area's clip
+        DrawPeakInfo(dc, &shown, *band, m_peak, nullptr, &*band);
     return EndDraw(dc, bottom);
 }

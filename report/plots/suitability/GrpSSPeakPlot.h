@@ -1,7 +1,7 @@
 // GrpSSPeakPlot: the system-suitability peak plots. For every peak of every reported result
 // that passes the peak filter, the result's chromatogram framed to that peak, with the peak's
 // leading and trailing tangents as the processing method's tangent setting gives them, and a
-// block of the peak's field values inside the plot.
+// block of the peak's field values inside the plot where the curve leaves it room, else under it.
 // PeakTangent: the two tangents of one peak, hung on the peak while its result is loaded.
 // TangentChromGrob: the chromatogram object that draws the tangents of its peaks.
 #pragma once
@@ -10,6 +10,8 @@
 #include "graphics/labels/LabelRoom.h"
 #include "platform/framework/types/Missing.h"
 #include "report/plots/spectra/GrpPeakPlot.h"
+
+#include <vector>
 
 class DefSSPeakPlot;
 
@@ -46,11 +48,17 @@ protected:
 
     // The plot's title: the definition's, then the peak's name on a line of its own.
     void DeterminePlotTitle(DefSSPeakPlot* def);
-    // The block of the peak's values in the plot area, moved inward where the plot's drawing (in
-    // `room`, when given) is in its way.
-    void DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& plotArea, int peak, LabelRoom* room);
+    // The block of the peak's values: in the plot area where the plot's drawing (in `room`, when
+    // given) leaves it room, written smaller where it finds none at its size; with a `band`, in
+    // the band instead, at its own size. Whether it was written.
+    bool DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& plotArea, int peak, LabelRoom* room,
+                      const CRect* band);
+    // The size the block takes at its own size; none without a row.
+    CSize PeakInfoSize(CDC* dc, DefSSPeakPlot* def, int peak);
 
 private:
+    // The names and values of the block's lines; false without a row or a line.
+    bool PeakInfoLines(int peak, std::vector<CString>& names, std::vector<CString>& values);
     void LoadTangents();
     void LoadPreview();
     void DeleteTangents();

@@ -2,11 +2,14 @@
 #include "platform/framework/types/Missing.h"
 
 #include "graphics/drawing/MDC.h"
+#include "graphics/drawing/SelectedFont.h"
 #include "graphics/labels/LabelSpread.h"
+#include "graphics/labels/PlotLabels.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "report/engine/RgAssist.h"
 #include "report/plots/GrobLook.h"
 #include "report/plots/suitability/PlotLimit.h"
@@ -17,9 +20,25 @@
 
 namespace {
 
-constexpr int kBarLabelGap = 100;   // logical units between a bar's top and its label
-constexpr int kLimitLabelGap = 10;  // logical units between limit labels moved apart
-constexpr int kLimitLabelSteps = 4; // half lines of text a limit label may move off its line
+constexpr int kBarLabelGap = 100;  // logical units between a bar's top and its label
+constexpr int kLimitLabelGap = 10; // logical units between limit labels moved apart
+constexpr int kStripMargin = 50;   // logical units past the limit labels, at the rectangle's edge
+// The most of a plot's height kept free above its bars for their labels.
+constexpr double kMostRoomAbove = 0.5;
+// Limit labels and fit texts run along the plot, bar labels across the bars.
+constexpr int kAlong[4] = {0, 900, 1800, 2700}, kAcross[4] = {900, 1800, 2700, 0};
+
+int SumPlotRotation(const DefSSSumPlot* def) {
+    return def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
+}
+
+// The font `index` of the definition, turned by `angle` tenths of a degree.
+LOGFONT TurnedFont(CDC* dc, const DefSSSumPlot* def, int index, int angle) {
+    LOGFONT lf;
+    def->GetLogFont(dc, lf, index);
+    lf.lfEscapement = lf.lfOrientation = angle;
+    return lf;
+}
 
 CString Titled(const FieldDef* field) {
     if (!field)
@@ -78,6 +97,63 @@ SSDrawable::SSDrawable(DefSSSumPlot* def) : WholeScaleDrawable(def), m_ssDef(def
     else
         m_bottomTitle = def ? Titled(def->m_xField.get()) : CString();
     m_topTitle = m_bottomTitle;
+}
+
+BarGrob* SSDrawable::Bars() const {
+    for (int i = 0; i < m_grobs.GetSize(); ++i)
+        if (auto* bars = dynamic_cast<BarGrob*>(m_grobs[i]))
+            return bars;
+    return nullptr;
+}
+
+CRect SSDrawable::TakeLimitStrip(const CRect& rect, int room) {
+    // The lines run from world left to world right; their ends stand on the side world right
+    // turns to.
+    const MDC map(nullptr, m_plotArea, FRect(0.0, 1.0, 1.0, 0.0), m_rotation, m_originPosition);
+    const CPoint from = map.WPtoLP(FPoint(0.0, 0.5)), to = map.WPtoLP(FPoint(1.0, 0.5));
+    CRect rest = rect;
+    m_limitStrip = rect;
+    if (std::abs(to.x - from.x) >= std::abs(to.y - from.y)) {
+        if (to.x > from.x)
+            m_limitStrip.left = rest.right = rect.right - room;
+        else
+            m_limitStrip.right = rest.left = rect.left + room;
+    } else if (to.y > from.y) {
+        m_limitStrip.top = rest.bottom = rect.bottom - room;
+    } else {
+        m_limitStrip.bottom = rest.top = rect.top + room;
+    }
+    return rest;
+}
+
+int SSDrawable::SetBoundingRect(const CRect& rect, CDC* dc) {
+    WholeScaleDrawable::SetBoundingRect(rect, dc);
+    m_limitStrip = CRect(0, 0, 0, 0);
+    BarGrob* bars = Bars();
+    if (!bars || !m_ssDef || !dc)
+        return 1;
+    CRect plot = rect;
+    if (const int room = bars->LimitLabelRoom(dc, m_ssDef); room > 0) {
+        plot = TakeLimitStrip(rect, room);
+        WholeScaleDrawable::SetBoundingRect(plot, dc);
+    }
+    const int height = Upright() ? m_plotArea.Height() : m_plotArea.Width();
+    if (const int room = bars->BarLabelRoom(dc, m_ssDef); room > 0 && height > 0) {
+        bars->LeaveRoomAbove(std::min(kMostRoomAbove, static_cast<double>(room) / height));
+        SetScaling(m_xScaling, m_yScaling, m_normFactor);
+        WholeScaleDrawable::SetBoundingRect(plot, dc);
+    }
+    return 1;
+}
+
+void SSDrawable::DrawViewport(CDC* dc) {
+    WholeScaleDrawable::DrawViewport(dc);
+    BarGrob* bars = Bars();
+    if (!bars || !m_ssDef || m_limitStrip.IsRectEmpty())
+        return;
+    MDC map(dc, m_plotArea, bars->m_view, m_rotation, m_originPosition);
+    if (map.IsMapped())
+        bars->WriteLimitLabels(&map, m_ssDef, m_limitStrip);
 }
 
 // The pens, brushes and fonts of one drawing.
@@ -190,7 +266,11 @@ FRect BarGrob::GetMinMax(DrawDef2D* def2D, FRect given) {
             // A bar's length is its value: the axis of bars takes in zero.
             if (def->m_bars && y.found)
                 y.Add(0.0);
+            const bool topAuto = r.top == kMissing;
             FitSides(r.bottom, r.top, y);
+            // Room above the highest bar or line for the bar labels.
+            if (topAuto && y.found && m_roomAbove > 0.0 && y.hi > r.bottom)
+                r.top = std::max(r.top, r.bottom + (y.hi - r.bottom) / (1.0 - m_roomAbove));
         }
     }
     if (r.top == kMissing && r.bottom == kMissing) {
@@ -206,14 +286,10 @@ void BarGrob::Draw(MDC* dc, DrawDef2D* def2D, int) {
     CDC* cdc = dc ? dc->GetDC() : nullptr;
     if (!cdc || !IsOkDataType(def))
         return;
-    // Bar labels run across the bars, limit and fit texts along the plot.
-    static constexpr int kAcross[4] = {900, 1800, 2700, 0}, kAlong[4] = {0, 900, 1800, 2700};
-    const int rotation = def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
+    const int rotation = SumPlotRotation(def);
     Tools tools;
     auto font = [&](CFont& out, int index, int angle) {
-        LOGFONT lf;
-        def->GetLogFont(cdc, lf, index);
-        lf.lfEscapement = lf.lfOrientation = angle;
+        const LOGFONT lf = TurnedFont(cdc, def, index, angle);
         out.CreateFontIndirect(&lf);
     };
     font(tools.labelFont, 1, kAcross[rotation]);
@@ -285,17 +361,7 @@ void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double 
     const double ly = y == kMissing ? view.bottom : y;
     if (!InsideView(view, x, ly))
         return;
-    CString text;
-    for (int k = 0; k < def->m_labelFields.GetSize(); ++k) {
-        const FieldDef* field = def->m_labelFields.GetAt(k);
-        if (k > 0)
-            text += " ";
-        if (!field->GetCaption().IsEmpty())
-            text += field->GetCaption() + " ";
-        CString value;
-        field->Get(m_group->GetAt(i), value);
-        text += value;
-    }
+    const CString text = LabelText(def, i);
     CDC* cdc = dc->GetDC();
     const bool faulted = IsFaultedData(def, y) != 0;
     cdc->SelectObject(faulted ? &tools.faultLabelFont : &tools.labelFont);
@@ -316,65 +382,115 @@ void BarGrob::DrawLabel(MDC* dc, DefSSSumPlot* def, Tools& tools, int i, double 
                  LabelMove{dc->UpStep(step), std::max(area.Width(), area.Height()) / step, std::nullopt});
 }
 
-// Each label ends at the right end of its line and stands on it; labels of lines closer than a
-// line of text are moved apart across the lines, inside the plot.
-void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
-    if (!m_limit)
-        return;
-    CDC* cdc = dc->GetDC();
-    struct Line {
-        int which;
-        double value;
-        CPen& pen;
-    } lines[] = {
-        {DefSSSumPlot::LowerLine, m_limit->lowerLimit, tools.pens[4]},
-        {DefSSSumPlot::UpperLine, m_limit->upperLimit, tools.pens[4]},
-        {DefSSSumPlot::FourthLine, m_limit->fourthLimit, tools.pens[3]},
-        {DefSSSumPlot::ThirdLine, m_limit->thirdLimit, tools.pens[3]},
-        {DefSSSumPlot::FifthLine, m_limit->fifthLimit, tools.pens[1]},
-    };
-    // Across the lines is y for rotations 0 and 2, x for 1 and 3; the text stands on the side
-    // toward smaller coordinates for rotations 0 and 1.
-    const int rotation = def->m_rotation >= 0 && def->m_rotation < 4 ? def->m_rotation : 0;
-    const bool acrossY = rotation % 2 == 0, before = rotation < 2;
-    cdc->SelectObject(&tools.limitFont);
-    // Only the labels of lines inside the view are moved: another one stays by its line.
-    const FRect view = dc->GetBoundingWP();
-    std::vector<const Line*> drawn;
-    std::vector<int> spanOf;
-    std::vector<LabelSpan> spans;
-    for (const Line& line : lines) {
-        if (!def->m_limitLines[line.which] || line.value == kMissing)
-            continue;
-        drawn.push_back(&line);
-        spanOf.push_back(-1);
-        if (line.value < view.bottom || line.value > view.top)
-            continue;
-        const CPoint p = dc->WPtoLP(FPoint(m_extent.right, line.value));
-        const int across = acrossY ? p.y : p.x,
-                  breadth = cdc->GetTextExtent(def->m_limitLabels[line.which]).cy;
-        spanOf.back() = static_cast<int>(spans.size());
-        spans.push_back({before ? across - breadth : across, breadth});
+CString BarGrob::LabelText(const DefSSSumPlot* def, int i) const {
+    CString text;
+    for (int k = 0; k < def->m_labelFields.GetSize(); ++k) {
+        const FieldDef* field = def->m_labelFields.GetAt(k);
+        if (k > 0)
+            text += " ";
+        if (!field->GetCaption().IsEmpty())
+            text += field->GetCaption() + " ";
+        CString value;
+        field->Get(m_group->GetAt(i), value);
+        text += value;
     }
-    const CRect area = dc->GetBoundingLP();
-    const std::vector<int> starts = acrossY ? SpreadLabels(spans, area.top, area.bottom, kLimitLabelGap)
-                                            : SpreadLabels(spans, area.left, area.right, kLimitLabelGap);
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        const Line& line = *drawn[i];
-        CPoint p = dc->WPtoLP(FPoint(m_extent.right, line.value));
-        if (const int k = spanOf[i]; k >= 0)
-            (acrossY ? p.y : p.x) = before ? starts[k] + spans[k].length : starts[k];
-        cdc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
-        cdc->SetTextColor(def->m_limitLabelColor);
-        cdc->SelectObject(&tools.limitFont);
-        cdc->SelectObject(&line.pen);
+    return text;
+}
+
+int BarGrob::BarLabelRoom(CDC* dc, DefSSSumPlot* def) const {
+    if (!def->m_labels || !IsOkDataType(def) || Rows() == 0)
+        return 0;
+    // The labels run across the bars: their length stands above them, in either label font.
+    int length = 0;
+    for (const int index : {1, 6}) {
+        SelectedFont font(dc, TurnedFont(dc, def, index, 0));
+        for (int i = 0; i < Rows(); ++i)
+            length = std::max(length, static_cast<int>(dc->GetTextExtent(LabelText(def, i)).cx));
+    }
+    int fit = 0;
+    if (def->m_fit) {
+        SelectedFont font(dc, TurnedFont(dc, def, 4, 0));
+        fit = dc->GetTextExtent("X").cy;
+    }
+    return length + 2 * kBarLabelGap + fit;
+}
+
+std::vector<BarGrob::LimitLine> BarGrob::ShownLimits(const DefSSSumPlot* def) const {
+    std::vector<LimitLine> shown;
+    if (!m_limit)
+        return shown;
+    const LimitLine lines[] = {
+        {DefSSSumPlot::LowerLine, m_limit->lowerLimit, 4},
+        {DefSSSumPlot::UpperLine, m_limit->upperLimit, 4},
+        {DefSSSumPlot::FourthLine, m_limit->fourthLimit, 3},
+        {DefSSSumPlot::ThirdLine, m_limit->thirdLimit, 3},
+        {DefSSSumPlot::FifthLine, m_limit->fifthLimit, 1},
+    };
+    for (const LimitLine& line : lines)
+        if (def->m_limitLines[line.which] && line.value != kMissing)
+            shown.push_back(line);
+    return shown;
+}
+
+int BarGrob::LimitLabelRoom(CDC* dc, DefSSSumPlot* def) const {
+    if (!IsOkDataType(def))
+        return 0;
+    SelectedFont font(dc, TurnedFont(dc, def, 5, 0));
+    int width = 0;
+    for (const LimitLine& line : ShownLimits(def))
+        if (!def->m_limitLabels[line.which].IsEmpty())
+            width = std::max(width, static_cast<int>(dc->GetTextExtent(def->m_limitLabels[line.which]).cx));
+    return width > 0 ? width + kStripMargin : 0;
+}
+
+void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
+    CDC* cdc = dc->GetDC();
+    for (const LimitLine& line : ShownLimits(def)) {
+        cdc->SelectObject(&tools.pens[line.pen]);
         dc->MoveTo(m_extent.left, line.value);
         dc->LineTo(m_extent.right, line.value);
-        // A label crowded by bars moves across its line, or aside along it.
-        const int step = std::max(1, cdc->GetTextExtent(def->m_limitLabels[line.which]).cy / 2);
-        const CPoint across = acrossY ? CPoint(0, before ? -step : step) : CPoint(before ? -step : step, 0);
-        dc->PutLabel(p, def->m_limitLabels[line.which],
-                     LabelMove{across, kLimitLabelSteps, std::nullopt, true});
+    }
+}
+
+void BarGrob::WriteLimitLabels(MDC* dc, DefSSSumPlot* def, const CRect& strip) const {
+    CDC* cdc = dc->GetDC();
+    if (!cdc || !IsOkDataType(def))
+        return;
+    DCScope scope(cdc);
+    scope.Select(TurnedFont(cdc, def, 5, kAlong[SumPlotRotation(def)]));
+    scope.TextColor(def->m_limitLabelColor);
+    scope.TextAlign(TA_LEFT | TA_TOP);
+    scope.BkMode(TRANSPARENT);
+    // Across the lines is device y when the strip stands left or right of the plot.
+    const CRect area = dc->GetBoundingLP();
+    const bool acrossY = strip.left >= area.right || strip.right <= area.left;
+    const FRect view = dc->GetBoundingWP();
+    std::vector<CString> texts;
+    std::vector<CRect> boxes; // each text's box about its reference point
+    std::vector<LabelSpan> spans;
+    for (const LimitLine& line : ShownLimits(def)) {
+        const CString& text = def->m_limitLabels[line.which];
+        if (text.IsEmpty() || line.value < view.bottom || line.value > view.top)
+            continue;
+        const CPoint end = dc->WPtoLP(FPoint(m_extent.right, line.value));
+        const CRect box = PlotLabels::TextBox(cdc, CPoint(0, 0), text);
+        const int breadth = acrossY ? box.Height() : box.Width();
+        texts.push_back(text);
+        boxes.push_back(box);
+        spans.push_back({(acrossY ? end.y : end.x) - breadth / 2, breadth});
+    }
+    const std::vector<int> starts = acrossY ? SpreadLabels(spans, strip.top, strip.bottom, kLimitLabelGap)
+                                            : SpreadLabels(spans, strip.left, strip.right, kLimitLabelGap);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        // The box's near edge on the strip's edge by the plot, across at its spread place.
+        CPoint corner;
+        if (acrossY)
+            corner =
+                CPoint(strip.left >= area.right ? strip.left : strip.right - boxes[k].Width(), starts[k]);
+        else
+            corner =
+                CPoint(starts[k], strip.top >= area.bottom ? strip.top : strip.bottom - boxes[k].Height());
+        cdc->TextOut(corner.x - boxes[k].left, corner.y - boxes[k].top, texts[k]);
     }
 }
 

@@ -1,14 +1,19 @@
 // SSDrawable: the system-suitability summary plot: one position per row along the horizontal
 // axis (the injection number or a horizontal field's value), the plotted field's value along
-// the vertical one; positions are ticked and labelled at whole numbers only.
+// the vertical one; positions are ticked and labelled at whole numbers only. The limit lines'
+// labels stand in a strip beside the plot, past the lines' ends, and the automatic axis leaves
+// room above the bars for their labels.
 // BarGrob: the figures of one row group: a bar or marker per row (out-of-limit values in
-// their own pen and brush), joining lines, a label per bar, the limit lines with their labels
-// and the fitted or mean line with its texts.
+// their own pen and brush), joining lines, a label per bar, the limit lines and the fitted or
+// mean line with its texts; the labels of the limit lines, in the strip its drawable gives.
 #pragma once
 
 #include "graphics/drawing/Grob.h"
 #include "report/plots/chromatograms/WholeScaleDrawable.h"
 
+#include <vector>
+
+class BarGrob;
 class DefSSSumPlot;
 class PlotLimit;
 class RgAssist;
@@ -18,8 +23,19 @@ class SSDrawable : public WholeScaleDrawable {
 public:
     explicit SSDrawable(DefSSSumPlot* def);
 
+    // Lays the plot out in `rect` less the strip of its limit lines' labels, with room above the
+    // bars for their labels.
+    int SetBoundingRect(const CRect& rect, CDC* dc) override;
+    // Writes the limit lines' labels in their strip once the plot area no longer clips.
+    void DrawViewport(CDC* dc) override;
+
 private:
+    BarGrob* Bars() const;
+    // Takes the strip for the limit lines' labels off `rect`, on the side where the lines end.
+    CRect TakeLimitStrip(const CRect& rect, int room);
+
     DefSSSumPlot* m_ssDef;
+    CRect m_limitStrip{0, 0, 0, 0};
 };
 
 class BarGrob : public Grob {
@@ -38,11 +54,31 @@ public:
     // Whether the plotted field is a number.
     static int IsOkDataType(const DefSSSumPlot* def);
 
+    // Device units along the limit lines that their labels need beside the plot; 0 when none
+    // has a label.
+    int LimitLabelRoom(CDC* dc, DefSSSumPlot* def) const;
+    // Device units above the highest bar or line that the bar labels need, with the fit's texts
+    // above them; 0 without bar labels.
+    int BarLabelRoom(CDC* dc, DefSSSumPlot* def) const;
+    // The share of the plot's height an automatic top leaves free above the highest bar or line.
+    void LeaveRoomAbove(double share) { m_roomAbove = share; }
+    // Writes the labels of the limit lines in view in `strip`, beside the plot past the lines'
+    // ends, apart from each other and in the lines' order.
+    void WriteLimitLabels(MDC* dc, DefSSSumPlot* def, const CRect& strip) const;
+
 protected:
     int IsFaultedData(DefSSSumPlot* def, double value);
 
 private:
     struct Tools;
+    // A limit line switched on, with its value and its pen among the definition's.
+    struct LimitLine {
+        int which;
+        double value;
+        int pen;
+    };
+    std::vector<LimitLine> ShownLimits(const DefSSSumPlot* def) const;
+    CString LabelText(const DefSSSumPlot* def, int i) const;
     void Pump(int i) const;
     int Rows() const;
     bool IsOut(double value) const;
@@ -54,4 +90,5 @@ private:
     RowArray* m_group;
     PlotLimit* m_limit;
     RgAssist* m_assist;
+    double m_roomAbove = 0.0;
 };

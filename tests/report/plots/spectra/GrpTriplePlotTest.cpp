@@ -7,6 +7,7 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/engine/RptMethod.h"
 #include "report/output/RgRepGen.h"
 #include "report/plots/spectra/GrpTriplePlot.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,29 @@ TEST_F(TriplePlotTest, HitSwitchesChooseTheHitsShownAndTheirLegendLines) {
         const Peak* peak = group->LoadedResult()->m_peaks.GetAt(group->CurrentPeak());
         EXPECT_EQ(Count(texts, "Peak " + std::string(static_cast<LPCTSTR>(peak->m_name))), 1);
     }
+}
+
+TEST_F(TriplePlotTest, ADifferenceWithinTheNoiseGetsNoLabels) {
+    // The demo peak's first hit is its own compound: peak less hit is flat but for noise, while
+    // the peak and the hit keep their maxima's labels.
+    std::unique_ptr<GrpTriplePlot> group(TripleGroup("Triple", {1, 0, 0}));
+    group->SetAssist(&gen);
+    CMetaFileDC dc;
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+    group->Draw(&dc, group->Def());
+    HENHMETAFILE emf = dc.CloseEnhanced();
+    const std::vector<PlacedText> texts = PlacedTexts(emf);
+    DeleteEnhMetaFile(emf);
+    const auto pane = std::find_if(texts.begin(), texts.end(),
+                                   [](const PlacedText& t) { return t.text == "Peak less hit"; });
+    ASSERT_NE(pane, texts.end());
+    const std::regex wavelength("[0-9]+[.][0-9]"); // a maximum's label; ticks have two decimals
+    int above = 0, inPane = 0;
+    for (const PlacedText& t : texts)
+        if (std::regex_match(t.text, wavelength))
+            ++(t.top > pane->top ? inPane : above);
+    EXPECT_GT(above, 1);
+    EXPECT_EQ(inPane, 0);
 }
 
 TEST(TriplePlotLayout, ThirdsFollowTheArrangement) {

@@ -4,6 +4,7 @@
 // left as it was, failures of the processing method, printing and the design preview.
 #include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"
+#include "tests/graphics/support/RasterTarget.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -16,6 +17,7 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/processing/SysSuitTool.h"
 #include "platform/win32/metafile/EmfRecord.h"
@@ -93,6 +95,37 @@ GrpSSPeakPlot* PeakGroup(bool fields = true) {
     auto* group = new GrpSSPeakPlot(def);
     group->Origin(CPoint(500, 0));
     return group;
+}
+
+// The group showing any peak of its first result.
+class AnyPeakGroup : public GrpSSPeakPlot {
+public:
+    using GrpSSPeakPlot::GrpSSPeakPlot;
+    void Show(int peak) { m_peak = peak; }
+};
+
+// Whether a pixel inside the box of the green text is of another hue: a curve or a tangent.
+// Black and grey (the frame) and the text's own blend with white are not.
+bool ForeignUnderGreen(const RasterTarget& raster) {
+    CRect green(raster.Width(), raster.Height(), 0, 0);
+    auto at = [&](int x, int y) { return raster.Pixels()[y * raster.Width() + x]; };
+    for (int y = 0; y < raster.Height(); ++y)
+        for (int x = 0; x < raster.Width(); ++x) {
+            const uint32_t p = at(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (g > r + 60 && g > b + 60)
+                green = CRect(std::min<int>(green.left, x), std::min<int>(green.top, y),
+                              std::max<int>(green.right, x + 1), std::max<int>(green.bottom, y + 1));
+        }
+    EXPECT_LT(green.left, green.right) << "the block is written";
+    for (int y = green.top + 1; y < green.bottom - 1; ++y)
+        for (int x = green.left + 1; x < green.right - 1; ++x) {
+            const uint32_t p = at(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r > g + 20 || b > g + 20)
+                return true;
+        }
+    return false;
 }
 
 // The demo's suitability injections, processed with a method of tangent setting 3.
@@ -266,4 +299,31 @@ TEST_F(PeakPlotTest, PreviewShowsTheMadeUpPeakAndPrintsNothing) {
     method.Groups(RptMethod::Body).Add(PeakGroup());
     ASSERT_EQ(gen.GenerateReport(&method), 0);
     EXPECT_TRUE(Texts(gen.Page(0)).empty());
+}
+
+TEST_F(PeakPlotTest, TheBlockOfValuesCoversNoCurveOrTangentOnAPlotAsSmallAsTheDemoReports) {
+    // The demo report's half-page plot with its three lines of values, in the demo's type size
+    // and in one too large for the plot to hold the block anywhere.
+    for (const LONG points : {10, 20}) {
+        auto* def = new DefSSPeakPlot("peaks");
+        def->m_size = CSize(3700, 2800);
+        def->m_textColor = RGB(0, 160, 0);
+        def->m_tangentPen = LOGPEN{PS_SOLID, {0, 0}, RGB(192, 0, 0)};
+        def->m_fonts[1].lfHeight = points;
+        for (const UINT id : {30624, 30631, 30637})
+            def->m_legendFields.Add(Peak::m_fields.GetCurrent(1)->GetDef(id)->Clone());
+        AnyPeakGroup group(def);
+        group.SetAssist(&gen);
+        DrawTexts(group, gen); // loads the first result
+        ASSERT_NE(group.LoadedResult(), nullptr);
+        for (int peak = 0; peak < group.LoadedResult()->m_peaks.GetSize(); ++peak) {
+            group.Show(peak);
+            RasterTarget raster(400, 320);
+            raster.dc().FillSolidRect(0, 0, raster.Width(), raster.Height(), RGB(255, 255, 255));
+            MDrawable::OnPrepareDC(&raster.dc());
+            gen.m_pen = CPoint(0, 0);
+            group.Draw(&raster.dc(), def);
+            EXPECT_FALSE(ForeignUnderGreen(raster)) << points << " points, peak " << peak;
+        }
+    }
 }

@@ -4,16 +4,19 @@
 // the fit in the axis's units, previews and printing.
 #include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"
+#include "tests/graphics/support/RasterTarget.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
 #include "tests/report/plots/support/PlotTestSupport.h"
 #include "tests/report/support/ReportTestSupport.h"
 
 #include "graphics/drawing/MDC.h"
+#include "graphics/labels/PlotLabels.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EmfRecord.h"
 #include "report/engine/RptMethod.h"
@@ -89,6 +92,9 @@ struct Drawn {
     std::vector<CRect> textBoxes; // bounds, in device units
 };
 
+// The strip beside the plot of DrawGroup where its limit lines' labels stand.
+const CRect kLimitStrip(6050, 0, 7000, 4000);
+
 Drawn DrawGroup(GroupRows& g, PlotLimit* limit, FRect world) {
     CMetaFileDC dc;
     dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
@@ -97,6 +103,7 @@ Drawn DrawGroup(GroupRows& g, PlotLimit* limit, FRect world) {
         grob.GetMinMax(&g.def, world);
         MDC map(&dc, CRect(0, 0, 6000, 4000), world, Rotate0, MDC::OriginLeft);
         grob.Draw(&map, &g.def, 0);
+        grob.WriteLimitLabels(&map, &g.def, kLimitStrip);
     }
     HENHMETAFILE emf = dc.CloseEnhanced();
     const std::vector<std::string> texts = Texts(emf);
@@ -131,6 +138,26 @@ Drawn DrawGroup(GroupRows& g, PlotLimit* limit, FRect world) {
     }
     DeleteEnhMetaFile(emf);
     return d;
+}
+
+// The raster a plot is drawn on, and how many of its placed labels there were and how many of
+// them had a pixel drawn before them inside their box.
+RasterTarget* g_raster = nullptr;
+int g_labels = 0, g_crowded = 0;
+
+void LookUnderLabel(CDC* dc, const CRect& box) {
+    CRect d = box;
+    dc->LPtoDP(&d);
+    d.NormalizeRect();
+    d.IntersectRect(&d, CRect(0, 0, g_raster->Width(), g_raster->Height()));
+    ++g_labels;
+    // Inside the edge: anti-aliased neighbours may touch the edge itself.
+    for (int y = d.top + 1; y < d.bottom - 1; ++y)
+        for (int x = d.left + 1; x < d.right - 1; ++x)
+            if ((g_raster->Pixels()[y * g_raster->Width() + x] & 0xFFFFFF) != 0xFFFFFF) {
+                ++g_crowded;
+                return;
+            }
 }
 
 // The group's fit, on rows made here.
@@ -349,7 +376,7 @@ TEST(BarGrobTest, LimitLinesAndFitLinesSpanTheExtentWithTheirTexts) {
     std::vector<std::string> texts;
     for (const auto& t : d.texts)
         texts.push_back(t.first);
-    EXPECT_EQ(texts, (std::vector<std::string>{"Low", "High", "Target", "y = 4", "R^2 = 0.5000"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"y = 4", "R^2 = 0.5000", "Low", "High", "Target"}));
 
     // The mean line, and no line without a mean; the texts stand either way.
     g.def.m_fitKind = DefSSSumPlot::MeanLine;
@@ -365,9 +392,9 @@ TEST(BarGrobTest, LimitLinesAndFitLinesSpanTheExtentWithTheirTexts) {
     EXPECT_EQ(mean.lines[0].r, CRect(0, 1800, 6000, 1800));
 }
 
-// Labels of limit lines closer than a line of text are moved apart across the lines, and the
-// label of a line at the top of the plot stays inside it.
-TEST(BarGrobTest, LimitLabelsOfCloseLinesStandApartInsideThePlot) {
+// Labels of limit lines closer than a line of text are moved apart across the lines in the
+// strip beside the plot, and the label of a line at the top of the plot stays inside the strip.
+TEST(BarGrobTest, LimitLabelsOfCloseLinesStandApartInTheStripBesideThePlot) {
     UseHostStrings();
     GroupRows g({{5, 0, ""}, {6, 0, ""}});
     const std::pair<int, const char*> labels[] = {{DefSSSumPlot::LowerLine, "Lower limit"},
@@ -384,8 +411,9 @@ TEST(BarGrobTest, LimitLabelsOfCloseLinesStandApartInsideThePlot) {
     const Drawn d = DrawGroup(g, &limit, FRect(0.5, 10, 2.5, 0));
     ASSERT_EQ(d.textBoxes.size(), 3u);
     for (size_t i = 0; i < d.textBoxes.size(); ++i) {
-        EXPECT_GE(d.textBoxes[i].top, 0) << d.texts[i].first;
-        EXPECT_LE(d.textBoxes[i].right, 6000) << d.texts[i].first;
+        EXPECT_GE(d.textBoxes[i].top, kLimitStrip.top) << d.texts[i].first;
+        EXPECT_GE(d.textBoxes[i].left, kLimitStrip.left) << d.texts[i].first;
+        EXPECT_LE(d.textBoxes[i].right, kLimitStrip.right) << d.texts[i].first;
         for (size_t j = 0; j < i; ++j)
             EXPECT_TRUE(d.textBoxes[i].top > d.textBoxes[j].bottom ||
                         d.textBoxes[j].top > d.textBoxes[i].bottom)
@@ -393,6 +421,74 @@ TEST(BarGrobTest, LimitLabelsOfCloseLinesStandApartInsideThePlot) {
     }
     // The labels keep the order of their lines.
     EXPECT_LT(d.textBoxes[2].bottom, d.textBoxes[0].top);
+}
+
+// Bars from zero as tall as limits a hair apart, as a suitability set gives them, on a plot of
+// the demo report's size: every bar's label stands above the bars and lines clear of them and of
+// each other, and the three limit labels stand beside the plot past the lines' ends, whichever way
+// the plot turns; none is left out.
+TEST(SSDrawableTest, EveryBarAndLimitLabelStandsClearOfTheBarsLinesAndEachOther) {
+    UseHostStrings();
+    GroupRows g({{4380, 0, "28"},
+                 {4410, 0, "28"},
+                 {4375, 0, "28"},
+                 {4340, 0, "28"},
+                 {4330, 0, "28"},
+                 {4385, 0, "28"}});
+    g.def.m_bars = g.def.m_labels = g.def.m_fit = 1;
+    g.def.m_fitKind = DefSSSumPlot::MeanLine;
+    const std::pair<int, const char*> lines[] = {{DefSSSumPlot::LowerLine, "Lower limit"},
+                                                 {DefSSSumPlot::UpperLine, "Upper limit"},
+                                                 {DefSSSumPlot::FifthLine, "Target"}};
+    for (const auto& [line, text] : lines) {
+        g.def.m_limitLines[line] = 1;
+        g.def.m_limitLabels[line] = text;
+    }
+    PlotLimit limit;
+    limit.lowerLimit = 4358;
+    limit.upperLimit = 4402;
+    limit.fifthLimit = 4389;
+    limit.mean = limit.intercept = 4370;
+    limit.fitText = "Mean = 4370";
+    const CRect bounds(0, 0, 7500, 3600);
+    auto draw = [&](CDC& dc) {
+        MDrawable::OnPrepareDC(&dc);
+        SSDrawable plot(&g.def);
+        plot.AddGrob(new BarGrob(&g.rows, &limit, nullptr), 1);
+        plot.SetBoundingRect(bounds, &dc);
+        plot.Draw(&dc);
+    };
+    for (int rotation = 0; rotation < 4; ++rotation) {
+        g.def.m_rotation = rotation;
+        RasterTarget raster(760, 380);
+        raster.dc().FillSolidRect(0, 0, raster.Width(), raster.Height(), RGB(255, 255, 255));
+        g_raster = &raster;
+        g_labels = g_crowded = 0;
+        PlotLabels::s_watcher = LookUnderLabel;
+        draw(raster.dc());
+        PlotLabels::s_watcher = nullptr;
+        EXPECT_EQ(g_labels, 7) << "six bar labels and the mean's text, rotation " << rotation;
+        EXPECT_EQ(g_crowded, 0) << rotation;
+
+        CMetaFileDC dc;
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+        draw(dc);
+        HENHMETAFILE emf = dc.CloseEnhanced();
+        const std::vector<PlacedText> texts = PlacedTexts(emf);
+        DeleteEnhMetaFile(emf);
+        LONG barsEnd = 0;
+        for (const PlacedText& t : texts)
+            if (t.text == "Inj 28")
+                barsEnd = std::max(barsEnd, t.x);
+        for (const auto& [line, text] : lines) {
+            const auto label =
+                std::find_if(texts.begin(), texts.end(), [&](const PlacedText& t) { return t.text == text; });
+            ASSERT_NE(label, texts.end()) << text << ", rotation " << rotation;
+            if (rotation == 0) {
+                EXPECT_GT(label->x, barsEnd) << text;
+            }
+        }
+    }
 }
 
 TEST_F(SumPlotTest, PeakTableGivesAPlotPerPeakWithItsComponentsLimits) {

@@ -10,12 +10,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <grp.h>
 #include <map>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -209,12 +211,8 @@ template <class Ready> bool Await(Ready ready) {
     return false;
 }
 
-TEST_F(ReportOutputTest, APipeThatNoOneReadsEndsAtTheFirstSignal) {
-    const std::string out = Path("unread.pdf");
-    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
-    // A plot's PDF is opened before it is drawn: the signal finds the run opening it, or on its way.
-    ReportProcess run({ZVR_REPORT_BINARY, "--db", *s_database, "--result", "1", "--out", out}, Path("run"));
-    ASSERT_TRUE(Await([&run] { return Catches(run.Pid(), SIGINT); }));
+// Signals `run`, writing into `out`, once, and checks that it ends as cancelled.
+void ExpectCancelledAtTheFirstSignal(ReportProcess& run, const std::string& out) {
     run.Signal(SIGINT);
     auto ended = std::async(std::launch::async, [&run] { return run.Wait(); });
     if (ended.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
@@ -223,6 +221,33 @@ TEST_F(ReportOutputTest, APipeThatNoOneReadsEndsAtTheFirstSignal) {
     EXPECT_EQ(outcome.status, 3) << outcome.err;
     EXPECT_NE(outcome.out.find("cancelled: " + out + " was left as it was"), std::string::npos)
         << outcome.out;
+}
+
+TEST_F(ReportOutputTest, APipeThatNoOneReadsEndsAtTheFirstSignal) {
+    const std::string out = Path("unread.pdf");
+    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    // A plot's PDF is opened before it is drawn: the signal finds the run opening it, or on its way.
+    ReportProcess run({ZVR_REPORT_BINARY, "--db", *s_database, "--result", "1", "--out", out}, Path("run"));
+    ASSERT_TRUE(Await([&run] { return Catches(run.Pid(), SIGINT); }));
+    ExpectCancelledAtTheFirstSignal(run, out);
+}
+
+TEST_F(ReportOutputTest, APipeOpenedButNotReadEndsAtTheFirstSignal) {
+    const std::string out = Path("held.pdf");
+    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    // A reader that opens the pipe and reads nothing, with the smallest pipe, which the plot fills.
+    const int reader = ::open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int room = ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(room, 0);
+    ReportProcess run({ZVR_REPORT_BINARY, "--db", *s_database, "--result", "1", "--out", out}, Path("run"));
+    // Full: the run waits in a write for the reader.
+    EXPECT_TRUE(Await([reader, room] {
+        int held = 0;
+        return ::ioctl(reader, FIONREAD, &held) == 0 && held >= room;
+    }));
+    ExpectCancelledAtTheFirstSignal(run, out);
+    ::close(reader);
 }
 
 TEST_F(ReportOutputTest, AReportKilledWhileItWritesPagesLeavesNothingAndADemoKilledIsRemovedByAnyRun) {

@@ -72,6 +72,14 @@ protected:
 
     static void Put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
+    // Whether a temporary of ours stands in `folder`: a demo database being built.
+    static bool HoldsATemporary(const std::string& folder) {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind(".zvr2-", 0) == 0)
+                return true;
+        return false;
+    }
+
     static std::string* s_database;
     std::string m_dir;
 };
@@ -264,12 +272,7 @@ TEST_F(ReportOutputTest, AReportKilledWhileItWritesPagesLeavesNothingAndADemoKil
     // A demo database killed while it is built, then a run of another kind and folder.
     const std::string made = Path("made/demo.db");
     fs::create_directory(Path("made"));
-    const auto building = [this] {
-        for (const auto& entry : fs::directory_iterator(Path("made")))
-            if (entry.path().filename().string().rfind(".zvr2-", 0) == 0)
-                return true;
-        return false;
-    };
+    const auto building = [this] { return HoldsATemporary(Path("made")); };
     {
         ReportProcess run({ZVR_REPORT_BINARY, "--db", made, "--make-demo", "--list"}, Path("run"));
         ASSERT_TRUE(Await(building));
@@ -280,6 +283,19 @@ TEST_F(ReportOutputTest, AReportKilledWhileItWritesPagesLeavesNothingAndADemoKil
     const ReportOutcome outcome = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_FALSE(building());
+}
+
+TEST_F(ReportOutputTest, ADemoCancelledWhileItIsBuiltIsNotMadeAndLeavesNothing) {
+    const std::string made = Path("demo.db");
+    ReportProcess run({ZVR_REPORT_BINARY, "--db", made, "--make-demo"}, Path("run"));
+    ASSERT_TRUE(Await([this] { return HoldsATemporary(m_dir); }));
+    run.Signal(SIGINT);
+    const ReportOutcome outcome = run.Wait();
+    EXPECT_EQ(outcome.status, 3) << outcome.err;
+    EXPECT_NE(outcome.out.find("making the demo database was cancelled: " + made + " was not made"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{}));
 }
 
 TEST_F(ReportOutputTest, MessagesNameAbsentIdsOnceAndShowControlBytesEscaped) {

@@ -142,6 +142,7 @@ bool MakeDemo(const CommandLine& command, SqlConnection& db, bool& made, std::st
                 static_cast<unsigned long long>(command.seed));
     zvr::demo::DemoOptions options;
     options.seed = command.seed;
+    options.cancelled = [] { return OutputFile::Cancelled(); };
     return MakeDemoDatabase(command.database, options, error);
 }
 

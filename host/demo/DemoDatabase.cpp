@@ -1053,7 +1053,7 @@ void DemoBuilder::Build() {
 
 std::string BuildDemoDatabase(const std::string& path, const DemoOptions& options) {
     try {
-        DemoWriter writer;
+        DemoWriter writer(options.cancelled);
         writer.Create(path);
         DemoBuilder(writer, options).Build();
         return {};

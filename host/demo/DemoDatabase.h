@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zvr::demo {
@@ -10,6 +11,8 @@ namespace zvr::demo {
 struct DemoOptions {
     uint64_t seed = 1;
     bool small = false; // a few short chromatograms, for tests
+    // Asked before each row is written: once it says so, the build stops and fails as "cancelled".
+    std::function<bool()> cancelled;
 };
 
 // Creates the database at path (and its zelvar file beside it); neither may

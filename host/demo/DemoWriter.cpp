@@ -8,6 +8,7 @@
 #include <bit>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace zvr::demo {
 
@@ -42,7 +43,7 @@ Blob Blob::Doubles(const std::vector<double>& values) {
     return Encode<uint64_t>(values);
 }
 
-DemoWriter::DemoWriter() = default;
+DemoWriter::DemoWriter(std::function<bool()> cancelled) : m_cancelled(std::move(cancelled)) {}
 
 DemoWriter::~DemoWriter() {
     m_statements.clear();
@@ -114,6 +115,8 @@ SqlCursor& DemoWriter::Prepared(const std::string& sql) {
 }
 
 int64_t DemoWriter::Execute(const std::string& sql, std::initializer_list<Value> values, bool returnsId) {
+    if (m_cancelled && m_cancelled())
+        throw std::runtime_error("cancelled");
     SqlCursor& cursor = Prepared(returnsId ? sql + " RETURNING id" : sql);
     // The cursor reads its variables when it runs: they live until then.
     std::vector<int> ints;

@@ -5,6 +5,7 @@
 #include "platform/framework/database/SqlConnection.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -28,7 +29,9 @@ using Value = std::variant<Null, int64_t, double, std::string, Blob>;
 
 class DemoWriter {
 public:
-    DemoWriter();
+    // `cancelled`, when given, is asked before each statement: once it says so, the statement
+    // throws std::runtime_error("cancelled").
+    explicit DemoWriter(std::function<bool()> cancelled = {});
     ~DemoWriter();
     DemoWriter(const DemoWriter&) = delete;
     DemoWriter& operator=(const DemoWriter&) = delete;
@@ -52,6 +55,7 @@ private:
     int64_t Execute(const std::string& sql, std::initializer_list<Value> values, bool returnsId);
     [[noreturn]] void Fail(const std::string& what);
 
+    std::function<bool()> m_cancelled;
     SqlConnection m_db;
     std::map<std::string, std::unique_ptr<SqlCursor>> m_statements;
 };

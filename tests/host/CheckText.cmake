@@ -5,14 +5,14 @@
 #   cmake -DREPORT=... -DARGS=a^b^c -DOUT=x.txt -DLINES=re1@@re2 [-DABSENT=re] [-DTOGETHER=re3@@re4]
 #         -P CheckText.cmake
 # A PDF (OUT x.pdf) is checked by its text in the order the file holds it (pdftotext -raw).
-# An incomplete report gives its exit status as EXPECTED (0 unless given) and ONCE, what stderr
-# must say once and not again.
+# An incomplete report gives its exit status as EXPECTED (0 unless given), ONCE, what stderr
+# must say once and not again, and SAID, what stdout must say.
 file(REMOVE ${OUT})
 string(REPLACE "^" ";" ARGS "${ARGS}")
 if(NOT DEFINED EXPECTED)
     set(EXPECTED 0)
 endif()
-execute_process(COMMAND ${REPORT} ${ARGS} --out ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
+execute_process(COMMAND ${REPORT} ${ARGS} --out ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE said)
 if(NOT rc EQUAL EXPECTED)
     message(FATAL_ERROR "zvr2-report exited ${rc}, not ${EXPECTED}: ${err}")
 endif()
@@ -21,6 +21,12 @@ if(DEFINED ONCE)
     string(FIND "${err}" "${ONCE}" last REVERSE)
     if(first EQUAL -1 OR NOT first EQUAL last)
         message(FATAL_ERROR "stderr does not say '${ONCE}' once: ${err}")
+    endif()
+endif()
+if(DEFINED SAID)
+    string(FIND "${said}" "${SAID}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "stdout lacks '${SAID}': ${said}")
     endif()
 endif()
 if(OUT MATCHES "[.]pdf$")

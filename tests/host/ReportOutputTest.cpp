@@ -10,12 +10,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <grp.h>
 #include <map>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -69,6 +71,14 @@ protected:
     }
 
     static void Put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+    // Whether a temporary of ours stands in `folder`: a demo database being built.
+    static bool HoldsATemporary(const std::string& folder) {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind(".zvr2-", 0) == 0)
+                return true;
+        return false;
+    }
 
     static std::string* s_database;
     std::string m_dir;
@@ -209,12 +219,8 @@ template <class Ready> bool Await(Ready ready) {
     return false;
 }
 
-TEST_F(ReportOutputTest, APipeThatNoOneReadsEndsAtTheFirstSignal) {
-    const std::string out = Path("unread.pdf");
-    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
-    // A plot's PDF is opened before it is drawn: the signal finds the run opening it, or on its way.
-    ReportProcess run({ZVR_REPORT_BINARY, "--db", *s_database, "--result", "1", "--out", out}, Path("run"));
-    ASSERT_TRUE(Await([&run] { return Catches(run.Pid(), SIGINT); }));
+// Signals `run`, writing into `out`, once, and checks that it ends as cancelled.
+void ExpectCancelledAtTheFirstSignal(ReportProcess& run, const std::string& out) {
     run.Signal(SIGINT);
     auto ended = std::async(std::launch::async, [&run] { return run.Wait(); });
     if (ended.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
@@ -223,6 +229,33 @@ TEST_F(ReportOutputTest, APipeThatNoOneReadsEndsAtTheFirstSignal) {
     EXPECT_EQ(outcome.status, 3) << outcome.err;
     EXPECT_NE(outcome.out.find("cancelled: " + out + " was left as it was"), std::string::npos)
         << outcome.out;
+}
+
+TEST_F(ReportOutputTest, APipeThatNoOneReadsEndsAtTheFirstSignal) {
+    const std::string out = Path("unread.pdf");
+    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    // A plot's PDF is opened before it is drawn: the signal finds the run opening it, or on its way.
+    ReportProcess run({ZVR_REPORT_BINARY, "--db", *s_database, "--result", "1", "--out", out}, Path("run"));
+    ASSERT_TRUE(Await([&run] { return Catches(run.Pid(), SIGINT); }));
+    ExpectCancelledAtTheFirstSignal(run, out);
+}
+
+TEST_F(ReportOutputTest, APipeOpenedButNotReadEndsAtTheFirstSignal) {
+    const std::string out = Path("held.pdf");
+    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    // A reader that opens the pipe and reads nothing, with the smallest pipe, which the plot fills.
+    const int reader = ::open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int room = ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(room, 0);
+    ReportProcess run({ZVR_REPORT_BINARY, "--db", *s_database, "--result", "1", "--out", out}, Path("run"));
+    // Full: the run waits in a write for the reader.
+    EXPECT_TRUE(Await([reader, room] {
+        int held = 0;
+        return ::ioctl(reader, FIONREAD, &held) == 0 && held >= room;
+    }));
+    ExpectCancelledAtTheFirstSignal(run, out);
+    ::close(reader);
 }
 
 TEST_F(ReportOutputTest, AReportKilledWhileItWritesPagesLeavesNothingAndADemoKilledIsRemovedByAnyRun) {
@@ -239,12 +272,7 @@ TEST_F(ReportOutputTest, AReportKilledWhileItWritesPagesLeavesNothingAndADemoKil
     // A demo database killed while it is built, then a run of another kind and folder.
     const std::string made = Path("made/demo.db");
     fs::create_directory(Path("made"));
-    const auto building = [this] {
-        for (const auto& entry : fs::directory_iterator(Path("made")))
-            if (entry.path().filename().string().rfind(".zvr2-", 0) == 0)
-                return true;
-        return false;
-    };
+    const auto building = [this] { return HoldsATemporary(Path("made")); };
     {
         ReportProcess run({ZVR_REPORT_BINARY, "--db", made, "--make-demo", "--list"}, Path("run"));
         ASSERT_TRUE(Await(building));
@@ -255,6 +283,19 @@ TEST_F(ReportOutputTest, AReportKilledWhileItWritesPagesLeavesNothingAndADemoKil
     const ReportOutcome outcome = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_FALSE(building());
+}
+
+TEST_F(ReportOutputTest, ADemoCancelledWhileItIsBuiltIsNotMadeAndLeavesNothing) {
+    const std::string made = Path("demo.db");
+    ReportProcess run({ZVR_REPORT_BINARY, "--db", made, "--make-demo"}, Path("run"));
+    ASSERT_TRUE(Await([this] { return HoldsATemporary(m_dir); }));
+    run.Signal(SIGINT);
+    const ReportOutcome outcome = run.Wait();
+    EXPECT_EQ(outcome.status, 3) << outcome.err;
+    EXPECT_NE(outcome.out.find("making the demo database was cancelled: " + made + " was not made"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{}));
 }
 
 TEST_F(ReportOutputTest, MessagesNameAbsentIdsOnceAndShowControlBytesEscaped) {

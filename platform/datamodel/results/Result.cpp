@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/signals/BlobValues.h"
 #include "platform/datamodel/storage/DbQuery.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/framework/fields/FieldCatalog.h"
 #include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/types/Missing.h"
@@ -159,11 +160,8 @@ bool Result::FetchPeaks(PeakIndex& index) {
     query.Out(row.m_area).Out(row.m_pctArea).Out(row.m_height).Out(row.m_amount, &amountNull).Out(row.m_type);
     query.Out(row.m_baselineCode).Out(skim).Out(skimParent).Out(row.m_tag, &tagNull).Out(purityMode);
     query.Out(purityParam).Out(pdaTimes, &timesNull).Out(baseMass, &massNull);
-    query.Describe([&row](const CString& column) {
-        CString value;
-        value.Format("the %s of peak %d of result %u", static_cast<LPCTSTR>(column), row.m_number,
-                     row.m_resultId);
-        return value;
+    query.Describe([&row](int, const CString& column) {
+        return SqlHelper::PeakValue(column, row.m_number, row.m_resultId);
     });
     if (!query.Run()) {
         return false;

@@ -112,3 +112,9 @@ CString SqlHelper::JsonIds(const IdentDates& ids) {
     json += ']';
     return json.c_str();
 }
+
+CString SqlHelper::PeakValue(const CString& column, int peakNumber, UINT resultId) {
+    CString value;
+    value.Format("the %s of peak %d of result %u", static_cast<LPCTSTR>(column), peakNumber, resultId);
+    return value;
+}

@@ -43,4 +43,7 @@ public:
     // with dates, as [id, "date"] pairs.
     static CString JsonIds(const Ids& ids);
     static CString JsonIds(const IdentDates& ids);
+    // What a message calls the stored value of a peak's column: "the area of peak 3 of result 1",
+    // the same wherever the peak is read, so that the report tells a value once.
+    static CString PeakValue(const CString& column, int peakNumber, UINT resultId);
 };

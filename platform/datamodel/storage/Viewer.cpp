@@ -207,6 +207,49 @@ void Store(const Output& out, void* row) {
     }
 }
 
+// What a message calls a value of a row read: a peak's value as the peak's loader calls it, so that
+// the report tells it once, any other as a value of a row of the object listed.
+class RowValueNames {
+public:
+    RowValueNames(const std::string& base, const std::deque<Output>& outputs)
+        : m_base(base), m_outputs(outputs),
+          m_peaks(std::any_of(outputs.begin(), outputs.end(),
+                              [](const Output& out) { return IsPeakField(out); })) {}
+
+    // The columns the names are made of, read after the fields: the object's id, and where a
+    // peak's fields are read, the peak's number and result.
+    std::string Columns() const {
+        return ", " + m_base + ".id" + (m_peaks ? ", peak.peak_no, peak.result_id" : "");
+    }
+
+    // Reads the columns into the names, which then describe the query's values.
+    void Bind(DbQuery& query) {
+        query.Out(m_object);
+        if (m_peaks)
+            query.Out(m_peakNumber).Out(m_peakResult);
+        query.Describe([this](int position, const CString& column) { return Name(position, column); });
+    }
+
+private:
+    static bool IsPeakField(const Output& out) { return PlainName(out.field->GetTable()) == "peak"; }
+
+    CString Name(int position, const CString& column) const {
+        const auto at = static_cast<size_t>(position - 1);
+        if (m_peaks && at < m_outputs.size() && IsPeakField(m_outputs[at]))
+            return SqlHelper::PeakValue(column, m_peakNumber, m_peakResult);
+        CString value;
+        value.Format("the %s of a row of %s %u", static_cast<LPCTSTR>(column), m_base.c_str(), m_object);
+        return value;
+    }
+
+    const std::string& m_base;
+    const std::deque<Output>& m_outputs;
+    const bool m_peaks;
+    UINT m_object = 0;
+    int m_peakNumber = 0;
+    UINT m_peakResult = 0;
+};
+
 // "a, b, c".
 std::string Joined(const std::vector<std::string>& columns) {
     std::string out;
@@ -329,7 +372,8 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
     std::string sql = "SELECT " + (select.empty() ? std::string("1") : select);
     if (ordered)
         sql += ", " + Joined(listOrder);
-    sql += ", " + base + ".id"; // the object of the row, for what a message says of it
+    RowValueNames names(base, outputs);
+    sql += names.Columns();
     sql += " FROM " + Qualified(base) + " AS " + base + " JOIN " + keys + plan.Joins();
     if (!ordered)
         sql += " ORDER BY " + order + Joined(listOrder);
@@ -351,12 +395,7 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
     }
     if (ordered)
         ordered->Bind(query);
-    UINT object = 0;
-    query.Out(object).Describe([&object, &base](const CString& column) {
-        CString value;
-        value.Format("the %s of a row of %s %u", static_cast<LPCTSTR>(column), base.c_str(), object);
-        return value;
-    });
+    names.Bind(query);
     if (!query.Run()) {
         return 1;
     }

@@ -72,9 +72,10 @@ public:
 
     // A value read as a number that is none (a text such as 'n/a') is read as missing: a double
     // or float as kMissing, any number with its isNull set. The message that tells it names the
-    // column and the statement, or with `describe` what the value is: given the column's name, it
-    // says whose field it is from the row read ("the area of peak 3 of result 1").
-    using Describe = std::function<CString(const CString& column)>;
+    // column and the statement, or with `describe` what the value is: given the column's position
+    // (from 1, as Outvar's) and name, it says whose field it is from the row read ("the area of
+    // peak 3 of result 1").
+    using Describe = std::function<CString(int position, const CString& column)>;
     void DescribeValues(Describe describe);
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/win32/kernel/files/OutputFile.h"
 
+#include "platform/win32/kernel/files/DeviceStream.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -30,9 +32,17 @@ constexpr size_t kRandomLetters = 10;
 constexpr std::chrono::milliseconds kReaderWait{20};
 
 volatile std::sig_atomic_t g_cancelled = 0;
+// A pipe whose read end the cancel makes readable: a write that waits for a reader wakes at it.
+std::atomic<int> g_cancelWakeRead = -1;
+std::atomic<int> g_cancelWakeWrite = -1;
 
 void CancelRun(int) {
     g_cancelled = 1;
+    if (const int wake = g_cancelWakeWrite; wake >= 0) {
+        const int saved = errno;
+        [[maybe_unused]] const ssize_t woken = ::write(wake, "", 1);
+        errno = saved;
+    }
 }
 
 std::atomic<int> g_lastError = 0;
@@ -51,11 +61,8 @@ std::string FolderOf(const std::string& path) {
 int OpenDevice(const std::string& path) {
     for (;;) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            // Writes wait for the reader, as they would have without the flag.
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (fd >= 0)
             return fd;
-        }
         if (errno != ENXIO) // ENXIO: a pipe without a reader
             return -1;
         if (OutputFile::Cancelled()) {
@@ -87,12 +94,9 @@ OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
     // would break it for every other program.
     if (::stat(m_path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         const int fd = OpenDevice(m_path);
-        m_stream = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-        if (!m_stream) {
+        m_stream = fd >= 0 ? OpenDeviceStream(fd, g_cancelWakeRead) : nullptr;
+        if (!m_stream)
             Fail(errno);
-            if (fd >= 0)
-                ::close(fd);
-        }
         return;
     }
     const std::string folder = FolderOf(m_path);
@@ -283,6 +287,11 @@ bool OutputFile::IsProtected(const std::string& path) {
 }
 
 void OutputFile::CancelOnSignal() {
+    int wake[2];
+    if (g_cancelWakeRead < 0 && ::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+        g_cancelWakeRead = wake[0];
+        g_cancelWakeWrite = wake[1];
+    }
     struct sigaction action {};
     action.sa_handler = CancelRun;
     action.sa_flags = SA_RESTART | SA_RESETHAND;

@@ -4,7 +4,7 @@
 // only a whole file is given a name and renamed over the final name, taking the mode and group of
 // the file it replaces. A failure, an object destroyed before Commit, or a cancel (CancelOnSignal)
 // leaves what stood under the final name as it was. A device or a pipe under the final name is
-// written into directly.
+// written into directly, and a cancel ends a write that its reader holds up.
 #pragma once
 
 #include <cstdio>

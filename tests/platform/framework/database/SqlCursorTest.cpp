@@ -92,9 +92,9 @@ TEST_F(SqlCursorTest, AValueThatIsNoNumberIsReadAsMissingAndToldAsWhatItIs) {
         c.Outvar(2, &weight, &weightNull);
         c.Outvar(3, &plain);
         if (described)
-            c.DescribeValues([&id](const CString& column) {
+            c.DescribeValues([&id](int position, const CString& column) {
                 CString value;
-                value.Format("the %s of item %d", static_cast<LPCTSTR>(column), id);
+                value.Format("the %s of item %d in column %d", static_cast<LPCTSTR>(column), id, position);
                 return value;
             });
         ASSERT_EQ(c.Execute(), 0);
@@ -104,7 +104,8 @@ TEST_F(SqlCursorTest, AValueThatIsNoNumberIsReadAsMissingAndToldAsWhatItIs) {
         EXPECT_EQ(plain, static_cast<float>(kMissing));
         const std::vector<MsgBoard::Message> told = MsgBoard::Messages();
         ASSERT_EQ(told.size(), 2u);
-        const CString expected = described ? "the weight of item 3 holds 'n/a'" : "column weight holds 'n/a'";
+        const CString expected =
+            described ? "the weight of item 3 in column 2 holds 'n/a'" : "column weight holds 'n/a'";
         EXPECT_NE(told[0].text.Find(expected), -1) << (LPCTSTR)told[0].text;
     }
 }

@@ -82,7 +82,7 @@ SSDrawable::SSDrawable(DefSSSumPlot* def) : WholeScaleDrawable(def), m_ssDef(def
 
 // The pens, brushes and fonts of one drawing.
 struct BarGrob::Tools {
-    CPen pens[5]; // pen 1 joining lines .. pen 5 upper and lower limit lines
+    CPen pens[PenCount];
     CPen barPen, faultBarPen;
     CBrush barBrush, faultBarBrush;
     CFont labelFont, faultLabelFont, limitFont, fitFont;
@@ -220,7 +220,7 @@ void BarGrob::Draw(MDC* dc, DrawDef2D* def2D, int) {
     font(tools.faultLabelFont, 6, kAcross[rotation]);
     font(tools.limitFont, 5, kAlong[rotation]);
     font(tools.fitFont, 4, kAlong[rotation]);
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < PenCount; ++k)
         tools.pens[k].CreatePenIndirect(&def->m_pens[k]);
     tools.barPen.CreatePenIndirect(&def->m_barPen);
     tools.faultBarPen.CreatePenIndirect(&def->m_faultBarPen);
@@ -270,7 +270,7 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
             const void* previous = m_group->GetAt(i - 1);
             const double px = Position(def, previous, i - 1), py = Value(def, previous);
             if (px != kMissing && py != kMissing && px >= view.left && x <= view.right) {
-                cdc->SelectObject(&tools.pens[0]);
+                cdc->SelectObject(&tools.pens[JoinPen]);
                 dc->MoveTo(px, py);
                 dc->LineTo(x, y);
             }
@@ -327,11 +327,11 @@ void BarGrob::DrawLimitLines(MDC* dc, DefSSSumPlot* def, Tools& tools) {
         double value;
         CPen& pen;
     } lines[] = {
-        {DefSSSumPlot::LowerLine, m_limit->lowerLimit, tools.pens[4]},
-        {DefSSSumPlot::UpperLine, m_limit->upperLimit, tools.pens[4]},
-        {DefSSSumPlot::FourthLine, m_limit->fourthLimit, tools.pens[3]},
-        {DefSSSumPlot::ThirdLine, m_limit->thirdLimit, tools.pens[3]},
-        {DefSSSumPlot::FifthLine, m_limit->fifthLimit, tools.pens[1]},
+        {DefSSSumPlot::LowerLine, m_limit->lowerLimit, tools.pens[OuterLimitsPen]},
+        {DefSSSumPlot::UpperLine, m_limit->upperLimit, tools.pens[OuterLimitsPen]},
+        {DefSSSumPlot::FourthLine, m_limit->fourthLimit, tools.pens[MiddleLimitsPen]},
+        {DefSSSumPlot::ThirdLine, m_limit->thirdLimit, tools.pens[MiddleLimitsPen]},
+        {DefSSSumPlot::FifthLine, m_limit->fifthLimit, tools.pens[FifthLimitPen]},
     };
     // Across the lines is y for rotations 0 and 2, x for 1 and 3; the text stands on the side
     // toward smaller coordinates for rotations 0 and 1.
@@ -390,7 +390,7 @@ void BarGrob::DrawFit(MDC* dc, DefSSSumPlot* def, Tools& tools) {
     cdc->SetTextAlign(TA_LEFT | TA_TOP);
     cdc->SetTextColor(def->m_fitTextColor);
     cdc->SelectObject(&tools.fitFont);
-    cdc->SelectObject(&tools.pens[2]);
+    cdc->SelectObject(&tools.pens[FitPen]);
     if (def->m_fitKind == DefSSSumPlot::MeanLine && m_limit->mean != kMissing) {
         dc->MoveTo(m_extent.left, m_limit->mean);
         dc->LineTo(m_extent.right, m_limit->mean);

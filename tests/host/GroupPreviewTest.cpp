@@ -175,18 +175,33 @@ const DemoPlot kDemoPlots[] = {
     {"Calibration report", 1, {4, {kFirstResult}}, 15},
 };
 
-// A table laid out for a small preview shows every row of its first columns, at a size that reads.
-TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsShowsATablesRows) {
+// The headings of a table as the preview draws it in an area: the texts above its first row of data.
+std::vector<std::string> Headings(const std::vector<TextBox>& texts, const char* firstCell) {
+    const auto cell = std::find_if(texts.begin(), texts.end(),
+                                   [firstCell](const TextBox& t) { return t.text == firstCell; });
+    std::vector<std::string> headings;
+    for (const TextBox& t : texts)
+        if (cell != texts.end() && t.bounds.bottom <= cell->bounds.top)
+            headings.push_back(t.text);
+    return headings;
+}
+
+// A table in a preview as small as a sheet's is shown as its printed page shows it, scaled down: every
+// column the page prints, and its rows.
+TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsShowsATablesPrintedColumns) {
     StoredMethod method;
     RptGrp& group = BodyGroup(method, "Chromatogram report", 2);
-    const std::vector<TextBox> texts = PreviewTexts(group, {4, {kFirstResult}}, CSize(228, 300));
-    auto shown = [&texts](const char* text) {
-        return std::any_of(texts.begin(), texts.end(), [text](const TextBox& t) { return t.text == text; });
-    };
-    EXPECT_TRUE(shown("Peak number"));
-    EXPECT_TRUE(shown("12")) << "the last peak";
-    for (const TextBox& t : texts)
-        EXPECT_GE(t.bounds.Height(), 9) << t.text << ": too small to read";
+    const PreviewData data{4, {kFirstResult}};
+    const CSize printed = group.Def()->m_size;
+    const std::vector<std::string> onPaper =
+        Headings(PreviewTexts(group, data, CSize(printed.cx * 96 / 1000, printed.cy * 96 / 1000)),
+                 "Standard 1 result");
+    const std::vector<TextBox> texts = PreviewTexts(group, data, CSize(228, 300));
+    const std::vector<std::string> shown = Headings(texts, "Standard 1 result");
+    EXPECT_GE(onPaper.size(), 8u) << "the printed page's headings";
+    EXPECT_EQ(shown, onPaper);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TextBox& t) { return t.text == "12"; }))
+        << "the last peak";
 }
 
 TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsLaysThePlotOutWithItsNumbersApart) {

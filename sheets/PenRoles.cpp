@@ -103,7 +103,7 @@ PenTable ExtractPens(const DefExtractPlot& def) {
 PenTable PurityPens(const DefPurity& def) {
     PenTable pens;
     pens[GrChrom::PeakPen] = "Baselines and peak marks";
-    pens[PurityDrawable::ChromPen] = "Chromatogram";
+    pens[PurityDrawable::ChromPen] = "Peak trace";
     pens[PurityDrawable::PurityPen] = "Purity";
     pens[PurityDrawable::ThresholdPen] = "Threshold";
     if (def.m_marks) {
@@ -116,7 +116,7 @@ PenTable PurityPens(const DefPurity& def) {
 // The peak's spectrum and the hits shown.
 PenTable HitPens(const int (&shown)[MatchDrawable::HitCount]) {
     PenTable pens;
-    pens[MatchDrawable::PeakPen] = "Peak spectrum";
+    pens[MatchDrawable::PeakPen] = "Peak";
     for (int k = 0; k < MatchDrawable::HitCount; ++k)
         if (shown[k])
             pens[MatchDrawable::FirstHitPen + k] = Numbered("Hit", k + 1);
@@ -158,11 +158,11 @@ PenTable PatternPens(const DefPatternPlot& def) {
     pens[PatMatchGrob::ReferencePen] = "Reference";
     pens[PatMatchGrob::SamplePen] = "Sample";
     if (def.m_showRSD) {
-        pens[PatMatchGrob::FirstRsdPen] = "RSD";
-        pens[PatMatchGrob::SecondRsdPen] = "Second RSD";
+        pens[PatMatchGrob::FirstRsdPen] = "RSD 1";
+        pens[PatMatchGrob::SecondRsdPen] = "RSD 2";
     }
     if (def.m_showNormalized || def.m_showOffset) {
-        pens[DefPatternPlot::ZeroPen] = def.m_showNormalized ? "Zero and unity lines" : "Zero line";
+        pens[DefPatternPlot::ZeroPen] = "Level lines"; // zero, and unity in the normalised plot
         pens[DefPatternPlot::LimitPen] = "Limits";
     }
     if (def.m_showOffset)

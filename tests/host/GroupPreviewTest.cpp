@@ -7,6 +7,7 @@
 #include "host/reportmethods/DemoReports.h"
 #include "host/sheets/StoredMethod.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EmfRecord.h"
 #include "tests/host/support/DemoMethodsSuite.h"
@@ -273,6 +274,16 @@ TEST_F(GroupPreviewTest, EveryPenThePensPageOffersForThePlotChangesItAndNoOtherD
             StoredMethod method;
             ExpectOfferedPensAloneDraw(BodyGroup(method, plot.method, plot.index), plot);
         }
+}
+
+// The difference plot's zero line is drawn in the pen the triple plot keeps for it.
+TEST_F(GroupPreviewTest, TheTriplePlotsZeroLineTakesItsOwnPen) {
+    StoredMethod method;
+    RptGrp& group = BodyGroup(method, "Triple plot report", 0);
+    const PreviewData data{4, {7}};
+    const std::vector<DWORD> before = PreviewPixels(group, data);
+    static_cast<DefTriplePlot*>(group.Def())->m_zeroPen.lopnWidth.x = 40;
+    EXPECT_NE(PreviewPixels(group, data), before);
 }
 
 } // namespace

@@ -76,14 +76,14 @@ void ChoiceButtons::Move(int& current, std::initializer_list<int> from, int to) 
         current = to;
 }
 
+bool ChoiceButtons::Offered(int choice) const {
+    const CWnd* button = choice >= 0 && choice < Count() ? m_page.GetDlgItem((int)m_ids[choice]) : nullptr;
+    return button && (button->GetStyle() & WS_VISIBLE) && button->IsWindowEnabled();
+}
+
 void ChoiceButtons::MoveToOffered(int& current) const {
-    auto offered = [this](int choice) {
-        const CWnd* button =
-            choice >= 0 && choice < Count() ? m_page.GetDlgItem((int)m_ids[choice]) : nullptr;
-        return button && (button->GetStyle() & WS_VISIBLE) && button->IsWindowEnabled();
-    };
-    for (int i = 0; i < Count() && !offered(current); ++i)
-        if (offered(i))
+    for (int i = 0; i < Count() && !Offered(current); ++i)
+        if (Offered(i))
             current = i;
 }
 

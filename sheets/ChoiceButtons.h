@@ -24,6 +24,8 @@ public:
     void Enable(std::initializer_list<int> choices, BOOL enable);
     // The current choice goes to `to` when it is one of `from`.
     static void Move(int& current, std::initializer_list<int> from, int to);
+    // Whether the button of `choice` is shown and enabled.
+    bool Offered(int choice) const;
     // A current choice whose button is hidden or disabled goes to the first one shown and enabled.
     void MoveToOffered(int& current) const;
     // Checks the button of `choice`, the others of the group cleared; nothing when out of range.

@@ -1,8 +1,11 @@
 #include "sheets/MPreviewWnd.h"
 
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/framework/ui/MDrawable.h"
+#include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/metafile/EnhMetaFile.h"
 #include "sheets/MPreviewSheet.h"
 
 #include <algorithm>
@@ -48,6 +51,24 @@ void DrawMapped(CDC& dc, MDrawable& drawable, DrawDef* def, const CRect& window,
     dc.SetMapMode(oldMode);
 }
 
+// A table drawn on the screen keeps its letters at their size on the screen whatever the scale, and lays
+// its columns out for them: drawn at its printed size into a picture that is shown scaled, it keeps the
+// columns of its printed page, as a print preview shows it.
+void DrawAsPrinted(CDC& dc, MDrawable& drawable, DrawDef* def, const CRect& window, const CRect& viewport) {
+    constexpr double kFramePerPixel = 2540.0 / 96.0; // hundredths of a millimetre a pixel of the screen
+    const CSize printed(static_cast<int>(std::lround(std::abs(window.Width()) * kScreenPerLogical)),
+                        static_cast<int>(std::lround(std::abs(window.Height()) * kScreenPerLogical)));
+    const CRect frame(0, 0, static_cast<int>(std::lround(printed.cx * kFramePerPixel)),
+                      static_cast<int>(std::lround(printed.cy * kFramePerPixel)));
+    CMetaFileDC picture;
+    if (!picture.CreateEnhanced(nullptr, nullptr, &frame, nullptr))
+        return;
+    DrawMapped(picture, drawable, def, window, CRect(CPoint(0, 0), printed));
+    HENHMETAFILE emf = picture.CloseEnhanced();
+    ::PlayEnhMetaFile(dc.m_hDC, emf, &viewport);
+    ::DeleteEnhMetaFile(emf);
+}
+
 } // namespace
 
 void MPreviewWnd::OnPaint() {
@@ -78,18 +99,24 @@ void MPreviewWnd::DrawScaled(CDC& dc, MDrawable& drawable, DrawDef* def, const C
                                 area.Height() / (std::abs(own.cy) * kScreenPerLogical));
     auto pixels = [](double v) { return static_cast<int>(std::lround(v)); };
     CSize page = own;
+    double scale = fit;
+    // A table keeps the width it has on paper, so that it shows the columns the printed page shows.
+    const bool table = dynamic_cast<DefTable*>(def) != nullptr;
     if (fit < kReadableScale) {
-        const double logical = 1.0 / (kScreenPerLogical * kReadableScale);
-        page = CSize(pixels(area.Width() * logical) * (own.cx < 0 ? -1 : 1),
+        scale = table ? area.Width() / (std::abs(own.cx) * kScreenPerLogical) : kReadableScale;
+        const double logical = 1.0 / (kScreenPerLogical * scale);
+        page = CSize(table ? own.cx : pixels(area.Width() * logical) * (own.cx < 0 ? -1 : 1),
                      pixels(area.Height() * logical) * (own.cy < 0 ? -1 : 1));
         drawable.SetBoundingRect(CRect(bounds.TopLeft(), page), &dc);
         // A drawing that cannot be laid out anew keeps its size, and is shown whole, scaled down.
         page = drawable.GetBoundingRect().Size();
+        if (page == own)
+            scale = fit;
     }
-    const double scale = page == own ? fit : kReadableScale;
     const CSize shown(pixels(std::abs(page.cx) * kScreenPerLogical * scale),
                       pixels(std::abs(page.cy) * kScreenPerLogical * scale));
+    const CRect window(bounds.TopLeft(), page), viewport(area.TopLeft(), shown);
     if (shown.cx > 0 && shown.cy > 0)
-        DrawMapped(dc, drawable, def, CRect(bounds.TopLeft(), page), CRect(area.TopLeft(), shown));
+        (table ? DrawAsPrinted : DrawMapped)(dc, drawable, def, window, viewport);
     drawable.SetBoundingRect(bounds, &dc);
 }

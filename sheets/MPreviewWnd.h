@@ -1,7 +1,8 @@
 // MPreviewWnd: the live preview of a preview sheet, a child window of the sheet that paints the sheet's
 // definition through the sheet's drawable, scaled into its client area, on a window-coloured ground with a
 // sunken edge. A drawing that would be too small to read there whole is laid out for the size the preview
-// has, as a print preview shows a page. Whoever wants the preview creates and places its window.
+// has, as a print preview shows a page; a table keeps its printed width there, and with it the columns its
+// printed page shows. Whoever wants the preview creates and places its window.
 #pragma once
 
 #include "platform/mfc/windows/CWnd.h"

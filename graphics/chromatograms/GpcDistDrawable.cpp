@@ -10,8 +10,6 @@
 namespace {
 
 constexpr UINT kXTitle = 31773; // the default x field's name
-constexpr int kCurrentPeakPen = 3;
-constexpr int kFirstSlotPen = 4;
 // Scale sides by rotation: the x scale, the y scale and the alternate axis.
 constexpr long kXScale[4] = {0xC0, 0x30, 0x0C, 0x03};
 constexpr long kYScale[4] = {0x03, 0xC0, 0x30, 0x0C};
@@ -219,7 +217,7 @@ void GpcDistDrawable::DrawObjects(CDC* dc) {
         for (int k = 0; k < Slots; ++k) {
             if (GrDistCurve* c = current->curves[k]) {
                 c->m_altPen = 1;
-                c->m_altPenNumber = mode != 0 ? kCurrentPeakPen : kFirstSlotPen + k;
+                c->m_altPenNumber = mode != 0 ? CurrentPeakPen : FirstSlotPen + k;
             }
         }
         DrawPeakGrobs(dc, current, 0);
@@ -228,7 +226,7 @@ void GpcDistDrawable::DrawObjects(CDC* dc) {
         for (int k = 0; k < Slots; ++k) {
             if (GrDistCurve* c = first->curves[k]) {
                 c->m_altPen = 1;
-                c->m_altPenNumber = kFirstSlotPen + k;
+                c->m_altPenNumber = FirstSlotPen + k;
             }
         }
         DrawPeakGrobs(dc, first, 0);

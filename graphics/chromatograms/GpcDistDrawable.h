@@ -15,6 +15,9 @@ class Peaks;
 class GpcDistDrawable : public PlotDrawable2D {
 public:
     static constexpr int Slots = 8;
+    // Overlaid peaks take the pens the definition hands out, the current one its own pen; a plot of one
+    // peak draws slot k in pen FirstSlotPen + k.
+    static constexpr int CurrentPeakPen = 3, FirstSlotPen = 4;
 
     // One peak's curves; slot k draws the k-th y field.
     struct PeakGrobs {

@@ -119,7 +119,10 @@ void GrCurve::Init(Itr2D* curve, int recompute, int own) {
 
 // ---- Drawing
 
+// A zero line has a pen of its own, whatever the definition's pens are.
 CPen* GrCurve::MakeLinePen(MDC* dc, DrawDef2D* def) const {
+    if (m_pen)
+        return m_pen;
     if (def) {
         auto* pen = new CPen;
         pen->CreatePenIndirect(&def->Pen(m_altPen ? m_altPenNumber : m_penNumber));
@@ -127,8 +130,6 @@ CPen* GrCurve::MakeLinePen(MDC* dc, DrawDef2D* def) const {
     }
     if (m_altPen)
         return new CPen(PS_SOLID, 2, dc->IsPrinting() ? RGB(0, 0, 0) : RGB(255, 255, 255));
-    if (m_pen)
-        return m_pen;
     return new CPen(PS_SOLID, 2, RGB(255, 0, 0));
 }
 

@@ -56,8 +56,8 @@ protected:
     int m_labelFont = 0;
     int m_ownsCurve = 0;
 
-    // The pen of the line: from the definition's pen table, else the object's own pen or a
-    // default. The caller deletes it unless it is the object's own pen.
+    // The pen of the line: the object's own pen when it has one, else from the definition's pen
+    // table or a default. The caller deletes it unless it is the object's own pen.
     CPen* MakeLinePen(MDC* dc, DrawDef2D* def) const;
 
 private:

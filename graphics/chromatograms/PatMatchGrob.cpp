@@ -123,7 +123,6 @@ void PatMatchGrob::SampleXRange(FRect& r) const {
 namespace {
 
 constexpr UINT kNoName = 5049, kReferenceTitle = 16015, kSampleTitle = 16017;
-constexpr int kReferencePen = 4, kSamplePen = 5;
 
 } // namespace
 
@@ -164,7 +163,7 @@ void PatMatchChromGrob::Draw(MDC* dc, DrawDef2D* def, int) {
     const Itr2D* reference = Reference(def);
     const Itr2D* sample = m_sweep->GetCurve(SweepTool::Sample);
 
-    m_penNumber = kReferencePen;
+    m_penNumber = ReferencePen;
     CString title;
     title.LoadString(kReferenceTitle);
     SetTitle(title, 4, 2, MDC::TopLeft);
@@ -179,7 +178,7 @@ void PatMatchChromGrob::Draw(MDC* dc, DrawDef2D* def, int) {
         }
     }
 
-    m_penNumber = kSamplePen;
+    m_penNumber = SamplePen;
     title.LoadString(kSampleTitle);
     SetTitle(title, 4, 1, MDC::TopLeft);
     UseReduced(dc, m_second, sample);
@@ -272,7 +271,6 @@ FRect PatMatchChromGrob::GetMinMax(DrawDef2D* def, FRect limits) {
 namespace {
 
 constexpr UINT kRsdTitle = 5153, kRsdTitle1 = 5152, kSecondRsdTitle = 16028, kRsdName1 = 16773;
-constexpr int kFirstRsdPen = 6, kSecondRsdPen = 7;
 
 bool Mode1(const DrawDef2D* def) {
     return PatMatchGrob::Settings(def).m_rsdMode == 1;
@@ -322,7 +320,7 @@ void PatMatchRSDGrob::Draw(MDC* dc, DrawDef2D* def, int) {
     }
     const DefPatternPlot& s = Settings(def);
     const bool mode1 = Mode1(def);
-    m_penNumber = kFirstRsdPen;
+    m_penNumber = FirstRsdPen;
     CString title;
     if (mode1)
         title.Format(kRsdTitle1, m_sweep->m_rsdValue1);
@@ -338,7 +336,7 @@ void PatMatchRSDGrob::Draw(MDC* dc, DrawDef2D* def, int) {
         if (xs[i] > world.left && xs[i] <= world.right)
             DrawCircle(dc, s, 2, FPoint(xs[i], MarkY(static_cast<int>(i), mode1)));
 
-    m_penNumber = kSecondRsdPen;
+    m_penNumber = SecondRsdPen;
     title.LoadString(kSecondRsdTitle);
     SetTitle(title, 4, 2, MDC::TopLeft);
     UseReduced(dc, m_second, SecondCurve(mode1));
@@ -485,7 +483,6 @@ FRect PatMatchNormGrob::GetMinMax(DrawDef2D* def, FRect limits) {
 namespace {
 
 constexpr UINT kOffsetTitle = 5150, kOffsetName = 5151;
-constexpr int kInRangePen = 0;
 // Room past either limit, in limits: the limit lines and the points held at them stay clear of
 // the frame of a sub-plot stacked low.
 constexpr double kOffsetRoom = 0.25;
@@ -526,7 +523,7 @@ void PatMatchOffsetGrob::Draw(MDC* dc, DrawDef2D* def, int) {
             if (x < world.left || x > world.right)
                 continue;
             if (y >= -limit && y <= limit)
-                DrawCircle(dc, def->Pen(kInRangePen), s.m_styleBrushes[0], FPoint(x, y), Half(s, 0));
+                DrawCircle(dc, def->Pen(InRangePen), s.m_styleBrushes[0], FPoint(x, y), Half(s, 0));
             else
                 DrawCircle(dc, s, 2, FPoint(x, Clamp(y)));
         }

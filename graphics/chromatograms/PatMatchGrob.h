@@ -17,6 +17,10 @@ class SweepTool;
 // What the four objects share: the borrowed sweep and the markers drawn and picked on it.
 class PatMatchGrob : public GrCurve {
 public:
+    // The pens of the definition's table the objects draw with besides its zero and limit pens: the
+    // offsets within the limits, the reference and sample chromatograms, the two RSD curves.
+    static constexpr int InRangePen = 0, ReferencePen = 4, SamplePen = 5, FirstRsdPen = 6, SecondRsdPen = 7;
+
     PatMatchGrob() = default;
     PatMatchGrob(const PatMatchGrob& other) = default;
     PatMatchGrob& operator=(const PatMatchGrob& other) = default;

@@ -13,7 +13,7 @@ namespace {
 constexpr UINT kWavelengthTitle = 5037, kMassTitle = 5038, kAbundanceTitle = 5052;
 constexpr UINT kNotIntegrated = 5040, kUnnamedPeak = 5053, kNotFound = 5096;
 constexpr UINT kUvHitCaption = 5054, kMsHitCaption = 5055; // + 2 per hit
-constexpr int kCaptionFont = 4, kPeakPen = 3, kFirstHitPen = 4;
+constexpr int kCaptionFont = 4;
 
 int LabelSwitch(DrawDef2D* def) {
     return def && def->IsKindOf(RUNTIME_CLASS(DefMatchPlot)) ? static_cast<DefMatchPlot*>(def)->m_labels : 0;
@@ -75,7 +75,7 @@ void MatchDrawable::DisplayPeak(Chrom3D* data, Result* result, int peakIndex) {
     }
     m_peakGrob->Init(m_peakSpectrum->Data(), 1, 0);
     m_peakGrob->m_altPen = 1;
-    m_peakGrob->m_altPenNumber = m_peakGrob->m_penNumber = kPeakPen;
+    m_peakGrob->m_altPenNumber = m_peakGrob->m_penNumber = PeakPen;
     m_peakGrob->SetLabels(LabelSwitch(m_def), kCaptionFont, 25.0, 1, GrCurve::LabelX, "", nullptr);
     m_peakCaption = peak->m_name;
     if (m_peakCaption.IsEmpty())
@@ -89,7 +89,7 @@ void MatchDrawable::DisplayPeak(Chrom3D* data, Result* result, int peakIndex) {
             continue;
         const bool found = LoadHit(k, hit, result->m_type);
         GrCurve* g = m_hitGrobs[k];
-        g->m_penNumber = kFirstHitPen + k;
+        g->m_penNumber = FirstHitPen + k;
         g->SetLabels(LabelSwitch(m_def), kCaptionFont, 25.0, 1, GrCurve::LabelX, "", nullptr);
         if (hit->IsKindOf(RUNTIME_CLASS(MSMatch)))
             m_hitCaptions[k].Format(kMsHitCaption + 2 * k, static_cast<MSMatch*>(hit)->Quality(),

@@ -13,6 +13,8 @@ class Spectrum;
 class MatchDrawable : public PlotDrawable2D {
 public:
     enum { HitCount = 3 };
+    // The peak's spectrum's pen, and the first hit's: each further hit takes the next.
+    static constexpr int PeakPen = 3, FirstHitPen = 4;
 
     explicit MatchDrawable(DrawDef2D* def = nullptr);
     ~MatchDrawable() override;

@@ -16,7 +16,6 @@ namespace {
 constexpr UINT kPurityNotIntegrated = 5040, kPurityAxis = 5041, kPurityTitle = 5042, kShownPassMark = 5047;
 // The subtitle of each purity mode; the modes 1 and 2 take the mode's parameter.
 constexpr UINT kModeTitles[4] = {5044, 5046, 5045, 5043};
-constexpr int kPurityChromPen = 8, kPurityPen = 9, kThresholdPen = 10, kApexPen = 5, kMarkPen = 10;
 constexpr int kTitleFont = 5;
 
 } // namespace
@@ -62,7 +61,7 @@ void PurityDrawable::DisplayPeak(Chrom2D* chrom, Result* result, int peakIndex, 
     if (!m_chromGrob) {
         m_chromGrob = new GrChrom;
         m_chromGrob->m_altPen = 1;
-        m_chromGrob->m_penNumber = m_chromGrob->m_altPenNumber = kPurityChromPen;
+        m_chromGrob->m_penNumber = m_chromGrob->m_altPenNumber = ChromPen;
     }
     Peak* peak = result->m_peaks.GetAt(peakIndex);
     FRect limits;
@@ -95,9 +94,9 @@ void PurityDrawable::DisplayPeak(Chrom2D* chrom, Result* result, int peakIndex, 
     const PeakPDA::PurityPass& p = pda->m_passes[static_cast<size_t>(pass)];
     if (!m_purity) {
         m_purity = new GrCurve;
-        m_purity->m_penNumber = kPurityPen;
+        m_purity->m_penNumber = PurityPen;
         m_threshold = new GrCurve;
-        m_threshold->m_penNumber = kThresholdPen;
+        m_threshold->m_penNumber = ThresholdPen;
     }
     m_purity->Init(p.purityCurve.get(), 0, 0);
     m_threshold->Init(p.thresholdCurve.get(), 0, 0);
@@ -142,7 +141,7 @@ void PurityDrawable::DrawObjects(CDC* dc) {
         if (marks && usable) {
             const Peak* peak = peaks->GetAt(highlighted);
             DCScope scope(dc);
-            scope.Select(m_def->Pen(kApexPen));
+            scope.Select(m_def->Pen(ApexPen));
             const double a = peak->m_apexTime;
             m1.Line(FPoint(a, peak->BaselineValue(a)), FPoint(a, full->Y(a)));
         }
@@ -169,7 +168,7 @@ void PurityDrawable::DrawPassMarks(CDC* dc, const Itr2D& full) {
     MDC m3(dc, m_plotArea, m_view, m_rotation, MDC::OriginLeft);
     m3.SetLabels(m_labels);
     DCScope scope(dc);
-    scope.Select(m_def->Pen(kMarkPen));
+    scope.Select(m_def->Pen(ThresholdPen));
     LOGFONT lf{};
     m_def->GetLogFont(dc, lf, kTitleFont);
     lf.lfEscapement = MDC::TextEscapement(m_rotation);

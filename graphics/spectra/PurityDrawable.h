@@ -12,6 +12,10 @@ class Result;
 
 class PurityDrawable : public PlotDrawable2D {
 public:
+    // The pens of the definition's table it draws with: the apex line, the chromatogram, the purity
+    // curve, and the threshold curve with the marks of the passes.
+    static constexpr int ApexPen = 5, ChromPen = 8, PurityPen = 9, ThresholdPen = 10;
+
     explicit PurityDrawable(DrawDef2D* def = nullptr);
     ~PurityDrawable() override;
 

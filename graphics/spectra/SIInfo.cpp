@@ -126,24 +126,24 @@ void SIInfo::UpdateSpectra() {
             row.m_spectra[slot] = CreateSpectrum(time, row.m_peakIndex, SIPeak::SlotKind[slot]);
         };
         if (d.m_apex)
-            make(0, peak->m_apexTime);
+            make(SIPeak::ApexSlot, peak->m_apexTime);
         if (d.m_inflection) {
-            make(1, CalcInflection1(peak, m_chrom));
-            make(2, CalcInflection2(peak, m_chrom));
+            make(SIPeak::InflectionSlot, CalcInflection1(peak, m_chrom));
+            make(SIPeak::InflectionSlot + 1, CalcInflection2(peak, m_chrom));
         }
         if (d.m_boundary) {
-            make(3, peak->m_startTime);
-            make(4, peak->m_endTime);
+            make(SIPeak::EndSlot, peak->m_startTime);
+            make(SIPeak::EndSlot + 1, peak->m_endTime);
         }
         if (d.m_offset) {
-            make(5, CalcOffset1(peak, d.m_offsetPct));
-            make(6, CalcOffset2(peak, d.m_offsetPct));
+            make(SIPeak::OffsetSlot, CalcOffset1(peak, d.m_offsetPct));
+            make(SIPeak::OffsetSlot + 1, CalcOffset2(peak, d.m_offsetPct));
         }
         if (pda && peak->IsKindOf(RUNTIME_CLASS(PeakPDA))) {
             const auto* p = static_cast<const PeakPDA*>(peak);
             for (int k = 0; k < 4; ++k)
                 if (d.m_pdaTimes[k] && p->m_pdaTimes[k] != kMissing)
-                    make(7 + k, p->m_pdaTimes[k]);
+                    make(SIPeak::PdaTimeSlot + k, p->m_pdaTimes[k]);
         }
         if (d.m_libraryHit)
             row.m_spectra[SIPeak::LibraryHitSlot] = LibraryHitSpectrum(peak);

@@ -15,7 +15,17 @@ class Spectrum;
 
 class SIPeak : public CObject {
 public:
-    enum { SlotCount = 13, LibraryHitSlot = 11 };
+    // The slots of a peak's spectra: the apex, the two inflections, the two ends, the two offsets, the four
+    // photodiode-array times and the library hit.
+    enum {
+        ApexSlot = 0,
+        InflectionSlot = 1,
+        EndSlot = 3,
+        OffsetSlot = 5,
+        PdaTimeSlot = 7,
+        LibraryHitSlot = 11
+    };
+    enum { SlotCount = 13 };
     // The kind of the spectrum of each slot, which chooses its pen.
     static constexpr int SlotKind[SlotCount] = {4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11, 3, 0};
 

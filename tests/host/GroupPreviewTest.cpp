@@ -1,11 +1,13 @@
 // The live preview of a report group's sheet draws the group as the report does, on the result it is opened
 // for or on the group's sample data, not the placeholder that shows the group's name alone; every group of
 // the demo's report methods draws in it. In a preview as small as a sheet's, the demo's plots are laid out
-// for it, their numbers apart; and every pen the pens page offers for them changes the picture.
+// for it, their numbers apart; and on every kind of plot each pen the pens page offers changes the picture
+// and no other pen does.
 #include "host/sheets/GroupPreview.h"
 #include "host/reportmethods/DemoReports.h"
 #include "host/sheets/StoredMethod.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
+#include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "platform/win32/metafile/EmfRecord.h"
 #include "tests/host/support/DemoMethodsSuite.h"
@@ -174,18 +176,33 @@ const DemoPlot kDemoPlots[] = {
     {"Calibration report", 1, {4, {kFirstResult}}, 15},
 };
 
-// A table laid out for a small preview shows every row of its first columns, at a size that reads.
-TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsShowsATablesRows) {
+// The headings of a table as the preview draws it in an area: the texts above its first row of data.
+std::vector<std::string> Headings(const std::vector<TextBox>& texts, const char* firstCell) {
+    const auto cell = std::find_if(texts.begin(), texts.end(),
+                                   [firstCell](const TextBox& t) { return t.text == firstCell; });
+    std::vector<std::string> headings;
+    for (const TextBox& t : texts)
+        if (cell != texts.end() && t.bounds.bottom <= cell->bounds.top)
+            headings.push_back(t.text);
+    return headings;
+}
+
+// A table in a preview as small as a sheet's is shown as its printed page shows it, scaled down: every
+// column the page prints, and its rows.
+TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsShowsATablesPrintedColumns) {
     StoredMethod method;
     RptGrp& group = BodyGroup(method, "Chromatogram report", 2);
-    const std::vector<TextBox> texts = PreviewTexts(group, {4, {kFirstResult}}, CSize(228, 300));
-    auto shown = [&texts](const char* text) {
-        return std::any_of(texts.begin(), texts.end(), [text](const TextBox& t) { return t.text == text; });
-    };
-    EXPECT_TRUE(shown("Peak number"));
-    EXPECT_TRUE(shown("12")) << "the last peak";
-    for (const TextBox& t : texts)
-        EXPECT_GE(t.bounds.Height(), 9) << t.text << ": too small to read";
+    const PreviewData data{4, {kFirstResult}};
+    const CSize printed = group.Def()->m_size;
+    const std::vector<std::string> onPaper =
+        Headings(PreviewTexts(group, data, CSize(printed.cx * 96 / 1000, printed.cy * 96 / 1000)),
+                 "Standard 1 result");
+    const std::vector<TextBox> texts = PreviewTexts(group, data, CSize(228, 300));
+    const std::vector<std::string> shown = Headings(texts, "Standard 1 result");
+    EXPECT_GE(onPaper.size(), 8u) << "the printed page's headings";
+    EXPECT_EQ(shown, onPaper);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TextBox& t) { return t.text == "12"; }))
+        << "the last peak";
 }
 
 TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsLaysThePlotOutWithItsNumbersApart) {
@@ -207,26 +224,66 @@ TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsLaysThePlotOutWithItsNumbersApa
     }
 }
 
-TEST_F(GroupPreviewTest, EveryPenThePensPageOffersForThePlotChangesIt) {
-    for (const DemoPlot& plot : kDemoPlots) {
-        StoredMethod method;
-        RptGrp& group = BodyGroup(method, plot.method, plot.index);
-        auto& def = static_cast<DrawDef2D&>(*group.Def());
-        const std::vector<DWORD> before = PreviewPixels(group, plot.data);
-        const EnumDefs names = DefLook::PenNames(&def);
-        int offered = 0;
-        for (int pen = 0; pen <= plot.lastDrawn && pen < names.GetSize(); ++pen) {
-            if (names.GetAt(pen).m_text.IsEmpty())
-                continue;
-            ++offered;
-            const LOGPEN was = def.m_pens[pen];
-            def.m_pens[pen].lopnWidth.x = 40;
-            EXPECT_NE(PreviewPixels(group, plot.data), before)
-                << def.m_name << ": pen " << pen << " \"" << names.GetAt(pen).m_text << "\" draws nothing";
-            def.m_pens[pen] = was;
-        }
-        EXPECT_GE(offered, 1) << def.m_name;
+// The demo's other plots with a pens page, each on the data its report is run on (a dissolution plot on
+// its sample data: its preview reads results and chromatograms alone).
+const DemoPlot kOtherPlots[] = {
+    {"Spectra report", 0, {22, {1}}, 15},
+    {"Extract report", 1, {4, {7, 8}}, 3},
+    {"Suitability report", 0, {18, {2}}, 15},
+    {"Suitability summary report", 1, {18, {2}}, 15},
+    {"Suitability peak report", 0, {4, {4, 5}}, 15},
+    {"Distribution report", 0, {4, {10}}, 0},
+    {"Distribution report", 1, {4, {10}}, 15},
+    {"Diode-array report", 0, {4, {7, 8}}, 15},
+    {"Diode-array report", 1, {4, {7, 8}}, 15},
+    {"Diode-array report", 2, {4, {7, 8}}, 15},
+    {"Diode-array report", 3, {4, {7, 8}}, 15},
+    {"Dissolution report", 1, {}, 3},
+    {"Spectrum index report", 0, {4, {7}}, 15},
+    {"Pattern match report", 0, {4, {3}}, 15},
+    {"Triple plot report", 0, {4, {7}}, 15},
+};
+
+// Each pen the pens page offers, widened, changes the picture (up to the last the demo's data reach), and
+// all the others widened together leave it as it was.
+void ExpectOfferedPensAloneDraw(RptGrp& group, const DemoPlot& plot) {
+    auto& def = static_cast<DrawDef2D&>(*group.Def());
+    const std::vector<DWORD> before = PreviewPixels(group, plot.data);
+    const EnumDefs names = DefLook::PenNames(&def);
+    const LOGPEN* const was = def.m_pens;
+    std::vector<LOGPEN> kept(was, was + DrawDef2D::PenCount);
+    for (int pen = 0; pen < DrawDef2D::PenCount; ++pen) {
+        if (names.GetAt(pen).m_text.IsEmpty() || pen > plot.lastDrawn)
+            continue;
+        def.m_pens[pen].lopnWidth.x = 40;
+        EXPECT_NE(PreviewPixels(group, plot.data), before)
+            << def.m_name << ": pen " << pen << " \"" << names.GetAt(pen).m_text << "\" draws nothing";
+        def.m_pens[pen] = kept[static_cast<size_t>(pen)];
     }
+    for (int pen = 0; pen < DrawDef2D::PenCount; ++pen)
+        if (names.GetAt(pen).m_text.IsEmpty())
+            def.m_pens[pen].lopnWidth.x = 40;
+    EXPECT_EQ(PreviewPixels(group, plot.data), before) << def.m_name << ": a pen not offered draws";
+    std::copy(kept.begin(), kept.end(), def.m_pens);
+}
+
+TEST_F(GroupPreviewTest, EveryPenThePensPageOffersForThePlotChangesItAndNoOtherDoes) {
+    for (const auto& plots : {std::vector<DemoPlot>(std::begin(kDemoPlots), std::end(kDemoPlots)),
+                              std::vector<DemoPlot>(std::begin(kOtherPlots), std::end(kOtherPlots))})
+        for (const DemoPlot& plot : plots) {
+            StoredMethod method;
+            ExpectOfferedPensAloneDraw(BodyGroup(method, plot.method, plot.index), plot);
+        }
+}
+
+// The difference plot's zero line is drawn in the pen the triple plot keeps for it.
+TEST_F(GroupPreviewTest, TheTriplePlotsZeroLineTakesItsOwnPen) {
+    StoredMethod method;
+    RptGrp& group = BodyGroup(method, "Triple plot report", 0);
+    const PreviewData data{4, {7}};
+    const std::vector<DWORD> before = PreviewPixels(group, data);
+    static_cast<DefTriplePlot*>(group.Def())->m_zeroPen.lopnWidth.x = 40;
+    EXPECT_NE(PreviewPixels(group, data), before);
 }
 
 } // namespace

@@ -22,8 +22,6 @@ namespace {
 
 // The query's key columns that match a row to a peak: its result and its number in it.
 constexpr UINT kKeyResult = 1, kKeyPosition = 2;
-// The pens of the eight legend texts of a plot of one peak, those of its eight curves.
-constexpr int kFirstTextPen = 4;
 constexpr UINT kNotGPC = 16635;
 
 DefGPCDistPlot* DistDef(DrawDef* def) {
@@ -243,7 +241,7 @@ void GrpGPCDistPlot::FindFirstPeak() {
 
 void GrpGPCDistPlot::BuildLegends(DefGPCDistPlot* def, LegendLines& lines) {
     for (int k = 0; k < DefGPCDistPlot::YFieldCount; ++k)
-        lines.Add(new LegendLine(def->m_legendTexts[k], kFirstTextPen + k));
+        lines.Add(new LegendLine(def->m_legendTexts[k], GpcDistDrawable::FirstSlotPen + k));
     if (const LegendLine* own = LineOfPeak(m_index))
         lines.Add(new LegendLine(own->m_text, own->m_pen));
 }

@@ -1,5 +1,6 @@
 #include "report/plots/chromatograms/GrpPatternPlot.h"
 
+#include "graphics/chromatograms/PatMatchGrob.h"
 #include "graphics/chromatograms/PatternDrawable.h"
 #include "platform/datamodel/definitions/plots/DefPatternPlot.h"
 #include "platform/datamodel/results/Result.h"
@@ -15,7 +16,6 @@ IMPLEMENT_SERIAL(GrpPatternPlot, RptGrp, 1)
 namespace {
 
 constexpr UINT kPrinting = 16503, kResultFailed = 16691, kResultLegend = 16110, kNoPattern = 16679;
-constexpr int kResultPen = 5;
 
 } // namespace
 
@@ -105,7 +105,7 @@ void GrpPatternPlot::LoadLegends(Result* result, DrawDef* def) {
     CString text;
     text.LoadString(kResultLegend);
     line->m_text = text + " " + line->m_text;
-    line->m_pen = kResultPen;
+    line->m_pen = PatMatchGrob::SamplePen;
     m_legends.Add(line);
 }
 

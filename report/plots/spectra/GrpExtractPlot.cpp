@@ -17,8 +17,6 @@ IMPLEMENT_SERIAL(GrpExtractPlot, RptGrp, 1)
 
 namespace {
 
-constexpr int kFirstColour = 3; // overlaid curves take colours 3 to 10 in turn
-constexpr int kLastColour = 10;
 constexpr UINT kTimeAxis = 16852, kMassAxis = 16036, kWavelengthAxis = 16851;
 constexpr UINT kDarkReading = 16084;
 constexpr UINT kSpectrumLegend = 16034, kDarkLegend = 16083;
@@ -185,16 +183,16 @@ CDC* GrpExtractPlot::Draw(CDC* dc, DrawDef* def) {
     if (!plotDef->m_overlay) {
         if (m_index >= 0 && m_index < m_records.GetSize()) {
             ExtractInfo* record = m_records[m_index];
-            add(record, kFirstColour);
+            add(record, FirstPen);
             plot.m_leftTitle = record->m_xText;
             plot.m_bottomTitle = record->m_yText;
         }
     } else {
-        int colour = kFirstColour;
+        int colour = FirstPen;
         for (int i = 0; i < m_records.GetSize(); ++i) {
             ExtractInfo* record = m_records[i];
             add(record, colour);
-            colour = colour == kLastColour ? kFirstColour : colour + 1;
+            colour = colour == LastPen ? FirstPen : colour + 1;
             if (i == 0) {
                 plot.m_leftTitle = record->m_xText;
                 plot.m_bottomTitle = record->m_yText;

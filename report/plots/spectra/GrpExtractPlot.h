@@ -45,6 +45,9 @@ using ExtractInfos = RecordArray<ExtractInfo>;
 class GrpExtractPlot : public RptGrpOf<GrpExtractPlot, Extract3DGrp<RptGrp>> {
     DECLARE_SERIAL(GrpExtractPlot)
 public:
+    // A curve alone takes the first pen; overlaid curves take the pens to the last in turn.
+    static constexpr int FirstPen = 3, LastPen = 10;
+
     explicit GrpExtractPlot(DrawDef* def = nullptr) : RptGrpOf(def) {}
     GrpExtractPlot(const GrpExtractPlot& other) : RptGrpOf(other) {}
     GrpExtractPlot& operator=(const GrpExtractPlot& other);

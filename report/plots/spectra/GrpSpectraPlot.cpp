@@ -19,8 +19,6 @@ IMPLEMENT_SERIAL(GrpSpectraPlot, RptGrp, 1)
 
 namespace {
 
-constexpr int kSpectraFirstPen = 6;
-constexpr int kPenCount = 8;
 constexpr UINT kKeyId = 1, kKeyDated = 2;
 
 bool IsMass(const Spectrum* s) {
@@ -260,7 +258,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
         if (m_index < m_spectra.GetSize()) {
             Spectrum* spectrum = GetSpectrum(m_index);
             AxisTitles(spectrum, plot.m_leftTitle, plot.m_bottomTitle);
-            add(spectrum, kSpectraFirstPen);
+            add(spectrum, FirstPen);
         }
     } else {
         for (int i = 0; i < m_spectra.GetSize(); ++i) {
@@ -277,7 +275,7 @@ CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
                 if (plot.m_bottomTitle != bottomTitle)
                     plot.m_bottomTitle.Empty();
             }
-            add(spectrum, kSpectraFirstPen + i % kPenCount);
+            add(spectrum, FirstPen + i % PenCount);
         }
     }
     GrTmdSpectrum::SpreadStructures(plot.m_grobs);

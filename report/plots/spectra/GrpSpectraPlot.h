@@ -17,6 +17,9 @@ class Spectrum;
 class GrpSpectraPlot : public RptGrpOf<GrpSpectraPlot> {
     DECLARE_SERIAL(GrpSpectraPlot)
 public:
+    // A spectrum alone takes the first pen; overlaid spectra take the pens from it in turn.
+    static constexpr int FirstPen = 6, PenCount = 8;
+
     explicit GrpSpectraPlot(DrawDef* def = nullptr);
     GrpSpectraPlot(const GrpSpectraPlot& other);
     ~GrpSpectraPlot() override;

@@ -4,6 +4,7 @@
 #include "graphics/drawing/PlotDrawable2D.h"
 #include "graphics/spectra/GrStick.h"
 #include "graphics/spectra/GrTmdSpectrum.h"
+#include "graphics/spectra/MatchDrawable.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/results/LibMatch.h"
 #include "platform/datamodel/results/Peak.h"
@@ -26,7 +27,6 @@ IMPLEMENT_SERIAL(GrpTriplePlot, RptGrp, 1)
 namespace {
 
 constexpr int kHits = 3;
-constexpr int kTriplePeakPen = 3, kTripleFirstHitPen = 4;
 constexpr UINT kMassY = 16032, kMassX = 16036, kUvY = 16434, kUvX = 16851;
 constexpr UINT kHitsTitle = 16124, kDifferenceTitle = 16125;
 // A difference's maximum is labelled only where it reaches this share of the spectra's full
@@ -203,7 +203,7 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
         LegendLines lines(1);
         for (int k = 0; k < kHits; ++k)
             if (working.m_hitSwitches[k] && spectra.hits[k])
-                lines.Add(new LegendLine(spectra.hitTexts[k], kTripleFirstHitPen + k));
+                lines.Add(new LegendLine(spectra.hitTexts[k], MatchDrawable::FirstHitPen + k));
         const CString peakText = RowText(m_peak);
         if (!peakText.IsEmpty())
             lines.Add(new LegendLine(peakText, -1));
@@ -219,7 +219,7 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
     }
     FRect limits{kMissing, kMissing, kMissing, kMissing};
     if (spectra.peak && spectra.peak->Data()->Count() > 0) {
-        GrCurve* grob = CurveOf(spectra.peak->Data(), mass, working.m_labels, kTriplePeakPen);
+        GrCurve* grob = CurveOf(spectra.peak->Data(), mass, working.m_labels, MatchDrawable::PeakPen);
         grob->SetTitle(m_result->m_peaks.GetAt(m_peak)->m_name, 4, 1, MDC::TopRight);
         plots[0].AddGrob(grob, 1);
         Widen(limits, *spectra.peak->Data());
@@ -236,17 +236,17 @@ CDC* GrpTriplePlot::Draw(CDC* dc, DrawDef* def) {
             auto* structure = new GrTmdSpectrum;
             structure->SetSpectrum(hit, INT_MIN, INT_MIN);
             structure->SetLabels(working.m_labels, 4, 25.0, 1, GrCurve::LabelX, "", nullptr);
-            structure->m_penNumber = kTripleFirstHitPen + k;
+            structure->m_penNumber = MatchDrawable::FirstHitPen + k;
             grob = structure;
         } else {
-            grob = CurveOf(hit->Data(), mass, working.m_labels, kTripleFirstHitPen + k);
+            grob = CurveOf(hit->Data(), mass, working.m_labels, MatchDrawable::FirstHitPen + k);
         }
         plots[1].AddGrob(grob, 1);
         firstHit = firstHit ? firstHit : grob;
         Widen(limits, *hit->Data());
         if (spectra.differences[k] && spectra.differences[k]->Count() > 0) {
             GrCurve* difference =
-                CurveOf(spectra.differences[k].get(), mass, working.m_labels, kTripleFirstHitPen + k);
+                CurveOf(spectra.differences[k].get(), mass, working.m_labels, MatchDrawable::FirstHitPen + k);
             plots[2].AddGrob(difference, 1);
             differences.push_back(difference);
             firstDifference = firstDifference ? firstDifference : difference;

@@ -394,7 +394,7 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
     plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     if (m_chrom && m_result && IsPeakOk(m_peak)) {
         auto grob = std::make_unique<TangentChromGrob>();
-        grob->m_penNumber = 8;
+        grob->m_penNumber = ChromPen;
         grob->m_forceTickMarks = 1;
         grob->SetChrom(m_chrom);
         grob->SetPeaks(&m_result->m_peaks);

@@ -30,6 +30,8 @@ public:
 class GrpSSPeakPlot : public RptGrpOf<GrpSSPeakPlot, GrpPeakPlot> {
     DECLARE_SERIAL(GrpSSPeakPlot)
 public:
+    static constexpr int ChromPen = 8; // the chromatogram's, with its peaks' marks
+
     explicit GrpSSPeakPlot(DrawDef* def = nullptr) : RptGrpOf(def) {}
     ~GrpSSPeakPlot() override;
 

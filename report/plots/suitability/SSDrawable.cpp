@@ -158,7 +158,7 @@ void SSDrawable::DrawViewport(CDC* dc) {
 
 // The pens, brushes and fonts of one drawing.
 struct BarGrob::Tools {
-    CPen pens[5]; // pen 1 joining lines .. pen 5 upper and lower limit lines
+    CPen pens[PenCount];
     CPen barPen, faultBarPen;
     CBrush barBrush, faultBarBrush;
     CFont labelFont, faultLabelFont, limitFont, fitFont;
@@ -296,7 +296,7 @@ void BarGrob::Draw(MDC* dc, DrawDef2D* def2D, int) {
     font(tools.faultLabelFont, 6, kAcross[rotation]);
     font(tools.limitFont, 5, kAlong[rotation]);
     font(tools.fitFont, 4, kAlong[rotation]);
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < PenCount; ++k)
         tools.pens[k].CreatePenIndirect(&def->m_pens[k]);
     tools.barPen.CreatePenIndirect(&def->m_barPen);
     tools.faultBarPen.CreatePenIndirect(&def->m_faultBarPen);
@@ -346,7 +346,7 @@ void BarGrob::DrawRow(MDC* dc, DefSSSumPlot* def, Tools& tools, int i) {
             const void* previous = m_group->GetAt(i - 1);
             const double px = Position(def, previous, i - 1), py = Value(def, previous);
             if (px != kMissing && py != kMissing && px >= view.left && x <= view.right) {
-                cdc->SelectObject(&tools.pens[0]);
+                cdc->SelectObject(&tools.pens[JoinPen]);
                 dc->MoveTo(px, py);
                 dc->LineTo(x, y);
             }
@@ -420,11 +420,11 @@ std::vector<BarGrob::LimitLine> BarGrob::ShownLimits(const DefSSSumPlot* def) co
     if (!m_limit)
         return shown;
     const LimitLine lines[] = {
-        {DefSSSumPlot::LowerLine, m_limit->lowerLimit, 4},
-        {DefSSSumPlot::UpperLine, m_limit->upperLimit, 4},
-        {DefSSSumPlot::FourthLine, m_limit->fourthLimit, 3},
-        {DefSSSumPlot::ThirdLine, m_limit->thirdLimit, 3},
-        {DefSSSumPlot::FifthLine, m_limit->fifthLimit, 1},
+        {DefSSSumPlot::LowerLine, m_limit->lowerLimit, OuterLimitsPen},
+        {DefSSSumPlot::UpperLine, m_limit->upperLimit, OuterLimitsPen},
+        {DefSSSumPlot::FourthLine, m_limit->fourthLimit, MiddleLimitsPen},
+        {DefSSSumPlot::ThirdLine, m_limit->thirdLimit, MiddleLimitsPen},
+        {DefSSSumPlot::FifthLine, m_limit->fifthLimit, FifthLimitPen},
     };
     for (const LimitLine& line : lines)
         if (def->m_limitLines[line.which] && line.value != kMissing)
@@ -506,7 +506,7 @@ void BarGrob::DrawFit(MDC* dc, DefSSSumPlot* def, Tools& tools) {
     cdc->SetTextAlign(TA_LEFT | TA_TOP);
     cdc->SetTextColor(def->m_fitTextColor);
     cdc->SelectObject(&tools.fitFont);
-    cdc->SelectObject(&tools.pens[2]);
+    cdc->SelectObject(&tools.pens[FitPen]);
     if (def->m_fitKind == DefSSSumPlot::MeanLine && m_limit->mean != kMissing) {
         dc->MoveTo(m_extent.left, m_limit->mean);
         dc->LineTo(m_extent.right, m_limit->mean);

@@ -40,6 +40,9 @@ private:
 
 class BarGrob : public Grob {
 public:
+    // The pens of the definition's table it draws lines with.
+    enum { JoinPen, FifthLimitPen, FitPen, MiddleLimitsPen, OuterLimitsPen, PenCount };
+
     BarGrob(RowArray* group, PlotLimit* limit, RgAssist* assist)
         : m_group(group), m_limit(limit), m_assist(assist) {}
 

@@ -183,6 +183,8 @@ BOOL PgPen::OnKillActive() {
 
 void PgPen::EnableCtrls() {
     DefLook look = DefLook::Of(m_pDef);
+    // A definition that offers no pen here, as a map drawn in its level pens, has none to set.
+    EnableItems(*this, {kStyle, kPenWidth, kPenWidthSpin, kPenColor}, Buttons().Offered(CurrentIndex()));
     bool opaque = !Transparent();
     // A colour the definition does not have cannot be chosen.
     EnableItems(*this, {kBackColor}, opaque && look.background);

@@ -98,15 +98,16 @@ void LabelRoom::MarkBox(const CRect& box, Kind kind) {
 bool LabelRoom::IsFree(const CRect& box, bool upright) const {
     CRect b = box;
     b.NormalizeRect();
-    // Along its text a label's first and last letters reach the box's ends: they keep a cell off the
-    // frame's line and off whatever is drawn. Across it the box's edges hold only the room above and
-    // below the letters: a cell there is shared with what stands beside, so a label may stand on its line.
-    const int cell = static_cast<int>(m_cell);
+    // Along its text a label's first and last letters reach the box's ends: they keep off whatever is
+    // drawn, and half a cell off the frame's line (a plot's own margin for its labels is no wider). Across
+    // the text the box's edges hold only the room above and below the letters: a cell there is shared
+    // with what stands beside, so a label may stand on its line.
+    const int cell = static_cast<int>(m_cell), half = (cell + 1) / 2;
     CRect inside = m_frame;
     if (upright)
-        inside.DeflateRect(0, cell);
+        inside.DeflateRect(0, half);
     else
-        inside.DeflateRect(cell, 0);
+        inside.DeflateRect(half, 0);
     if (b.left < inside.left || b.right > inside.right || b.top < inside.top || b.bottom > inside.bottom)
         return false;
     if (upright && b.Width() > 2 * m_cell)

@@ -23,8 +23,8 @@ public:
     // Marks the cells the box covers.
     void MarkBox(const CRect& box, Kind kind = Drawn);
     // Whether the box of a text lies inside the frame and covers no marked cell but along the edges
-    // above and below its letters; its ends keep a cell off the frame. `upright`: the text runs up or
-    // down the device, not across it.
+    // above and below its letters; its ends keep half a cell off the frame. `upright`: the text runs up
+    // or down the device, not across it.
     bool IsFree(const CRect& box, bool upright = false) const;
     // The shift that moves the box to a free place: the fewest of up to `steps` steps along `step`;
     // failing that, also up to `asides` steps of `aside` to either side, the nearer side first. With

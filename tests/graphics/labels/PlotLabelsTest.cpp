@@ -38,8 +38,8 @@ TEST(LabelRoomTest, ASegmentOrBoxTakesItsCellsAndABoxLooksForRoomAlongItsStep) {
     EXPECT_EQ(room.FindRoom(onLine, CPoint(0, 50), 5, CPoint(200, 0), 2, CPoint(200, 300)), CPoint(200, 50));
 }
 
-// Along its text a box's ends reach its first and last letters: they keep off a line and a cell off the
-// frame. Across the text its edges hold only the room above and below the letters: they may stand on a line.
+// Along its text a box's ends reach its first and last letters: they keep off a line and off the frame.
+// Across the text its edges hold only the room above and below the letters: they may stand on a line.
 TEST(LabelRoomTest, ATextsEndsKeepOffLinesAndTheFrameWhileItsEdgesMayStandOnALine) {
     LabelRoom room(CRect(0, 0, 1000, 500)); // cells of 3 units
     room.MarkSegment(CPoint(0, 300), CPoint(1000, 300));
@@ -52,7 +52,7 @@ TEST(LabelRoomTest, ATextsEndsKeepOffLinesAndTheFrameWhileItsEdgesMayStandOnALin
         {CRect(100, 300, 300, 400), false, true},  // hanging from the line above it
         {CRect(400, 100, 600, 200), false, false}, // its last letter on a line
         {CRect(0, 100, 200, 200), false, false},   // its first letter on the frame
-        {CRect(3, 100, 200, 200), false, true},
+        {CRect(2, 100, 200, 200), false, true},
         {CRect(550, 100, 600, 200), true, true},  // upright, beside the line
         {CRect(700, 250, 750, 300), true, false}, // upright, its first letter on a line
         {CRect(700, 0, 750, 100), true, false},   // upright, its last letter on the frame

@@ -1,6 +1,7 @@
 #include "graphics/labels/LabelRoom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 LabelRoom::LabelRoom(const CRect& frame) : m_frame(frame) {
@@ -28,13 +29,17 @@ std::uint8_t LabelRoom::Cell(int column, int row) const {
     return m_used[static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column)];
 }
 
-template <class F> bool LabelRoom::ForSegment(CPoint a, CPoint b, F f) const {
-    // Only the part inside the frame (Liang and Barsky's cut at each edge).
-    double x0 = a.x, y0 = a.y;
-    double t0 = 0.0, t1 = 1.0;
+namespace {
+
+// The part [t0, t1] of the segment from a to b that lies inside the rectangle (Liang and Barsky's cut at
+// each edge); false when none does.
+bool CutToRect(const CRect& r, CPoint a, CPoint b, double& t0, double& t1) {
+    const double x0 = a.x, y0 = a.y;
     const double dx = double(b.x) - x0, dy = double(b.y) - y0;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - m_frame.left, m_frame.right - x0, y0 - m_frame.top, m_frame.bottom - y0};
+    const double q[4] = {x0 - r.left, r.right - x0, y0 - r.top, r.bottom - y0};
+    t0 = 0.0;
+    t1 = 1.0;
     for (int k = 0; k < 4; ++k) {
         if (p[k] == 0.0) {
             if (q[k] < 0.0)
@@ -47,8 +52,18 @@ template <class F> bool LabelRoom::ForSegment(CPoint a, CPoint b, F f) const {
         else
             t1 = std::min(t1, t);
     }
-    if (t0 > t1)
+    return t0 <= t1;
+}
+
+} // namespace
+
+template <class F> bool LabelRoom::ForSegment(CPoint a, CPoint b, F f) const {
+    // Only the part inside the frame.
+    double t0 = 0.0, t1 = 1.0;
+    if (!CutToRect(m_frame, a, b, t0, t1))
         return false;
+    double x0 = a.x, y0 = a.y;
+    const double dx = double(b.x) - x0, dy = double(b.y) - y0;
     const double x1 = x0 + dx * t1, y1 = y0 + dy * t1;
     x0 += dx * t0;
     y0 += dy * t0;
@@ -80,14 +95,25 @@ void LabelRoom::MarkBox(const CRect& box, Kind kind) {
             Cell(column, row) |= kind;
 }
 
-bool LabelRoom::IsFree(const CRect& box) const {
+bool LabelRoom::IsFree(const CRect& box, bool upright) const {
     CRect b = box;
     b.NormalizeRect();
-    if (b.left < m_frame.left || b.right > m_frame.right || b.top < m_frame.top || b.bottom > m_frame.bottom)
+    // Along its text a label's first and last letters reach the box's ends: they keep off whatever is
+    // drawn, and half a cell off the frame's line (a plot's own margin for its labels is no wider). Across
+    // the text the box's edges hold only the room above and below the letters: a cell there is shared
+    // with what stands beside, so a label may stand on its line.
+    const int cell = static_cast<int>(m_cell), half = (cell + 1) / 2;
+    CRect inside = m_frame;
+    if (upright)
+        inside.DeflateRect(0, half);
+    else
+        inside.DeflateRect(half, 0);
+    if (b.left < inside.left || b.right > inside.right || b.top < inside.top || b.bottom > inside.bottom)
         return false;
-    // A cell at the edge is shared with what stands beside the box: a label may stand on its line.
-    if (b.Width() > 2 * m_cell && b.Height() > 2 * m_cell)
-        b.DeflateRect(static_cast<int>(m_cell), static_cast<int>(m_cell));
+    if (upright && b.Width() > 2 * m_cell)
+        b.DeflateRect(cell, 0);
+    else if (!upright && b.Height() > 2 * m_cell)
+        b.DeflateRect(0, cell);
     for (int row = Row(b.top); row <= Row(b.bottom); ++row)
         for (int column = Column(b.left); column <= Column(b.right); ++column)
             if (Cell(column, row))
@@ -95,10 +121,22 @@ bool LabelRoom::IsFree(const CRect& box) const {
     return true;
 }
 
+CPoint LabelRoom::LeaderEnd(const CRect& box, CPoint tip, CPoint end) {
+    CRect b = box;
+    b.NormalizeRect();
+    double t0 = 0.0, t1 = 1.0;
+    if (!CutToRect(b, tip, end, t0, t1))
+        return end;
+    return CPoint(static_cast<int>(std::lround(tip.x + (double(end.x) - tip.x) * t0)),
+                  static_cast<int>(std::lround(tip.y + (double(end.y) - tip.y) * t0)));
+}
+
 std::optional<CPoint> LabelRoom::FindRoom(const CRect& box, CPoint step, int steps, CPoint aside, int asides,
-                                          std::optional<CPoint> tip) const {
+                                          std::optional<CPoint> tip, bool upright) const {
     auto leaderClear = [&](CPoint shift) {
-        return !tip || !ForSegment(*tip, *tip + shift,
+        CRect moved = box;
+        moved.OffsetRect(shift);
+        return !tip || !ForSegment(*tip, LeaderEnd(moved, *tip, *tip + shift),
                                    [&](int column, int row) { return (Cell(column, row) & Label) != 0; });
     };
     for (int j = 0; j <= asides; ++j) {
@@ -107,7 +145,7 @@ std::optional<CPoint> LabelRoom::FindRoom(const CRect& box, CPoint step, int ste
                 const CPoint shift(step.x * k + aside.x * side, step.y * k + aside.y * side);
                 CRect moved = box;
                 moved.OffsetRect(shift);
-                if (IsFree(moved) && leaderClear(shift))
+                if (IsFree(moved, upright) && leaderClear(shift))
                     return shift;
             }
             if (j == 0)

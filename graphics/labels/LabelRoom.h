@@ -22,13 +22,18 @@ public:
     void MarkSegment(CPoint a, CPoint b, Kind kind = Drawn);
     // Marks the cells the box covers.
     void MarkBox(const CRect& box, Kind kind = Drawn);
-    // Whether the box lies inside the frame and covers no marked cell but at its edge.
-    bool IsFree(const CRect& box) const;
+    // Whether the box of a text lies inside the frame and covers no marked cell but along the edges
+    // above and below its letters; its ends keep half a cell off the frame. `upright`: the text runs up
+    // or down the device, not across it.
+    bool IsFree(const CRect& box, bool upright = false) const;
     // The shift that moves the box to a free place: the fewest of up to `steps` steps along `step`;
     // failing that, also up to `asides` steps of `aside` to either side, the nearer side first. With
     // a `tip`, the leader from it to the moved box crosses no label either.
     std::optional<CPoint> FindRoom(const CRect& box, CPoint step, int steps, CPoint aside, int asides,
-                                   std::optional<CPoint> tip = std::nullopt) const;
+                                   std::optional<CPoint> tip = std::nullopt, bool upright = false) const;
+    // Where a leader from `tip` toward `end` first meets the box, or `end` when it does not: a leader
+    // stops at its label's edge and never runs through its letters.
+    static CPoint LeaderEnd(const CRect& box, CPoint tip, CPoint end);
 
     static constexpr int kMostCells = 400;
 

@@ -64,8 +64,9 @@ void PlotLabels::Place(CDC* dc, const Pending& label) {
     // Aside is across the leader, by the label's breadth there.
     const CPoint step = label.move.step;
     const CPoint aside = step.x != 0 ? CPoint(0, label.box.Height()) : CPoint(label.box.Width(), 0);
-    const std::optional<CPoint> found =
-        m_room.FindRoom(label.box, step, std::max(0, label.move.steps), aside, kAsides, label.move.tip);
+    const bool upright = (label.font.lfEscapement / 900) % 2 != 0;
+    const std::optional<CPoint> found = m_room.FindRoom(label.box, step, std::max(0, label.move.steps), aside,
+                                                        kAsides, label.move.tip, upright);
     if (!found)
         return;
     const CPoint shift = *found;
@@ -73,18 +74,18 @@ void PlotLabels::Place(CDC* dc, const Pending& label) {
     box.OffsetRect(shift);
     m_room.MarkBox(box, LabelRoom::Label);
     if (s_watcher)
-        s_watcher(dc, box);
+        s_watcher(dc, box, label.text);
     DCScope scope(dc);
     scope.Select(label.font);
     scope.TextColor(label.colour);
     scope.TextAlign(label.align);
     scope.BkMode(TRANSPARENT);
     if ((shift.x != 0 || shift.y != 0) && label.move.tip) {
-        const CPoint tip = *label.move.tip;
+        const CPoint tip = *label.move.tip, end = LabelRoom::LeaderEnd(box, tip, tip + shift);
         scope.Select(LOGPEN{PS_SOLID, {1, 0}, label.colour});
         dc->MoveTo(tip);
-        dc->LineTo(tip + shift);
-        m_room.MarkSegment(tip, tip + shift);
+        dc->LineTo(end);
+        m_room.MarkSegment(tip, end);
     }
     dc->TextOut(label.at.x + shift.x, label.at.y + shift.y, label.text);
 }

@@ -35,9 +35,9 @@ public:
     // The box that `text` covers when `dc` writes it at `at`, by its font's turn and its alignment.
     static CRect TextBox(CDC* dc, CPoint at, const CString& text);
 
-    // When set, called with the context and the box of each label just before the label is
-    // written, so that a check can look at what the plot drew there before it.
-    using Watcher = void (*)(CDC* dc, const CRect& box);
+    // When set, called with the context, the box and the text of each label just before the label
+    // is written, so that a check can look at what the plot drew there before it.
+    using Watcher = void (*)(CDC* dc, const CRect& box, const CString& text);
     static inline Watcher s_watcher = nullptr;
 
     // How many times its breadth a label may move aside.

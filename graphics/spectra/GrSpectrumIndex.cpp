@@ -30,6 +30,7 @@ void GrSpectrumIndex::Draw(MDC* dc, DrawDef2D* def, int) {
     out->SelectClipRgn(nullptr);
     out->IntersectClipRect(r.left, r.top, r.right, r.bottom);
     const std::unique_ptr<Itr2D> chrom(m_info->m_chrom ? m_info->m_chrom->Read() : new Itr2D);
+    MarkCurve(dc, *chrom);
     for (int i = 0; i < m_info->m_peaks.GetSize(); ++i) {
         const SIPeak& row = *m_info->m_peaks.GetAt(i);
         for (int slot = 0; slot < SIPeak::SlotCount; ++slot)
@@ -65,6 +66,15 @@ void GrSpectrumIndex::DrawMark(MDC* dc, DrawDef2D* def, const Itr2D& chrom, int 
     scope.BkMode(TRANSPARENT);
     out->MoveTo(start.x, start.y);
     out->LineTo(end.x, end.y);
+    dc->MarkDrawn(start, end);
+}
+
+void GrSpectrumIndex::MarkCurve(MDC* dc, const Itr2D& chrom) {
+    if (!dc->Labels())
+        return;
+    for (int i = 1; i < chrom.Count(); ++i)
+        dc->MarkDrawn(dc->WPtoLP(FPoint(chrom.XAt(i - 1), chrom.YAt(i - 1))),
+                      dc->WPtoLP(FPoint(chrom.XAt(i), chrom.YAt(i))));
 }
 
 void GrSpectrumIndex::DrawPeakNumber(MDC* dc, DrawDef2D* chromDef, const Itr2D& chrom, Peak* peak,
@@ -78,5 +88,7 @@ void GrSpectrumIndex::DrawPeakNumber(MDC* dc, DrawDef2D* chromDef, const Itr2D& 
     cd->GetLogFont(dc, font, kLabelFont);
     scope.TextColor(cd->m_peakLabelColor);
     const int tick = cd->m_labelTick ? kLabelTick : 0;
-    DrawLabelWithTick(dc, font, FPoint(peak->m_retTime, chrom.Y(peak->m_retTime)), text, tick, tick, 0);
+    // Placed as the plot finds room for it, above the apex where it fits, never inside the peak.
+    constexpr int kAutomatic = 0;
+    DrawLabelWithTick(dc, font, FPoint(peak->m_retTime, chrom.Y(peak->m_retTime)), text, kAutomatic, tick, 0);
 }

@@ -23,6 +23,9 @@ public:
 
 private:
     void DrawMark(MDC* dc, DrawDef2D* def, const Itr2D& chrom, int kind, double t);
+    // The chromatogram is drawn before the marks by a plot of its own: the room of the marks' labels
+    // learns it here.
+    void MarkCurve(MDC* dc, const Itr2D& chrom);
     void DrawPeakNumber(MDC* dc, DrawDef2D* chromDef, const Itr2D& chrom, Peak* peak, int number);
 
     SIInfo* m_info = nullptr;

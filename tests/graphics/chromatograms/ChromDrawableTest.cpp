@@ -292,7 +292,7 @@ TEST_F(ChromDrawableTest, DrawsIntoARaster) {
 zvr::test::RasterTarget* g_raster = nullptr;
 int g_crowded = 0, g_labels = 0;
 
-void LookUnderLabel(CDC* dc, const CRect& box) {
+void LookUnderLabel(CDC* dc, const CRect& box, const CString&) {
     CRect d = box;
     dc->LPtoDP(&d);
     d.NormalizeRect();

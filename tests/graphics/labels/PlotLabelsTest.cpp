@@ -38,6 +38,45 @@ TEST(LabelRoomTest, ASegmentOrBoxTakesItsCellsAndABoxLooksForRoomAlongItsStep) {
     EXPECT_EQ(room.FindRoom(onLine, CPoint(0, 50), 5, CPoint(200, 0), 2, CPoint(200, 300)), CPoint(200, 50));
 }
 
+// Along its text a box's ends reach its first and last letters: they keep off a line and off the frame.
+// Across the text its edges hold only the room above and below the letters: they may stand on a line.
+TEST(LabelRoomTest, ATextsEndsKeepOffLinesAndTheFrameWhileItsEdgesMayStandOnALine) {
+    LabelRoom room(CRect(0, 0, 1000, 500)); // cells of 3 units
+    room.MarkSegment(CPoint(0, 300), CPoint(1000, 300));
+    room.MarkSegment(CPoint(600, 0), CPoint(600, 500));
+    const struct {
+        CRect box;
+        bool upright, free;
+    } cases[] = {
+        {CRect(100, 200, 300, 300), false, true},  // on the line below it
+        {CRect(100, 300, 300, 400), false, true},  // hanging from the line above it
+        {CRect(400, 100, 600, 200), false, false}, // its last letter on a line
+        {CRect(0, 100, 200, 200), false, false},   // its first letter on the frame
+        {CRect(2, 100, 200, 200), false, true},
+        {CRect(550, 100, 600, 200), true, true},  // upright, beside the line
+        {CRect(700, 250, 750, 300), true, false}, // upright, its first letter on a line
+        {CRect(700, 0, 750, 100), true, false},   // upright, its last letter on the frame
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(room.IsFree(c.box, c.upright), c.free)
+            << c.box.left << "," << c.box.top << " " << (c.upright ? "upright" : "across");
+}
+
+TEST(LabelRoomTest, ALeaderStopsAtTheEdgeOfItsLabel) {
+    const CRect box(100, 100, 200, 150);
+    const struct {
+        CPoint tip, end, met;
+    } cases[] = {
+        {{150, 300}, {150, 125}, {150, 150}}, // up into the box: at its lower edge
+        {{50, 120}, {150, 120}, {100, 120}},  // aside into the box: at its near side
+        {{20, 20}, {150, 125}, {119, 100}},   // slanting in through its top
+        {{50, 300}, {50, 125}, {50, 125}},    // beside the box: the whole way
+        {{150, 120}, {150, 50}, {150, 120}},  // from inside: no leader
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LabelRoom::LeaderEnd(box, c.tip, c.end), c.met) << c.tip.x << "," << c.tip.y;
+}
+
 // Pixels of the raster by their hue.
 struct Hues {
     CRect red, green;

@@ -17,6 +17,7 @@ public:
 
     CDC& dc() { return m_dc; }
     const uint32_t* Pixels() const { return static_cast<const uint32_t*>(m_bits); }
+    uint32_t* Pixels() { return static_cast<uint32_t*>(m_bits); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     // Pixels whose colour is not white.

@@ -241,14 +241,14 @@ PenTable GPCCalPens(const DefCalPlot& def) {
     return CalPens(def, false, GrpGPCCalPlot::OwnPen);
 }
 
-struct Kind {
+struct PenKind {
     CRuntimeClass* defClass;
     PenTable (*pens)(const DrawDef2D&);
 };
 
 // The first kind the definition is of names its pens: a derived class comes before its base. The kinds
 // of distribution plot derived from the plain one draw otherwise and keep numbered pens.
-const Kind kKinds[] = {
+const PenKind kKinds[] = {
     {RUNTIME_CLASS(DefPatternChrom), &NumberedPens},
     {RUNTIME_CLASS(DefChrom), &As<DefChrom, ChromPens>},
     {RUNTIME_CLASS(DefLCCalPlot), &As<DefCalPlot, LCCalPens>},
@@ -274,7 +274,7 @@ const Kind kKinds[] = {
 };
 
 PenTable PensOf(const DrawDef2D& def) {
-    for (const Kind& kind : kKinds)
+    for (const PenKind& kind : kKinds)
         if (def.IsKindOf(kind.defClass))
             return kind.pens(def);
     return NumberedPens(def);

@@ -31,15 +31,14 @@ struct PlotKind {
     const char* method; // the stored report method
     int index;          // of the plot in the method's body
     int dbClass;
-    const char* ids;             // the query that gives the ids of that class
-    const char* known = nullptr; // what still crowds the plot, left to another change: the case is skipped
+    const char* ids; // the query that gives the ids of that class
 };
 
 void PrintTo(const PlotKind& kind, std::ostream* out) {
     *out << kind.method << ", plot " << kind.index;
 }
 
-constexpr const char* kFirstResult = "SELECT min(id) FROM result";
+constexpr const char* kFirstResultQuery = "SELECT min(id) FROM result";
 constexpr const char* kAssayResults =
     "SELECT id FROM result WHERE name LIKE 'Standard%' OR name LIKE 'Sample%' ORDER BY id";
 constexpr const char* kPdaResult = "SELECT min(r.id) FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
@@ -51,9 +50,10 @@ constexpr const char* kSuitability = "SELECT id FROM result WHERE name LIKE 'Sui
 constexpr const char* kPatternResult = "SELECT min(result_id) FROM sweep";
 
 // One plot of each kind whose labels the plot places (the calibration, %RSD, dissolution and extracted
-// chromatogram plots of the demo place none, nor do its mass-spectral and distribution overlays).
+// chromatogram plots of the demo place none, nor do its mass-spectral and distribution overlays; the
+// suitability peak plot places its block of values itself, which its own tests look under).
 const PlotKind kPlotKinds[] = {
-    {"Chromatogram", "Chromatogram report", 1, DbResult, kFirstResult},
+    {"Chromatogram", "Chromatogram report", 1, DbResult, kFirstResultQuery},
     {"Overlay", "Overlay report", 0, DbResult, kAssayResults},
     {"UvLibraryOverlay", "Spectra report", 0, DbLibrary, "SELECT 1"},
     {"MassLibrarySpectrum", "Spectra report", 1, DbLibrary, "SELECT 2"},
@@ -64,12 +64,8 @@ const PlotKind kPlotKinds[] = {
     {"DiodeArraySpectrumIndex", "Spectrum index report", 0, DbResult, kPdaResult},
     {"MassSpectrumIndex", "Spectrum index report", 0, DbResult, kMsResult},
     {"TriplePlot", "Triple plot report", 0, DbResult, kPdaResult},
-    {"SuitabilitySummary", "Suitability summary report", 0, DbResult, kSuitability,
-     "the limit labels stand on their lines and on the bars: left to the summary plot's own change"},
+    {"SuitabilitySummary", "Suitability summary report", 0, DbResult, kSuitability},
     {"SuitabilityTrend", "Suitability summary report", 1, DbResult, kSuitability},
-    {"SuitabilityPeak", "Suitability peak report", 0, DbResult, kSuitability,
-     "the block of retention time, area and height is placed by the plot itself, not among its labels: "
-     "left to the peak plot's own change"},
     {"ExtractedSpectra", "Extract report", 1, DbResult, kPdaResult},
 };
 
@@ -231,8 +227,6 @@ protected:
 
 TEST_P(DemoPlotLabelsTest, NoLabelStandsOnWhatThePageHoldsBeforeIt) {
     const PlotKind& kind = GetParam();
-    if (kind.known)
-        GTEST_SKIP() << kind.known;
     StoredMethod stored;
     std::string error;
     ASSERT_TRUE(stored.Load(kind.method, error)) << error;

@@ -145,7 +145,7 @@ Drawn DrawGroup(GroupRows& g, PlotLimit* limit, FRect world) {
 RasterTarget* g_raster = nullptr;
 int g_labels = 0, g_crowded = 0;
 
-void LookUnderLabel(CDC* dc, const CRect& box) {
+void LookUnderLabel(CDC* dc, const CRect& box, const CString&) {
     CRect d = box;
     dc->LPtoDP(&d);
     d.NormalizeRect();

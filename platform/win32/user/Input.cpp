@@ -370,8 +370,9 @@ BOOL TranslateMessage(const MSG* msg) {
     char c = CharForKey((int)msg->wParam, shift, control);
     if (!c)
         return FALSE;
-    PostMessage(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, (WPARAM)(unsigned char)c,
-                msg->lParam);
+    // The character comes before the keys typed after it, whatever the pump has read of them meanwhile.
+    PostAheadOfInput(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, (WPARAM)(unsigned char)c,
+                     msg->lParam);
     return TRUE;
 }
 

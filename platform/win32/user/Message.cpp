@@ -104,6 +104,25 @@ static BOOL PostTo(Queue& q, const MSG& m) {
     return TRUE;
 }
 
+namespace zvr::user {
+
+void PostAheadOfInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    std::shared_ptr<Queue> queue = QueueOf(hwnd);
+    if (!queue)
+        return;
+    POINT pt{};
+    GetCursorPos(&pt);
+    {
+        std::lock_guard lock(queue->mutex);
+        auto at = std::find_if(queue->posted.begin(), queue->posted.end(),
+                               [](const MSG& m) { return IsInput(m.message); });
+        queue->posted.insert(at, MSG{hwnd, msg, wParam, lParam, Now(), pt});
+    }
+    queue->wake.notify_all();
+}
+
+} // namespace zvr::user
+
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     POINT pt{};
     GetCursorPos(&pt);

@@ -207,6 +207,9 @@ LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 // Pieces shared by the pump and the rest.
 void UpdateKeyStateFrom(const MSG& msg);
+// Posts a character made from a key ahead of the input still queued (keys and mouse read after that key),
+// as a queue of input apart from the posted messages would deliver it.
+void PostAheadOfInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 bool NextTimerMessage(HWND filter, MSG* msg, bool remove);
 void KillTimersOf(HWND hwnd);
 bool NextPaintMessage(HWND filter, MSG* msg);

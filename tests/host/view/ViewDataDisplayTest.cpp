@@ -171,7 +171,7 @@ TEST_F(ViewData, ANonAsciiNameGoesThroughTheClipboardAsUtf8Once) {
     Pause(200);
     Xdo(At(NameCell(3)) + " click 1");
     Pause(200);
-    view->Xdo("key ctrl+v");
+    view->Xdo("key ctrl+a ctrl+v");
     Pause(200);
     view->Xdo("key Return");
     ASSERT_TRUE(view->WaitForLog("edited Name of peak 4: " + kAcetone));

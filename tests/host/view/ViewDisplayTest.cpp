@@ -35,11 +35,13 @@ constexpr Area kHeadingRow{70, 44, 165, 63};
 constexpr const char* kFirstMenuItem = "30 10";
 
 TEST_F(ViewDisplay, ATableTakesTypingCopiesOutAndPastesIn) {
-    // Two clicks open the name's editor; the edit is stored when Return leaves the cell.
+    // Two clicks open the name's editor, the caret where the second was, and Ctrl+A selects the name; the
+    // edit is stored when Return leaves the cell.
     Xdo(NameCell(1) + " click 1");
     Pause(600);
     Xdo(NameCell(1) + " click 1");
     Pause(200);
+    view->Xdo("key ctrl+a");
     view->Xdo("type --delay 20 Solvent");
     view->Xdo("key Return");
     EXPECT_TRUE(view->WaitForLog("edited Name of peak 2: Solvent"));
@@ -68,7 +70,7 @@ TEST_F(ViewDisplay, ATableTakesTypingCopiesOutAndPastesIn) {
     Pause(200);
     Xdo(NameCell(3) + " click 1");
     Pause(200);
-    view->Xdo("key ctrl+v");
+    view->Xdo("key ctrl+a ctrl+v");
     Pause(200);
     view->Xdo("key Return");
     EXPECT_TRUE(view->WaitForLog("edited Name of peak 4: Pasted", before));

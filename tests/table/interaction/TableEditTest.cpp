@@ -27,6 +27,11 @@ protected:
         f.It().Editor().SetFocus(FALSE);
     }
     CWnd* Editor() { return f.It().Editor().CurrentEditor(); }
+    // A click on a cell, which opens its editor with the caret where the click was, then Ctrl+A, which
+    // selects the editor's text for typing over it.
+    zvr::user::InputScript& ClickToRetype(int row, int col) {
+        return Script().Click(T(), f.CellPoint(row, col)).KeyDown(VK_CONTROL).Key('A').KeyUp(VK_CONTROL);
+    }
     void RefuseChanges(const char* message) {
         f.host.rules[TN_OKTOCHANGECELL] = [message](TableNotifyInfo& info) {
             *reinterpret_cast<CString*>(info.words[TableNotifyInfo::W14]) = message;
@@ -37,7 +42,7 @@ protected:
 };
 
 TEST_F(TableEdit, TypedTextIsStoredWhenTheUserMovesOn) {
-    Script().Click(T(), f.CellPoint(1, 1));
+    ClickToRetype(1, 1);
     f.Pump();
     ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryEdit);
     CString shown;
@@ -57,7 +62,7 @@ TEST_F(TableEdit, TypedTextIsStoredWhenTheUserMovesOn) {
 TEST_F(TableEdit, ARefusedValueKeepsTheEditorOpenWithTheHostsMessageBesideIt) {
     RefuseChanges("Names are fixed");
     zvr::user::Beeps().clear();
-    Script().Click(T(), f.CellPoint(1, 1)).Type("Other").Key(VK_TAB);
+    ClickToRetype(1, 1).Type("Other").Key(VK_TAB);
     f.Pump();
     EXPECT_EQ(f.rows[1].name, "Peak 2");
     EXPECT_EQ(f.It().EditorMode(), 1);
@@ -301,7 +306,7 @@ namespace {
 
 TEST_F(TableEdit, AResizeWhileARefusedEditIsOpenKeepsTheTypedText) {
     RefuseChanges("");
-    Script().Click(T(), f.CellPoint(1, 1)).Type("Kept");
+    ClickToRetype(1, 1).Type("Kept");
     f.Pump();
     zvr::user::Beeps().clear();
     f.table.MoveWindow(0, 0, 450, 200);

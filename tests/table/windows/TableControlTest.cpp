@@ -146,7 +146,13 @@ TEST_F(TableControlTest, AControlMadeByItsClassNameWorksAndCanBeTakenOver) {
 TEST_F(TableControlTest, DataExchangeCommitsTheOpenEditOrFailsOnIt) {
     Make(4);
     It().SetAllowedStates(It().GetAllowedStates() | StateEditing);
-    Script().Click(control->m_hWnd, CellPoint(1, 1)).Type("Solvent");
+    // The click puts the caret where it was; Ctrl+A selects the name for typing over it.
+    Script()
+        .Click(control->m_hWnd, CellPoint(1, 1))
+        .KeyDown(VK_CONTROL)
+        .Key('A')
+        .KeyUp(VK_CONTROL)
+        .Type("Solvent");
     Pump();
     ASSERT_EQ(It().EditorMode(), 1);
     EXPECT_TRUE(dialog.UpdateData(TRUE));

@@ -120,7 +120,14 @@ TEST_F(TableViewTest, AViewThatOverridesNothingEditsButDeletesAndMovesNoRows) {
     it.SetStyles(it.GetStyles() | TS_DELETEROWS);
     it.SetAllowedStates(it.GetAllowedStates() | StateEditing);
 
-    Script().Click(view->m_hWnd, CellPoint(view, 2, 1)).Type("Solvent").Key(VK_RETURN);
+    // The click puts the caret where it was; Ctrl+A selects the name for typing over it.
+    Script()
+        .Click(view->m_hWnd, CellPoint(view, 2, 1))
+        .KeyDown(VK_CONTROL)
+        .Key('A')
+        .KeyUp(VK_CONTROL)
+        .Type("Solvent")
+        .Key(VK_RETURN);
     Pump();
     EXPECT_EQ(peaks[2]->name, "Solvent") << "every change is accepted";
 

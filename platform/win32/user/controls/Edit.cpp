@@ -266,18 +266,105 @@ int LineLeft(HDC dc, const std::string& text, const EditLine& line, const RECT& 
     return area.left + (align == DT_RIGHT ? room : align == DT_CENTER ? room / 2 : 0);
 }
 
-void PaintCaret(HDC dc, const std::string& text, const std::vector<EditLine>& lines, const RECT& area,
-                UINT align, size_t caret) {
-    size_t row = 0;
-    while (row + 1 < lines.size() && lines[row + 1].begin <= caret)
-        ++row;
-    const EditLine& line = lines[row];
+// Where the edit's text stands in its client area, for a DC with the edit's font: as it is painted and as
+// the mouse finds it.
+struct EditGeometry {
+    std::string shown; // the text, or as many password characters
+    RECT area;
+    UINT align;
+    std::vector<EditLine> lines;
+    int lineHeight;
+};
+
+EditGeometry LaidOut(HWND hwnd, HDC dc, const EditState& s) {
+    EditGeometry g;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    const DWORD style = EditStyle(hwnd);
+    g.shown = s.text;
+    if (s.passwordChar && !(style & ES_MULTILINE))
+        g.shown.assign(s.text.size(), s.passwordChar);
+    g.area = {r.left + s.leftMargin, r.top + 1, r.right - s.rightMargin, r.bottom};
+    g.align = (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
+    g.lines = LayOut(dc, g.shown, g.area.right - g.area.left, style & ES_MULTILINE);
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
-    const int x = LineLeft(dc, text, line, area, align) +
-                  Extent(dc, text, line.begin, std::clamp(caret, line.begin, line.end));
-    const int y = area.top + (int)row * tm.tmHeight;
-    RECT bar{std::min(x, (int)area.right - 1), y, std::min(x, (int)area.right - 1) + 1, y + tm.tmHeight};
+    g.lineHeight = std::max(1, (int)tm.tmHeight);
+    return g;
+}
+
+// The row of the line that holds `at`: a position at a break belongs to the line it starts.
+size_t LineOfPosition(const EditGeometry& g, size_t at) {
+    size_t row = 0;
+    while (row + 1 < g.lines.size() && g.lines[row + 1].begin <= at)
+        ++row;
+    return row;
+}
+
+// How far across the boundary at `at` stands, `at` held to the line of `row`.
+int XOf(HDC dc, const EditGeometry& g, size_t row, size_t at) {
+    const EditLine& line = g.lines[row];
+    return LineLeft(dc, g.shown, line, g.area, g.align) +
+           Extent(dc, g.shown, line.begin, std::clamp(at, line.begin, line.end));
+}
+
+// The character boundary nearest to a point of the client area: on the line at its height (the first or
+// last beyond them), between characters whole (a UTF-8 sequence is one character).
+size_t BoundaryAt(HDC dc, const EditGeometry& g, POINT at) {
+    const int row = std::clamp((at.y - (int)g.area.top) / g.lineHeight, 0, (int)g.lines.size() - 1);
+    const EditLine& line = g.lines[(size_t)row];
+    std::vector<size_t> bounds;
+    for (size_t i = line.begin; i < line.end; ++i)
+        if (((unsigned char)g.shown[i] & 0xC0) != 0x80)
+            bounds.push_back(i);
+    bounds.push_back(line.end);
+    // The last boundary at or left of the point, then whichever of it and the next is nearer.
+    size_t lo = 0, hi = bounds.size();
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        if (XOf(dc, g, (size_t)row, bounds[mid]) <= at.x)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    if (lo + 1 < bounds.size() &&
+        XOf(dc, g, (size_t)row, bounds[lo + 1]) - at.x < at.x - XOf(dc, g, (size_t)row, bounds[lo]))
+        ++lo;
+    return bounds[lo];
+}
+
+size_t BoundaryAt(HWND hwnd, const EditState& s, POINT at) {
+    HDC dc = GetDC(hwnd);
+    SelectObject(dc, s.font ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
+    const size_t found = BoundaryAt(dc, LaidOut(hwnd, dc, s), at);
+    ReleaseDC(hwnd, dc);
+    return found;
+}
+
+// The selection's part of each line on the highlight, its characters in the highlight's text colour.
+void PaintSelection(HDC dc, const EditGeometry& g, size_t lo, size_t hi) {
+    for (size_t row = 0; row < g.lines.size(); ++row) {
+        const EditLine& line = g.lines[row];
+        if (hi <= line.begin || lo >= line.end)
+            continue;
+        const int top = g.area.top + (int)row * g.lineHeight;
+        RECT hl{XOf(dc, g, row, lo), top, XOf(dc, g, row, hi), top + g.lineHeight};
+        FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, hl.left, hl.top, hl.right, hl.bottom);
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        RECT text{g.area.left, top, g.area.right, g.area.bottom};
+        DrawText(dc, g.shown.c_str() + line.begin, (int)(line.end - line.begin), &text,
+                 g.align | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+        RestoreDC(dc, saved);
+    }
+}
+
+void PaintCaret(HDC dc, const EditGeometry& g, size_t caret) {
+    const size_t row = LineOfPosition(g, caret);
+    const int x = std::min(XOf(dc, g, row, caret), (int)g.area.right - 1);
+    const int y = g.area.top + (int)row * g.lineHeight;
+    RECT bar{x, y, x + 1, y + g.lineHeight};
     InvertRect(dc, &bar);
 }
 
@@ -289,35 +376,36 @@ void Paint(HWND hwnd, EditState& s) {
     DWORD style = EditStyle(hwnd);
     bool grey = (style & ES_READONLY) || !IsWindowEnabled(hwnd);
     FillRect(dc, &r, GetSysColorBrush(grey ? COLOR_BTNFACE : COLOR_WINDOW));
-    std::string shown = s.text;
-    if (s.passwordChar && !(style & ES_MULTILINE))
-        shown.assign(s.text.size(), s.passwordChar);
-    RECT area{r.left + s.leftMargin, r.top + 1, r.right - s.rightMargin, r.bottom};
-    UINT align = (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
-    const std::vector<EditLine> lines = LayOut(dc, shown, area.right - area.left, style & ES_MULTILINE);
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        RECT line{area.left, area.top + (int)i * tm.tmHeight, area.right, area.bottom};
-        DrawText(dc, shown.c_str() + lines[i].begin, (int)(lines[i].end - lines[i].begin), &line,
-                 align | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+    const EditGeometry g = LaidOut(hwnd, dc, s);
+    for (size_t i = 0; i < g.lines.size(); ++i) {
+        RECT line{g.area.left, g.area.top + (int)i * g.lineHeight, g.area.right, g.area.bottom};
+        DrawText(dc, g.shown.c_str() + g.lines[i].begin, (int)(g.lines[i].end - g.lines[i].begin), &line,
+                 g.align | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
     }
-    if (!(style & ES_MULTILINE) && s.focus && Hi(s) > Lo(s) && align == DT_LEFT) {
-        SIZE before{0, 0}, sel{0, 0};
-        GetTextExtentPoint32(dc, shown.c_str(), (int)Lo(s), &before);
-        GetTextExtentPoint32(dc, shown.c_str() + Lo(s), (int)(Hi(s) - Lo(s)), &sel);
-        RECT hl{area.left + before.cx, area.top, area.left + before.cx + sel.cx, area.top + sel.cy};
-        FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
-        // The selected characters again, in the highlight's text colour and clipped to it.
-        int saved = SaveDC(dc);
-        IntersectClipRect(dc, hl.left, hl.top, hl.right, hl.bottom);
-        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        DrawText(dc, shown.c_str(), (int)shown.size(), &area, align | DT_SINGLELINE | DT_NOPREFIX);
-        RestoreDC(dc, saved);
-    }
+    if (s.focus && Hi(s) > Lo(s))
+        PaintSelection(dc, g, Lo(s), Hi(s));
     if (s.focus && s.caretShown)
-        PaintCaret(dc, shown, lines, area, align, s.selEnd);
+        PaintCaret(dc, g, s.selEnd);
     EndPaint(hwnd, &ps);
+}
+
+// A press puts the caret at the boundary nearest to it, or with Shift moves the selection's end there;
+// moves with the button held take the selection's end along.
+void OnMouse(HWND hwnd, EditState& s, UINT msg, WPARAM keys, POINT at) {
+    if (msg != WM_MOUSEMOVE) {
+        SetFocus(hwnd);
+        SetCapture(hwnd); // the mouse selects text until the button is released
+    } else if (GetCapture() != hwnd || !(keys & MK_LBUTTON)) {
+        return;
+    }
+    if (!Control<EditState>(hwnd))
+        return;
+    const size_t to = BoundaryAt(hwnd, s, at);
+    if (msg == WM_MOUSEMOVE && to == s.selEnd)
+        return;
+    MoveCaret(s, to, msg == WM_MOUSEMOVE || (keys & MK_SHIFT));
+    InvalidateRect(hwnd, nullptr, TRUE);
+    RestartBlink(hwnd, s);
 }
 
 } // namespace
@@ -466,9 +554,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_LBUTTONDOWN:
-        SetFocus(hwnd);
-        SetCapture(hwnd); // the mouse selects text until the button is released
-        return 0;
+    case WM_LBUTTONDBLCLK: // the second press of a quick pair places the caret as the first did
+    case WM_MOUSEMOVE: OnMouse(hwnd, *s, msg, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == hwnd)
             ReleaseCapture();

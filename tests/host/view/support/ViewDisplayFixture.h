@@ -34,13 +34,14 @@ protected:
         ASSERT_TRUE(view->Started()) << view->Errors();
     }
     void TearDown() override {
-        if (HasFailure() && view)
-            for (const std::string& line : view->Log())
-                std::printf("log: %s\n", line.c_str());
         if (view && view->Started() && view->Wait(std::chrono::milliseconds(0)) == -1) {
             EXPECT_EQ(view->Close(), 0) << view->Errors();
             EXPECT_TRUE(view->WaitForLog("close", 0, std::chrono::milliseconds(0)));
         }
+        // After the close, so that the log shows what kept the program from ending.
+        if (HasFailure() && view)
+            for (const std::string& line : view->Log())
+                std::printf("log: %s\n", line.c_str());
         view.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);

@@ -177,13 +177,6 @@ Picture ViewProcess::OwnPicture() const {
 }
 
 int ViewProcess::Close() {
-    // Asked twice at most: on a loaded machine the first request, sent right after a dialog ended,
-    // has been seen to go unanswered.
-    const int ended = AskToClose(kEndLimit / 2);
-    return ended != -1 ? ended : AskToClose(kEndLimit);
-}
-
-int ViewProcess::AskToClose(std::chrono::milliseconds limit) {
     if (::Display* d = XOpenDisplay(nullptr)) {
         XEvent event{};
         event.xclient.type = ClientMessage;
@@ -195,7 +188,7 @@ int ViewProcess::AskToClose(std::chrono::milliseconds limit) {
         XSendEvent(d, m_window, False, NoEventMask, &event);
         XCloseDisplay(d);
     }
-    return Wait(limit);
+    return Wait(kEndLimit);
 }
 
 int ViewProcess::Wait(std::chrono::milliseconds limit) {

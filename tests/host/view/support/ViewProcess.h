@@ -55,9 +55,6 @@ public:
     int Wait(std::chrono::milliseconds limit);
 
 private:
-    // One request to close; the exit status, or -1 when the program did not end within `limit`.
-    int AskToClose(std::chrono::milliseconds limit);
-
     pid_t m_pid = -1;
     std::string m_folder;
     unsigned long m_window = 0;

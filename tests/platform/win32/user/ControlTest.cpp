@@ -424,4 +424,67 @@ TEST_F(ControlTest, AnEditShowsABlinkingCaretWhereTheTypingGoes) {
     EXPECT_LT(Counted(secondLine, ground), (long)secondLine.size());
 }
 
+TEST_F(ControlTest, AClickPutsTheCaretAtTheNearestCharacterAndADragOrShiftClickSelects) {
+    HWND edit = Make("Edit", ES_AUTOHSCROLL, 77, "Wavelength", {10, 10, 210, 30});
+    HWND lines = Make("Edit", ES_MULTILINE | ES_WANTRETURN, 78, "ab\r\nWide", {10, 40, 210, 100});
+    HDC dc = GetDC(edit);
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    // A point `dx` right of where `before` ends on the edit's line `row` (the text starts at the margin).
+    auto at = [&](const char* before, int dx, int row = 0) {
+        SIZE size{0, 0};
+        GetTextExtentPoint32(dc, before, (int)std::strlen(before), &size);
+        return POINT{1 + size.cx + dx, 2 + row * (int)tm.tmHeight + (int)tm.tmHeight / 2};
+    };
+    SIZE w{0, 0};
+    GetTextExtentPoint32(dc, "W", 1, &w);
+    auto selection = [](HWND control) {
+        DWORD lo = 0, hi = 0;
+        SendMessage(control, EM_GETSEL, (WPARAM)&lo, (LPARAM)&hi);
+        return std::make_pair((int)lo, (int)hi);
+    };
+    const struct {
+        HWND control;
+        POINT point;
+        int caret;
+    } clicks[] = {
+        {edit, at("", w.cx / 2 - 1), 0}, // the left half of a character: before it
+        {edit, at("", w.cx / 2 + 2), 1}, // the right half: after it
+        {edit, at("Wave", -1), 4},       // just left of a boundary
+        {edit, {190, 5}, 10},            // right of the text: its end
+        {lines, at("ab", 40), 2},        // right of a line: its end, before the line break
+        {lines, at("W", 1, 1), 5},       // the second line
+        {lines, at("W", 1, 3), 5},       // below the text: its last line
+    };
+    for (const auto& click : clicks) {
+        Script().Click(click.control, click.point);
+        Pump();
+        EXPECT_EQ(GetFocus(), click.control);
+        EXPECT_EQ(selection(click.control), std::make_pair(click.caret, click.caret))
+            << click.point.x << "," << click.point.y;
+    }
+    // A drag selects from the press to the release, either way; Shift+click from the caret to the click.
+    Script().Press(edit, at("W", 1)).Release(edit, at("Wavel", 1));
+    Pump();
+    EXPECT_EQ(selection(edit), std::make_pair(1, 5));
+    Script().Press(edit, at("Wavel", 1)).MouseMove(edit, at("Wa", 1)).Release(edit, at("W", 1));
+    Pump();
+    EXPECT_EQ(selection(edit), std::make_pair(1, 5));
+    Script().Click(edit, at("Wa", 1)).KeyDown(VK_SHIFT).Click(edit, at("Wavelen", 1)).KeyUp(VK_SHIFT);
+    Pump();
+    EXPECT_EQ(selection(edit), std::make_pair(2, 7));
+    Script().Click(edit, at("Wave", 1));
+    Pump();
+    EXPECT_EQ(selection(edit), std::make_pair(4, 4)) << "a click alone drops the selection";
+    // A selection across the lines of a multi-line edit shows on each of them.
+    Script().Press(lines, at("a", 1)).Release(lines, at("Wi", 1, 1));
+    Pump();
+    EXPECT_EQ(selection(lines), std::make_pair(1, 6));
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_GT(Counted(Pixels(lines, {0, 0, 40, tm.tmHeight}), highlight), 0);
+    EXPECT_GT(Counted(Pixels(lines, {0, tm.tmHeight + 2, 40, 2 * tm.tmHeight}), highlight), 0);
+    ReleaseDC(edit, dc);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -313,6 +314,23 @@ TEST_F(MessageTest, KeyStateFollowsTheMessagesThePumpTook) {
         DispatchMessage(&msg);
     }
     EXPECT_EQ(chars, (std::vector<WPARAM>{'A', 'b', 'C'})) << "typing holds Shift for capitals only";
+}
+
+// A display may hand the pump many keys at once, some of them as characters of their own (a key the layout
+// has no virtual key for): each key's character still comes before the keys typed after it.
+TEST_F(MessageTest, KeysQueuedTogetherTypeTheirCharactersInOrder) {
+    SetFocus(child);
+    InjectKey('A', true);
+    InjectKey('A', false);
+    PostMessage(child, WM_CHAR, '/', 1);
+    InjectKey('B', true);
+    InjectKey('B', false);
+    Pump();
+    std::string typed;
+    for (const Seen& s : g_seen)
+        if (s.msg == WM_CHAR)
+            typed += (char)s.wParam;
+    EXPECT_EQ(typed, "a/b");
 }
 
 TEST_F(MessageTest, WheelGoesToTheFocusAndF1AsksForHelp) {

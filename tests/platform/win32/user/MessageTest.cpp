@@ -327,7 +327,7 @@ TEST_F(MessageTest, KeysQueuedTogetherTypeTheirCharactersInOrder) {
     InjectKey('B', false);
     Pump();
     std::string typed;
-    for (const Seen& s : g_seen)
+    for (const SeenMessage& s : g_seenMessages)
         if (s.msg == WM_CHAR)
             typed += (char)s.wParam;
     EXPECT_EQ(typed, "a/b");

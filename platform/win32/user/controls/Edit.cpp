@@ -278,7 +278,7 @@ struct EditGeometry {
 
 EditGeometry LaidOut(HWND hwnd, HDC dc, const EditState& s) {
     EditGeometry g;
-    RECT r;
+    RECT r{};
     GetClientRect(hwnd, &r);
     const DWORD style = EditStyle(hwnd);
     g.shown = s.text;
@@ -371,7 +371,7 @@ void PaintCaret(HDC dc, const EditGeometry& g, size_t caret) {
 void Paint(HWND hwnd, EditState& s) {
     PAINTSTRUCT ps;
     HDC dc = BeginControlPaint(hwnd, s, ps);
-    RECT r;
+    RECT r{};
     GetClientRect(hwnd, &r);
     DWORD style = EditStyle(hwnd);
     bool grey = (style & ES_READONLY) || !IsWindowEnabled(hwnd);
@@ -530,7 +530,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case EM_GETRECT:
         if (lParam) {
-            RECT r;
+            RECT r{};
             GetClientRect(hwnd, &r);
             *(LPRECT)lParam = {r.left + s->leftMargin, r.top, r.right - s->rightMargin, r.bottom};
         }

@@ -17,17 +17,18 @@ inline void DropSignOfZero(CString& text) {
 
 // The decimals that print `value` with `decimals` or more so that a trace level keeps three
 // significant digits: a value below 1 that `decimals` would show with fewer, hiding digits that are
-// there, gets the decimals it needs (0.00319 at 3 decimals: 5, "0.00319"; 0.1 at 2 stays "0.10"). A
-// value that would need more than 15 is taken as rounding noise and keeps `decimals`.
+// there, gets the decimals it needs (0.00319 at 3 decimals: 5, "0.00319"; 0.1 at 2 stays "0.10"). At
+// most three are added: a value below a tenth of the column's last digit is no trace level of the
+// column's quantity but noise (a spectrum's tail at 1e-10) and keeps `decimals`.
 inline int TraceDecimals(double value, int decimals) {
     constexpr double kThreeDigits = 99.5; // the scaled value from which three digits show
-    constexpr int kMost = 15;
+    constexpr int kMostAdded = 3;
     const double size = std::fabs(value);
     if (!(size > 0.0 && size < 1.0))
         return decimals;
     const int shown = std::max(decimals, 0);
     int needed = shown;
-    while (needed < kMost && size * std::pow(10.0, needed) < kThreeDigits)
+    while (needed < shown + kMostAdded && size * std::pow(10.0, needed) < kThreeDigits)
         ++needed;
     const double fine = std::round(size * std::pow(10.0, needed));
     const double coarse = std::round(size * std::pow(10.0, shown)) * std::pow(10.0, needed - shown);

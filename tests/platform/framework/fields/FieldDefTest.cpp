@@ -239,15 +239,22 @@ TEST_F(FieldDefTest, ATraceLevelKeepsThreeSignificantDigits) {
         double value;
         int decimals;
         const char* text;
-    } cases[] =
-        {
-            {0.00319, 3, "0.00319"},   {0.00913, 3, "0.00913"}, {0.0031, 3, "0.00310"},
-            {-0.0004, 3, "-0.000400"}, {0.125, 0, "0.125"},     {0.5, 0, "0.500"},
-            {0.003, 3, "0.003"},                            // nothing hidden: the decimals stay
-            {0.1, 2, "0.10"},                               // likewise
-            {1.00319, 3, "1.003"},                          // from 1 up the column's decimals hold
-            {60.4, 0, "60"},           {1e-20, 3, "0.000"}, // rounding noise
-        };
+    } cases[] = {
+        {0.00319, 3, "0.00319"},
+        {0.00913, 3, "0.00913"},
+        {0.0031, 3, "0.00310"},
+        {-0.0004, 3, "-0.000400"},
+        {0.125, 0, "0.125"},
+        {0.5, 0, "0.500"},
+        {0.003, 3, "0.003"},   // nothing hidden: the decimals stay
+        {0.1, 2, "0.10"},      // likewise
+        {1.00319, 3, "1.003"}, // from 1 up the column's decimals hold
+        {60.4, 0, "60"},
+        {1e-20, 3, "0.000"},        // rounding noise
+        {7.09e-6, 5, "0.00000709"}, // a tenth of the last digit still shows
+        {5.79e-7, 5, "0.00000"},
+        {3.05e-10, 5, "0.00000"}, // a spectrum's tail is noise
+    };
     for (const auto& c : cases) {
         doubleField.SetFormat(12, c.decimals);
         a.area = c.value;

@@ -14,9 +14,6 @@ IMPLEMENT_DYNAMIC(GrCurve, Grob)
 namespace {
 
 constexpr double kCurveMargin = 0.05; // of the curve's height, below and above it
-// Above a curve whose maxima carry labels: room for the label over the highest one, so that it
-// stands over its peak inside the frame instead of being pushed down onto it.
-constexpr double kLabelledCurveTop = 0.15;
 
 int MarkerIndex(int marker) {
     return marker >= 0 && marker < DrawDef2D::MarkerCount ? marker : 0;
@@ -333,7 +330,7 @@ FRect GrCurve::GetMinMax(DrawDef2D* def, FRect limits) {
         if (m_extent.bottom == kMissing)
             m_extent.bottom = lo - kCurveMargin * d;
         if (m_extent.top == kMissing)
-            m_extent.top = hi + (m_labelsOn && GetLabelCount() > 0 ? kLabelledCurveTop : kCurveMargin) * d;
+            m_extent.top = hi + (HasLabels() ? LabelledTop : kCurveMargin) * d;
     }
     Grob::GetMinMax(def, limits);
     m_view = m_extent;

@@ -45,6 +45,11 @@ public:
     virtual void DrawLabel(MDC* dc, CString text, FPoint at);
 
     int GetLabelCount() const { return static_cast<int>(m_labels.GetSize()); }
+    bool HasLabels() const { return m_labelsOn && GetLabelCount() > 0; }
+    // Above a curve whose maxima carry labels, the automatic extent leaves this share of its height
+    // for the label over the highest one, so that it stands over its peak inside the frame instead
+    // of being pushed down onto it or aside.
+    static constexpr double LabelledTop = 0.15;
     const CurveLabel& GetLabel(int i) const { return *static_cast<const CurveLabel*>(m_labels.GetAt(i)); }
 
 protected:

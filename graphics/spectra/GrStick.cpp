@@ -43,7 +43,7 @@ FRect GrStick::GetMinMax(DrawDef2D* def, FRect limits) {
         if (limits.bottom == kMissing)
             limits.bottom = lo - ExtentMargin * d;
         if (limits.top == kMissing)
-            limits.top = hi + ExtentMargin * d;
+            limits.top = hi + (HasLabels() ? LabelledTop : ExtentMargin) * d;
     }
     return GrCurve::GetMinMax(def, limits);
 }

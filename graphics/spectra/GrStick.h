@@ -15,7 +15,8 @@ public:
     // The least threshold of a label, whatever the percent.
     static constexpr double MinThreshold = 9.090909090909091e-06;
     // The automatic extent's room beyond the outer sticks and the largest: this share of the
-    // span, and beyond the outer sticks at least one mass unit, so that none stands on the frame.
+    // span (above the largest, a labelled spectrum's room for its labels), and beyond the outer
+    // sticks at least one mass unit, so that none stands on the frame.
     static constexpr double ExtentMargin = 0.05;
     static constexpr double LeastEndMargin = 1.0;
 

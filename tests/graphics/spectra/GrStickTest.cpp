@@ -177,6 +177,15 @@ TEST(GrStickTest, AutomaticExtentShowsEveryStickAndTheBaseLine) {
         EXPECT_DOUBLE_EQ(e.top, c.extent.top) << c.why;
         EXPECT_DOUBLE_EQ(e.bottom, c.extent.bottom) << c.why;
     }
+
+    // Labelled sticks leave room above the largest for its label; the base keeps its margin.
+    Sticks labelled({600, 60});
+    labelled.SetLabels(1, 4, 10.0, 1, GrCurve::LabelX, "", nullptr);
+    ASSERT_TRUE(labelled.HasLabels());
+    DrawDef2D def;
+    const FRect e = labelled.GetMinMax(&def, FRect(M, M, M, M));
+    EXPECT_DOUBLE_EQ(e.top, 690);
+    EXPECT_DOUBLE_EQ(e.bottom, -30);
 }
 
 } // namespace

@@ -382,7 +382,7 @@ TEST_F(ControlTest, TreeRowsWithChildrenShowAPlusOrAMinus) {
     insert.item.pszText = const_cast<char*>("Title");
     SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
     RECT row{};
-    *(HTREEITEM*)&row = body;
+    std::memcpy(&row, &body, sizeof body); // the row asked for goes in as the rectangle's first bytes
     ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, FALSE, (LPARAM)&row));
     // The box stands left of the row's text, in a square as high as the row.
     const RECT box{row.left, row.top, row.left + (row.bottom - row.top), row.bottom};

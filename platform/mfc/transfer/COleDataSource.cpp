@@ -118,18 +118,25 @@ COleDropSource::Answer COleDropSource::QueryContinueDrag(BOOL escapePressed, DWO
 namespace {
 
 // The hidden window that owns the clipboard for a data source: it renders the delayed formats and
-// deletes the source once the clipboard has other contents.
+// deletes the source once the clipboard has other contents, or once every format is rendered.
 class ClipboardOwner : public CWnd {
 public:
     explicit ClipboardOwner(COleDataSource* source) : m_source(source) {}
     ~ClipboardOwner() override { delete m_source; }
+
+    // Every format was rendered: what the source renders nothing for stays without data, and the
+    // source, which may refer to a window that goes before this one, is not asked again.
+    void Release() {
+        delete m_source;
+        m_source = nullptr;
+    }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
         case WM_RENDERFORMAT: Render(static_cast<CLIPFORMAT>(wParam)); return 0;
         case WM_RENDERALLFORMATS:
             // The clipboard is going away with this window: nothing is worth rendering for it then.
-            if (!m_leaving) {
+            if (!m_leaving && m_source) {
                 for (const FORMATETC& format : m_source->GetFormats()) {
                     Render(format.cfFormat);
                 }
@@ -149,7 +156,8 @@ protected:
 private:
     void Render(CLIPFORMAT format) {
         STGMEDIUM medium;
-        if (m_source->GetData(format, &medium) && !::SetClipboardData(format, ZvrHandleOf(medium))) {
+        if (m_source && m_source->GetData(format, &medium) &&
+            !::SetClipboardData(format, ZvrHandleOf(medium))) {
             ReleaseStgMedium(&medium);
         }
     }
@@ -393,6 +401,9 @@ void COleDataSource::FlushClipboard() {
         ::GetClipboardData(format);
     }
     ::CloseClipboard();
+    if (auto* owner = dynamic_cast<ClipboardOwner*>(CWnd::FromHandlePermanent(::GetClipboardOwner()))) {
+        owner->Release();
+    }
 }
 
 DROPEFFECT COleDataSource::DoDragDrop(DWORD allowedEffects, LPCRECT, COleDropSource* dropSource) {

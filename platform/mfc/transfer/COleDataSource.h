@@ -43,7 +43,8 @@ public:
     // Puts every format on the clipboard; the clipboard owns the source from now on (it is deleted
     // even when this fails).
     void SetClipboard();
-    // Renders every delayed format of the clipboard's source now.
+    // Renders every delayed format of the clipboard's source now, and lets the source go: the
+    // clipboard keeps what it rendered.
     static void FlushClipboard();
     // The effect of the drop, DROPEFFECT_NONE when cancelled or refused.
     DROPEFFECT DoDragDrop(DWORD allowedEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK,

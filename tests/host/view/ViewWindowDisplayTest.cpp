@@ -1,9 +1,9 @@
 // zvr2-view's window as a desktop program on a virtual display, with and without a window manager: Ctrl+Q and
-// Alt+F4 end it at once, so does another program destroying its window, Ctrl+O opens another result, its menu
-// prints the page shown to a PDF file and to the print service, help asked for by Shift+F1 and a click shows
-// the page's topic in a window, and a plot copied from the menu reaches another program as a picture without
-// a blank band. Under a window manager (openbox, started by the test) the manager's frame is the window's
-// only frame, and the manager's close ends the program.
+// Alt+F4 end it at once (after a copy too), so does another program destroying its window, Ctrl+O opens
+// another result, its menu prints the page shown to a PDF file and to the print service, help asked for by
+// Shift+F1 and a click shows the page's topic in a window, and a plot copied from the menu reaches another
+// program as a picture without a blank band. Under a window manager (openbox, started by the test) the
+// manager's frame is the window's only frame, and the manager's close ends the program.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -84,7 +84,12 @@ protected:
     }
 };
 
+// After a column of the peak table is copied too: the clipboard's copy outlives the table it came from.
 TEST_F(ViewEnding, CtrlQEndsTheProgramAtOnce) {
+    const size_t before = view->Log().size();
+    Xdo(At(kAreaHeading) + " click 1");
+    view->Xdo("key ctrl+c");
+    ASSERT_TRUE(view->WaitForLog("clipboard offered", before));
     const auto start = std::chrono::steady_clock::now();
     view->Xdo("key ctrl+q");
     EXPECT_EQ(view->Wait(std::chrono::seconds(10)), 0);

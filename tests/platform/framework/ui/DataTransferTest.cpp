@@ -21,6 +21,7 @@ using namespace zvr::user;
 namespace {
 
 std::vector<std::string> g_log;
+int g_renders = 0; // of the counting source's delayed format
 
 HGLOBAL Text(const std::string& text) {
     HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
@@ -43,6 +44,7 @@ std::string TextOf(HGLOBAL block) {
 class CountingSource : public COleDataSource {
 public:
     explicit CountingSource(CLIPFORMAT format) : m_format(format) {
+        g_renders = 0;
         CacheGlobalData(CF_TEXT, Text("cached"));
         DelayRenderFileData(format);
     }
@@ -51,13 +53,17 @@ public:
         if (formatEtc->cfFormat != m_format) {
             return FALSE;
         }
-        ++renders;
+        ++g_renders;
         file->Write("rendered", 9);
         return TRUE;
     }
     CLIPFORMAT m_format;
-    int renders = 0;
 };
+
+std::string FileText(CFile* file) {
+    char bytes[9] = {};
+    return file && file->Read(bytes, 9) == 9 ? bytes : "<none>";
+}
 
 // Accepts text where x < 100, scrolls near the top edge, and takes the text of a drop.
 class TextTarget : public MDropTarget {
@@ -117,15 +123,9 @@ TEST_F(DataTransferTest, TheClipboardHoldsCachedAndDelayedFormatsAndOwnsItsSourc
     EXPECT_EQ(formats, (std::vector<CLIPFORMAT>{CF_TEXT, rows}));
 
     EXPECT_EQ(TextOf(data.GetGlobalData(CF_TEXT)), "cached");
-    EXPECT_EQ(source->renders, 0) << "nothing rendered before it is asked for";
-    std::unique_ptr<CFile> file(data.GetFileData(rows));
-    ASSERT_NE(file, nullptr);
-    char bytes[9] = {};
-    EXPECT_EQ(file->Read(bytes, 9), 9u);
-    EXPECT_STREQ(bytes, "rendered");
-    EXPECT_EQ(source->renders, 1);
-    COleDataSource::FlushClipboard();
-    EXPECT_EQ(source->renders, 1) << "rendered formats stay on the clipboard";
+    EXPECT_EQ(g_renders, 0) << "nothing rendered before it is asked for";
+    EXPECT_EQ(FileText(std::unique_ptr<CFile>(data.GetFileData(rows)).get()), "rendered");
+    EXPECT_EQ(g_renders, 1);
 
     // New contents end the old source.
     EXPECT_EQ(g_log, Log{});
@@ -137,16 +137,26 @@ TEST_F(DataTransferTest, TheClipboardHoldsCachedAndDelayedFormatsAndOwnsItsSourc
     EXPECT_FALSE(data.IsDataAvailable(rows));
 }
 
-TEST_F(DataTransferTest, FlushingRendersEveryDelayedFormatAtOnce) {
+// A flush leaves the clipboard what was rendered and lets the source go, so that nothing asks a source
+// whose window may be gone: not a reader, nor the owner's end as the program ends.
+TEST_F(DataTransferTest, FlushingRendersEveryDelayedFormatAtOnceAndLetsTheSourceGo) {
     const auto rows = static_cast<CLIPFORMAT>(RegisterClipboardFormat("Row Contents"));
+    const auto nothing = static_cast<CLIPFORMAT>(RegisterClipboardFormat("Rendered as nothing"));
     auto* source = new CountingSource(rows);
+    source->DelayRenderFileData(nothing);
     source->SetClipboard();
     COleDataSource::FlushClipboard();
-    EXPECT_EQ(source->renders, 1);
+    EXPECT_EQ(g_renders, 1);
+    EXPECT_EQ(g_log, Log{"source gone"});
+
     COleDataObject data;
     data.AttachClipboard();
-    std::unique_ptr<CFile> file(data.GetFileData(rows));
-    EXPECT_EQ(source->renders, 1);
+    EXPECT_EQ(FileText(std::unique_ptr<CFile>(data.GetFileData(rows)).get()), "rendered");
+    EXPECT_EQ(FileText(std::unique_ptr<CFile>(data.GetFileData(nothing)).get()), "<none>");
+    data.Release();
+    ::DestroyWindow(::GetClipboardOwner());
+    EXPECT_EQ(g_renders, 1);
+    EXPECT_EQ(g_log, Log{"source gone"});
 }
 
 TEST_F(DataTransferTest, ADragIsDroppedOnTheWindowUnderTheRelease) {

@@ -93,10 +93,21 @@ BOOL InSendMessage() {
     return t_sendDepth > 0;
 }
 
-static BOOL PostTo(Queue& q, const MSG& m) {
+// A message posted now, with the cursor where it is.
+static MSG Posted(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    POINT pt{};
+    GetCursorPos(&pt);
+    return MSG{hwnd, msg, wParam, lParam, Now(), pt};
+}
+
+// At the queue's end, or ahead of the first input message still queued.
+static BOOL PostTo(Queue& q, const MSG& m, bool aheadOfInput = false) {
     {
         std::lock_guard lock(q.mutex);
-        q.posted.push_back(m);
+        const auto at = aheadOfInput ? std::find_if(q.posted.begin(), q.posted.end(),
+                                                    [](const MSG& queued) { return IsInput(queued.message); })
+                                     : q.posted.end();
+        q.posted.insert(at, m);
     }
     q.wake.notify_all();
     if (DisplayBackEnd* display = Display())
@@ -107,26 +118,14 @@ static BOOL PostTo(Queue& q, const MSG& m) {
 namespace zvr::user {
 
 void PostAheadOfInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    std::shared_ptr<Queue> queue = QueueOf(hwnd);
-    if (!queue)
-        return;
-    POINT pt{};
-    GetCursorPos(&pt);
-    {
-        std::lock_guard lock(queue->mutex);
-        auto at = std::find_if(queue->posted.begin(), queue->posted.end(),
-                               [](const MSG& m) { return IsInput(m.message); });
-        queue->posted.insert(at, MSG{hwnd, msg, wParam, lParam, Now(), pt});
-    }
-    queue->wake.notify_all();
+    if (std::shared_ptr<Queue> queue = QueueOf(hwnd))
+        PostTo(*queue, Posted(hwnd, msg, wParam, lParam), true);
 }
 
 } // namespace zvr::user
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    POINT pt{};
-    GetCursorPos(&pt);
-    MSG m{hwnd, msg, wParam, lParam, Now(), pt};
+    const MSG m = Posted(hwnd, msg, wParam, lParam);
     if (!hwnd)
         return PostTo(*ThisQueue(), m);
     std::shared_ptr<Queue> queue = QueueOf(hwnd);

@@ -333,7 +333,7 @@ CSize GrpSSPeakPlot::PeakInfoSize(CDC* dc, DefSSPeakPlot* def, int k) {
 }
 
 bool GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area, int k, LabelRoom* room,
-                                 const CRect* band) {
+                                 bool band) {
     std::vector<CString> names, values;
     if (!dc || !PeakInfoLines(k, names, values))
         return true;
@@ -342,6 +342,15 @@ bool GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area,
     // The font goes back before the colour.
     DCScope colour(dc);
     colour.TextColor(def->m_textColor);
+    if (!room) {
+        DCScope typeface(dc);
+        typeface.Select(lf);
+        const PeakInfoBlock block = PeakInfoBlock::LayOut(dc, rotation, area, names, values);
+        const CPoint corner(std::max(area.left - block.box.left, area.right - block.box.right),
+                            area.top - block.box.top);
+        block.Write(dc, band ? corner : CPoint(0, 0), nullptr);
+        return true;
+    }
     // Where the curve or its labels are in the way, the block moves down the plot, or aside; with
     // no room at its size, it looks again in a smaller one.
     static constexpr int kInward[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
@@ -351,16 +360,6 @@ bool GrpSSPeakPlot::DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area,
         DCScope typeface(dc);
         typeface.Select(lf);
         const PeakInfoBlock block = PeakInfoBlock::LayOut(dc, rotation, area, names, values);
-        if (band) {
-            // At its own size, in the band's far corner, never before its near edge.
-            const int x = std::max(band->left - block.box.left, band->right - block.box.right);
-            block.Write(dc, CPoint(x, band->top - block.box.top), nullptr);
-            return true;
-        }
-        if (!room) {
-            block.Write(dc, CPoint(0, 0), nullptr);
-            return true;
-        }
         const int half = std::max(1, block.step / 2);
         const CPoint down(kInward[rotation][0] * half, kInward[rotation][1] * half);
         const CPoint aside = down.x != 0 ? CPoint(0, block.box.Height()) : CPoint(block.box.Width(), 0);
@@ -389,7 +388,7 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
     std::optional<CRect> band;
     SSPeakInfoPlot plot(&shown, [&](CDC* out, const CRect& area, LabelRoom* room) {
         if (DisplayFields().GetSize() > 0 && !band)
-            placed = DrawPeakInfo(out, &shown, area, m_peak, room, nullptr);
+            placed = DrawPeakInfo(out, &shown, area, m_peak, room);
     });
     plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     if (m_chrom && m_result && IsPeakOk(m_peak)) {
@@ -424,6 +423,6 @@ CDC* GrpSSPeakPlot::Draw(CDC* dc, DrawDef* def) {
     }
     dc = plot.Draw(dc);
     if (band) // outside the plot area's clip
-        DrawPeakInfo(dc, &shown, *band, m_peak, nullptr, &*band);
+        DrawPeakInfo(dc, &shown, *band, m_peak, nullptr, true);
     return EndDraw(dc, bottom);
 }

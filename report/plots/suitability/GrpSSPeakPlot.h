@@ -50,11 +50,12 @@ protected:
 
     // The plot's title: the definition's, then the peak's name on a line of its own.
     void DeterminePlotTitle(DefSSPeakPlot* def);
-    // The block of the peak's values: in the plot area where the plot's drawing (in `room`, when
-    // given) leaves it room, written smaller where it finds none at its size; with a `band`, in
-    // the band instead, at its own size. Whether it was written.
-    bool DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& plotArea, int peak, LabelRoom* room,
-                      const CRect* band);
+    // The block of the peak's values in `area`: where the plot's drawing (in `room`, when given)
+    // leaves it room, written smaller where it finds none at its size; without a room at its own
+    // size, where it stands or, when `area` is a band of its own, in the band's far corner.
+    // Whether it was written.
+    bool DrawPeakInfo(CDC* dc, DefSSPeakPlot* def, const CRect& area, int peak, LabelRoom* room,
+                      bool band = false);
     // The size the block takes at its own size; none without a row.
     CSize PeakInfoSize(CDC* dc, DefSSPeakPlot* def, int peak);
 

@@ -528,6 +528,17 @@ TEST_F(TableTransferTest, CtrlCCopiesARangeStartedOnAnEditedCell) {
     ASSERT_EQ(t.It().GetState(), StateCellRange);
     EXPECT_EQ(copied(), "1\tPeak 1\r\n2\tPeak 2\r\n3\tPeak 3");
 
+    // The same at once: the moves and the release queued before the press is handled.
+    for (auto [message, point] : {std::pair{WM_MOUSEMOVE, at(0, 1)},
+                                  {WM_LBUTTONDOWN, at(0, 1)},
+                                  {WM_MOUSEMOVE, at(1, 0)},
+                                  {WM_LBUTTONUP, at(1, 0)}}) {
+        t.table.ClientToScreen(&point);
+        zvr::user::InjectMouse(message, point);
+    }
+    TableFixture::Pump();
+    EXPECT_EQ(copied(), "0\tPeak 0\r\n1\tPeak 1");
+
     // A click on a name, then Shift+click on another row.
     zvr::user::Script().Click(w, at(2, 1));
     TableFixture::Pump();

@@ -528,16 +528,26 @@ TEST_F(TableTransferTest, CtrlCCopiesARangeStartedOnAnEditedCell) {
     ASSERT_EQ(t.It().GetState(), StateCellRange);
     EXPECT_EQ(copied(), "1\tPeak 1\r\n2\tPeak 2\r\n3\tPeak 3");
 
-    // The same at once: the moves and the release queued before the press is handled.
-    for (auto [message, point] : {std::pair{WM_MOUSEMOVE, at(0, 1)},
-                                  {WM_LBUTTONDOWN, at(0, 1)},
-                                  {WM_MOUSEMOVE, at(1, 0)},
-                                  {WM_LBUTTONUP, at(1, 0)}}) {
-        t.table.ClientToScreen(&point);
-        zvr::user::InjectMouse(message, point);
+    // The same, quicker than the table handles it: the input queued at once, or the press and the first
+    // move before the rest.
+    for (size_t firstPart : {5u, 3u}) {
+        SCOPED_TRACE(firstPart);
+        const std::pair<UINT, CPoint> drag[] = {{WM_MOUSEMOVE, at(0, 1)},
+                                                {WM_LBUTTONDOWN, at(0, 1)},
+                                                {WM_MOUSEMOVE, at(1, 0)},
+                                                {WM_MOUSEMOVE, at(1, 0)},
+                                                {WM_LBUTTONUP, at(1, 0)}};
+        for (size_t i = 0; i < std::size(drag); ++i) {
+            if (i == firstPart)
+                TableFixture::Pump();
+            CPoint point = drag[i].second;
+            t.table.ClientToScreen(&point);
+            zvr::user::InjectMouse(drag[i].first, point);
+        }
+        TableFixture::Pump();
+        EXPECT_EQ(copied(), "0\tPeak 0\r\n1\tPeak 1");
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
     }
-    TableFixture::Pump();
-    EXPECT_EQ(copied(), "0\tPeak 0\r\n1\tPeak 1");
 
     // A click on a name, then Shift+click on another row.
     zvr::user::Script().Click(w, at(2, 1));

@@ -174,8 +174,8 @@ int DrawMap(const CommandLine& command) {
         command.resultId ? job.LoadResult(command.resultId, error) : job.LoadChrom(command.chromId, error);
     if (!loaded)
         return Fail(error + " in " + Shown(command));
-    std::printf("drawing %s, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.width / 1000.0,
-                command.height / 1000.0);
+    std::printf("drawing %s, %.3f x %.3f in\n", Printable((LPCTSTR)job.Describe()).c_str(),
+                command.width / 1000.0, command.height / 1000.0);
     return WritePage(command, job);
 }
 
@@ -189,7 +189,8 @@ int DrawPlot(const CommandLine& command) {
     if (!job->Load(command.objectId, error))
         return Fail(error + " in " + Shown(command));
     std::printf("drawing the %s plot of %s, rotation %d, %.3f x %.3f in\n", kind->name,
-                (LPCTSTR)job->Describe(), command.rotation, command.width / 1000.0, command.height / 1000.0);
+                Printable((LPCTSTR)job->Describe()).c_str(), command.rotation, command.width / 1000.0,
+                command.height / 1000.0);
     // The page writer draws with (dc, page).
     struct Turned {
         PlotJob& job;
@@ -212,8 +213,8 @@ int Draw(const CommandLine& command) {
     if (!loaded)
         return Fail(error + " in " + Shown(command));
     job.SetRotation(command.rotation);
-    std::printf("drawing %s, rotation %d, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.rotation,
-                command.width / 1000.0, command.height / 1000.0);
+    std::printf("drawing %s, rotation %d, %.3f x %.3f in\n", Printable((LPCTSTR)job.Describe()).c_str(),
+                command.rotation, command.width / 1000.0, command.height / 1000.0);
     return WritePage(command, job, [&job] { job.FreeCurve(); });
 }
 
@@ -232,7 +233,7 @@ int Sheet(const CommandLine& command) {
     std::string error;
     if (!job.Load(command.report, command.sheet, error))
         return Fail(error);
-    std::printf("drawing the property sheet of %s\n", (LPCTSTR)job.Describe());
+    std::printf("drawing the property sheet of %s\n", Printable((LPCTSTR)job.Describe()).c_str());
     if (!job.Write(command.output, {command.idClass, command.ids}, error))
         return Fail(error);
     return 0;

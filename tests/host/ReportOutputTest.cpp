@@ -354,9 +354,10 @@ TEST_F(ReportOutputTest, APipeAsOutputGetsTheWholeReport) {
 TEST_F(ReportOutputTest, APasswordIsKeptFromOtherUsersAndFromMessages) {
     const std::string ids = Path("ids");
     ASSERT_EQ(::mkfifo(ids.c_str(), 0600), 0);
-    // A password that the server would take, with characters that end a URI's parts, and one
-    // escape that the client library cannot read.
-    const std::string database = "postgresql://zvr:Sek?r1t/Pa%zzss@/zvr?host=/nonexistent-zvr-folder";
+    // A password that the server would take, with characters that end a URI's parts, one escape
+    // that the client library cannot read, and the password of a client's key.
+    const std::string database =
+        "postgresql://zvr:Sek?r1t/Pa%zzss@/zvr?host=/nonexistent-zvr-folder&sslpassword=SekKey";
     std::vector<std::string> command = Command("@" + ids, Path("x.pdf"));
     command[2] = database;
     ReportProcess run(command, Path("run"));
@@ -367,14 +368,24 @@ TEST_F(ReportOutputTest, APasswordIsKeptFromOtherUsersAndFromMessages) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         seen = FileText(cmdline);
     }
-    EXPECT_NE(seen.find("postgresql://zvr:***"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("postgresql://zvr:***@/zvr?host=/nonexistent-zvr-folder&sslpassword=***"),
+              std::string::npos)
+        << seen;
     Put(ids, "1\n");
     const ReportOutcome outcome = run.Wait();
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("postgresql://zvr:***@/zvr?host=/nonexistent-zvr-folder"), std::string::npos)
+    // Messages name the server by its host and database alone.
+    EXPECT_NE(outcome.err.find("cannot open the database postgresql:///zvr?host=/nonexistent-zvr-folder\n"),
+              std::string::npos)
         << outcome.err;
-    for (const std::string& said : {seen, outcome.err, outcome.out})
-        for (const char* secret : {"Sek", "r1t", "zzss"})
+    // A parameter that the client library cannot read, which its message quotes.
+    command = Command("1", Path("x.pdf"));
+    command[2] = "postgresql://zvr@/zvr?host=/nonexistent-zvr-folder&password%3DSekr1tPass";
+    const ReportOutcome quoted = Run(command);
+    EXPECT_EQ(quoted.status, 1);
+    EXPECT_NE(quoted.err.find("\"password%3D***\""), std::string::npos) << quoted.err;
+    for (const std::string& said : {seen, outcome.err, outcome.out, quoted.err, quoted.out})
+        for (const char* secret : {"Sek", "r1t", "zzss", "Key"})
             EXPECT_EQ(said.find(secret), std::string::npos) << secret << " in " << said;
 }
 

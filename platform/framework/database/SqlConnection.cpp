@@ -63,7 +63,7 @@ int SqlConnection::OpenServer(LPCTSTR conninfo) {
     m_server = zvr::sql::PgSession::Connect(conninfo, error);
     if (!m_server) {
         CString text;
-        text.Format("open %s: %s", zvr::sql::MaskedConnection(conninfo).c_str(), error.c_str());
+        text.Format("open %s: %s", zvr::sql::ServerName(conninfo).c_str(), error.c_str());
         MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
         return SQLITE_CANTOPEN;
     }
@@ -283,7 +283,7 @@ bool SqlConnection::NamesServer(LPCTSTR database) {
 }
 
 CString SqlConnection::MaskedName(LPCTSTR database) {
-    return CString(zvr::sql::MaskedConnection(database ? database : "").c_str());
+    return CString(zvr::sql::ServerName(database ? database : "").c_str());
 }
 
 std::string SqlConnection::HideSecrets(const std::string& text, const std::string& database) {

@@ -57,6 +57,14 @@ public:
     // `text` with the passwords of the connection string `database` masked wherever they stand.
     static std::string HideSecrets(const std::string& text, const std::string& database);
 
+    // Ends the waits of every connection early once `cancelled` says so (null: never; safe to call
+    // from any thread): a statement that waits for a lock of a database file or for a server's
+    // answer then fails, as does every later one that would wait, and a server's session is
+    // abandoned. Failures from then on are the cancel's own and reach no message board.
+    static void CancelWaitsWhen(bool (*cancelled)());
+    // Whether the cancel test says so.
+    static bool WaitsCancelled();
+
     // The connection in use; null when none is open.
     static SqlConnection* Current();
     static void SetCurrent(SqlConnection* connection);

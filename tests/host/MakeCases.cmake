@@ -39,6 +39,10 @@ foreach(page 1 2 3 4 5)
 endforeach()
 # A PDF whose name leads to a device that is always full.
 file(CREATE_LINK /dev/full ${DIR}/dev-full.pdf SYMBOLIC)
+# Where the demo is to be made: a system schema without its database, and a folder in the
+# database's place.
+file(WRITE ${DIR}/lone.db.zelvar "mine\n")
+file(MAKE_DIRECTORY ${DIR}/folder.db)
 # A link loop, and a database whose system schema is empty.
 file(CREATE_LINK loop.db ${DIR}/loop.db SYMBOLIC)
 copy_demo(empty-schema.db)

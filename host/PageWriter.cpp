@@ -104,7 +104,7 @@ bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawP
     case OutputFormat::Text: break;
     }
     if (!written)
-        error = zvr::win32::OutputFile::ReasonFor(path, zvr::win32::OutputFile::LastError());
+        error = zvr::win32::OutputFile::LastReason(path);
     return written;
 }
 

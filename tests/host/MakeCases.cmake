@@ -37,6 +37,9 @@ file(RENAME ${DIR}/memory-png/out.png ${DIR}/memory-png/out-1.png)
 foreach(page 1 2 3 4 5)
     file(WRITE ${DIR}/pages-${page}.png "earlier page\n")
 endforeach()
+# An earlier output made read-only by its owner.
+file(WRITE ${DIR}/final.pdf "previous\n")
+file(CHMOD ${DIR}/final.pdf PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 # A PDF whose name leads to a device that is always full.
 file(CREATE_LINK /dev/full ${DIR}/dev-full.pdf SYMBOLIC)
 # Where the demo is to be made: a system schema without its database, and a folder in the

@@ -46,6 +46,15 @@ void CancelRun(int) {
 }
 
 std::atomic<int> g_lastError = 0;
+// The folder of the temporary file whose failure is the last, empty when the last was another's.
+std::mutex g_lastFolderMutex;
+std::string g_lastFolder;
+
+void NoteLastError(int error, const std::string& folder = {}) {
+    std::lock_guard lock(g_lastFolderMutex);
+    g_lastError = error;
+    g_lastFolder = folder;
+}
 
 std::mutex g_protectedMutex;
 std::vector<std::pair<dev_t, ino_t>> g_protected;
@@ -137,7 +146,7 @@ void OutputFile::Fail(int error) {
     if (m_error != 0)
         return;
     m_error = error != 0 ? error : EIO;
-    g_lastError = m_error;
+    NoteLastError(m_error);
 }
 
 void OutputFile::Discard() {
@@ -206,6 +215,9 @@ bool OutputFile::Replace() {
         Fail(EBADF);
     if (m_error == 0 && IsProtected(m_path))
         Fail(EPERM);
+    const int refusal = m_error == 0 && !m_partial.empty() ? Refusal(m_path) : 0;
+    if (refusal != 0)
+        Fail(refusal);
     if (m_error == 0 && !m_partial.empty()) {
         KeepModeOf(m_path, m_partial);
         if (std::rename(m_partial.c_str(), m_path.c_str()) != 0)
@@ -235,16 +247,28 @@ std::string OutputFile::ReasonFor(const std::string& path, int error) {
     return "cannot write " + path + ": " + std::strerror(error);
 }
 
+std::string OutputFile::LastReason(const std::string& path) {
+    std::lock_guard lock(g_lastFolderMutex);
+    if (g_lastFolder.empty() || g_lastError == 0)
+        return ReasonFor(path, g_lastError);
+    return "cannot write " + path + ": the temporary folder " + g_lastFolder + ": " +
+           std::strerror(g_lastError);
+}
+
 int OutputFile::LastError() {
     return g_lastError;
 }
 
 void OutputFile::ClearLastError() {
-    g_lastError = 0;
+    NoteLastError(0);
 }
 
 void OutputFile::NoteError(int error) {
-    g_lastError = error;
+    NoteLastError(error);
+}
+
+void OutputFile::NoteTemporaryError(int error, const std::string& folder) {
+    NoteLastError(error, folder);
 }
 
 bool OutputFile::WriteWhole(const std::string& path, std::string_view bytes) {
@@ -260,10 +284,32 @@ bool OutputFile::CanWrite(const std::string& path, std::string& reason) {
         reason = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
+    if (const int refusal = Refusal(path); refusal != 0) {
+        reason = ReasonFor(path, refusal);
+        return false;
+    }
     const OutputFile probe(path);
     if (!probe.IsOpen())
         reason = probe.Reason();
     return probe.IsOpen();
+}
+
+int OutputFile::Refusal(const std::string& path) {
+    struct stat file {};
+    if (::lstat(path.c_str(), &file) != 0)
+        return 0;
+    // A link is replaced itself, whatever it leads to; only a file has a mode that says keep me.
+    if (S_ISREG(file.st_mode) &&
+        ((file.st_mode & 0222) == 0 ||
+         (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)))
+        return EACCES;
+    const uid_t user = ::geteuid();
+    const std::string folder = FolderOf(path);
+    struct stat holder {};
+    if (user != 0 && file.st_uid != user && ::stat(folder.empty() ? "." : folder.c_str(), &holder) == 0 &&
+        (holder.st_mode & S_ISVTX) != 0 && holder.st_uid != user)
+        return EPERM;
+    return 0;
 }
 
 bool OutputFile::Protect(const std::string& path) {

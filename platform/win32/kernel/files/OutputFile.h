@@ -3,8 +3,10 @@
 // exclusively, never through a link), every write is checked, the flush and close included, and
 // only a whole file is given a name and renamed over the final name, taking the mode and group of
 // the file it replaces. A failure, an object destroyed before Commit, or a cancel (CancelOnSignal)
-// leaves what stood under the final name as it was. A device or a pipe under the final name is
-// written into directly, and a cancel ends a write that its reader holds up.
+// leaves what stood under the final name as it was, and so does a file there that may not be
+// replaced (Refusal): one made read-only, or another user's in a shared folder. A device or a
+// pipe under the final name is written into directly, and a cancel ends a write that its reader
+// holds up.
 #pragma once
 
 #include <cstdio>
@@ -50,16 +52,28 @@ public:
     static int LastError();
     static void ClearLastError();
     // Makes `error` the last output failure of the process: that of a file written outside this
-    // class (a writer's scratch file) on the way to an output.
+    // class on the way to an output.
     static void NoteError(int error);
+    // Makes `error` the last output failure of the process, that of a temporary file in `folder`
+    // (a writer's scratch file) on the way to an output: its message names the folder, whose file
+    // system is not the output's.
+    static void NoteTemporaryError(int error, const std::string& folder);
     // "cannot write PATH: reason" for a failure with the error number `error` (0: no reason known).
     static std::string ReasonFor(const std::string& path, int error);
+    // "cannot write PATH: reason" for the last output failure of the process, naming the temporary
+    // folder when a temporary file failed.
+    static std::string LastReason(const std::string& path);
 
     // `bytes` as the file `path`, whole or not at all.
     static bool WriteWhole(const std::string& path, std::string_view bytes);
     // Whether `path` can be written, without touching what stands there (a pipe is not opened);
     // else false with the reason in `reason`.
     static bool CanWrite(const std::string& path, std::string& reason);
+    // Why the file that stands at `path` may not be replaced or removed, as an error number; 0 when
+    // it may, or when none stands there. EACCES: a file that no one may write, or that the shell
+    // would refuse this user to write into; EPERM: another user's in a folder with the sticky bit
+    // (/tmp) that is not this user's either.
+    static int Refusal(const std::string& path);
 
     // From now on no output replaces the file `path` names (the file a link leads to, compared
     // by device and inode): the data the output is made from. False when it cannot be looked at.

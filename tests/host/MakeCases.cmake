@@ -33,7 +33,8 @@ foreach(ext pdf emf txt png)
     file(WRITE ${DIR}/memory-${ext}/out.${ext} "previous\n")
 endforeach()
 file(RENAME ${DIR}/memory-png/out.png ${DIR}/memory-png/out-1.png)
-# Pages of an earlier, longer report.
+# Files named like the pages of a longer report, which are no pages of the host's: the report of
+# fewer pages keeps those beyond its own.
 foreach(page 1 2 3 4 5)
     file(WRITE ${DIR}/pages-${page}.png "earlier page\n")
 endforeach()

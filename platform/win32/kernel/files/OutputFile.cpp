@@ -1,6 +1,8 @@
 #include "platform/win32/kernel/files/OutputFile.h"
 
 #include "platform/win32/kernel/files/DeviceStream.h"
+#include "platform/win32/kernel/files/FolderLock.h"
+#include "platform/win32/kernel/files/PageSetJournal.h"
 
 #include <atomic>
 #include <cerrno>
@@ -26,7 +28,6 @@ namespace {
 constexpr int kNameTries = 100;
 // A temporary's name: the prefix, the writer's process id, a dash, random letters, the suffix.
 constexpr char kTemporaryPrefix[] = ".zvr2-";
-constexpr char kTemporarySuffix[] = ".part";
 constexpr size_t kRandomLetters = 10;
 // How long a writer to a pipe waits before it looks again for a reader, or for a cancel.
 constexpr std::chrono::milliseconds kReaderWait{20};
@@ -58,12 +59,6 @@ void NoteLastError(int error, const std::string& folder = {}) {
 
 std::mutex g_protectedMutex;
 std::vector<std::pair<dev_t, ino_t>> g_protected;
-
-// The folder that holds `path`, with its separator.
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // Opens the device or pipe `path` for writing; -1 with errno set when it cannot. A pipe that no
 // one reads yet is waited for a moment at a time, so that a cancel ends the wait.
@@ -351,24 +346,24 @@ bool OutputFile::Cancelled() {
     return g_cancelled != 0;
 }
 
-std::string OutputFile::TemporaryName(const std::string& path) {
+std::string OutputFile::TemporaryName(const std::string& path, std::string_view suffix) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
     std::string name = FolderOf(path) + kTemporaryPrefix + std::to_string(::getpid()) + "-";
     for (size_t i = 0; i < kRandomLetters; ++i)
         name += kLetters[pick(random)];
-    return name + kTemporarySuffix;
+    return name.append(suffix);
 }
 
-pid_t OutputFile::MakerOf(const std::string& path) {
+pid_t OutputFile::MakerOf(const std::string& path, std::string_view suffix) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    const size_t prefix = sizeof kTemporaryPrefix - 1, suffix = sizeof kTemporarySuffix - 1;
+    const size_t prefix = sizeof kTemporaryPrefix - 1;
     if (name.compare(0, prefix, kTemporaryPrefix) != 0 ||
-        name.size() < prefix + suffix + kRandomLetters + 2 ||
-        name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
+        name.size() < prefix + suffix.size() + kRandomLetters + 2 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
-    const size_t dash = name.size() - suffix - kRandomLetters - 1;
+    const size_t dash = name.size() - suffix.size() - kRandomLetters - 1;
     if (name[dash] != '-' || dash == prefix || dash - prefix > 9)
         return 0;
     pid_t pid = 0;
@@ -380,8 +375,18 @@ pid_t OutputFile::MakerOf(const std::string& path) {
     return pid;
 }
 
+std::string OutputFile::FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 void OutputFile::RemoveStale(const std::string& path) {
     const std::string folder = FolderOf(path);
+    const FolderLock lock(folder);
+    if (lock.Cancelled())
+        return;
+    // The temporaries of a page set whose journal stands are its pages: they go in place first.
+    PageSetJournal::FinishAll(folder);
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return;

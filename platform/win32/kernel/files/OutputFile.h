@@ -42,6 +42,9 @@ public:
     bool Replace();
     // The final name.
     const std::string& Path() const { return m_path; }
+    // The temporary name of a sealed file; empty before Seal, where the file has none, and after
+    // Replace.
+    const std::string& Partial() const { return m_partial; }
     // The system's error number of the first failure, 0 when none.
     int Error() const { return m_error; }
     // Why the file failed, for a message: "cannot write PATH: reason".
@@ -88,14 +91,20 @@ public:
     // Whether a signal cancelled the run.
     static bool Cancelled();
 
+    // The endings of our temporaries' names: a file or folder being made, a page set's journal.
+    static constexpr std::string_view kPartSuffix = ".part";
+    static constexpr std::string_view kJournalSuffix = ".journal";
     // A name of our own for a temporary beside `path` (in its folder): one that RemoveStale knows.
-    static std::string TemporaryName(const std::string& path);
-    // The process that made the temporary `path` (a name of TemporaryName, in a folder or not),
-    // 0 when it is not of that naming.
-    static pid_t MakerOf(const std::string& path);
-    // Removes the temporaries of our naming (files and folders) in the folder of `path` that no
-    // running process owns: left by a program that was killed.
+    static std::string TemporaryName(const std::string& path, std::string_view suffix = kPartSuffix);
+    // The process that made the temporary `path` (a name of TemporaryName with `suffix`, in a
+    // folder or not), 0 when it is not of that naming.
+    static pid_t MakerOf(const std::string& path, std::string_view suffix = kPartSuffix);
+    // Tidies the folder of `path` of what killed writers left, under the folder's lock: first puts
+    // in place the page sets they left journals of (PageSetJournal), then removes the temporaries
+    // of our naming (files and folders) that no running process owns.
     static void RemoveStale(const std::string& path);
+    // The folder that holds `path`, with its separator; empty for a name without one.
+    static std::string FolderOf(const std::string& path);
     // Gives `temporary` the mode and group of the file `final` names, when one stands there.
     static void KeepModeOf(const std::string& final, const std::string& temporary);
 

@@ -83,6 +83,13 @@ protected:
                 return true;
         return false;
     }
+    // Whether a page set's journal stands in `folder`: a writer was killed between its renames.
+    static bool HoldsAJournal(const std::string& folder) {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".journal")
+                return true;
+        return false;
+    }
 
     static std::string* s_database;
     std::string m_dir;
@@ -90,15 +97,30 @@ protected:
 
 std::string* ReportOutputTest::s_database = nullptr;
 
-// An earlier report of five pages and a single page beside it.
+// A page as the host marks its PNG pages, `text` standing for its picture: the signature, a header
+// and the mark's text chunk (the checksums are not looked at).
+std::string MarkedPage(const std::string& text) {
+    const std::string mark = std::string("Software") + '\0' + "zvr2-report";
+    return std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
+           std::string(13 + 4, '\0') + std::string("\0\0\0", 3) + static_cast<char>(mark.size()) + "tEXt" +
+           mark + std::string(4, '\0') + text;
+}
+
+// An earlier report of five pages and a single page beside it, marked as the host's.
 std::map<std::string, std::string> EarlierSet(const std::string& dir) {
     std::map<std::string, std::string> files;
     for (int page = 1; page <= 5; ++page)
-        files["set-" + std::to_string(page) + ".png"] = "earlier page " + std::to_string(page) + "\n";
-    files["set.png"] = "earlier single page\n";
+        files["set-" + std::to_string(page) + ".png"] = MarkedPage("earlier page " + std::to_string(page));
+    files["set.png"] = MarkedPage("earlier single page");
     for (const auto& [name, text] : files)
-        std::ofstream(dir + "/" + name) << text;
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
     return files;
+}
+
+// `command` with the writer stopping itself between the renames of its first two pages.
+std::vector<std::string> StoppingBetweenPages(std::vector<std::string> command) {
+    command.insert(command.begin(), {"env", "ZVR2_TEST_STOP_BETWEEN_PAGES=1"});
+    return command;
 }
 
 TEST_F(ReportOutputTest, APageSetReplacesTheEarlierOneWholeOrNotAtAll) {
@@ -125,13 +147,26 @@ TEST_F(ReportOutputTest, APageSetReplacesTheEarlierOneWholeOrNotAtAll) {
     EXPECT_NE(outcome.err.find("File too large"), std::string::npos) << outcome.err;
     EXPECT_EQ(Files(), earlier);
 
-    // Whole: three pages in place of five, the single page gone, the first page's mode kept.
+    // An earlier page that its owner made read-only, which the set would remove.
+    ASSERT_EQ(::chmod(Path("set-5.png").c_str(), 0444), 0);
+    outcome = Run(Command("1", out));
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("cannot remove " + Path("set-5.png") + ", a page of the earlier set"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(Files(), earlier);
+    ASSERT_EQ(::chmod(Path("set-5.png").c_str(), 0644), 0);
+
+    // Whole: three pages in place of five, the single page gone, the first page's mode kept, and a
+    // file of a person's named like a page of the set stays.
+    Put(Path("set-6.png"), "a person's notes\n");
     outcome = Run(Command("1", out));
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const std::map<std::string, std::string> made = Files();
-    ASSERT_EQ(made.size(), 3u);
+    ASSERT_EQ(made.size(), 4u);
     for (int page = 1; page <= 3; ++page)
         EXPECT_EQ(made.at("set-" + std::to_string(page) + ".png").substr(1, 3), "PNG") << page;
+    EXPECT_EQ(made.at("set-6.png"), "a person's notes\n");
     struct stat st {};
     ASSERT_EQ(::stat(Path("set-1.png").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -146,6 +181,9 @@ TEST_F(ReportOutputTest, AKilledRunLeavesTheEarlierSetOrTheNewOneAndALaterRunIts
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         run.Signal(SIGKILL);
         run.Wait();
+        if (HoldsAJournal(m_dir)) { // killed between its renames: the next run puts its set in place
+            EXPECT_EQ(Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"}).status, 0);
+        }
         std::map<std::string, std::string> left;
         for (const auto& [name, text] : Files())
             if (name.rfind(".zvr2-", 0) != 0)
@@ -169,6 +207,98 @@ TEST_F(ReportOutputTest, AKilledRunLeavesTheEarlierSetOrTheNewOneAndALaterRunIts
         if (name.rfind(".zvr2-", 0) == 0)
             temporaries.push_back(name);
     EXPECT_EQ(temporaries, std::vector<std::string>{fs::path(running).filename().string()});
+}
+
+// Whether the process `pid` is stopped (by a signal).
+bool IsStopped(pid_t pid) {
+    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t state = stat.rfind(") ");
+    return state != std::string::npos && stat.compare(state + 2, 1, "T") == 0;
+}
+
+// Whether the process `pid` holds the folder `folder` itself open: a writer does while it waits
+// for the folder's lock, or holds it.
+bool HoldsFolderOpen(pid_t pid, const std::string& folder) {
+    std::error_code gone;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", gone))
+        if (fs::read_symlink(fd.path(), gone) == folder)
+            return true;
+    return false;
+}
+
+// Waits for `ready`, a few milliseconds at a time; false when it did not come within a minute.
+template <class Ready> bool Await(Ready ready) {
+    for (int wait = 0; wait < 12000; ++wait) {
+        if (ready())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Ends `run` when a check fails before it ended: a writer stopped halfway holds its folder for ever.
+struct KilledAtEnd {
+    const ReportProcess& run;
+    ~KilledAtEnd() { run.Signal(SIGKILL); }
+};
+
+// Each page of `pages` a PNG page of the host's, and none of them what `earlier` held under its name.
+void ExpectNewPages(const std::map<std::string, std::string>& pages,
+                    const std::map<std::string, std::string>& earlier) {
+    for (const auto& [name, bytes] : pages) {
+        EXPECT_NE(bytes.find(std::string("Software") + '\0' + "zvr2-report"), std::string::npos) << name;
+        EXPECT_TRUE(!earlier.count(name) || earlier.at(name) != bytes) << name << " is the earlier page";
+    }
+}
+
+TEST_F(ReportOutputTest, AWriterKilledBetweenItsRenamesLeavesASetThatTheNextRunOfAnyKindPutsWhole) {
+    const std::string out = Path("set.png");
+    ASSERT_EQ(Run(Command("1,2", out, {"--dpi", "24"})).status, 0);
+    const std::map<std::string, std::string> earlier = Files();
+    ASSERT_GT(earlier.size(), 3u);
+    {
+        ReportProcess run(StoppingBetweenPages(Command("1", out, {"--dpi", "24"})), Path("run"));
+        const KilledAtEnd ended{run};
+        ASSERT_TRUE(Await([&run] { return IsStopped(run.Pid()); }));
+        // Caught halfway: the first page is the new report's, the second still the earlier one's.
+        const std::map<std::string, std::string> halfway = Files();
+        EXPECT_NE(halfway.at("set-1.png"), earlier.at("set-1.png"));
+        EXPECT_EQ(halfway.at("set-2.png"), earlier.at("set-2.png"));
+        run.Signal(SIGKILL);
+        run.Wait();
+    }
+    // A run of another kind, which writes nothing in this folder.
+    const ReportOutcome listed = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const std::map<std::string, std::string> made = Files();
+    EXPECT_EQ(made.size(), 3u); // the new set's pages, and nothing hidden
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(made.count("set-" + std::to_string(page) + ".png"), 1u) << page;
+    ExpectNewPages(made, earlier);
+}
+
+TEST_F(ReportOutputTest, ASecondWriterOfAPageSetWaitsForTheFirstAndTheSetStandsWhole) {
+    const std::string out = Path("set.png");
+    ReportProcess first(StoppingBetweenPages(Command("1,2", out, {"--dpi", "24"})), Path("run-first"));
+    const KilledAtEnd firstEnded{first};
+    ASSERT_TRUE(Await([&first] { return IsStopped(first.Pid()); }));
+    const std::map<std::string, std::string> halfway = Files();
+    ReportProcess second(Command("1", out, {"--dpi", "24"}), Path("run-second"));
+    const KilledAtEnd secondEnded{second};
+    // The second waits for the folder while the first holds it, and changes nothing meanwhile.
+    const std::string folder = fs::canonical(m_dir).string(); // as the system names open files
+    ASSERT_TRUE(Await([&] { return HoldsFolderOpen(second.Pid(), folder); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(HoldsFolderOpen(second.Pid(), folder));
+    EXPECT_EQ(Files(), halfway);
+    first.Signal(SIGCONT);
+    const ReportOutcome firstOutcome = first.Wait(), secondOutcome = second.Wait();
+    EXPECT_EQ(firstOutcome.status, 0) << firstOutcome.err;
+    EXPECT_EQ(secondOutcome.status, 0) << secondOutcome.err;
+    // The second's set, whole: none of the first's longer set is left.
+    const std::map<std::string, std::string> made = Files();
+    EXPECT_EQ(made.size(), 3u);
+    ExpectNewPages(made, halfway);
 }
 
 TEST_F(ReportOutputTest, ACancelledReportSaysSoAndKeepsTheEarlierFile) {
@@ -211,16 +341,6 @@ int UnnamedFilesIn(pid_t pid, const std::string& folder) {
         held += target.rfind(folder + "/", 0) == 0 && target.find("(deleted)") != std::string::npos;
     }
     return held;
-}
-
-// Waits for `ready`, a few milliseconds at a time; false when it did not come within a minute.
-template <class Ready> bool Await(Ready ready) {
-    for (int wait = 0; wait < 12000; ++wait) {
-        if (ready())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
 }
 
 // Signals `run`, writing into `out`, once with `signal`, and checks that it ends as cancelled

@@ -444,15 +444,16 @@ const char* CommandLine::Usage() {
            "Every file is written whole or not at all: what stood under its name stays until\n"
            "the new file replaces it. An output that is the database, or one made read-only,\n"
            "is refused. PNG pages replace the earlier report's pages together, removing only\n"
-           "pages that zvr2-report wrote; a second report to the same name waits for the\n"
-           "first. A run killed outright leaves hidden .zvr2-PID-* files beside its output or\n"
-           "its demo database. The next run of any job, whatever its folder (zvr2-report\n"
-           "--db PATH --list will do), removes them; when the kill came while pages were put\n"
-           "in place, it first puts the rest in place, so that the earlier pages or the new\n"
-           "ones stand whole.\n"
+           "pages that zvr2-report wrote (any other file under a page's name is left and named,\n"
+           "exit 3); a second report to the same name waits for the first. A run killed\n"
+           "outright leaves hidden .zvr2-PID-* files beside its output or its demo database.\n"
+           "The next run of any job, whatever its folder (zvr2-report --db PATH --list will\n"
+           "do), removes them; when the kill came while pages were put in place, it first\n"
+           "puts the rest in place, so that the earlier pages or the new ones stand whole.\n"
            "\n"
            "Exit status: 0 done, 1 failure (database, id, writing, memory), 2 usage error,\n"
-           "3 done but incomplete (a report's error log, damaged data, cancelled), or stopped\n"
+           "3 done but incomplete (a report's error log, damaged data, cancelled, a file left\n"
+           "under a page's name), or stopped\n"
            "because the database server was lost (then nothing is written).";
 }
 

@@ -1,5 +1,7 @@
 #include "host/PageWriter.h"
 
+#include "host/CommandLine.h"
+
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/PngResolution.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
@@ -106,20 +109,24 @@ bool IsOwnPage(const std::string& path) {
 
 // The pages of an earlier set under the names of `output` that a set of `pages` pages lacks, and
 // that this program wrote: the numbered ones beyond its last, up to the first name unused, and the
-// single page of one page beside numbered ones, or the other way round.
-std::vector<std::string> EarlierPages(const std::string& output, int pages) {
+// single page of one page beside numbered ones, or the other way round. The files under those names
+// that it did not write go to `foreign`.
+std::vector<std::string> EarlierPages(const std::string& output, int pages,
+                                      std::vector<std::string>& foreign) {
     std::vector<std::string> earlier;
+    const auto sort = [&](std::string name) {
+        (IsOwnPage(name) ? earlier : foreign).push_back(std::move(name));
+    };
     struct stat st {};
     const int several = 0; // any count but one
     for (int page = pages == 1 ? 1 : pages + 1;; ++page) {
         std::string name = PageWriter::PagePath(output, page, several);
         if (::lstat(name.c_str(), &st) != 0)
             break;
-        if (IsOwnPage(name))
-            earlier.push_back(std::move(name));
+        sort(std::move(name));
     }
-    if (pages > 1 && IsOwnPage(output))
-        earlier.push_back(output);
+    if (pages > 1 && ::lstat(output.c_str(), &st) == 0)
+        sort(output);
     return earlier;
 }
 
@@ -223,8 +230,15 @@ std::string PageWriter::PagePath(const std::string& output, int page, int pages)
     return output.substr(0, dot) + "-" + std::to_string(page) + output.substr(dot);
 }
 
+bool PageWriter::SayLeft(const std::vector<std::string>& foreign) {
+    for (const std::string& name : foreign)
+        std::fprintf(stderr, "zvr2-report: %s is no page of an earlier report and was left as it was\n",
+                     Printable(name).c_str());
+    return !foreign.empty();
+}
+
 bool PageWriter::WritePages(const std::string& output, int pages, const MakeOnePage& make,
-                            std::string& error) {
+                            std::vector<std::string>& foreign, std::string& error) {
     using zvr::win32::OutputFile;
     zvr::win32::OutputPageSet set;
     for (int page = 1; page <= pages; ++page) {
@@ -239,7 +253,7 @@ bool PageWriter::WritePages(const std::string& output, int pages, const MakeOneP
         if (!set.Add(path, bytes, error))
             return false;
     }
-    return set.Commit([&output, pages] { return EarlierPages(output, pages); }, error);
+    return set.Commit([&output, pages, &foreign] { return EarlierPages(output, pages, foreign); }, error);
 }
 
 } // namespace zvr::host

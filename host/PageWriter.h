@@ -48,8 +48,13 @@ public:
     // them that this program wrote (its mark in the PNG; OutputPageSet says how a killed run's set is
     // finished). False, with the reason in `error` and the earlier set as it was, on any failure, a
     // cancel, or an earlier page that may not be replaced or removed (a read-only one, another
-    // user's in a shared folder).
-    static bool WritePages(const std::string& output, int pages, const MakeOnePage& make, std::string& error);
+    // user's in a shared folder). The files under the names of such pages that this program did not
+    // write are left, and named in `foreign`.
+    static bool WritePages(const std::string& output, int pages, const MakeOnePage& make,
+                           std::vector<std::string>& foreign, std::string& error);
+    // Says on stderr that each of `foreign` was left; whether there was one, which leaves the job
+    // incomplete: a reader of the pages could take it for one of them.
+    static bool SayLeft(const std::vector<std::string>& foreign);
 
 private:
     // The page recorded as an enhanced metafile, into the file `path` or, when null, in memory,

@@ -197,14 +197,15 @@ bool PagePng(RgRepGen& gen, int page, int dpi, std::string& png, std::string& er
 }
 
 // One PNG per page: FILE.png for a single page, else FILE-1.png to FILE-N.png, replacing the
-// earlier report's pages together; `wrote` names the files written.
+// earlier report's pages together; `wrote` names the files written, `foreign` the files under the
+// names of earlier pages that this program did not write, which are left.
 bool WritePngPages(RgRepGen& gen, const std::string& output, int dpi, std::string& wrote,
-                   std::string& error) {
+                   std::vector<std::string>& foreign, std::string& error) {
     const int pages = gen.NumPages();
     const auto make = [&gen, dpi](int page, std::string& png, std::string& failure) {
         return PagePng(gen, page, dpi, png, failure);
     };
-    if (!PageWriter::WritePages(output, pages, make, error))
+    if (!PageWriter::WritePages(output, pages, make, foreign, error))
         return false;
     wrote = pages == 1 ? output
                        : PageWriter::PagePath(output, 1, pages) + " to " +
@@ -409,13 +410,14 @@ ReportJob::Status ReportJob::Write(Reading& reading, const std::string& methodNa
     const int lacking = errors.GetSize() + static_cast<int>(reading.missing.size());
     bool written = true;
     std::string wrote = output;
+    std::vector<std::string> foreign;
     if (format != OutputFormat::Pdf) // begun with the report
         zvr::win32::OutputFile::ClearLastError();
     switch (format) {
     case OutputFormat::Pdf: written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0; break;
     case OutputFormat::Emf: written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0; break;
     case OutputFormat::Text: written = gen.SendToFile(output.c_str(), RgRepGen::Text) == 0; break;
-    case OutputFormat::Png: written = WritePngPages(gen, output, m_dpi, wrote, error); break;
+    case OutputFormat::Png: written = WritePngPages(gen, output, m_dpi, wrote, foreign, error); break;
     case OutputFormat::None: written = false; break;
     }
     if (!written && zvr::win32::OutputFile::Cancelled()) {
@@ -427,12 +429,13 @@ ReportJob::Status ReportJob::Write(Reading& reading, const std::string& methodNa
         return Failed;
     }
     std::printf("wrote %s\n", Printable(wrote).c_str());
+    const bool left = PageWriter::SayLeft(foreign);
     if (lacking > 0) {
         std::printf("the report is incomplete: %d message%s in its error log\n", lacking,
                     lacking == 1 ? "" : "s");
         return Incomplete;
     }
-    return Complete;
+    return left ? Incomplete : Complete;
 }
 
 } // namespace zvr::host

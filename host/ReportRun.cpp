@@ -254,9 +254,10 @@ int Sheet(const CommandLine& command) {
     if (!job.Load(command.report, command.sheet, error))
         return Fail(error);
     std::printf("drawing the property sheet of %s\n", Printable((LPCTSTR)job.Describe()).c_str());
-    if (!job.Write(command.output, {command.idClass, command.ids}, error))
+    std::vector<std::string> foreign;
+    if (!job.Write(command.output, {command.idClass, command.ids}, foreign, error))
         return Fail(error);
-    return 0;
+    return PageWriter::SayLeft(foreign) ? kIncomplete : 0;
 }
 
 // The command runs one job and ends. Memory the job frees is kept for its later allocations,

@@ -7,7 +7,8 @@
 
 namespace zvr::host {
 
-bool SheetJob::Write(const std::string& output, const PreviewData& data, std::string& error) {
+bool SheetJob::Write(const std::string& output, const PreviewData& data, std::vector<std::string>& foreign,
+                     std::string& error) {
     RptGrp& group = m_group.Group();
     DrawDef* def = group.Def();
     GroupPreview preview(group, data, m_group.ProjectId());
@@ -26,7 +27,7 @@ bool SheetJob::Write(const std::string& output, const PreviewData& data, std::st
         sheet.SetActivePage(page - 1);
         return zvr::user::WindowPng(sheet.m_hWnd, png);
     };
-    return PageWriter::WritePages(output, sheet.GetPageCount(), make, error);
+    return PageWriter::WritePages(output, sheet.GetPageCount(), make, foreign, error);
 }
 
 } // namespace zvr::host

@@ -7,6 +7,7 @@
 #include "host/sheets/MethodGroup.h"
 
 #include <string>
+#include <vector>
 
 namespace zvr::host {
 
@@ -18,8 +19,10 @@ public:
     }
     CString Describe() const { return m_group.Describe(); }
     // Writes page i of the sheet (from 1) to FILE-i.png, the preview drawn on `data`; false with the
-    // reason when a page cannot be.
-    bool Write(const std::string& output, const PreviewData& data, std::string& error);
+    // reason when a page cannot be. `foreign` names the files under the names of an earlier sheet's
+    // pages that this program did not write, which are left (PageWriter::WritePages).
+    bool Write(const std::string& output, const PreviewData& data, std::vector<std::string>& foreign,
+               std::string& error);
 
 private:
     MethodGroup m_group;

@@ -6,10 +6,12 @@
 // modes other than copying left out (a PDF page has no destination pixels to combine with).
 #include "platform/win32/gdi/DeviceContext.h"
 
+#include "platform/win32/gdi/CairoMade.h"
 #include "platform/win32/gdi/Dib.h"
 #include "platform/win32/gdi/GlyphRun.h"
 #include "platform/win32/gdi/PngEncoder.h"
 #include "platform/win32/gdi/PngResolution.h"
+#include "platform/win32/gdi/Rect.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/kernel/files/OutputFile.h"
@@ -52,6 +54,12 @@ constexpr size_t kMostEllipseLooks = 32;
 constexpr double kMostCopiedPen = 8;
 
 using DrawFn = std::function<void(cairo_t*)>;
+
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+// A raster surface of our own, let go with its owner; null for one that could not be made.
+using OwnedSurface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 
 void SetColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
@@ -166,7 +174,9 @@ std::vector<int> CosmeticDashes(const Pen& pen) {
     }
 }
 
-// Hatch lines of an 8-by-8 cell: is pixel (x, y) on a line?
+constexpr int kHatchCell = 8; // the side of a hatch brush's cell, in screen pixels
+
+// Hatch lines of a cell: is pixel (x, y) on a line?
 bool Hatched(ULONG_PTR hatch, int x, int y) {
     switch (hatch) {
     case HS_HORIZONTAL: return y == 4;
@@ -232,11 +242,18 @@ public:
 
     int EndPage(DeviceContext&) override {
         ShowPending();
+        int shown = 1;
         if (m_kind == DeviceKind::Pdf && !m_finished) {
-            cairo_show_page(Context().get());
+            cairo_t* cr = Made(cairo_create(m_target), &m_lost);
+            if (cr) {
+                cairo_show_page(cr);
+                cairo_destroy(cr);
+            } else {
+                shown = -1;
+            }
             ThrowIfOutOfMemory();
         }
-        return 1;
+        return shown;
     }
 
     int EndDoc(DeviceContext&) override {
@@ -244,8 +261,10 @@ public:
         if (m_kind == DeviceKind::Pdf && !m_finished) {
             cairo_surface_finish(m_target);
             m_finished = true;
-            const bool whole = cairo_surface_status(m_target) == CAIRO_STATUS_SUCCESS;
-            if (m_file && !(whole && m_file->Commit()))
+            // A document that lost a drawing is not whole either, though Cairo wrote the rest of it.
+            const bool whole =
+                cairo_surface_status(m_target) == CAIRO_STATUS_SUCCESS && m_lost == CAIRO_STATUS_SUCCESS;
+            if (!whole || (m_file && !m_file->Commit()))
                 m_failed = true;
             m_file.reset();
             ThrowIfOutOfMemory();
@@ -256,43 +275,44 @@ public:
     // A document that ran out of memory fails as any allocation does, not as a file that could
     // not be written.
     void ThrowIfOutOfMemory() const {
-        if (cairo_surface_status(m_target) == CAIRO_STATUS_NO_MEMORY)
+        if (cairo_surface_status(m_target) == CAIRO_STATUS_NO_MEMORY || m_lost == CAIRO_STATUS_NO_MEMORY)
             throw std::bad_alloc();
     }
 
     // ---- Drawing
 
-    void LineTo(DeviceContext& dc, POINT from, POINT to) override {
+    bool LineTo(DeviceContext& dc, POINT from, POINT to) override {
         const POINT points[2] = {from, to};
-        Polyline(dc, points);
+        return Polyline(dc, points);
     }
 
-    void Polyline(DeviceContext& dc, std::span<const POINT> points) override {
+    bool Polyline(DeviceContext& dc, std::span<const POINT> points) override {
         const Pen& pen = dc.SelectedPen();
         if (pen.Style() == PS_NULL || dc.Current().rop2 == R2_NOP) {
-            return;
+            return true;
         }
         std::vector<POINT>& device = m_device;
         device.resize(points.size());
         dc.LPtoDP(points, device.data());
         if (IsRaster() && dc.WidthToDevice(pen.Log().lopnWidth.x) <= 1) {
             ThinPolyline(dc, device);
-            return;
+            return true;
         }
         if (!IsRaster() && JoinPendingStroke(dc, device)) {
-            return;
+            return true;
         }
-        Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
+        return Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
             PathPolyline(cr, device, false);
             StrokeWithPen(cr, dc);
         });
     }
 
-    void Polygon(DeviceContext& dc, std::span<const POINT> points) override {
+    bool Polygon(DeviceContext& dc, std::span<const POINT> points) override {
         std::vector<POINT> device(points.size());
         dc.LPtoDP(points, device.data());
+        bool filled = true;
         if (SetBrushSourcePossible(dc)) {
-            Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
+            filled = Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
                 PathPolyline(cr, device, true);
                 cairo_set_fill_rule(cr, dc.Current().polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                                              : CAIRO_FILL_RULE_EVEN_ODD);
@@ -301,18 +321,19 @@ public:
             });
         }
         device.push_back(device.front());
-        OutlineWithPen(dc, device);
+        return OutlineWithPen(dc, device) && filled;
     }
 
-    void Rectangle(DeviceContext& dc, RECT rect) override {
+    bool Rectangle(DeviceContext& dc, RECT rect) override {
         const RECT r = NormalizedRect(dc.LPtoDP(rect));
         const Pen& pen = dc.SelectedPen();
         const bool noPen = pen.Style() == PS_NULL;
         // Without a pen the figure is one pixel smaller; with one, the pen covers the border.
         const RECT inner = noPen ? RECT{r.left, r.top, r.right - 1, r.bottom - 1}
                                  : RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        bool filled = true;
         if (SetBrushSourcePossible(dc) && inner.right > inner.left && inner.bottom > inner.top) {
-            Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
+            filled = Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
                 cairo_rectangle(cr, inner.left, inner.top, inner.right - inner.left,
                                 inner.bottom - inner.top);
                 SetBrushSource(cr, dc, dc.SelectedBrush());
@@ -320,7 +341,7 @@ public:
             });
         }
         if (noPen || r.right - r.left < 1 || r.bottom - r.top < 1) {
-            return;
+            return filled;
         }
         const double w = dc.WidthToDevice(pen.Log().lopnWidth.x);
         if (IsRaster() && w <= 1) {
@@ -330,21 +351,22 @@ public:
                                         {r.left, r.bottom - 1},
                                         {r.left, r.top}};
             ThinPolyline(dc, frame);
-            return;
+            return filled;
         }
         const double inset = pen.Style() == PS_INSIDEFRAME ? w / 2 : 0.5;
-        Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
+        const bool outlined = Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
             cairo_rectangle(cr, r.left + inset, r.top + inset, r.right - r.left - 2 * inset,
                             r.bottom - r.top - 2 * inset);
             StrokeWithPen(cr, dc);
         });
+        return outlined && filled;
     }
 
-    void RoundRect(DeviceContext& dc, RECT rect, SIZE corner) override {
+    bool RoundRect(DeviceContext& dc, RECT rect, SIZE corner) override {
         const RECT r = NormalizedRect(dc.LPtoDP(rect));
         const double rx = std::min(std::fabs(corner.cx * dc.ScaleX()) / 2, (r.right - r.left) / 2.0);
         const double ry = std::min(std::fabs(corner.cy * dc.ScaleY()) / 2, (r.bottom - r.top) / 2.0);
-        Shape(dc, r, [&](cairo_t* cr) {
+        return Shape(dc, r, [&](cairo_t* cr) {
             const double l = r.left + 0.5, t = r.top + 0.5, rr = r.right - 0.5, b = r.bottom - 0.5;
             if (rx < 0.5 || ry < 0.5) {
                 cairo_rectangle(cr, l, t, rr - l, b - t);
@@ -366,11 +388,9 @@ public:
         });
     }
 
-    void Ellipse(DeviceContext& dc, RECT rect) override {
+    bool Ellipse(DeviceContext& dc, RECT rect) override {
         const RECT r = NormalizedRect(dc.LPtoDP(rect));
-        if (!CopyEllipse(dc, r)) {
-            Shape(dc, r, [&](cairo_t* cr) { EllipsePath(cr, r); });
-        }
+        return CopyEllipse(dc, r) || Shape(dc, r, [&](cairo_t* cr) { EllipsePath(cr, r); });
     }
 
     static void EllipsePath(cairo_t* cr, const RECT& r) {
@@ -390,7 +410,7 @@ public:
     // Many ellipses of one size and look (a plate's wells, markers) are drawn once each on a small picture
     // that is then copied to their places. Without antialiasing a shape moved by whole pixels covers the
     // same pixels moved, so the copies are what drawing each would give. Plain solid looks only; false for
-    // any other, which is drawn as it comes.
+    // any other, which is drawn as it comes, and when the copy could not be made or drawn.
     bool CopyEllipse(DeviceContext& dc, const RECT& r) {
         const LOGBRUSH& brush = dc.SelectedBrush().Log();
         const Pen& pen = dc.SelectedPen();
@@ -418,18 +438,21 @@ public:
         const LONG margin = static_cast<LONG>(std::ceil(look.penWidth / 2)) + 1;
         auto it = m_ellipses.find(look);
         if (it == m_ellipses.end()) {
+            OwnedSurface drawn = DrawnEllipse(look, margin);
+            if (!drawn) {
+                return false;
+            }
             if (m_ellipses.size() >= kMostEllipseLooks) {
                 m_ellipses.clear();
             }
-            it = m_ellipses.emplace(look, DrawnEllipse(look, margin)).first;
+            it = m_ellipses.emplace(look, std::move(drawn)).first;
         }
         cairo_surface_t* picture = it->second.get();
-        Draw(dc, Target(), [&](cairo_t* cr) {
+        return Draw(dc, Target(), [&](cairo_t* cr) {
             cairo_set_source_surface(cr, picture, r.left - margin, r.top - margin);
             cairo_rectangle(cr, r.left - margin, r.top - margin, w + 2 * margin, h + 2 * margin);
             cairo_fill(cr);
         });
-        return true;
     }
 
     struct EllipseLook {
@@ -441,72 +464,72 @@ public:
         double penWidth;
         auto operator<=>(const EllipseLook&) const = default;
     };
-    using Picture = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
 
-    // The ellipse drawn as Shape draws it, in a rectangle `margin` in from a clear picture's corner.
-    Picture DrawnEllipse(const EllipseLook& look, LONG margin) const {
-        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, look.width + 2 * margin,
-                                                              look.height + 2 * margin);
-        cairo_t* cr = NewContext(picture, nullptr);
-        const RECT r{margin, margin, margin + look.width, margin + look.height};
-        EllipsePath(cr, r);
-        if (look.filled) {
-            SetColor(cr, look.fill);
-            cairo_fill_preserve(cr);
-        }
-        if (look.outlined) {
-            Stroke(cr, look.penWidth, {}, look.pen);
-        }
-        cairo_destroy(cr);
-        return Picture(picture, cairo_surface_destroy);
+    // The ellipse drawn as Shape draws it, in a rectangle `margin` in from a clear picture's corner;
+    // null when the picture could not be made.
+    OwnedSurface DrawnEllipse(const EllipseLook& look, LONG margin) {
+        OwnedSurface picture(Made(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, look.width + 2 * margin,
+                                                             look.height + 2 * margin)));
+        const bool drawn =
+            picture && DrawOn(picture.get(), nullptr, [&](cairo_t* cr) {
+                EllipsePath(cr, RECT{margin, margin, margin + look.width, margin + look.height});
+                if (look.filled) {
+                    SetColor(cr, look.fill);
+                    cairo_fill_preserve(cr);
+                }
+                if (look.outlined) {
+                    Stroke(cr, look.penWidth, {}, look.pen);
+                }
+            });
+        return drawn ? std::move(picture) : OwnedSurface();
     }
 
-    void PatBlt(DeviceContext& dc, RECT rect, DWORD rop) override {
+    bool PatBlt(DeviceContext& dc, RECT rect, DWORD rop) override {
         const RECT r = NormalizedRect(dc.LPtoDP(rect));
         if (r.right <= r.left || r.bottom <= r.top) {
-            return;
+            return true;
         }
-        const auto fill = [&](cairo_t* cr) {
-            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-            if (!SetBrushSource(cr, dc, dc.SelectedBrush())) {
-                cairo_set_source_rgb(cr, 0, 0, 0);
-            }
-            cairo_fill(cr);
-        };
         if (rop == PATCOPY) {
             if (!SetBrushSourcePossible(dc)) {
-                return;
+                return true;
             }
             const LOGBRUSH& brush = dc.SelectedBrush().Log();
             if (IsRaster() && brush.lbStyle == BS_SOLID) {
                 // The opaque pixel that Cairo's fill of the rectangle writes, set row by row.
                 FillVisible(dc, r, kOpaque | Pixel(brush.lbColor));
-                return;
+                return true;
             }
-            Render(dc, RopTable(PATCOPY), fill);
-            return;
+            return Render(dc, RopTable(PATCOPY), [&](cairo_t* cr) { FillWithPattern(cr, dc, r); });
         }
         if (!IsRaster()) {
-            VectorRop(dc, r, rop);
-            return;
+            return VectorRop(dc, r, rop);
         }
-        // Operations that ignore the pattern (blackness, whiteness, inversion) need no picture of it.
-        cairo_surface_t* pattern = UsesPattern(RopTable(rop)) ? NewOver(r) : nullptr;
-        if (pattern) {
-            Draw(dc, pattern, fill);
+        if (!UsesPattern(RopTable(rop))) {
+            // Operations that ignore the pattern (blackness, whiteness, inversion) need no picture of it.
+            Combine(dc, r, nullptr, nullptr, RopTable(rop), POINT{r.left, r.top});
+            return true;
         }
-        Combine(dc, r, pattern, nullptr, RopTable(rop), POINT{r.left, r.top});
-        if (pattern) {
-            cairo_surface_destroy(pattern);
+        // The pattern's picture covers only what shows, however far beyond the target the rectangle
+        // reaches: a picture may be no wider than Cairo's largest.
+        RECT shown{};
+        const RECT visible = dc.VisibleRegion().Box();
+        if (!IntersectRect(&shown, &r, &visible)) {
+            return true;
         }
+        const OwnedSurface pattern = NewOver(shown);
+        if (!pattern || !Draw(dc, pattern.get(), [&](cairo_t* cr) { FillWithPattern(cr, dc, shown); })) {
+            return false;
+        }
+        Combine(dc, shown, pattern.get(), nullptr, RopTable(rop), POINT{shown.left, shown.top});
+        return true;
     }
 
-    void FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) override {
+    bool FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) override {
         auto* b = GdiObjectTable::FindAs<Brush>(brush);
         if (!b || b->Log().lbStyle == BS_NULL) {
-            return;
+            return true;
         }
-        Render(dc, RopTable(PATCOPY), [&](cairo_t* cr) {
+        return Render(dc, RopTable(PATCOPY), [&](cairo_t* cr) {
             for (const RECT& r : deviceRgn.Rects()) {
                 AddOnSurface(cr, r);
             }
@@ -518,12 +541,12 @@ public:
     COLORREF SetPixel(DeviceContext& dc, POINT pt, COLORREF color) override {
         const POINT p = dc.LPtoDP(pt);
         if (!IsRaster()) {
-            Render(dc, RopTable(PATCOPY), [&](cairo_t* cr) {
+            const bool drawn = Render(dc, RopTable(PATCOPY), [&](cairo_t* cr) {
                 cairo_rectangle(cr, p.x, p.y, 1, 1);
                 SetColor(cr, color);
                 cairo_fill(cr);
             });
-            return color;
+            return drawn ? color : CLR_INVALID;
         }
         const Region visible = dc.VisibleRegion();
         if (!visible.Contains(p.x, p.y)) {
@@ -547,11 +570,11 @@ public:
         return ColorOf(*PixelAt(s, p.x, p.y));
     }
 
-    void ExtTextOut(DeviceContext& dc, const TextCall& call) override {
+    bool ExtTextOut(DeviceContext& dc, const TextCall& call) override {
         if (JoinPendingText(dc, call)) {
-            return;
+            return true;
         }
-        Draw(dc, Target(), [&](cairo_t* cr) {
+        return Draw(dc, Target(), [&](cairo_t* cr) {
             RECT r{};
             const bool clipped = call.rect && (call.options & ETO_CLIPPED);
             if (call.rect) {
@@ -573,76 +596,73 @@ public:
         });
     }
 
-    void StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect,
+    bool StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect,
                     DWORD rop) override {
         const RECT d = dc.LPtoDP(dest);
         const RECT area = NormalizedRect(d);
         if (area.right <= area.left || area.bottom <= area.top) {
-            return;
+            return true;
         }
         if (!src) {
-            PatBlt(dc, dest, rop);
-            return;
+            return PatBlt(dc, dest, rop);
         }
         const RECT s = src->LPtoDP(srcRect);
-        cairo_surface_t* source = cairo_surface_reference(src->Backend().Surface());
-        if (source == Target()) {
+        OwnedSurface source(cairo_surface_reference(src->Backend().Surface()));
+        if (source.get() == Target()) {
             // Blits within one picture (scrolling) read a copy, as Cairo may not read what it writes.
-            cairo_surface_t* copy = NewLike();
-            Draw(dc, copy, [&](cairo_t* cr) {
-                cairo_reset_clip(cr);
-                cairo_set_source_surface(cr, source, 0, 0);
-                cairo_paint(cr);
-            });
-            cairo_surface_destroy(source);
-            source = copy;
+            OwnedSurface copy = NewLike();
+            const bool copied = copy && Draw(dc, copy.get(), [&](cairo_t* cr) {
+                                    cairo_reset_clip(cr);
+                                    cairo_set_source_surface(cr, source.get(), 0, 0);
+                                    cairo_paint(cr);
+                                });
+            if (!copied) {
+                return false;
+            }
+            source = std::move(copy);
         }
-        const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> keep(source,
-                                                                                cairo_surface_destroy);
-        const auto paintSource = [&](cairo_t* cr) { PaintScaled(cr, dc, source, d, s); };
+        const auto paintSource = [&](cairo_t* cr) { PaintScaled(cr, dc, source.get(), d, s); };
         if (rop == SRCCOPY || !IsRaster()) {
             if (!IsRaster() && rop != SRCCOPY) {
-                VectorRop(dc, area, rop);
-                return;
+                return VectorRop(dc, area, rop);
             }
-            Draw(dc, Target(), paintSource);
-            return;
+            return Draw(dc, Target(), paintSource);
         }
-        cairo_surface_t* sourceCopy = NewLike();
-        Draw(dc, sourceCopy, paintSource);
-        cairo_surface_t* pattern = NewLike();
-        Draw(dc, pattern, [&](cairo_t* cr) {
-            cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
-            if (SetBrushSource(cr, dc, dc.SelectedBrush())) {
-                cairo_fill(cr);
-            }
-        });
-        Combine(dc, area, pattern, sourceCopy, RopTable(rop), POINT{0, 0});
-        cairo_surface_destroy(pattern);
-        cairo_surface_destroy(sourceCopy);
+        const OwnedSurface sourceCopy = NewLike();
+        const OwnedSurface pattern = NewLike();
+        if (!sourceCopy || !pattern || !Draw(dc, sourceCopy.get(), paintSource) ||
+            !Draw(dc, pattern.get(), [&](cairo_t* cr) {
+                cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+                if (SetBrushSource(cr, dc, dc.SelectedBrush())) {
+                    cairo_fill(cr);
+                }
+            })) {
+            return false;
+        }
+        Combine(dc, area, pattern.get(), sourceCopy.get(), RopTable(rop), POINT{0, 0});
+        return true;
     }
 
-    void StretchDIBits(DeviceContext& dc, RECT dest, RECT srcRect, const DibSource& dib, DWORD rop) override {
-        cairo_surface_t* picture = DecodeDib(dc, dib);
+    bool StretchDIBits(DeviceContext& dc, RECT dest, RECT srcRect, const DibSource& dib, DWORD rop) override {
+        const OwnedSurface picture = DecodeDib(dc, dib);
         if (!picture) {
-            return;
+            return false;
         }
         // Blit from a transient memory DC that holds the picture.
-        TransientSource source(picture);
-        cairo_surface_destroy(picture);
-        StretchBlt(dc, dest, &source.dc, srcRect, rop);
+        TransientSource source(picture.get());
+        return StretchBlt(dc, dest, &source.dc, srcRect, rop);
     }
 
-    void SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, const DibSource& dib) override {
-        cairo_surface_t* picture = DecodeDib(dc, dib);
+    bool SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, const DibSource& dib) override {
+        const OwnedSurface picture = DecodeDib(dc, dib);
         if (!picture) {
-            return;
+            return false;
         }
         const POINT d = dc.LPtoDP(dest);
         const RECT deviceDest{d.x, d.y, d.x + srcRect.right - srcRect.left,
                               d.y + srcRect.bottom - srcRect.top};
-        Draw(dc, Target(), [&](cairo_t* cr) { PaintScaled(cr, dc, picture, deviceDest, srcRect); });
-        cairo_surface_destroy(picture);
+        return Draw(dc, Target(),
+                    [&](cairo_t* cr) { PaintScaled(cr, dc, picture.get(), deviceDest, srcRect); });
     }
 
 private:
@@ -657,10 +677,6 @@ private:
 
     cairo_surface_t* Target() const { return IsRaster() ? Surface() : m_target; }
 
-    std::unique_ptr<cairo_t, void (*)(cairo_t*)> Context() const {
-        return {cairo_create(m_target), cairo_destroy};
-    }
-
     static std::uint32_t* PixelAt(cairo_surface_t* s, int x, int y) {
         return PixelAt(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), x, y);
     }
@@ -670,18 +686,20 @@ private:
 
     // A raster surface over one device rectangle only, drawn on in device units: a pattern combined with
     // the target there (see Combine). A band of a few pixels then costs a few pixels, not the target's size.
-    static cairo_surface_t* NewOver(const RECT& r) {
-        cairo_surface_t* s =
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.right - r.left, r.bottom - r.top);
-        cairo_surface_set_device_offset(s, -r.left, -r.top);
+    static OwnedSurface NewOver(const RECT& r) {
+        OwnedSurface s(
+            Made(cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.right - r.left, r.bottom - r.top)));
+        if (s) {
+            cairo_surface_set_device_offset(s.get(), -r.left, -r.top);
+        }
         return s;
     }
 
     // A raster surface the size of the target, for patterns and sources of raster operations.
-    cairo_surface_t* NewLike() const {
+    OwnedSurface NewLike() const {
         cairo_surface_t* t = Surface();
-        return cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(t),
-                                          cairo_image_surface_get_height(t));
+        return OwnedSurface(Made(cairo_image_surface_create(
+            CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(t), cairo_image_surface_get_height(t))));
     }
 
     // The bitmap selected into a memory DC, if any, and the surface drawn on with it.
@@ -714,9 +732,13 @@ private:
         }
     }
 
-    // A context on a surface in device units, clipped to `clip` (device units) when given.
-    cairo_t* NewContext(cairo_surface_t* surface, const std::vector<RECT>* clip) const {
-        cairo_t* cr = cairo_create(surface);
+    // A context on a surface in device units, clipped to `clip` (device units) when given; null when
+    // Cairo could not make it.
+    cairo_t* NewContext(cairo_surface_t* surface, const std::vector<RECT>* clip) {
+        cairo_t* cr = Made(cairo_create(surface), &m_lost);
+        if (!cr) {
+            return nullptr;
+        }
         if (!IsRaster()) {
             cairo_scale(cr, 72.0 / kPdfDpi, 72.0 / kPdfDpi);
         } else {
@@ -731,19 +753,37 @@ private:
         return cr;
     }
 
-    // Runs a drawing function on a surface in device units, clipped to the DC's visible region.
-    void Draw(DeviceContext& dc, cairo_surface_t* surface, const DrawFn& draw) {
+    // Runs a drawing function on a surface in device units, clipped to the DC's visible region; false
+    // when it could not be drawn (see DrawOn).
+    bool Draw(DeviceContext& dc, cairo_surface_t* surface, const DrawFn& draw) {
         if (!surface) {
-            return;
+            return true; // a memory DC before its first bitmap: nothing shows, and nothing fails
         }
         ShowPending();
         const auto& clip = dc.Current().clip;
-        cairo_t* cr = NewContext(surface, clip ? &clip->Rects() : nullptr);
-        draw(cr);
-        cairo_destroy(cr);
+        const bool drawn = DrawOn(surface, clip ? &clip->Rects() : nullptr, draw);
         if (surface == Target() && IsRaster()) {
             Changed(surface);
         }
+        return drawn;
+    }
+
+    // Runs a drawing function on a new context over a surface (see NewContext); false when the context
+    // could not be made, or failed while drawing (with a pattern Cairo could not make): from there on
+    // it drew nothing.
+    bool DrawOn(cairo_surface_t* surface, const std::vector<RECT>* clip, const DrawFn& draw) {
+        cairo_t* cr = NewContext(surface, clip);
+        if (!cr) {
+            return false;
+        }
+        draw(cr);
+        const cairo_status_t status = cairo_status(cr);
+        cairo_destroy(cr);
+        if (status != CAIRO_STATUS_SUCCESS)
+            if (status == CAIRO_STATUS_NO_MEMORY && m_lost == CAIRO_STATUS_SUCCESS) {
+                m_lost = status;
+            }
+        return status == CAIRO_STATUS_SUCCESS;
     }
 
     // On PDF, text that only shows glyphs joins the text waiting to be shown when it has the same
@@ -760,6 +800,9 @@ private:
         }
         if (!m_measure) {
             m_measure.reset(NewContext(m_target, nullptr));
+            if (!m_measure) {
+                return false;
+            }
             cairo_set_antialias(m_measure.get(), CAIRO_ANTIALIAS_DEFAULT);
         }
         if (!call.painter->Plain(m_measure.get(), dc, call, clipped ? &r : nullptr, m_laidText)) {
@@ -808,17 +851,17 @@ private:
         if (!lines || m_finished) {
             return;
         }
-        cairo_t* cr = NewContext(m_target, lines->clip ? &lines->clip->Rects() : nullptr);
-        // Moved to the middle of the pixels as a whole, the points stay whole device units, which a
-        // document writes in the fewest digits.
-        cairo_translate(cr, kPixelMiddle, kPixelMiddle);
-        std::span<const POINT> rest(lines->points);
-        for (const size_t length : lines->lengths) {
-            PathPolyline(cr, rest.first(length), false, 0);
-            rest = rest.subspan(length);
-        }
-        Stroke(cr, lines->width, {}, lines->color);
-        cairo_destroy(cr);
+        DrawOn(m_target, lines->clip ? &lines->clip->Rects() : nullptr, [&](cairo_t* cr) {
+            // Moved to the middle of the pixels as a whole, the points stay whole device units, which a
+            // document writes in the fewest digits.
+            cairo_translate(cr, kPixelMiddle, kPixelMiddle);
+            std::span<const POINT> rest(lines->points);
+            for (const size_t length : lines->lengths) {
+                PathPolyline(cr, rest.first(length), false, 0);
+                rest = rest.subspan(length);
+            }
+            Stroke(cr, lines->width, {}, lines->color);
+        });
     }
 
     void ShowPendingText() {
@@ -826,46 +869,43 @@ private:
             return;
         }
         if (!m_finished) {
-            cairo_t* cr = NewContext(m_target, m_pendingText.Clip());
-            cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-            m_pendingText.SetFont(cr);
-            m_pendingText.Show(cr);
-            cairo_destroy(cr);
+            DrawOn(m_target, m_pendingText.Clip(), [&](cairo_t* cr) {
+                cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+                m_pendingText.SetFont(cr);
+                m_pendingText.Show(cr);
+            });
         }
         m_pendingText.Clear();
     }
 
     // Draws with a raster operation: copying draws straight on; anything else draws the colours and the
     // coverage apart and combines them with the destination bit by bit.
-    void Render(DeviceContext& dc, BYTE table, const DrawFn& draw) {
+    bool Render(DeviceContext& dc, BYTE table, const DrawFn& draw) {
         if (table == RopTable(PATCOPY) || !IsRaster()) {
-            if (table != 0xAA) { // leaves the destination as it is
-                Draw(dc, Target(), draw);
-            }
-            return;
+            return table == 0xAA || Draw(dc, Target(), draw); // 0xAA leaves the destination as it is
         }
         cairo_surface_t* t = Surface();
         const int width = cairo_image_surface_get_width(t), height = cairo_image_surface_get_height(t);
-        cairo_surface_t* colors = NewLike();
-        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-        Draw(dc, colors, draw);
-        Draw(dc, mask, draw);
+        const OwnedSurface colors = NewLike();
+        const OwnedSurface mask(Made(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height)));
+        if (!colors || !mask || !Draw(dc, colors.get(), draw) || !Draw(dc, mask.get(), draw)) {
+            return false;
+        }
         cairo_surface_flush(t);
-        cairo_surface_flush(colors);
-        cairo_surface_flush(mask);
-        const BYTE* m = cairo_image_surface_get_data(mask);
-        const int maskStride = cairo_image_surface_get_stride(mask);
+        cairo_surface_flush(colors.get());
+        cairo_surface_flush(mask.get());
+        const BYTE* m = cairo_image_surface_get_data(mask.get());
+        const int maskStride = cairo_image_surface_get_stride(mask.get());
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 if (m[y * maskStride + x] >= 0x80) {
                     std::uint32_t* d = PixelAt(t, x, y);
-                    *d = Rop3(table, *PixelAt(colors, x, y), 0, *d);
+                    *d = Rop3(table, *PixelAt(colors.get(), x, y), 0, *d);
                 }
             }
         }
         Changed(t);
-        cairo_surface_destroy(mask);
-        cairo_surface_destroy(colors);
+        return true;
     }
 
     // Combines pattern and source surfaces with the target inside a device rectangle and the clip. The
@@ -932,8 +972,8 @@ private:
     }
 
     // PDF pages cannot combine with what is under them: inversions become differences, the rest copies.
-    void VectorRop(DeviceContext& dc, const RECT& r, DWORD rop) {
-        Draw(dc, m_target, [&](cairo_t* cr) {
+    bool VectorRop(DeviceContext& dc, const RECT& r, DWORD rop) {
+        return Draw(dc, m_target, [&](cairo_t* cr) {
             cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
             switch (rop) {
             case BLACKNESS: cairo_set_source_rgb(cr, 0, 0, 0); break;
@@ -994,57 +1034,63 @@ private:
         cairo_stroke(cr);
     }
 
-    void OutlineWithPen(DeviceContext& dc, const std::vector<POINT>& device) {
+    bool OutlineWithPen(DeviceContext& dc, const std::vector<POINT>& device) {
         const Pen& pen = dc.SelectedPen();
         if (pen.Style() == PS_NULL) {
-            return;
+            return true;
         }
         if (IsRaster() && dc.WidthToDevice(pen.Log().lopnWidth.x) <= 1) {
             ThinPolyline(dc, device);
-            return;
+            return true;
         }
-        Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
+        return Render(dc, Rop2Table(dc.Current().rop2), [&](cairo_t* cr) {
             PathPolyline(cr, device, true);
             StrokeWithPen(cr, dc);
         });
     }
 
     // A closed shape within the device rectangle `bounds`: filled with the brush, outlined with the pen.
-    void Shape(DeviceContext& dc, const RECT& bounds, const std::function<void(cairo_t*)>& path) {
+    bool Shape(DeviceContext& dc, const RECT& bounds, const std::function<void(cairo_t*)>& path) {
         for (LONG c : {bounds.left, bounds.top, bounds.right, bounds.bottom}) {
             if (c < -kMostShapeCoord || c > kMostShapeCoord) {
-                return;
+                return true;
             }
         }
         const BYTE table = Rop2Table(dc.Current().rop2);
         const bool fill = SetBrushSourcePossible(dc), outline = dc.SelectedPen().Style() != PS_NULL;
         if (fill && outline && IsRaster() && table == RopTable(PATCOPY)) {
             // Both on one context, the path made once: the same pixels for half the work.
-            Draw(dc, Target(), [&](cairo_t* cr) {
+            return Draw(dc, Target(), [&](cairo_t* cr) {
                 path(cr);
                 SetBrushSource(cr, dc, dc.SelectedBrush());
                 cairo_fill_preserve(cr);
                 StrokeWithPen(cr, dc);
             });
-            return;
         }
-        if (fill) {
-            Render(dc, table, [&](cairo_t* cr) {
-                path(cr);
-                SetBrushSource(cr, dc, dc.SelectedBrush());
-                cairo_fill(cr);
-            });
-        }
-        if (outline) {
-            Render(dc, table, [&](cairo_t* cr) {
-                path(cr);
-                StrokeWithPen(cr, dc);
-            });
-        }
+        const bool filled = !fill || Render(dc, table, [&](cairo_t* cr) {
+            path(cr);
+            SetBrushSource(cr, dc, dc.SelectedBrush());
+            cairo_fill(cr);
+        });
+        const bool outlined = !outline || Render(dc, table, [&](cairo_t* cr) {
+            path(cr);
+            StrokeWithPen(cr, dc);
+        });
+        return filled && outlined;
     }
 
     static bool SetBrushSourcePossible(const DeviceContext& dc) {
         return dc.SelectedBrush().Log().lbStyle != BS_NULL && dc.Current().rop2 != R2_NOP;
+    }
+
+    // Fills device rectangle r with the selected brush, or black for a hollow one: the pattern of a
+    // pattern blit.
+    void FillWithPattern(cairo_t* cr, const DeviceContext& dc, const RECT& r) {
+        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (!SetBrushSource(cr, dc, dc.SelectedBrush())) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+        }
+        cairo_fill(cr);
     }
 
     // Sets the brush as the source; false for a hollow brush.
@@ -1057,29 +1103,12 @@ private:
             SetColor(cr, lb.lbColor);
             return true;
         }
-        // Hatches and patterns repeat from the brush origin, in screen-sized pixels.
-        cairo_surface_t* cell = nullptr;
-        if (lb.lbStyle == BS_HATCHED) {
-            cell = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-            const bool opaque = dc.Current().bkMode == OPAQUE;
-            for (int y = 0; y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    const bool on = Hatched(lb.lbHatch, x, y);
-                    *PixelAt(cell, x, y) = on       ? 0xFF000000 | Pixel(lb.lbColor)
-                                           : opaque ? 0xFF000000 | Pixel(dc.Current().bkColor)
-                                                    : 0;
-                }
-            }
-        } else if (const auto* pixels = brush.Pattern()) {
-            const SIZE size = brush.PatternSize();
-            cell = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
-            for (int y = 0; y < size.cy; ++y) {
-                std::memcpy(PixelAt(cell, 0, y), pixels->data() + size_t(y) * size.cx, size.cx * 4);
-            }
-        } else {
+        cairo_surface_t* cell = BrushCell(dc, brush);
+        if (!cell) {
             return false;
         }
-        cairo_surface_mark_dirty(cell);
+        // A cell Cairo could not make fails the pattern made of it, and the context that pattern is set
+        // on: the drawing then draws nothing more and fails (see DrawOn).
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
@@ -1092,6 +1121,40 @@ private:
         cairo_pattern_destroy(pattern);
         cairo_surface_destroy(cell);
         return true;
+    }
+
+    // One cell of a hatch or pattern brush, in screen-sized pixels; null for another brush. A cell
+    // Cairo could not make is handed on unfilled, to fail what it is used in.
+    static cairo_surface_t* BrushCell(const DeviceContext& dc, const Brush& brush) {
+        const LOGBRUSH& lb = brush.Log();
+        const std::vector<std::uint32_t>* pixels = brush.Pattern();
+        const bool hatched = lb.lbStyle == BS_HATCHED;
+        if (!hatched && !pixels) {
+            return nullptr;
+        }
+        const SIZE size = hatched ? SIZE{kHatchCell, kHatchCell} : brush.PatternSize();
+        cairo_surface_t* cell =
+            cairo_image_surface_create(hatched ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, size.cx, size.cy);
+        if (cairo_surface_status(cell) != CAIRO_STATUS_SUCCESS) {
+            return cell;
+        }
+        if (hatched) {
+            const bool opaque = dc.Current().bkMode == OPAQUE;
+            for (int y = 0; y < kHatchCell; ++y) {
+                for (int x = 0; x < kHatchCell; ++x) {
+                    const bool on = Hatched(lb.lbHatch, x, y);
+                    *PixelAt(cell, x, y) = on       ? 0xFF000000 | Pixel(lb.lbColor)
+                                           : opaque ? 0xFF000000 | Pixel(dc.Current().bkColor)
+                                                    : 0;
+                }
+            }
+        } else {
+            for (int y = 0; y < size.cy; ++y) {
+                std::memcpy(PixelAt(cell, 0, y), pixels->data() + size_t(y) * size.cx, size.cx * 4);
+            }
+        }
+        cairo_surface_mark_dirty(cell);
+        return cell;
     }
 
     // Paints source rectangle s of a surface onto device rectangle d; negative extents mirror.
@@ -1115,21 +1178,21 @@ private:
         cairo_pattern_destroy(pattern);
     }
 
-    // The whole DIB as a raster surface, top row first; null for a DIB that does not check out.
-    static cairo_surface_t* DecodeDib(const DeviceContext& dc, const DibSource& dib) {
+    // The whole DIB as a raster surface, top row first; null for a DIB that does not check out or is
+    // larger than a surface may be.
+    static OwnedSurface DecodeDib(const DeviceContext& dc, const DibSource& dib) {
         auto format = ParseDib(dib.info, dib.infoSize, dib.usage, dc.SelectedPaletteEntries());
         if (!format || dib.bitsSize < format->imageSize) {
             return nullptr;
         }
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, format->width, format->height);
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
+        OwnedSurface s(Made(cairo_image_surface_create(CAIRO_FORMAT_RGB24, format->width, format->height)));
+        if (!s) {
             return nullptr;
         }
         for (LONG y = 0; y < format->height; ++y) {
-            DecodeDibRow(*format, DibRow(*format, dib.bits, y), PixelAt(s, 0, y));
+            DecodeDibRow(*format, DibRow(*format, dib.bits, y), PixelAt(s.get(), 0, y));
         }
-        cairo_surface_mark_dirty(s);
+        cairo_surface_mark_dirty(s.get());
         return s;
     }
 
@@ -1267,14 +1330,17 @@ private:
     cairo_surface_t* m_target; // a picture drawn on without a bitmap (a DIB being blitted); PDF: the document
     ObjectRef m_targetBitmap;  // the bitmap a memory DC or a window's DC draws into
     std::vector<POINT> m_device; // a polyline's points in device units, kept to spare an allocation a line
-    std::map<EllipseLook, Picture> m_ellipses; // drawn once, copied to their places (see CopyEllipse)
+    std::map<EllipseLook, OwnedSurface> m_ellipses; // drawn once, copied to their places (see CopyEllipse)
     double m_pageWidth = 0;
     double m_pageHeight = 0;
     bool m_finished = false;
     std::unique_ptr<OutputFile> m_file; // the document's file until it ends
     bool m_failed = false;              // the file could not be written whole
-    GlyphRun m_pendingText;             // PDF text waiting to be shown; empty for none
-    GlyphRun m_laidText;                // a text call laid out to join it, kept to be laid out afresh
+    // The first failure of a context Cairo could not make, or that ran out of memory while drawing: a
+    // document that lost a drawing is not whole.
+    cairo_status_t m_lost = CAIRO_STATUS_SUCCESS;
+    GlyphRun m_pendingText; // PDF text waiting to be shown; empty for none
+    GlyphRun m_laidText;    // a text call laid out to join it, kept to be laid out afresh
     // A context on the document that only measures the text joining m_pendingText, kept from text
     // to text with its font: making one, and its scaled font, for every text cost more than the rest.
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> m_measure{nullptr, cairo_destroy};

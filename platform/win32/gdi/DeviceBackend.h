@@ -109,29 +109,31 @@ public:
     virtual void OnExcludeClipRect(DeviceContext& dc, RECT logical) {}
 
     // ---- Drawing, in logical units. The core has updated the current position where the call moves it.
-    virtual void LineTo(DeviceContext& dc, POINT from, POINT to) = 0;
-    virtual void Polyline(DeviceContext& dc, std::span<const POINT> points) = 0;
-    virtual void Polygon(DeviceContext& dc, std::span<const POINT> points) = 0;
-    virtual void Rectangle(DeviceContext& dc, RECT rect) = 0;
-    virtual void RoundRect(DeviceContext& dc, RECT rect, SIZE corner) = 0;
-    virtual void Ellipse(DeviceContext& dc, RECT rect) = 0;
+    // Each says whether the device drew the call whole: false when a picture or context it needed
+    // could not be made, as the flat function then fails.
+    virtual bool LineTo(DeviceContext& dc, POINT from, POINT to) = 0;
+    virtual bool Polyline(DeviceContext& dc, std::span<const POINT> points) = 0;
+    virtual bool Polygon(DeviceContext& dc, std::span<const POINT> points) = 0;
+    virtual bool Rectangle(DeviceContext& dc, RECT rect) = 0;
+    virtual bool RoundRect(DeviceContext& dc, RECT rect, SIZE corner) = 0;
+    virtual bool Ellipse(DeviceContext& dc, RECT rect) = 0;
     // Pattern blit with the selected brush: FillRect, FrameRect, InvertRect, DrawFocusRect and DrawEdge
     // come down to this, as they select their brush around it.
-    virtual void PatBlt(DeviceContext& dc, RECT rect, DWORD rop) = 0;
-    virtual void FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) = 0;
+    virtual bool PatBlt(DeviceContext& dc, RECT rect, DWORD rop) = 0;
+    virtual bool FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) = 0;
     virtual COLORREF SetPixel(DeviceContext& dc, POINT pt, COLORREF color) = 0;
     virtual COLORREF GetPixel(const DeviceContext& dc, POINT pt) const { return CLR_INVALID; }
-    virtual void ExtTextOut(DeviceContext& dc, const TextCall& call) = 0;
+    virtual bool ExtTextOut(DeviceContext& dc, const TextCall& call) = 0;
     // Blits from another DC. Rectangles are left/top plus width/height as right/bottom, so negative
     // extents (mirroring) survive; src is null for source-less raster operations.
-    virtual void StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect,
+    virtual bool StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect,
                             DWORD rop) = 0;
     // DIB source rectangles are in picture coordinates (row 0 is the top row, whatever the DIB's row
     // order) and lie inside the DIB. SetDIBitsToDevice gets the band of scan lines the caller passed,
     // as a DIB of its own, and copies unscaled: the source size in device pixels.
-    virtual void StretchDIBits(DeviceContext& dc, RECT dest, RECT srcRect, const DibSource& dib,
+    virtual bool StretchDIBits(DeviceContext& dc, RECT dest, RECT srcRect, const DibSource& dib,
                                DWORD rop) = 0;
-    virtual void SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, const DibSource& dib) = 0;
+    virtual bool SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, const DibSource& dib) = 0;
     virtual void GdiComment(DeviceContext& dc, std::span<const BYTE> data) {}
 
     // ---- Raster access for blits and GetDIBits; null for devices without pixels (metafiles).

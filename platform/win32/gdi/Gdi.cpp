@@ -45,13 +45,14 @@ bool PatBltWith(DeviceContext& dc, HBRUSH brush, const std::vector<RECT>& rects,
     if (!old) {
         return false;
     }
+    bool drawn = true;
     for (const RECT& r : rects) {
         if (r.right > r.left && r.bottom > r.top) {
-            dc.Backend().PatBlt(dc, r, rop);
+            drawn = dc.Backend().PatBlt(dc, r, rop) && drawn;
         }
     }
     dc.SelectObject(old);
-    return true;
+    return drawn;
 }
 
 std::vector<RECT> FrameRects(const RECT& r, int width) {
@@ -451,8 +452,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
     }
     const POINT from = dc->Current().position;
     dc->SetPosition(POINT{x, y});
-    dc->Backend().LineTo(*dc, from, POINT{x, y});
-    return TRUE;
+    return dc->Backend().LineTo(*dc, from, POINT{x, y}) ? TRUE : FALSE;
 }
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
@@ -460,8 +460,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     if (!dc || !points || count < 2) {
         return FALSE;
     }
-    dc->Backend().Polyline(*dc, std::span<const POINT>(points, count));
-    return TRUE;
+    return dc->Backend().Polyline(*dc, std::span<const POINT>(points, count)) ? TRUE : FALSE;
 }
 
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
@@ -469,8 +468,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     if (!dc || !points || count < 2) {
         return FALSE;
     }
-    dc->Backend().Polygon(*dc, std::span<const POINT>(points, count));
-    return TRUE;
+    return dc->Backend().Polygon(*dc, std::span<const POINT>(points, count)) ? TRUE : FALSE;
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
@@ -478,8 +476,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (!dc) {
         return FALSE;
     }
-    dc->Backend().Rectangle(*dc, RECT{left, top, right, bottom});
-    return TRUE;
+    return dc->Backend().Rectangle(*dc, RECT{left, top, right, bottom}) ? TRUE : FALSE;
 }
 
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
@@ -487,8 +484,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     if (!dc) {
         return FALSE;
     }
-    dc->Backend().RoundRect(*dc, RECT{left, top, right, bottom}, SIZE{width, height});
-    return TRUE;
+    return dc->Backend().RoundRect(*dc, RECT{left, top, right, bottom}, SIZE{width, height}) ? TRUE : FALSE;
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
@@ -496,8 +492,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     if (!dc) {
         return FALSE;
     }
-    dc->Backend().Ellipse(*dc, RECT{left, top, right, bottom});
-    return TRUE;
+    return dc->Backend().Ellipse(*dc, RECT{left, top, right, bottom}) ? TRUE : FALSE;
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
@@ -505,8 +500,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (!dc || UsesSource(rop)) {
         return FALSE;
     }
-    dc->Backend().PatBlt(*dc, Span(x, y, width, height), rop);
-    return TRUE;
+    return dc->Backend().PatBlt(*dc, Span(x, y, width, height), rop) ? TRUE : FALSE;
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
@@ -528,8 +522,7 @@ BOOL InvertRect(HDC hdc, const RECT* rect) {
     if (!dc || !rect) {
         return FALSE;
     }
-    dc->Backend().PatBlt(*dc, *rect, DSTINVERT);
-    return TRUE;
+    return dc->Backend().PatBlt(*dc, *rect, DSTINVERT) ? TRUE : FALSE;
 }
 
 BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
@@ -628,8 +621,7 @@ BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
         d = NormalizedRect(d);
         device = Region::Combine(device, Region(d), RGN_OR);
     }
-    dc->Backend().FillRgn(*dc, device, brush);
-    return TRUE;
+    return dc->Backend().FillRgn(*dc, device, brush) ? TRUE : FALSE;
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
@@ -663,9 +655,10 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     if (!dc || (UsesSource(rop) && (!source || !source->Backend().Surface()))) {
         return FALSE;
     }
-    dc->Backend().StretchBlt(*dc, Span(x, y, width, height), source, Span(xSrc, ySrc, widthSrc, heightSrc),
-                             rop);
-    return TRUE;
+    return dc->Backend().StretchBlt(*dc, Span(x, y, width, height), source,
+                                    Span(xSrc, ySrc, widthSrc, heightSrc), rop)
+               ? TRUE
+               : FALSE;
 }
 
 int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
@@ -684,8 +677,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     if (!ClipSource(src, dest, f.width, f.height)) {
         return 0;
     }
-    dc->Backend().StretchDIBits(*dc, dest, src, dib->source, rop);
-    return srcHeight;
+    return dc->Backend().StretchDIBits(*dc, dest, src, dib->source, rop) ? srcHeight : 0;
 }
 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
@@ -721,8 +713,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
     }
     const DibSource band{reinterpret_cast<const BITMAPINFO*>(bandInfo.data()), bandInfo.size(),
                          static_cast<const BYTE*>(bits), f.stride * lines, usage};
-    dc->Backend().SetDIBitsToDevice(*dc, POINT{dest.left, dest.top}, src, band);
-    return lines;
+    return dc->Backend().SetDIBitsToDevice(*dc, POINT{dest.left, dest.top}, src, band) ? lines : 0;
 }
 
 // ---- Bitmaps
@@ -768,7 +759,7 @@ bool BitmapSizeFits(int width, int height) {
 }
 
 HBITMAP AddBitmap(std::unique_ptr<Bitmap> bitmap) {
-    if (cairo_surface_status(bitmap->Surface()) != CAIRO_STATUS_SUCCESS) {
+    if (!bitmap->Surface()) {
         return nullptr;
     }
     return reinterpret_cast<HBITMAP>(GdiObjectTable::Add(std::move(bitmap)));

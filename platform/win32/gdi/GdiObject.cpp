@@ -1,6 +1,7 @@
 #include "platform/win32/gdi/GdiObject.h"
 
 #include "platform/win32/HandleTable.h"
+#include "platform/win32/gdi/CairoMade.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Dib.h"
 
@@ -173,7 +174,7 @@ int Palette::Describe(int size, void* buffer) const {
 
 Bitmap::Bitmap(int width, int height, int bitsPixel)
     : m_width(width), m_height(height), m_bitsPixel(bitsPixel),
-      m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)) {}
+      m_surface(Made(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height))) {}
 
 Bitmap::Bitmap(const DibFormat& format, std::vector<BYTE> info)
     : m_width(format.width), m_height(format.height), m_bitsPixel(format.bitCount),
@@ -183,9 +184,10 @@ Bitmap::Bitmap(const DibFormat& format, std::vector<BYTE> info)
       // Top-down 32-bit rows are laid out as the surface's own: share them, nothing to convert.
       m_shared(format.bitCount == 32 && format.topDown && format.compression == BI_RGB &&
                static_cast<int>(format.stride) == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, m_width)),
-      m_surface(m_shared ? cairo_image_surface_create_for_data(m_dibBits.data(), CAIRO_FORMAT_RGB24, m_width,
+      m_surface(Made(m_shared
+                         ? cairo_image_surface_create_for_data(m_dibBits.data(), CAIRO_FORMAT_RGB24, m_width,
                                                                m_height, static_cast<int>(format.stride))
-                         : cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height)) {}
+                         : cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height))) {}
 
 Bitmap::~Bitmap() {
     cairo_surface_destroy(m_surface);
@@ -206,7 +208,7 @@ int Bitmap::Describe(int size, void* buffer) const {
 }
 
 _cairo_surface* Bitmap::Surface() const {
-    if (!m_shared && !m_dibBits.empty() && m_dibBits != m_syncedBits) {
+    if (m_surface && !m_shared && !m_dibBits.empty() && m_dibBits != m_syncedBits) {
         // The caller wrote the bits since the surface last showed them.
         const auto format = ParseDib(m_dibInfo.data(), m_dibInfo.size());
         cairo_surface_flush(m_surface);
@@ -223,7 +225,7 @@ _cairo_surface* Bitmap::Surface() const {
 }
 
 void Bitmap::SurfaceChanged() {
-    if (m_shared || m_dibBits.empty()) {
+    if (!m_surface || m_shared || m_dibBits.empty()) {
         return;
     }
     const auto format = ParseDib(m_dibInfo.data(), m_dibInfo.size());

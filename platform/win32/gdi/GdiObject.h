@@ -107,7 +107,8 @@ private:
 
 // A bitmap's pixels live in a Cairo RGB24 image surface. A DIB section also has the caller's bits in
 // the DIB's own format; they are read into the surface before it is used and written back after the
-// surface was drawn on.
+// surface was drawn on. A bitmap whose surface Cairo could not make (larger than a surface may be, or
+// out of memory) has a null one, and is never given a handle.
 class Bitmap final : public GdiObject {
 public:
     static constexpr int kType = OBJ_BITMAP;

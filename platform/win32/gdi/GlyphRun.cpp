@@ -1,5 +1,7 @@
 #include "platform/win32/gdi/GlyphRun.h"
 
+#include "platform/win32/text/FontEngine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -49,10 +51,29 @@ void GlyphRun::Clear() {
     m_clusters.clear();
 }
 
+namespace {
+
+// Cairo refuses a whole text that holds a code point Unicode keeps out of texts (a noncharacter such as
+// U+FFFF, a surrogate, a value past U+10FFFF), and shows none of its glyphs.
+bool TakenAsText(char32_t c) {
+    return c < 0x110000 && (c < 0xD800 || c > 0xDFFF) && (c < 0xFDD0 || c > 0xFDEF) && (c & 0xFFFE) != 0xFFFE;
+}
+
+} // namespace
+
 std::span<cairo_glyph_t> GlyphRun::Add(std::string_view utf8, std::u32string_view text) {
-    m_utf8 += utf8;
-    for (char32_t c : text)
-        m_clusters.push_back({Utf8Bytes(c), 1});
+    if (std::all_of(text.begin(), text.end(), TakenAsText)) {
+        m_utf8 += utf8;
+        for (char32_t c : text)
+            m_clusters.push_back({Utf8Bytes(c), 1});
+    } else {
+        // Such a code point stands as U+FFFD in the text the glyphs carry; its glyph is the font's own.
+        for (char32_t c : text) {
+            const char32_t shown = TakenAsText(c) ? c : U'\uFFFD';
+            EncodeTextTo(std::u32string_view(&shown, 1), m_utf8);
+            m_clusters.push_back({Utf8Bytes(shown), 1});
+        }
+    }
     const std::size_t first = m_glyphs.size();
     m_glyphs.resize(first + text.size());
     return std::span(m_glyphs).subspan(first);

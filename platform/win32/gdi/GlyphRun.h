@@ -49,7 +49,7 @@ public:
     // The bytes of a code point in UTF-8.
     static int Utf8Bytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
     // Adds a text, `utf8` and `text` the same, and gives its glyphs, one for each code point, for
-    // the caller to set.
+    // the caller to set. A noncharacter stands as U+FFFD in the text the glyphs carry.
     std::span<cairo_glyph_t> Add(std::string_view utf8, std::u32string_view text);
     // Whether `other` can be shown by the same call: same style and clip.
     bool Joins(const GlyphRun& other) const;

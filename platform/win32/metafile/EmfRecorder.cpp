@@ -488,7 +488,7 @@ void EmfRecorder::addBounds(const RECT& r) {
 // A line that goes on from where the last one ended joins its run, written as one polyline
 // when another record comes; other readers draw such runs whole, where some keep only the
 // first line of a move and its line-tos.
-void EmfRecorder::LineTo(DeviceContext& dc, POINT from, POINT to) {
+bool EmfRecorder::LineTo(DeviceContext& dc, POINT from, POINT to) {
     const RECT bounds = shapeBounds(dc, from, to, false);
     addBounds(bounds);
     syncMapping(dc);
@@ -496,7 +496,7 @@ void EmfRecorder::LineTo(DeviceContext& dc, POINT from, POINT to) {
     if (!joinsLines(dc.SelectedPen())) {
         writePosition(dc, from);
         pointRecord(EMR_LINETO, out(to));
-        return;
+        return true;
     }
     const POINT start = out(from), end = out(to);
     if (m_lineRun.empty() || m_lineRun.back().x != start.x || m_lineRun.back().y != start.y) {
@@ -507,6 +507,7 @@ void EmfRecorder::LineTo(DeviceContext& dc, POINT from, POINT to) {
     m_lineRun.push_back(end);
     m_lineRunBounds = enclosing(m_lineRunBounds, bounds);
     m_positionWritten = false;
+    return true;
 }
 
 void EmfRecorder::flushLineRun() {
@@ -553,29 +554,33 @@ void EmfRecorder::writePoly(DWORD type32, DWORD type16, const RECT& bounds, std:
     closeRecord(start);
 }
 
-void EmfRecorder::Polyline(DeviceContext& dc, std::span<const POINT> points) {
+bool EmfRecorder::Polyline(DeviceContext& dc, std::span<const POINT> points) {
     polyRecord(dc, EMR_POLYLINE, EMR_POLYLINE16, points);
+    return true;
 }
 
-void EmfRecorder::Polygon(DeviceContext& dc, std::span<const POINT> points) {
+bool EmfRecorder::Polygon(DeviceContext& dc, std::span<const POINT> points) {
     polyRecord(dc, EMR_POLYGON, EMR_POLYGON16, points);
+    return true;
 }
 
-void EmfRecorder::Rectangle(DeviceContext& dc, RECT rect) {
+bool EmfRecorder::Rectangle(DeviceContext& dc, RECT rect) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
     syncMapping(dc);
     selectPen();
     rectRecord(EMR_RECTANGLE, out(rect));
+    return true;
 }
 
-void EmfRecorder::Ellipse(DeviceContext& dc, RECT rect) {
+bool EmfRecorder::Ellipse(DeviceContext& dc, RECT rect) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
     syncMapping(dc);
     selectPen();
     rectRecord(EMR_ELLIPSE, out(rect));
+    return true;
 }
 
-void EmfRecorder::RoundRect(DeviceContext& dc, RECT rect, SIZE corner) {
+bool EmfRecorder::RoundRect(DeviceContext& dc, RECT rect, SIZE corner) {
     addBounds(shapeBounds(dc, {rect.left, rect.top}, {rect.right, rect.bottom}, true));
     syncMapping(dc);
     selectPen();
@@ -583,6 +588,7 @@ void EmfRecorder::RoundRect(DeviceContext& dc, RECT rect, SIZE corner) {
     m_out.rect(out(rect));
     m_out.size(corner);
     closeRecord(start);
+    return true;
 }
 
 COLORREF EmfRecorder::SetPixel(DeviceContext& dc, POINT pt, COLORREF color) {
@@ -595,10 +601,10 @@ COLORREF EmfRecorder::SetPixel(DeviceContext& dc, POINT pt, COLORREF color) {
     return color;
 }
 
-void EmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) {
+bool EmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) {
     DWORD index = objectIndex(dc, reinterpret_cast<HGDIOBJ>(brush));
     if (index == 0 || deviceRgn.IsEmpty())
-        return;
+        return true;
     RECT box = deviceRgn.Box();
     RECT bounds{box.left, box.top, box.right - 1, box.bottom - 1};
     addBounds(bounds);
@@ -608,6 +614,7 @@ void EmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH bru
     m_out.u32(index);
     regionData(&deviceRgn);
     closeRecord(start);
+    return true;
 }
 
 void EmfRecorder::GdiComment(DeviceContext&, std::span<const BYTE> data) {
@@ -681,14 +688,14 @@ POINT EmfRecorder::baselineOf(DeviceContext& dc, POINT origin) {
 
 // EMR_EXTTEXTOUTW: the fixed part, the UTF-16 string and one advance per UTF-16 unit (the second
 // unit of a surrogate pair advances by 0).
-void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
+bool EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
     const std::u32string_view text = call.chars;
     // An empty text draws nothing but its opaque box, when it has one; other readers draw a text
     // record without characters in ways of their own, so none is written.
     if (text.empty()) {
         if (call.rect && (call.options & ETO_OPAQUE))
             opaqueBox(dc, *call.rect);
-        return;
+        return true;
     }
     // UTF-16 units: a character past the basic plane takes two, its advance then a zero.
     size_t units = 0;
@@ -735,6 +742,7 @@ void EmfRecorder::ExtTextOut(DeviceContext& dc, const TextCall& call) {
         }
     }
     closeRecord(start);
+    return true;
 }
 
 // A solid fill (an opaque box without text): other readers skip a text record that has no
@@ -776,7 +784,7 @@ LONG formatY(const DibSource& dib, const RECT& src) {
 
 } // namespace
 
-void EmfRecorder::StretchDIBits(DeviceContext& dc, RECT dest, RECT src, const DibSource& dib, DWORD rop) {
+bool EmfRecorder::StretchDIBits(DeviceContext& dc, RECT dest, RECT src, const DibSource& dib, DWORD rop) {
     RECT bounds = shapeBounds(dc, {dest.left, dest.top}, {dest.right, dest.bottom}, true);
     addBounds(bounds);
     syncMapping(dc);
@@ -798,10 +806,11 @@ void EmfRecorder::StretchDIBits(DeviceContext& dc, RECT dest, RECT src, const Di
     dibPayload(dib);
     m_out.raw(dib.bits, dib.bitsSize);
     closeRecord(start);
+    return true;
 }
 
 // The band arrives as a DIB of its own, so the record starts at its first scan line and holds all of them.
-void EmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, const DibSource& dib) {
+bool EmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, const DibSource& dib) {
     LONG w = src.right - src.left, h = src.bottom - src.top;
     POINT far = dc.DPtoLP(POINT{dc.LPtoDP(dest).x + w, dc.LPtoDP(dest).y + h});
     RECT bounds = shapeBounds(dc, dest, far, true);
@@ -825,6 +834,7 @@ void EmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, con
     dibPayload(dib);
     m_out.raw(dib.bits, dib.bitsSize);
     closeRecord(start);
+    return true;
 }
 
 // EMR_BITBLT (or EMR_STRETCHBLT when the sizes differ). A source is carried as a 32-bit DIB of
@@ -864,8 +874,9 @@ void EmfRecorder::blitRecord(DeviceContext& dc, RECT dest, DWORD rop, const Aren
     closeRecord(start);
 }
 
-void EmfRecorder::PatBlt(DeviceContext& dc, RECT rect, DWORD rop) {
+bool EmfRecorder::PatBlt(DeviceContext& dc, RECT rect, DWORD rop) {
     blitRecord(dc, rect, rop, nullptr, {});
+    return true;
 }
 
 // Some readers outline a pattern blit with the selected pen, so the null pen is selected for
@@ -917,16 +928,17 @@ ArenaBytes captureDib(_cairo_surface* surface, RECT src) {
 
 } // namespace
 
-void EmfRecorder::StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect,
+bool EmfRecorder::StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect,
                              DWORD rop) {
     _cairo_surface* surface = src ? src->Backend().Surface() : nullptr;
     if (!surface) {
         blitRecord(dc, dest, rop, nullptr, {});
-        return;
+        return true;
     }
     ArenaBytes dib = captureDib(surface, src->LPtoDP(srcRect));
     SIZE srcSize{srcRect.right - srcRect.left, srcRect.bottom - srcRect.top};
     blitRecord(dc, dest, rop, &dib, srcSize);
+    return true;
 }
 
 // ---- Ending

@@ -202,8 +202,9 @@ void WmfRecorder::OnSelectObject(DeviceContext&, HGDIOBJ obj) {
 
 // ---- Drawing
 
-void WmfRecorder::LineTo(DeviceContext&, POINT, POINT to) {
+bool WmfRecorder::LineTo(DeviceContext&, POINT, POINT to) {
     simple(META_LINETO, {to.y, to.x});
+    return true;
 }
 
 void WmfRecorder::poly(WORD function, std::span<const POINT> points) {
@@ -222,21 +223,26 @@ void WmfRecorder::poly(WORD function, std::span<const POINT> points) {
     }
 }
 
-void WmfRecorder::Polyline(DeviceContext&, std::span<const POINT> points) {
+bool WmfRecorder::Polyline(DeviceContext&, std::span<const POINT> points) {
     poly(META_POLYLINE, points);
+    return true;
 }
-void WmfRecorder::Polygon(DeviceContext&, std::span<const POINT> points) {
+bool WmfRecorder::Polygon(DeviceContext&, std::span<const POINT> points) {
     poly(META_POLYGON, points);
+    return true;
 }
-void WmfRecorder::Rectangle(DeviceContext&, RECT r) {
+bool WmfRecorder::Rectangle(DeviceContext&, RECT r) {
     box(META_RECTANGLE, r);
+    return true;
 }
-void WmfRecorder::Ellipse(DeviceContext&, RECT r) {
+bool WmfRecorder::Ellipse(DeviceContext&, RECT r) {
     box(META_ELLIPSE, r);
+    return true;
 }
 
-void WmfRecorder::RoundRect(DeviceContext&, RECT r, SIZE corner) {
+bool WmfRecorder::RoundRect(DeviceContext&, RECT r, SIZE corner) {
     simple(META_ROUNDRECT, {corner.cy, corner.cx, r.bottom, r.right, r.top, r.left});
+    return true;
 }
 
 COLORREF WmfRecorder::SetPixel(DeviceContext&, POINT pt, COLORREF c) {
@@ -247,11 +253,12 @@ COLORREF WmfRecorder::SetPixel(DeviceContext&, POINT pt, COLORREF c) {
     return c;
 }
 
-void WmfRecorder::PatBlt(DeviceContext&, RECT r, DWORD rop) {
+bool WmfRecorder::PatBlt(DeviceContext&, RECT r, DWORD rop) {
     size_t start = begin(META_PATBLT);
     m_out.u32(rop);
     words({r.bottom - r.top, r.right - r.left, r.top, r.left});
     end(start);
+    return true;
 }
 
 void WmfRecorder::selectBrush(HGDIOBJ brush) {
@@ -260,22 +267,23 @@ void WmfRecorder::selectBrush(HGDIOBJ brush) {
 }
 
 // Each rectangle of the region painted with the brush, then the DC's own brush again.
-void WmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) {
+bool WmfRecorder::FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) {
     selectBrush(reinterpret_cast<HGDIOBJ>(brush));
     for (const RECT& d : deviceRgn.Rects()) {
         POINT a = dc.DPtoLP({d.left, d.top}), b = dc.DPtoLP({d.right, d.bottom});
         PatBlt(dc, {a.x, a.y, b.x, b.y}, PATCOPY);
     }
     selectBrush(dc.SelectedBrush().Handle());
+    return true;
 }
 
 // Text in the single-byte code page: characters beyond it become '?', one advance each. An opaque
 // rectangle without text is a solid fill and is kept.
-void WmfRecorder::ExtTextOut(DeviceContext&, const TextCall& call) {
+bool WmfRecorder::ExtTextOut(DeviceContext&, const TextCall& call) {
     const std::u32string_view text = call.chars;
     UINT options = call.options & (ETO_OPAQUE | ETO_CLIPPED);
     if (text.empty() && !(call.rect && (options & ETO_OPAQUE)))
-        return;
+        return true;
     size_t start = begin(META_EXTTEXTOUT);
     words({call.origin.y, call.origin.x, static_cast<LONG>(text.size()), static_cast<LONG>(options)});
     if (call.rect && options)
@@ -288,9 +296,10 @@ void WmfRecorder::ExtTextOut(DeviceContext&, const TextCall& call) {
         for (size_t i = 0; i < text.size(); ++i)
             word(i < call.dx.size() ? call.dx[i] : 0);
     end(start);
+    return true;
 }
 
-void WmfRecorder::StretchDIBits(DeviceContext&, RECT dest, RECT src, const DibSource& dib, DWORD rop) {
+bool WmfRecorder::StretchDIBits(DeviceContext&, RECT dest, RECT src, const DibSource& dib, DWORD rop) {
     const BYTE* info = reinterpret_cast<const BYTE*>(dib.info);
     LONG height = emfGet32(info) == 12 ? emfGet16(info + 6) : emfGetLong(info + 8);
     LONG ySrc = height > 0 ? height - src.bottom : src.top;
@@ -301,18 +310,18 @@ void WmfRecorder::StretchDIBits(DeviceContext&, RECT dest, RECT src, const DibSo
     m_out.raw(dib.info, dib.infoSize);
     m_out.raw(dib.bits, dib.bitsSize);
     end(start);
+    return true;
 }
 
-void WmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, const DibSource& dib) {
+bool WmfRecorder::SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT src, const DibSource& dib) {
     POINT d = dc.LPtoDP(dest);
     POINT far = dc.DPtoLP({d.x + src.right - src.left, d.y + src.bottom - src.top});
-    StretchDIBits(dc, {dest.x, dest.y, far.x, far.y}, src, dib, SRCCOPY);
+    return StretchDIBits(dc, {dest.x, dest.y, far.x, far.y}, src, dib, SRCCOPY);
 }
 
 // Blits from a raster source are not carried into the old format; pattern blits are.
-void WmfRecorder::StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT, DWORD rop) {
-    if (!src)
-        PatBlt(dc, dest, rop);
+bool WmfRecorder::StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT, DWORD rop) {
+    return src || PatBlt(dc, dest, rop);
 }
 
 std::vector<BYTE> WmfRecorder::Finish() {

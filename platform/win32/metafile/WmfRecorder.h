@@ -35,19 +35,19 @@ public:
     void OnIntersectClipRect(DeviceContext& dc, RECT logical) override;
     void OnExcludeClipRect(DeviceContext& dc, RECT logical) override;
 
-    void LineTo(DeviceContext& dc, POINT from, POINT to) override;
-    void Polyline(DeviceContext& dc, std::span<const POINT> points) override;
-    void Polygon(DeviceContext& dc, std::span<const POINT> points) override;
-    void Rectangle(DeviceContext& dc, RECT rect) override;
-    void RoundRect(DeviceContext& dc, RECT rect, SIZE corner) override;
-    void Ellipse(DeviceContext& dc, RECT rect) override;
-    void PatBlt(DeviceContext& dc, RECT rect, DWORD rop) override;
-    void FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) override;
+    bool LineTo(DeviceContext& dc, POINT from, POINT to) override;
+    bool Polyline(DeviceContext& dc, std::span<const POINT> points) override;
+    bool Polygon(DeviceContext& dc, std::span<const POINT> points) override;
+    bool Rectangle(DeviceContext& dc, RECT rect) override;
+    bool RoundRect(DeviceContext& dc, RECT rect, SIZE corner) override;
+    bool Ellipse(DeviceContext& dc, RECT rect) override;
+    bool PatBlt(DeviceContext& dc, RECT rect, DWORD rop) override;
+    bool FillRgn(DeviceContext& dc, const Region& deviceRgn, HBRUSH brush) override;
     COLORREF SetPixel(DeviceContext& dc, POINT pt, COLORREF color) override;
-    void ExtTextOut(DeviceContext& dc, const TextCall& call) override;
-    void StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect, DWORD rop) override;
-    void StretchDIBits(DeviceContext& dc, RECT dest, RECT srcRect, const DibSource& dib, DWORD rop) override;
-    void SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, const DibSource& dib) override;
+    bool ExtTextOut(DeviceContext& dc, const TextCall& call) override;
+    bool StretchBlt(DeviceContext& dc, RECT dest, const DeviceContext* src, RECT srcRect, DWORD rop) override;
+    bool StretchDIBits(DeviceContext& dc, RECT dest, RECT srcRect, const DibSource& dib, DWORD rop) override;
+    bool SetDIBitsToDevice(DeviceContext& dc, POINT dest, RECT srcRect, const DibSource& dib) override;
 
     // Ends with the EOF record and completes the header; returns the whole metafile.
     std::vector<BYTE> Finish();

@@ -142,14 +142,14 @@ BOOL zvr::win32::ExtTextOutDecoded(HDC hdc, int x, int y, UINT options, const RE
     call.dx = advances;
     call.painter = &zvr::win32::TextRenderer::Instance();
     call.font = font.get();
-    dc->Backend().ExtTextOut(*dc, call);
+    const bool drawn = dc->Backend().ExtTextOut(*dc, call);
     if (updateCp) {
         long width = 0;
         for (INT a : advances)
             width += a;
         UpdatePosition(*dc, *font, int(width));
     }
-    return TRUE;
+    return drawn ? TRUE : FALSE;
 }
 
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace zvr::win32;
 
@@ -90,6 +91,33 @@ TEST_F(Raster, PatternBlitsCombineBrushAndDestination) {
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(fill);
     DeleteObject(back);
+}
+
+// A picture is at most 32767 pixels wide. A bitmap or DIB wider than that cannot be made or drawn, and
+// the call says so; a pattern blit far wider than that draws the part that shows.
+TEST_F(Raster, PicturesWiderThanAPictureMayBeFailAndWideBlitsDrawWhatShows) {
+    constexpr LONG kTooWide = 40000;
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[2];
+    } info{{sizeof(BITMAPINFOHEADER), kTooWide, 1, 1, 1, BI_RGB, 0, 0, 0, 2, 0},
+           {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}}};
+    const auto* wide = reinterpret_cast<const BITMAPINFO*>(&info);
+    const std::vector<BYTE> bits((kTooWide + 31) / 32 * 4, 0);
+    void* sectionBits = nullptr;
+    EXPECT_EQ(CreateDIBSection(dc, wide, DIB_RGB_COLORS, &sectionBits, nullptr, 0), nullptr);
+    EXPECT_EQ(sectionBits, nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(dc, kTooWide, 1), nullptr);
+    EXPECT_EQ(CreateDIBitmap(dc, &info.header, CBM_INIT, bits.data(), wide, DIB_RGB_COLORS), nullptr);
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, 5, 1, 0, 0, kTooWide, 1, bits.data(), wide, DIB_RGB_COLORS, SRCCOPY),
+              0);
+    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, kTooWide, 1, 0, 0, 0, 1, bits.data(), wide, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(Count(kPaper), kWidth * kHeight);
+
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(PatBlt(dc, -20000, 2, 60000, 3, PATINVERT)); // white over white gives black
+    EXPECT_EQ(Row(1, 0, kWidth) + Row(2, 0, kWidth), std::string(kWidth, '.') + std::string(kWidth, '#'));
+    EXPECT_EQ(Count(kInk), 3 * kWidth);
 }
 
 TEST_F(Raster, LinesLeaveOutTheirLastPixel) {

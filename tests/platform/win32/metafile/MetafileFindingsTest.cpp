@@ -37,7 +37,7 @@ TEST(MetafileFindings, EveryOnePlaysEverywhereWithinASecond) {
         DeleteEnhMetaFile(emf);
         ++files;
     }
-    EXPECT_EQ(files, 25);
+    EXPECT_EQ(files, 26);
 }
 
 } // namespace

@@ -150,23 +150,32 @@ public:
     explicit RecordingDevice(Output& out) : m_out(out) {}
     zvr::win32::DeviceKind Kind() const override { return zvr::win32::DeviceKind::Memory; }
     int DeviceCaps(int index) const override { return index == LOGPIXELSX || index == LOGPIXELSY ? 96 : 0; }
-    void LineTo(zvr::win32::DeviceContext&, POINT, POINT) override {}
-    void Polyline(zvr::win32::DeviceContext&, std::span<const POINT>) override {}
-    void Polygon(zvr::win32::DeviceContext&, std::span<const POINT>) override {}
-    void Rectangle(zvr::win32::DeviceContext&, RECT) override {}
-    void RoundRect(zvr::win32::DeviceContext&, RECT, SIZE) override {}
-    void Ellipse(zvr::win32::DeviceContext&, RECT) override {}
-    void PatBlt(zvr::win32::DeviceContext&, RECT rect, DWORD) override { m_out.fills.push_back(rect); }
-    void FillRgn(zvr::win32::DeviceContext&, const zvr::win32::Region&, HBRUSH) override {}
+    bool LineTo(zvr::win32::DeviceContext&, POINT, POINT) override { return true; }
+    bool Polyline(zvr::win32::DeviceContext&, std::span<const POINT>) override { return true; }
+    bool Polygon(zvr::win32::DeviceContext&, std::span<const POINT>) override { return true; }
+    bool Rectangle(zvr::win32::DeviceContext&, RECT) override { return true; }
+    bool RoundRect(zvr::win32::DeviceContext&, RECT, SIZE) override { return true; }
+    bool Ellipse(zvr::win32::DeviceContext&, RECT) override { return true; }
+    bool PatBlt(zvr::win32::DeviceContext&, RECT rect, DWORD) override {
+        m_out.fills.push_back(rect);
+        return true;
+    }
+    bool FillRgn(zvr::win32::DeviceContext&, const zvr::win32::Region&, HBRUSH) override { return true; }
     COLORREF SetPixel(zvr::win32::DeviceContext&, POINT, COLORREF color) override { return color; }
-    void ExtTextOut(zvr::win32::DeviceContext&, const zvr::win32::TextCall& call) override {
+    bool ExtTextOut(zvr::win32::DeviceContext&, const zvr::win32::TextCall& call) override {
         m_out.texts.push_back({call.origin, call.options, std::string(call.text)});
+        return true;
     }
-    void StretchBlt(zvr::win32::DeviceContext&, RECT, const zvr::win32::DeviceContext*, RECT,
-                    DWORD) override {}
-    void StretchDIBits(zvr::win32::DeviceContext&, RECT, RECT, const zvr::win32::DibSource&, DWORD) override {
+    bool StretchBlt(zvr::win32::DeviceContext&, RECT, const zvr::win32::DeviceContext*, RECT,
+                    DWORD) override {
+        return true;
     }
-    void SetDIBitsToDevice(zvr::win32::DeviceContext&, POINT, RECT, const zvr::win32::DibSource&) override {}
+    bool StretchDIBits(zvr::win32::DeviceContext&, RECT, RECT, const zvr::win32::DibSource&, DWORD) override {
+        return true;
+    }
+    bool SetDIBitsToDevice(zvr::win32::DeviceContext&, POINT, RECT, const zvr::win32::DibSource&) override {
+        return true;
+    }
 
 private:
     Output& m_out;

@@ -187,6 +187,17 @@ TEST_F(Canvas, OpaqueModeFillsTheTextCell) {
     EXPECT_EQ(GetPixel(dc, 101, 101), RGB(0, 0, 255));
 }
 
+// A noncharacter (U+FFFF, a damaged metafile's text) takes its place among the characters around it,
+// and the text is drawn, as it was before and after it: one such character once lost the whole text.
+TEST_F(Canvas, TextHoldingANoncharacterIsDrawnWhole) {
+    Select(0);
+    ASSERT_TRUE(TextOut(dc, 100, 100, "H\xEF\xBF\xBFH", 5));
+    const RECT ink = Ink();
+    SIZE size{};
+    GetTextExtentPoint32(dc, "H\xEF\xBF\xBFH", 5, &size);
+    EXPECT_GT(ink.right - ink.left, size.cx * 8 / 10) << Show(ink);
+}
+
 TEST_F(Canvas, ExtTextOutOpaqueAndClippedRectangles) {
     Select(0);
     SetBkColor(dc, RGB(0, 255, 0));

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_SERIAL(GrpTable, RptGrp, 1)
 
@@ -213,7 +214,6 @@ void GrpTable::ShowChannelUnit(DefTable& def, int g) {
             field->SetFormat(field->GetWidth(), decimals);
         else
             column->m_decimals = decimals;
-        column->m_size = CSize(ColDef::NotMeasured, ColDef::NotMeasured);
         // The summaries in the column's unit take its decimals, or more where they ask for more.
         const SumDefs* sums = ColumnSums(column);
         for (int r = 0; sums && r < m_sumRows.GetSize(); ++r) {
@@ -567,6 +567,19 @@ CDC* GrpTable::DrawRowGroups(RgAssist& assist, CDC* dc, const RowArrays& groups,
                              SumRows& sums, CPoint& topLeft, CPoint& bottomRight, DefTable& table,
                              const std::function<void(int)>& beforeGroup) {
     CPtrArray rows;
+    // A column without a width of its own is as wide as the values of the group drawn need, not as
+    // those of the group before it, which would cut longer values off: the widths a group measures
+    // go again before the next, and at the end.
+    std::vector<long> widths;
+    for (int c = 0; c < table.NumCols(); ++c)
+        widths.push_back(table.GetColDefs().GetAt(c)->m_width);
+    const auto measureAgain = [&] {
+        for (int c = 0; c < table.NumCols() && c < static_cast<int>(widths.size()); ++c) {
+            ColDef* column = table.GetColDefs().GetAt(c);
+            column->m_width = widths[static_cast<size_t>(c)];
+            column->m_size = CSize(ColDef::NotMeasured, ColDef::NotMeasured);
+        }
+    };
     for (int g = 0; g < groups.GetSize() && dc; ++g) {
         const RowArray* group = groups.GetAt(g);
         rows.RemoveAll();
@@ -574,12 +587,16 @@ CDC* GrpTable::DrawRowGroups(RgAssist& assist, CDC* dc, const RowArrays& groups,
             rows.Add(group->GetAt(r));
         FaultArray none(0);
         FaultArray& groupFaults = faults && g < faults->GetSize() ? *faults->GetAt(g) : none;
-        if (g > 0)
+        if (g > 0) {
             topLeft.y += GroupGap;
+            measureAgain();
+        }
         if (beforeGroup)
             beforeGroup(g);
         dc = assist.DrawTable(dc, rows, groupFaults, sums, topLeft, bottomRight, table);
     }
+    if (groups.GetSize() > 1)
+        measureAgain();
     return dc;
 }
 

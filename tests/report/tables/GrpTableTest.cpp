@@ -299,3 +299,25 @@ TEST_F(TableGroupTest, AreasPrintInTheirChannelsUnitWithTheDecimalsTheirSizeNeed
                 << "case " << (&c - cases) << ": " << t;
     }
 }
+
+// Each row group's columns are as wide as its own values need: a longer area in the second result
+// widens its column there, where the width the first measured would cut the value off.
+TEST_F(TableGroupTest, EachGroupsColumnsFitItsOwnValues) {
+    ASSERT_EQ(db.ExecuteScript("UPDATE peak SET area = area * 1000000 WHERE result_id = 2;"), 0);
+    RptMethod method("m");
+    auto* def = new DefTable("peaks");
+    AddColumn(*def, FieldIds::ResultId, {});
+    AddColumn(*def, FieldIds::PeakArea, {});
+    def->m_groupBy = FieldIds::ResultId;
+    auto* group = new GrpTable(def);
+    group->Origin(CPoint(500, 0));
+    def->m_size = CSize(7500, 2000);
+    method.Groups(RptMethod::Body).Add(group);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    std::vector<LONG> headings;
+    for (const PlacedText& t : PlacedTexts(gen.Page(0)))
+        if (t.text == "Area")
+            headings.push_back(t.x);
+    ASSERT_EQ(headings.size(), 2u);
+    EXPECT_GT(headings[1], headings[0]); // the heading stands centred over a wider column
+}

@@ -1,6 +1,7 @@
 #include "host/view/PeakTableView.h"
 
 #include "platform/framework/fields/FieldIds.h"
+#include "platform/framework/types/NumberText.h"
 #include "platform/mfc/drawing/CDC.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/interaction/TableInteractor.h"
@@ -15,10 +16,6 @@ namespace {
 // Field ids of the peak table's columns.
 enum PeakField : UINT { Number = 1, Name, RetTime, Area, PctArea, Height, Amount, Baseline };
 
-// A height or an area shows its column's largest value with this many significant digits.
-constexpr int kSignificantDigits = 4;
-constexpr int kMostDecimals = 6;
-
 // A measure column: its member, the catalogue's field and the decimals used when the catalogue
 // has none.
 struct Measure {
@@ -28,15 +25,14 @@ struct Measure {
     double Peak::*member;
     UINT catalogueId;
     int decimals;
-    bool byMagnitude; // in the channel's unit: as many decimals as its values need
 };
 
 const Measure kMeasures[] = {
-    {RetTime, "retTime", "Ret. time", &Peak::m_retTime, FieldIds::PeakRetTime, 3, false},
-    {Area, "area", "Area", &Peak::m_area, FieldIds::PeakArea, 0, true},
-    {PctArea, "pctArea", "% Area", &Peak::m_pctArea, FieldIds::PeakPctArea, 2, false},
-    {Height, "height", "Height", &Peak::m_height, FieldIds::PeakHeight, 0, true},
-    {Amount, "amount", "Amount", &Peak::m_amount, FieldIds::PeakAmount, 3, false},
+    {RetTime, "retTime", "Ret. time", &Peak::m_retTime, FieldIds::PeakRetTime, 3},
+    {Area, "area", "Area", &Peak::m_area, FieldIds::PeakArea, 0},
+    {PctArea, "pctArea", "% Area", &Peak::m_pctArea, FieldIds::PeakPctArea, 2},
+    {Height, "height", "Height", &Peak::m_height, FieldIds::PeakHeight, 0},
+    {Amount, "amount", "Amount", &Peak::m_amount, FieldIds::PeakAmount, 3},
 };
 
 // The catalogue's peak field `id` on the current connection; null when it has none.
@@ -54,24 +50,6 @@ double Largest(const Result& result, double Peak::*member) {
     return largest;
 }
 
-// Decimals that show `largest` with its significant digits, never fewer than `least`.
-int DecimalsFor(double largest, int least) {
-    if (!(largest > 0.0) || !std::isfinite(largest))
-        return least;
-    const int whole = static_cast<int>(std::floor(std::log10(largest))) + 1;
-    return std::max(least, std::min(kSignificantDigits - whole, kMostDecimals));
-}
-
-// The unit of a measure: the catalogue's, with the channel's unit in place of the signal's part
-// of it (an area's "mV*sec" becomes "AU*sec" on a diode array).
-CString UnitOf(const Measure& measure, const FieldDef* catalogue, const CString& channelUnit) {
-    const CString stored = catalogue ? catalogue->GetUnit() : CString();
-    if (!measure.byMagnitude || channelUnit.IsEmpty())
-        return stored;
-    const int times = stored.Find('*');
-    return times < 0 ? channelUnit : channelUnit + stored.Mid(times);
-}
-
 } // namespace
 
 void PeakTableView::ShowPeaks(Result& result, const CString& unit) {
@@ -81,7 +59,9 @@ void PeakTableView::ShowPeaks(Result& result, const CString& unit) {
     for (const Measure& measure : kMeasures) {
         const FieldDef* catalogue = CatalogueField(measure.catalogueId);
         const int least = catalogue ? catalogue->GetPrecision() : measure.decimals;
-        const CString measureUnit = UnitOf(measure, catalogue, unit);
+        const bool inSignalUnit = Peak::InSignalUnit(measure.catalogueId);
+        const CString stored = catalogue ? catalogue->GetUnit() : CString();
+        const CString measureUnit = inSignalUnit ? Peak::SignalUnit(stored, unit) : stored;
         CString caption = measure.caption;
         if (!measureUnit.IsEmpty() && caption.Find(measureUnit) < 0) // "% Area" says its unit
             caption += " (" + measureUnit + ")";
@@ -89,7 +69,7 @@ void PeakTableView::ShowPeaks(Result& result, const CString& unit) {
                               &(sample.*measure.member));
         FieldDef* field = m_fields.GetAt(m_fields.GetSize() - 1);
         field->SetFormat(field->GetWidth(),
-                         measure.byMagnitude ? DecimalsFor(Largest(result, measure.member), least) : least);
+                         inSignalUnit ? MagnitudeDecimals(Largest(result, measure.member), least) : least);
     }
     m_fields.AppendMember(Baseline, FieldDef::String, "Peak", "baselineCode", "Baseline", &sample,
                           &sample.m_baselineCode);

@@ -79,3 +79,10 @@ double RgMath::CalcPctRSD(FieldDef* field, RowArray* rows, int n) {
         return kMissing;
     return StdDev(values) / mean * 100.0;
 }
+
+double RgMath::CalcLargest(FieldDef* field, RowArray* rows, int n) {
+    double largest = 0.0;
+    for (double v : PresentValues(field, rows, n))
+        largest = std::max(largest, std::fabs(v));
+    return largest;
+}

@@ -16,4 +16,7 @@ public:
     static double CalcStdDev(FieldDef* field, RowArray* rows, int n);
     // Standard deviation / mean x 100; Missing below two values or for a mean of 0.
     static double CalcPctRSD(FieldDef* field, RowArray* rows, int n);
+    // The largest magnitude of the values, which sets the decimals a column needs; 0 when no value
+    // is present.
+    static double CalcLargest(FieldDef* field, RowArray* rows, int n);
 };

@@ -7,10 +7,12 @@
 #include "platform/datamodel/definitions/DefPage.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/database/ProjectBase.h"
+#include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldDefs.h"
 #include "platform/framework/fields/FieldIds.h"
 #include "platform/mfc/collections/CObList.h"
@@ -319,6 +321,39 @@ bool RptGrp::IsPeakNameField(const FieldDef& field) {
 
 bool RptGrp::IsPeakTimeField(const FieldDef& field) {
     return IsPeakFieldOf(field, FieldIds::PeakRetTime, "ret_time");
+}
+
+FieldDef* RptGrp::AddChannelUnits(FieldDefPtrs& query, FieldDefPtrs* added) {
+    bool measured = false;
+    for (int i = 0; i < query.GetSize(); ++i) {
+        if (query.GetAt(i)->GetId() == FieldIds::ChannelUnits)
+            return query.GetAt(i);
+        measured = measured || Peak::InSignalUnit(query.GetAt(i)->GetId());
+    }
+    FieldDefs* channel = measured ? ChromDB::m_fields.GetCurrent(1) : nullptr;
+    const FieldDef* catalogued = channel ? channel->GetDef(FieldIds::ChannelUnits) : nullptr;
+    if (!catalogued)
+        return nullptr;
+    auto* units = new FieldCol(catalogued);
+    query.Add(units);
+    if (added)
+        added->Add(units);
+    return units;
+}
+
+std::optional<CString> RptGrp::SharedChannelUnit(const FieldDef* units, RowArray* rows, int n) {
+    CString shared, unit;
+    for (int i = 0; units && rows && i < n && i < rows->GetSize(); ++i) {
+        units->Get(rows->GetAt(i), unit);
+        if (i > 0 && unit != shared)
+            return std::nullopt;
+        shared = unit;
+    }
+    return shared;
+}
+
+CString RptGrp::ShownSignalUnit(const CString& stored, const std::optional<CString>& shared) {
+    return shared ? Peak::SignalUnit(stored, *shared) : CString();
 }
 
 void RptGrp::LogWhere(UINT where) {

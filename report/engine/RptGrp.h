@@ -13,6 +13,8 @@
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/windows/CRectTracker.h"
 
+#include <optional>
+
 class CDC;
 class CRgn;
 class CStringList;
@@ -86,6 +88,16 @@ public:
     static bool IsPeakNameField(const FieldDef& field);
     // Whether a field is the peak's retention time.
     static bool IsPeakTimeField(const FieldDef& field);
+    // A peak's area and height are in the unit of their channel's signal (Peak::InSignalUnit). The
+    // column of that unit (chromatogram.units) in `query`, added to it, and to `added` when given,
+    // where a field of `query` is an area or a height and the query lacks it; null when it has none.
+    static FieldDef* AddChannelUnits(FieldDefPtrs& query, FieldDefPtrs* added);
+    // The unit that the channels of the first n rows share, read by `units`: empty when none is
+    // stored, none when their units differ (a table of runs of several detectors).
+    static std::optional<CString> SharedChannelUnit(const FieldDef* units, RowArray* rows, int n);
+    // The unit an area or height stored in `stored` shows on channels of `shared`: the channel's in
+    // place of the signal's part, no unit on channels of differing units.
+    static CString ShownSignalUnit(const CString& stored, const std::optional<CString>& shared);
     // The number of GPC peaks with a calculated distribution among the run's ids; a nonzero
     // database status (negative) in its place when a step fails.
     int NumGPCDists();

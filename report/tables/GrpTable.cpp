@@ -10,6 +10,7 @@
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/fields/FieldSum.h"
+#include "platform/framework/types/NumberText.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/COleDateTime.h"
 #include "report/engine/RgAssist.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_SERIAL(GrpTable, RptGrp, 1)
 
@@ -69,6 +71,12 @@ int SumType(int type, int function) {
     }
 }
 
+// Whether a summary of `function` is in its column's unit: not a count or a % RSD.
+bool InColumnUnit(int function) {
+    return function == SumMin || function == SumMax || function == SumSum || function == SumMean ||
+           function == SumStdDev;
+}
+
 // A fault column made in place: the result's fault bits or the peak's fault list.
 FieldCol* FaultColumn(UINT id) {
     const bool result = id == FieldIds::ResultFaults;
@@ -111,6 +119,8 @@ void GrpTable::ResetData() {
     m_csFaults.DeleteAll();
     m_preview = 0;
     m_table.reset();
+    m_signalColumns.clear();
+    m_channelUnits.clear();
 }
 
 int GrpTable::TotalProgressTicks() {
@@ -139,6 +149,8 @@ void GrpTable::LoadData(DefTable* def) {
     RgTblAssist bundle = Bundle();
     RowArray rows(1);
     FieldDefPtrs query(0), added(1);
+    const FieldDef* units = nullptr;
+    std::optional<CString> pivotUnit;
     if (m_assist && (m_assist->m_ids.GetSize() > 0 || m_assist->m_identDates.GetSize() > 0)) {
         CheckForRequiredCols(work, query, added);
         if (m_assist->m_identDates.GetSize() > 0)
@@ -147,6 +159,9 @@ void GrpTable::LoadData(DefTable* def) {
             Viewer::Apply(query, m_assist->m_dbClass, m_assist->m_ids, work->m_orderBy, rows, 0);
         RemoveBogusRows(work->m_peakReject, query, rows, nullptr);
         RemoveBogusPeaks(query, rows);
+        units = FindField(query, FieldIds::ChannelUnits);
+        if (units && work->m_compSummary)
+            pivotUnit = SharedChannelUnit(units, &rows, rows.GetSize());
         ComputeCompSumaries(work, query, rows);
     } else {
         m_preview = 1;
@@ -157,8 +172,58 @@ void GrpTable::LoadData(DefTable* def) {
     for (int g = 0; g < m_rowArrays.GetSize(); ++g)
         m_rowArrays.GetAt(g)->SetOwnsElements(1);
     rows.RemoveAll();
+    FindChannelUnits(*work, units, pivotUnit);
     ComputeSummaries(work, &bundle);
     ComputeFaults(work, query, &bundle);
+}
+
+void GrpTable::FindChannelUnits(DefTable& def, const FieldDef* units,
+                                const std::optional<CString>& pivotUnit) {
+    if (!units)
+        return;
+    const bool pivotInSignal =
+        def.m_compSummary && def.m_compSumField && Peak::InSignalUnit(def.m_compSumField->GetId());
+    for (int c = 0; c < def.NumCols(); ++c) {
+        const ColDef* column = def.GetColDefs().GetAt(c);
+        const UINT id = column->GetFieldId();
+        const bool inSignal =
+            def.m_compSummary ? pivotInSignal && DefTable::IsCompSumCol(id) : Peak::InSignalUnit(id);
+        // A number in exponent form shows its size whatever the decimals.
+        if (inSignal && column->m_notation != 1)
+            m_signalColumns.push_back({c, column->GetFieldDef()->GetUnit(), column->Precision()});
+    }
+    for (int g = 0; g < m_rowArrays.GetSize(); ++g) {
+        RowArray* group = m_rowArrays.GetAt(g);
+        m_channelUnits.push_back(def.m_compSummary ? pivotUnit
+                                                   : SharedChannelUnit(units, group, group->GetSize()));
+    }
+}
+
+void GrpTable::ShowChannelUnit(DefTable& def, int g) {
+    if (g < 0 || g >= static_cast<int>(m_channelUnits.size()))
+        return;
+    RowArray* group = m_rowArrays.GetAt(g);
+    const int dataRows = group->GetSize() - m_sumRows.GetSize();
+    for (const SignalColumn& signal : m_signalColumns) {
+        ColDef* column = def.GetColDefs().GetAt(signal.column);
+        auto* field = const_cast<FieldDef*>(column->GetFieldDef());
+        field->SetUnit(ShownSignalUnit(signal.unit, m_channelUnits[static_cast<size_t>(g)]));
+        const double largest = RgMath::CalcLargest(field, group, dataRows);
+        const int decimals = MagnitudeDecimals(largest, signal.decimals);
+        if (column->m_decimals == ColDef::FieldDecimals)
+            field->SetFormat(field->GetWidth(), decimals);
+        else
+            column->m_decimals = decimals;
+        // The summaries in the column's unit take its decimals, or more where they ask for more.
+        const SumDefs* sums = ColumnSums(column);
+        for (int r = 0; sums && r < m_sumRows.GetSize(); ++r) {
+            const SumRow* sum = m_sumRows.GetAt(r);
+            FieldDef* cell = sum->m_fields.GetDef(field->GetId());
+            int at = -1;
+            if (cell && InColumnUnit(sum->m_function) && sums->Find(sum->m_function, at))
+                cell->SetFormat(cell->GetWidth(), MagnitudeDecimals(largest, sums->GetAt(at)->m_precision));
+        }
+    }
 }
 
 void GrpTable::MakeSampleRows(DefTable* def, RowArray& rows, RgAssist* assist) {
@@ -206,6 +271,7 @@ void GrpTable::CheckForRequiredCols(DefTable* def, FieldDefPtrs& query, FieldDef
         AddField(query, added, FaultColumn(FieldIds::ResultFaults));
     if (peakCols && !HasField(query, FieldIds::PeakFaults))
         AddField(query, added, FaultColumn(FieldIds::PeakFaults));
+    AddChannelUnits(query, &added);
 }
 
 void GrpTable::RemoveBogusPeaks(FieldDefPtrs& columns, RowArray& rows) {
@@ -501,6 +567,19 @@ CDC* GrpTable::DrawRowGroups(RgAssist& assist, CDC* dc, const RowArrays& groups,
                              SumRows& sums, CPoint& topLeft, CPoint& bottomRight, DefTable& table,
                              const std::function<void(int)>& beforeGroup) {
     CPtrArray rows;
+    // A column without a width of its own is as wide as the values of the group drawn need, not as
+    // those of the group before it, which would cut longer values off: the widths a group measures
+    // go again before the next, and at the end.
+    std::vector<long> widths;
+    for (int c = 0; c < table.NumCols(); ++c)
+        widths.push_back(table.GetColDefs().GetAt(c)->m_width);
+    const auto measureAgain = [&] {
+        for (int c = 0; c < table.NumCols() && c < static_cast<int>(widths.size()); ++c) {
+            ColDef* column = table.GetColDefs().GetAt(c);
+            column->m_width = widths[static_cast<size_t>(c)];
+            column->m_size = CSize(ColDef::NotMeasured, ColDef::NotMeasured);
+        }
+    };
     for (int g = 0; g < groups.GetSize() && dc; ++g) {
         const RowArray* group = groups.GetAt(g);
         rows.RemoveAll();
@@ -508,12 +587,16 @@ CDC* GrpTable::DrawRowGroups(RgAssist& assist, CDC* dc, const RowArrays& groups,
             rows.Add(group->GetAt(r));
         FaultArray none(0);
         FaultArray& groupFaults = faults && g < faults->GetSize() ? *faults->GetAt(g) : none;
-        if (g > 0)
+        if (g > 0) {
             topLeft.y += GroupGap;
+            measureAgain();
+        }
         if (beforeGroup)
             beforeGroup(g);
         dc = assist.DrawTable(dc, rows, groupFaults, sums, topLeft, bottomRight, table);
     }
+    if (groups.GetSize() > 1)
+        measureAgain();
     return dc;
 }
 
@@ -537,7 +620,8 @@ CDC* GrpTable::Draw(CDC* dc, DrawDef* def) {
     }
     const CRect bounds = GetBoundingRect();
     CPoint topLeft = bounds.TopLeft(), bottomRight = bounds.BottomRight();
-    dc = DrawRowGroups(*m_assist, dc, m_rowArrays, &m_faultArrays, m_sumRows, topLeft, bottomRight, *table);
+    dc = DrawRowGroups(*m_assist, dc, m_rowArrays, &m_faultArrays, m_sumRows, topLeft, bottomRight, *table,
+                       [&](int g) { ShowChannelUnit(*table, g); });
     table->m_title = stored->m_title;
     return EndDraw(dc, bounds.bottom, topLeft.y);
 }

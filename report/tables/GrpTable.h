@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class COleDateTime;
 
@@ -174,10 +176,26 @@ protected:
     static void AddField(FieldDefPtrs& query, FieldDefPtrs& added, FieldDef* field);
 
 private:
+    // A column of a peak's area or height, which each row group shows in its channel's unit: its
+    // index, and the unit and decimals it came with.
+    struct SignalColumn {
+        int column;
+        CString unit;
+        int decimals;
+    };
+    // Notes the columns of areas and heights and the channel unit of each row group, read by
+    // `units` (the pivot's rows by `pivotUnit`, that of the rows they were made from).
+    void FindChannelUnits(DefTable& def, const FieldDef* units, const std::optional<CString>& pivotUnit);
+    // Readies the columns of areas and heights and their summaries for row group g: its channel's
+    // unit, and the decimals that its largest value needs.
+    void ShowChannelUnit(DefTable& def, int g);
+
     SumRows m_sumRows;
     RowArrays m_rowArrays;
     FaultArrays m_faultArrays;
     CSFaults m_csFaults;
     int m_preview = 0;
     std::unique_ptr<DefTable> m_table; // the working copy of the definition while loaded
+    std::vector<SignalColumn> m_signalColumns;
+    std::vector<std::optional<CString>> m_channelUnits; // of each row group
 };

@@ -73,5 +73,6 @@ damage(grid-inf "UPDATE chrom3d SET grid = CAST(floats(40, 'inf') || substr(grid
 # The report's working rows cannot be numbered in the database, and rows it reports are gone.
 damage(no-sequence "DROP TABLE zvr_sequence")
 damage(no-gpc-peaks "DROP TABLE peakgpc")
-# A peak area stored as a text that is no number.
+# A peak area stored as a text that is no number, and as one that reads as no finite number.
 damage(na-area "UPDATE peak SET area = 'n/a' WHERE result_id = 1 AND peak_no = 3")
+damage(inf-area "UPDATE peak SET area = 'inf' WHERE result_id = 1 AND peak_no = 3")

@@ -3,6 +3,7 @@
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/fields/FieldCatalog.h"
+#include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/types/Missing.h"
 
 IMPLEMENT_DYNCREATE(Peak, CObject)
@@ -21,6 +22,18 @@ void Peak::CheckFaults(const void* faults, CDWordArray& codes) {
         codes.Add(id);
     }
 }
+
+bool Peak::InSignalUnit(UINT fieldId) {
+    return fieldId == FieldIds::PeakArea || fieldId == FieldIds::PeakHeight;
+}
+
+CString Peak::SignalUnit(const CString& stored, const CString& channelUnit) {
+    if (channelUnit.IsEmpty())
+        return stored;
+    const int times = stored.Find('*');
+    return times < 0 ? channelUnit : channelUnit + stored.Mid(times);
+}
+
 IMPLEMENT_DYNCREATE(PeakPDA, Peak)
 IMPLEMENT_DYNCREATE(PeakMS, Peak)
 IMPLEMENT_DYNCREATE(PeakGPC, Peak)

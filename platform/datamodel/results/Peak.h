@@ -44,6 +44,13 @@ public:
     enum { FaultColumnId = 11, FaultBytes = 96 };
     static void CheckFaults(const void* faults, CDWordArray& codes);
 
+    // A peak's area and height are in the unit of its channel's signal; the catalogue gives their
+    // units for a signal in mV ("mV*sec", "mV"). Whether field `fieldId` is one of them, and its unit
+    // `stored` on a channel whose signal is in `channelUnit`: "AU*sec" for an area on a diode array
+    // (an empty `channelUnit` keeps `stored`).
+    static bool InSignalUnit(UINT fieldId);
+    static CString SignalUnit(const CString& stored, const CString& channelUnit);
+
     UINT m_id = 0;
     UINT m_resultId = 0;
     int m_number = 0;

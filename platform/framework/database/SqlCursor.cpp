@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -78,19 +79,23 @@ public:
         return {p, p ? static_cast<size_t>(sqlite3_column_bytes(m_stmt, c)) : 0};
     }
     // A column's affinity turns a number's text into a number as it is stored: what stays text
-    // or bytes there is most often none.
+    // or bytes there is most often none. SQLite reads only decimal notation, so a hexadecimal
+    // number or an infinity spelt out is none as well (it would read as 0), and so is a text or a
+    // real beyond the range of a double.
     bool IsNumber(int c) const override {
         const int type = sqlite3_column_type(m_stmt, c);
+        if (type == SQLITE_FLOAT)
+            return std::isfinite(sqlite3_column_double(m_stmt, c));
         if (type != SQLITE_TEXT && type != SQLITE_BLOB)
             return true;
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
         char* end = nullptr;
-        if (!text || !*text)
+        if (!text || !*text || text[std::strspn(text, "0123456789+-.eE \t\n\v\f\r")] != '\0')
             return false;
-        std::strtod(text, &end);
+        const double value = std::strtod(text, &end);
         while (end && std::isspace(static_cast<unsigned char>(*end)))
             ++end;
-        return end && end != text && *end == '\0' &&
+        return end && end != text && *end == '\0' && std::isfinite(value) &&
                static_cast<int>(std::strlen(text)) == sqlite3_column_bytes(m_stmt, c);
     }
 
@@ -400,8 +405,9 @@ void SqlCursor::StoreOutputs(const SqlRow& row) {
             std::holds_alternative<int*>(out.value) || std::holds_alternative<UINT*>(out.value) ||
             std::holds_alternative<short*>(out.value) || std::holds_alternative<double*>(out.value) ||
             std::holds_alternative<float*>(out.value);
-        // A value read as a number that is none is no value: missing, as NULL would be.
-        const bool none = number && !row.IsNull(c) && !row.IsNumber(c);
+        // A value read as a number that is none is no value: missing, as NULL would be; so is an
+        // infinity or NaN that a server's real holds.
+        const bool none = number && !row.IsNull(c) && (!row.IsNumber(c) || !std::isfinite(row.Real(c)));
         const bool null = row.IsNull(c) || none;
         if (out.isNull)
             *out.isNull = null ? 1 : 0;

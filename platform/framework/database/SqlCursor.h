@@ -70,11 +70,11 @@ public:
 
     SqlConnection* Connection() const { return m_connection; }
 
-    // A value read as a number that is none (a text such as 'n/a') is read as missing: a double
-    // or float as kMissing, any number with its isNull set. The message that tells it names the
-    // column and the statement, or with `describe` what the value is: given the column's position
-    // (from 1, as Outvar's) and name, it says whose field it is from the row read ("the area of
-    // peak 3 of result 1").
+    // A value read as a number that is none (a text such as 'n/a' or 'inf', or a real that is no
+    // finite number) is read as missing: a double or float as kMissing, any number with its isNull
+    // set. The message that tells it names the column and the statement, or with `describe` what
+    // the value is: given the column's position (from 1, as Outvar's) and name, it says whose field
+    // it is from the row read ("the area of peak 3 of result 1").
     using Describe = std::function<CString(int position, const CString& column)>;
     void DescribeValues(Describe describe);
 

@@ -19,7 +19,7 @@ public:
     virtual CString Text(int column) const = 0;
     // The bytes of a value as they are stored (a number's as its text); valid until the next row.
     virtual std::span<const BYTE> Bytes(int column) const = 0;
-    // Whether the value reads as a number whole: false for a text or bytes that are none (a
-    // number stored as 'n/a'), which reads as 0.
+    // Whether the value reads as a finite number whole: false for a text or bytes that are none (a
+    // number stored as 'n/a', or as 'inf' or '0x10', which SQLite reads as 0).
     virtual bool IsNumber(int) const { return true; }
 };

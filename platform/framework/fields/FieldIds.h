@@ -16,6 +16,7 @@ constexpr UINT DissVessel = 28770;
 constexpr UINT DissTime = 28771;
 
 constexpr UINT Channel = 29994;
+constexpr UINT ChannelUnits = 30002; // the unit of the channel's signal
 constexpr UINT ResultId = 30566;
 constexpr UINT ResultType = 30568;
 constexpr UINT ProcMethod = 30573;

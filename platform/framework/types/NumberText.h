@@ -34,3 +34,16 @@ inline int TraceDecimals(double value, int decimals) {
     const double coarse = std::round(size * std::pow(10.0, shown)) * std::pow(10.0, needed - shown);
     return fine < kThreeDigits || fine == coarse ? decimals : needed;
 }
+
+// The decimals of a column whose largest magnitude is `largest`: enough to show it with four
+// significant digits (at most six), never fewer than `least`. A quantity whose size depends on its
+// unit, such as a peak's area in mV*sec or in AU*sec, so prints neither as 0 nor with its digits cut
+// off, whichever unit it comes in (1.186 at 0 decimals: 3, "1.186"; 0.1840: 4; 50000: `least`).
+inline int MagnitudeDecimals(double largest, int least) {
+    constexpr int kSignificantDigits = 4;
+    constexpr int kMostDecimals = 6;
+    if (!(largest > 0.0) || !std::isfinite(largest))
+        return least;
+    const int whole = static_cast<int>(std::floor(std::log10(largest))) + 1;
+    return std::max(least, std::min(kSignificantDigits - whole, kMostDecimals));
+}

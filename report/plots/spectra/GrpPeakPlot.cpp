@@ -10,7 +10,9 @@
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/database/ProjectBase.h"
+#include "platform/framework/types/NumberText.h"
 #include "report/engine/RgAssist.h"
+#include "report/engine/RgMath.h"
 #include "report/engine/RptMethod.h"
 
 #include <memory>
@@ -126,6 +128,29 @@ void GrpPeakPlot::LoadPeakInfo(const Ids& ids) {
     CheckForRequiredCols(def, m_query, m_display);
     FieldDefPtrs order(0);
     Viewer::Apply(m_query, DbResult, ids, order, m_rows, 0);
+    ShowChannelUnit();
+}
+
+void GrpPeakPlot::ShowChannelUnit() {
+    int resultCol = 0;
+    if (!m_chrom || !m_result || !m_query.FindById(kPeakKeyResult, resultCol))
+        return;
+    RowArray own(0);
+    for (int i = 0; i < m_rows.GetSize(); ++i) {
+        int result = 0;
+        m_query.GetAt(resultCol)->Get(m_rows.GetAt(i), result);
+        if (static_cast<UINT>(result) == m_result->m_id)
+            own.Add(m_rows.GetAt(i));
+    }
+    for (int i = 0; i < m_display.GetSize(); ++i) {
+        FieldDef* field = m_display.GetAt(i);
+        int at = 0;
+        if (!Peak::InSignalUnit(field->GetId()) || !m_query.FindById(field->GetId(), at))
+            continue;
+        const double largest = RgMath::CalcLargest(m_query.GetAt(at), &own, own.GetSize());
+        field->SetUnit(Peak::SignalUnit(field->GetUnit(), m_chrom->m_label));
+        field->SetFormat(field->GetWidth(), MagnitudeDecimals(largest, field->GetPrecision()));
+    }
 }
 
 void GrpPeakPlot::CheckForRequiredCols(DrawDef2D* def, FieldDefPtrs& query, FieldDefPtrs& display) {

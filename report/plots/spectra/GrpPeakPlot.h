@@ -66,6 +66,9 @@ protected:
 
 private:
     bool IsResultOfKind(const CObject* object) const;
+    // The display fields of a peak's area or height in the loaded result's channel unit, with the
+    // decimals the largest of its peaks needs.
+    void ShowChannelUnit();
     void Failed(UINT id, UINT object);
 
     FieldDefPtrs m_query{1};

@@ -3,6 +3,7 @@
 
 #include "platform/datamodel/definitions/plots/suitability/DefSSSumPlot.h"
 #include "platform/datamodel/methods/ProcMethLC.h"
+#include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/datamodel/storage/Viewer.h"
 #include "platform/framework/curves/CalCurve.h"
@@ -85,6 +86,7 @@ void GrpSSSumPlot::CheckForRequiredCols(DefSSSumPlot* def, FieldDefPtrs& query, 
     // The rejection columns go to the query only; the grouping columns are in already.
     FieldDefPtrs none(0);
     columns.RequireGroupCols(def->m_reject, query, none);
+    AddChannelUnits(query, nullptr);
 }
 
 void GrpSSSumPlot::SynchOffsets(DefSSSumPlot* def, FieldDefPtrs& query) {
@@ -309,6 +311,15 @@ CDC* GrpSSSumPlot::Draw(CDC* dc, DrawDef* def) {
     const int bottom = rect.bottom;
     const CString title = sumDef->m_title;
     DeterminePlotTitle(sumDef);
+    FieldDef* field = sumDef->m_field.get();
+    const CString unit = field ? field->GetUnit() : CString();
+    if (shown && field && Peak::InSignalUnit(field->GetId())) {
+        RowArray* series = m_groups.GetAt(m_currentSeries);
+        const int at = SuitRows::FieldIndex(m_query, FieldIds::ChannelUnits);
+        if (at >= 0)
+            field->SetUnit(
+                ShownSignalUnit(unit, SharedChannelUnit(m_query.GetAt(at), series, series->GetSize())));
+    }
     SSDrawable plot(sumDef);
     plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
     plot.SetDrawDef(sumDef, 0);
@@ -319,6 +330,8 @@ CDC* GrpSSSumPlot::Draw(CDC* dc, DrawDef* def) {
     plot.SetBoundingRect(rect, dc);
     dc = plot.Draw(dc);
     sumDef->m_title = title;
+    if (field)
+        field->SetUnit(unit);
     return EndDraw(dc, bottom);
 }
 

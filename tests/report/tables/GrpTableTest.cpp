@@ -243,6 +243,81 @@ TEST_F(TableGroupTest, PrintedTableShowsRowsSummariesAndFunctionNames) {
     ASSERT_EQ(gen.GenerateReport(&method), 0);
     ASSERT_EQ(gen.NumPages(), 1);
     const auto texts = Texts(gen.Page(0));
-    for (const char* t : {"Peaks", "Caffeine", "110", "Mean", "68.0", "Std. Dev.", "37.0"})
+    for (const char* t : {"Peaks", "Caffeine", "110.0", "Mean", "68.0", "Std. Dev.", "37.0"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+}
+
+// A peak's area is in its channel's unit: each result's rows print that unit and the decimals their
+// largest value needs, and so do their summaries; rows of channels of two units name none.
+TEST_F(TableGroupTest, AreasPrintInTheirChannelsUnitWithTheDecimalsTheirSizeNeeds) {
+    ASSERT_EQ(
+        db.ExecuteScript("INSERT INTO chromatogram (id, injection_id, name, type, start_time, end_time, "
+                         "sample_rate, points, units) VALUES (1, 1, 'UV', 2, 0, 1, 1, 0, 'mV'), "
+                         "(2, 1, 'PDA', 3, 0, 1, 1, 0, 'AU');"
+                         "UPDATE result SET chrom_id = 2 WHERE id = 2;"
+                         "UPDATE peak SET area = area / 1000 WHERE result_id = 2;"),
+        0);
+    const struct {
+        UINT groupBy;
+        int compSummary; // of the areas, of result 2 alone
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        // Areas 50, 100, 20 (mean 56.7) and 0.06, 0.11 (mean 0.085).
+        {FieldIds::ResultId,
+         0,
+         {"(mV*sec)", "50.0", "100.0", "56.7", "(AU*sec)", "0.0600", "0.1100", "0.0850"},
+         {"0"}},
+        {0, 0, {"Area", "100.0", "0.0600"}, {"(mV*sec)", "(AU*sec)"}},
+        // A component's column goes by its own largest value.
+        {0, 1, {"Caffeine", "(AU*sec)", "0.1100", "0.06000"}, {"(mV*sec)", "0"}},
+    };
+    for (const auto& c : cases) {
+        RptMethod method("m");
+        auto* def = new DefTable("peaks");
+        AddColumn(*def, FieldIds::ResultId, {});
+        if (c.compSummary) {
+            gen.m_ids.RemoveAll();
+            gen.m_ids.Add(2);
+            def->m_compSummary = 1;
+            def->m_compSumField.reset(Peak::m_fields.GetCurrent()->GetDef(FieldIds::PeakArea)->Clone());
+        } else {
+            AddColumn(*def, FieldIds::PeakArea, {SumMean});
+        }
+        def->m_groupBy = c.groupBy;
+        auto* group = new GrpTable(def);
+        group->Origin(CPoint(500, 0));
+        def->m_size = CSize(7500, 2000);
+        method.Groups(RptMethod::Body).Add(group);
+        ASSERT_EQ(gen.GenerateReport(&method), 0);
+        ASSERT_GE(gen.NumPages(), 1);
+        const auto texts = Texts(gen.Page(0));
+        for (const std::string& t : c.present)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end())
+                << "case " << (&c - cases) << ": " << t;
+        for (const std::string& t : c.absent)
+            EXPECT_EQ(std::find(texts.begin(), texts.end(), t), texts.end())
+                << "case " << (&c - cases) << ": " << t;
+    }
+}
+
+// Each row group's columns are as wide as its own values need: a longer area in the second result
+// widens its column there, where the width the first measured would cut the value off.
+TEST_F(TableGroupTest, EachGroupsColumnsFitItsOwnValues) {
+    ASSERT_EQ(db.ExecuteScript("UPDATE peak SET area = area * 1000000 WHERE result_id = 2;"), 0);
+    RptMethod method("m");
+    auto* def = new DefTable("peaks");
+    AddColumn(*def, FieldIds::ResultId, {});
+    AddColumn(*def, FieldIds::PeakArea, {});
+    def->m_groupBy = FieldIds::ResultId;
+    auto* group = new GrpTable(def);
+    group->Origin(CPoint(500, 0));
+    def->m_size = CSize(7500, 2000);
+    method.Groups(RptMethod::Body).Add(group);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    std::vector<LONG> headings;
+    for (const PlacedText& t : PlacedTexts(gen.Page(0)))
+        if (t.text == "Area")
+            headings.push_back(t.x);
+    ASSERT_EQ(headings.size(), 2u);
+    EXPECT_GT(headings[1], headings[0]); // the heading stands centred over a wider column
 }

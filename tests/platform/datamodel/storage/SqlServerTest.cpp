@@ -5,6 +5,7 @@
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/database/server/PgSession.h"
 #include "platform/framework/database/server/PgShareOut.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/framework/ui/MsgBoard.h"
 #include "tests/platform/datamodel/support/TestServer.h"
 
@@ -203,6 +204,28 @@ TEST_F(SqlServerTest, NullsNumbersAsTextAndTextAsNumbers) {
     EXPECT_EQ(fromText, 12);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(sum, "2.0");
+}
+
+// A server's reals hold infinities and NaN, which are no values to report: each is read as missing
+// and told, as a text that is no number is.
+TEST_F(SqlServerTest, AnInfinityOrNaNIsReadAsMissing) {
+    SqlCursor c(&db);
+    ASSERT_EQ(c.Statement("SELECT 'Infinity'::double precision, '-Infinity'::real, 'NaN'::double precision, "
+                          "'NaN'::numeric, 1.5::double precision"),
+              0);
+    double values[5] = {};
+    int isNull[5] = {};
+    for (int i = 0; i < 5; ++i)
+        c.Outvar(i + 1, &values[i], &isNull[i]);
+    ASSERT_EQ(c.Execute(), 0);
+    ASSERT_EQ(c.Fetch(), 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(values[i], kMissing) << i;
+        EXPECT_EQ(isNull[i], 1) << i;
+    }
+    EXPECT_EQ(values[4], 1.5);
+    EXPECT_EQ(isNull[4], 0);
+    EXPECT_EQ(MsgBoard::Messages().size(), 4u);
 }
 
 TEST_F(SqlServerTest, WritesWaitInATransactionThatRollsBack) {

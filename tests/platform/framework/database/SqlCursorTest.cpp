@@ -110,6 +110,37 @@ TEST_F(SqlCursorTest, AValueThatIsNoNumberIsReadAsMissingAndToldAsWhatItIs) {
     }
 }
 
+// SQLite reads only decimal notation: a text strtod would take (an infinity, NaN, a hexadecimal
+// number) reads there as 0, and a real beyond a double's range as an infinity. None is a number.
+TEST_F(SqlCursorTest, AValueThatIsNoFiniteNumberIsReadAsMissing) {
+    const struct {
+        const char* stored; // an SQL literal, kept as it is in a column without affinity
+        double read;        // kMissing: read as missing, and told
+    } cases[] = {
+        {"'inf'", kMissing},   {"'-Infinity'", kMissing}, {"'nan'", kMissing},    {"'0x10'", kMissing},
+        {"'0X1p4'", kMissing}, {"'1e999'", kMissing},     {"9e999", kMissing},    {"-9e999", kMissing},
+        {"' 12.5 '", 12.5},    {"'2.5e3'", 2500.0},       {"'-0.0899'", -0.0899}, {"7", 7.0},
+    };
+    ASSERT_EQ(db.ExecuteScript("CREATE TABLE stored (x);"), 0);
+    for (const auto& c : cases) {
+        MsgBoard::Clear();
+        ASSERT_EQ(
+            db.ExecuteScript(
+                ("DELETE FROM stored; INSERT INTO stored VALUES (" + std::string(c.stored) + ");").c_str()),
+            0);
+        SqlCursor cursor(&db);
+        ASSERT_EQ(cursor.Statement("select x from stored"), 0);
+        double value = 0.0;
+        int isNull = 0;
+        cursor.Outvar(1, &value, &isNull);
+        ASSERT_EQ(cursor.Execute(), 0);
+        ASSERT_EQ(cursor.Fetch(), 0);
+        EXPECT_EQ(value, c.read) << c.stored;
+        EXPECT_EQ(isNull, c.read == kMissing ? 1 : 0) << c.stored;
+        EXPECT_EQ(MsgBoard::Messages().size(), c.read == kMissing ? 1u : 0u) << c.stored;
+    }
+}
+
 TEST_F(SqlCursorTest, TheZelvarSchemaIsAttached) {
     SqlCursor c(&db);
     UINT id = 7;

@@ -3,6 +3,7 @@
 #include "platform/framework/fields/FieldSum.h"
 
 #include "platform/framework/types/Missing.h"
+#include "platform/framework/types/NumberText.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "platform/mfc/objects/CFile.h"
 #include "platform/win32/kernel/Resource.h"
@@ -262,6 +263,22 @@ TEST_F(FieldDefTest, ATraceLevelKeepsThreeSignificantDigits) {
         ASSERT_EQ(doubleField.Get(&a, text), 0);
         EXPECT_STREQ(text, c.text) << c.value << " with " << c.decimals << " decimals";
     }
+}
+
+// A column of a quantity whose size depends on its unit shows its largest value with four digits.
+TEST(MagnitudeDecimalsTest, TheLargestValueShowsFourDigitsAndTheColumnsOwnDecimalsAtLeast) {
+    const struct {
+        double largest;
+        int least;
+        int decimals;
+    } cases[] = {
+        {1.746, 0, 3},  {0.1838, 0, 4}, {9.999, 0, 3},        {10.0, 0, 2},
+        {999.9, 0, 1},  {1000.0, 0, 0}, {50000.0, 0, 0},      {50000.0, 3, 3},  // the column's decimals stay
+        {0.0009, 0, 6},                                                         // at most six
+        {0.0, 2, 2},    {-1.0, 2, 2},   {std::nan(""), 2, 2}, {HUGE_VAL, 2, 2}, // no size to go by
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MagnitudeDecimals(c.largest, c.least), c.decimals) << c.largest << ", " << c.least;
 }
 
 TEST(BlankFieldTest, ABlankColumnHasTypeZeroAndNoPlace) {

@@ -74,7 +74,11 @@ BOOL ViewFrame::ShowData() {
         if (!run)
             return FALSE;
         run->SetLog(m_log);
-        run->Show(*data.run, data.runDef);
+        CString caption = data.RunName(), none;
+        none.Format("\n(result %u has no 3-D data of its own)", data.result.m_id);
+        if (!data.RunIsResults())
+            caption += none;
+        run->Show(*data.run, data.runDef, caption);
     }
     if (data.plate) {
         auto* plate = static_cast<SamplePlateView*>(AddPage("Plate", RUNTIME_CLASS(SamplePlateView)));

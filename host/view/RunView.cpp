@@ -2,10 +2,12 @@
 
 #include "graphics/drawing/PlotDrawable3D.h"
 #include "graphics/maps/Wireframe.h"
+#include "host/view/PageMenu.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "views/plot/PlotInteractor2D.h"
 
 #include <cstdio>
 
@@ -73,4 +75,9 @@ void RunView::OnLButtonUp(UINT nFlags, CPoint point) {
 
 void RunView::PropertiesUpdate() {
     m_log("3-D run properties applied");
+}
+
+int RunView::ExecutePopupMenu(CPoint screen, CMenu& menu) {
+    return zvr::host::TrackPageMenu(*this, screen, menu, PlotInteractor2D::IdPrint,
+                                    PlotInteractor2D::PlotMenuFlags);
 }

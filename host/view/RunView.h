@@ -1,6 +1,6 @@
 // RunView: the 3-D view of a photodiode-array run in zvr2-view, a wireframe the user turns by its hot
 // spot, with a caption in its top left corner that names the run. It tells the host's log when it was turned
-// or its properties applied.
+// or its properties applied; its menu's Print prints the page as File > Print does.
 #pragma once
 
 #include "host/view/ViewLog.h"
@@ -18,6 +18,7 @@ public:
 
     void OnDraw(CDC* pDC) override;
     void PropertiesUpdate() override;
+    int ExecutePopupMenu(CPoint screen, CMenu& menu) override;
 
 protected:
     RunView() = default;

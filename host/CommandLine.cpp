@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace zvr::host {
@@ -146,8 +147,16 @@ constexpr Utf8Lead kUtf8Leads[] = {
     {0xe1, 0xec, 3, 0x80, 0xbf}, {0xed, 0xed, 3, 0x80, 0x9f}, {0xee, 0xef, 3, 0x80, 0xbf},
     {0xf0, 0xf0, 4, 0x90, 0xbf}, {0xf1, 0xf3, 4, 0x80, 0xbf}, {0xf4, 0xf4, 4, 0x80, 0x8f}};
 
+// The bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) in
+// UTF-8: each may make a terminal show the text around it in another order than it stands.
+bool IsBidiControl(std::string_view sequence) {
+    constexpr std::string_view kControls[] = {"\u061c", "\u200e", "\u200f", "\u202a", "\u202b", "\u202c",
+                                              "\u202d", "\u202e", "\u2066", "\u2067", "\u2068", "\u2069"};
+    return std::find(std::begin(kControls), std::end(kControls), sequence) != std::end(kControls);
+}
+
 // The length of the UTF-8 sequence of a character that prints, at `text[at]`; 0 for a control
-// character (C0, DEL, C1) or a byte that starts no whole sequence.
+// character (C0, DEL, C1, bidirectional) or a byte that starts no whole sequence.
 size_t PrintingSequence(std::string_view text, size_t at) {
     const auto byte = [&text](size_t i) {
         return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
@@ -163,7 +172,7 @@ size_t PrintingSequence(std::string_view text, size_t at) {
         for (size_t i = 2; i < form.length; ++i)
             if (byte(at + i) < 0x80 || byte(at + i) > 0xbf)
                 return 0;
-        return form.length;
+        return IsBidiControl(text.substr(at, form.length)) ? 0 : form.length;
     }
     return 0;
 }

@@ -99,11 +99,12 @@ private:
         GetDlgItemText(IdGroupAction, action);
         if (m_terminal) {
             std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(IdReportBar).c_str(),
-                         Bar(IdGroupBar).c_str(), (LPCTSTR)group, (LPCTSTR)action);
+                         Bar(IdGroupBar).c_str(), Printable((LPCTSTR)group).c_str(),
+                         Printable((LPCTSTR)action).c_str());
         } else if (m_elsewhere && group != m_shownGroup) {
             m_shownGroup = group;
             if (!group.IsEmpty())
-                std::fprintf(stderr, "%s\n", (LPCTSTR)group);
+                std::fprintf(stderr, "%s\n", Printable((LPCTSTR)group).c_str());
         }
     }
 

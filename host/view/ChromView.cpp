@@ -2,6 +2,7 @@
 
 #include "graphics/chromatograms/GrChrom.h"
 #include "graphics/drawing/PlotDrawable2D.h"
+#include "host/view/PageMenu.h"
 #include "platform/datamodel/definitions/DrawDef2D.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "report/plots/chromatograms/GrpChrom.h"
@@ -46,4 +47,9 @@ void ChromView::PropertiesUpdate() {
 
 void ChromView::GrobPicked(Grob* grob) {
     m_log(std::string("picked ") + (grob ? (LPCTSTR)grob->m_name : "nothing"));
+}
+
+int ChromView::ExecutePopupMenu(CPoint screen, CMenu& menu) {
+    return zvr::host::TrackPageMenu(*this, screen, menu, PlotInteractor2D::IdPrint,
+                                    PlotInteractor2D::PlotMenuFlags);
 }

@@ -1,5 +1,6 @@
 // ChromView: the 2-D plot view of a chromatogram in zvr2-view, with the result's peaks on it, its scroll
-// bars and the coordinate read-out. It tells the host's log what the plot did.
+// bars and the coordinate read-out. It tells the host's log what the plot did; its menu's Print prints the
+// page as File > Print does.
 #pragma once
 
 #include "host/view/ViewLog.h"
@@ -19,6 +20,7 @@ public:
     void ViewUpdate(PlotInteractor2D::UpdateReason reason) override;
     void PropertiesUpdate() override;
     void GrobPicked(Grob* grob) override;
+    int ExecutePopupMenu(CPoint screen, CMenu& menu) override;
 
 protected:
     ChromView() = default;

@@ -1,5 +1,6 @@
 #include "host/view/PeakTableView.h"
 
+#include "host/view/PageMenu.h"
 #include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/types/NumberText.h"
 #include "platform/mfc/drawing/CDC.h"
@@ -110,4 +111,8 @@ void PeakTableView::CellChangedUpdate(const FieldDef* field, void* data) {
     if (field && peak)
         m_log("edited " + std::string((LPCTSTR)field->GetCaption()) + " of peak " +
               std::to_string(peak->m_number) + ": " + std::string((LPCTSTR)peak->m_name));
+}
+
+int PeakTableView::ExecutePopupMenu(CPoint point, CMenu& menu) {
+    return zvr::host::TrackPageMenu(*this, point, menu, TableInteractor::PrintCommand, TPM_RIGHTBUTTON);
 }

@@ -23,6 +23,8 @@ public:
     // A name is stored before the cell takes it; one the database refuses is not taken.
     BOOL CellEdited(const FieldDef* field, void* data, CString& text) override;
     void CellChangedUpdate(const FieldDef* field, void* data) override;
+    // The menu's Print prints the page as File > Print does.
+    int ExecutePopupMenu(CPoint point, CMenu& menu) override;
 
 private:
     FieldDefs m_fields;

@@ -2,8 +2,12 @@
 
 #include "graphics/drawing/PlotDrawable3D.h"
 #include "graphics/maps/Wireframe.h"
+#include "host/view/PageMenu.h"
 #include "platform/datamodel/definitions/plots/Def3D.h"
 #include "platform/datamodel/signals/Chrom3D.h"
+#include "platform/mfc/drawing/GdiSelection.h"
+#include "platform/win32/gdi/SystemMetrics.h"
+#include "views/plot/PlotInteractor2D.h"
 
 #include <cstdio>
 
@@ -13,7 +17,14 @@ BEGIN_MESSAGE_MAP(RunView, PlotView3D)
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-void RunView::Show(Chrom3D& run, Def3D& def) {
+namespace {
+
+// The caption's place in the view's top left corner, where the axis box leaves room at any angle, in pixels.
+constexpr int kCaptionInset = 6;
+
+} // namespace
+
+void RunView::Show(Chrom3D& run, Def3D& def, const CString& caption) {
     m_drawable->SetDrawDef(&def, 0);
     auto* wireframe = new Wireframe;
     wireframe->SetChrom(&run, &def);
@@ -22,11 +33,33 @@ void RunView::Show(Chrom3D& run, Def3D& def) {
     m_drawable->yTitle = run.m_label;
     m_drawable->zTitle = run.IsKindOf(RUNTIME_CLASS(Chrom3DMS)) ? "m/z" : "Wavelength (nm)";
     m_log("3-D axes: " + std::string((LPCTSTR)m_drawable->xTitle) + " | " + (LPCTSTR)run.m_label);
+    m_caption = caption;
+    CString logged = caption;
+    logged.Replace("\n", " | ");
+    m_log("3-D run: " + std::string((LPCTSTR)logged));
 }
 
 void RunView::OnDraw(CDC* pDC) {
     PlotView3D::OnDraw(pDC);
+    DrawCaption(*pDC);
     m_log("painted 3-D run");
+}
+
+// On the plot's ground, so that it reads over a line of the plot too.
+void RunView::DrawCaption(CDC& dc) const {
+    const DrawDef2D* def = m_drawable->GetDrawDef();
+    DCScope scope(&dc);
+    scope.Save();
+    dc.SetMapMode(MM_TEXT);
+    dc.SetViewportOrg(0, 0);
+    dc.SetWindowOrg(0, 0);
+    scope.SelectStock(DEFAULT_GUI_FONT);
+    scope.BkMode(OPAQUE);
+    scope.BkColor(!def || def->m_noBackFill ? ::GetSysColor(COLOR_WINDOW) : def->m_backColor);
+    scope.TextColor(::GetSysColor(COLOR_WINDOWTEXT));
+    CRect box(kCaptionInset, kCaptionInset, kCaptionInset, kCaptionInset);
+    dc.DrawText(m_caption, &box, DT_LEFT | DT_NOPREFIX | DT_CALCRECT);
+    dc.DrawText(m_caption, &box, DT_LEFT | DT_NOPREFIX);
 }
 
 void RunView::OnLButtonUp(UINT nFlags, CPoint point) {
@@ -42,4 +75,9 @@ void RunView::OnLButtonUp(UINT nFlags, CPoint point) {
 
 void RunView::PropertiesUpdate() {
     m_log("3-D run properties applied");
+}
+
+int RunView::ExecutePopupMenu(CPoint screen, CMenu& menu) {
+    return zvr::host::TrackPageMenu(*this, screen, menu, PlotInteractor2D::IdPrint,
+                                    PlotInteractor2D::PlotMenuFlags);
 }

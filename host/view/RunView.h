@@ -1,5 +1,6 @@
 // RunView: the 3-D view of a photodiode-array run in zvr2-view, a wireframe the user turns by its hot
-// spot. It tells the host's log when it was turned or its properties applied.
+// spot, with a caption in its top left corner that names the run. It tells the host's log when it was turned
+// or its properties applied; its menu's Print prints the page as File > Print does.
 #pragma once
 
 #include "host/view/ViewLog.h"
@@ -11,12 +12,13 @@ class Def3D;
 class RunView : public PlotView3D {
     DECLARE_DYNCREATE(RunView)
 public:
-    // Shows `run` by `def`; both outlive the view.
-    void Show(Chrom3D& run, Def3D& def);
+    // Shows `run` by `def` under `caption` (lines apart by '\n'); both outlive the view.
+    void Show(Chrom3D& run, Def3D& def, const CString& caption);
     void SetLog(ViewLog log) { m_log = std::move(log); }
 
     void OnDraw(CDC* pDC) override;
     void PropertiesUpdate() override;
+    int ExecutePopupMenu(CPoint screen, CMenu& menu) override;
 
 protected:
     RunView() = default;
@@ -25,5 +27,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void DrawCaption(CDC& dc) const;
+
     ViewLog m_log;
+    CString m_caption;
 };

@@ -1,7 +1,9 @@
 #include "host/view/SamplePlateView.h"
 
+#include "host/view/PageMenu.h"
 #include "platform/datamodel/methods/Method.h"
 #include "views/plate/PlateDrawable.h"
+#include "views/plate/PlateInteractor.h"
 #include "views/plate/WellGrob.h"
 
 IMPLEMENT_DYNCREATE(SamplePlateView, PlateView)
@@ -43,4 +45,8 @@ void SamplePlateView::WellSelectChanged(WellGrob* well) {
     const auto* line = static_cast<const SampleSetLine*>(well->m_data);
     m_log("selected well " + std::string((LPCTSTR)well->m_label) + (well->m_selected ? "" : " (off)") +
           (line ? ": " + std::string((LPCTSTR)line->m_sampleName) : std::string()));
+}
+
+int SamplePlateView::ExecutePopupMenu(CPoint screen, CMenu& menu) {
+    return zvr::host::TrackPageMenu(*this, screen, menu, PlateResource::Print, TPM_RIGHTBUTTON);
 }

@@ -1,6 +1,6 @@
 // SamplePlateView: the plate view of a sample set in zvr2-view: the plate's wells, those the set's lines
 // use holding their line. It tells the host's log which well was selected, how the plate was zoomed and
-// when its properties were applied.
+// when its properties were applied; its menu's Print prints the page as File > Print does.
 #pragma once
 
 #include "host/view/ViewLog.h"
@@ -20,6 +20,7 @@ public:
     void ViewUpdate(PlateInteractor::UpdateReason reason) override;
     void PropertiesUpdate() override;
     void WellSelectChanged(WellGrob* well) override;
+    int ExecutePopupMenu(CPoint screen, CMenu& menu) override;
 
 protected:
     SamplePlateView() = default;

@@ -86,11 +86,32 @@ void ViewData::LoadRun() {
     if (!query.Run() || !query.Next())
         return;
     std::unique_ptr<ChromDB> stored(ChromDB::FetchPoly(id));
-    if (auto* pda = dynamic_cast<Chrom3D*>(stored.get())) {
-        stored.release();
-        run.reset(pda);
-        runDef.m_title = run->m_name;
-    }
+    auto* pda = dynamic_cast<Chrom3D*>(stored.get());
+    if (!pda)
+        return;
+    stored.release();
+    run.reset(pda);
+    runDef.m_title = run->m_name;
+    DbQuery owner("SELECT r.id FROM result r JOIN chromatogram c ON c.id = r.chrom_id "
+                  "WHERE c.injection_id = :injection ORDER BY r.id LIMIT 1");
+    owner.In(":injection", run->m_injectionId).Out(runResult);
+    if (!owner.Run() || !owner.Next())
+        runResult = 0;
+}
+
+bool ViewData::RunIsResults() const {
+    return run && chrom && run->m_injectionId == chrom->m_injectionId;
+}
+
+CString ViewData::RunName() const {
+    CString name;
+    if (!run)
+        return name;
+    if (runResult)
+        name.Format("%s, the run of result %u", (LPCTSTR)run->m_name, runResult);
+    else
+        name.Format("%s, run %u", (LPCTSTR)run->m_name, run->m_id);
+    return name;
 }
 
 // A sample set's lines name their wells "<plate>:<well>".

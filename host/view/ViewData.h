@@ -1,7 +1,7 @@
 // ViewData: what zvr2-view shows, read from the current database: a result with its peaks and
-// chromatogram, the photodiode-array run of its injection (else the first one stored), and the first sample
-// set that runs on a stored plate, each with the definition its view shows it by. The views only point into
-// it, so it outlives them.
+// chromatogram, the photodiode-array run of its injection (else the first one stored, which the 3-D page
+// names as another result's), and the first sample set that runs on a stored plate, each with the definition
+// its view shows it by. The views only point into it, so it outlives them.
 #pragma once
 
 #include "platform/datamodel/definitions/plots/Def3D.h"
@@ -31,6 +31,10 @@ struct ViewData {
     // Puts a made-up chromatogram of `points` points in place of the result's (its peaks not shown on
     // it), for timing the plot view on long runs.
     void UseLongChrom(int points);
+    // Whether the run is of the result's own injection.
+    bool RunIsResults() const;
+    // The run in words: its name and whose it is ("PDA 254 nm, the run of result 51").
+    CString RunName() const;
 
     Result result;
     std::unique_ptr<Chrom2D> chrom;
@@ -38,6 +42,7 @@ struct ViewData {
     DefChrom chromDef;
     std::unique_ptr<Chrom3D> run; // null: no photodiode-array run
     Def3D runDef;
+    unsigned runResult = 0;          // the result of the run's injection; 0 when it has none
     std::unique_ptr<PlateDef> plate; // null: no sample set on a stored plate
     std::unique_ptr<SampleSetMethod> sampleSet;
     CString plateName;

@@ -249,6 +249,8 @@ public:
     BOOL ShowAllCols();
     BOOL HideSelectedCols();
     BOOL DeleteSelectedCols();
+    // The popup menu: its command chosen, which ExecutePopupMenu carries out. Its Print is PrintCommand.
+    static constexpr UINT PrintCommand = 4804;
     int ShowMenu(CPoint& point);
     void ExecutePopupMenu(CPoint& point);
     // The properties dialog of the first selected column, shown modally.

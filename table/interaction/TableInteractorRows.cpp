@@ -19,7 +19,7 @@ constexpr UINT kTableProps = 4702;
 constexpr UINT kAppendRow = 4706;
 constexpr UINT kInsertRow = 4710;
 constexpr UINT kDeleteRows = 4711;
-constexpr UINT kPrint = 4804;
+constexpr UINT kPrint = TableInteractor::PrintCommand;
 constexpr UINT kColumnProps = 5114;
 
 } // namespace

@@ -1,8 +1,8 @@
 // The live preview of a report group's sheet draws the group as the report does, on the result it is opened
 // for or on the group's sample data, not the placeholder that shows the group's name alone; every group of
 // the demo's report methods draws in it. In a preview as small as a sheet's, the demo's plots are laid out
-// for it, their numbers apart; and on every kind of plot each pen the pens page offers changes the picture
-// and no other pen does.
+// for it, their numbers apart, and a table shows its page at print size, scrolled; and on every kind of plot
+// each pen the pens page offers changes the picture and no other pen does.
 #include "host/sheets/GroupPreview.h"
 #include "host/reportmethods/DemoReports.h"
 #include "host/sheets/StoredMethod.h"
@@ -61,11 +61,12 @@ bool IsNumber(const std::string& text) {
 }
 
 // The texts the sheet's preview draws of the group in an area of the screen's pixels.
-std::vector<TextBox> PreviewTexts(RptGrp& group, const PreviewData& data, CSize area) {
+std::vector<TextBox> PreviewTexts(RptGrp& group, const PreviewData& data, CSize area,
+                                  CPoint scrolled = CPoint(0, 0)) {
     GroupPreview preview(group, data, zvr::test::DemoMethodsSuite::kDemoProject);
     CMetaFileDC dc;
     dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
-    MPreviewWnd::DrawScaled(dc, preview, group.Def(), CRect(CPoint(0, 0), area));
+    MPreviewWnd::DrawScaled(dc, preview, group.Def(), CRect(CPoint(0, 0), area), scrolled);
     HENHMETAFILE emf = dc.CloseEnhanced();
     std::vector<TextBox> boxes;
     for (const zvr::test::PageRecord& r : zvr::test::Records(emf)) {
@@ -176,33 +177,61 @@ const DemoPlot kDemoPlots[] = {
     {"Calibration report", 1, {4, {kFirstResult}}, 15},
 };
 
-// The headings of a table as the preview draws it in an area: the texts above its first row of data.
-std::vector<std::string> Headings(const std::vector<TextBox>& texts, const char* firstCell) {
+// The headings of a table as the preview draws it: the texts above its first row of data.
+std::vector<TextBox> Headings(const std::vector<TextBox>& texts, const char* firstCell) {
     const auto cell = std::find_if(texts.begin(), texts.end(),
                                    [firstCell](const TextBox& t) { return t.text == firstCell; });
-    std::vector<std::string> headings;
+    std::vector<TextBox> headings;
     for (const TextBox& t : texts)
         if (cell != texts.end() && t.bounds.bottom <= cell->bounds.top)
-            headings.push_back(t.text);
+            headings.push_back(t);
     return headings;
 }
 
-// A table in a preview as small as a sheet's is shown as its printed page shows it, scaled down: every
-// column the page prints, and its rows.
-TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsShowsATablesPrintedColumns) {
+// The texts drawn within `area`, whole or in part: the preview shows no more.
+std::vector<TextBox> Within(const std::vector<TextBox>& texts, const CRect& area) {
+    std::vector<TextBox> shown;
+    for (const TextBox& t : texts)
+        if (CRect both; both.IntersectRect(&t.bounds, &area))
+            shown.push_back(t);
+    return shown;
+}
+
+// A table in a preview as small as a sheet's shows its printed page at print size, as a print preview at
+// 100 % shows it: all its rows down the page, the page's first columns from its top left, every text large
+// enough to read, and, scrolled to the page's right edge, its last column.
+TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsShowsATablesPageAtPrintSizeScrolled) {
     StoredMethod method;
     RptGrp& group = BodyGroup(method, "Chromatogram report", 2);
     const PreviewData data{4, {kFirstResult}};
     const CSize printed = group.Def()->m_size;
-    const std::vector<std::string> onPaper =
+    const std::vector<TextBox> onPaper =
         Headings(PreviewTexts(group, data, CSize(printed.cx * 96 / 1000, printed.cy * 96 / 1000)),
                  "Standard 1 result");
-    const std::vector<TextBox> texts = PreviewTexts(group, data, CSize(228, 300));
-    const std::vector<std::string> shown = Headings(texts, "Standard 1 result");
-    EXPECT_GE(onPaper.size(), 8u) << "the printed page's headings";
-    EXPECT_EQ(shown, onPaper);
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TextBox& t) { return t.text == "12"; }))
-        << "the last peak";
+    ASSERT_GE(onPaper.size(), 8u) << "the printed page's headings";
+    const CRect area(0, 0, 228, 300);
+    const std::vector<TextBox> page = PreviewTexts(group, data, area.Size());
+    EXPECT_TRUE(std::any_of(page.begin(), page.end(), [](const TextBox& t) { return t.text == "% RSD"; }))
+        << "the rows run on down the page, to the last";
+    const std::vector<TextBox> texts = Within(page, area);
+    for (const TextBox& t : texts)
+        EXPECT_GE(t.bounds.Height(), 9) << t.text << ": too small to read";
+    const std::vector<TextBox> shown = Headings(texts, "Standard 1 result");
+    ASSERT_GE(shown.size(), 2u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].text, onPaper[i].text) << "the page's first columns, in its order";
+
+    GroupPreview preview(group, data, kDemoProject);
+    const CSize pageSize = MPreviewWnd::PageSize(preview, group.Def(), area);
+    ASSERT_GT(pageSize.cx, area.Width()) << "a page wider than the preview";
+    const auto last =
+        std::max_element(onPaper.begin(), onPaper.end(),
+                         [](const TextBox& a, const TextBox& b) { return a.bounds.left < b.bounds.left; });
+    const std::vector<TextBox> right =
+        Within(PreviewTexts(group, data, area.Size(), CPoint(pageSize.cx - area.Width(), 0)), area);
+    EXPECT_TRUE(
+        std::any_of(right.begin(), right.end(), [&](const TextBox& t) { return t.text == last->text; }))
+        << last->text << ": the last column, scrolled to";
 }
 
 TEST_F(GroupPreviewTest, APreviewAsSmallAsASheetsLaysThePlotOutWithItsNumbersApart) {

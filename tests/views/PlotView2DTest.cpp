@@ -234,6 +234,8 @@ TEST_F(PlotView2DTest, ScrollBarsFollowTheViewAndMoveIt) {
     EXPECT_NEAR(plot->m_view.left, 0.0, 1e-9);
     view->SendMessage(WM_HSCROLL, SB_PAGERIGHT, (LPARAM)bottom->m_hWnd);
     EXPECT_EQ(bottom->GetScrollPos(), 251);
+    auto* above = static_cast<CScrollBar*>(view->GetDlgItem(I::TopBarId));
+    EXPECT_EQ(above->GetScrollPos(), 251) << "the other bar along the axis follows the one moved";
     view->log.clear();
     view->SendMessage(WM_HSCROLL, SB_ENDSCROLL, (LPARAM)bottom->m_hWnd);
     EXPECT_EQ(view->log, std::vector<std::string>{"update 5"});
@@ -267,6 +269,8 @@ TEST_F(PlotView2DTest, TheWheelAndASharedOrMissingBarScrollTheViewsOwnBars) {
     view->log.clear();
     view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-120), 0);
     EXPECT_GT(left->GetScrollPos(), pos);
+    auto* right = static_cast<CScrollBar*>(view->GetDlgItem(I::RightBarId));
+    EXPECT_EQ(right->GetScrollPos(), left->GetScrollPos()) << "both vertical bars follow the wheel";
     EXPECT_LT(plot->m_view.top, 60.0) << "down the axis";
     EXPECT_EQ(view->log, std::vector<std::string>{"update 6"});
 

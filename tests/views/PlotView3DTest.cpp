@@ -1,5 +1,6 @@
 // The 3-D plot view: turning the plot by its hot spot, its menu without zoom entries, the owner messages of
-// its properties sheet, a lost capture, printing, and the faults of the menu and of other definitions.
+// its properties sheet, a host that runs the menu itself, a lost capture, printing, and the faults of the
+// menu and of other definitions.
 #include "views/plot/PlotView3D.h"
 
 #include "graphics/drawing/PlotDrawable3D.h"
@@ -9,6 +10,7 @@
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/transfer/COleDataObject.h"
+#include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
 #include "tests/graphics/support/Grid3D.h"
@@ -37,6 +39,11 @@ public:
         m_drawable->yTitle = "Absorbance";
     }
     void PropertiesUpdate() override { log.push_back("properties"); }
+    int ExecutePopupMenu(CPoint, CMenu& menu) override {
+        log.push_back("menu of " + std::to_string(menu.GetMenuItemCount()));
+        return answer;
+    }
+    int answer = -1; // -1: the view tracks the menu
     void OnVScroll(UINT code, UINT, CScrollBar*) { log.push_back("vscroll " + std::to_string(code)); }
     std::vector<std::string> log;
     DECLARE_MESSAGE_MAP()
@@ -154,6 +161,14 @@ TEST_F(PlotView3DTest, TheMenuHasNoZoomEntriesAndCopiesThePlot) {
     Pump();
     ResourceAddToChain(UseHostResources());
     EXPECT_EQ(MenusShown().size(), 3u);
+
+    // A host that runs the menu itself gets it without the zoom entries, and no menu is shown.
+    view->answer = 0;
+    view->log.clear();
+    Script().RightClick(view->m_hWnd, {100, 100});
+    Pump();
+    EXPECT_EQ(MenusShown().size(), 3u);
+    EXPECT_EQ(view->log, std::vector<std::string>{"menu of 6"});
 }
 
 TEST_F(PlotView3DTest, OwnerMessagesApplyOnlyDefinitionsOfThePlotsOwnKind) {

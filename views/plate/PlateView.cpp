@@ -82,21 +82,23 @@ void PlateView::OnDraw(CDC* dc) {
     }
 }
 
-void PlateView::OnBeginPrinting(CDC*, CPrintInfo*) {
-    if (m_def && m_def->m_transparentPrinting) {
-        m_savedTransparent = m_def->m_transparent;
-        m_def->m_transparent = 1;
+// The plate is printed as its drawable prints it: fitted into the page's rectangle, with the definition's
+// printing colours, the screen's layout given back after.
+void PlateView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+    if (m_drawable) {
+        m_drawable->OnBeginPrinting(dc, info);
     }
 }
 
 void PlateView::OnPrint(CDC* dc, CPrintInfo* info) {
-    OnPrepareDC(dc, info);
-    OnDraw(dc);
+    if (m_drawable) {
+        m_drawable->OnPrint(dc, info);
+    }
 }
 
-void PlateView::OnEndPrinting(CDC*, CPrintInfo*) {
-    if (m_def && m_def->m_transparentPrinting) {
-        m_def->m_transparent = m_savedTransparent;
+void PlateView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
+    if (m_drawable) {
+        m_drawable->OnEndPrinting(dc, info);
     }
 }
 

@@ -61,6 +61,5 @@ protected:
 private:
     PlateDrawable* m_drawable = nullptr;
     PlateInteractor* m_interactor = nullptr;
-    int m_savedTransparent = 0;
     DefPlate* m_def = nullptr;
 };

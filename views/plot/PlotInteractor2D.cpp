@@ -222,6 +222,11 @@ CScrollBar* PlotInteractor2D::OwnBar(CScrollBar* bar, int vertical) const {
     return firstShown || !second ? first : second;
 }
 
+CScrollBar* PlotInteractor2D::OtherBar(const CScrollBar* bar, int vertical) const {
+    CScrollBar* const first = vertical ? m_leftBar : m_bottomBar;
+    return bar == first ? (vertical ? m_rightBar : m_topBar) : first;
+}
+
 void PlotInteractor2D::HScroll(UINT code, UINT pos, CScrollBar* bar) {
     Scroll(code, pos, bar, 0);
 }
@@ -256,6 +261,9 @@ void PlotInteractor2D::Scroll(UINT code, UINT pos, CScrollBar* given, int vertic
     FRect view;
     if (!ScrollNewView(state.fullView, state.view, position, bar, vertical, view))
         return;
+    // Both bars along the axis show where the view now is, whichever of them moved it.
+    if (CScrollBar* other = OtherBar(bar, vertical); other && other->GetSafeHwnd())
+        other->SetScrollPos(position, TRUE);
     state.view = view;
     m_drawable.SetViewState(state);
     if (m_drawable.HasAltScales()) {

@@ -137,6 +137,8 @@ private:
     int PaneAt(CPoint point) const;
     // The interactor's bar that a scroll message means.
     CScrollBar* OwnBar(CScrollBar* bar, int vertical) const;
+    // The other of the interactor's two bars along the axis of `bar`, one of them.
+    CScrollBar* OtherBar(const CScrollBar* bar, int vertical) const;
     void Scroll(UINT code, UINT pos, CScrollBar* bar, int vertical);
     // Repaints after a zoom: the plot laid out again and invalidated.
     void Relayout();

@@ -89,6 +89,10 @@ void PlotView3D::PropertiesUpdate() {}
 
 void PlotView3D::FullView() {}
 
+int PlotView3D::ExecutePopupMenu(CPoint, CMenu&) {
+    return -1;
+}
+
 BOOL PlotView3D::Proximate(CPoint a, CPoint b, int d) {
     return std::abs(a.x - b.x) <= d && std::abs(a.y - b.y) <= d;
 }
@@ -174,7 +178,10 @@ void PlotView3D::OnRButtonUp(UINT, CPoint point) {
     popup->DeleteMenu(PlotInteractor2D::IdScrollBars, MF_BYCOMMAND);
     popup->DeleteMenu(PlotInteractor2D::IdZoomOut, MF_BYCOMMAND);
     ClientToScreen(&point);
-    switch (popup->TrackPopupMenu(PlotInteractor2D::PlotMenuFlags, point.x, point.y, this)) {
+    int command = ExecutePopupMenu(point, *popup);
+    if (command == -1)
+        command = popup->TrackPopupMenu(PlotInteractor2D::PlotMenuFlags, point.x, point.y, this);
+    switch (command) {
     case PlotInteractor2D::IdProperties: ShowProperties(); break;
     case PlotInteractor2D::IdCopy: PlotDataSource::CopyToClipboard(m_drawable); break;
     case PlotInteractor2D::IdFullView: FullView(); break;

@@ -1,10 +1,11 @@
 // PlotView3D: the document view of a 3-D plot. The user turns the plot by dragging the hot spot of its
 // axis box with the left button; the new viewing angle goes into the plot's definition. A right click
-// shows the plot menu without its zoom entries. Hosts derive from it and override its two hooks.
+// shows the plot menu without its zoom entries. Hosts derive from it and override its hooks.
 #pragma once
 
 #include "platform/mfc/windows/CView.h"
 
+class CMenu;
 class DrawDef;
 class PlotDrawable3D;
 
@@ -21,6 +22,9 @@ public:
     // Hooks; both empty.
     virtual void PropertiesUpdate();
     virtual void FullView();
+    // The host may run the menu itself: the command it answers is carried out; -1 (the default) has the view
+    // track the menu.
+    virtual int ExecutePopupMenu(CPoint screen, CMenu& menu);
 
     // A press this close to the hot spot (logical units, on both axes) starts turning the plot.
     static constexpr int HotSpotReach = 40;

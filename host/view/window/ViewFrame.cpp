@@ -9,7 +9,6 @@
 #include "host/view/methods/MethodsView.h"
 #include "host/view/window/HelpWindow.h"
 #include "host/view/window/OpenResultDialog.h"
-#include "host/view/window/ViewPrint.h"
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/mfc/dialogs/CFileDialog.h"
 #include "platform/mfc/windows/CMenu.h"
@@ -74,7 +73,11 @@ BOOL ViewFrame::ShowData() {
         if (!run)
             return FALSE;
         run->SetLog(m_log);
-        run->Show(*data.run, data.runDef);
+        CString caption = data.RunName(), none;
+        none.Format("\n(result %u has no 3-D data of its own)", data.result.m_id);
+        if (!data.RunIsResults())
+            caption += none;
+        run->Show(*data.run, data.runDef, caption);
     }
     if (data.plate) {
         auto* plate = static_cast<SamplePlateView*>(AddPage("Plate", RUNTIME_CLASS(SamplePlateView)));
@@ -183,14 +186,41 @@ void ViewFrame::OnOpenResult() {
     m_log("opened result " + std::to_string(m_data->result.m_id));
 }
 
+std::string ViewFrame::WhyNotPrinted(bool toService) {
+    if (!zvr::host::ViewPrint::CanWritePdf())
+        return "Nothing can be printed: the PDF writer library cannot be loaded.";
+    if (toService && !zvr::host::ViewPrint::HasPrintService())
+        return "There is no print service to print to (its command, lp, is not installed).\n\n"
+               "File > Print to PDF file prints the page into a file.";
+    return {};
+}
+
+zvr::host::PageHeading ViewFrame::Heading() const {
+    const zvr::host::ViewData& data = *m_data;
+    CView* view = CurrentView();
+    CString what;
+    if (dynamic_cast<RunView*>(view))
+        what = data.RunName();
+    else if (dynamic_cast<SamplePlateView*>(view) && data.sampleSet)
+        what.Format("Sample set %s on plate %s", (LPCTSTR)data.sampleSet->m_name, (LPCTSTR)data.plateName);
+    else
+        what.Format("Result %u: %s", data.result.m_id, (LPCTSTR)data.result.m_name);
+    return {(LPCTSTR)what, (LPCTSTR)m_tabs->GetCurrentTabTitle()};
+}
+
 void ViewFrame::OnPrint() {
     if (!CanPrint())
         return;
-    std::string error;
-    if (zvr::host::ViewPrint::ToPrinter(*CurrentView(), error))
+    std::string error = WhyNotPrinted(true);
+    if (error.empty() && zvr::host::ViewPrint::ToPrinter(*CurrentView(), Heading(), error))
         m_log("printed " + std::string((LPCTSTR)m_tabs->GetCurrentTabTitle()) + " to the print service");
     else
-        AfxMessageBox(error.c_str(), MB_ICONEXCLAMATION);
+        NotPrinted(error);
+}
+
+void ViewFrame::NotPrinted(const std::string& why) {
+    m_log("not printed: " + why.substr(0, why.find('\n')));
+    AfxMessageBox(why.c_str(), MB_ICONEXCLAMATION);
 }
 
 void ViewFrame::OnPrintToFile() {
@@ -200,11 +230,11 @@ void ViewFrame::OnPrintToFile() {
     if (!CanPrint() || dialog.DoModal() != IDOK)
         return;
     const std::string path = (LPCTSTR)dialog.GetPathName();
-    std::string error;
-    if (zvr::host::ViewPrint::ToFile(*CurrentView(), path, error))
+    std::string error = WhyNotPrinted(false);
+    if (error.empty() && zvr::host::ViewPrint::ToFile(*CurrentView(), Heading(), path, error))
         m_log("printed " + std::string((LPCTSTR)m_tabs->GetCurrentTabTitle()) + " to " + path);
     else
-        AfxMessageBox(error.c_str(), MB_ICONEXCLAMATION);
+        NotPrinted(error);
 }
 
 void ViewFrame::OnUpdatePrint(CCmdUI* ui) {

@@ -2,13 +2,16 @@
 // result's peak table, the 2-D plot of its chromatogram, the 3-D view of a photodiode-array run and the
 // plate of a sample set, the last two when the database has them, and the groups of the report methods.
 // Its menu (a host resource) holds the commands: open another result, print the page shown to the print
-// service or to a PDF file, copy, the pages, help and quit (also Ctrl+Q). A command goes to the page shown,
+// service or to a PDF file (the pages' own menus print as File > Print does; a print that cannot be made
+// says why), copy, the pages, help and quit (also Ctrl+Q). A command goes to the page shown,
 // then to the report methods page, then to the frame. Closing it ends the program. Help asked for in it
 // (Shift+F1 and a click names the page clicked) opens the help window.
 #pragma once
 
 #include "foundation/MTabWnd.h"
+#include "host/view/PageMenu.h"
 #include "host/view/ViewLog.h"
+#include "host/view/window/ViewPrint.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 
 #include <memory>
@@ -23,7 +26,7 @@ public:
     enum : UINT {
         kMenuId = 30100,
         kOpenResult = 30101,
-        kPrint = 30102,
+        kPrint = zvr::host::kPrintPageCommand,
         kPrintToFile = 30103,
         kQuit = 30109,
         kFirstPage = 30110,
@@ -66,6 +69,12 @@ private:
     CView* CurrentView() const;
     // The page shown can print (the methods page cannot).
     bool CanPrint() const;
+    // Why nothing can be printed to `where` (the print service or a file); empty when it can.
+    static std::string WhyNotPrinted(bool toService);
+    // Tells the log and the user why the page was not printed.
+    void NotPrinted(const std::string& why);
+    // The heading of the page shown when it is printed: what it shows, and its tab's title.
+    zvr::host::PageHeading Heading() const;
     // The current page shows a plot, which Edit > Copy copies.
     bool ShowsPlot() const;
 

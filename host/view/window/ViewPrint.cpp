@@ -1,11 +1,13 @@
 #include "host/view/window/ViewPrint.h"
 
 #include "platform/mfc/drawing/CPrintJob.h"
+#include "platform/mfc/drawing/GdiSelection.h"
 #include "platform/mfc/windows/CView.h"
 #include "platform/win32/kernel/Module.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,90 @@ namespace zvr::host {
 namespace {
 
 constexpr const char* kPrintCommand = "lp";
+
+// The heading of a printed view: its letters (points), and the room between its rule and the view.
+constexpr int kHeadingPoints = 12;
+constexpr int kHeadingGap = 150; // thousandths of an inch
+constexpr int kPointsAnInch = 72;
+
+// A view printed as a page of the program: its drawing moved into the page's margins below a heading, and
+// held there. The view draws from its origin, or into the page's rectangle that it is given: either way
+// within the margins, below the heading.
+class HeadedPages : public CPrintJob::Pages {
+public:
+    HeadedPages(CView& view, const PageHeading& heading) : m_view(view), m_heading(heading) {}
+
+    BOOL OnPreparePrinting(CPrintInfo* info) override { return m_view.OnPreparePrinting(info); }
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override { m_view.OnBeginPrinting(dc, info); }
+    void OnPrepareDC(CDC* dc, CPrintInfo* info) override {
+        m_view.OnPrepareDC(dc, info);
+        dc->SetViewportOrg(Body(*dc).TopLeft());
+    }
+    void OnPrint(CDC* dc, CPrintInfo* info) override {
+        DrawHeading(*dc);
+        CRect body = Body(*dc);
+        CRgn clip;
+        clip.CreateRectRgnIndirect(&body);
+        dc->SelectClipRgn(&clip);
+        dc->DPtoLP(&body);
+        info->m_rectDraw = body;
+        m_view.OnPrint(dc, info);
+        dc->SelectClipRgn(nullptr);
+    }
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override { m_view.OnEndPrinting(dc, info); }
+
+private:
+    // Device units of a length in thousandths of an inch, across and down.
+    static int Across(const CDC& dc, int thousandths) {
+        return thousandths * dc.GetDeviceCaps(LOGPIXELSX) / 1000;
+    }
+    static int Down(const CDC& dc, int thousandths) {
+        return thousandths * dc.GetDeviceCaps(LOGPIXELSY) / 1000;
+    }
+    // The heading's letters, and its line: the letters with room above and below them.
+    static int HeadingHeight(const CDC& dc) {
+        return kHeadingPoints * dc.GetDeviceCaps(LOGPIXELSY) / kPointsAnInch;
+    }
+    static int HeadingLine(const CDC& dc) { return HeadingHeight(dc) * 3 / 2; }
+    // The page within its margins, in device units.
+    static CRect Printable(const CDC& dc) {
+        const int margin = CPrintJob::PageMargin;
+        return CRect(Across(dc, margin), Down(dc, margin), Across(dc, CPrintJob::PageWidth - margin),
+                     Down(dc, CPrintJob::PageHeight - margin));
+    }
+    // Where the view is printed: the printable page below the heading and its gap, in device units.
+    static CRect Body(const CDC& dc) {
+        CRect body = Printable(dc);
+        body.top += HeadingLine(dc) + Down(dc, kHeadingGap);
+        return body;
+    }
+    // What the view shows on the left in bold, the page's name on the right, a rule under both.
+    void DrawHeading(CDC& dc) const {
+        DCScope scope(&dc);
+        scope.Save();
+        dc.SetMapMode(MM_TEXT);
+        dc.SetViewportOrg(0, 0);
+        dc.SetWindowOrg(0, 0);
+        scope.BkMode(TRANSPARENT);
+        scope.TextColor(RGB(0, 0, 0));
+        const CRect page = Printable(dc);
+        LOGFONT font{};
+        font.lfHeight = -HeadingHeight(dc);
+        std::strcpy(font.lfFaceName, "Arial");
+        CRect line(page.left, page.top, page.right, page.top + HeadingLine(dc));
+        scope.Select(font);
+        dc.DrawText(m_heading.page.c_str(), -1, &line, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+        font.lfWeight = FW_BOLD;
+        scope.Select(font);
+        dc.DrawText(m_heading.what.c_str(), -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        scope.Select(LOGPEN{PS_SOLID, {1, 0}, RGB(0, 0, 0)});
+        dc.MoveTo(page.left, line.bottom);
+        dc.LineTo(page.right, line.bottom);
+    }
+
+    CView& m_view;
+    const PageHeading& m_heading;
+};
 
 // A file in the temporary folder that goes with this object.
 class TemporaryFile {
@@ -93,20 +179,21 @@ bool ViewPrint::HasPrintService() {
     return false;
 }
 
-bool ViewPrint::ToFile(CView& view, const std::string& path, std::string& error) {
-    if (view.PrintToFile(path.c_str()))
+bool ViewPrint::ToFile(CView& view, const PageHeading& heading, const std::string& path, std::string& error) {
+    HeadedPages pages(view, heading);
+    if (CPrintJob::Run(pages, path.c_str()))
         return true;
     error = "cannot print into " + path;
     return false;
 }
 
-bool ViewPrint::ToPrinter(CView& view, std::string& error) {
+bool ViewPrint::ToPrinter(CView& view, const PageHeading& heading, std::string& error) {
     TemporaryFile pdf("/tmp/zvr2-print-XXXXXX.pdf", 4);
     if (pdf.Path().empty()) {
         error = "cannot make a temporary file to print";
         return false;
     }
-    return ToFile(view, pdf.Path(), error) && RunPrintCommand(pdf.Path(), error);
+    return ToFile(view, heading, pdf.Path(), error) && RunPrintCommand(pdf.Path(), error);
 }
 
 } // namespace zvr::host

@@ -180,6 +180,20 @@ struct ItemList {
     LRESULT GetData(WPARAM index) const;
 };
 
+// The first row a control that scrolls whole rows (a list box, a tree) shows, with its frame's vertical bar:
+// the bar follows the row shown, and the bar's requests move it.
+struct RowScroll {
+    int top = 0;
+    // Keeps `top` within `rows` when `page` rows are shown, and tells the bar (unless `bar` is false) when
+    // what it shows changed, so that painting does not ask the frame to be painted again and again.
+    void Keep(HWND hwnd, int rows, int page, bool bar = true);
+    // The first row after the bar's request (WM_VSCROLL's wParam); Keep holds it within the rows.
+    int After(WPARAM request, int page, int rows) const;
+
+private:
+    int m_toldRows = -1, m_toldPage = -1, m_toldTop = -1; // what the bar was last told
+};
+
 // Flags that SetWindowPos adds to the WINDOWPOS of WM_WINDOWPOSCHANGED when the client area kept its size or
 // its place, so that the default handling sends WM_SIZE and WM_MOVE for the client area, not the frame: a
 // frame change (a scroll bar coming or going) resizes the client area of a window that did not move.

@@ -1,8 +1,9 @@
 // What zvr2-view's views show of the lab's data, on a virtual display: the peak table's numbers with
 // the decimals and units of each result's channel (millivolts for result 1, absorbance units for the
-// diode-array result 51), the chromatogram's and the 3-D run's axes in the same unit, a name typed into the
-// table stored (kept after reopening and shown by the next report) or, when the database refuses it, said and
-// not taken, and a name with a non-ASCII letter through the clipboard both ways, UTF-8 once.
+// diode-array result 51), the chromatogram's and the 3-D run's axes in the same unit, the 3-D page naming its
+// run and, for a result without one of its own, saying so, a name typed into the table stored (kept after
+// reopening and shown by the next report) or, when the database refuses it, said and not taken, and a name
+// with a non-ASCII letter through the clipboard both ways, UTF-8 once.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -95,18 +96,21 @@ TEST_F(ViewData, ThePeakTableAndTheAxesShowEachChannelsUnitsAndTheDecimalsItsVal
     struct Case {
         int result;
         const char* unit;
+        std::vector<std::string> run; // the 3-D page's caption, a line a part
         std::vector<std::string> headings;
         std::regex area, height; // every area and height as shown
     };
     const Case cases[] = {
         {1,
          "mV",
+         {"PDA 254 nm, the run of result 51", "(result 1 has no 3-D data of its own)"},
          {"Peak", "Name", "Ret. time (min)", "Area (mV*sec)", "% Area", "Height (mV)", "Amount (mg)",
           "Baseline"},
          std::regex(R"([0-9]+(\.[0-9]{1,3})?)"),
          std::regex(R"([0-9]+\.[0-9]{1,3})")},
         {kDiodeArrayResult,
          "AU",
+         {"PDA 254 nm, the run of result 51"},
          {"Peak", "Name", "Ret. time (min)", "Area (AU*sec)", "% Area", "Height (AU)", "Amount (mg)",
           "Baseline"},
          std::regex(R"([0-9]\.[0-9]{3})"),
@@ -120,6 +124,7 @@ TEST_F(ViewData, ThePeakTableAndTheAxesShowEachChannelsUnitsAndTheDecimalsItsVal
         EXPECT_EQ(Logged(shown, "peak table headings: "), c.headings) << c.result;
         EXPECT_EQ(Logged(shown, "chromatogram axes: "), (std::vector<std::string>{"Time (min)", c.unit}));
         EXPECT_EQ(Logged(shown, "3-D axes: "), (std::vector<std::string>{"Time (min)", "AU"}));
+        EXPECT_EQ(Logged(shown, "3-D run: "), c.run) << c.result;
         const auto rows = Cells(TableText(shown));
         ASSERT_GE(rows.size(), 5u) << c.result;
         for (const auto& row : rows) {

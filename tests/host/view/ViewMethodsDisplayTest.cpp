@@ -2,8 +2,9 @@
 // property sheet opened with a double click, a text typed into its page and applied, the sheet cancelled
 // after; what was applied is stored in the report method, and the next report made with it shows it. A new
 // method made from a template, a plot added to it from the palette through the plot's wizard: the report
-// made with it draws the plot. The tree keeps the keys through a question answered with Escape and a sheet
-// closed with it, and Enter in a sheet stores what was typed.
+// made with it draws the plot. The tree's rows open and close by + and - on the main keys and the keypad,
+// the tree keeps the keys through a question answered with Escape and a sheet closed with it, and Enter in a
+// sheet stores what was typed.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 using namespace zvr::test;
 
@@ -111,9 +113,20 @@ TEST_F(ViewMethods, ANewMethodFromATemplateTakesAPlotFromThePaletteThroughItsWiz
     }));
 }
 
-TEST_F(ViewMethods, TheTreeKeepsTheKeysThroughAQuestionAndASheetAndEnterInTheSheetStoresWhatWasTyped) {
+TEST_F(ViewMethods, TheTreeOpensRowsByPlusAndMinusKeepsTheKeysThroughAQuestionAndASheetAndEnterStores) {
     Xdo(At(kMethodsTab) + " click 1");
     Xdo(At(kFirstMethod) + " click --repeat 2 --delay 80 1");
+    // The method's row, opened by the double click, closes and opens again by the keys.
+    Pause(200);
+    const Picture open = view->OwnPicture();
+    for (const auto& [close, reopen] : {std::pair{"minus", "KP_Add"}, std::pair{"KP_Subtract", "plus"}}) {
+        view->Xdo(std::string("key ") + close);
+        Pause(200);
+        EXPECT_FALSE(view->OwnPicture().pixels == open.pixels) << close << " closes the row";
+        view->Xdo(std::string("key ") + reopen);
+        Pause(200);
+        EXPECT_TRUE(view->OwnPicture().pixels == open.pixels) << reopen << " opens it again";
+    }
     Xdo(At(kTitleGroup) + " click 1");
     // Delete asks whether to remove the group; Escape answers No.
     size_t before = view->Log().size();

@@ -1,9 +1,10 @@
 // zvr2-view's plot, plate and 3-D pages and the plot's properties sheet on a virtual display, driven from
 // outside as a person drives them: a click picks the chromatogram's curve, a rubber band zooms it, the wheel
-// scrolls it and the menu shows it whole; resting on a plate's well shows its tip and a click selects it; the
-// 3-D run turns by its hot spot, and both plots copy with Ctrl+C; the properties sheet opens from the plot's
-// menu, what OK or Apply applies repaints the plot, and Cancel after Apply keeps it. Each checks what the
-// program says it received and did, and the screen against the program's own picture.
+// scrolls it and the menu shows it whole; resting on a plate's well shows its tip and a click selects it, and
+// the plate prints within the page's margins; the 3-D run turns by its hot spot, and both plots copy with
+// Ctrl+C; the properties sheet opens from the plot's menu, what OK or Apply applies repaints the plot, and
+// Cancel after Apply keeps it. Each checks what the program says it received and did, and the screen against
+// the program's own picture.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -88,7 +89,7 @@ TEST_F(ViewPages, ThePlotPicksByAClickZoomsByARubberBandScrollsByTheWheelAndShow
     EXPECT_GE(ShownAlike(whole, view->OwnPicture()), 0.998);
 }
 
-TEST_F(ViewPages, APlatesWellShowsItsTipAndAClickSelectsIt) {
+TEST_F(ViewPages, APlatesWellShowsItsTipAClickSelectsItAndThePlatePrintsWithinTheMargins) {
     OpenPage(kPlateTab, "painted plate");
     // Resting on the well shows its tip, a window of the display of its own, on the clock.
     size_t lines = view->Log().size();
@@ -103,6 +104,15 @@ TEST_F(ViewPages, APlatesWellShowsItsTipAndAClickSelectsIt) {
     ASSERT_TRUE(view->WaitForLog("selected well B,2: ", lines));
     ExpectScreenShows(view->Window());
     EXPECT_LT(ShownAlike(before, view->OwnPicture()), 1.0) << "the selected well looks selected";
+
+    // Printed, the plate stands within the page's margins, under a heading that names its sample set.
+    const std::string pdf = (folder / "plate.pdf").string();
+    PrintToFile(pdf);
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front().text, "Sample");
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "B,2"; }));
+    EXPECT_EQ(WordsInTheMargins(words), std::vector<std::string>{});
 }
 
 TEST_F(ViewPages, TheRunTurnsByItsHotSpot) {

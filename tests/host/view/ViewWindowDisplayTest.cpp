@@ -1,6 +1,8 @@
 // zvr2-view's window as a desktop program on a virtual display, with and without a window manager: Ctrl+Q and
 // Alt+F4 end it at once (after a copy too), so does another program destroying its window, Ctrl+O opens
-// another result, its menu prints the page shown to a PDF file and to the print service, help asked for by
+// another result, its menu prints the page shown to a PDF file and to the print service, within the page's
+// margins under a heading naming the result, the pages' own menus print as well or, without a print
+// service, say why not, help asked for by
 // Shift+F1 and a click shows the page's topic in a window, and a plot copied from the menu reaches another
 // program as a picture without a blank band. Under a window manager (openbox, started by the test) the
 // manager's frame is the window's only frame, and the manager's close ends the program.
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,26 +35,7 @@ int PdfPages(const std::string& path) {
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
 }
 
-class ViewWindow : public ViewDisplay {
-protected:
-    // Chooses a menu's item by the menu's and the item's mnemonics.
-    void Choose(char menu, char item) const {
-        const size_t before = view->Log().size();
-        view->Xdo(std::string("key alt+") + menu);
-        ASSERT_TRUE(view->WaitForLog("shown ", before)) << "the menu opens";
-        view->Xdo(std::string("key ") + item);
-    }
-    // Prints the page shown into `path` from the File menu.
-    void PrintToFile(const std::string& path) {
-        const size_t before = view->Log().size();
-        Choose('f', 'f');
-        ASSERT_TRUE(view->WaitForLog("shown Print to PDF file", before));
-        view->Xdo("key ctrl+a");
-        view->Xdo("type --delay 5 '" + path + "'");
-        view->Xdo("key Return");
-        ASSERT_TRUE(view->WaitForLog("printed ", before));
-    }
-};
+class ViewWindow : public ViewDisplay {};
 
 TEST_F(ViewWindow, CtrlQEndsTheProgram) {
     view->Xdo("key ctrl+q");
@@ -96,17 +81,26 @@ TEST_F(ViewEnding, CtrlQEndsTheProgramAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
-TEST_F(ViewWindow, ThePageShownPrintsToAPdfFileTheUserNames) {
+TEST_F(ViewWindow, ThePageShownPrintsToAPdfFileTheUserNamesWithinTheMarginsUnderAHeading) {
     const std::string pdf = (folder / "peaks.pdf").string();
     PrintToFile(pdf);
     EXPECT_TRUE(view->WaitForLog("printed Peaks to " + pdf));
     EXPECT_EQ(PdfPages(pdf), 1);
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    std::string heading;
+    for (size_t i = 0; i < words.size() && i < 5; ++i)
+        heading += (i ? " " : "") + words[i].text;
+    EXPECT_EQ(heading, "Result 1: Standard 1 result");
+    EXPECT_TRUE(
+        std::any_of(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "Biphenyl"; }));
+    EXPECT_EQ(WordsInTheMargins(words), std::vector<std::string>{});
     // The chromatogram too, from its page.
     const std::string plot = (folder / "plot.pdf").string();
     Xdo(At(kChromatogramTab) + " click 1");
     ASSERT_TRUE(view->WaitForLog("painted chromatogram"));
     PrintToFile(plot);
     EXPECT_EQ(PdfPages(plot), 1);
+    EXPECT_EQ(WordsInTheMargins(PdfWords(plot)), std::vector<std::string>{});
 }
 
 // Another result from the File menu (Ctrl+O) replaces the pages, and the title names it.
@@ -160,6 +154,60 @@ TEST_F(ViewWindow, APlotCopiedFromTheMenuPastesAsAPictureWithoutABlankBand) {
     EXPECT_GT(drawnRows, 0) << "a blank band at the bottom";
 }
 
+// Chooses the last item of the menu of the page shown, opened at `place`: its Print.
+void PrintFromPageMenu(const ViewProcess& view, Place place) {
+    const size_t before = view.Log().size();
+    view.Xdo("mousemove --window " + std::to_string(view.Window()) + " " + At(place) + " click 3");
+    ASSERT_TRUE(view.WaitForLog("shown ", before)) << "the menu opens";
+    view.Xdo("key Up Return");
+}
+
+// A PATH that holds the tools the tests drive the program with, and no print service.
+class ViewWithoutPrintService : public ViewWindow {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("ZVR_TEST_DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no virtual display";
+        bin = std::filesystem::temp_directory_path() / ("zvr2-view-nolp-" + std::to_string(getpid()));
+        std::filesystem::create_directories(bin);
+        for (const char* tool : {"xdotool", "xwd"}) {
+            std::string found = Shell(std::string("command -v ") + tool);
+            found = found.substr(0, found.find('\n'));
+            if (!found.empty())
+                std::filesystem::create_symlink(found, bin / tool);
+        }
+        oldPath = std::getenv("PATH");
+        setenv("PATH", bin.c_str(), 1);
+        ViewWindow::SetUp();
+    }
+    void TearDown() override {
+        ViewWindow::TearDown();
+        if (!oldPath.empty())
+            setenv("PATH", oldPath.c_str(), 1);
+        std::error_code ec;
+        std::filesystem::remove_all(bin, ec);
+    }
+    std::filesystem::path bin;
+    std::string oldPath;
+};
+
+// The table's Print... and the plot's Print say why nothing is printed, as a message the user closes.
+TEST_F(ViewWithoutPrintService, APagesPrintSaysWhyNothingIsPrinted) {
+    auto saysWhy = [this](Place menuAt) {
+        const size_t before = view->Log().size();
+        PrintFromPageMenu(*view, menuAt);
+        ASSERT_TRUE(view->WaitForLog("not printed: There is no print service", before));
+        ASSERT_TRUE(view->WaitForLog("shown Warning", before));
+        view->Xdo("key Return");
+        WaitUntilGone("Warning");
+    };
+    saysWhy(kAreaCell);
+    Xdo(At(kChromatogramTab) + " click 1");
+    ASSERT_TRUE(view->WaitForLog("painted chromatogram"));
+    saysWhy(kPlotMiddle);
+}
+
 // The print service is the `lp` on the PATH: here one that keeps what it is given.
 class ViewPrintService : public ViewWindow {
 protected:
@@ -188,8 +236,14 @@ protected:
 };
 
 TEST_F(ViewPrintService, PrintHandsThePageToThePrintServiceAsAPdf) {
-    const size_t before = view->Log().size();
+    size_t before = view->Log().size();
     Choose('f', 'p');
+    ASSERT_TRUE(view->WaitForLog("printed Peaks to the print service", before));
+    EXPECT_EQ(PdfPages((bin / "printed.pdf").string()), 1);
+    // The table's own menu prints it the same way.
+    std::filesystem::remove(bin / "printed.pdf");
+    before = view->Log().size();
+    PrintFromPageMenu(*view, kAreaCell);
     ASSERT_TRUE(view->WaitForLog("printed Peaks to the print service", before));
     EXPECT_EQ(PdfPages((bin / "printed.pdf").string()), 1);
 }

@@ -9,10 +9,12 @@
 #include "platform/framework/ui/MDrawable.h"
 #include "platform/mfc/dialogs/CToolTipCtrl.h"
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/drawing/CPrintInfo.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/kernel/Resource.h"
 #include "platform/win32/user/UserHooks.h"
+#include "tests/graphics/support/RasterTarget.h"
 #include "views/plate/PlateDrawable.h"
 #include "views/plate/PlateHostLink.h"
 #include "views/plate/PlateInteractor.h"
@@ -516,6 +518,46 @@ TEST(PlateViewTest, TheViewHearsThroughItsHooksAndSendsNoRecords) {
     EXPECT_EQ(view->log, (std::vector<std::string>{"well 1", "right", "menu", "view 1", "view 5"}));
     EXPECT_TRUE(frame.heard.empty());
     EXPECT_EQ(view->GetWellGrob(&sample), one);
+    frame.DestroyWindow();
+    ResetForTest();
+}
+
+// A printed view fills the page's rectangle within its margins, not the page's corner at the screen's size,
+// and the screen gets its layout back.
+TEST(PlateViewTest, APrintedPlateStandsInThePagesRectangle) {
+    Parent frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxDefaultWindowClass(), "Frame", WS_POPUP | WS_VISIBLE,
+                               CRect(0, 0, 500, 400), nullptr, 0));
+    auto* view = new HostView; // deletes itself with its window
+    ASSERT_TRUE(
+        view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 400), &frame, AFX_IDW_PANE_FIRST));
+    PlateDef def = zvr::host::Tray(PlateDef::HP100);
+    view->SetPlateDef(&def);
+    const CRect screen = view->Drawable()->GetBoundingRect();
+
+    zvr::test::RasterTarget page(850, 1100); // a letter page of the screen's pixels, and more
+    page.dc().PatBlt(0, 0, page.Width(), page.Height(), WHITENESS);
+    CPrintInfo info;
+    info.m_rectDraw = CRect(500, 500, 8000, 10500); // thousandths of an inch
+    view->OnBeginPrinting(&page.dc(), &info);
+    view->OnPrepareDC(&page.dc(), &info);
+    view->OnPrint(&page.dc(), &info);
+    view->OnEndPrinting(&page.dc(), &info);
+    CRect inside = info.m_rectDraw;
+    page.dc().LPtoDP(&inside);
+    CRect inked(page.Width(), page.Height(), 0, 0);
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x)
+            if ((page.Pixels()[y * page.Width() + x] & 0xFFFFFF) != 0xFFFFFF)
+                inked = CRect(std::min<int>(inked.left, x), std::min<int>(inked.top, y),
+                              std::max<int>(inked.right, x + 1), std::max<int>(inked.bottom, y + 1));
+    ASSERT_FALSE(inked.IsRectEmpty());
+    EXPECT_EQ(inked & inside, inked) << "the page " << inside.left << "," << inside.top << " to "
+                                     << inside.right << "," << inside.bottom << "; printed from "
+                                     << inked.left << "," << inked.top << " to " << inked.right << ","
+                                     << inked.bottom;
+    EXPECT_GT(inked.Width(), inside.Width() * 3 / 4) << "fitted to the page";
+    EXPECT_EQ(view->Drawable()->GetBoundingRect(), screen);
     frame.DestroyWindow();
     ResetForTest();
 }

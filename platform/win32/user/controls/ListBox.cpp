@@ -1,5 +1,6 @@
 // The "ListBox" control (and "ComboLBox", the list a combo box drops): strings with data words, single and
 // multiple selection, LBN_ notifications; with LBS_OWNERDRAWFIXED the parent draws each line on WM_DRAWITEM.
+// Lines that do not fit scroll, with the frame's scroll bar (when made with one), the wheel and the keys.
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/WindowSystem.h"
 
@@ -78,11 +79,16 @@ LRESULT ItemList::GetData(WPARAM index) const {
 
 namespace {
 
+constexpr int kListWheelLines = 3; // lines a notch of the wheel scrolls
+
 struct ListState : ControlState {
-    explicit ListState(const CREATESTRUCT& cs) { list.sorted = cs.style & LBS_SORT; }
+    explicit ListState(const CREATESTRUCT& cs) : bar(cs.style & WS_VSCROLL) {
+        list.sorted = cs.style & LBS_SORT;
+    }
 
     ItemList list;
-    int top = 0;
+    RowScroll scroll; // the first line shown
+    bool bar;         // made with a scroll bar, which stays its own while it is hidden
     int itemHeight = 16;
     HWND combo = nullptr; // the combo box that dropped this list
 };
@@ -102,8 +108,28 @@ void Notify(HWND hwnd, const ListState& s, UINT code) {
 }
 
 int IndexAt(HWND hwnd, const ListState& s, int y) {
-    int index = s.top + y / std::max(1, s.itemHeight);
+    int index = s.scroll.top + y / std::max(1, s.itemHeight);
     return index < s.list.Count() ? index : LB_ERR;
+}
+
+// The lines the client area shows whole, at least one.
+int ListPageLines(HWND hwnd, const ListState& s) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return std::max(1, (int)(r.bottom / std::max(1, s.itemHeight)));
+}
+
+// Keeps the first line shown within the lines there are, and the scroll bar in step with it.
+void KeepLinesShown(HWND hwnd, ListState& s) {
+    s.scroll.Keep(hwnd, s.list.Count(), ListPageLines(hwnd, s), s.bar);
+}
+
+void ScrollLinesTo(HWND hwnd, ListState& s, int top) {
+    const int old = s.scroll.top;
+    s.scroll.top = top;
+    KeepLinesShown(hwnd, s);
+    if (s.scroll.top != old)
+        InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void Select(HWND hwnd, ListState& s, int index) {
@@ -112,24 +138,24 @@ void Select(HWND hwnd, ListState& s, int index) {
     if (Multiple(hwnd))
         s.list.items[index].selected = !s.list.items[index].selected;
     s.list.current = index;
-    RECT r{};
-    GetClientRect(hwnd, &r);
-    int visible = std::max(1, (int)(r.bottom / std::max(1, s.itemHeight)));
-    if (index < s.top)
-        s.top = index;
-    else if (index >= s.top + visible)
-        s.top = index - visible + 1;
+    const int visible = ListPageLines(hwnd, s);
+    if (index < s.scroll.top)
+        s.scroll.top = index;
+    else if (index >= s.scroll.top + visible)
+        s.scroll.top = index - visible + 1;
+    KeepLinesShown(hwnd, s);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void Paint(HWND hwnd, ListState& s) {
     PAINTSTRUCT ps;
     HDC dc = BeginControlPaint(hwnd, s, ps);
+    KeepLinesShown(hwnd, s);
     RECT r;
     GetClientRect(hwnd, &r);
     FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
     bool multiple = Multiple(hwnd);
-    for (int i = s.top, y = 0; i < s.list.Count() && y < r.bottom; ++i, y += s.itemHeight) {
+    for (int i = s.scroll.top, y = 0; i < s.list.Count() && y < r.bottom; ++i, y += s.itemHeight) {
         RECT item{0, y, r.right, y + s.itemHeight};
         bool selected = multiple ? s.list.items[i].selected : i == s.list.current;
         if (selected) {
@@ -147,6 +173,7 @@ void Paint(HWND hwnd, ListState& s) {
 void PaintOwnerDrawn(HWND hwnd, ListState& s) {
     PAINTSTRUCT ps;
     HDC dc = BeginControlPaint(hwnd, s, ps);
+    KeepLinesShown(hwnd, s);
     RECT r;
     GetClientRect(hwnd, &r);
     FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
@@ -156,7 +183,7 @@ void PaintOwnerDrawn(HWND hwnd, ListState& s) {
     bool multiple = Multiple(hwnd);
     int height = std::max(1, s.itemHeight);
     // The parent may change the list while it draws: the count is asked again for every line.
-    for (int i = s.top, y = 0; y < r.bottom; ++i, y += height) {
+    for (int i = s.scroll.top, y = 0; y < r.bottom; ++i, y += height) {
         auto* now = Control<ListState>(hwnd);
         if (!now || i >= now->list.Count())
             break;
@@ -205,7 +232,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_RESETCONTENT:
         list.items.clear();
         s->list.current = LB_ERR;
-        s->top = 0;
+        ScrollLinesTo(hwnd, *s, 0);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case LB_GETCOUNT: return list.Count();
@@ -263,12 +290,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 ((int*)lParam)[written++] = i;
         return written;
     }
-    case LB_GETTOPINDEX: return s->top;
+    case LB_GETTOPINDEX: return s->scroll.top;
     case LB_SETTOPINDEX:
         if (!list.Valid(wParam) && wParam != 0)
             return LB_ERR;
-        s->top = (int)wParam;
-        InvalidateRect(hwnd, nullptr, TRUE);
+        ScrollLinesTo(hwnd, *s, (int)wParam);
         return 0;
     case LB_GETITEMHEIGHT: return s->itemHeight;
     case LB_SETITEMHEIGHT:
@@ -282,7 +308,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return LB_ERR;
         RECT r;
         GetClientRect(hwnd, &r);
-        int y = ((int)wParam - s->top) * s->itemHeight;
+        int y = ((int)wParam - s->scroll.top) * s->itemHeight;
         *(LPRECT)lParam = {0, y, r.right, y + s->itemHeight};
         return 0;
     }
@@ -318,6 +344,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case WM_VSCROLL:
+        ScrollLinesTo(hwnd, *s, s->scroll.After(wParam, ListPageLines(hwnd, *s), list.Count()));
+        return 0;
+    case WM_MOUSEWHEEL:
+        ScrollLinesTo(hwnd, *s,
+                      s->scroll.top - GET_WHEEL_DELTA_WPARAM(wParam) * kListWheelLines / WHEEL_DELTA);
+        return 0;
     case WM_SETFOCUS: Notify(hwnd, *s, LBN_SETFOCUS); return 0;
     case WM_KILLFOCUS: Notify(hwnd, *s, LBN_KILLFOCUS); return 0;
     case kListSetCombo: s->combo = (HWND)lParam; return 0;

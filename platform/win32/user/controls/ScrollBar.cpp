@@ -177,6 +177,32 @@ void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen) {
     SendScroll(hwnd, vertical, SB_ENDSCROLL, 0, nullptr);
 }
 
+void RowScroll::Keep(HWND hwnd, int rows, int page, bool bar) {
+    top = std::clamp(top, 0, std::max(0, rows - page));
+    if (!bar || (rows == m_toldRows && page == m_toldPage && top == m_toldTop))
+        return;
+    m_toldRows = rows;
+    m_toldPage = page;
+    m_toldTop = top;
+    SCROLLINFO info{
+        sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1), (UINT)page, top, 0};
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+int RowScroll::After(WPARAM request, int page, int rows) const {
+    switch (LOWORD(request)) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - page;
+    case SB_PAGEDOWN: return top + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return HIWORD(request);
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return rows;
+    }
+    return top;
+}
+
 LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     auto* c = ControlFor<ScrollBarControl, Paint>(hwnd, msg, wParam, lParam, result);

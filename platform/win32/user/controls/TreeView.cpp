@@ -2,7 +2,8 @@
 // tree of any depth; one selected item (the caret), expanding and collapsing, sorting a
 // parent's children by text, in-place label editing in an edit child, and notifications to
 // the parent for selection, deletion, label editing, dragging, clicks and keys. Rows that do not
-// fit scroll: with the frame's scroll bar, the wheel and the keys.
+// fit scroll: with the frame's scroll bar, the wheel and the keys. The right and left arrows, + and -
+// open and close the selected row.
 #include "platform/win32/user/TreeView.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/WindowSystem.h"
@@ -44,9 +45,7 @@ struct TreeState : ControlState {
     TreeItem* editing = nullptr;
     TreeItem* pressed = nullptr; // the item the left button went down on, until a drag starts
     POINT pressedAt{0, 0};
-    int top = 0; // the index of the first row shown among the visible items
-    // What the scroll bar was last told: the rows, the rows a page holds and the first row shown.
-    int barRows = -1, barPage = -1, barTop = -1;
+    RowScroll scroll; // the first row shown, an index among the visible items
 };
 
 HTREEITEM Handle(TreeItem* item) {
@@ -213,7 +212,7 @@ TreeItem* NextItem(TreeState& s, UINT relation, HTREEITEM handle) {
         if (shown.empty())
             return nullptr;
         return relation == TVGN_LASTVISIBLE ? shown.back()
-                                            : shown[(size_t)std::min(s.top, (int)shown.size() - 1)];
+                                            : shown[(size_t)std::min(s.scroll.top, (int)shown.size() - 1)];
     }
     TreeItem* item = Lookup(s, handle);
     if (relation == TVGN_CHILD && (handle == TVI_ROOT || handle == nullptr))
@@ -330,7 +329,7 @@ bool RowOf(TreeState& s, HWND hwnd, const TreeItem* item, RECT& row) {
         return false;
     RECT client{};
     GetClientRect(hwnd, &client);
-    const int top = ((int)(at - shown.begin()) - s.top) * kRowHeight;
+    const int top = ((int)(at - shown.begin()) - s.scroll.top) * kRowHeight;
     row = {Depth(item) * kIndent, top, client.right, top + kRowHeight};
     return true;
 }
@@ -339,7 +338,7 @@ TreeItem* HitTest(TreeState& s, POINT at) {
     if (at.y < 0)
         return nullptr;
     const std::vector<TreeItem*> shown = Visible(s);
-    const size_t index = (size_t)(at.y / kRowHeight + s.top);
+    const size_t index = (size_t)(at.y / kRowHeight + s.scroll.top);
     return index < shown.size() ? shown[index] : nullptr;
 }
 
@@ -349,27 +348,16 @@ int PageRows(HWND hwnd) {
     return std::max(1, (int)client.bottom / kRowHeight);
 }
 
-// Keeps the first row shown within the rows there are, and tells the scroll bar when what it shows
-// changed (so that painting does not ask the frame to be painted again and again).
+// Keeps the first row shown within the rows there are, and the scroll bar in step with it.
 void TellScrollBar(HWND hwnd, TreeState& s, int rows) {
-    const int page = PageRows(hwnd);
-    s.top = std::clamp(s.top, 0, std::max(0, rows - page));
-    if ((GetWindowLong(hwnd, GWL_STYLE) & TVS_NOSCROLL) ||
-        (rows == s.barRows && page == s.barPage && s.top == s.barTop))
-        return;
-    s.barRows = rows;
-    s.barPage = page;
-    s.barTop = s.top;
-    SCROLLINFO info{
-        sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1), (UINT)page, s.top, 0};
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    s.scroll.Keep(hwnd, rows, PageRows(hwnd), !(GetWindowLong(hwnd, GWL_STYLE) & TVS_NOSCROLL));
 }
 
 void ScrollTo(HWND hwnd, TreeState& s, int top) {
-    const int old = s.top;
-    s.top = top;
+    const int old = s.scroll.top;
+    s.scroll.top = top;
     TellScrollBar(hwnd, s, (int)Visible(s).size());
-    if (s.top != old)
+    if (s.scroll.top != old)
         InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -383,25 +371,15 @@ BOOL EnsureVisible(HWND hwnd, TreeState& s, TreeItem* item) {
     const int index = (int)(std::find(shown.begin(), shown.end(), item) - shown.begin());
     const int page = PageRows(hwnd);
     InvalidateRect(hwnd, nullptr, TRUE);
-    if (index < s.top)
+    if (index < s.scroll.top)
         ScrollTo(hwnd, s, index);
-    else if (index >= s.top + page)
+    else if (index >= s.scroll.top + page)
         ScrollTo(hwnd, s, index - page + 1);
     return TRUE;
 }
 
 void OnVScroll(HWND hwnd, TreeState& s, WPARAM wParam) {
-    const int page = PageRows(hwnd);
-    switch (LOWORD(wParam)) {
-    case SB_LINEUP: ScrollTo(hwnd, s, s.top - 1); break;
-    case SB_LINEDOWN: ScrollTo(hwnd, s, s.top + 1); break;
-    case SB_PAGEUP: ScrollTo(hwnd, s, s.top - page); break;
-    case SB_PAGEDOWN: ScrollTo(hwnd, s, s.top + page); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: ScrollTo(hwnd, s, HIWORD(wParam)); break;
-    case SB_TOP: ScrollTo(hwnd, s, 0); break;
-    case SB_BOTTOM: ScrollTo(hwnd, s, (int)s.items.size()); break;
-    }
+    ScrollTo(hwnd, s, s.scroll.After(wParam, PageRows(hwnd), (int)s.items.size()));
 }
 
 LRESULT EditLabel(HWND hwnd, TreeState& s, TreeItem* item) {
@@ -475,7 +453,7 @@ void Paint(HWND hwnd, TreeState& s) {
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
     int top = 0;
-    for (size_t row = (size_t)s.top; row < shown.size(); ++row) {
+    for (size_t row = (size_t)s.scroll.top; row < shown.size(); ++row) {
         TreeItem* item = shown[row];
         if (top >= client.bottom)
             break;
@@ -651,9 +629,16 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_KEYDOWN: OnKeyDown(hwnd, *s, wParam); return 0;
+    case WM_CHAR:
+        // By the character, so that + and - open and close a row from the keypad and on every layout.
+        if (wParam == '+' || wParam == '-') {
+            Expand(hwnd, *s, wParam == '+' ? TVE_EXPAND : TVE_COLLAPSE, s->caret);
+            return 0;
+        }
+        break;
     case WM_VSCROLL: OnVScroll(hwnd, *s, wParam); return 0;
     case WM_MOUSEWHEEL:
-        ScrollTo(hwnd, *s, s->top - GET_WHEEL_DELTA_WPARAM(wParam) * kWheelRows / WHEEL_DELTA);
+        ScrollTo(hwnd, *s, s->scroll.top - GET_WHEEL_DELTA_WPARAM(wParam) * kWheelRows / WHEEL_DELTA);
         return 0;
     case WM_DESTROY:
         // Items go with the window, each told to the parent as the control deletes it.

@@ -94,6 +94,23 @@ protected:
         view->Xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(width - fromRight) +
                   " " + std::to_string(height - fromBottom) + " click 1");
     }
+    // Chooses a menu's item by the menu's and the item's mnemonics.
+    void Choose(char menu, char item) const {
+        const size_t before = view->Log().size();
+        view->Xdo(std::string("key alt+") + menu);
+        ASSERT_TRUE(view->WaitForLog("shown ", before)) << "the menu opens";
+        view->Xdo(std::string("key ") + item);
+    }
+    // Prints the page shown into `path` from the File menu.
+    void PrintToFile(const std::string& path) {
+        const size_t before = view->Log().size();
+        Choose('f', 'f');
+        ASSERT_TRUE(view->WaitForLog("shown Print to PDF file", before));
+        view->Xdo("key ctrl+a");
+        view->Xdo("type --delay 5 '" + path + "'");
+        view->Xdo("key Return");
+        ASSERT_TRUE(view->WaitForLog("printed ", before));
+    }
     static std::string Clipboard(const std::string& target = "UTF8_STRING") {
         return Shell("xclip -selection clipboard -o -t " + target + " 2>/dev/null");
     }

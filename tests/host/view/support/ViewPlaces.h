@@ -15,8 +15,9 @@ inline std::string At(Place place) {
     return std::to_string(place.x) + " " + std::to_string(place.y);
 }
 
-// The second peak's name in the peak table, and the heading of its area column.
+// The second peak's name in the peak table, its area, and the heading of the area column.
 constexpr Place kPeakNameCell{115, 99};
+constexpr Place kAreaCell{300, 99};
 constexpr Place kAreaHeading{300, 52};
 // The tabs.
 constexpr Place kChromatogramTab{130, 508};

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -99,6 +100,26 @@ Picture ReadPng(const std::string& path) {
     }
     cairo_surface_destroy(png);
     return picture;
+}
+
+std::vector<PdfWord> PdfWords(const std::string& path) {
+    const std::string html = Shell("pdftotext -f 1 -l 1 -bbox '" + path + "' - 2>/dev/null");
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back(
+            {(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    return words;
+}
+
+std::vector<std::string> WordsInTheMargins(const std::vector<PdfWord>& words) {
+    constexpr double kWidth = 612.0, kHeight = 792.0, kMargin = 36.0 - 1.0;
+    std::vector<std::string> outside;
+    for (const PdfWord& w : words)
+        if (w.left < kMargin || w.top < kMargin || w.right > kWidth - kMargin || w.bottom > kHeight - kMargin)
+            outside.push_back(w.text + " at " + std::to_string(w.left) + "," + std::to_string(w.top));
+    return outside;
 }
 
 ViewProcess::ViewProcess(const std::string& database, const std::string& folder,

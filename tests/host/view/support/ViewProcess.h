@@ -26,6 +26,16 @@ Picture ScreenshotOf(unsigned long window);
 // A PNG file's pixels; empty when it cannot be read.
 Picture ReadPng(const std::string& path);
 
+// A word of a PDF file's first page as pdftotext places it, in points from the page's top left.
+struct PdfWord {
+    std::string text;
+    double left, top, right, bottom;
+};
+std::vector<PdfWord> PdfWords(const std::string& path);
+// The words of a letter page that stand in its margins of half an inch (a point's tolerance for a letter's
+// ascent), each with its place.
+std::vector<std::string> WordsInTheMargins(const std::vector<PdfWord>& words);
+
 class ViewProcess {
 public:
     // Starts zvr2-view on `database` with the extra arguments, its log, picture and error output in

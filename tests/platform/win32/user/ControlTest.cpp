@@ -280,6 +280,44 @@ TEST_F(ControlTest, ListBoxSortsSelectsAndNotifies) {
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0) << "the selection moves with its item";
 }
 
+// The list's own frame bar (it was made with one) follows the first line shown, however it moved: keys, the
+// bar, the wheel, the program.
+TEST_F(ControlTest, AListBoxsScrollBarFollowsTheLinesShownAndMovesThem) {
+    HWND list = Make("ListBox", LBS_NOTIFY | WS_VSCROLL, 31, "", {10, 10, 150, 10 + 5 * 16});
+    for (int i = 0; i < 20; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)("line " + std::to_string(i)).c_str());
+    UpdateWindow(list);
+    auto thumb = [list] { return GetScrollPos(list, SB_VERT); };
+    EXPECT_EQ(thumb(), 0);
+    SetFocus(list);
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    Script().Key(VK_END);
+    Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 15);
+    EXPECT_EQ(thumb(), 15) << "the keys moved the lines: the thumb with them";
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(list, SB_VERT, &info);
+    EXPECT_EQ(info.nMax, 19);
+    EXPECT_EQ(info.nPage, 5u);
+    Script().Key(VK_HOME);
+    Pump();
+    EXPECT_EQ(thumb(), 0);
+
+    SendMessage(list, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 5) << "the bar moves the lines";
+    SendMessage(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 15) << "held within the lines";
+    EXPECT_EQ(thumb(), 15);
+    Script().Wheel(list, 120);
+    Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 12);
+    EXPECT_EQ(thumb(), 12);
+    SendMessage(list, LB_SETTOPINDEX, 2, 0);
+    EXPECT_EQ(thumb(), 2);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(thumb(), 0);
+}
+
 TEST_F(ControlTest, ProgressBarKeepsItsPositionInRange) {
     HWND bar = Make(PROGRESS_CLASS, 0, 40);
     EXPECT_EQ(SendMessage(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 0)), MAKELONG(0, 100));
@@ -392,6 +430,47 @@ TEST_F(ControlTest, TreeRowsWithChildrenShowAPlusOrAMinus) {
     const long minus = Counted(Pixels(tree, box), ink);
     EXPECT_GT(minus, 2);
     EXPECT_GT(plus, minus + 2) << "the plus has a bar across the minus";
+}
+
+// The arrows, + and - on the main keys (typed as characters, whatever the layout) and on the keypad open and
+// close the selected row.
+TEST_F(ControlTest, TreeRowsOpenAndCloseByTheKeys) {
+    HWND tree = Make(WC_TREEVIEW, 0, 77, "", {10, 10, 210, 110});
+    TVINSERTSTRUCT insert{TVI_ROOT, TVI_LAST, {}};
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<char*>("Body");
+    auto body = (HTREEITEM)SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
+    insert.hParent = body;
+    insert.item.pszText = const_cast<char*>("Title");
+    SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
+    SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)body);
+    SetFocus(tree);
+    auto open = [tree, body] {
+        TVITEM item{};
+        item.mask = TVIF_STATE;
+        item.stateMask = TVIS_EXPANDED;
+        item.hItem = body;
+        SendMessage(tree, TVM_GETITEM, 0, (LPARAM)&item);
+        return (item.state & TVIS_EXPANDED) != 0;
+    };
+    const struct {
+        const char* what;
+        int openKey, closeKey; // 0: typed as a character instead
+        const char* openText;
+        const char* closeText;
+    } ways[] = {
+        {"arrows", VK_RIGHT, VK_LEFT, "", ""},
+        {"main keys", 0, 0, "+", "-"},
+        {"keypad", VK_ADD, VK_SUBTRACT, "", ""},
+    };
+    for (const auto& way : ways) {
+        way.openKey ? Script().Key(way.openKey) : Script().Type(way.openText);
+        Pump();
+        EXPECT_TRUE(open()) << way.what;
+        way.closeKey ? Script().Key(way.closeKey) : Script().Type(way.closeText);
+        Pump();
+        EXPECT_FALSE(open()) << way.what;
+    }
 }
 
 TEST_F(ControlTest, AnEditShowsABlinkingCaretWhereTheTypingGoes) {

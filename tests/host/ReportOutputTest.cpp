@@ -494,8 +494,8 @@ TEST_F(ReportOutputTest, StoredAndGivenNamesReachTheTerminalEscaped) {
 TEST_F(ReportOutputTest, AReportKilledWhileItWritesPagesLeavesNothingAndADemoKilledIsRemovedByAnyRun) {
     const std::map<std::string, std::string> earlier = EarlierSet(m_dir);
     {
-        // Killed once it holds two pages of three.
-        ReportProcess run(Command("1", Path("set.png")), Path("run"));
+        // Killed once it holds two pages of many: long enough held that a busy machine's look finds them.
+        ReportProcess run(Command("1,2,3,4,5,6", Path("set.png")), Path("run"));
         const std::string folder = fs::canonical(m_dir).string(); // as the system names open files
         ASSERT_TRUE(Await([&] { return UnnamedFilesIn(run.Pid(), folder) >= 2; }));
         run.Signal(SIGKILL);

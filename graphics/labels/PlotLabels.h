@@ -1,7 +1,8 @@
 // PlotLabels: the labels of one plot, written after everything else the plot draws, each where no
 // curve, bar, marker, frame or other label is. A label is taken as a device context would write it
 // (its font, colour and alignment at the time) and may move along its leader, a given number of
-// steps away from what it names; one that finds no room is left out.
+// steps away from what it names; one that finds no room is left out. A leader is a thin grey dotted
+// line that crosses no curve, so that it never reads as data.
 #pragma once
 
 #include "graphics/labels/LabelRoom.h"
@@ -39,9 +40,14 @@ public:
     // is written, so that a check can look at what the plot drew there before it.
     using Watcher = void (*)(CDC* dc, const CRect& box, const CString& text);
     static inline Watcher s_watcher = nullptr;
+    // Likewise for each leader, from its tip to its end.
+    using LeaderWatcher = void (*)(CDC* dc, CPoint tip, CPoint end);
+    static inline LeaderWatcher s_leaderWatcher = nullptr;
 
     // How many times its breadth a label may move aside.
     static constexpr int kAsides = 2;
+    // Leaders are grey, whatever the colour of their label.
+    static constexpr COLORREF kLeaderColour = RGB(128, 128, 128);
 
 private:
     struct Pending;

@@ -137,8 +137,10 @@ void DrawThrownAway(PlotDrawable2D& plot, CDC* dc) {
     scratch.SetViewportExt(dc->GetViewportExt());
     // A label check looks at what is drawn on its target only.
     const PlotLabels::Watcher watcher = std::exchange(PlotLabels::s_watcher, nullptr);
+    const PlotLabels::LeaderWatcher leaderWatcher = std::exchange(PlotLabels::s_leaderWatcher, nullptr);
     plot.Draw(&scratch);
     PlotLabels::s_watcher = watcher;
+    PlotLabels::s_leaderWatcher = leaderWatcher;
     ::DeleteEnhMetaFile(scratch.CloseEnhanced());
 }
 

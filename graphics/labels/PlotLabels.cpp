@@ -52,12 +52,24 @@ void PlotLabels::Add(CDC* dc, CPoint at, const CString& text, const LabelMove& m
                          TextBox(dc, at, text), move});
 }
 
+void PlotLabels::AddFigure(const CRect& box, const LabelMove& move, Figure draw) {
+    CRect b = box;
+    b.NormalizeRect();
+    if (!b.IsRectEmpty() && draw)
+        m_figures.push_back({b, move, std::move(draw)});
+}
+
 void PlotLabels::Write(CDC* dc) {
-    for (const bool leading : {true, false})
-        for (const Pending& label : m_pending)
-            if (label.move.leading == leading)
-                Place(dc, label);
+    for (const Pending& label : m_pending)
+        if (label.move.leading)
+            Place(dc, label);
+    for (const PendingFigure& figure : m_figures)
+        Place(dc, figure);
+    for (const Pending& label : m_pending)
+        if (!label.move.leading)
+            Place(dc, label);
     m_pending.clear();
+    m_figures.clear();
 }
 
 namespace {
@@ -68,6 +80,20 @@ CPoint AsideOf(CPoint step, const CRect& box) {
 }
 
 } // namespace
+
+void PlotLabels::Place(CDC* dc, const PendingFigure& figure) {
+    const std::optional<CPoint> found =
+        m_room.FindRoom(figure.box, figure.move.step, std::max(0, figure.move.steps),
+                        AsideOf(figure.move.step, figure.box), kAsides, std::nullopt, LabelRoom::Box::Figure);
+    if (!found)
+        return;
+    CRect box = figure.box;
+    box.OffsetRect(*found);
+    m_room.MarkBox(box);
+    if (s_figureWatcher)
+        s_figureWatcher(dc, box);
+    figure.draw(dc, box);
+}
 
 void PlotLabels::Place(CDC* dc, const Pending& label) {
     const CPoint step = label.move.step;

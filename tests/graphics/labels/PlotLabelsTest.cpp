@@ -1,6 +1,6 @@
 // Labels placed where nothing else is: the room's grid, and labels written on a raster after the
 // curves of their plot, moved along their leader off a line and off each other, or left out; leaders
-// that never run along or across a line.
+// that never run along or across a line, and figures that take their room before the labels.
 #include "graphics/labels/PlotLabels.h"
 #include "graphics/drawing/MDC.h"
 #include "graphics/labels/LabelRoom.h"
@@ -223,6 +223,25 @@ TEST(PlotLabelsTest, LabelsStandOffTheLinesDrawnAfterThemAndOffEachOther) {
     }
     EXPECT_GT(grey, 0);
     EXPECT_GT(gaps, 0);
+}
+
+TEST(PlotLabelsTest, AFigureTakesItsRoomAfterTheLinesAndBeforeTheLabels) {
+    LabelCanvas canvas;
+    MDC& mdc = canvas.mdc;
+    canvas.scope.TextColor(RGB(255, 0, 0));
+    CRect drawn;
+    mdc.PutFigure(CRect(20, 80, 80, 120), LabelMove{CPoint(0, -10), 10, std::nullopt},
+                  [&](CDC*, const CRect& box) { drawn = box; });
+    mdc.PutLabel(CPoint(30, 60), "red", LabelMove{mdc.UpStep(5), 30, std::nullopt});
+    mdc.MoveTo(0.0, 5.0); // y 100, through the figure's place
+    mdc.LineTo(10.0, 5.0);
+    EXPECT_TRUE(drawn.IsRectEmpty()) << "nothing is drawn before the labels' turn";
+    canvas.labels.Write(&canvas.dc);
+
+    EXPECT_EQ(drawn, CRect(20, 50, 80, 90)) << "up off the line, its edges too";
+    const Hues hues = Look(canvas.raster, 100);
+    ASSERT_LT(hues.red.top, hues.red.bottom);
+    EXPECT_LE(hues.red.bottom, drawn.top + 1) << "the label keeps off the figure";
 }
 
 } // namespace

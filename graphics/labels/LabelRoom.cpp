@@ -6,11 +6,15 @@
 
 LabelRoom::LabelRoom(const CRect& frame) : m_frame(frame) {
     m_frame.NormalizeRect();
-    const long longer = std::max<long>(m_frame.Width(), m_frame.Height());
-    m_cell = std::max<long>(1, (longer + kMostCells - 1) / kMostCells);
+    m_cell = CellSize(m_frame);
     m_columns = static_cast<int>(m_frame.Width() / m_cell + 1);
     m_rows = static_cast<int>(m_frame.Height() / m_cell + 1);
     m_used.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), 0);
+}
+
+long LabelRoom::CellSize(const CRect& frame) {
+    const long longer = std::max<long>(std::abs(frame.Width()), std::abs(frame.Height()));
+    return std::max<long>(1, (longer + kMostCells - 1) / kMostCells);
 }
 
 int LabelRoom::Column(long x) const {

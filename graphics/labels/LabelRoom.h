@@ -50,6 +50,8 @@ public:
     static CPoint LeaderEnd(const CRect& box, CPoint tip, CPoint end);
 
     static constexpr int kMostCells = 400;
+    // The side of a cell of the grid over `frame`.
+    static long CellSize(const CRect& frame);
 
 private:
     int Column(long x) const;

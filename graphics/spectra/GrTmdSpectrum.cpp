@@ -168,8 +168,7 @@ void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
     const CRect area = dc->GetBoundingLP();
     // Inset by a cell of the labels' grid, a structure in its place keeps off the frame and its neighbours.
     CRect place = whole ? area : StructureCell(area);
-    const int inset = static_cast<int>((std::max(area.Width(), area.Height()) + LabelRoom::kMostCells - 1) /
-                                       LabelRoom::kMostCells);
+    const int inset = static_cast<int>(LabelRoom::CellSize(area));
     place.DeflateRect(inset, inset);
     const CRect box = FittedStructureBox(dc->m_hAttribDC, place, natural);
     const int step = std::max(1, box.Height() / kStructureStepsPerHeight);

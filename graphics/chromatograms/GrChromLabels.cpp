@@ -68,10 +68,17 @@ void GrChrom::DrawUprightPeakNames(MDC* dc, DrawDef2D* def, const DefChrom& sett
         const CPoint b = dc->WPtoLP(FPoint(m_curve->XAt(i), m_curve->YAt(i)));
         skyline.AddSegment(a.x, a.y, b.x, b.y);
     }
+    // The other curves of an overlay, and whatever else the plot drew so far, stand in the way too: a
+    // label of a small peak under a taller one of another run stands above that or beside it, never
+    // on a leader along it.
+    if (PlotLabels* placed = dc->Labels())
+        for (const LabelRoom::DrawnColumn& drawn : placed->Room().DrawnTops())
+            skyline.AddSegment(static_cast<int>(drawn.left), static_cast<int>(drawn.y),
+                               static_cast<int>(drawn.right), static_cast<int>(drawn.y));
     const std::vector<UprightPlace> places =
         PlaceUprightLabels(labels, skyline, kUprightLabelGap, kUprightLabelMargin);
-    // Where other curves of the plot or other labels stand in the way, a label moves on up its
-    // column, joined to its place by a leader.
+    // Where other labels or what is drawn later stand in the way, a label moves on up its column;
+    // its leader is drawn only where it crosses nothing.
     for (size_t i = 0; i < labels.size(); ++i) {
         const UprightPlace& place = places[i];
         const int step = std::max(1, labels[i].breadth / 2);

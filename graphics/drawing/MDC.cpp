@@ -296,6 +296,15 @@ void MDC::PutLabel(CPoint at, const CString& text, const LabelMove& move) {
         CDC::TextOut(at.x, at.y, text);
 }
 
+void MDC::PutFigure(const CRect& box, const LabelMove& move, PlotLabels::Figure draw) {
+    if (!m_pSource || !draw)
+        return;
+    if (m_labels)
+        m_labels->AddFigure(box, move, std::move(draw));
+    else
+        draw(this, box);
+}
+
 CPoint MDC::UpStep(int length) const {
     switch (m_rotation) {
     case Rotate90: return CPoint(-length, 0);

@@ -89,6 +89,9 @@ public:
     // A label written at `at` (device units) as TextOut would write it with the context's font,
     // colour and alignment; in a plot that places its labels, where nothing else is.
     void PutLabel(CPoint at, const CString& text, const LabelMove& move);
+    // A figure that wants `box` (device units); in a plot that places its labels it is drawn after the
+    // plot's data where none of them is, or left out, else drawn there at once.
+    void PutFigure(const CRect& box, const LabelMove& move, PlotLabels::Figure draw);
     // `length` device units toward larger world y, whatever the rotation.
     CPoint UpStep(int length) const;
     // Marks in the plot's labels' room what was drawn on the source context in device units.

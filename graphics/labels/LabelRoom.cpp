@@ -6,11 +6,15 @@
 
 LabelRoom::LabelRoom(const CRect& frame) : m_frame(frame) {
     m_frame.NormalizeRect();
-    const long longer = std::max<long>(m_frame.Width(), m_frame.Height());
-    m_cell = std::max<long>(1, (longer + kMostCells - 1) / kMostCells);
+    m_cell = CellSize(m_frame);
     m_columns = static_cast<int>(m_frame.Width() / m_cell + 1);
     m_rows = static_cast<int>(m_frame.Height() / m_cell + 1);
     m_used.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), 0);
+}
+
+long LabelRoom::CellSize(const CRect& frame) {
+    const long longer = std::max<long>(std::abs(frame.Width()), std::abs(frame.Height()));
+    return std::max<long>(1, (longer + kMostCells - 1) / kMostCells);
 }
 
 int LabelRoom::Column(long x) const {
@@ -95,30 +99,68 @@ void LabelRoom::MarkBox(const CRect& box, Kind kind) {
             Cell(column, row) |= kind;
 }
 
-bool LabelRoom::IsFree(const CRect& box, bool upright) const {
+bool LabelRoom::IsFree(const CRect& box, Box what) const {
     CRect b = box;
     b.NormalizeRect();
     // Along its text a label's first and last letters reach the box's ends: they keep off whatever is
     // drawn, and half a cell off the frame's line (a plot's own margin for its labels is no wider). Across
     // the text the box's edges hold only the room above and below the letters: a cell there is shared
-    // with what stands beside, so a label may stand on its line.
+    // with what stands beside, so a label may stand on its line. A figure's ink reaches all its edges.
     const int cell = static_cast<int>(m_cell), half = (cell + 1) / 2;
     CRect inside = m_frame;
-    if (upright)
-        inside.DeflateRect(0, half);
-    else
-        inside.DeflateRect(half, 0);
+    switch (what) {
+    case Box::Text: inside.DeflateRect(half, 0); break;
+    case Box::UprightText: inside.DeflateRect(0, half); break;
+    case Box::Figure: inside.DeflateRect(half, half); break;
+    }
     if (b.left < inside.left || b.right > inside.right || b.top < inside.top || b.bottom > inside.bottom)
         return false;
-    if (upright && b.Width() > 2 * m_cell)
+    if (what == Box::UprightText && b.Width() > 2 * m_cell)
         b.DeflateRect(cell, 0);
-    else if (!upright && b.Height() > 2 * m_cell)
+    else if (what == Box::Text && b.Height() > 2 * m_cell)
         b.DeflateRect(0, cell);
     for (int row = Row(b.top); row <= Row(b.bottom); ++row)
         for (int column = Column(b.left); column <= Column(b.right); ++column)
             if (Cell(column, row))
                 return false;
     return true;
+}
+
+bool LabelRoom::LeaderClear(CPoint tip, CPoint end) const {
+    const int tipColumn = Column(tip.x), tipRow = Row(tip.y);
+    const int endColumn = Column(end.x), endRow = Row(end.y);
+    auto blocked = [&](int column, int row) {
+        // A leader leaves what it names through the cells next to its tip, and meets its label in the
+        // cell of the label's edge, which the label may share with a line.
+        const bool leaving = std::abs(column - tipColumn) <= 1 && std::abs(row - tipRow) <= 1;
+        const bool meeting = column == endColumn && row == endRow;
+        return !leaving && !meeting && Cell(column, row) != 0;
+    };
+    int lastColumn = tipColumn, lastRow = tipRow;
+    return !ForSegment(tip, end, [&](int column, int row) {
+        // A step to a diagonal neighbour passes the corner of the two cells beside it, where a line
+        // that crosses the other way has its marks.
+        const bool corner =
+            column != lastColumn && row != lastRow && (blocked(column, lastRow) || blocked(lastColumn, row));
+        lastColumn = column;
+        lastRow = row;
+        return corner || blocked(column, row);
+    });
+}
+
+std::vector<LabelRoom::DrawnColumn> LabelRoom::DrawnTops() const {
+    std::vector<DrawnColumn> tops;
+    for (int column = 0; column < m_columns; ++column) {
+        for (int row = 0; row < m_rows; ++row) {
+            if (Cell(column, row) & Drawn) {
+                const long left = m_frame.left + column * m_cell;
+                tops.push_back({left, std::min<long>(left + m_cell - 1, m_frame.right),
+                                std::min<long>(m_frame.top + (row + 1) * m_cell - 1, m_frame.bottom)});
+                break;
+            }
+        }
+    }
+    return tops;
 }
 
 CPoint LabelRoom::LeaderEnd(const CRect& box, CPoint tip, CPoint end) {
@@ -132,12 +174,16 @@ CPoint LabelRoom::LeaderEnd(const CRect& box, CPoint tip, CPoint end) {
 }
 
 std::optional<CPoint> LabelRoom::FindRoom(const CRect& box, CPoint step, int steps, CPoint aside, int asides,
-                                          std::optional<CPoint> tip, bool upright) const {
-    auto leaderClear = [&](CPoint shift) {
+                                          std::optional<CPoint> tip, Box what) const {
+    auto leaderFits = [&](CPoint shift, bool inLine) {
+        if (!tip)
+            return true;
         CRect moved = box;
         moved.OffsetRect(shift);
-        return !tip || !ForSegment(*tip, LeaderEnd(moved, *tip, *tip + shift),
-                                   [&](int column, int row) { return (Cell(column, row) & Label) != 0; });
+        const CPoint end = LeaderEnd(moved, *tip, *tip + shift);
+        if (ForSegment(*tip, end, [&](int column, int row) { return (Cell(column, row) & Label) != 0; }))
+            return false;
+        return inLine || LeaderClear(*tip, end);
     };
     for (int j = 0; j <= asides; ++j) {
         for (const int side : {j, -j}) {
@@ -145,7 +191,7 @@ std::optional<CPoint> LabelRoom::FindRoom(const CRect& box, CPoint step, int ste
                 const CPoint shift(step.x * k + aside.x * side, step.y * k + aside.y * side);
                 CRect moved = box;
                 moved.OffsetRect(shift);
-                if (IsFree(moved, upright) && leaderClear(shift))
+                if (IsFree(moved, what) && leaderFits(shift, side == 0))
                     return shift;
             }
             if (j == 0)

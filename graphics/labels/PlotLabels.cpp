@@ -52,40 +52,84 @@ void PlotLabels::Add(CDC* dc, CPoint at, const CString& text, const LabelMove& m
                          TextBox(dc, at, text), move});
 }
 
+void PlotLabels::AddFigure(const CRect& box, const LabelMove& move, Figure draw) {
+    CRect b = box;
+    b.NormalizeRect();
+    if (!b.IsRectEmpty() && draw)
+        m_figures.push_back({b, move, std::move(draw)});
+}
+
 void PlotLabels::Write(CDC* dc) {
-    for (const bool leading : {true, false})
-        for (const Pending& label : m_pending)
-            if (label.move.leading == leading)
-                Place(dc, label);
+    for (const Pending& label : m_pending)
+        if (label.move.leading)
+            Place(dc, label);
+    for (const PendingFigure& figure : m_figures)
+        Place(dc, figure);
+    for (const Pending& label : m_pending)
+        if (!label.move.leading)
+            Place(dc, label);
     m_pending.clear();
+    m_figures.clear();
+}
+
+namespace {
+
+// Aside is across the way a box moves, by the box's breadth there.
+CPoint AsideOf(CPoint step, const CRect& box) {
+    return step.x != 0 ? CPoint(0, box.Height()) : CPoint(box.Width(), 0);
+}
+
+} // namespace
+
+void PlotLabels::Place(CDC* dc, const PendingFigure& figure) {
+    const std::optional<CPoint> found =
+        m_room.FindRoom(figure.box, figure.move.step, std::max(0, figure.move.steps),
+                        AsideOf(figure.move.step, figure.box), kAsides, std::nullopt, LabelRoom::Box::Figure);
+    if (!found)
+        return;
+    CRect box = figure.box;
+    box.OffsetRect(*found);
+    m_room.MarkBox(box);
+    if (s_figureWatcher)
+        s_figureWatcher(dc, box);
+    figure.draw(dc, box);
 }
 
 void PlotLabels::Place(CDC* dc, const Pending& label) {
-    // Aside is across the leader, by the label's breadth there.
     const CPoint step = label.move.step;
-    const CPoint aside = step.x != 0 ? CPoint(0, label.box.Height()) : CPoint(label.box.Width(), 0);
     const bool upright = (label.font.lfEscapement / 900) % 2 != 0;
-    const std::optional<CPoint> found = m_room.FindRoom(label.box, step, std::max(0, label.move.steps), aside,
-                                                        kAsides, label.move.tip, upright);
+    const std::optional<CPoint> found =
+        m_room.FindRoom(label.box, step, std::max(0, label.move.steps), AsideOf(step, label.box), kAsides,
+                        label.move.tip, upright ? LabelRoom::Box::UprightText : LabelRoom::Box::Text);
     if (!found)
         return;
     const CPoint shift = *found;
     CRect box = label.box;
     box.OffsetRect(shift);
+    // A label that stands in line with what it names, above a curve in the way, goes without its
+    // leader: one drawn along that curve would read as part of it.
+    std::optional<CPoint> leaderEnd;
+    if ((shift.x != 0 || shift.y != 0) && label.move.tip) {
+        const CPoint end = LabelRoom::LeaderEnd(box, *label.move.tip, *label.move.tip + shift);
+        if (m_room.LeaderClear(*label.move.tip, end))
+            leaderEnd = end;
+    }
     m_room.MarkBox(box, LabelRoom::Label);
+    DCScope scope(dc);
+    if (leaderEnd) {
+        const CPoint tip = *label.move.tip;
+        if (s_leaderWatcher)
+            s_leaderWatcher(dc, tip, *leaderEnd);
+        scope.Select(LOGPEN{PS_DOT, {1, 0}, kLeaderColour});
+        dc->MoveTo(tip);
+        dc->LineTo(*leaderEnd);
+        m_room.MarkSegment(tip, *leaderEnd);
+    }
     if (s_watcher)
         s_watcher(dc, box, label.text);
-    DCScope scope(dc);
     scope.Select(label.font);
     scope.TextColor(label.colour);
     scope.TextAlign(label.align);
     scope.BkMode(TRANSPARENT);
-    if ((shift.x != 0 || shift.y != 0) && label.move.tip) {
-        const CPoint tip = *label.move.tip, end = LabelRoom::LeaderEnd(box, tip, tip + shift);
-        scope.Select(LOGPEN{PS_SOLID, {1, 0}, label.colour});
-        dc->MoveTo(tip);
-        dc->LineTo(end);
-        m_room.MarkSegment(tip, end);
-    }
     dc->TextOut(label.at.x + shift.x, label.at.y + shift.y, label.text);
 }

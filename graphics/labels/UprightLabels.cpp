@@ -9,17 +9,19 @@ namespace {
 // How far a label looks aside for room, as a share of the frame's width.
 constexpr int kUprightAsideDivisor = 6;
 
-// The foot of a label standing in the column at `left`: above the curve and the point it names.
-int UprightFoot(const UprightLabel& label, int left, const CurveSkyline& curve, int gap) {
+// The foot of a label standing in the column at `left`: above the curve and the point it names, and
+// when `level`, no lower than that point wherever the column stands.
+int UprightFoot(const UprightLabel& label, int left, const CurveSkyline& curve, int gap, bool level) {
     int top = curve.Top(left, left + label.breadth);
-    if (label.x >= left && label.x <= left + label.breadth)
+    if (level || (label.x >= left && label.x <= left + label.breadth))
         top = std::min(top, label.y);
     return top - gap;
 }
 
-bool UprightRoom(const UprightLabel& label, int left, const CurveSkyline& curve, int gap, int margin) {
+bool UprightRoom(const UprightLabel& label, int left, const CurveSkyline& curve, int gap, int margin,
+                 bool level) {
     return left >= curve.Left() + margin && left + label.breadth <= curve.Right() - margin &&
-           UprightFoot(label, left, curve, gap) - label.length >= curve.TopEdge() + margin;
+           UprightFoot(label, left, curve, gap, level) - label.length >= curve.TopEdge() + margin;
 }
 
 // The column nearest `from` where `fits` holds, looking aside by half a label at a time; `from` when
@@ -32,6 +34,22 @@ int NearestUprightColumn(const UprightLabel& label, int from, const CurveSkyline
         for (int left : {from + aside, from - aside})
             if (fits(left))
                 return left;
+    return from;
+}
+
+// As NearestUprightColumn, where the label also has room: beside a taller curve (another run's peak)
+// a label first looks for a column where it stands level with its point, and sinks into a valley
+// beside it only where none is.
+template <class Also>
+int NearestUprightRoom(const UprightLabel& label, int from, const CurveSkyline& curve, int gap, int margin,
+                       Also also) {
+    for (const bool level : {true, false}) {
+        const int left = NearestUprightColumn(label, from, curve, [&](int l) {
+            return also(l) && UprightRoom(label, l, curve, gap, margin, level);
+        });
+        if (UprightRoom(label, left, curve, gap, margin, level) && also(left))
+            return left;
+    }
     return from;
 }
 
@@ -62,31 +80,30 @@ int CurveSkyline::Top(int from, int to) const {
 
 std::vector<UprightPlace> PlaceUprightLabels(std::span<const UprightLabel> labels, const CurveSkyline& curve,
                                              int gap, int margin) {
-    auto room = [&](size_t i) {
-        return [&, i](int left) { return UprightRoom(labels[i], left, curve, gap, margin); };
-    };
+    auto anywhere = [](int) { return true; };
     std::vector<LabelSpan> spans;
     spans.reserve(labels.size());
-    for (size_t i = 0; i < labels.size(); ++i)
-        spans.push_back({NearestUprightColumn(labels[i], labels[i].x - labels[i].breadth / 2, curve, room(i)),
-                         labels[i].breadth});
+    for (const UprightLabel& label : labels)
+        spans.push_back({NearestUprightRoom(label, label.x - label.breadth / 2, curve, gap, margin, anywhere),
+                         label.breadth});
     std::vector<int> lefts = SpreadLabels(spans, curve.Left() + margin, curve.Right() - margin, gap);
     // A label the spreading pushed onto the curve looks for room again, off the others.
     for (size_t i = 0; i < labels.size(); ++i) {
-        if (room(i)(lefts[i]))
+        if (UprightRoom(labels[i], lefts[i], curve, gap, margin, false))
             continue;
-        lefts[i] = NearestUprightColumn(labels[i], lefts[i], curve, [&](int left) {
+        lefts[i] = NearestUprightRoom(labels[i], lefts[i], curve, gap, margin, [&](int left) {
             for (size_t j = 0; j < labels.size(); ++j)
                 if (j != i && left < lefts[j] + labels[j].breadth + gap &&
                     lefts[j] < left + labels[i].breadth + gap)
                     return false;
-            return room(i)(left);
+            return true;
         });
     }
     std::vector<UprightPlace> places;
     places.reserve(labels.size());
     for (size_t i = 0; i < labels.size(); ++i) {
-        int foot = UprightFoot(labels[i], lefts[i], curve, gap);
+        const bool level = UprightRoom(labels[i], lefts[i], curve, gap, margin, true);
+        int foot = UprightFoot(labels[i], lefts[i], curve, gap, level);
         foot = std::max(foot, curve.TopEdge() + margin + labels[i].length);
         foot = std::min(foot, curve.Bottom() - margin);
         places.push_back({lefts[i], foot});

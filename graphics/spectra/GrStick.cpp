@@ -43,9 +43,13 @@ FRect GrStick::GetMinMax(DrawDef2D* def, FRect limits) {
         if (limits.bottom == kMissing)
             limits.bottom = lo - ExtentMargin * d;
         if (limits.top == kMissing)
-            limits.top = hi + (HasLabels() ? LabelledTop : ExtentMargin) * d;
+            limits.top = hi + RoomAbove(def) * d;
     }
     return GrCurve::GetMinMax(def, limits);
+}
+
+double GrStick::RoomAbove(DrawDef2D*) const {
+    return HasLabels() ? LabelledTop : ExtentMargin;
 }
 
 void GrStick::Draw(MDC* dc, DrawDef2D* def, int) {

@@ -41,6 +41,10 @@ public:
     // The pen of the sticks; the caller deletes it unless it is the object's own pen.
     virtual CPen* GetSpectPen(MDC* dc, DrawDef2D* def);
 
+protected:
+    // The automatic extent's room above the largest stick, as a share of the span.
+    virtual double RoomAbove(DrawDef2D* def) const;
+
 private:
     void AddStickLabel(int i, LabelData what, const CString& text, const Data1DBuffer* values);
 };

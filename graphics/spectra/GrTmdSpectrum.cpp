@@ -1,5 +1,6 @@
 #include "graphics/spectra/GrTmdSpectrum.h"
 
+#include "graphics/labels/LabelRoom.h"
 #include "graphics/spectra/SpectrumLabel.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
 #include "platform/datamodel/definitions/plots/DefSpectraPlot.h"
@@ -8,6 +9,7 @@
 #include "platform/structure/StructureLib.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(GrTmdSpectrum, GrStick)
@@ -19,15 +21,13 @@ GrTmdSpectrum::GrTmdSpectrum(const GrTmdSpectrum& other) : GrStick(other) {
 GrTmdSpectrum& GrTmdSpectrum::operator=(const GrTmdSpectrum& other) {
     if (this == &other)
         return *this;
-    FreeCache();
+    m_cache.reset();
     GrStick::operator=(other);
     CopyCommon(other);
     return *this;
 }
 
-GrTmdSpectrum::~GrTmdSpectrum() {
-    FreeCache();
-}
+GrTmdSpectrum::~GrTmdSpectrum() = default;
 
 void GrTmdSpectrum::CopyCommon(const GrTmdSpectrum& other) {
     m_spectrum = other.m_spectrum;
@@ -37,12 +37,8 @@ void GrTmdSpectrum::CopyCommon(const GrTmdSpectrum& other) {
     m_structureCount = other.m_structureCount;
 }
 
-void GrTmdSpectrum::FreeCache() {
-    if (!m_cache)
-        return;
-    PAL_FreeMem(m_cache->memory);
-    delete m_cache;
-    m_cache = nullptr;
+GrTmdSpectrum::StructureCache::~StructureCache() {
+    PAL_FreeMem(memory);
 }
 
 void GrTmdSpectrum::SetSpectrum(Spectrum* s, int n, int m) {
@@ -106,47 +102,100 @@ CRect GrTmdSpectrum::StructureCell(const CRect& area) const {
                  area.left + width * (column + 1) / columns, area.top + height * (row + 1) / rows);
 }
 
+namespace {
+
+// The structure library's block for drawing an expanded structure on `dc`, with its bounds measured
+// there (device units, from the origin).
+PltDrawBlock MeasuredStructure(HDC dc, HGLOBAL memory, short atoms, short bonds) {
+    PltDrawBlock block;
+    block.dc = dc;
+    block.structure = memory;
+    block.atoms = atoms;
+    block.bonds = bonds;
+    PLT_FindStructSize(&block);
+    return block;
+}
+
+// The box a structure of the `natural` size (device units) takes at the top left of `cell` (logical
+// units), shrunk to fit the cell where it is larger, as the structure library draws it.
+CRect FittedStructureBox(HDC attrib, const CRect& cell, CSize natural) {
+    CRect d = cell;
+    ::LPtoDP(attrib, reinterpret_cast<LPPOINT>(&d), 2);
+    d.NormalizeRect();
+    const double f = std::min({1.0, double(d.Width()) / natural.cx, double(d.Height()) / natural.cy});
+    CRect fitted(d.left, d.top, d.left + static_cast<int>(natural.cx * f),
+                 d.top + static_cast<int>(natural.cy * f));
+    ::DPtoLP(attrib, reinterpret_cast<LPPOINT>(&fitted), 2);
+    fitted.NormalizeRect();
+    return fitted;
+}
+
+// A structure that finds data in its place looks further down by this part of its height at a time.
+constexpr int kStructureStepsPerHeight = 4;
+
+} // namespace
+
+double GrTmdSpectrum::RoomAbove(DrawDef2D* def) const {
+    const double sticks = GrStick::RoomAbove(def);
+    if (!HasStructure() || !ShowsStructure(def))
+        return sticks;
+    // With the bottom ExtentMargin below the span, the plot's middle then lies `sticks` above the
+    // largest stick.
+    return 1.0 + ExtentMargin + 2.0 * sticks;
+}
+
 void GrTmdSpectrum::DrawStructure(MDC* dc, DrawDef2D* def, bool whole) {
     if (!HasStructure() || !ShowsStructure(def))
         return;
-    CRect target = dc->GetBoundingLP();
-    dc->MarkDrawn(whole ? target : StructureCell(target));
-    ::LPtoDP(dc->m_hAttribDC, reinterpret_cast<LPPOINT>(&target), 2);
-    if (!whole)
-        target = StructureCell(target);
-    DCScope scope(dc);
-    scope.Save();
-    dc->SetMapMode(MM_ANISOTROPIC);
-    CPen* pen = GetSpectPen(dc, def);
-    LOGPEN lp{};
-    COLORREF color = RGB(0, 0, 0);
-    if (pen && pen->GetObject(sizeof(lp), &lp))
-        color = lp.lopnColor;
-    if (pen)
-        scope.Select(pen);
-    scope.TextColor(color);
-
     if (!m_cache) {
-        m_cache = new StructureCache;
+        m_cache = std::make_shared<StructureCache>();
         PAL_DuplicateMem(static_cast<MSSpectrumWiley*>(m_spectrum)->m_structure, &m_cache->memory);
         BYTE failed = 0;
         PLT_ExpandStructure(&m_cache->memory, &failed, &m_cache->atoms, &m_cache->bonds);
     }
-    PltDrawBlock block;
-    block.dc = dc->m_hDC;
-    block.structure = m_cache->memory;
-    block.atoms = m_cache->atoms;
-    block.bonds = m_cache->bonds;
-    PLT_FindStructSize(&block);
+    std::optional<LOGPEN> pen;
+    if (CPen* made = GetSpectPen(dc, def)) {
+        LOGPEN lp{};
+        if (made->GetObject(sizeof(lp), &lp))
+            pen = lp;
+        if (made != m_pen)
+            delete made;
+    }
+    const RECT bounds = MeasuredStructure(dc->m_hDC, m_cache->memory, m_cache->atoms, m_cache->bonds).bounds;
+    const CSize natural(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    if (natural.cx <= 0 || natural.cy <= 0)
+        return;
+    const CRect area = dc->GetBoundingLP();
+    // Inset by a cell of the labels' grid, a structure in its place keeps off the frame and its neighbours.
+    CRect place = whole ? area : StructureCell(area);
+    const int inset = static_cast<int>(LabelRoom::CellSize(area));
+    place.DeflateRect(inset, inset);
+    const CRect box = FittedStructureBox(dc->m_hAttribDC, place, natural);
+    const int step = std::max(1, box.Height() / kStructureStepsPerHeight);
+    dc->PutFigure(
+        box, LabelMove{CPoint(0, step), std::max(0, area.bottom - box.bottom) / step, std::nullopt},
+        [pen, cache = m_cache](CDC* out, const CRect& at) { DrawStructureIn(out, at, pen, *cache); });
+}
+
+void GrTmdSpectrum::DrawStructureIn(CDC* out, const CRect& box, const std::optional<LOGPEN>& pen,
+                                    const StructureCache& structure) {
+    CRect target = box;
+    ::LPtoDP(out->m_hAttribDC, reinterpret_cast<LPPOINT>(&target), 2);
+    target.NormalizeRect();
+    DCScope scope(out);
+    scope.Save();
+    out->SetMapMode(MM_ANISOTROPIC);
+    if (pen)
+        scope.Select(*pen);
+    scope.TextColor(pen ? pen->lopnColor : RGB(0, 0, 0));
+
+    PltDrawBlock block = MeasuredStructure(out->m_hDC, structure.memory, structure.atoms, structure.bonds);
+    // Logical units are device units for the structure library.
     const RECT& b = block.bounds;
     const CPoint origin(b.left - target.left, b.top - target.top);
-    dc->SetWindowOrg(origin);
-    dc->SetViewportOrg(origin);
-    dc->SetWindowExt(CSize(b.right - b.left, b.bottom - b.top));
-    dc->SetViewportExt(CSize(b.right - b.left, b.bottom - b.top));
+    out->SetWindowOrg(origin);
+    out->SetViewportOrg(origin);
+    out->SetWindowExt(CSize(b.right - b.left, b.bottom - b.top));
+    out->SetViewportExt(CSize(b.right - b.left, b.bottom - b.top));
     PLT_DrawStructure(&block, target, 0);
-
-    scope.Restore();
-    if (pen != m_pen)
-        delete pen;
 }

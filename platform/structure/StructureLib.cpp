@@ -9,6 +9,9 @@
 namespace {
 
 constexpr double kBondInches = 0.3; // one bond length on the device
+// An element symbol's character height, in bond lengths: with its baseline 0.15 of a bond below its
+// atom, the symbol stays within the half bond that the bounds keep around the atom.
+constexpr double kSymbolHeight = 0.5;
 constexpr int kMaxAtoms = 1000;
 
 struct Atom {
@@ -177,6 +180,14 @@ void PLT_DrawStructure(PltDrawBlock* block, RECT target, int) {
                     LineTo(dc, px(b) + int(off * nx), py(b) + int(off * ny));
                 }
             }
+            // The context's typeface, upright, sized to the bond as drawn.
+            LOGFONT lf{};
+            GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof(lf), &lf);
+            lf.lfHeight = -std::max(1L, std::lround(bond * kSymbolHeight));
+            lf.lfWidth = 0;
+            lf.lfEscapement = lf.lfOrientation = 0;
+            HFONT font = CreateFontIndirect(&lf);
+            HGDIOBJ previous = SelectObject(dc, font);
             const UINT align = SetTextAlign(dc, TA_CENTER | TA_BASELINE);
             const int bk = SetBkMode(dc, OPAQUE);
             for (int i = 0; i < s->atoms; ++i) {
@@ -187,6 +198,8 @@ void PLT_DrawStructure(PltDrawBlock* block, RECT target, int) {
             }
             SetBkMode(dc, bk);
             SetTextAlign(dc, align);
+            SelectObject(dc, previous);
+            DeleteObject(font);
         }
     }
     GlobalUnlock(block->structure);

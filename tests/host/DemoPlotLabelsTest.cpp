@@ -1,6 +1,7 @@
 // Every plot kind of the demo's report methods that places labels, printed as its report prints it on
 // the data the report is meant for, writes each label where the page holds nothing drawn before it: no
-// letter of a label covers a curve, bar, marker, frame or other label.
+// letter of a label covers a curve, bar, marker, frame or other label, no leader runs along or across
+// one (where it would read as data), and no library structure covers one either.
 #include "graphics/labels/PlotLabels.h"
 #include "host/sheets/StoredMethod.h"
 #include "platform/datamodel/storage/DbQuery.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -49,13 +51,15 @@ constexpr const char* kGpcResults = "SELECT DISTINCT res_id FROM peakgpc ORDER B
 constexpr const char* kSuitability = "SELECT id FROM result WHERE name LIKE 'Suitability%' ORDER BY id";
 constexpr const char* kPatternResult = "SELECT min(result_id) FROM sweep";
 
-// One plot of each kind whose labels the plot places (the calibration, %RSD, dissolution and extracted
-// chromatogram plots of the demo place none, nor do its mass-spectral and distribution overlays; the
-// suitability peak plot places its block of values itself, which its own tests look under).
+// One plot of each kind whose labels or structures the plot places (the calibration, %RSD, dissolution and
+// extracted chromatogram plots of the demo place none, nor do its other mass-spectral and distribution
+// overlays; the suitability peak plot places its block of values itself, which its own tests look under).
 const PlotKind kPlotKinds[] = {
     {"Chromatogram", "Chromatogram report", 1, DbResult, kFirstResultQuery},
     {"Overlay", "Overlay report", 0, DbResult, kAssayResults},
+    {"RunsOverlay", "Overlay report", 0, DbResult, "SELECT id FROM result ORDER BY id LIMIT 3"},
     {"UvLibraryOverlay", "Spectra report", 0, DbLibrary, "SELECT 1"},
+    {"MassLibraryOverlay", "Spectra report", 0, DbLibrary, "SELECT 2"},
     {"MassLibrarySpectrum", "Spectra report", 1, DbLibrary, "SELECT 2"},
     {"Purity", "Diode-array report", 2, DbResult, kPdaResult},
     {"LibraryMatch", "Diode-array report", 3, DbResult, kPdaResult},
@@ -67,6 +71,7 @@ const PlotKind kPlotKinds[] = {
     {"SuitabilitySummary", "Suitability summary report", 0, DbResult, kSuitability},
     {"SuitabilityTrend", "Suitability summary report", 1, DbResult, kSuitability},
     {"ExtractedSpectra", "Extract report", 1, DbResult, kPdaResult},
+    {"ExtractedMassSpectra", "Extract report", 1, DbResult, kMsResult},
 };
 
 // Pages are looked at at this resolution: enough for a label's letters to hold pixels.
@@ -76,27 +81,37 @@ constexpr int kDotsPerInch = 100;
 constexpr int kShown = 96;
 
 // While the report is generated, each label leaves a comment in its page just before its text: its box
-// in the page's reference-device units, then its text.
-constexpr DWORD kLabelNote = 0x4C42414C; // "LABL"
+// in the page's reference-device units, then its text. Each leader and each structure leaves one
+// before it is drawn: the leader's two ends, or the structure's box.
+constexpr DWORD kLabelNote = 0x4C42414C;  // "LABL"
+constexpr DWORD kLeaderNote = 0x4441454C; // "LEAD"
+constexpr DWORD kFigureNote = 0x52474946; // "FIGR"
 struct LabelNote {
     DWORD identifier = kLabelNote;
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-void NoteLabel(CDC* dc, const CRect& box, const CString& text) {
+// The reference-device point of a logical point of `dc`.
+struct ToReference {
     POINT windowOrg{}, viewportOrg{};
     SIZE windowExt{}, viewportExt{};
-    ::GetWindowOrgEx(dc->m_hDC, &windowOrg);
-    ::GetWindowExtEx(dc->m_hDC, &windowExt);
-    ::GetViewportOrgEx(dc->m_hDC, &viewportOrg);
-    ::GetViewportExtEx(dc->m_hDC, &viewportExt);
-    const auto x = [&](long v) {
+    explicit ToReference(CDC* dc) {
+        ::GetWindowOrgEx(dc->m_hDC, &windowOrg);
+        ::GetWindowExtEx(dc->m_hDC, &windowExt);
+        ::GetViewportOrgEx(dc->m_hDC, &viewportOrg);
+        ::GetViewportExtEx(dc->m_hDC, &viewportExt);
+    }
+    double X(long v) const {
         return (v - windowOrg.x) * double(viewportExt.cx) / windowExt.cx + viewportOrg.x;
-    };
-    const auto y = [&](long v) {
+    }
+    double Y(long v) const {
         return (v - windowOrg.y) * double(viewportExt.cy) / windowExt.cy + viewportOrg.y;
-    };
-    const LabelNote note{kLabelNote, x(box.left), y(box.top), x(box.right), y(box.bottom)};
+    }
+};
+
+void Note(CDC* dc, DWORD identifier, CPoint a, CPoint b, const CString& text = CString()) {
+    const ToReference to(dc);
+    const LabelNote note{identifier, to.X(a.x), to.Y(a.y), to.X(b.x), to.Y(b.y)};
     std::vector<BYTE> bytes(sizeof note + static_cast<size_t>(text.GetLength()));
     std::memcpy(bytes.data(), &note, sizeof note);
     std::memcpy(bytes.data() + sizeof note, static_cast<LPCTSTR>(text),
@@ -104,8 +119,23 @@ void NoteLabel(CDC* dc, const CRect& box, const CString& text) {
     ::GdiComment(dc->m_hDC, static_cast<UINT>(bytes.size()), bytes.data());
 }
 
+void NoteLabel(CDC* dc, const CRect& box, const CString& text) {
+    Note(dc, kLabelNote, box.TopLeft(), box.BottomRight(), text);
+}
+void NoteLeader(CDC* dc, CPoint tip, CPoint end) {
+    Note(dc, kLeaderNote, tip, end);
+}
+void NoteFigure(CDC* dc, const CRect& box) {
+    Note(dc, kFigureNote, box.TopLeft(), box.BottomRight());
+}
+
+// A leader leaves its point within this many pixels of its tip (a curve's own ink is as wide there), and
+// meets its label within a few at its end.
+constexpr double kLeaderLeaving = 6.0, kLeaderMeeting = 2.0;
+
 // A page played onto a raster record by record; each label's text, announced by its comment, is played
-// over a copy of what its box held, to see whether its letters cover anything.
+// over a copy of what its box held, to see whether its letters cover anything. Each leader's way and
+// each structure's box are looked at before they are drawn.
 struct PageLook {
     zvr::test::RasterTarget* raster = nullptr;
     double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0; // reference-device units to pixels
@@ -130,15 +160,46 @@ struct PageLook {
         offsetY = -top * scaleY;
     }
 
-    void Announce(const LabelNote& note, std::string label) {
-        CRect d(static_cast<int>(note.left * scaleX + offsetX), static_cast<int>(note.top * scaleY + offsetY),
-                static_cast<int>(note.right * scaleX + offsetX),
-                static_cast<int>(note.bottom * scaleY + offsetY));
+    double X(double v) const { return v * scaleX + offsetX; }
+    double Y(double v) const { return v * scaleY + offsetY; }
+    // The note's box in pixels, widened by `by` and cut to the page.
+    CRect Box(const LabelNote& note, int by) const {
+        CRect d(static_cast<int>(X(note.left)), static_cast<int>(Y(note.top)),
+                static_cast<int>(X(note.right)), static_cast<int>(Y(note.bottom)));
         d.NormalizeRect();
-        d.InflateRect(1, 1);
+        d.InflateRect(by, by);
         d.IntersectRect(&d, CRect(0, 0, raster->Width(), raster->Height()));
-        pending = d;
+        return d;
+    }
+
+    void Announce(const LabelNote& note, std::string label) {
+        pending = Box(note, 1);
         text = std::move(label);
+        ++labels;
+    }
+
+    // Whether the page shows anything along the leader's way, beyond its tip and short of its label.
+    void LookAlongLeader(const LabelNote& note) {
+        const double x0 = X(note.left), y0 = Y(note.top), x1 = X(note.right), y1 = Y(note.bottom);
+        const double length = std::hypot(x1 - x0, y1 - y0);
+        for (double at = kLeaderLeaving; at < length - kLeaderMeeting; at += 0.5) {
+            const int x = static_cast<int>(std::lround(x0 + (x1 - x0) * at / length));
+            const int y = static_cast<int>(std::lround(y0 + (y1 - y0) * at / length));
+            if (x >= 0 && y >= 0 && x < raster->Width() && y < raster->Height() &&
+                Shows(raster->Pixels()[y * raster->Width() + x])) {
+                crowded.push_back("the leader from " + std::to_string(x) + "," + std::to_string(y));
+                return;
+            }
+        }
+    }
+
+    // Whether the page shows anything inside the structure's box.
+    void LookUnderFigure(const LabelNote& note) {
+        bool covers = false;
+        ForBox(Box(note, -1), [&](uint32_t& pixel) { covers = covers || Shows(pixel); });
+        if (covers)
+            crowded.push_back("the structure at " + std::to_string(static_cast<int>(X(note.left))) + "," +
+                              std::to_string(static_cast<int>(Y(note.top))));
         ++labels;
     }
 
@@ -187,13 +248,18 @@ int PlayAndLook(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, int han
     DWORD identifier = 0;
     if (record->iType == EMR_GDICOMMENT && record->nSize >= 12 + sizeof(LabelNote))
         std::memcpy(&identifier, bytes + 12, sizeof identifier);
-    if (identifier == kLabelNote) {
-        LabelNote note;
+    LabelNote note;
+    if (identifier == kLabelNote || identifier == kLeaderNote || identifier == kFigureNote)
         std::memcpy(&note, bytes + 12, sizeof note);
+    if (identifier == kLabelNote) {
         DWORD size = 0;
         std::memcpy(&size, bytes + 8, sizeof size);
         look.Announce(
             note, std::string(reinterpret_cast<const char*>(bytes + 12 + sizeof note), size - sizeof note));
+    } else if (identifier == kLeaderNote) {
+        look.LookAlongLeader(note);
+    } else if (identifier == kFigureNote) {
+        look.LookUnderFigure(note);
     } else if (look.pending && record->iType == EMR_EXTTEXTOUTW) {
         look.PlayText(dc, table, record, static_cast<UINT>(handles));
     } else {
@@ -242,8 +308,12 @@ TEST_P(DemoPlotLabelsTest, NoLabelStandsOnWhatThePageHoldsBeforeIt) {
     RptMethod alone(kind.name);
     alone.Groups(RptMethod::Body).Add(body.GetAt(kind.index)->Clone());
     PlotLabels::s_watcher = NoteLabel;
+    PlotLabels::s_leaderWatcher = NoteLeader;
+    PlotLabels::s_figureWatcher = NoteFigure;
     const int generated = gen.GenerateReport(&alone);
     PlotLabels::s_watcher = nullptr;
+    PlotLabels::s_leaderWatcher = nullptr;
+    PlotLabels::s_figureWatcher = nullptr;
     ASSERT_EQ(generated, 0);
 
     int labels = 0;
@@ -261,7 +331,7 @@ TEST_P(DemoPlotLabelsTest, NoLabelStandsOnWhatThePageHoldsBeforeIt) {
         for (const std::string& text : look.crowded)
             ADD_FAILURE() << "page " << p + 1 << ": \"" << text << "\" covers what the page holds";
     }
-    EXPECT_GE(labels, 1) << "the plot places its labels";
+    EXPECT_GE(labels, 1) << "the plot places its labels or structures";
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoPlotLabelsTest, ::testing::ValuesIn(kPlotKinds),

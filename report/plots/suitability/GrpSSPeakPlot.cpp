@@ -137,8 +137,12 @@ void DrawThrownAway(PlotDrawable2D& plot, CDC* dc) {
     scratch.SetViewportExt(dc->GetViewportExt());
     // A label check looks at what is drawn on its target only.
     const PlotLabels::Watcher watcher = std::exchange(PlotLabels::s_watcher, nullptr);
+    const PlotLabels::LeaderWatcher leaderWatcher = std::exchange(PlotLabels::s_leaderWatcher, nullptr);
+    const PlotLabels::FigureWatcher figureWatcher = std::exchange(PlotLabels::s_figureWatcher, nullptr);
     plot.Draw(&scratch);
     PlotLabels::s_watcher = watcher;
+    PlotLabels::s_leaderWatcher = leaderWatcher;
+    PlotLabels::s_figureWatcher = figureWatcher;
     ::DeleteEnhMetaFile(scratch.CloseEnhanced());
 }
 

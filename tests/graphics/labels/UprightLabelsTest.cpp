@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -52,6 +53,19 @@ TEST(UprightLabelsTest, ALabelStandsOverItsPointAndAsideFromAPeakThatLeavesNoRoo
     ExpectClear(labels, places, tall);
     EXPECT_EQ(places[0].left, 530);
     EXPECT_EQ(places[0].foot, 375);
+}
+
+// In an overlay a small peak's label finds a taller peak of another run over its point: beside that, it
+// stands level with its point rather than down in the valley.
+TEST(UprightLabelsTest, BesideATallerCurveALabelStandsLevelWithItsPoint) {
+    CurveSkyline overlay = Baseline(100);
+    overlay.AddSegment(490, 400, 500, 300); // its own peak, under the other
+    overlay.AddSegment(500, 300, 510, 400);
+    const std::vector<UprightLabel> labels{{500, 300, 200, 20}};
+    const std::vector<UprightPlace> places = PlaceUprightLabels(labels, overlay, kGap, kMargin);
+    ExpectClear(labels, places, overlay);
+    EXPECT_EQ(places[0].foot, 300 - kGap);
+    EXPECT_LE(std::abs(places[0].left + 10 - 500), 60) << "beside the peak";
 }
 
 TEST(UprightLabelsTest, LabelsThatWouldOverlapAreSpreadAndStayClear) {

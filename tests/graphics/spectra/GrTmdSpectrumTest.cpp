@@ -1,5 +1,6 @@
 // The spectrum objects: labels and titles from the spectra plot definitions, and the library
-// hit's structure, drawn from a cache that every copy builds for itself.
+// hit's structure, drawn from a cache that every copy builds for itself, in room of its own above the
+// sticks and where no stick is.
 #include "graphics/spectra/GrTmdSpectrum.h"
 #include "graphics/spectra/GrPdaSpectrum.h"
 #include "platform/datamodel/definitions/plots/DefMatchPlot.h"
@@ -7,6 +8,7 @@
 #include "platform/datamodel/signals/Spectrum.h"
 #include "platform/framework/types/Missing.h"
 #include "tests/graphics/support/MetafileRecords.h"
+#include "tests/graphics/support/RasterTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 using zvr::test::AsMovesAndLines;
 using zvr::test::MetafileCapture;
 using zvr::test::OfType;
+using zvr::test::RasterTarget;
 
 namespace {
 
@@ -165,6 +168,94 @@ TEST(GrTmdSpectrumTest, StructuresSharingAPlotTakeACellEach) {
             }
         }
     }
+}
+
+// A shown structure keeps the plot's upper half: the automatic extent leaves the sticks below its middle.
+TEST(GrTmdSpectrumTest, AShownStructureKeepsTheUpperHalfOfAnAutomaticExtent) {
+    const std::string water = "O,0,0;H,1,0.5;H,-1,0.5|0-1:1;0-2:1";
+    MSSpectrumWiley hit;
+    Fill(hit);
+    hit.m_structure.assign(water.begin(), water.end());
+    MSSpectrum plain;
+    Fill(plain);
+    const struct {
+        Spectrum* spectrum;
+        int show;
+        double top; // of sticks up to 8 from 0, the bottom 0.4 below
+    } cases[] = {
+        {&hit, 1, 17.2},  // the middle at 8.4
+        {&hit, 0, 8.4},   // switched off
+        {&plain, 1, 8.4}, // no structure
+    };
+    for (const auto& c : cases) {
+        GrTmdSpectrum sticks;
+        sticks.SetSpectrum(c.spectrum, -2147483648, -2147483648);
+        DefSpectraPlot def;
+        def.m_showStructure = c.show;
+        const FRect e = sticks.GetMinMax(&def, FRect(kMissing, kMissing, kMissing, kMissing));
+        EXPECT_NEAR(e.top, c.top, 1e-9) << c.show;
+        EXPECT_NEAR(e.bottom, -0.4, 1e-9) << c.show;
+    }
+}
+
+// A library hit of water, whose structure the spectra plot shows.
+struct WaterHit {
+    MSSpectrumWiley hit;
+    GrTmdSpectrum sticks;
+    DefSpectraPlot def;
+    WaterHit() {
+        const std::string water = "O,0,0;H,1,0.5;H,-1,0.5|0-1:1;0-2:1";
+        Fill(hit);
+        hit.m_structure.assign(water.begin(), water.end());
+        sticks.SetSpectrum(&hit, -2147483648, -2147483648);
+        def.m_showStructure = 1;
+    }
+};
+
+// Where the plot's range puts a stick in its corner, the structure goes where none is.
+CRect g_structureBox;
+TEST(GrTmdSpectrumTest, AStructureStandsWhereNoStickIs) {
+    WaterHit water;
+    const MSSpectrumWiley& hit = water.hit;
+    const CRect area(0, 0, 400, 200);
+    RasterTarget raster(area.Width(), area.Height());
+    PlotLabels labels(area);
+    g_structureBox.SetRectEmpty();
+    PlotLabels::s_figureWatcher = [](CDC*, const CRect& box) { g_structureBox = box; };
+    // Up to 5: the stick at 101 stands in the upper-left quarter, from the bottom to the top.
+    MDC dc(&raster.dc(), area, FRect(99, 5, 113, 0), Rotate0, MDC::OriginLeft);
+    dc.SetLabels(&labels);
+    water.sticks.Draw(&dc, &water.def, 0);
+    labels.Write(&raster.dc());
+    PlotLabels::s_figureWatcher = nullptr;
+
+    ASSERT_FALSE(g_structureBox.IsRectEmpty());
+    EXPECT_LE(g_structureBox.bottom, area.top + area.Height() / 2);
+    for (int i = 0; i < hit.m_data.Count(); ++i) {
+        const CPoint top = dc.WPtoLP(FPoint(hit.m_data.XAt(i), hit.m_data.YAt(i)));
+        EXPECT_FALSE(top.x >= g_structureBox.left && top.x <= g_structureBox.right &&
+                     top.y <= g_structureBox.bottom)
+            << "the stick at " << hit.m_data.XAt(i);
+    }
+}
+
+// Shrunk into a small place, a structure's symbols shrink with its bonds and stay inside it.
+TEST(GrTmdSpectrumTest, AShrunkStructureKeepsItsSymbolsInItsPlace) {
+    WaterHit water;
+    RasterTarget raster(120, 80);
+    raster.dc().FillSolidRect(0, 0, 120, 80, RGB(255, 255, 255));
+    const CRect area(20, 20, 100, 60); // the structure's quarter: 20 to 60 across, 20 to 40 down
+    {
+        MDC dc(&raster.dc(), area, FRect(99, 10, 113, 0), Rotate0, MDC::OriginLeft);
+        water.sticks.DrawStructure(&dc, &water.def, false);
+    }
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            if ((raster.Pixels()[y * 120 + x] & 0xFFFFFF) != 0xFFFFFF)
+                ++(x >= 19 && x <= 61 && y >= 19 && y <= 41 ? inside : outside);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 } // namespace

@@ -158,10 +158,13 @@ TEST_F(ReportOutputTest, APageSetReplacesTheEarlierOneWholeOrNotAtAll) {
     ASSERT_EQ(::chmod(Path("set-5.png").c_str(), 0644), 0);
 
     // Whole: three pages in place of five, the single page gone, the first page's mode kept, and a
-    // file of a person's named like a page of the set stays.
+    // file of a person's named like a page of the set stays, named as such.
     Put(Path("set-6.png"), "a person's notes\n");
     outcome = Run(Command("1", out));
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    ASSERT_EQ(outcome.status, 3) << outcome.err;
+    EXPECT_NE(outcome.err.find(Path("set-6.png") + " is no page of an earlier report and was left"),
+              std::string::npos)
+        << outcome.err;
     const std::map<std::string, std::string> made = Files();
     ASSERT_EQ(made.size(), 4u);
     for (int page = 1; page <= 3; ++page)

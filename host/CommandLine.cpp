@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace zvr::host {
@@ -146,8 +147,16 @@ constexpr Utf8Lead kUtf8Leads[] = {
     {0xe1, 0xec, 3, 0x80, 0xbf}, {0xed, 0xed, 3, 0x80, 0x9f}, {0xee, 0xef, 3, 0x80, 0xbf},
     {0xf0, 0xf0, 4, 0x90, 0xbf}, {0xf1, 0xf3, 4, 0x80, 0xbf}, {0xf4, 0xf4, 4, 0x80, 0x8f}};
 
+// The bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) in
+// UTF-8: each may make a terminal show the text around it in another order than it stands.
+bool IsBidiControl(std::string_view sequence) {
+    constexpr std::string_view kControls[] = {"\u061c", "\u200e", "\u200f", "\u202a", "\u202b", "\u202c",
+                                              "\u202d", "\u202e", "\u2066", "\u2067", "\u2068", "\u2069"};
+    return std::find(std::begin(kControls), std::end(kControls), sequence) != std::end(kControls);
+}
+
 // The length of the UTF-8 sequence of a character that prints, at `text[at]`; 0 for a control
-// character (C0, DEL, C1) or a byte that starts no whole sequence.
+// character (C0, DEL, C1, bidirectional) or a byte that starts no whole sequence.
 size_t PrintingSequence(std::string_view text, size_t at) {
     const auto byte = [&text](size_t i) {
         return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
@@ -163,7 +172,7 @@ size_t PrintingSequence(std::string_view text, size_t at) {
         for (size_t i = 2; i < form.length; ++i)
             if (byte(at + i) < 0x80 || byte(at + i) > 0xbf)
                 return 0;
-        return form.length;
+        return IsBidiControl(text.substr(at, form.length)) ? 0 : form.length;
     }
     return 0;
 }
@@ -433,9 +442,14 @@ const char* CommandLine::Usage() {
            "  --help          this text\n"
            "\n"
            "Every file is written whole or not at all: what stood under its name stays until\n"
-           "the new file replaces it. An output that is the database is refused. A run that\n"
-           "is killed outright while it makes the demo database leaves a hidden folder\n"
-           ".zvr2-PID-*.part beside it, which the next run removes, whatever its folder.\n"
+           "the new file replaces it. An output that is the database, or one made read-only,\n"
+           "is refused. PNG pages replace the earlier report's pages together, removing only\n"
+           "pages that zvr2-report wrote; a second report to the same name waits for the\n"
+           "first. A run killed outright leaves hidden .zvr2-PID-* files beside its output or\n"
+           "its demo database. The next run of any job, whatever its folder (zvr2-report\n"
+           "--db PATH --list will do), removes them; when the kill came while pages were put\n"
+           "in place, it first puts the rest in place, so that the earlier pages or the new\n"
+           "ones stand whole.\n"
            "\n"
            "Exit status: 0 done, 1 failure (database, id, writing, memory), 2 usage error,\n"
            "3 done but incomplete (a report's error log, damaged data, cancelled), or stopped\n"

@@ -65,8 +65,9 @@ bool ParseCommand(int argc, const char* const* argv, CommandLine& command, int& 
 // The format named by the file's extension (case-insensitive), None for any other.
 OutputFormat FormatOfPath(const std::string& path);
 
-// `text` as a message shows it: control characters and bytes that are no UTF-8 are written as
-// \xHH, so that a name given cannot move the terminal's cursor or change its state.
+// `text` as a message or a listing shows it: control characters (the bidirectional ones included)
+// and bytes that are no UTF-8 are written as \xHH, byte by byte, so that a name given or stored
+// cannot move the terminal's cursor, change its state or turn the text around it.
 std::string Printable(std::string_view text);
 
 } // namespace zvr::host

@@ -1,5 +1,6 @@
 #include "host/DatabaseList.h"
 
+#include "host/CommandLine.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlDialect.h"
@@ -23,7 +24,7 @@ bool PrintResults(std::FILE* out) {
         return false;
     std::fprintf(out, "Results\n%8s %8s %5s %6s  %s\n", "id", "chrom", "type", "peaks", "name");
     while (query.Next())
-        std::fprintf(out, "%8u %8u %5d %6d  %s\n", id, chrom, type, peaks, (LPCTSTR)name);
+        std::fprintf(out, "%8u %8u %5d %6d  %s\n", id, chrom, type, peaks, Printable((LPCTSTR)name).c_str());
     return true;
 }
 
@@ -61,10 +62,10 @@ bool PrintChroms(std::FILE* out) {
     std::fprintf(out, "Chromatograms\n%8s %5s %15s %8s %7s  %s\n", "id", "type", "minutes", "points", "units",
                  "name");
     while (query.Next()) {
-        std::fprintf(out, "%8u %5d %7.2f-%-7.2f %8d %7s  %s\n", id, type, start, end, points, (LPCTSTR)units,
-                     (LPCTSTR)name);
+        std::fprintf(out, "%8u %5d %7.2f-%-7.2f %8d %7s  %s\n", id, type, start, end, points,
+                     Printable((LPCTSTR)units).c_str(), Printable((LPCTSTR)name).c_str());
         if (!damage.IsEmpty())
-            std::fprintf(out, "%8s damaged: %s\n", "", (LPCTSTR)damage);
+            std::fprintf(out, "%8s damaged: %s\n", "", Printable((LPCTSTR)damage).c_str());
     }
     return true;
 }
@@ -85,7 +86,8 @@ bool PrintReportMethods(std::FILE* out) {
             groups += method->Groups(static_cast<RptMethod::List>(list)).GetSize();
         const std::string body = method ? std::to_string(method->Groups(RptMethod::Body).GetSize()) : "-";
         const std::string all = method ? std::to_string(groups) : "-";
-        std::fprintf(out, "%8d %6s %6s  %s\n", entry.id, body.c_str(), all.c_str(), (LPCTSTR)entry.name);
+        std::fprintf(out, "%8d %6s %6s  %s\n", entry.id, body.c_str(), all.c_str(),
+                     Printable((LPCTSTR)entry.name).c_str());
     }
     return true;
 }

@@ -1,4 +1,5 @@
-// The listing of --list: the results, chromatograms and report methods of the current database.
+// The listing of --list: the results, chromatograms and report methods of the current database,
+// their stored names escaped as messages show them.
 #pragma once
 
 #include <cstdio>

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/DeviceContext.h"
+#include "platform/win32/gdi/PngResolution.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/LargePages.h"
 #include "platform/win32/kernel/files/OutputFile.h"
@@ -10,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -81,6 +84,45 @@ HBITMAP PlayOnto(Canvas canvas, HENHMETAFILE emf, int width, int height) {
     return nullptr;
 }
 
+// The mark of the pages this program writes, the text of a PNG's Software keyword: only such
+// pages of an earlier set are removed, never a file of another program under a page's name.
+constexpr char kMarkKeyword[] = "Software";
+constexpr char kOwnMark[] = "zvr2-report";
+// Bytes of a PNG's start in which its mark is looked for, which comes after the signature, the
+// header, the resolution and a palette of up to 256 colours with their transparency.
+constexpr size_t kMarkedHead = 4096;
+
+// Whether `path` is a page this program wrote: a file, not a link, whose PNG states the mark.
+bool IsOwnPage(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    char head[kMarkedHead];
+    const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, head, sizeof head) : -1;
+    ::close(fd);
+    return got > 0 && zvr::win32::PngText({head, static_cast<size_t>(got)}, kMarkKeyword) == kOwnMark;
+}
+
+// The pages of an earlier set under the names of `output` that a set of `pages` pages lacks, and
+// that this program wrote: the numbered ones beyond its last, up to the first name unused, and the
+// single page of one page beside numbered ones, or the other way round.
+std::vector<std::string> EarlierPages(const std::string& output, int pages) {
+    std::vector<std::string> earlier;
+    struct stat st {};
+    const int several = 0; // any count but one
+    for (int page = pages == 1 ? 1 : pages + 1;; ++page) {
+        std::string name = PageWriter::PagePath(output, page, several);
+        if (::lstat(name.c_str(), &st) != 0)
+            break;
+        if (IsOwnPage(name))
+            earlier.push_back(std::move(name));
+    }
+    if (pages > 1 && IsOwnPage(output))
+        earlier.push_back(output);
+    return earlier;
+}
+
 } // namespace
 
 HBITMAP PageWriter::PlayOnWhite(HENHMETAFILE emf, int width, int height) {
@@ -104,7 +146,7 @@ bool PageWriter::Write(OutputFormat format, const std::string& path, const DrawP
     case OutputFormat::Text: break;
     }
     if (!written)
-        error = zvr::win32::OutputFile::ReasonFor(path, zvr::win32::OutputFile::LastError());
+        error = zvr::win32::OutputFile::LastReason(path);
     return written;
 }
 
@@ -193,23 +235,11 @@ bool PageWriter::WritePages(const std::string& output, int pages, const MakeOneP
                 error = OutputFile::ReasonFor(path, 0);
             return false;
         }
+        zvr::win32::AddPngText(bytes, kMarkKeyword, kOwnMark);
         if (!set.Add(path, bytes, error))
             return false;
     }
-    // The earlier set's pages that this one has not: the numbered ones beyond its last, up to
-    // the first gap, and the single page of one page beside numbered ones, or the other way round.
-    std::vector<std::string> extra;
-    struct stat st {};
-    const int several = 0; // any count but one
-    for (int page = pages == 1 ? 1 : pages + 1;; ++page) {
-        std::string stale = PagePath(output, page, several);
-        if (::lstat(stale.c_str(), &st) != 0)
-            break;
-        extra.push_back(std::move(stale));
-    }
-    if (pages > 1 && ::lstat(output.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        extra.push_back(output);
-    return set.Commit(extra, error);
+    return set.Commit([&output, pages] { return EarlierPages(output, pages); }, error);
 }
 
 } // namespace zvr::host

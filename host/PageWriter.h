@@ -44,8 +44,11 @@ public:
     using MakeOnePage = std::function<bool(int page, std::string& bytes, std::string& error)>;
     // The page set of `pages` pages named after `output` (PagePath), replaced whole: the pages are
     // written first, unnamed, and only when all are there do they replace the earlier set, whose
-    // pages beyond this one's (or whose single page, or whose several) are removed last. False,
-    // with the reason in `error` and the earlier set as it was, on any failure or a cancel.
+    // pages beyond this one's (or whose single page, or whose several) are removed last, those of
+    // them that this program wrote (its mark in the PNG; OutputPageSet says how a killed run's set is
+    // finished). False, with the reason in `error` and the earlier set as it was, on any failure, a
+    // cancel, or an earlier page that may not be replaced or removed (a read-only one, another
+    // user's in a shared folder).
     static bool WritePages(const std::string& output, int pages, const MakeOnePage& make, std::string& error);
 
 private:

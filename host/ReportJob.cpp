@@ -99,11 +99,12 @@ private:
         GetDlgItemText(IdGroupAction, action);
         if (m_terminal) {
             std::fprintf(stderr, "\r%s %s %-28.28s %-40.40s", Bar(IdReportBar).c_str(),
-                         Bar(IdGroupBar).c_str(), (LPCTSTR)group, (LPCTSTR)action);
+                         Bar(IdGroupBar).c_str(), Printable((LPCTSTR)group).c_str(),
+                         Printable((LPCTSTR)action).c_str());
         } else if (m_elsewhere && group != m_shownGroup) {
             m_shownGroup = group;
             if (!group.IsEmpty())
-                std::fprintf(stderr, "%s\n", (LPCTSTR)group);
+                std::fprintf(stderr, "%s\n", Printable((LPCTSTR)group).c_str());
         }
     }
 
@@ -327,8 +328,10 @@ void ReportJob::Generate(Reading& reading, const std::string& methodName, int db
             gen.m_ids.Add(one);
         }
     }
-    // A PDF is played while the report is generated; without its writer, the export below fails.
-    // Other pages wait in a temporary file, or where it cannot be made, in memory.
+    // A PDF is played while the report is generated, its failures from then on those of its
+    // export; without its writer, the export below fails. Other pages wait in a temporary file, or
+    // where it cannot be made, in memory.
+    zvr::win32::OutputFile::ClearLastError();
     if (format == OutputFormat::Pdf)
         gen.StartPdf();
     else
@@ -406,7 +409,8 @@ ReportJob::Status ReportJob::Write(Reading& reading, const std::string& methodNa
     const int lacking = errors.GetSize() + static_cast<int>(reading.missing.size());
     bool written = true;
     std::string wrote = output;
-    zvr::win32::OutputFile::ClearLastError();
+    if (format != OutputFormat::Pdf) // begun with the report
+        zvr::win32::OutputFile::ClearLastError();
     switch (format) {
     case OutputFormat::Pdf: written = gen.SendToFile(output.c_str(), RgRepGen::Pdf) == 0; break;
     case OutputFormat::Emf: written = gen.SendToFile(output.c_str(), RgRepGen::Emf) == 0; break;
@@ -419,7 +423,7 @@ ReportJob::Status ReportJob::Write(Reading& reading, const std::string& methodNa
     }
     if (!written) {
         if (error.empty())
-            error = zvr::win32::OutputFile::ReasonFor(output, zvr::win32::OutputFile::LastError());
+            error = zvr::win32::OutputFile::LastReason(output);
         return Failed;
     }
     std::printf("wrote %s\n", Printable(wrote).c_str());

@@ -55,10 +55,30 @@ constexpr int kAxisTitleFont = 3;
 // The database as given: what messages show of it is masked.
 std::string g_database;
 
+// Says why the job failed; after a cancel the failure is the cancel's (a wait on the database
+// given up), which Ended says instead.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "zvr2-report: %s\n",
-                 Printable(SqlConnection::HideSecrets(message, g_database)).c_str());
+    if (!OutputFile::Cancelled())
+        std::fprintf(stderr, "zvr2-report: %s\n",
+                     Printable(SqlConnection::HideSecrets(message, g_database)).c_str());
     return kFailure;
+}
+
+// The job's status; a job that failed once cancelled says that it was cancelled and that what
+// stood under its output's name stays, as a cancel anywhere else does.
+int Ended(const CommandLine& command, int status) {
+    if (status != kFailure || !OutputFile::Cancelled())
+        return status;
+    const char* job = command.sheet             ? "property sheet"
+                      : !command.report.empty() ? "report"
+                      : !command.output.empty() ? "plot"
+                      : command.list            ? "listing"
+                                                : "run";
+    if (command.output.empty())
+        std::printf("the %s was cancelled\n", job);
+    else
+        std::printf("the %s was cancelled: %s was left as it was\n", job, Printable(command.output).c_str());
+    return kIncomplete;
 }
 
 // Loads the host's resources on a thread of its own, or on the caller's when no thread can start.
@@ -174,8 +194,8 @@ int DrawMap(const CommandLine& command) {
         command.resultId ? job.LoadResult(command.resultId, error) : job.LoadChrom(command.chromId, error);
     if (!loaded)
         return Fail(error + " in " + Shown(command));
-    std::printf("drawing %s, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.width / 1000.0,
-                command.height / 1000.0);
+    std::printf("drawing %s, %.3f x %.3f in\n", Printable((LPCTSTR)job.Describe()).c_str(),
+                command.width / 1000.0, command.height / 1000.0);
     return WritePage(command, job);
 }
 
@@ -189,7 +209,8 @@ int DrawPlot(const CommandLine& command) {
     if (!job->Load(command.objectId, error))
         return Fail(error + " in " + Shown(command));
     std::printf("drawing the %s plot of %s, rotation %d, %.3f x %.3f in\n", kind->name,
-                (LPCTSTR)job->Describe(), command.rotation, command.width / 1000.0, command.height / 1000.0);
+                Printable((LPCTSTR)job->Describe()).c_str(), command.rotation, command.width / 1000.0,
+                command.height / 1000.0);
     // The page writer draws with (dc, page).
     struct Turned {
         PlotJob& job;
@@ -212,8 +233,8 @@ int Draw(const CommandLine& command) {
     if (!loaded)
         return Fail(error + " in " + Shown(command));
     job.SetRotation(command.rotation);
-    std::printf("drawing %s, rotation %d, %.3f x %.3f in\n", (LPCTSTR)job.Describe(), command.rotation,
-                command.width / 1000.0, command.height / 1000.0);
+    std::printf("drawing %s, rotation %d, %.3f x %.3f in\n", Printable((LPCTSTR)job.Describe()).c_str(),
+                command.rotation, command.width / 1000.0, command.height / 1000.0);
     return WritePage(command, job, [&job] { job.FreeCurve(); });
 }
 
@@ -232,7 +253,7 @@ int Sheet(const CommandLine& command) {
     std::string error;
     if (!job.Load(command.report, command.sheet, error))
         return Fail(error);
-    std::printf("drawing the property sheet of %s\n", (LPCTSTR)job.Describe());
+    std::printf("drawing the property sheet of %s\n", Printable((LPCTSTR)job.Describe()).c_str());
     if (!job.Write(command.output, {command.idClass, command.ids}, error))
         return Fail(error);
     return 0;
@@ -345,8 +366,7 @@ int Run(const CommandLine& command, const char* argv0) {
     if (status == 0 && report)
         status = Report(command, messages);
     SqlConnection::SetCurrent(nullptr);
-    // A cancelled job wrote nothing: what stood under the output's name stays.
-    return status != 0 && OutputFile::Cancelled() ? kIncomplete : status;
+    return status;
 }
 
 } // namespace
@@ -355,20 +375,22 @@ int zvr2_report_run(int argc, char** argv, zvr::sql::PgConnectionAhead* server) 
     KeepFreedMemory();
     std::set_terminate(EndOnFailureOfAThread);
     zvr::sql::OfferConnectionAhead(server); // the command's, which outlives the job
+    CommandLine command;
     try {
         // The ids of a file are read here, as a stream; any length of them may run out of memory.
-        CommandLine command;
         int status = 0;
         if (!ParseCommand(argc, argv, command, status))
             return status;
         g_database = command.database;
         OutputFile::CancelOnSignal();
+        // A signal ends a wait on the database too: for a lock of a file, for a server's answer.
+        SqlConnection::CancelWaitsWhen(&OutputFile::Cancelled);
         // What a killed run left beside its output, wherever that was.
         zvr::win32::TemporaryRecord::RemoveLeftovers();
-        return Run(command, argv[0]);
+        return Ended(command, Run(command, argv[0]));
     } catch (const std::bad_alloc&) {
-        return Fail("there is not enough memory for this request");
+        return Ended(command, Fail("there is not enough memory for this request"));
     } catch (const std::exception& e) {
-        return Fail(e.what());
+        return Ended(command, Fail(e.what()));
     }
 }

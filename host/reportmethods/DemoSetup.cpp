@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
-#include <utility>
-#include <vector>
+#include <unistd.h>
 
 namespace zvr::host {
 
@@ -64,12 +64,40 @@ bool Build(const std::string& path, const zvr::demo::DemoOptions& options, std::
     return stored;
 }
 
+// Whether something stands at `path` (a file, a folder, a link, leading anywhere or nowhere); it
+// says so in `error`.
+bool Taken(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
+    error = path + " is there already and was left as it was";
+    return true;
+}
+
+// Moves `from` to `to`, where nothing may stand: what does is never replaced (where the file
+// system cannot say so in the move itself, it is looked at just before).
+bool MoveToFreeName(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 } // namespace
 
 bool MakeDemoDatabase(const std::string& path, const zvr::demo::DemoOptions& options, std::string& error) {
     // A server's database has no name to move a whole build under: it is built in place.
     if (SqlConnection::NamesServer(path.c_str()))
         return Build(path, options, error);
+    const std::string schema = path + ".zelvar";
+    if (Taken(path, error) || Taken(schema, error))
+        return false;
     zvr::win32::TemporaryRecord record;
     const std::string folder = MakeBuildFolder(path, record, error);
     if (folder.empty())
@@ -81,11 +109,14 @@ bool MakeDemoDatabase(const std::string& path, const zvr::demo::DemoOptions& opt
         error = "cancelled";
         made = false;
     }
-    for (const auto& [from, to] : {std::pair{built + ".zelvar", path + ".zelvar"}, std::pair{built, path}}) {
-        if (made && std::rename(from.c_str(), to.c_str()) != 0) {
-            error = "cannot move the demo database to " + to + ": " + std::strerror(errno);
-            made = false;
-        }
+    if (made && !MoveToFreeName(built + ".zelvar", schema)) {
+        error = "cannot move the demo database to " + schema + ": " + std::strerror(errno);
+        made = false;
+    }
+    if (made && !MoveToFreeName(built, path)) {
+        error = "cannot move the demo database to " + path + ": " + std::strerror(errno);
+        ::unlink(schema.c_str()); // the one just moved there: without its database it is nothing
+        made = false;
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

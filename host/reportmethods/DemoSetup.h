@@ -10,9 +10,9 @@
 
 namespace zvr::host {
 
-// Makes the demo database at `path` (and its system schema beside it); neither may exist. A
-// server database, which must have no schema yet, is built in place.
-// False with the reason in `error`.
+// Makes the demo database at `path` (and its system schema beside it); neither may exist, and what
+// stands there instead is never replaced. A server database, which must have no schema yet, is
+// built in place. False with the reason in `error`.
 bool MakeDemoDatabase(const std::string& path, const zvr::demo::DemoOptions& options, std::string& error);
 
 // Whether the current database holds the demo's report methods.

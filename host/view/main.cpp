@@ -1,5 +1,6 @@
 // zvr2-view: the interactive demo host. It opens a database (making the demo database when asked) and
 // shows a result on the display, in a frame with a page per view, until the window is closed.
+#include "host/CommandLine.h"
 #include "host/HostResources.h"
 #include "host/reportmethods/DemoSetup.h"
 #include "host/view/ViewData.h"
@@ -36,7 +37,7 @@ std::atomic<bool> g_pictureWanted{false};
 zvr::x11::X11Display* g_display = nullptr;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "zvr2-view: %s\n", message.c_str());
+    std::fprintf(stderr, "zvr2-view: %s\n", Printable(message).c_str());
     return kFailure;
 }
 
@@ -78,7 +79,7 @@ void DestroyRemainingWindows() {
 
 bool OpenDatabase(const ViewOptions& options, ProjectContext& db, std::string& error) {
     if (options.makeDemo && !std::filesystem::exists(options.database)) {
-        std::printf("making the demo database %s\n", options.database.c_str());
+        std::printf("making the demo database %s\n", Printable(options.database).c_str());
         // With the demo's report methods and plates, as zvr2-report makes it, whole or not at all.
         if (!MakeDemoDatabase(options.database, zvr::demo::DemoOptions{}, error)) {
             error = "cannot make the demo database: " + error;
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
     ViewOptions options;
     std::string error;
     if (!options.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "zvr2-view: %s (see zvr2-view --help)\n", error.c_str());
+        std::fprintf(stderr, "zvr2-view: %s (see zvr2-view --help)\n", Printable(error).c_str());
         return kUsage;
     }
     if (options.help) {
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
         return Fail(error);
     MsgBoard::SetHook([](const MsgBoard::Message& message) {
         if (message.severity >= MsgBoard::Warning)
-            std::fprintf(stderr, "zvr2-view: %s\n", (LPCTSTR)message.text);
+            std::fprintf(stderr, "zvr2-view: %s\n", Printable((LPCTSTR)message.text).c_str());
     });
     ProjectContext db;
     if (!OpenDatabase(options, db, error))

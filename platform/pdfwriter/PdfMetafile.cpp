@@ -308,8 +308,10 @@ private:
             if (m_size.cx <= 0 || m_size.cy <= 0)
                 return nullptr;
             auto part = std::make_unique<PdfPart>(m_size, m_title);
-            if (!part->Valid())
+            if (!part->Valid()) {
+                NoteScratchError(*part);
                 return nullptr;
+            }
             m_parts.push_back(std::move(part));
             m_partPages.push_back(0);
             m_partBusyUntil.push_back(0);
@@ -344,6 +346,13 @@ private:
         return parts == 1;
     }
 
+    // Makes the failure of the part's scratch file, when it failed, the process's last output
+    // failure, which names the temporary folder.
+    static void NoteScratchError(PdfPart& part) {
+        if (const int error = part.Scratch().Error(); error != 0)
+            zvr::win32::OutputFile::NoteTemporaryError(error, part.Scratch().Folder());
+    }
+
     // The parts' documents read back; none when a scratch file failed, its error then the process's
     // last output failure.
     std::optional<std::vector<std::string_view>> Documents() {
@@ -351,7 +360,7 @@ private:
         for (const auto& part : m_parts) {
             const std::optional<std::string_view> document = part->Document();
             if (!document) {
-                zvr::win32::OutputFile::NoteError(part->Scratch().Error());
+                NoteScratchError(*part);
                 return std::nullopt;
             }
             documents.push_back(*document);

@@ -4,6 +4,9 @@
 #include "report/output/PageNumberComment.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,138 @@ private:
     std::vector<DWORD> m_saved;
 };
 
+// Whether a record sets one value of the device context, which the next of its kind replaces and a
+// restore of a state saved before it undoes; a line's end stands for the position it moves to.
+bool SetsOneValue(DWORD type) {
+    switch (type) {
+    case EMR_SETTEXTALIGN:
+    case EMR_SETTEXTCOLOR:
+    case EMR_SETBKCOLOR:
+    case EMR_SETBKMODE:
+    case EMR_SETPOLYFILLMODE:
+    case EMR_SETROP2:
+    case EMR_SETSTRETCHBLTMODE:
+    case EMR_MOVETOEX:
+    case EMR_LINETO: return true;
+    default: return false;
+    }
+}
+
+// A run of state records with no drawing between them, given in order, less those whose effect no
+// later record sees: a value or a pen, brush or font selection set again at the same saved level, one
+// set inside a saved state that is restored, and a save and its restore with nothing kept between them. A
+// page's table sets a cell's alignment and colour for each cell inside a state saved for its row, which would
+// otherwise be replayed a thousand times a page.
+class StateRun {
+public:
+    struct Entry {
+        const BYTE* record;
+        DWORD type;
+        DWORD size;
+        bool kept;
+    };
+
+    void Add(const BYTE* record, DWORD type, DWORD size) {
+        const size_t index = m_entries.size();
+        m_entries.push_back({record, type, size, true});
+        if (type == EMR_SAVEDC) {
+            m_levels.push_back({index, {}, false});
+        } else if (type == EMR_RESTOREDC) {
+            Restore(index, emfGetLong(record + 8));
+        } else if (SetsOneValue(type)) {
+            Set(index, type == EMR_LINETO ? EMR_MOVETOEX : type);
+        } else if (const DWORD kind = type == EMR_SELECTOBJECT ? SelectedKind(emfGet32(record + 8)) : 0) {
+            Set(index, kSelectionOf + kind);
+        } else {
+            Follow(record, type);
+            m_levels.back().holds = true;
+        }
+    }
+
+    std::vector<Entry> Kept() const {
+        std::vector<Entry> kept;
+        std::copy_if(m_entries.begin(), m_entries.end(), std::back_inserter(kept),
+                     [](const Entry& entry) { return entry.kept; });
+        return kept;
+    }
+
+private:
+    static constexpr DWORD kSelectionOf = 0x10000; // plus an object's type: the kind of a selection
+
+    // The pen, brush or font a selection replaces; 0 where the run cannot tell.
+    DWORD SelectedKind(DWORD handle) const {
+        if (handle & ENHMETA_STOCK_OBJECT) {
+            const DWORD stock = handle & ~ENHMETA_STOCK_OBJECT;
+            if (stock <= NULL_BRUSH)
+                return OBJ_BRUSH;
+            if (stock >= WHITE_PEN && stock <= NULL_PEN)
+                return OBJ_PEN;
+            return stock >= OEM_FIXED_FONT && stock <= DEFAULT_GUI_FONT && stock != DEFAULT_PALETTE ? OBJ_FONT
+                                                                                                    : 0;
+        }
+        const auto made =
+            std::find_if(m_made.begin(), m_made.end(), [handle](const auto& m) { return m.first == handle; });
+        return made != m_made.end() ? made->second : 0;
+    }
+
+    // The objects made in this run, by their handles.
+    void Follow(const BYTE* record, DWORD type) {
+        DWORD kind = 0;
+        switch (type) {
+        case EMR_CREATEPEN:
+        case EMR_EXTCREATEPEN: kind = OBJ_PEN; break;
+        case EMR_CREATEBRUSHINDIRECT: kind = OBJ_BRUSH; break;
+        case EMR_EXTCREATEFONTINDIRECTW: kind = OBJ_FONT; break;
+        case EMR_DELETEOBJECT: break;
+        default: return;
+        }
+        const DWORD handle = emfGet32(record + 8);
+        std::erase_if(m_made, [handle](const auto& m) { return m.first == handle; });
+        if (kind)
+            m_made.emplace_back(handle, kind);
+    }
+
+    struct Level {
+        size_t save;                                  // the level's saving record
+        std::vector<std::pair<DWORD, size_t>> values; // the last record of each kind set at this level
+        bool holds; // whether a record at this level is kept whatever follows
+    };
+
+    void Set(size_t index, DWORD kind) {
+        auto& values = m_levels.back().values;
+        const auto same =
+            std::find_if(values.begin(), values.end(), [kind](const auto& v) { return v.first == kind; });
+        if (same == values.end()) {
+            values.emplace_back(kind, index);
+            return;
+        }
+        m_entries[same->second].kept = false;
+        same->second = index;
+    }
+
+    void Restore(size_t index, LONG level) {
+        // Only the last saved state of this run is followed; any other restore keeps all before it.
+        if (level != -1 || m_levels.size() < 2) {
+            m_levels.assign(1, Level{0, {}, true});
+            return;
+        }
+        const Level top = m_levels.back();
+        m_levels.pop_back();
+        for (const auto& [kind, at] : top.values)
+            m_entries[at].kept = false;
+        if (top.holds) {
+            m_levels.back().holds = true;
+        } else {
+            m_entries[top.save].kept = false;
+            m_entries[index].kept = false;
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::vector<Level> m_levels{Level{0, {}, true}};
+    std::vector<std::pair<DWORD, DWORD>> m_made; // handle, object type
+};
+
 // Where the last record of a metafile begins.
 size_t LastRecord(std::span<const BYTE> page) {
     size_t last = 0;
@@ -69,17 +204,25 @@ public:
     }
 
     // The records of the header's end up to `to` that set state; a line only moves to its end.
-    void Replay(size_t to) {
-        const size_t from = emfGet32(m_page.data() + EmfHeaderAt::Size);
+    void Replay(size_t to) { Replay(emfGet32(m_page.data() + EmfHeaderAt::Size), to); }
+
+    // The records of [from, to) that set state, less those whose effect no later one sees.
+    void Replay(size_t from, size_t to) {
+        StateRun run;
         EmfForEachRecord(m_page.subspan(from, to - from), [&](size_t at, DWORD type, DWORD size) {
             const EmfRole role = EmfRoleOf(type);
-            if (role != EmfRole::State && role != EmfRole::LineTo)
-                return;
-            Append(m_page.data() + from + at, size);
-            if (role == EmfRole::LineTo) // the same record but for its type
-                emfPut32(m_out.data() + m_out.size() - size, EMR_MOVETOEX);
+            if (role == EmfRole::State || role == EmfRole::LineTo)
+                run.Add(m_page.data() + from + at, type, size);
         });
+        for (const StateRun::Entry& entry : run.Kept()) {
+            Append(entry.record, entry.size);
+            if (EmfRoleOf(entry.type) == EmfRole::LineTo) // the same record but for its type
+                emfPut32(m_out.data() + m_out.size() - entry.size, EMR_MOVETOEX);
+        }
     }
+
+    // Where the next record goes.
+    size_t Size() const { return m_out.size(); }
 
     ArenaBytes Finish() {
         Append(m_page.data() + m_last, m_page.size() - m_last);
@@ -159,11 +302,30 @@ std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
         piece.Copy(from, k < split.stretches.size() ? split.stretches[k].from : eof);
         split.bodies.push_back(piece.Finish());
     }
-    PieceWriter head(page, last);
-    head.Copy(first, split.stretches.back().to);
-    const ArenaBytes bytes = head.Finish();
-    split.head.assign(bytes.begin(), bytes.end());
+    split.head = Head(page, last, split.stretches, split.comments);
     return split;
+}
+
+// The stretches whole, each after the state that the records before it leave, with their places and
+// the comments' moved to where they stand in it. The page's other drawings stay out: a page's footer
+// comes last, so its stretch ends near the page's end, and a head holding every drawing before it
+// would keep every page of a report whole until its end.
+std::vector<BYTE> PageSplit::Head(std::span<const BYTE> page, size_t last, std::vector<Stretch>& stretches,
+                                  std::vector<size_t>& comments) {
+    PieceWriter head(page, last);
+    size_t from = emfGet32(page.data() + EmfHeaderAt::Size);
+    auto comment = comments.begin();
+    for (Stretch& stretch : stretches) {
+        head.Replay(from, stretch.from);
+        from = stretch.to;
+        const size_t at = head.Size();
+        head.Copy(stretch.from, stretch.to);
+        for (; comment != comments.end() && *comment < stretch.to; ++comment)
+            *comment = *comment - stretch.from + at;
+        stretch = {at, head.Size()};
+    }
+    const ArenaBytes bytes = head.Finish();
+    return std::vector<BYTE>(bytes.begin(), bytes.end());
 }
 
 std::optional<ArenaBytes> PageSplit::NumberPiece(size_t stretch,

@@ -32,9 +32,9 @@ public:
     // stretch, then after each stretch up to the next one. None for a page without fields, which is
     // played as it stands.
     std::vector<zvr::win32::ArenaBytes> bodies;
-    // A metafile of the page's records up to the end of its last stretch: all that drawing its numbers
-    // needs. Small, and kept until the report's end: on the ordinary heap rather than among the pages,
-    // where it would hold a whole block of them.
+    // A metafile of all that drawing the page's numbers needs: each stretch, after the records before
+    // it that set state. Small, and kept until the report's end: on the ordinary heap rather than among
+    // the pages, where it would hold a whole block of them.
     std::vector<BYTE> head;
     // The offsets of the fields in `head`, and the text alignment in force at each.
     std::vector<size_t> comments;
@@ -46,4 +46,10 @@ public:
     // pieces after it were cut with, or a position moved.
     std::optional<zvr::win32::ArenaBytes> NumberPiece(size_t stretch,
                                                       const std::vector<std::vector<BYTE>>& drawings) const;
+
+private:
+    // `head` of a page whose last record begins at `last`; moves the stretches and comments given in
+    // the page to their places in it.
+    static std::vector<BYTE> Head(std::span<const BYTE> page, size_t last, std::vector<Stretch>& stretches,
+                                  std::vector<size_t>& comments);
 };

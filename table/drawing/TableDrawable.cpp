@@ -178,7 +178,8 @@ void TableDrawable::SetCols(FieldDefs const* fields) {
 
 void TableDrawable::InsertCol(int at, FieldDef const* field, long width) {
     ColDefs& cols = m_def->GetColDefs();
-    cols.InsertAt(std::clamp(at, 0, cols.GetSize()), new ColDef(field, 1, 0, 0, width));
+    // A column of no width would be missing from the table and every report of it.
+    cols.InsertAt(std::clamp(at, 0, cols.GetSize()), new ColDef(field, 1, 0, 0, width > 0 ? width : -1));
     ColHeadSizeChanged(1);
 }
 
@@ -352,7 +353,8 @@ CSize TableDrawable::SizeNeededForCol(CDC* dc, ColDef* column, CFontPenInfo& inf
         size.cy = heading.cy;
         if (widthNeeded) {
             const int pen = info.LargerGridPen();
-            const int stored = column->GetWidth(dc);
+            // A stored width of 0 counts as none: the column would not show at all.
+            const int stored = column->StoredWidth() > 0 ? column->GetWidth(dc) : -1;
             if (!m_def->m_widthFromContent && stored >= 0) {
                 size.cx = stored + pen;
             } else {

@@ -125,6 +125,8 @@ public:
     int NumCols() const { return m_def->NumCols(); }
     ColDef* GetCol(int i) const { return m_def->GetColDefs().GetAt(i); }
     void SetCols(FieldDefs const* fields);
+    // A new column at `at` with a stored width in thousandths of an inch; 0 or less: none, so that the
+    // column is as wide as its heading and values need.
     void InsertCol(int at, FieldDef const* field, long width);
     void DeleteCol(unsigned fieldId);
     BOOL RemoveAllCols();

@@ -118,9 +118,12 @@ int TableDrawable::TailRoom(CDC* dc, ColDef* column, CFontPenInfo& info) {
     return TailWidth(dc, tails.longest) - TailWidth(dc, tails.shortest);
 }
 
-// On screen, the scrolled columns are kept off the frozen ones: whether they are.
+// On screen, the scrolled columns are kept off the frozen ones: whether they are. Unscrolled, they
+// stand beside the frozen ones already, and a clip for each row of a long table would cost its page a
+// saved state and a clip region a row.
 static bool ClipsScrolledColumns(const CTableRedraw& record) {
-    return record.m_flags == 0 && record.m_table.left + record.m_frozenX > record.m_clip.left;
+    return record.m_flags == 0 && record.m_scrollX > 0 &&
+           record.m_table.left + record.m_frozenX > record.m_clip.left;
 }
 
 static void ClipScrolledColumns(const CTableRedraw& record, CDC* dc) {

@@ -38,6 +38,7 @@ CRect g_lastMove;
 
 BEGIN_MESSAGE_MAP(CellEdit, MEdit)
 ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_CHAR()
@@ -45,14 +46,27 @@ ON_WM_GETDLGCODE()
 ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
 END_MESSAGE_MAP()
 
-// Selecting past the edit's edge goes on as a sweep over the table's cells.
+// Selecting past the edit's edge goes on as a sweep over the table's cells, from this move on.
 void CellEdit::OnMouseMove(UINT flags, CPoint point) {
     CRect client;
     GetClientRect(&client);
     if (GetCapture() == this && !client.PtInRect(point)) {
         CWnd& table = m_entry->Owner()->Window();
         MapWindowPoints(&table, &point, 1);
-        m_entry->Owner()->SetToCellRangeSelectState(flags, point);
+        if (m_entry->Owner()->SetToCellRangeSelectState(flags, point)) {
+            m_entry->Owner()->MouseMove(flags, point);
+        }
+        return;
+    }
+    Default();
+}
+
+// A release that was on its way to the edit when a sweep took the mouse ends the sweep.
+void CellEdit::OnLButtonUp(UINT flags, CPoint point) {
+    CWnd& table = m_entry->Owner()->Window();
+    if (GetCapture() == &table) {
+        MapWindowPoints(&table, &point, 1);
+        table.SendMessage(WM_LBUTTONUP, flags, MAKELPARAM(point.x, point.y));
         return;
     }
     Default();

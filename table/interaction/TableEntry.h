@@ -35,6 +35,7 @@ class CellEdit : public MEdit {
 public:
     explicit CellEdit(TableEntry* entry) : m_entry(entry) {}
     void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKeyUp(UINT key, UINT repeat, UINT flags);
     void OnChar(UINT ch, UINT repeat, UINT flags);

@@ -371,6 +371,9 @@ private:
     BOOL RowInTable(const RowDef* row) const;
     void RedrawRow(CDC* dc, RowDef* row);
     void RedrawRange(const CRect& range);
+    // Where a range of cells stands in the window, from its first to its last shown column; FALSE when it
+    // shows no column.
+    BOOL CalcRangeRect(CDC* dc, const CRect& range, CRect& area) const;
     CellDef DataCell(int column, int row) const;
     // Drops the selection without asking the host, for rows replaced or removed wholesale.
     void DropSelectionQuietly();

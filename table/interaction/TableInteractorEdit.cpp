@@ -158,7 +158,11 @@ BOOL TableInteractor::CloseEditor(BOOL discard) {
 
 void TableInteractor::HideEditor() {
     m_failTip.reset();
+    bool keysInEditor = false;
     if (m_editorMode == 1) {
+        const HWND focus = ::GetFocus();
+        const CWnd* editor = m_editor.CurrentEditor();
+        keysInEditor = editor && focus && (focus == editor->m_hWnd || ::IsChild(editor->m_hWnd, focus));
         m_editor.Hide();
         m_notify->EditorClosed();
     } else if (m_editorMode == 2 && m_window.GetSafeHwnd()) {
@@ -167,6 +171,11 @@ void TableInteractor::HideEditor() {
         DrawCellFocus(&dc, m_focus);
     }
     m_editorMode = 0;
+    // The keys that went to the editor go to the table now, so that Ctrl+C copies what it shows
+    // selected instead of reaching a window no one sees.
+    if (keysInEditor && m_window.GetSafeHwnd()) {
+        m_window.SetFocus();
+    }
 }
 
 BOOL TableInteractor::BeepAndShow(CDC* dc) {

@@ -203,6 +203,12 @@ void TableInteractor::ButtonDown_CellClick(CDC* dc, UINT flags, CPoint point) {
             CPoint at = point;
             m_window.MapWindowPoints(editor, &at, 1);
             editor->SendMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(at.x, at.y));
+            // The release, and the moves of a quick drag, went to the table before the editor was there
+            // to take them: the table holds the mouse until that release, so that the moves sweep cells
+            // and the editor keeps no capture that would take the next click elsewhere.
+            if (GetAsyncKeyState(VK_LBUTTON) >= 0 && CWnd::GetCapture() == editor) {
+                Capture();
+            }
         } else if (IsAllowed(StateCellRange)) {
             Capture(); // a sweep from here spans cells
         }

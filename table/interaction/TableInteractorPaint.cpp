@@ -44,11 +44,9 @@ BOOL TableInteractor::OnEraseBkgnd(CDC* dc) {
             dc->FillRect(&band, &brush);
         }
     } else if (m_cellRange.left >= 0) {
-        CRect topLeft, bottomRight;
-        if (CalcCellRect(dc, DataCell(m_cellRange.left, m_cellRange.top), topLeft, nullptr, TRUE) &&
-            CalcCellRect(dc, DataCell(m_cellRange.right, m_cellRange.bottom), bottomRight, nullptr, TRUE)) {
-            CRect area(topLeft.left, std::max(topLeft.top, static_cast<LONG>(m_drawable.HeadHeight())),
-                       bottomRight.right, bottomRight.bottom);
+        CRect area;
+        if (CalcRangeRect(dc, m_cellRange, area)) {
+            area.top = std::max(area.top, static_cast<LONG>(m_drawable.HeadHeight()));
             dc->FillRect(&area, &brush);
         }
     } else if (m_state == StateColSelect) {
@@ -214,17 +212,35 @@ void TableInteractor::DrawInvertRow(CDC* dc, RowDef* row, BOOL) {
 }
 
 void TableInteractor::RedrawRange(const CRect& range) {
-    if (!m_window.GetSafeHwnd() || range.left < 0 || range.top < 0 || range.right >= NumCols() ||
-        range.bottom >= NumRows()) {
+    if (!m_window.GetSafeHwnd()) {
         return;
     }
     CClientDC dc(&m_window);
-    CRect topLeft, bottomRight;
-    if (CalcCellRect(&dc, DataCell(range.left, range.top), topLeft, nullptr, TRUE) &&
-        CalcCellRect(&dc, DataCell(range.right, range.bottom), bottomRight, nullptr, TRUE)) {
-        CRect area(topLeft.left, topLeft.top, bottomRight.right, bottomRight.bottom);
+    CRect area;
+    if (CalcRangeRect(&dc, range, area)) {
         m_window.InvalidateRect(&area, TRUE);
     }
+}
+
+BOOL TableInteractor::CalcRangeRect(CDC* dc, const CRect& range, CRect& area) const {
+    if (range.left < 0 || range.top < 0 || range.right >= NumCols() || range.bottom >= NumRows()) {
+        return FALSE;
+    }
+    // A hidden column at either end has no place: the range's edges are its outermost shown columns.
+    int left = range.left, right = range.right;
+    while (left <= right && m_drawable.GetCol(left)->m_hidden) {
+        ++left;
+    }
+    while (right >= left && m_drawable.GetCol(right)->m_hidden) {
+        --right;
+    }
+    CRect topLeft, bottomRight;
+    if (left > right || !CalcCellRect(dc, DataCell(left, range.top), topLeft, nullptr, TRUE) ||
+        !CalcCellRect(dc, DataCell(right, range.bottom), bottomRight, nullptr, TRUE)) {
+        return FALSE;
+    }
+    area = CRect(topLeft.left, topLeft.top, bottomRight.right, bottomRight.bottom);
+    return TRUE;
 }
 
 void TableInteractor::DrawSelectedCells(CDC*, const CTableRedraw&) {

@@ -188,4 +188,25 @@ TEST(CommandLineTest, FormatsByExtension) {
     EXPECT_EQ(FormatOfPath("file."), OutputFormat::None);
 }
 
+// What a message or a listing shows of a name: text that prints as it stands; controls that would
+// clear the screen, set the window's title, ring or turn the text around, and bytes that are no
+// UTF-8, escaped byte by byte.
+TEST(CommandLineTest, NamesAreShownWithTheirControlsEscaped) {
+    const struct {
+        const char* given;
+        const char* shown;
+    } rows[] = {
+        {"Démo Ω 10% µV", "Démo Ω 10% µV"},
+        {"a\x1b[2J\x1b]0;x\x07z", "a\\x1b[2J\\x1b]0;x\\x07z"},
+        {"tab\tnew\nline\x7f", "tab\\x09new\\x0aline\\x7f"},
+        {"c1 \xc2\x9bJ", "c1 \\xc2\\x9bJ"},
+        {"report\u202egnp.exe", "report\\xe2\\x80\\xaegnp.exe"},
+        {"\u2066x\u2069 \u200f \u061c", "\\xe2\\x81\\xa6x\\xe2\\x81\\xa9 \\xe2\\x80\\x8f \\xd8\\x9c"},
+        {"\u200d\u202f\u2070", "\u200d\u202f\u2070"}, // neighbours of the controls print
+        {"cut \xe2\x80", "cut \\xe2\\x80"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(zvr::host::Printable(row.given), row.shown) << row.given;
+}
+
 } // namespace

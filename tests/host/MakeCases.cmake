@@ -33,12 +33,20 @@ foreach(ext pdf emf txt png)
     file(WRITE ${DIR}/memory-${ext}/out.${ext} "previous\n")
 endforeach()
 file(RENAME ${DIR}/memory-png/out.png ${DIR}/memory-png/out-1.png)
-# Pages of an earlier, longer report.
+# Files named like the pages of a longer report, which are no pages of the host's: the report of
+# fewer pages keeps those beyond its own.
 foreach(page 1 2 3 4 5)
     file(WRITE ${DIR}/pages-${page}.png "earlier page\n")
 endforeach()
+# An earlier output made read-only by its owner.
+file(WRITE ${DIR}/final.pdf "previous\n")
+file(CHMOD ${DIR}/final.pdf PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 # A PDF whose name leads to a device that is always full.
 file(CREATE_LINK /dev/full ${DIR}/dev-full.pdf SYMBOLIC)
+# Where the demo is to be made: a system schema without its database, and a folder in the
+# database's place.
+file(WRITE ${DIR}/lone.db.zelvar "mine\n")
+file(MAKE_DIRECTORY ${DIR}/folder.db)
 # A link loop, and a database whose system schema is empty.
 file(CREATE_LINK loop.db ${DIR}/loop.db SYMBOLIC)
 copy_demo(empty-schema.db)

@@ -1,18 +1,22 @@
-// What a report leaves under its output's name when it fails, is cancelled or is killed (the earlier
-// file or page set, whole, with its mode, and no temporary), a pipe as output, read or not, the
-// password kept from other users, what messages show of ids and names, and the list of the
-// database, on either engine.
+// What a report leaves under its output's name when it fails, is cancelled (waiting on the database
+// too) or is killed (the earlier file or page set, whole, with its mode, and no temporary), a pipe
+// as output, read or not, the password kept from other users, what messages and listings show of
+// ids and names, and the list of the database, on either engine.
+#include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
 #include "tests/host/support/ServerDemo.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
+#include "tests/platform/datamodel/support/TestServer.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <grp.h>
 #include <map>
@@ -79,6 +83,13 @@ protected:
                 return true;
         return false;
     }
+    // Whether a page set's journal stands in `folder`: a writer was killed between its renames.
+    static bool HoldsAJournal(const std::string& folder) {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".journal")
+                return true;
+        return false;
+    }
 
     static std::string* s_database;
     std::string m_dir;
@@ -86,15 +97,30 @@ protected:
 
 std::string* ReportOutputTest::s_database = nullptr;
 
-// An earlier report of five pages and a single page beside it.
+// A page as the host marks its PNG pages, `text` standing for its picture: the signature, a header
+// and the mark's text chunk (the checksums are not looked at).
+std::string MarkedPage(const std::string& text) {
+    const std::string mark = std::string("Software") + '\0' + "zvr2-report";
+    return std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
+           std::string(13 + 4, '\0') + std::string("\0\0\0", 3) + static_cast<char>(mark.size()) + "tEXt" +
+           mark + std::string(4, '\0') + text;
+}
+
+// An earlier report of five pages and a single page beside it, marked as the host's.
 std::map<std::string, std::string> EarlierSet(const std::string& dir) {
     std::map<std::string, std::string> files;
     for (int page = 1; page <= 5; ++page)
-        files["set-" + std::to_string(page) + ".png"] = "earlier page " + std::to_string(page) + "\n";
-    files["set.png"] = "earlier single page\n";
+        files["set-" + std::to_string(page) + ".png"] = MarkedPage("earlier page " + std::to_string(page));
+    files["set.png"] = MarkedPage("earlier single page");
     for (const auto& [name, text] : files)
-        std::ofstream(dir + "/" + name) << text;
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
     return files;
+}
+
+// `command` with the writer stopping itself between the renames of its first two pages.
+std::vector<std::string> StoppingBetweenPages(std::vector<std::string> command) {
+    command.insert(command.begin(), {"env", "ZVR2_TEST_STOP_BETWEEN_PAGES=1"});
+    return command;
 }
 
 TEST_F(ReportOutputTest, APageSetReplacesTheEarlierOneWholeOrNotAtAll) {
@@ -121,13 +147,26 @@ TEST_F(ReportOutputTest, APageSetReplacesTheEarlierOneWholeOrNotAtAll) {
     EXPECT_NE(outcome.err.find("File too large"), std::string::npos) << outcome.err;
     EXPECT_EQ(Files(), earlier);
 
-    // Whole: three pages in place of five, the single page gone, the first page's mode kept.
+    // An earlier page that its owner made read-only, which the set would remove.
+    ASSERT_EQ(::chmod(Path("set-5.png").c_str(), 0444), 0);
+    outcome = Run(Command("1", out));
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("cannot remove " + Path("set-5.png") + ", a page of the earlier set"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(Files(), earlier);
+    ASSERT_EQ(::chmod(Path("set-5.png").c_str(), 0644), 0);
+
+    // Whole: three pages in place of five, the single page gone, the first page's mode kept, and a
+    // file of a person's named like a page of the set stays.
+    Put(Path("set-6.png"), "a person's notes\n");
     outcome = Run(Command("1", out));
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const std::map<std::string, std::string> made = Files();
-    ASSERT_EQ(made.size(), 3u);
+    ASSERT_EQ(made.size(), 4u);
     for (int page = 1; page <= 3; ++page)
         EXPECT_EQ(made.at("set-" + std::to_string(page) + ".png").substr(1, 3), "PNG") << page;
+    EXPECT_EQ(made.at("set-6.png"), "a person's notes\n");
     struct stat st {};
     ASSERT_EQ(::stat(Path("set-1.png").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -142,6 +181,9 @@ TEST_F(ReportOutputTest, AKilledRunLeavesTheEarlierSetOrTheNewOneAndALaterRunIts
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         run.Signal(SIGKILL);
         run.Wait();
+        if (HoldsAJournal(m_dir)) { // killed between its renames: the next run puts its set in place
+            EXPECT_EQ(Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"}).status, 0);
+        }
         std::map<std::string, std::string> left;
         for (const auto& [name, text] : Files())
             if (name.rfind(".zvr2-", 0) != 0)
@@ -165,6 +207,98 @@ TEST_F(ReportOutputTest, AKilledRunLeavesTheEarlierSetOrTheNewOneAndALaterRunIts
         if (name.rfind(".zvr2-", 0) == 0)
             temporaries.push_back(name);
     EXPECT_EQ(temporaries, std::vector<std::string>{fs::path(running).filename().string()});
+}
+
+// Whether the process `pid` is stopped (by a signal).
+bool IsStopped(pid_t pid) {
+    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t state = stat.rfind(") ");
+    return state != std::string::npos && stat.compare(state + 2, 1, "T") == 0;
+}
+
+// Whether the process `pid` holds the folder `folder` itself open: a writer does while it waits
+// for the folder's lock, or holds it.
+bool HoldsFolderOpen(pid_t pid, const std::string& folder) {
+    std::error_code gone;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", gone))
+        if (fs::read_symlink(fd.path(), gone) == folder)
+            return true;
+    return false;
+}
+
+// Waits for `ready`, a few milliseconds at a time; false when it did not come within a minute.
+template <class Ready> bool Await(Ready ready) {
+    for (int wait = 0; wait < 12000; ++wait) {
+        if (ready())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Ends `run` when a check fails before it ended: a writer stopped halfway holds its folder for ever.
+struct KilledAtEnd {
+    const ReportProcess& run;
+    ~KilledAtEnd() { run.Signal(SIGKILL); }
+};
+
+// Each page of `pages` a PNG page of the host's, and none of them what `earlier` held under its name.
+void ExpectNewPages(const std::map<std::string, std::string>& pages,
+                    const std::map<std::string, std::string>& earlier) {
+    for (const auto& [name, bytes] : pages) {
+        EXPECT_NE(bytes.find(std::string("Software") + '\0' + "zvr2-report"), std::string::npos) << name;
+        EXPECT_TRUE(!earlier.count(name) || earlier.at(name) != bytes) << name << " is the earlier page";
+    }
+}
+
+TEST_F(ReportOutputTest, AWriterKilledBetweenItsRenamesLeavesASetThatTheNextRunOfAnyKindPutsWhole) {
+    const std::string out = Path("set.png");
+    ASSERT_EQ(Run(Command("1,2", out, {"--dpi", "24"})).status, 0);
+    const std::map<std::string, std::string> earlier = Files();
+    ASSERT_GT(earlier.size(), 3u);
+    {
+        ReportProcess run(StoppingBetweenPages(Command("1", out, {"--dpi", "24"})), Path("run"));
+        const KilledAtEnd ended{run};
+        ASSERT_TRUE(Await([&run] { return IsStopped(run.Pid()); }));
+        // Caught halfway: the first page is the new report's, the second still the earlier one's.
+        const std::map<std::string, std::string> halfway = Files();
+        EXPECT_NE(halfway.at("set-1.png"), earlier.at("set-1.png"));
+        EXPECT_EQ(halfway.at("set-2.png"), earlier.at("set-2.png"));
+        run.Signal(SIGKILL);
+        run.Wait();
+    }
+    // A run of another kind, which writes nothing in this folder.
+    const ReportOutcome listed = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const std::map<std::string, std::string> made = Files();
+    EXPECT_EQ(made.size(), 3u); // the new set's pages, and nothing hidden
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(made.count("set-" + std::to_string(page) + ".png"), 1u) << page;
+    ExpectNewPages(made, earlier);
+}
+
+TEST_F(ReportOutputTest, ASecondWriterOfAPageSetWaitsForTheFirstAndTheSetStandsWhole) {
+    const std::string out = Path("set.png");
+    ReportProcess first(StoppingBetweenPages(Command("1,2", out, {"--dpi", "24"})), Path("run-first"));
+    const KilledAtEnd firstEnded{first};
+    ASSERT_TRUE(Await([&first] { return IsStopped(first.Pid()); }));
+    const std::map<std::string, std::string> halfway = Files();
+    ReportProcess second(Command("1", out, {"--dpi", "24"}), Path("run-second"));
+    const KilledAtEnd secondEnded{second};
+    // The second waits for the folder while the first holds it, and changes nothing meanwhile.
+    const std::string folder = fs::canonical(m_dir).string(); // as the system names open files
+    ASSERT_TRUE(Await([&] { return HoldsFolderOpen(second.Pid(), folder); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(HoldsFolderOpen(second.Pid(), folder));
+    EXPECT_EQ(Files(), halfway);
+    first.Signal(SIGCONT);
+    const ReportOutcome firstOutcome = first.Wait(), secondOutcome = second.Wait();
+    EXPECT_EQ(firstOutcome.status, 0) << firstOutcome.err;
+    EXPECT_EQ(secondOutcome.status, 0) << secondOutcome.err;
+    // The second's set, whole: none of the first's longer set is left.
+    const std::map<std::string, std::string> made = Files();
+    EXPECT_EQ(made.size(), 3u);
+    ExpectNewPages(made, halfway);
 }
 
 TEST_F(ReportOutputTest, ACancelledReportSaysSoAndKeepsTheEarlierFile) {
@@ -209,22 +343,21 @@ int UnnamedFilesIn(pid_t pid, const std::string& folder) {
     return held;
 }
 
-// Waits for `ready`, a few milliseconds at a time; false when it did not come within a minute.
-template <class Ready> bool Await(Ready ready) {
-    for (int wait = 0; wait < 12000; ++wait) {
-        if (ready())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-// Signals `run`, writing into `out`, once, and checks that it ends as cancelled.
-void ExpectCancelledAtTheFirstSignal(ReportProcess& run, const std::string& out) {
-    run.Signal(SIGINT);
+// Signals `run`, writing into `out`, once with `signal`, and checks that it ends as cancelled
+// within `limit`. Past it, `release` lets go of what holds the run up, and a minute later the run
+// is killed.
+void ExpectCancelledAtTheFirstSignal(ReportProcess& run, const std::string& out, int signal = SIGINT,
+                                     std::chrono::seconds limit = std::chrono::minutes(1),
+                                     const std::function<void()>& release = {}) {
+    run.Signal(signal);
     auto ended = std::async(std::launch::async, [&run] { return run.Wait(); });
-    if (ended.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
-        run.Signal(SIGKILL); // it hangs: the check fails below
+    if (ended.wait_for(limit) != std::future_status::ready) {
+        ADD_FAILURE() << "still running " << limit.count() << " s after the signal";
+        if (release)
+            release();
+        if (ended.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
+            run.Signal(SIGKILL);
+    }
     const ReportOutcome outcome = ended.get();
     EXPECT_EQ(outcome.status, 3) << outcome.err;
     EXPECT_NE(outcome.out.find("cancelled: " + out + " was left as it was"), std::string::npos)
@@ -256,6 +389,106 @@ TEST_F(ReportOutputTest, APipeOpenedButNotReadEndsAtTheFirstSignal) {
     }));
     ExpectCancelledAtTheFirstSignal(run, out);
     ::close(reader);
+}
+
+// Runs `sql` on `database`, on a connection of its own, and commits it.
+void Execute(const std::string& database, const std::string& sql) {
+    SqlConnection db;
+    ASSERT_EQ(db.Open(database.c_str()), 0);
+    if (SqlConnection::Current() == &db)
+        SqlConnection::SetCurrent(nullptr);
+    ASSERT_EQ(db.ExecuteScript(sql.c_str()), 0) << sql;
+    ASSERT_EQ(db.Commit(), 0) << sql;
+}
+
+// The process of the server session named `application` (in its connection string) once it runs a
+// statement; 0 when none did within a minute.
+pid_t ServerProcess(const std::string& database, const std::string& application) {
+    SqlConnection watcher;
+    if (watcher.Open(database.c_str()) != 0)
+        return 0;
+    if (SqlConnection::Current() == &watcher)
+        SqlConnection::SetCurrent(nullptr);
+    const std::string sql = "SELECT pid FROM pg_stat_activity WHERE application_name = '" + application +
+                            "' AND state = 'active'";
+    int pid = 0;
+    Await([&] {
+        SqlCursor find(&watcher);
+        return find.Statement(sql.c_str()) == 0 && find.Outvar(1, &pid) == 0 && find.Execute() == 0 &&
+               find.Fetch() == 0 && pid > 0;
+    });
+    return pid;
+}
+
+// A report that waits on the database, for a lock of its file or for a server that stalls, ends at
+// the first signal as at any other moment, at once.
+TEST_F(ReportOutputTest, AReportWaitingOnTheDatabaseEndsAtTheFirstSignal) {
+    constexpr std::chrono::seconds kPromptly{5};
+    const std::string out = Path("report.pdf");
+    Put(out, "earlier report\n");
+    if (zvr::test::TestServer().empty()) {
+        // Another connection holds the database file locked from before the report opens it.
+        SqlConnection locker;
+        ASSERT_EQ(locker.Open(s_database->c_str()), 0);
+        if (SqlConnection::Current() == &locker)
+            SqlConnection::SetCurrent(nullptr);
+        ASSERT_EQ(sqlite3_exec(locker.Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ReportProcess run(Command("1", out), Path("run"));
+        ASSERT_TRUE(Await([&run] { return Catches(run.Pid(), SIGINT); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // waiting for the lock by now
+        ExpectCancelledAtTheFirstSignal(run, out, SIGINT, kPromptly);
+        EXPECT_EQ(FileText(Path("run.err")), "");
+    } else {
+        // The server process of the report's session stops while it runs a statement of the report.
+        std::string ids;
+        for (int i = 0; i < 100; ++i)
+            ids += "1 2 3\n";
+        Put(Path("ids.txt"), ids);
+        std::vector<std::string> command = Command("@" + Path("ids.txt"), out);
+        command[2] += "&application_name=zvr_stalled";
+        ReportProcess run(command, Path("run"));
+        const pid_t stalled = ServerProcess(*s_database, "zvr_stalled");
+        ASSERT_GT(stalled, 0);
+        ASSERT_EQ(::kill(stalled, SIGSTOP), 0);
+        const auto resume = [stalled] { ::kill(stalled, SIGCONT); };
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ExpectCancelledAtTheFirstSignal(run, out, SIGTERM, kPromptly, resume);
+        resume();
+    }
+    EXPECT_EQ(FileText(out), "earlier report\n");
+}
+
+// Names that the database holds and names given reach the terminal with their controls escaped:
+// in the listing (every result, of each kind), a plot's line and the file written.
+TEST_F(ReportOutputTest, StoredAndGivenNamesReachTheTerminalEscaped) {
+    // What would clear the screen, set the window's title, ring and turn the text after it around.
+    const std::string hostile = "\x1b[2J\x1b]0;x\x07\u202e";
+    const std::string escaped = "\\x1b[2J\\x1b]0;x\\x07\\xe2\\x80\\xae";
+    Execute(*s_database, "UPDATE result SET name = name || '" + hostile + "'");
+    struct Restore {
+        const std::string& database;
+        const std::string& hostile;
+        ~Restore() { Execute(database, "UPDATE result SET name = replace(name, '" + hostile + "', '')"); }
+    } restore{*s_database, hostile};
+
+    const ReportOutcome listed = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    int shown = 0;
+    for (size_t at = listed.out.find(escaped + "\n"); at != std::string::npos;
+         at = listed.out.find(escaped + "\n", at + 1))
+        ++shown;
+    EXPECT_EQ(shown, zvr::test::QueryNumber(*s_database, "SELECT count(*) FROM result")) << listed.out;
+    const std::string out = Path("plot\u202e.png");
+    const ReportOutcome drawn =
+        Run({ZVR_REPORT_BINARY, "--db", *s_database, "--result", "1", "--dpi", "24", "--out", out});
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(drawn.out.find("drawing result 1 \"Standard 1 result" + escaped + "\""), std::string::npos)
+        << drawn.out;
+    EXPECT_NE(drawn.out.find("wrote " + Path("plot\\xe2\\x80\\xae.png")), std::string::npos) << drawn.out;
+    for (const std::string& said : {listed.out, listed.err, drawn.out, drawn.err}) {
+        EXPECT_EQ(said.find_first_of("\x1b\x07"), std::string::npos) << said;
+        EXPECT_EQ(said.find("\u202e"), std::string::npos) << said;
+    }
 }
 
 TEST_F(ReportOutputTest, AReportKilledWhileItWritesPagesLeavesNothingAndADemoKilledIsRemovedByAnyRun) {
@@ -354,9 +587,10 @@ TEST_F(ReportOutputTest, APipeAsOutputGetsTheWholeReport) {
 TEST_F(ReportOutputTest, APasswordIsKeptFromOtherUsersAndFromMessages) {
     const std::string ids = Path("ids");
     ASSERT_EQ(::mkfifo(ids.c_str(), 0600), 0);
-    // A password that the server would take, with characters that end a URI's parts, and one
-    // escape that the client library cannot read.
-    const std::string database = "postgresql://zvr:Sek?r1t/Pa%zzss@/zvr?host=/nonexistent-zvr-folder";
+    // A password that the server would take, with characters that end a URI's parts, one escape
+    // that the client library cannot read, and the password of a client's key.
+    const std::string database =
+        "postgresql://zvr:Sek?r1t/Pa%zzss@/zvr?host=/nonexistent-zvr-folder&sslpassword=SekKey";
     std::vector<std::string> command = Command("@" + ids, Path("x.pdf"));
     command[2] = database;
     ReportProcess run(command, Path("run"));
@@ -367,14 +601,24 @@ TEST_F(ReportOutputTest, APasswordIsKeptFromOtherUsersAndFromMessages) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         seen = FileText(cmdline);
     }
-    EXPECT_NE(seen.find("postgresql://zvr:***"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("postgresql://zvr:***@/zvr?host=/nonexistent-zvr-folder&sslpassword=***"),
+              std::string::npos)
+        << seen;
     Put(ids, "1\n");
     const ReportOutcome outcome = run.Wait();
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("postgresql://zvr:***@/zvr?host=/nonexistent-zvr-folder"), std::string::npos)
+    // Messages name the server by its host and database alone.
+    EXPECT_NE(outcome.err.find("cannot open the database postgresql:///zvr?host=/nonexistent-zvr-folder\n"),
+              std::string::npos)
         << outcome.err;
-    for (const std::string& said : {seen, outcome.err, outcome.out})
-        for (const char* secret : {"Sek", "r1t", "zzss"})
+    // A parameter that the client library cannot read, which its message quotes.
+    command = Command("1", Path("x.pdf"));
+    command[2] = "postgresql://zvr@/zvr?host=/nonexistent-zvr-folder&password%3DSekr1tPass";
+    const ReportOutcome quoted = Run(command);
+    EXPECT_EQ(quoted.status, 1);
+    EXPECT_NE(quoted.err.find("\"password%3D***\""), std::string::npos) << quoted.err;
+    for (const std::string& said : {seen, outcome.err, outcome.out, quoted.err, quoted.out})
+        for (const char* secret : {"Sek", "r1t", "zzss", "Key"})
             EXPECT_EQ(said.find(secret), std::string::npos) << secret << " in " << said;
 }
 

@@ -60,9 +60,9 @@ TEST_F(ServerFaultsTest, AServerThatIsDownRefusesTheLoginOrIsMisnamedIsNamedWith
         const zvr::test::ReportOutcome outcome =
             zvr::test::RunReport(Report(c.database, out), m_dir + "/" + c.name);
         EXPECT_EQ(outcome.status, kFailed) << c.name;
-        EXPECT_NE(outcome.err.find("cannot open the database postgresql://"), std::string::npos)
+        // The server by its host and database alone: neither the user nor the password.
+        EXPECT_NE(outcome.err.find("cannot open the database postgresql:///zvr?host="), std::string::npos)
             << outcome.err;
-        EXPECT_NE(outcome.err.find(":***@"), std::string::npos) << outcome.err;
         EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
         EXPECT_EQ((outcome.out + outcome.err).find(kPassword), std::string::npos) << c.name;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.name;

@@ -7,9 +7,26 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <utility>
 
 namespace {
+// How long a statement waits for a lock that another connection holds, and how long it sleeps
+// between looks at the lock and at the cancel test (ms).
+constexpr int kLockWaitMs = 5000;
+constexpr int kLockLookMs = 10;
+
+std::atomic<bool (*)()> g_cancelTest = nullptr;
+
+// SQLite's busy handler: another look at the lock after a sleep, until the wait is long enough or
+// cancelled.
+int WaitForLock(void*, int looks) {
+    if (SqlConnection::WaitsCancelled() || looks >= kLockWaitMs / kLockLookMs)
+        return 0;
+    sqlite3_sleep(kLockLookMs);
+    return 1;
+}
+
 // zvr_nextval(name): the next number of a sequence, as "name.nextval" gives it.
 void NextValue(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3* db = sqlite3_context_db_handle(context);
@@ -63,7 +80,7 @@ int SqlConnection::OpenServer(LPCTSTR conninfo) {
     m_server = zvr::sql::PgSession::Connect(conninfo, error);
     if (!m_server) {
         CString text;
-        text.Format("open %s: %s", zvr::sql::MaskedConnection(conninfo).c_str(), error.c_str());
+        text.Format("open %s: %s", zvr::sql::ServerName(conninfo).c_str(), error.c_str());
         MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
         return SQLITE_CANTOPEN;
     }
@@ -94,7 +111,7 @@ int SqlConnection::OpenFile(LPCTSTR path, LPCTSTR zelvarPath) {
     m_path = path;
     m_serial = NextSerial();
     sqlite3_extended_result_codes(m_db, 0);
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_handler(m_db, WaitForLock, nullptr);
     sqlite3_create_function(m_db, "zvr_nextval", 1, SQLITE_UTF8, nullptr, NextValue, nullptr, nullptr);
 
     // SQLite reads the file only when first asked: a damaged one is told as such, before the
@@ -259,6 +276,8 @@ int SqlConnection::ExecuteScript(LPCTSTR sql, std::string* error) {
         return 0;
     if (error)
         *error = failed;
+    if (WaitsCancelled())
+        return status;
     CString text;
     text.Format("script: %s", failed.c_str());
     MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
@@ -270,8 +289,8 @@ int SqlConnection::Report(int status, LPCTSTR what) const {
 }
 
 int SqlConnection::Report(int status, LPCTSTR what, const std::string& detail) const {
-    if (Lost() && std::exchange(m_lossReported, true))
-        return status; // said once: what fails after it fails for the same reason
+    if (WaitsCancelled() || (Lost() && std::exchange(m_lossReported, true)))
+        return status; // the cancel's; or the loss, said once: what fails after it fails for it
     CString text;
     text.Format("%s: %s (%d)", what ? what : "database", detail.c_str(), status);
     MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
@@ -283,11 +302,20 @@ bool SqlConnection::NamesServer(LPCTSTR database) {
 }
 
 CString SqlConnection::MaskedName(LPCTSTR database) {
-    return CString(zvr::sql::MaskedConnection(database ? database : "").c_str());
+    return CString(zvr::sql::ServerName(database ? database : "").c_str());
 }
 
 std::string SqlConnection::HideSecrets(const std::string& text, const std::string& database) {
     return zvr::sql::HideSecrets(text, database);
+}
+
+void SqlConnection::CancelWaitsWhen(bool (*cancelled)()) {
+    g_cancelTest = cancelled;
+}
+
+bool SqlConnection::WaitsCancelled() {
+    const auto cancelled = g_cancelTest.load();
+    return cancelled && cancelled();
 }
 
 SqlConnection* SqlConnection::Current() {

@@ -34,7 +34,7 @@ public:
     bool IsOpen() const { return m_db != nullptr || m_server != nullptr; }
     // The path or connection string as opened; show DisplayName instead.
     const CString& Path() const { return m_path; }
-    // The database's name fit for messages: a connection string's password is masked.
+    // The database's name fit for messages: a file's path, or the server and database alone.
     CString DisplayName() const;
     Engine GetEngine() const { return m_server ? Engine::PostgreSQL : Engine::SQLite; }
     // Tells one opening of a database from any other in this process; 0 while closed.
@@ -51,10 +51,19 @@ public:
 
     // Whether `database` names a server: a postgresql:// (or postgres://) connection string.
     static bool NamesServer(LPCTSTR database);
-    // `database` fit for messages: a connection string's password is masked.
+    // `database` fit for messages: a file's path, or for a connection string the server's host
+    // and port and the database alone, never the string as given.
     static CString MaskedName(LPCTSTR database);
     // `text` with the passwords of the connection string `database` masked wherever they stand.
     static std::string HideSecrets(const std::string& text, const std::string& database);
+
+    // Ends the waits of every connection early once `cancelled` says so (null: never; safe to call
+    // from any thread): a statement that waits for a lock of a database file or for a server's
+    // answer then fails, as does every later one that would wait, and a server's session is
+    // abandoned. Failures from then on are the cancel's own and reach no message board.
+    static void CancelWaitsWhen(bool (*cancelled)());
+    // Whether the cancel test says so.
+    static bool WaitsCancelled();
 
     // The connection in use; null when none is open.
     static SqlConnection* Current();

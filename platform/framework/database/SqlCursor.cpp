@@ -125,6 +125,8 @@ void SqlCursor::Drop() {
 }
 
 int SqlCursor::Fail(int status, LPCTSTR what, const std::string& detail) {
+    if (SqlConnection::WaitsCancelled())
+        return status; // the cancel's, not the statement's
     CString text;
     const char* said = !detail.empty()                          ? detail.c_str()
                        : m_connection && m_connection->Handle() ? sqlite3_errmsg(m_connection->Handle())

@@ -1,16 +1,21 @@
 // zvr2-view on a virtual display, driven from outside as a person drives it: typing into a table cell, a
-// sweep copied out to another program's clipboard read, text from another program pasted in, a popup menu
-// chosen with the mouse, a dialog typed into, the screen compared with the program's own picture, help mode,
-// closing, and the errors when there is no display or it goes away. Runs where ZVR_TEST_DISPLAY names the
-// display.
+// sweep copied out to another program's clipboard read, a drag or Shift+click from an edited name copied with
+// Ctrl+C however quickly the input comes, Escape and a tab left during an edit, text from another program
+// pasted in, a popup menu chosen with the mouse, a dialog typed into, the screen compared with the program's
+// own picture, help mode, closing, and the errors when there is no display or it goes away. Runs where
+// ZVR_TEST_DISPLAY names the display.
 #include "tests/host/view/support/ViewDisplayFixture.h"
+#include "tests/host/view/support/ViewPlaces.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -75,6 +80,55 @@ TEST_F(ViewDisplay, ATableTakesTypingCopiesOutAndPastesIn) {
     view->Xdo("key Return");
     EXPECT_TRUE(view->WaitForLog("edited Name of peak 4: Pasted", before));
     EXPECT_TRUE(view->WaitForLog("clipboard took text", before));
+}
+
+// A press on a name opens its editor; a drag or a Shift+click from there selects cells, and Ctrl+C copies
+// them, as the program gets the input however quickly it comes. Escape leaves the name as it was, and one
+// click on another tab stores a typed name and shows the page.
+TEST_F(ViewDisplay, CtrlCCopiesWhatADragFromANameSelectsAndEscapeKeepsTheName) {
+    const auto area = [](int row) { return "305 " + std::to_string(76 + 23 * row); };
+    const auto copied = [this] {
+        const size_t before = view->Log().size();
+        view->Xdo("key ctrl+c");
+        EXPECT_TRUE(view->WaitForLog("clipboard offered", before));
+        std::string text = Clipboard();
+        std::erase(text, '\r');
+        return text;
+    };
+    // The first field of each line copied, and how many fields each line has.
+    const auto shape = [](const std::string& text) {
+        std::string firsts;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            firsts += line.substr(0, line.find('\t')) + "/" +
+                      std::to_string(std::count(line.begin(), line.end(), '\t') + 1) + " ";
+        return firsts;
+    };
+    Xdo(area(0) + " click 1");
+    const std::string firstArea = copied();
+    EXPECT_EQ(shape(firstArea), firstArea + "/1 ");
+    Drag(115, 76 + 23, 305, 76 + 23 * 3);
+    EXPECT_EQ(shape(copied()), "Biphenyl/3 Anthracene/3 Propiophenone/3 ");
+    Xdo(NameCell(4) + " click 1");
+    Pause(300);
+    Xdo(area(5) + " keydown shift click 1 keyup shift");
+    EXPECT_EQ(shape(copied()), "Butyrophenone/3 Benzophenone/3 ");
+
+    Xdo(NameCell(2) + " click 1");
+    Pause(300);
+    view->Xdo("type --delay 20 Xyz");
+    view->Xdo("key Escape");
+    EXPECT_EQ(copied(), "Anthracene") << "the name as it was, copied by the table";
+
+    const size_t before = view->Log().size();
+    Xdo(NameCell(6) + " click 1");
+    Pause(300);
+    view->Xdo("type --delay 20 X");
+    Xdo(At(kChromatogramTab) + " click 1");
+    EXPECT_TRUE(view->WaitForLog("edited Name of peak 7", before));
+    EXPECT_TRUE(view->WaitForLog("painted chromatogram", before));
+    for (const std::string& line : view->Log())
+        EXPECT_EQ(line.rfind("edited Name of peak 3", 0), std::string::npos) << line;
 }
 
 TEST_F(ViewDisplay, APopupMenuIsChosenWithTheMouseAndItsDialogWithTheKeys) {

@@ -99,6 +99,28 @@ std::vector<BYTE> SharedStretchPage() {
     });
 }
 
+// `rows` rows of a table, each in a state saved for it with its cells' alignments and colours, then
+// the field last, as a report's footer comes.
+std::vector<BYTE> FooterAfterRows(int rows) {
+    return Record([rows](HDC dc) {
+        SetTextColor(dc, RGB(0, 0, 128));
+        for (int r = 0; r < rows; ++r) {
+            const int saved = SaveDC(dc);
+            for (const UINT align : {TA_LEFT, TA_RIGHT, TA_CENTER}) {
+                SetTextAlign(dc, align);
+                SetTextColor(dc, r % 7 ? RGB(0, 0, 0) : RGB(255, 0, 0));
+                TextOut(dc, 100 + 80 * static_cast<int>(align), 10 + (r % 30) * 11, "1.5", 3);
+            }
+            MoveToEx(dc, 20, 10 + (r % 30) * 11, nullptr);
+            LineTo(dc, 380, 10 + (r % 30) * 11);
+            RestoreDC(dc, saved);
+        }
+        SetTextAlign(dc, TA_RIGHT);
+        Field(dc);
+        Field(dc);
+    });
+}
+
 // The pixels of metafiles played one after the other into one bitmap, each from a fresh state.
 std::vector<uint32_t> Pixels(const std::vector<std::span<const BYTE>>& layers) {
     BITMAPINFO info{};
@@ -174,6 +196,7 @@ TEST(PageSplit, PiecesWithTheirNumbersDrawWhatTheSplicedPageDraws) {
     } cases[] = {
         {"a field after a line, one after text", TwoFieldPage(), 2},
         {"fields with only text between", SharedStretchPage(), 1},
+        {"a field after rows drawn in saved states", FooterAfterRows(40), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,6 +246,16 @@ TEST(PageSplit, AStretchHoldsItsNumberWithTheTextsBesideIt) {
     const std::vector<DWORD> after = Types(View(split->bodies[1]));
     EXPECT_EQ(std::count(after.begin(), after.end(), EMR_POLYLINE16), 1);
     EXPECT_FALSE(Has(after, EMR_EXTTEXTOUTW));
+}
+
+// What numbering a page keeps to the report's end holds none of the page's drawings, nor the states
+// they were drawn in and left, however long the page.
+TEST(PageSplit, TheHeadOfAPageDoesNotGrowWithItsBody) {
+    const auto few = PageSplit::Of(FooterAfterRows(3));
+    const auto many = PageSplit::Of(FooterAfterRows(300));
+    ASSERT_TRUE(few && many);
+    EXPECT_EQ(many->head.size(), few->head.size());
+    EXPECT_LT(many->head.size(), 1024u);
 }
 
 TEST(PageSplit, APageWithoutFieldsNeedsNoCutting) {

@@ -10,6 +10,8 @@
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/fields/SumDef.h"
 #include "platform/mfc/collections/CObArray.h"
+#include "platform/mfc/drawing/CGdiObject.h"
+#include "platform/mfc/drawing/CPaintDC.h"
 #include "platform/mfc/transfer/COleDataSource.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/kernel/Kernel.h"
@@ -80,6 +82,33 @@ TEST_F(PgTableTest, FieldsComeFromTheTreeByButtonDoubleClickAndEnterAndGoToTheEn
     reinterpret_cast<FieldCol*>(page.Tree().GetItemData(page.Tree().GetSelectedItem()))->m_usable = 0;
     Click(kTableAdd);
     EXPECT_EQ(def.NumCols(), 4);
+}
+
+// A column added from the tree is as wide as its heading, whether the widths come from the content or
+// are kept as set: in the page's table, and in a report's table drawn from the definition.
+TEST_F(PgTableTest, AnAddedColumnIsAsWideAsItsHeading) {
+    for (int fromContent : {0, 1}) {
+        SCOPED_TRACE(fromContent);
+        DefTable def;
+        def.m_widthFromContent = fromContent;
+        Columns(def, {kArea});
+        PgTable& page = Open(def);
+        ASSERT_TRUE(SelectField(page.Tree(), kHeight));
+        Click(kTableAdd);
+        ASSERT_EQ(def.NumCols(), 2);
+        ColDef& added = *def.GetColDefs()[1];
+        page.Control().UpdateWindow();
+        CClientDC dc(&page.Control());
+        CFont font;
+        def.CreateFont(&dc, font, DefTable::FontHeadings);
+        CFont* before = dc.SelectObject(&font);
+        const int heading = dc.GetTextExtent(added.Heading(1)).cx;
+        dc.SelectObject(before);
+        EXPECT_GE(added.m_size.cx, heading) << "in the page";
+        TableDrawable report;
+        report.SetDefTable(&def, FALSE);
+        EXPECT_GE(report.SizeNeededForCol(&dc, &added, 1, 0).cx, heading) << "in a report";
+    }
 }
 
 // Counts what the preview paints.

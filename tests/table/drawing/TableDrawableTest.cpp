@@ -82,10 +82,17 @@ TEST_F(TableDrawableTest, StoredWidthsHiddenColumnsAndListEditors) {
     EXPECT_LT(fromContent, 192);
     name->m_editKind = ColDef::EditDropList; // room for the drop-down button
     EXPECT_EQ(table.SizeNeededForCol(&dc, name, 1, 0).cx, fromContent + table.GetEnumPadding(&dc).cx);
+    name->m_editKind = 0;
+
+    // A stored width of 0, and a column inserted with one, measure their heading and values as no width
+    // does: a column of no width would be missing.
+    def.m_widthFromContent = 0;
+    name->m_width = 0;
+    EXPECT_EQ(table.SizeNeededForCol(&dc, name, 1, 0).cx, fromContent);
+    table.InsertCol(0, SampleFields().GetDef(FName), 0);
+    EXPECT_EQ(table.GetCol(0)->StoredWidth(), -1);
 
     // A hidden middle column measures nothing and keeps its cached size.
-    def.m_widthFromContent = 0;
-    name->m_editKind = 0;
     ColDef* ret = table.FindColDefFromFieldId(FRetTime);
     ret->m_size = CSize(77, 7);
     ret->m_hidden = 1;

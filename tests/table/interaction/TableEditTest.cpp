@@ -207,6 +207,36 @@ TEST_F(TableEdit, DraggingOutOfTheEditSweepsACellRange) {
     EXPECT_EQ(f.It().EditorMode(), 0);
 }
 
+// Escape drops what was typed or clicked into a text, a number or a check-box cell: a click elsewhere
+// afterwards stores nothing, and the keys go to the table again. A quick click, whose release came before
+// the editor did, leaves no editor holding the mouse.
+TEST_F(TableEdit, EscapeLeavesEveryKindOfCellAsItWas) {
+    const SampleRow original = f.rows[2];
+    for (int column : {1, 2, 5}) {
+        SCOPED_TRACE(column);
+        f.host.log.clear();
+        Script().Click(T(), f.CellPoint(2, column));
+        f.Pump();
+        ASSERT_EQ(f.It().EditorMode(), 1);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        if (column == 5) {
+            Editor()->SendMessage(BM_CLICK);
+        } else {
+            Script().Type("9");
+        }
+        Script().Key(VK_ESCAPE);
+        f.Pump();
+        EXPECT_EQ(f.It().EditorMode(), 0);
+        EXPECT_EQ(CWnd::GetFocus(), &f.table);
+        Script().Click(T(), f.CellPoint(4, column)).Key(VK_ESCAPE);
+        f.Pump();
+        EXPECT_EQ(f.host.Count(TN_CELLCHANGEDUPDATE), 0);
+        EXPECT_EQ(f.rows[2].name, original.name);
+        EXPECT_EQ(f.rows[2].retTime, original.retTime);
+        EXPECT_EQ(f.rows[2].integrated, original.integrated);
+    }
+}
+
 TEST_F(TableEdit, AChoiceOnlyListRefusesTextsOutsideIt) {
     f.Col(1)->m_editKind = ColDef::EditDropCombo;
     f.host.rules[TN_LOADENUMLIST] = [](TableNotifyInfo& info) {

@@ -98,6 +98,35 @@ TEST(TableMouse, TheCornerSweepSelectsACellRange) {
     EXPECT_FALSE(f.It().IsCellInSelection(heading)) << "a heading is never in the selection";
 }
 
+// A click on the corner selects every cell, and each shows the selection's background, whichever column is
+// hidden: the range's ends are its outermost shown columns.
+TEST(TableMouse, TheCornerPaintsEveryCellSelectedWithAColumnHidden) {
+    for (int hidden : {-1, 0, 4}) {
+        SCOPED_TRACE(hidden);
+        TableFixture f(3, CRect(0, 0, 600, 200));
+        f.It().SetAllowedStates(f.It().GetAllowedStates() | StateCellRange);
+        if (hidden >= 0) {
+            ASSERT_TRUE(f.It().HideCol(f.Col(hidden)));
+            f.table.UpdateWindow();
+        }
+        Script().Click(f.table.GetSafeHwnd(), f.CellPoint(-1, -1));
+        f.Pump();
+        f.table.UpdateWindow();
+        ASSERT_EQ(f.It().GetState(), StateCellRange);
+        const COLORREF selected = f.table.drawable.GetDefTable()->m_look.selectionBk;
+        CClientDC dc(&f.table);
+        for (int column = 0; column < f.It().NumCols(); ++column) {
+            if (column == hidden) {
+                continue;
+            }
+            CRect cell;
+            ASSERT_TRUE(f.It().CalcCellRect(&dc, CellDef(f.Row(1), f.Col(column), CellDef::Data, 0), cell,
+                                            nullptr, FALSE));
+            EXPECT_EQ(dc.GetPixel(cell.left + 1, cell.top + 1), selected) << "column " << column;
+        }
+    }
+}
+
 TEST(TableMouse, BordersSizeRowsAndColumnsNeverBelowThreePixels) {
     TableFixture f(5);
     TableDrawable& d = f.table.drawable;

@@ -497,3 +497,64 @@ TEST_F(TableTransferTest, ACellARangeAndColumnsAreCopiedAsText) {
     EXPECT_EQ(t.It().GetState(), StateRowSelect);
     EXPECT_EQ(copied(), "\tNumber\tName\r\n4\t3\tPeak 3\r\n");
 }
+
+// The keys after a press on an editable cell: once a sweep or a Shift+click from it shows a range selected,
+// Ctrl+C, as the keyboard gives it to whichever window has the focus, copies the range.
+TEST_F(TableTransferTest, CtrlCCopiesARangeStartedOnAnEditedCell) {
+    PeakTable t(4);
+    t.It().SetAllowedStates(StateColSelect | StateRowSelect | StateEditing | StateCellRange);
+    t.table.drawable.GetCol(0)->m_editable = 0;
+    const HWND w = t.table.m_hWnd;
+    auto at = [&t](int row, int column) {
+        return t.Point(
+            CellDef(t.table.drawable.GetRows()[row], t.table.drawable.GetCol(column), CellDef::Data, 0));
+    };
+    auto copied = [] {
+        zvr::user::Script().KeyDown(VK_CONTROL).Key('C').KeyUp(VK_CONTROL);
+        TableFixture::Pump();
+        return ClipboardText();
+    };
+    t.table.SetFocus();
+    zvr::user::Script().Click(w, at(0, 0));
+    TableFixture::Pump();
+    ASSERT_EQ(copied(), "0");
+
+    // A press on a name opens its editor, which the drag leaves for the cells.
+    zvr::user::Script().Press(w, at(1, 1));
+    TableFixture::Pump();
+    ASSERT_EQ(t.It().EditorMode(), 1);
+    zvr::user::Script().MouseMove(w, at(2, 0)).MouseMove(w, at(3, 0)).Release(w, at(3, 0));
+    TableFixture::Pump();
+    ASSERT_EQ(t.It().GetState(), StateCellRange);
+    EXPECT_EQ(copied(), "1\tPeak 1\r\n2\tPeak 2\r\n3\tPeak 3");
+
+    // The same, quicker than the table handles it: the input queued at once, or the press and the first
+    // move before the rest.
+    for (size_t firstPart : {5u, 3u}) {
+        SCOPED_TRACE(firstPart);
+        const std::pair<UINT, CPoint> drag[] = {{WM_MOUSEMOVE, at(0, 1)},
+                                                {WM_LBUTTONDOWN, at(0, 1)},
+                                                {WM_MOUSEMOVE, at(1, 0)},
+                                                {WM_MOUSEMOVE, at(1, 0)},
+                                                {WM_LBUTTONUP, at(1, 0)}};
+        for (size_t i = 0; i < std::size(drag); ++i) {
+            if (i == firstPart)
+                TableFixture::Pump();
+            CPoint point = drag[i].second;
+            t.table.ClientToScreen(&point);
+            zvr::user::InjectMouse(drag[i].first, point);
+        }
+        TableFixture::Pump();
+        EXPECT_EQ(copied(), "0\tPeak 0\r\n1\tPeak 1");
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    }
+
+    // A click on a name, then Shift+click on another row.
+    zvr::user::Script().Click(w, at(2, 1));
+    TableFixture::Pump();
+    ASSERT_EQ(t.It().EditorMode(), 1);
+    zvr::user::Script().KeyDown(VK_SHIFT).Click(w, at(0, 0)).KeyUp(VK_SHIFT);
+    TableFixture::Pump();
+    EXPECT_EQ(copied(), "0\tPeak 0\r\n1\tPeak 1\r\n2\tPeak 2");
+    EXPECT_EQ(t.Names(), (Names{"Peak 0", "Peak 1", "Peak 2", "Peak 3"}));
+}

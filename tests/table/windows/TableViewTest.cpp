@@ -1,6 +1,7 @@
 // The table view: a view that overrides nothing edits its table but refuses to delete or move rows;
-// a view on a tab window keeps its scroll position while its tab is hidden and answers the rows it
-// shows; rows copied to the view's archive paste back only into rows of their own class; the wheel.
+// a view on a tab window keeps its scroll position while its tab is hidden, stores an open edit when its tab
+// is left, and answers the rows it shows; rows copied to the view's archive paste back only into rows of
+// their own class; the wheel.
 #include "table/windows/TableView.h"
 #include "foundation/MTabWnd.h"
 #include "platform/mfc/drawing/CPaintDC.h"
@@ -81,6 +82,18 @@ protected:
                                   nullptr, nullptr, 0, &context));
         frame->InitialUpdateFrame(nullptr, TRUE);
         return DYNAMIC_DOWNCAST(TableView, frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+    }
+    // The first of two table views on the tabs of a frame, shown.
+    TableView* TabbedView() {
+        frame = new CFrameWnd;
+        EXPECT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 480, 320)));
+        tabs = std::make_unique<MTabWnd>();
+        EXPECT_TRUE(tabs->CreateWnd(frame, nullptr, nullptr));
+        frame->RecalcLayout();
+        EXPECT_TRUE(tabs->AddView("Peaks", RUNTIME_CLASS(TableView), nullptr));
+        EXPECT_TRUE(tabs->AddView("Other", RUNTIME_CLASS(TableView), nullptr));
+        tabs->SwitchToTab(0);
+        return static_cast<TableView*>(tabs->GetCurrentView());
     }
     void Fill(TableView* view, int count) {
         view->SetCols(&PeakFields());
@@ -172,15 +185,7 @@ TEST_F(TableViewTest, AWheelTurnScrollsOneLine) {
 }
 
 TEST_F(TableViewTest, ATabKeepsItsScrollPositionWhileHidden) {
-    frame = new CFrameWnd;
-    ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 480, 320)));
-    tabs = std::make_unique<MTabWnd>();
-    ASSERT_TRUE(tabs->CreateWnd(frame, nullptr, nullptr));
-    frame->RecalcLayout();
-    ASSERT_TRUE(tabs->AddView("Peaks", RUNTIME_CLASS(TableView), nullptr));
-    ASSERT_TRUE(tabs->AddView("Other", RUNTIME_CLASS(TableView), nullptr));
-    tabs->SwitchToTab(0);
-    auto* view = static_cast<TableView*>(tabs->GetCurrentView());
+    TableView* view = TabbedView();
     ASSERT_NE(view, nullptr);
     view->ModifyStyle(0, WS_VSCROLL);
     Fill(view, 80);
@@ -203,4 +208,18 @@ TEST_F(TableViewTest, ATabKeepsItsScrollPositionWhileHidden) {
     view->OnTableSized();
     ASSERT_TRUE(view->GetScrollRanges(rows, pixels));
     EXPECT_EQ(rows.first, 0) << "a table sized meanwhile is measured afresh";
+}
+
+TEST_F(TableViewTest, WhatWasTypedIntoACellIsStoredWhenItsTabIsLeft) {
+    TableView* view = TabbedView();
+    ASSERT_NE(view, nullptr);
+    Fill(view, 3);
+    view->GetInteractor()->SetAllowedStates(view->GetInteractor()->GetAllowedStates() | StateEditing);
+    Script().Click(view->m_hWnd, CellPoint(view, 1, 1)).Type("X");
+    Pump();
+    ASSERT_EQ(view->GetInteractor()->EditorMode(), 1);
+    tabs->SwitchToTab(1);
+    EXPECT_NE(peaks[1]->name.Find('X'), -1) << (LPCTSTR)peaks[1]->name;
+    EXPECT_EQ(view->GetInteractor()->EditorMode(), 0);
+    EXPECT_NE(tabs->GetCurrentView(), view) << "one switch shows the other page";
 }

@@ -16,7 +16,7 @@ template <class F> bool Resolve(void* handle, const char* name, F& function) {
 bool ResolveAll(void* handle, PgLibrary& pq) {
     return Resolve(handle, "PQconnectdb", pq.connectdb) && Resolve(handle, "PQstatus", pq.status) &&
            Resolve(handle, "PQerrorMessage", pq.errorMessage) && Resolve(handle, "PQfinish", pq.finish) &&
-           Resolve(handle, "PQexec", pq.exec) && Resolve(handle, "PQresultStatus", pq.resultStatus) &&
+           Resolve(handle, "PQresultStatus", pq.resultStatus) &&
            Resolve(handle, "PQresultErrorMessage", pq.resultErrorMessage) &&
            Resolve(handle, "PQresultErrorField", pq.resultErrorField) &&
            Resolve(handle, "PQclear", pq.clear) && Resolve(handle, "PQntuples", pq.ntuples) &&
@@ -33,7 +33,12 @@ bool ResolveAll(void* handle, PgLibrary& pq) {
            Resolve(handle, "PQpipelineStatus", pq.pipelineStatus) &&
            Resolve(handle, "PQpipelineSync", pq.pipelineSync) &&
            Resolve(handle, "PQsendPrepare", pq.sendPrepare) &&
-           Resolve(handle, "PQsendDescribePrepared", pq.sendDescribePrepared);
+           Resolve(handle, "PQsendDescribePrepared", pq.sendDescribePrepared) &&
+           Resolve(handle, "PQsendQuery", pq.sendQuery) &&
+           Resolve(handle, "PQsetnonblocking", pq.setnonblocking) && Resolve(handle, "PQflush", pq.flush) &&
+           Resolve(handle, "PQisBusy", pq.isBusy) && Resolve(handle, "PQconsumeInput", pq.consumeInput) &&
+           Resolve(handle, "PQsocket", pq.socket) && Resolve(handle, "PQgetCancel", pq.getCancel) &&
+           Resolve(handle, "PQcancel", pq.cancel) && Resolve(handle, "PQfreeCancel", pq.freeCancel);
 }
 
 struct Loaded {

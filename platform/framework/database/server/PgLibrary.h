@@ -14,7 +14,6 @@ struct PgLibrary {
     decltype(&PQstatus) status;
     decltype(&PQerrorMessage) errorMessage;
     decltype(&PQfinish) finish;
-    decltype(&PQexec) exec;
     decltype(&PQresultStatus) resultStatus;
     decltype(&PQresultErrorMessage) resultErrorMessage;
     decltype(&PQresultErrorField) resultErrorField;
@@ -37,6 +36,15 @@ struct PgLibrary {
     decltype(&PQpipelineSync) pipelineSync;
     decltype(&PQsendPrepare) sendPrepare;
     decltype(&PQsendDescribePrepared) sendDescribePrepared;
+    decltype(&PQsendQuery) sendQuery;
+    decltype(&PQsetnonblocking) setnonblocking;
+    decltype(&PQflush) flush;
+    decltype(&PQisBusy) isBusy;
+    decltype(&PQconsumeInput) consumeInput;
+    decltype(&PQsocket) socket;
+    decltype(&PQgetCancel) getCancel;
+    decltype(&PQcancel) cancel;
+    decltype(&PQfreeCancel) freeCancel;
 };
 
 // The library, loaded on the first call; null when it cannot be loaded, with the reason in `error`.

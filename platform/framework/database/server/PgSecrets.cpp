@@ -1,5 +1,7 @@
 #include "platform/framework/database/server/PgSecrets.h"
 
+#include "platform/framework/database/server/PgConnectAhead.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -43,30 +45,56 @@ std::string PercentDecoded(const std::string& text) {
     return decoded;
 }
 
-// Whether a key names the password, in any case (the client library takes only "password", but
-// a user who wrote it otherwise meant one just the same).
-bool NamesPassword(std::string_view key) {
-    constexpr std::string_view kPassword = "password";
-    return key.size() == kPassword.size() &&
-           std::equal(key.begin(), key.end(), kPassword.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+// Whether a key names a secret: the password or the password of the client's key, in any case
+// and with blanks around it (the client library takes neither, but a user who wrote it so meant
+// one just the same).
+bool NamesSecret(std::string_view key) {
+    while (!key.empty() && IsConnBlank(key.front()))
+        key.remove_prefix(1);
+    while (!key.empty() && IsConnBlank(key.back()))
+        key.remove_suffix(1);
+    const auto named = [key](std::string_view name) {
+        return key.size() == name.size() &&
+               std::equal(key.begin(), key.end(), name.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    };
+    return named("password") || named("sslpassword");
 }
 
-// The password parameters of a URI's query (their keys read with escapes decoded): each value up
-// to the next '&'.
+// Where the key of a URI's parameter at `key` ends (before `end`): at its '=', raw or escaped
+// (%3D, which the client library does not take as one, but a user meant); the length of the
+// separator in `length`. `end` when there is none.
+size_t KeyEnd(const std::string& uri, size_t key, size_t end, size_t& length) {
+    for (size_t at = key; at < end; ++at) {
+        if (uri[at] == '=') {
+            length = 1;
+            return at;
+        }
+        if (uri[at] == '%' && at + 2 < end && uri[at + 1] == '3' &&
+            (uri[at + 2] == 'd' || uri[at + 2] == 'D')) {
+            length = 3;
+            return at;
+        }
+    }
+    return end;
+}
+
+// The secret parameters of a URI after `from` (their keys read with escapes decoded): a key
+// begins after any '?', '&' or '#' (a fragment, which the client library reads as part of the
+// value before it), and a secret's value runs up to the next '&', as the library reads it.
 void QuerySecrets(const std::string& uri, size_t from, std::vector<SecretSpan>& spans) {
-    for (size_t at = uri.find_first_of("?&", from); at != std::string::npos;
-         at = uri.find_first_of("?&", at)) {
+    for (size_t at = uri.find_first_of("?&#", from); at != std::string::npos;
+         at = uri.find_first_of("?&#", at + 1)) {
         const size_t key = at + 1;
-        const size_t end = std::min(uri.find('&', key), uri.size());
-        const size_t equals = uri.find('=', key);
-        at = end;
-        if (equals < end && NamesPassword(PercentDecoded(uri.substr(key, equals - key))))
-            spans.emplace_back(equals + 1, end);
+        const size_t next = std::min(uri.find_first_of("?&#", key), uri.size());
+        size_t length = 0;
+        const size_t separator = KeyEnd(uri, key, next, length);
+        if (separator < next && NamesSecret(PercentDecoded(uri.substr(key, separator - key))))
+            spans.emplace_back(separator + length, std::min(uri.find('&', key), uri.size()));
     }
 }
 
-// The values of the password keys of a key=value string, read as the client library reads them:
+// The values of the secret keys of a key=value string, read as the client library reads them:
 // blanks around '=', a value quoted with '...' (a backslash escapes the next character) or up
 // to the next blank.
 void KeywordSecrets(const std::string& text, std::vector<SecretSpan>& spans) {
@@ -90,7 +118,7 @@ void KeywordSecrets(const std::string& text, std::vector<SecretSpan>& spans) {
         const size_t value = quoted ? ++at : at;
         while (at < size && (quoted ? text[at] != '\'' : !IsConnBlank(text[at])))
             at += text[at] == '\\' && at + 1 < size ? 2 : 1;
-        if (NamesPassword(name))
+        if (NamesSecret(name))
             spans.emplace_back(value, at);
         at += quoted ? 1 : 0;
     }
@@ -125,7 +153,42 @@ std::vector<SecretSpan> SecretSpans(const std::string& conninfo) {
     return merged;
 }
 
+// The parameters of a URI's query (from its '?' at `query`) that name where the server and the
+// database are, as written: host, hostaddr, port and dbname.
+std::string PlaceParameters(const std::string& uri, size_t query) {
+    std::string kept;
+    for (size_t at = query; at < uri.size();) {
+        const size_t end = std::min(uri.find_first_of("&#", at + 1), uri.size());
+        const std::string parameter = uri.substr(at + 1, end - at - 1);
+        const std::string key = PercentDecoded(parameter.substr(0, parameter.find('=')));
+        if (key == "host" || key == "hostaddr" || key == "port" || key == "dbname")
+            kept += (kept.empty() ? "?" : "&") + parameter;
+        at = end < uri.size() && uri[end] == '&' ? end : uri.size(); // a fragment ends the query
+    }
+    return kept;
+}
+
 } // namespace
+
+std::string ServerName(const std::string& conninfo) {
+    if (!IsServerDatabase(conninfo.c_str()))
+        return MaskedConnection(conninfo);
+    // Read from the masked string, so that no secret comes along with a part misread.
+    const std::string masked = MaskedConnection(conninfo);
+    const size_t start = masked.find("://") + 3;
+    const size_t authorityEnd = std::min(masked.find_first_of("/?#", start), masked.size());
+    const size_t user = masked.rfind('@', authorityEnd == masked.size() ? std::string::npos : authorityEnd);
+    const size_t host = user != std::string::npos && user >= start ? user + 1 : start;
+    std::string shown = masked.substr(0, start) + masked.substr(host, authorityEnd - host) + "/";
+    size_t query = authorityEnd;
+    if (authorityEnd < masked.size() && masked[authorityEnd] == '/') {
+        query = std::min(masked.find_first_of("?#", authorityEnd), masked.size());
+        shown += masked.substr(authorityEnd + 1, query - authorityEnd - 1);
+    }
+    if (query < masked.size() && masked[query] == '?')
+        shown += PlaceParameters(masked, query);
+    return shown;
+}
 
 std::string MaskedConnection(const std::string& conninfo) {
     std::string masked = conninfo;

@@ -1,9 +1,15 @@
 #include "platform/framework/database/server/PgSession.h"
 
+#include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/database/server/PgSecrets.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
+#include <system_error>
+#include <thread>
 
 namespace zvr::sql {
 
@@ -11,6 +17,8 @@ namespace {
 
 // Statements kept prepared in a session before all are dropped and prepared anew as used.
 constexpr size_t kMostPrepared = 512;
+// How often a wait for the server looks at the cancel test when no signal wakes it first (ms).
+constexpr int kCancelLookMs = 50;
 
 const char kKeyQuery[] = "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
                          "AND a.attnum = i.indkey[0] WHERE i.indrelid = to_regclass($1) AND i.indisprimary "
@@ -73,6 +81,8 @@ std::unique_ptr<PgSession> PgSession::Connect(const std::string& conninfo, std::
         return nullptr;
     }
     pq->setNoticeProcessor(conn, IgnoreNotice, nullptr);
+    // Sends queue what the socket does not take at once; Await sends the rest.
+    pq->setnonblocking(conn, 1);
     return std::unique_ptr<PgSession>(new PgSession(*pq, conn));
 }
 
@@ -81,6 +91,8 @@ PgSession::~PgSession() {
 }
 
 std::string PgSession::ErrorOf(const PGresult* result) const {
+    if (m_cancelled)
+        return "the wait for the database server was cancelled";
     if (Lost()) {
         // In a pipeline the library keeps the server's last word (in the result) apart from the
         // loss that followed it; outside one the connection's message holds both.
@@ -114,13 +126,21 @@ std::string PgSession::Script(const char* sql) {
 }
 
 std::string PgSession::Run(const char* sql) {
-    PGresult* result = m_pq.exec(m_conn, sql);
-    const ExecStatusType status = result ? m_pq.resultStatus(result) : PGRES_FATAL_ERROR;
+    while (PGresult* left = NextResult()) // what a caller left unread, as the library's exec drops it
+        m_pq.clear(left);
+    if (!m_pq.sendQuery(m_conn, sql))
+        return ErrorOf(nullptr);
+    // The server stops at the first statement that fails: its result is the last.
     std::string error;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
-        error = ErrorOf(result);
-    m_pq.clear(result);
-    return error;
+    bool answered = false;
+    while (PGresult* result = NextResult()) {
+        const ExecStatusType status = m_pq.resultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+            error = ErrorOf(result);
+        answered = true;
+        m_pq.clear(result);
+    }
+    return answered ? error : ErrorOf(nullptr);
 }
 
 const PgSession::Prepared* PgSession::Find(const std::string& sql) const {
@@ -188,9 +208,9 @@ const PgSession::Prepared* PgSession::PrepareAndSend(const std::string& sql, con
 }
 
 PGresult* PgSession::StepResult() {
-    PGresult* result = m_pq.getResult(m_conn);
+    PGresult* result = NextResult();
     if (result)
-        while (PGresult* rest = m_pq.getResult(m_conn)) // none: the null that ends the step's results
+        while (PGresult* rest = NextResult()) // none: the null that ends the step's results
             m_pq.clear(rest);
     return result;
 }
@@ -204,7 +224,7 @@ void PgSession::EndResults() {
     // row say that nothing more will come (the connection was lost).
     const bool pipeline = m_pq.pipelineStatus(m_conn) != PQ_PIPELINE_OFF;
     for (int nulls = 0; nulls < (pipeline ? 2 : 1);) {
-        PGresult* result = m_pq.getResult(m_conn);
+        PGresult* result = NextResult();
         if (!result) {
             ++nulls;
             continue;
@@ -237,7 +257,52 @@ void PgSession::UndoStatement() {
 }
 
 bool PgSession::Lost() const {
-    return m_pq.status(m_conn) == CONNECTION_BAD;
+    return !m_cancelled && m_pq.status(m_conn) == CONNECTION_BAD;
+}
+
+PGresult* PgSession::NextResult() {
+    Await(); // once abandoned, the library finds the connection shut and fails without waiting
+    return m_pq.getResult(m_conn);
+}
+
+bool PgSession::Await() {
+    while (!m_cancelled) {
+        const int unsent = m_pq.flush(m_conn); // -1: failed, which the next result says
+        if (unsent < 0 || (unsent == 0 && !m_pq.isBusy(m_conn)))
+            return true;
+        if (SqlConnection::WaitsCancelled()) {
+            Abandon();
+            break;
+        }
+        pollfd socket{m_pq.socket(m_conn), static_cast<short>(POLLIN | (unsent ? POLLOUT : 0)), 0};
+        if (socket.fd < 0)
+            return true;
+        // A signal that cancels ends the wait at once on this thread, the next look on any other.
+        const int ready = ::poll(&socket, 1, kCancelLookMs);
+        if (ready < 0 && errno != EINTR)
+            return true;
+        if (ready > 0 && (socket.revents & (POLLIN | POLLERR | POLLHUP)) && !m_pq.consumeInput(m_conn))
+            return true;
+    }
+    return false;
+}
+
+void PgSession::Abandon() {
+    m_cancelled = true;
+    // The server is asked to stop the statement on a thread of its own: a server that stalls
+    // whole would hold the request up as well, and the request is only a courtesy.
+    if (PGcancel* cancel = m_pq.getCancel(m_conn)) {
+        try {
+            std::thread([&pq = m_pq, cancel] {
+                char error[256];
+                pq.cancel(cancel, error, sizeof error);
+                pq.freeCancel(cancel);
+            }).detach();
+        } catch (const std::system_error&) {
+            m_pq.freeCancel(cancel);
+        }
+    }
+    ::shutdown(m_pq.socket(m_conn), SHUT_RDWR);
 }
 
 bool PgSession::InTransaction() const {
@@ -252,7 +317,7 @@ std::string PgSession::KeyColumn(const std::string& table) {
     std::string key;
     const char* values[] = {table.c_str()};
     if (BeginStatement().empty() && Send(kKeyQuery, Arguments{1, values}, false, error)) {
-        PGresult* result = m_pq.getResult(m_conn);
+        PGresult* result = NextResult();
         if (result && m_pq.resultStatus(result) == PGRES_TUPLES_OK && m_pq.ntuples(result) == 1)
             key = m_pq.getvalue(result, 0, 0);
         m_pq.clear(result);

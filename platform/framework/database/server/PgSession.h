@@ -1,6 +1,8 @@
 // PgSession: one connection to a PostgreSQL server, with the statements it has prepared. A
 // statement's text is prepared once per session, on the way to its first execution, and run
-// again by name, so the server parses and plans it once.
+// again by name, so the server parses and plans it once. The connection does not block: every
+// wait for the server (to take what is sent, or to answer) is the session's own, and ends early
+// when the connections' waits are cancelled (SqlConnection::CancelWaitsWhen).
 #pragma once
 
 #include "platform/framework/database/server/PgConnectAhead.h"
@@ -38,7 +40,6 @@ public:
     PgSession& operator=(const PgSession&) = delete;
 
     const PgLibrary& Pq() const { return m_pq; }
-    PGconn* Handle() const { return m_conn; }
 
     // Runs statements without parameters (transaction control); empty on success, else what
     // failed.
@@ -52,9 +53,13 @@ public:
     // `rowByRow`, one row at a time. A statement new to the session is prepared and described on
     // the way, in the same round trip. Null with the reason in `error` when the server refused
     // the statement or nothing could be sent; else the results follow (the library's
-    // getResult), and EndResults reads what is left of them before the session runs anything else.
+    // NextResult), and EndResults reads what is left of them before the session runs anything else.
     const Prepared* Send(const std::string& sql, const Arguments& arguments, bool rowByRow,
                          std::string& error);
+    // The next result of the statement sent, as the library's getResult gives it, once it has
+    // come. A wait that is cancelled abandons the session: the server is asked to stop the
+    // statement, and the connection is shut, so that this and every later call fails at once.
+    PGresult* NextResult();
     // Reads and drops the results of the last statement sent that were not read.
     void EndResults();
     // Inside a transaction, marks where the next statement begins, so that its failure can be
@@ -64,8 +69,11 @@ public:
     void UndoStatement();
 
     bool InTransaction() const;
-    // Whether the connection is gone: the server stopped, or closed the session.
+    // Whether the connection is gone: the server stopped, or closed the session. A session
+    // abandoned for a cancel is not lost.
     bool Lost() const;
+    // Whether a wait of the session was cancelled: it is abandoned.
+    bool Cancelled() const { return m_cancelled; }
     // The failure of `result` (null when the call could not run at all), in one line, naming
     // a lost connection as such.
     std::string ErrorOf(const PGresult* result) const;
@@ -83,6 +91,10 @@ private:
     PGresult* StepResult();
     // Whether `result` says that its step was done.
     bool Done(const PGresult* result) const;
+    // Sends what is left to send and reads what comes until a result can be read without
+    // waiting; false when the wait was cancelled (the session is then abandoned).
+    bool Await();
+    void Abandon();
 
     const PgLibrary& m_pq;
     PGconn* m_conn;
@@ -90,6 +102,7 @@ private:
     std::unordered_map<std::string, std::string> m_keys;
     unsigned m_names = 0;
     bool m_marked = false; // a statement's savepoint stands in the open transaction
+    bool m_cancelled = false;
 };
 
 } // namespace zvr::sql

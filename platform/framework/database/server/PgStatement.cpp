@@ -194,7 +194,7 @@ std::string PgStatement::Run(const std::vector<Parameter>& parameters, bool rowB
     }
     m_prepared = *prepared;
     const PgLibrary& pq = m_session.Pq();
-    PGresult* result = pq.getResult(m_session.Handle());
+    PGresult* result = m_session.NextResult();
     const ExecStatusType status = result ? pq.resultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_SINGLE_TUPLE) {
         m_rowByRow = true;
@@ -228,7 +228,7 @@ bool PgStatement::Next(std::string* error) {
     if (m_rowByRow && m_row == 0) { // the row read before is done with: on to the next
         const PgLibrary& pq = m_session.Pq();
         pq.clear(m_result);
-        m_result = pq.getResult(m_session.Handle());
+        m_result = m_session.NextResult();
         const ExecStatusType status = m_result ? pq.resultStatus(m_result) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE)
             return true;

@@ -1,6 +1,8 @@
 #include "platform/win32/kernel/files/OutputFile.h"
 
 #include "platform/win32/kernel/files/DeviceStream.h"
+#include "platform/win32/kernel/files/FolderLock.h"
+#include "platform/win32/kernel/files/PageSetJournal.h"
 
 #include <atomic>
 #include <cerrno>
@@ -26,7 +28,6 @@ namespace {
 constexpr int kNameTries = 100;
 // A temporary's name: the prefix, the writer's process id, a dash, random letters, the suffix.
 constexpr char kTemporaryPrefix[] = ".zvr2-";
-constexpr char kTemporarySuffix[] = ".part";
 constexpr size_t kRandomLetters = 10;
 // How long a writer to a pipe waits before it looks again for a reader, or for a cancel.
 constexpr std::chrono::milliseconds kReaderWait{20};
@@ -46,15 +47,18 @@ void CancelRun(int) {
 }
 
 std::atomic<int> g_lastError = 0;
+// The folder of the temporary file whose failure is the last, empty when the last was another's.
+std::mutex g_lastFolderMutex;
+std::string g_lastFolder;
+
+void NoteLastError(int error, const std::string& folder = {}) {
+    std::lock_guard lock(g_lastFolderMutex);
+    g_lastError = error;
+    g_lastFolder = folder;
+}
 
 std::mutex g_protectedMutex;
 std::vector<std::pair<dev_t, ino_t>> g_protected;
-
-// The folder that holds `path`, with its separator.
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // Opens the device or pipe `path` for writing; -1 with errno set when it cannot. A pipe that no
 // one reads yet is waited for a moment at a time, so that a cancel ends the wait.
@@ -137,7 +141,7 @@ void OutputFile::Fail(int error) {
     if (m_error != 0)
         return;
     m_error = error != 0 ? error : EIO;
-    g_lastError = m_error;
+    NoteLastError(m_error);
 }
 
 void OutputFile::Discard() {
@@ -206,6 +210,9 @@ bool OutputFile::Replace() {
         Fail(EBADF);
     if (m_error == 0 && IsProtected(m_path))
         Fail(EPERM);
+    const int refusal = m_error == 0 && !m_partial.empty() ? Refusal(m_path) : 0;
+    if (refusal != 0)
+        Fail(refusal);
     if (m_error == 0 && !m_partial.empty()) {
         KeepModeOf(m_path, m_partial);
         if (std::rename(m_partial.c_str(), m_path.c_str()) != 0)
@@ -235,16 +242,28 @@ std::string OutputFile::ReasonFor(const std::string& path, int error) {
     return "cannot write " + path + ": " + std::strerror(error);
 }
 
+std::string OutputFile::LastReason(const std::string& path) {
+    std::lock_guard lock(g_lastFolderMutex);
+    if (g_lastFolder.empty() || g_lastError == 0)
+        return ReasonFor(path, g_lastError);
+    return "cannot write " + path + ": the temporary folder " + g_lastFolder + ": " +
+           std::strerror(g_lastError);
+}
+
 int OutputFile::LastError() {
     return g_lastError;
 }
 
 void OutputFile::ClearLastError() {
-    g_lastError = 0;
+    NoteLastError(0);
 }
 
 void OutputFile::NoteError(int error) {
-    g_lastError = error;
+    NoteLastError(error);
+}
+
+void OutputFile::NoteTemporaryError(int error, const std::string& folder) {
+    NoteLastError(error, folder);
 }
 
 bool OutputFile::WriteWhole(const std::string& path, std::string_view bytes) {
@@ -260,10 +279,32 @@ bool OutputFile::CanWrite(const std::string& path, std::string& reason) {
         reason = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
+    if (const int refusal = Refusal(path); refusal != 0) {
+        reason = ReasonFor(path, refusal);
+        return false;
+    }
     const OutputFile probe(path);
     if (!probe.IsOpen())
         reason = probe.Reason();
     return probe.IsOpen();
+}
+
+int OutputFile::Refusal(const std::string& path) {
+    struct stat file {};
+    if (::lstat(path.c_str(), &file) != 0)
+        return 0;
+    // A link is replaced itself, whatever it leads to; only a file has a mode that says keep me.
+    if (S_ISREG(file.st_mode) &&
+        ((file.st_mode & 0222) == 0 ||
+         (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)))
+        return EACCES;
+    const uid_t user = ::geteuid();
+    const std::string folder = FolderOf(path);
+    struct stat holder {};
+    if (user != 0 && file.st_uid != user && ::stat(folder.empty() ? "." : folder.c_str(), &holder) == 0 &&
+        (holder.st_mode & S_ISVTX) != 0 && holder.st_uid != user)
+        return EPERM;
+    return 0;
 }
 
 bool OutputFile::Protect(const std::string& path) {
@@ -305,24 +346,24 @@ bool OutputFile::Cancelled() {
     return g_cancelled != 0;
 }
 
-std::string OutputFile::TemporaryName(const std::string& path) {
+std::string OutputFile::TemporaryName(const std::string& path, std::string_view suffix) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
     std::string name = FolderOf(path) + kTemporaryPrefix + std::to_string(::getpid()) + "-";
     for (size_t i = 0; i < kRandomLetters; ++i)
         name += kLetters[pick(random)];
-    return name + kTemporarySuffix;
+    return name.append(suffix);
 }
 
-pid_t OutputFile::MakerOf(const std::string& path) {
+pid_t OutputFile::MakerOf(const std::string& path, std::string_view suffix) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    const size_t prefix = sizeof kTemporaryPrefix - 1, suffix = sizeof kTemporarySuffix - 1;
+    const size_t prefix = sizeof kTemporaryPrefix - 1;
     if (name.compare(0, prefix, kTemporaryPrefix) != 0 ||
-        name.size() < prefix + suffix + kRandomLetters + 2 ||
-        name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
+        name.size() < prefix + suffix.size() + kRandomLetters + 2 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
-    const size_t dash = name.size() - suffix - kRandomLetters - 1;
+    const size_t dash = name.size() - suffix.size() - kRandomLetters - 1;
     if (name[dash] != '-' || dash == prefix || dash - prefix > 9)
         return 0;
     pid_t pid = 0;
@@ -334,8 +375,18 @@ pid_t OutputFile::MakerOf(const std::string& path) {
     return pid;
 }
 
+std::string OutputFile::FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 void OutputFile::RemoveStale(const std::string& path) {
     const std::string folder = FolderOf(path);
+    const FolderLock lock(folder);
+    if (lock.Cancelled())
+        return;
+    // The temporaries of a page set whose journal stands are its pages: they go in place first.
+    PageSetJournal::FinishAll(folder);
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return;

@@ -3,8 +3,10 @@
 // exclusively, never through a link), every write is checked, the flush and close included, and
 // only a whole file is given a name and renamed over the final name, taking the mode and group of
 // the file it replaces. A failure, an object destroyed before Commit, or a cancel (CancelOnSignal)
-// leaves what stood under the final name as it was. A device or a pipe under the final name is
-// written into directly, and a cancel ends a write that its reader holds up.
+// leaves what stood under the final name as it was, and so does a file there that may not be
+// replaced (Refusal): one made read-only, or another user's in a shared folder. A device or a
+// pipe under the final name is written into directly, and a cancel ends a write that its reader
+// holds up.
 #pragma once
 
 #include <cstdio>
@@ -40,6 +42,9 @@ public:
     bool Replace();
     // The final name.
     const std::string& Path() const { return m_path; }
+    // The temporary name of a sealed file; empty before Seal, where the file has none, and after
+    // Replace.
+    const std::string& Partial() const { return m_partial; }
     // The system's error number of the first failure, 0 when none.
     int Error() const { return m_error; }
     // Why the file failed, for a message: "cannot write PATH: reason".
@@ -50,16 +55,28 @@ public:
     static int LastError();
     static void ClearLastError();
     // Makes `error` the last output failure of the process: that of a file written outside this
-    // class (a writer's scratch file) on the way to an output.
+    // class on the way to an output.
     static void NoteError(int error);
+    // Makes `error` the last output failure of the process, that of a temporary file in `folder`
+    // (a writer's scratch file) on the way to an output: its message names the folder, whose file
+    // system is not the output's.
+    static void NoteTemporaryError(int error, const std::string& folder);
     // "cannot write PATH: reason" for a failure with the error number `error` (0: no reason known).
     static std::string ReasonFor(const std::string& path, int error);
+    // "cannot write PATH: reason" for the last output failure of the process, naming the temporary
+    // folder when a temporary file failed.
+    static std::string LastReason(const std::string& path);
 
     // `bytes` as the file `path`, whole or not at all.
     static bool WriteWhole(const std::string& path, std::string_view bytes);
     // Whether `path` can be written, without touching what stands there (a pipe is not opened);
     // else false with the reason in `reason`.
     static bool CanWrite(const std::string& path, std::string& reason);
+    // Why the file that stands at `path` may not be replaced or removed, as an error number; 0 when
+    // it may, or when none stands there. EACCES: a file that no one may write, or that the shell
+    // would refuse this user to write into; EPERM: another user's in a folder with the sticky bit
+    // (/tmp) that is not this user's either.
+    static int Refusal(const std::string& path);
 
     // From now on no output replaces the file `path` names (the file a link leads to, compared
     // by device and inode): the data the output is made from. False when it cannot be looked at.
@@ -74,14 +91,20 @@ public:
     // Whether a signal cancelled the run.
     static bool Cancelled();
 
+    // The endings of our temporaries' names: a file or folder being made, a page set's journal.
+    static constexpr std::string_view kPartSuffix = ".part";
+    static constexpr std::string_view kJournalSuffix = ".journal";
     // A name of our own for a temporary beside `path` (in its folder): one that RemoveStale knows.
-    static std::string TemporaryName(const std::string& path);
-    // The process that made the temporary `path` (a name of TemporaryName, in a folder or not),
-    // 0 when it is not of that naming.
-    static pid_t MakerOf(const std::string& path);
-    // Removes the temporaries of our naming (files and folders) in the folder of `path` that no
-    // running process owns: left by a program that was killed.
+    static std::string TemporaryName(const std::string& path, std::string_view suffix = kPartSuffix);
+    // The process that made the temporary `path` (a name of TemporaryName with `suffix`, in a
+    // folder or not), 0 when it is not of that naming.
+    static pid_t MakerOf(const std::string& path, std::string_view suffix = kPartSuffix);
+    // Tidies the folder of `path` of what killed writers left, under the folder's lock: first puts
+    // in place the page sets they left journals of (PageSetJournal), then removes the temporaries
+    // of our naming (files and folders) that no running process owns.
     static void RemoveStale(const std::string& path);
+    // The folder that holds `path`, with its separator; empty for a name without one.
+    static std::string FolderOf(const std::string& path);
     // Gives `temporary` the mode and group of the file `final` names, when one stands there.
     static void KeepModeOf(const std::string& final, const std::string& temporary);
 

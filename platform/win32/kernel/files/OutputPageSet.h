@@ -1,12 +1,18 @@
 // OutputPageSet: the files of a page set (one PNG a page) replaced together. Each page is written
 // whole into an unnamed file of its folder (OutputFile), held open; only when every page stands
-// there does Commit name them and rename them over their final names, and then remove the earlier
-// set's pages that the new one lacks. A failure, a cancel, the set destroyed before Commit or the
-// process killed leaves the earlier set as it was, and no file of the new one.
+// there does Commit name them and, holding the folder's lock (FolderLock), rename them over their
+// final names and remove the earlier set's pages that the new one lacks, with a journal
+// (PageSetJournal) standing from the first rename to the last removal. A failure, a cancel or the
+// set destroyed before Commit leaves the earlier set as it was and no file of the new one; a
+// process killed before the journal stands leaves the earlier set whole, and killed after it, a
+// journal that the next writer or tidier of the folder carries out, which leaves the new set whole.
+// Two writers of one set take turns: the second's pages replace the first's whole.
 #pragma once
 
 #include "platform/win32/kernel/files/OutputFile.h"
+#include "platform/win32/kernel/files/TemporaryRecord.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,16 +29,22 @@ public:
     // Writes `bytes` as the page `final`, unnamed until Commit; false, with the reason in `error`,
     // when it cannot.
     bool Add(const std::string& final, std::string_view bytes, std::string& error);
-    // Puts every page in place of its final name, then removes the files `extra` (the earlier
-    // set's pages beyond this one's); false, with the reason in `error` and nothing replaced,
-    // when a page cannot be finished, a final name may not be replaced or the run was cancelled.
-    bool Commit(const std::vector<std::string>& extra, std::string& error);
+    // The earlier set's pages that the new one lacks, which go once it stands; looked for while the
+    // folder is locked, so that no other writer changes them meanwhile.
+    using Earlier = std::function<std::vector<std::string>()>;
+    // Puts every page in place of its final name, then removes the pages `earlier` gives; false,
+    // with the reason in `error` and nothing replaced, when a page cannot be finished, a final name
+    // or an earlier page may not be replaced (OutputFile::Refusal) or the run was cancelled.
+    bool Commit(const Earlier& earlier, std::string& error);
 
 private:
-    // Whether every page can replace what stands under its final name; else why not.
-    bool CanReplace(std::string& error) const;
+    // Whether every page can replace what stands under its final name and every earlier page be
+    // removed; else why not.
+    bool CanReplace(const std::vector<std::string>& earlier, std::string& error) const;
 
     std::vector<std::unique_ptr<OutputFile>> m_pages;
+    // The set's folder, for a later run wherever it writes, while the set is made.
+    TemporaryRecord m_record;
 };
 
 } // namespace zvr::win32

@@ -18,10 +18,9 @@ std::string TemporaryFolder() {
     return folder && *folder ? folder : "/tmp";
 }
 
-// An unnamed file, or where the file system has none, a file made with a name that is removed at
-// once; -1 with errno set when neither can be made.
-int OpenUnnamed() {
-    const std::string folder = TemporaryFolder();
+// An unnamed file in `folder`, or where the file system has none, a file made with a name that is
+// removed at once; -1 with errno set when neither can be made.
+int OpenUnnamed(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
         return fd;
@@ -39,7 +38,7 @@ std::size_t PageSize() {
 
 } // namespace
 
-ScratchFile::ScratchFile() : m_fd(OpenUnnamed()) {
+ScratchFile::ScratchFile() : m_folder(TemporaryFolder()), m_fd(OpenUnnamed(m_folder)) {
     if (m_fd < 0)
         Fail(errno);
 }

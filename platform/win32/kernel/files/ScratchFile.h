@@ -35,10 +35,13 @@ public:
     void Forget(std::size_t offset) const;
     // The system's error number of the first failure, 0 when none.
     int Error() const { return m_error; }
+    // The folder the file lies in, for a message.
+    const std::string& Folder() const { return m_folder; }
 
 private:
     bool Fail(int error);
 
+    std::string m_folder;
     int m_fd = -1;
     std::string m_held; // bytes gathered before they are written
     std::size_t m_size = 0;

@@ -77,9 +77,8 @@ void TemporaryRecord::RemoveLeftovers() {
     for (const auto& [record, maker] : gone) {
         std::ifstream in(record);
         const std::string temporary((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::error_code ignored;
         if (OutputFile::MakerOf(temporary) == maker) // a record is trusted no further
-            std::filesystem::remove_all(temporary, ignored);
+            OutputFile::RemoveStale(temporary);
         ::unlink(record.c_str());
     }
 }

@@ -81,8 +81,8 @@ TEST_F(PgConnectAheadTest, AFailureIsSaidAsWhenTheSessionConnects) {
     for (const std::string& database : cases) {
         const std::string ahead = OpenFailure(database, true);
         EXPECT_EQ(ahead, OpenFailure(database, false)) << database;
-        EXPECT_EQ(ahead.find(":pw@"), std::string::npos) << ahead;
-        EXPECT_NE(ahead.find(":***@"), std::string::npos) << ahead;
+        EXPECT_EQ(ahead.find("pw"), std::string::npos) << ahead;
+        EXPECT_EQ(ahead.rfind("open postgresql:///zvr?host=", 0), 0u) << ahead;
     }
 }
 

@@ -1,6 +1,6 @@
 // The cursor on a PostgreSQL server: binds as parameters, exact values and bytes, transactions and a
 // failed statement in one, long values read in any range and in pieces on several sessions, a lost
-// server, masked names.
+// server, masked names and the server named alone.
 #include "platform/framework/database/SqlBlob.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "platform/framework/database/server/PgSession.h"
@@ -20,39 +20,71 @@
 
 namespace {
 
-TEST(SqlConnectionNameTest, PasswordsAreMaskedWhereverTheyStand) {
+// What the process's arguments show of a connection string (its secrets masked) and what messages
+// name (the server and the database alone).
+TEST(SqlConnectionNameTest, PasswordsAreMaskedWhereverTheyStandAndMessagesNameTheServerAlone) {
     const struct {
         const char* given;
+        const char* masked;
         const char* shown;
     } cases[] = {
-        {"postgresql://zvr:pw@db.lab/results", "postgresql://zvr:***@db.lab/results"},
-        {"postgres://u:p%40ss@/results?host=/run/pg", "postgres://u:***@/results?host=/run/pg"},
+        {"postgresql://zvr:pw@db.lab/results", "postgresql://zvr:***@db.lab/results",
+         "postgresql://db.lab/results"},
+        {"postgres://u:p%40ss@/results?host=/run/pg", "postgres://u:***@/results?host=/run/pg",
+         "postgres:///results?host=/run/pg"},
         {"postgresql://zvr@db.lab/results?password=pw&sslmode=require",
-         "postgresql://zvr@db.lab/results?password=***&sslmode=require"},
-        {"postgresql://zvr@db.lab:5433/results", "postgresql://zvr@db.lab:5433/results"},
-        {"host=db.lab password='a b' user=zvr", "host=db.lab password='***' user=zvr"},
-        {"/data/lab.db", "/data/lab.db"},
+         "postgresql://zvr@db.lab/results?password=***&sslmode=require", "postgresql://db.lab/results"},
+        {"postgresql://zvr@db.lab:5433/results", "postgresql://zvr@db.lab:5433/results",
+         "postgresql://db.lab:5433/results"},
+        {"host=db.lab password='a b' user=zvr", "host=db.lab password='***' user=zvr",
+         "host=db.lab password='***' user=zvr"},
+        {"/data/lab.db", "/data/lab.db", "/data/lab.db"},
         // Characters that end a URI's parts, raw in the password, and an escape that is none.
-        {"postgresql://pw2:Sek?r1tPass@db.lab/results", "postgresql://pw2:***@db.lab/results"},
+        {"postgresql://pw2:Sek?r1tPass@db.lab/results", "postgresql://pw2:***@db.lab/results",
+         "postgresql://db.lab/results"},
         {"postgresql://u:pa/ss@db.lab/results?sslmode=require",
-         "postgresql://u:***@db.lab/results?sslmode=require"},
-        {"postgresql://u:a@b@db.lab/results", "postgresql://u:***@db.lab/results"},
-        {"postgresql://u:Pa%zzss@db.lab/results", "postgresql://u:***@db.lab/results"},
+         "postgresql://u:***@db.lab/results?sslmode=require", "postgresql://db.lab/results"},
+        {"postgresql://u:a@b@db.lab/results", "postgresql://u:***@db.lab/results",
+         "postgresql://db.lab/results"},
+        {"postgresql://u:Pa%zzss@db.lab/results", "postgresql://u:***@db.lab/results",
+         "postgresql://db.lab/results"},
         {"postgresql://db.lab/results?user=u&password=Sek%3Fr1t",
-         "postgresql://db.lab/results?user=u&password=***"},
+         "postgresql://db.lab/results?user=u&password=***", "postgresql://db.lab/results"},
         // Key and value as the client library reads them: blanks around '=', escapes, quotes.
-        {"host=db.lab password = Sek\\ r1t user=zvr", "host=db.lab password = *** user=zvr"},
-        {"password='it\\'s' dbname=results", "password='***' dbname=results"},
-        {"application_name=password dbname=results", "application_name=password dbname=results"},
+        {"host=db.lab password = Sek\\ r1t user=zvr", "host=db.lab password = *** user=zvr",
+         "host=db.lab password = *** user=zvr"},
+        {"password='it\\'s' dbname=results", "password='***' dbname=results",
+         "password='***' dbname=results"},
+        {"application_name=password dbname=results", "application_name=password dbname=results",
+         "application_name=password dbname=results"},
         // A key that names the password in another case, or escaped, is one just the same.
         {"postgresql://zvr@db.lab/results?PASSWORD=Sek&sslmode=require",
-         "postgresql://zvr@db.lab/results?PASSWORD=***&sslmode=require"},
-        {"postgresql://db.lab/results?Pass%77ord=Sek", "postgresql://db.lab/results?Pass%77ord=***"},
-        {"host=db.lab Password=Sek user=zvr", "host=db.lab Password=*** user=zvr"},
-        {"postgresql://db.lab/results?passwords=x", "postgresql://db.lab/results?passwords=x"},
+         "postgresql://zvr@db.lab/results?PASSWORD=***&sslmode=require", "postgresql://db.lab/results"},
+        {"postgresql://db.lab/results?Pass%77ord=Sek", "postgresql://db.lab/results?Pass%77ord=***",
+         "postgresql://db.lab/results"},
+        {"host=db.lab Password=Sek user=zvr", "host=db.lab Password=*** user=zvr",
+         "host=db.lab Password=*** user=zvr"},
+        {"postgresql://db.lab/results?passwords=x", "postgresql://db.lab/results?passwords=x",
+         "postgresql://db.lab/results"},
+        // So is one that the client library refuses: its '=' escaped, a blank before it, after a
+        // fragment's '#'; and the password of the client's key.
+        {"postgresql://zvr@/zvr?host=/run/pg&password%3DSekr1tPass",
+         "postgresql://zvr@/zvr?host=/run/pg&password%3D***", "postgresql:///zvr?host=/run/pg"},
+        {"postgresql://zvr@db.lab/zvr?password =Sek&port=5433",
+         "postgresql://zvr@db.lab/zvr?password =***&port=5433", "postgresql://db.lab/zvr?port=5433"},
+        {"postgresql://zvr@db.lab/zvr#password=Sek", "postgresql://zvr@db.lab/zvr#password=***",
+         "postgresql://db.lab/zvr"},
+        {"postgresql://zvr@/zvr?host=/run/pg#password=Sek&sslmode=require",
+         "postgresql://zvr@/zvr?host=/run/pg#password=***&sslmode=require", "postgresql:///zvr?host=/run/pg"},
+        {"postgresql://zvr@/zvr?host=/run/pg&sslpassword=Sek&dbname=lab",
+         "postgresql://zvr@/zvr?host=/run/pg&sslpassword=***&dbname=lab",
+         "postgresql:///zvr?host=/run/pg&dbname=lab"},
+        {"host=db.lab sslpassword=Sek", "host=db.lab sslpassword=***", "host=db.lab sslpassword=***"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        EXPECT_EQ(zvr::sql::MaskedConnection(c.given), c.masked) << c.given;
         EXPECT_EQ(std::string(SqlConnection::MaskedName(c.given)), c.shown) << c.given;
+    }
     // A message that quotes the password, or the part of it the client library stopped at.
     const std::string uri = "postgresql://u:Sek?r1t/Pa%41ss@db.lab/results";
     for (const char* said : {"invalid port number: \"Sek?r1t\"", "password \"Sek?r1t/PaAss\" refused",
@@ -62,6 +94,14 @@ TEST(SqlConnectionNameTest, PasswordsAreMaskedWhereverTheyStand) {
         EXPECT_EQ(hidden.find("r1t"), std::string::npos) << hidden;
         EXPECT_EQ(hidden.find("Pa"), std::string::npos) << hidden;
     }
+    // The client library quotes a parameter it cannot read, and a database name with a fragment.
+    EXPECT_EQ(SqlConnection::HideSecrets("missing key/value separator \"=\" in URI query parameter: "
+                                         "\"password%3DSekr1tPass\"",
+                                         "postgresql://zvr@/zvr?host=/run/pg&password%3DSekr1tPass"),
+              "missing key/value separator \"=\" in URI query parameter: \"password%3D***\"");
+    EXPECT_EQ(SqlConnection::HideSecrets("database \"zvr#password=Sekr1t\" does not exist",
+                                         "postgresql://zvr@/zvr#password=Sekr1t"),
+              "database \"zvr#password=***\" does not exist");
     EXPECT_EQ(SqlConnection::HideSecrets("no database /data/lab.db", "/data/lab.db"),
               "no database /data/lab.db");
     EXPECT_TRUE(SqlConnection::NamesServer("postgresql://zvr@/results"));

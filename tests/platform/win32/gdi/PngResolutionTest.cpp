@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,4 +41,35 @@ TEST(PngResolution, WhatIsNoPngOrNoResolutionIsLeftAlone) {
     const std::string before = png;
     AddPngResolution(png, 0);
     EXPECT_EQ(png, before);
+}
+
+// A text stated in a PNG's chunks before its picture (the host's mark of its pages) is read back
+// from the file's first bytes, and nothing is read beyond them, whatever a chunk's length claims.
+TEST(PngResolution, ATextIsReadBackFromTheChunksBeforeThePicture) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 3, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    std::string png;
+    ASSERT_TRUE(BitmapAsPng(bitmap, png, 150));
+    DeleteObject(bitmap);
+    AddPngText(png, "Software", "zvr2-report");
+    const size_t mark = png.find("tEXt") - 4;
+    std::string forged = png; // the text chunk's length past any file's end
+    forged.replace(mark, 4, "\xff\xff\xff\xf0", 4);
+    const struct {
+        const char* what;
+        std::string head;
+        const char* keyword;
+        std::optional<std::string> text;
+    } cases[] = {
+        {"the whole file", png, "Software", "zvr2-report"},
+        {"its first bytes", png.substr(0, mark + 32), "Software", "zvr2-report"},
+        {"bytes that end inside the text", png.substr(0, mark + 31), "Software", std::nullopt},
+        {"a keyword that begins the text's", png, "Soft", std::nullopt},
+        {"a keyword the text's begins", png, "Software2", std::nullopt},
+        {"a length past the end", forged, "Software", std::nullopt},
+        {"no PNG", "GIF89a" + png.substr(6), "Software", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PngText(c.head, c.keyword), c.text) << c.what;
 }

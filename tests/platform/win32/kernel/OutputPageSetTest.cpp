@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using zvr::win32::OutputFile;
 using zvr::win32::OutputPageSet;
@@ -84,11 +85,54 @@ TEST_F(OutputPageSetTest, AWholeSetReplacesTheEarlierOneAndItsExtraPagesKeepingM
     for (int page : {1, 2})
         ASSERT_TRUE(set.Add(Path("p-" + std::to_string(page) + ".png"), "new " + std::to_string(page), error))
             << error;
-    ASSERT_TRUE(set.Commit({Path("p-3.png")}, error)) << error;
+    ASSERT_TRUE(set.Commit([this] { return std::vector<std::string>{Path("p-3.png")}; }, error)) << error;
     EXPECT_EQ(Listing(), "p-1.png=new 1;p-2.png=new 2;");
     struct stat st {};
     ASSERT_EQ(::stat(Path("p-2.png").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A writer killed between its renames leaves its journal: fields each ended by a NUL byte, written
+// here by hand. The next tidy of the folder carries it out, and carries out nothing a journal names
+// that its writer did not make or that lies outside the folder.
+TEST_F(OutputPageSetTest, AKilledWritersJournalPutsItsSetInPlaceAndAForgedOneNothing) {
+    const std::string dead = ".zvr2-999999999-"; // no process has so large an id
+    const struct {
+        const char* what;
+        std::vector<std::string> fields; // INODE: p-3.png's, OTHER: another's
+        const char* listing;
+    } cases[] = {
+        {"its own",
+         {"page", dead + "aaaaaaaaaa.part", "p-2.png", "remove", "DEVICE", "INODE", "p-3.png"},
+         "p-1.png=earlier p-1.png;p-2.png=new 2;"},
+        {"another maker's page", {"page", ".zvr2-999999998-aaaaaaaaaa.part", "p-2.png"}, nullptr},
+        {"a page by way of another folder",
+         {"page", dead + "aaaaaaaaaa.part", "../" + m_dir.filename().string() + "/p-2.png"},
+         nullptr},
+        {"an earlier page replaced since", {"remove", "DEVICE", "OTHER", "p-3.png"}, nullptr},
+        {"a field missing", {"page", dead + "aaaaaaaaaa.part"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"p-1.png", "p-2.png", "p-3.png"})
+            std::ofstream(Path(name)) << "earlier " << name;
+        const std::string earlier = Listing();
+        for (const std::string maker : {"999999999", "999999998"})
+            std::ofstream(Path(".zvr2-" + maker + "-aaaaaaaaaa.part")) << "new 2";
+        struct stat third {};
+        ASSERT_EQ(::stat(Path("p-3.png").c_str(), &third), 0);
+        std::string journal = std::string("zvr2 page set 1") + '\0';
+        for (std::string field : c.fields) {
+            if (field == "DEVICE")
+                field = std::to_string(third.st_dev);
+            else if (field == "INODE" || field == "OTHER")
+                field = std::to_string(third.st_ino + (field == "OTHER"));
+            journal += field + '\0';
+        }
+        std::ofstream(Path(dead + "jjjjjjjjjj.journal"), std::ios::binary) << journal;
+
+        OutputFile::RemoveStale(Path("p.png"));
+        EXPECT_EQ(Listing(), c.listing ? c.listing : earlier) << c.what;
+    }
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+// PageSetJournal: the record of a page set being put in place, so that a writer killed between
+// two of its renames leaves no mixed set behind. Its writer (OutputPageSet) holds the folder's
+// lock (FolderLock) from before the journal stands to after it is gone:
+//
+//   1. every new page is on disk under a temporary name of its writer (OutputFile::Seal);
+//   2. Open writes the journal whole, naming each page's temporary and final names and the earlier
+//      set's pages to remove;
+//   3. the temporaries are renamed over the final names, the earlier pages removed;
+//   4. Close removes the journal.
+//
+// A writer killed before 2 leaves temporaries and no journal: the earlier set stands whole, and
+// OutputFile::RemoveStale removes them. Killed after it, it leaves the journal, which FinishAll
+// (called by RemoveStale and by every writer under the lock, before anything else) carries out:
+// the temporaries still there are renamed, the earlier pages still there removed, so that the
+// new set stands whole. Doing it twice does no more than once.
+//
+// The journal, .zvr2-PID-LETTERS.journal beside the pages, is fields each ended by a NUL byte:
+//
+//   FIELDS                        MEANING
+//   "zvr2 page set 1"             what the file is, once, first
+//   "page" TEMPORARY FINAL        a page: its names in the folder, without the folder
+//   "remove" DEVICE INODE NAME    an earlier page, removed only while it is still that file
+//
+// A journal is carried out only when it is the user's own file and its maker is gone, and then
+// renames only its maker's temporaries and names nothing outside its folder.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace zvr::win32 {
+
+class PageSetJournal {
+public:
+    // A page of the set: its sealed temporary and its final name, both paths in one folder.
+    struct Page {
+        std::string temporary;
+        std::string final;
+    };
+
+    // Writes the journal of `pages` and of `earlier`, the earlier set's pages to remove, in the
+    // pages' folder; false, with the reason in `error`, when it cannot.
+    bool Open(const std::vector<Page>& pages, const std::vector<std::string>& earlier, std::string& error);
+    // Removes the earlier pages that are still the files they were when the journal was written;
+    // false, with the reason in `error`, when one of them cannot be removed.
+    bool RemoveEarlier(std::string& error) const;
+    // Removes the journal: the set stands.
+    void Close();
+
+    // Carries out the journals in `folder` whose writers are gone, and removes them.
+    static void FinishAll(const std::string& folder);
+
+private:
+    // An earlier page to remove, known by its file.
+    struct Earlier {
+        std::string path;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+
+    // The journal at `path`, made by `maker`, when it is one to carry out.
+    bool Read(const std::string& path, pid_t maker);
+    // Renames the temporaries that still stand over their final names.
+    void PutPagesInPlace() const;
+
+    std::string m_path; // the journal, empty when none stands
+    std::vector<Page> m_pages;
+    std::vector<Earlier> m_earlier;
+};
+
+} // namespace zvr::win32

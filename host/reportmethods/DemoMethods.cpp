@@ -69,13 +69,14 @@ bool StoreGradientMethod(const char* name, int projectId) {
          {"0.00", "Temperature", "Column", "35 C"},
          {"0.50", "Relay 1", "On", "1"},
          {"1.50", "Relay 1", "Off", "0"}});
+    // Time, flow, the shares of solvents A to D and the curve, as the database's gradient holds them.
     Add(pump->m_gradient, "MdlDGradLine",
-        {{"0.00", "1.00", "95", "5", "6"},
-         {"2.00", "1.00", "95", "5", "6"},
-         {"20.00", "1.00", "5", "95", "6"},
-         {"25.00", "1.20", "5", "90", "6"},
-         {"26.00", "1.00", "95", "5", "1"},
-         {"30.00", "1.00", "95", "5", "6"}});
+        {{"0.00", "1.00", "95", "5", "0", "0", "6"},
+         {"2.00", "1.00", "95", "5", "0", "0", "6"},
+         {"20.00", "1.00", "5", "95", "0", "0", "6"},
+         {"25.00", "1.20", "5", "90", "5", "0", "6"},
+         {"26.00", "1.00", "95", "5", "0", "0", "1"},
+         {"30.00", "1.00", "95", "5", "0", "0", "6"}});
     Inst* uv = Instrument("UV detector", 10, "UV-2", "UV2-5521");
     Add(uv->m_events, "MdlEProgChange",
         {{"0.00", "Wavelength", "254", "Positive"},
@@ -102,7 +103,7 @@ bool StoreIsocraticMethod(int projectId) {
          {"14.00", "Alarm", "Open", ""},
          {"14.50", "Lamp", "Off", ""}});
     Add(pump->m_gradient, "MdlDGradLine",
-        {{"0.00", "1.00", "60", "40", "6"}, {"15.00", "1.00", "60", "40", "6"}});
+        {{"0.00", "1.00", "60", "40", "0", "0", "6"}, {"15.00", "1.00", "60", "40", "0", "0", "6"}});
     Inst* pda = Instrument("Diode-array detector", 29, "PDA-9", "PDA9-3310");
     pda->m_channels.Add(new MethodRecord("MdlAMethodChannel", {"A", "254", "1.0"}));
     pda->m_channels.Add(new MethodRecord("MdlAMethodChannel", {"B", "280", "1.0"}));

@@ -462,6 +462,14 @@ void RgAssist::ReplayFooter(HDC hdc) {
 }
 
 CDC* RgAssist::StartNewPage(HDC previous) {
+    if (previous && !m_waiting.empty()) {
+        // Headings still waiting when their page ends stay where they stand on it.
+        CDC page;
+        page.Attach(previous);
+        page.m_bPrinting = TRUE;
+        DrawWaitingHeadings(&page);
+        page.Detach();
+    }
     if (previous) {
         ReplayFooter(previous);
         if (previous == m_pageDC.GetSafeHdc())
@@ -490,12 +498,12 @@ CDC* RgAssist::StartNewPage(HDC previous) {
     } else {
         m_pen.y = m_method ? m_method->Margins().top : 0;
     }
-    if (m_objectHeading.object) {
+    if (m_objectHeading.set) {
         // Drawn as the listing drew it, which keeps it for the pages after this one.
         const ObjectHeading heading = std::exchange(m_objectHeading, {});
         CPoint pen(heading.x, m_pen.y);
-        if (DrawTitle(&m_pageDC, heading.object, pen, heading.def, heading.mainFont, heading.subFont))
-            m_pen.y = pen.y;
+        DrawObjectHeading(&m_pageDC, heading, pen, true);
+        m_pen.y = pen.y;
     }
     return &m_pageDC;
 }
@@ -510,6 +518,8 @@ CDC* RgAssist::PrintGrps(CDC* dc, RptGrps* groups) {
         if (i == groups->GetSize() - 1 && dynamic_cast<DefPage*>(group->Def()))
             continue;
         dc = group->Print(dc, group->Def());
+        if (dc)
+            dc = DrawWaitingHeadings(dc);
         ForgetObjectHeading();
     }
     return dc;
@@ -569,6 +579,7 @@ void RgAssist::ClearMetafiles() {
     for (HENHMETAFILE page : m_pages)
         DeleteEnhMetaFile(page);
     m_pages.clear();
+    m_waiting.clear();
     if (HDC open = m_pageDC.Detach())
         DeleteEnhMetaFile(CloseEnhMetaFile(open));
 }

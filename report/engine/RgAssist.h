@@ -157,6 +157,14 @@ public:
     // the object's listing ends (ForgetObjectHeading), so that no part of it stands without it.
     CDC* DrawTitle(CDC* dc, CObject* object, CPoint& pen, DrawDef* def, int mainFont, int subFont);
     void ForgetObjectHeading() { m_objectHeading = {}; }
+    // While a report is printed with page breaks, object and section headings wait for the first lines
+    // of what they head, so that none is left alone at a page's foot. Before its first line a block
+    // (`block` high whole, `start` high for its first lines) calls KeepHeadingsWith: the block and the
+    // headings waiting above it stay on this page when it fits (whole when it fits on a page, else its
+    // start), or go together to the next page. DrawWaitingHeadings draws them where they stand; a group
+    // calls it when it ends, and a page that ends draws those on it.
+    CDC* KeepHeadingsWith(CDC* dc, CPoint& pen, int block, int start);
+    CDC* DrawWaitingHeadings(CDC* dc);
     CDC* DrawFields(CDC* dc, const CString& heading, const FieldDefs* fields, const void* object, CPoint& pen,
                     DrawDef* def, int headFont, int textFont);
     CDC* DrawStrings(CDC* dc, const CString& heading, const CStringArray* lines, CPoint& pen, DrawDef* def,
@@ -201,8 +209,10 @@ protected:
     CDC* BreakIfBelow(CDC* dc, int bottom, int& y);
     void LayOutLines(CDC*& dc, const CStringArray& lines, CPoint& pen, CFont* font, COLORREF color);
     // The heading text between a line above and one below, at `pt`, which moves under it; null when the
-    // report stops at the page break it needs.
+    // report stops at the page break it needs. While headings wait, it waits.
     CDC* DrawLinedHeading(CDC* dc, const CString& text, CPoint& pt, CFont* font, COLORREF colour);
+    // Draws that heading, `height` high, in the font and colour selected.
+    void DrawHeadingLines(CDC* dc, const CString& text, CPoint& pt, int height);
     void ClearMetafiles();
     void ReplayTemplate(HDC hdc, HENHMETAFILE emf);
     // Ends the page on `hdc` with its footer, drawn last so that the page's text ends with it;
@@ -215,12 +225,40 @@ protected:
     // A page is finished while the report goes on (index in m_pages); the last page is not told.
     virtual void PageFinished(int index) {}
 
-    // The object heading a new page repeats: the object, where and in which fonts it was drawn.
+    // An object's heading as it is drawn, and as a new page repeats it: its main line and the left and
+    // right texts under it, in the fonts and colours of the two lines, at x. Held as texts and fonts, it
+    // outlives the object and the definition it was made of.
     struct ObjectHeading {
-        CObject* object = nullptr;
-        DrawDef* def = nullptr;
-        int x = 0, mainFont = 0, subFont = 0;
+        bool set = false;
+        CString main, left, right;
+        LOGFONT mainFont{}, subFont{};
+        COLORREF mainColour = 0, subColour = 0;
+        int x = 0;
     };
+    // A heading waiting for its first lines: an object's heading, or else a section's text between
+    // lines in `font` and `colour`; `at` is its top left, `height` its height.
+    struct WaitingHeading {
+        ObjectHeading object;
+        CString text;
+        LOGFONT font{};
+        COLORREF colour = 0;
+        CPoint at;
+        int height = 0;
+    };
+    // Whether headings drawn on `dc` wait for their first lines.
+    bool HeadingsWait(CDC* dc) const { return m_allowPageBreak && dc->IsPrinting(); }
+    // Adds `heading` at `pen`, which moves under it; a heading that would pass the page's foot goes to
+    // the next page with those waiting above it.
+    CDC* Wait(CDC* dc, CPoint& pen, WaitingHeading heading);
+    // Starts a new page and moves the waiting headings and `pen` onto it, as far below its top as
+    // they stood below the first of them.
+    CDC* MoveWaitingHeadings(CDC* dc, CPoint& pen);
+    // The heading of `object` in fonts `mainFont` and `subFont` of `def` on `dc`, at x; false when the
+    // object has none.
+    bool MakeObjectHeading(CDC* dc, CObject* object, DrawDef* def, int mainFont, int subFont, int x,
+                           ObjectHeading& heading) const;
+    // The heading drawn at `pen`, which moves under it (measured only when `draw` is false); its height.
+    int DrawObjectHeading(CDC* dc, const ObjectHeading& heading, CPoint& pen, bool draw);
 
     CWnd* m_progressWnd = nullptr;
     CStringArray m_errorLog;
@@ -245,4 +283,5 @@ protected:
     // The device whose resolution pages are recorded against.
     HDC m_reference = nullptr;
     ObjectHeading m_objectHeading;
+    std::vector<WaitingHeading> m_waiting; // in their order down the page
 };

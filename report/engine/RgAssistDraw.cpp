@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -122,31 +124,6 @@ bool HeadingTexts(CObject* object, CString& main, CString& left, CString& right)
     return true;
 }
 
-// The height DrawSectionHeading gives `text` in font `font` of `def`: none without a text.
-int SectionHeadingHeight(CDC* dc, const CString& text, DrawDef* def, int font) {
-    if (text.IsEmpty())
-        return 0;
-    CFont f;
-    def->CreateFont(dc, f, font);
-    DCScope scope(dc);
-    scope.Select(&f);
-    return dc->GetTextExtent(text).cy;
-}
-
-// A new page for a block `block` high with its heading, when printing with page breaks and the block
-// would pass this page's foot: a block that fits on a page goes there whole, a longer one once its
-// heading and first lines (`start` of it) fit. The pen moves to the new page; null when none is made.
-CDC* KeepWithHeading(RgAssist& assist, CDC* dc, int block, int start, CPoint& pen) {
-    if (!assist.AllowPageBreak() || !dc->IsPrinting())
-        return dc;
-    if (pen.y + (block <= assist.UsableHeight() ? block : start) <= assist.GetMaxY())
-        return dc;
-    dc = assist.StartNewPage(dc->GetSafeHdc());
-    if (dc)
-        pen.y = assist.m_pen.y;
-    return dc;
-}
-
 } // namespace
 
 int RgAssist::DrawData(CDC* dc, const CString& label, const CString& value, int pos, int align, CRect& rect) {
@@ -200,6 +177,15 @@ CDC* RgAssist::DrawLinedHeading(CDC* dc, const CString& text, CPoint& pt, CFont*
     CString action;
     action.Format(16491, (LPCTSTR)text);
     SetGrpAction(action);
+    if (HeadingsWait(dc)) {
+        WaitingHeading heading;
+        heading.text = text;
+        font->GetLogFont(&heading.font);
+        heading.colour = colour;
+        TextState state(dc, font, colour);
+        heading.height = dc->GetTextExtent(text).cy;
+        return Wait(dc, pt, heading);
+    }
     TextState state(dc, font, colour);
     const CSize extent = dc->GetTextExtent(text);
     const int pages = NumPages();
@@ -209,26 +195,35 @@ CDC* RgAssist::DrawLinedHeading(CDC* dc, const CString& text, CPoint& pt, CFont*
     dc = next;
     if (NumPages() != pages)
         state.MoveTo(dc, font, colour);
-    CRect r(pt.x + 75, pt.y, pt.x + extent.cx + 150 + 75, pt.y + extent.cy);
+    DrawHeadingLines(dc, text, pt, extent.cy);
+    return dc;
+}
+
+void RgAssist::DrawHeadingLines(CDC* dc, const CString& text, CPoint& pt, int height) {
+    const int width = dc->GetTextExtent(text).cx;
+    CRect r(pt.x + 75, pt.y, pt.x + width + 150 + 75, pt.y + height);
     dc->MoveTo(r.left, r.top);
     dc->LineTo(r.right, r.top);
     dc->TextOut(r.left + 75, r.top, text);
     dc->MoveTo(r.left, r.bottom);
     dc->LineTo(r.right, r.bottom);
     pt.y = r.bottom;
-    return dc;
 }
 
 void RgAssist::LayOutLines(CDC*& dc, const CStringArray& lines, CPoint& pen, CFont* font, COLORREF color) {
     TextState state(dc, font, color);
     CRect line(pen.x, pen.y, GetMaxX(), GetMaxY());
+    bool first = true;
     for (int i = 0; i < lines.GetSize() && dc; ++i) {
         const CString& text = lines[i];
         if (text.IsEmpty())
             continue;
         CRect measured = line;
         dc->DrawText(text, &measured, kMeasureWrapFormat);
-        CDC* next = BreakIfBelow(dc, measured.bottom, pen.y);
+        // The first line takes with it the headings that wait for it.
+        CDC* next = first ? KeepHeadingsWith(dc, pen, measured.Height(), measured.Height())
+                          : BreakIfBelow(dc, measured.bottom, pen.y);
+        first = false;
         if (!next) {
             dc = nullptr;
             break;
@@ -252,9 +247,12 @@ CDC* RgAssist::DrawStrings(CDC* dc, const CString& heading, const CStringArray* 
                            DrawDef* def, int headFont, int textFont) {
     if (!lines || lines->GetSize() == 0 || !def || !OkToContinue())
         return dc;
+    dc = DrawSectionHeading(dc, heading, pen, def, headFont);
+    if (!dc)
+        return dc;
     CFont f;
     def->CreateFont(dc, f, textFont);
-    int block = SectionHeadingHeight(dc, heading, def, headFont), start = block;
+    int block = 0, start = 0;
     {
         DCScope scope(dc);
         scope.Select(&f);
@@ -267,10 +265,9 @@ CDC* RgAssist::DrawStrings(CDC* dc, const CString& heading, const CStringArray* 
             start = i < kLinesKeptWithHeading ? block : start;
         }
     }
-    dc = KeepWithHeading(*this, dc, block, start, pen);
-    if (!dc)
-        return dc;
-    dc = DrawSectionHeading(dc, heading, pen, def, headFont);
+    // A block that fits on a page is not parted from its heading; a longer one starts where its
+    // heading and first lines fit.
+    dc = KeepHeadingsWith(dc, pen, block, start);
     if (!dc)
         return dc;
     LayOutLines(dc, *lines, pen, &f, def->GetFontColor(textFont));
@@ -288,7 +285,7 @@ CDC* RgAssist::DrawErrorStrings(CDC* dc, CPoint& pen) {
     CStringArray lines;
     lines.Copy(m_errorLog);
     LayOutLines(dc, lines, pen, &f, m_method->m_colors[1]);
-    return dc;
+    return dc ? DrawWaitingHeadings(dc) : dc;
 }
 
 CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fields, const void* object,
@@ -335,8 +332,7 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
             m.bottom = y + h;
         return m;
     };
-    // A block that fits on a page is not parted from its heading: it starts a new page whole. A longer
-    // one starts where its heading and first rows fit.
+    const int top = pen.y;
     int blockBottom = pen.y;
     for (int i = 0, x0 = pen.x, y = pen.y; i < n; ++i) {
         if (i > 0 && i % (perColumn + 1) == 0) { // a column holds perColumn + 1 fields
@@ -347,12 +343,13 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
         blockBottom = std::max(blockBottom, y);
     }
     state.reset();
-    const int headingHeight = SectionHeadingHeight(dc, heading, def, headFont);
-    dc = KeepWithHeading(*this, dc, headingHeight + blockBottom - pen.y,
-                         headingHeight + kLinesKeptWithHeading * h, pen);
-    if (!dc)
-        return dc;
     dc = DrawSectionHeading(dc, heading, pen, def, headFont);
+    // A heading over no fields heads what follows it, and waits for that.
+    if (!dc || n == 0)
+        return dc;
+    // A block that fits on a page is not parted from its heading: it starts a new page whole. A longer
+    // one starts where its heading and first rows fit.
+    dc = KeepHeadingsWith(dc, pen, blockBottom - top, kLinesKeptWithHeading * h);
     if (!dc)
         return dc;
     state = std::make_unique<TextState>(dc, &f, color);
@@ -386,6 +383,8 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
                 pen.y = m_pen.y;
                 dc = DrawSectionHeading(dc, heading, pen, def, headFont);
             }
+            if (dc)
+                dc = DrawWaitingHeadings(dc);
             if (!dc)
                 break;
             state = std::make_unique<TextState>(dc, &f, color);
@@ -494,48 +493,130 @@ CDC* RgAssist::DrawTitle(CDC* dc, CObject* object, CPoint& pen, DrawDef* def, in
     if (!OkToContinue() || !object || !def)
         return dc;
     ForgetObjectHeading(); // a page this heading starts repeats no other
-    CString main, left, right;
-    if (!HeadingTexts(object, main, left, right))
+    ObjectHeading heading;
+    if (!MakeObjectHeading(dc, object, def, mainFont, subFont, pen.x, heading))
         return dc;
+    if (!HeadingsWait(dc)) {
+        DrawObjectHeading(dc, heading, pen, true);
+        return dc;
+    }
+    CPoint measured = pen;
+    WaitingHeading waiting;
+    waiting.height = DrawObjectHeading(dc, heading, measured, false);
+    waiting.object = heading;
+    return Wait(dc, pen, waiting);
+}
+
+bool RgAssist::MakeObjectHeading(CDC* dc, CObject* object, DrawDef* def, int mainFont, int subFont, int x,
+                                 ObjectHeading& heading) const {
+    if (!HeadingTexts(object, heading.main, heading.left, heading.right))
+        return false;
     CFont f1, f2;
     def->CreateFont(dc, f1, mainFont);
     def->CreateFont(dc, f2, subFont);
-    TextState state(dc, &f1, def->GetFontColor(mainFont));
-    const CSize s1 = dc->GetTextExtent(main);
+    f1.GetLogFont(&heading.mainFont);
+    f2.GetLogFont(&heading.subFont);
+    heading.mainColour = def->GetFontColor(mainFont);
+    heading.subColour = def->GetFontColor(subFont);
+    heading.x = x;
+    heading.set = true;
+    return true;
+}
+
+int RgAssist::DrawObjectHeading(CDC* dc, const ObjectHeading& heading, CPoint& pen, bool draw) {
+    CFont f1, f2;
+    f1.CreateFontIndirect(&heading.mainFont);
+    f2.CreateFontIndirect(&heading.subFont);
+    TextState state(dc, &f1, heading.mainColour);
+    const CSize s1 = dc->GetTextExtent(heading.main);
     dc->SelectObject(&f2);
-    const CSize s3 = dc->GetTextExtent(left), s2 = dc->GetTextExtent(right);
-    const int subLine = dc->GetTextExtent(CString("pQ")).cy;
+    const CSize s3 = dc->GetTextExtent(heading.left), s2 = dc->GetTextExtent(heading.right);
     dc->SelectObject(&f1);
     const int height = s1.cy + s2.cy + 250;
-    // The heading is not left alone at a page's foot: what follows it starts beside it.
-    const int kept = kLinesKeptWithHeading * subLine;
-    if (m_allowPageBreak && dc->IsPrinting() && pen.y + height + kept > GetMaxY()) {
-        dc = StartNewPage(dc->GetSafeHdc());
-        if (!dc)
-            return dc;
-        pen.y = m_pen.y;
-        state.MoveTo(dc, &f1, def->GetFontColor(mainFont));
-    }
+    if (!draw)
+        return height;
     const int width = std::max(s1.cx, s2.cx + s3.cx + 100);
     CRect block(pen.x + 250, pen.y + 100, pen.x + width + 500 + 250, pen.y + height);
-    CRect draw = block;
-    draw.right += 20;
-    dc->DrawText(main, &draw, DT_CENTER | DT_SINGLELINE);
+    CRect text = block;
+    text.right += 20;
+    dc->DrawText(heading.main, &text, DT_CENTER | DT_SINGLELINE);
     block.top += s1.cy + 50;
     block.DeflateRect(250, 0);
     dc->SelectObject(&f2);
-    dc->SetTextColor(def->GetFontColor(subFont));
-    draw = block;
-    draw.right += 20;
-    if (!left.IsEmpty()) {
-        dc->DrawText(left, &draw, DT_SINGLELINE);
-        dc->DrawText(right, &draw, DT_SINGLELINE | DT_RIGHT);
+    dc->SetTextColor(heading.subColour);
+    text = block;
+    text.right += 20;
+    if (!heading.left.IsEmpty()) {
+        dc->DrawText(heading.left, &text, DT_SINGLELINE);
+        dc->DrawText(heading.right, &text, DT_SINGLELINE | DT_RIGHT);
     } else {
-        dc->DrawText(right, &draw, DT_CENTER | DT_SINGLELINE);
+        dc->DrawText(heading.right, &text, DT_CENTER | DT_SINGLELINE);
     }
     pen.y += height;
     if (dc->IsPrinting())
-        m_objectHeading = {object, def, static_cast<int>(pen.x), mainFont, subFont};
+        m_objectHeading = heading;
+    return height;
+}
+
+CDC* RgAssist::Wait(CDC* dc, CPoint& pen, WaitingHeading heading) {
+    if (pen.y + heading.height > GetMaxY()) {
+        dc = MoveWaitingHeadings(dc, pen);
+        if (!dc)
+            return dc;
+    }
+    heading.at = pen;
+    pen.y += heading.height;
+    m_waiting.push_back(heading);
+    return dc;
+}
+
+CDC* RgAssist::MoveWaitingHeadings(CDC* dc, CPoint& pen) {
+    std::vector<WaitingHeading> moved = std::exchange(m_waiting, {});
+    const int top = moved.empty() ? pen.y : moved.front().at.y;
+    dc = StartNewPage(dc->GetSafeHdc());
+    if (!dc)
+        return dc;
+    const int shift = m_pen.y - top;
+    for (WaitingHeading& heading : moved)
+        heading.at.y += shift;
+    pen.y += shift;
+    m_waiting = std::move(moved);
+    return dc;
+}
+
+CDC* RgAssist::KeepHeadingsWith(CDC* dc, CPoint& pen, int block, int start) {
+    if (!HeadingsWait(dc))
+        return dc;
+    const int above = m_waiting.empty() ? 0 : pen.y - m_waiting.front().at.y;
+    const int usable = UsableHeight();
+    if (pen.y + (above + block <= usable ? block : start) > GetMaxY()) {
+        // Headings go with the start of their block unless together they would not fit on a page.
+        if (!m_waiting.empty() && above + start <= usable) {
+            dc = MoveWaitingHeadings(dc, pen);
+        } else {
+            dc = DrawWaitingHeadings(dc);
+            dc = dc ? StartNewPage(dc->GetSafeHdc()) : dc;
+            if (dc)
+                pen.y = m_pen.y;
+        }
+        if (!dc)
+            return dc;
+    }
+    return DrawWaitingHeadings(dc);
+}
+
+CDC* RgAssist::DrawWaitingHeadings(CDC* dc) {
+    for (const WaitingHeading& heading : std::exchange(m_waiting, {})) {
+        CPoint at = heading.at;
+        if (heading.object.set) {
+            DrawObjectHeading(dc, heading.object, at, true);
+            continue;
+        }
+        CFont font;
+        font.CreateFontIndirect(&heading.font);
+        TextState state(dc, &font, heading.colour);
+        DrawHeadingLines(dc, heading.text, at, heading.height);
+    }
     return dc;
 }
 

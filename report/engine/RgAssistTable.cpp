@@ -47,6 +47,12 @@ int KeptChunkEnd(int first, int fit, int rows, int summaries) {
     return kept - first + 1 >= kKeptRows ? kept : first - 1;
 }
 
+// The rows a table's first chunk holds at least: as KeptChunkEnd keeps them, all the rows of a table
+// too short to part, else kKeptRows.
+int FirstChunkRows(int rows, int summaries) {
+    return rows - summaries >= 2 * kKeptRows ? kKeptRows : rows;
+}
+
 // The title font and colour with a transparent background, on whichever page is current;
 // the DC in use at the end gets its own state back. A new page may come in the same CDC
 // object and even under a handle of a closed page, so each new page is entered explicitly.
@@ -84,13 +90,12 @@ CDC* DrawEmptyNotice(RgAssist& assist, CDC* dc, TitleState& state, DefTable& def
     CString notice;
     notice.Format(noPlace ? 16465 : 16466, (LPCTSTR)def.m_title);
     const CSize extent = dc->GetTextExtent(notice);
-    if (dc->IsPrinting() && assist.AllowPageBreak() && topLeft.y + extent.cy > assist.GetMaxY()) {
-        dc = assist.StartNewPage(dc->GetSafeHdc());
-        if (!dc)
-            return nullptr;
+    const int pages = assist.NumPages();
+    dc = assist.KeepHeadingsWith(dc, topLeft, extent.cy, extent.cy);
+    if (!dc)
+        return nullptr;
+    if (assist.NumPages() != pages)
         state.Enter(dc);
-        topLeft.y = assist.m_pen.y;
-    }
     CRect rect(topLeft.x, topLeft.y, bottomRight.x + 20, bottomRight.y);
     // Only the height is taken from the measure, so the text wraps where it was measured.
     CRect measured = rect;
@@ -152,6 +157,22 @@ CDC* RgAssist::DrawTable(CDC* dc, TableDrawable& td, CPoint& topLeft, CPoint& bo
     const UINT titleFormat = def.m_titleFormat | kTitleExtra;
     int col = 0, row = 0;
     int chunkBottom = topLeft.y;
+    if (printing) {
+        // The title, the headings and the first rows take with them the headings that wait above.
+        CRect measured(topLeft.x, 0, bottomRight.x, 0);
+        if (!def.m_title.IsEmpty())
+            dc->DrawText(def.m_title, &measured, titleFormat | DT_CALCRECT);
+        const int start = measured.Height() + td.MinTableHeight(dc) +
+                          (FirstChunkRows(td.NumRows(), SummaryRows(td)) - 1) * td.RowHeight();
+        const int pages = NumPages();
+        dc = KeepHeadingsWith(dc, topLeft, start, start);
+        if (!dc)
+            return nullptr;
+        if (NumPages() != pages) {
+            state.Enter(dc);
+            bottomRight.y = GetMaxY();
+        }
+    }
     for (bool more = true; more;) {
         if (!OkToContinue() || (!printing && chunkBottom + kScreenSlack > bottomRight.y))
             break;

@@ -6,7 +6,9 @@
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DefPage.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
+#include "platform/datamodel/results/CalCurveDb.h"
 #include "platform/datamodel/results/Peak.h"
+#include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/RowArray.h"
 #include "platform/datamodel/storage/SqlHelper.h"
@@ -270,6 +272,78 @@ CDC* RptGrp::DrawAndMove(CDC* dc, DrawDef* def, CPoint& start) {
     return dc;
 }
 
+void RptGrp::LogNotLibraries() {
+    static constexpr UINT kNotALibrary = 16683;
+    if (m_assist)
+        LogNotOfKind(m_assist->m_dbClass == DbLibrary ? m_assist->m_ids : Ids(), kNotALibrary, kNotALibrary,
+                     kNotALibrary);
+}
+
+void RptGrp::LogNoGPCDists(const Ids& given) {
+    static constexpr UINT kNotGPC = 16635, kNoDist = 16680;
+    if (!m_assist || GetDataType() != IdList || m_assist->m_dbClass == DbPeakGPC)
+        return;
+    Ids gpc;
+    for (int i = 0; i < m_assist->m_ids.GetSize() && m_assist->m_dbClass == DbResult; ++i)
+        if (Result::IsGPC(Result::GetResultType(m_assist->m_ids[i])))
+            gpc.Add(m_assist->m_ids[i]);
+    LogNotOfKind(gpc, kNotGPC);
+    std::unordered_set<UINT> logged(given.GetData(), given.GetData() + given.GetSize());
+    for (int i = 0; i < gpc.GetSize(); ++i)
+        if (logged.insert(gpc[i]).second)
+            LogFetchFailure(kNoDist, gpc[i]);
+}
+
+Ids RptGrp::RunIdsOfRows(const FieldDefPtrs& fields, const RowArray& rows) const {
+    Ids ids;
+    const FieldDef* resultId = nullptr;
+    for (int i = 0; i < fields.GetSize() && !resultId; ++i)
+        if (fields.GetAt(i)->GetId() == FieldIds::ResultId)
+            resultId = fields.GetAt(i);
+    if (!resultId || !m_assist)
+        return ids;
+    std::unordered_set<UINT> seen;
+    for (int i = 0; i < rows.GetSize(); ++i) {
+        double value = 0.0;
+        if (resultId->IsNull(rows.GetAt(i)))
+            continue;
+        resultId->Get(rows.GetAt(i), value);
+        const auto result = static_cast<UINT>(value);
+        if (seen.insert(result).second)
+            ids.Add(m_assist->m_dbClass == DbChromatogram ? Result::GetChromId(result) : result);
+    }
+    return ids;
+}
+
+void RptGrp::CurvesOfRun(bool gpc, Ids& curves, Ids& results) {
+    curves.RemoveAll();
+    results.RemoveAll();
+    if (!m_assist)
+        return;
+    Ids ordered;
+    OrderIds(m_assist->m_ids, m_assist->m_dbClass, ordered);
+    if (m_assist->m_dbClass == DbResult) {
+        for (int i = 0; i < ordered.GetSize(); ++i) {
+            Ids own;
+            if (Result::IsGPC(Result::GetResultType(ordered[i])) == gpc)
+                CalCurveDb::GetCurvesOfResult(ordered[i], own);
+            if (own.GetSize() > 0)
+                results.Add(ordered[i]);
+            curves.Append(own);
+        }
+    } else if (m_assist->m_dbClass == DbCalCurve) {
+        curves.Append(ordered);
+    }
+    curves.RemoveDuplicates();
+}
+
+void RptGrp::LogNoCurves(bool gpc, const Ids& results) {
+    static constexpr UINT kNoLCCurve = 16676, kNoGPCCurve = 16678;
+    if (m_assist)
+        LogNotOfKind(m_assist->m_dbClass == DbCalCurve ? m_assist->m_ids : results,
+                     gpc ? kNoGPCCurve : kNoLCCurve);
+}
+
 RptGrp::DataType RptGrp::GetDataType() {
     if (!m_assist)
         return ExplicitObject;
@@ -290,11 +364,11 @@ void RptGrp::LogFetchFailure(UINT id, UINT object) {
     LogWhere();
 }
 
-void RptGrp::LogNotOfKind(const Ids& taken, UINT ofResult, UINT ofChrom) {
+void RptGrp::LogNotOfKind(const Ids& taken, UINT ofResult, UINT ofChrom, UINT ofOther) {
     if (!m_assist || GetDataType() != IdList)
         return;
     const int cls = m_assist->m_dbClass;
-    const UINT message = cls == DbResult ? ofResult : cls == DbChromatogram ? ofChrom : kNotAResult;
+    const UINT message = cls == DbResult ? ofResult : cls == DbChromatogram ? ofChrom : ofOther;
     std::unordered_set<UINT> logged(taken.GetData(), taken.GetData() + taken.GetSize());
     for (int i = 0; i < m_assist->m_ids.GetSize(); ++i)
         if (logged.insert(m_assist->m_ids[i]).second)

@@ -114,10 +114,28 @@ protected:
     void LogFetchFailure(UINT id, UINT object);
     void LogWhere(UINT where = 16112);
     // A group logs each reported id that it leaves out for being of another kind (those not in
-    // `taken`), with message `ofResult` for results, `ofChrom` for chromatograms and kNotAResult
+    // `taken`), with message `ofResult` for results, `ofChrom` for chromatograms and `ofOther`
     // for others, so that a report without part of the group's objects never passes for complete.
-    void LogNotOfKind(const Ids& taken, UINT ofResult, UINT ofChrom = kNotAResult);
+    void LogNotOfKind(const Ids& taken, UINT ofResult, UINT ofChrom = kNotAResult,
+                      UINT ofOther = kNotAResult);
     static constexpr UINT kNotAResult = 16667;
+    // The same for a group of library spectra: every reported id of a run on anything but libraries
+    // (a run on library spectra names them by ident and date).
+    void LogNotLibraries();
+    // The same for a group of GPC distributions: each reported result that is no size-exclusion
+    // result, then each size-exclusion result not in `given` (those that gave a distribution, or
+    // were said to fail). A run on GPC peaks leaves none out.
+    void LogNoGPCDists(const Ids& given);
+    // The reported ids that `rows` come from, read through `fields` (which hold the result id, else
+    // none is found): their results, or in a run on chromatograms the results' chromatograms.
+    Ids RunIdsOfRows(const FieldDefPtrs& fields, const RowArray& rows) const;
+    // The calibration curves behind the run's ids, in report order, each once: curve ids as they
+    // are, or the curves of the results of the GPC types (2 and 6) with `gpc`, else of the others;
+    // the results that gave one go to `results`.
+    void CurvesOfRun(bool gpc, Ids& curves, Ids& results);
+    // Logs each reported result that gave no curve of the kind (not in `results`); a run on curves
+    // leaves none out, as a curve that cannot be read is said where it is read.
+    void LogNoCurves(bool gpc, const Ids& results);
     // The GPC distributions a group lists: `loaded` when it holds some, else those counted
     // among the run's ids; none without a context or when the count fails.
     int GPCDistsToList(int loaded);

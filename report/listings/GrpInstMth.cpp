@@ -7,10 +7,12 @@
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/fields/FieldDefs.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -52,8 +54,9 @@ void CleanSimulatorEvent(MethodRecord& line) {
     ClearIf(line, 31219, Is(line, 31218, {"Off", "On"}));
 }
 
+// A first gradient line's curve leads to it from nowhere: it shapes nothing. Its flow is the
+// run's starting flow and stays.
 void CleanSimulatorGradient(MethodRecord& line) {
-    line.Clear(31210);
     line.Clear(31215);
 }
 
@@ -71,8 +74,35 @@ void CleanPumpEvent(MethodRecord& line) {
 }
 
 void CleanPumpGradient(MethodRecord& line) {
-    line.Clear(29382);
     line.Clear(29388);
+}
+
+// The shares of solvents C and D in a pump's gradient line, which only a quaternary pump uses.
+constexpr UINT kSolventC = 33260, kSolventD = 33261;
+
+// Whether a solvent's share reads as none: empty, or a number that is zero.
+bool NoShare(const CString& share) {
+    const char* text = share;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    while (end && *end == ' ')
+        ++end;
+    return share.IsEmpty() || (end != text && *end == '\0' && value == 0.0);
+}
+
+// The fields of gradient `lines` (`all` their class's): each solvent that a line gives a share, and no
+// other.
+FieldDefs GradientFields(const FieldDefs& all, const MethodRecords& lines) {
+    FieldDefs fields(all);
+    for (UINT solvent : {kSolventC, kSolventD}) {
+        bool used = false;
+        for (int i = 0; i < lines.GetSize() && !used; ++i)
+            used = lines.GetAt(i) && !NoShare(lines.GetAt(i)->Value(solvent));
+        for (int i = fields.GetSize() - 1; i >= 0 && !used; --i)
+            if (fields.GetAt(i)->GetId() == solvent)
+                fields.DeleteAt(i);
+    }
+    return fields;
 }
 
 void CleanSwitchEvent(MethodRecord& line) {
@@ -286,20 +316,23 @@ CDC* GrpInstMth::DrawInstrument(CDC* dc, Place& at, const Inst& inst) {
 
 CDC* GrpInstMth::DrawEventTable(CDC* dc, Place& at, const Inst& inst, const MethodRecords& lines,
                                 Cleaner clean) {
-    if (!at.def.m_events)
+    if (!at.def.m_events || lines.GetSize() == 0 || !lines.GetAt(0))
         return dc;
-    return DrawLines(dc, at, 16610, NameOf(inst), lines, clean, INT_MAX);
+    return DrawLines(dc, at, 16610, NameOf(inst), lines, lines.GetAt(0)->Fields(), clean, INT_MAX);
 }
 
 CDC* GrpInstMth::DrawGradientTable(CDC* dc, Place& at, const Inst& inst, Cleaner clean) {
-    if (!at.def.m_gradient)
+    const MethodRecords& lines = inst.m_gradient;
+    if (!at.def.m_gradient || lines.GetSize() == 0 || !lines.GetAt(0))
         return dc;
-    return DrawLines(dc, at, 16612, NameOf(inst), inst.m_gradient, clean, 1);
+    const FieldDefs* all = lines.GetAt(0)->Fields();
+    const FieldDefs fields = all ? GradientFields(*all, lines) : FieldDefs();
+    return DrawLines(dc, at, 16612, NameOf(inst), lines, all ? &fields : nullptr, clean, 1);
 }
 
 CDC* GrpInstMth::DrawLines(CDC* dc, Place& at, UINT title, const CString& name, const MethodRecords& lines,
-                           Cleaner clean, int cleanLines) {
-    if (lines.GetSize() == 0 || !lines.GetAt(0) || OutsideGrp(dc, at.pen, at.rect))
+                           const FieldDefs* fields, Cleaner clean, int cleanLines) {
+    if (OutsideGrp(dc, at.pen, at.rect))
         return dc;
     std::vector<std::unique_ptr<MethodRecord>> copies;
     CObArray rows;
@@ -313,7 +346,7 @@ CDC* GrpInstMth::DrawLines(CDC* dc, Place& at, UINT title, const CString& name, 
     }
     CString text;
     text.Format(title, (LPCTSTR)name);
-    dc = DrawRecords(dc, text, lines.GetAt(0)->Fields(), rows, at.pen, at.rect);
+    dc = DrawRecords(dc, text, fields, rows, at.pen, at.rect);
     if (dc)
         at.pen.y += 100;
     return dc;

@@ -52,10 +52,11 @@ private:
     // Tables of lines under a title formatted with the instrument's name, each when its
     // switch is on. Event lines are cleaned on copies: the method keeps what it holds.
     CDC* DrawEventTable(CDC* dc, Place& at, const Inst& inst, const MethodRecords& lines, Cleaner clean);
-    // The first gradient line is cleaned.
+    // The first gradient line is cleaned; solvents that no line gives a share are left out.
     CDC* DrawGradientTable(CDC* dc, Place& at, const Inst& inst, Cleaner clean);
+    // `lines` through `fields`, the first `cleanLines` of them cleaned.
     CDC* DrawLines(CDC* dc, Place& at, UINT title, const CString& name, const MethodRecords& lines,
-                   Cleaner clean, int cleanLines);
+                   const FieldDefs* fields, Cleaner clean, int cleanLines);
     CDC* DrawRampTable(CDC* dc, Place& at, const Inst& inst);
     CDC* DrawChannels(CDC* dc, Place& at, const Inst& inst);
     CDC* DrawPart(CDC* dc, Place& at, const Inst& inst, const char* recordClass, int n, UINT heading);

@@ -10,6 +10,7 @@
 #include "report/engine/RptMethod.h"
 
 #include <unordered_set>
+#include <vector>
 
 namespace {
 constexpr int kOpenBottom = 1 << 28; // page units: far below any page
@@ -156,9 +157,33 @@ void GrpObjList::LoadData(int index) {
     }
 }
 
+void GrpObjList::LogUnlistedMethods() {
+    static constexpr UINT kListedByNone = 16682;
+    RptMethod* method = m_assist->Method();
+    if (!method || m_assist->m_dbClass != DbMethod || GetDataType() != IdList)
+        return;
+    std::vector<GrpObjList*> listings;
+    RptGrps& body = method->Groups(RptMethod::Body);
+    for (int i = 0; i < body.GetSize(); ++i)
+        if (auto* listing = dynamic_cast<GrpObjList*>(body.GetAt(i)))
+            listings.push_back(listing);
+    if (listings.empty() || listings.front() != this)
+        return;
+    std::unordered_set<UINT> said;
+    for (int i = 0; i < m_assist->m_ids.GetSize(); ++i) {
+        const UINT id = m_assist->m_ids[i];
+        bool listed = false;
+        for (const GrpObjList* listing : listings)
+            listed = listed || listing->MapId(DbMethod, id) != 0;
+        if (!listed && said.insert(id).second)
+            m_assist->General(MsgBoard::Error, kListedByNone, id, (LPCTSTR)method->m_name);
+    }
+}
+
 CDC* GrpObjList::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
+    LogUnlistedMethods();
     const CPoint origin = m_origin;
     const int n = GetNumObjs();
     for (int i = 0; i < n && dc; ++i) {
@@ -222,6 +247,8 @@ CDC* GrpObjList::Draw(CDC* dc, DrawDef* def) {
         }
     }
     dc = DrawObject(dc, pen, r, def);
+    if (dc)
+        dc = m_assist->DrawWaitingHeadings(dc);
     m_assist->ForgetObjectHeading();
     if (!dc)
         return dc;

@@ -89,6 +89,9 @@ protected:
                      const CRect& rect, int hideBlankCols = 0);
 
 private:
+    // In a run on methods, the first listing group of the report's body logs each method that no
+    // listing group of the body lists, so that a report without it never passes for complete.
+    void LogUnlistedMethods();
     void Release();
     void Hold(CObject* object, int owns);
     // The height of the current object's listing from `pen`, drawn aside where no page breaks.

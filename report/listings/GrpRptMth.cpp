@@ -139,7 +139,9 @@ CDC* GrpRptMth::DrawGrp(CDC* dc, CPoint& pen, const CRect& rect, RptGrp* grp) {
     const FieldDefs* fields = listed->VGetFieldDefs();
     dc = fields ? m_assist->DrawFields(dc, type, fields, listed, pen, m_def, 1, 2)
                 : m_assist->DrawSectionHeading(dc, type, pen, m_def, 1);
-    return dc ? DrawType(dc, pen, rect, grp) : dc;
+    dc = dc ? DrawType(dc, pen, rect, grp) : dc;
+    // A group with nothing listed under its name is an item of the list, not the heading of the next.
+    return dc ? m_assist->DrawWaitingHeadings(dc) : dc;
 }
 
 CDC* GrpRptMth::DrawType(CDC* dc, CPoint& pen, const CRect& rect, RptGrp* grp) {

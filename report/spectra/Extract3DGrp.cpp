@@ -40,6 +40,33 @@ void CollectChroms(RptGrp& group, Ids& chroms, Ids& results) {
     }
 }
 
+Ids IdsWithData(RgAssist& assist, bool pda, bool ms) {
+    Ids taken;
+    const int cls = assist.m_dbClass;
+    if (cls != DbChromatogram && cls != DbResult)
+        return taken;
+    for (int i = 0; i < assist.m_ids.GetSize(); ++i) {
+        const UINT id = assist.m_ids[i];
+        const int type = ChromDB::TypeFromId(cls == DbChromatogram ? id : Result::GetChromId(id));
+        if ((pda && type == ChromDB::TypePDA) || (ms && type == ChromDB::TypeMS))
+            taken.Add(id);
+    }
+    return taken;
+}
+
+UINT LeftOutMessage(bool pda, bool ms, bool chromatogram) {
+    // Results, then chromatograms: of the diode array alone, of mass spectra alone, of either.
+    static constexpr UINT kMessages[2][3] = {{16691, 16668, 16666}, {16670, 16672, 16674}};
+    return kMessages[chromatogram ? 1 : 0][pda && !ms ? 0 : ms && !pda ? 1 : 2];
+}
+
+bool TakesSpectraOf(const SpectExtracts& entries, int type) {
+    for (int e = 0; e < entries.GetSize(); ++e)
+        if (entries.GetAt(e)->m_time != kMissing && entries.GetAt(e)->UseWith(type))
+            return true;
+    return false;
+}
+
 int PeakAt(const Result* result, double time) {
     if (!result)
         return INT_MIN;

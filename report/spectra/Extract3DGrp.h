@@ -20,6 +20,14 @@ namespace zvr::extract {
 // The chromatograms of type 3 or 4 among the ordered ids of `group`'s context, each once; with
 // result ids, the result of each at the same position in `results`.
 void CollectChroms(RptGrp& group, Ids& chroms, Ids& results);
+// The reported ids (results or chromatograms) whose run holds 3-D data of a type taken: diode-array
+// data with `pda`, mass spectra with `ms`.
+Ids IdsWithData(RgAssist& assist, bool pda, bool ms);
+// The message that a result (or with `chromatogram` a chromatogram) holds no 3-D data of the types
+// taken.
+UINT LeftOutMessage(bool pda, bool ms, bool chromatogram);
+// Whether an entry takes spectra of a run of `type` (3 diode array, 4 mass spectra): one with a time.
+bool TakesSpectraOf(const SpectExtracts& entries, int type);
 // The position in the result's peak list of the first peak whose span holds `time`;
 // INT_MIN without a result or such a peak.
 int PeakAt(const Result* result, double time);
@@ -67,6 +75,15 @@ protected:
     }
     // Loading runs again after a reset.
     void ForgetLoaded() { m_loaded = false; }
+    // Logs each reported run that holds no 3-D data of the types the group takes (`pda`, `ms`), so
+    // that a report without it never passes for complete.
+    void LogNotExtracted(bool pda, bool ms) {
+        if (!this->m_assist)
+            return;
+        this->LogNotOfKind(zvr::extract::IdsWithData(*this->m_assist, pda, ms),
+                           zvr::extract::LeftOutMessage(pda, ms, false),
+                           zvr::extract::LeftOutMessage(pda, ms, true));
+    }
 
     // The spectrum an entry takes of the data, at ExtractionTime (in `time`); null when the
     // entry has no time, is not for the chromatogram's type, or its time is off the run.

@@ -68,5 +68,8 @@ CDC* GrpExtractTable::Print(CDC* dc, DrawDef* def) {
     m_assist->IncGrpBar(1);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
         return dc;
+    if (const auto* tableDef = dynamic_cast<const DefExtractTable*>(m_def))
+        LogNotExtracted(zvr::extract::TakesSpectraOf(tableDef->m_extracts, ChromDB::TypePDA),
+                        zvr::extract::TakesSpectraOf(tableDef->m_extracts, ChromDB::TypeMS));
     return PrintTables(dc, def, kTableActionDraw);
 }

@@ -89,5 +89,6 @@ CDC* GrpSpectraTable::Print(CDC* dc, DrawDef* def) {
     m_assist->Step(16623);
     ResetIfChanged();
     LoadData(stored, 1);
+    LogNotLibraries();
     return PrintTables(dc, def, 16669);
 }

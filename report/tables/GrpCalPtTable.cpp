@@ -146,24 +146,8 @@ int GrpCalPtTable::GetNumObjs() {
     case NoData: return m_count = 0;
     case IdList: break;
     }
-    CollectCurveIds(*this, *m_assist, ForGPC(), m_ids);
+    CurvesOfRun(ForGPC(), m_ids, m_resultsWithCurves);
     return m_count = m_ids.GetSize();
-}
-
-void GrpCalPtTable::CollectCurveIds(RptGrp& grp, RgAssist& assist, bool gpc, Ids& ids) {
-    ids.RemoveAll();
-    Ids ordered;
-    grp.OrderIds(assist.m_ids, assist.m_dbClass, ordered);
-    if (assist.m_dbClass == DbResult) {
-        for (int i = 0; i < ordered.GetSize(); ++i) {
-            const int type = Result::GetResultType(ordered[i]);
-            if ((type == 2 || type == 6) == gpc)
-                CalCurveDb::GetCurvesOfResult(ordered[i], ids);
-        }
-    } else if (assist.m_dbClass == DbCalCurve) {
-        ids.Append(ordered);
-    }
-    ids.RemoveDuplicates();
 }
 
 void GrpCalPtTable::AppendCurveTitle(CString& title, const CString& name) {
@@ -410,6 +394,7 @@ CDC* GrpCalPtTable::Print(CDC* dc, DrawDef* def) {
     m_assist->Step(16502);
     const CPoint origin = m_origin;
     const int n = GetNumObjs();
+    LogNoCurves(ForGPC(), m_resultsWithCurves);
     for (int i = 1; i <= n && dc && m_assist->OkToContinue(); ++i) {
         Action(m_assist, LoadAction(), i, n);
         LoadData(i - 1);

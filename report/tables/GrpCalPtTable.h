@@ -45,9 +45,6 @@ public:
     const CString& GetName() const { return m_name; }
     const Ids& GetIds() const { return m_ids; }
 
-    // The calibration curves behind the run's ids, in report order, each once: curve ids
-    // as they are, or the curves of the results of the GPC types (2 and 6) or of the others.
-    static void CollectCurveIds(RptGrp& grp, RgAssist& assist, bool gpc, Ids& ids);
     // A table title for the curve named `name`: under the definition's own title, when it
     // has one.
     static void AppendCurveTitle(CString& title, const CString& name);
@@ -88,6 +85,7 @@ protected:
     bool HasPointRows() const;
 
     Ids m_ids;
+    Ids m_resultsWithCurves; // the reported results that gave m_ids
     int m_count = -1;
     FieldDefPtrs m_columns{0}; // the working definition's column fields
     RowArray m_rows{1};        // one row per point

@@ -125,6 +125,7 @@ void GrpDissTable::ResetData() {
     m_rowNames.RemoveAll();
     m_rowChroms.RemoveAll();
     m_groupStarts.clear();
+    m_sampled.RemoveAll();
     m_table.reset();
 }
 
@@ -152,6 +153,7 @@ void GrpDissTable::LoadData(DefDissTable* def) {
         CheckForRequiredCols(work, query, added, sortBy);
         Viewer::Apply(query, m_assist->m_dbClass, m_assist->m_ids, sortBy, rows, 0);
         RemoveBogusDissRows(query, rows);
+        m_sampled = RunIdsOfRows(query, rows);
         if (rows.GetSize() == 0)
             return;
         ComputeDissSummaries(work, query, rows);
@@ -473,8 +475,7 @@ CDC* GrpDissTable::Print(CDC* dc, DrawDef* def) {
     auto* stored = dynamic_cast<DefDissTable*>(m_def);
     return GrpTable::PrintTable(*this, dc, def, stored, [&] {
         LoadData(stored);
-        if (m_rowArrays.GetSize() == 0)
-            LogNotOfKind(Ids(), kTableNoSamplings, kTableChromNoSamplings);
+        LogNotOfKind(m_sampled, kTableNoSamplings, kTableChromNoSamplings);
         return m_preview != 0;
     });
 }

@@ -121,6 +121,7 @@ private:
     RowArrays m_rowArrays;
     FaultArrays m_faultArrays; // kept empty: a dissolution table has no fault marks
     int m_preview = 0;
+    Ids m_sampled; // the reported runs with samplings among the rows
     CStringArray m_runNames;
     CStringArray m_runChroms;
     CStringArray m_rowNames;

@@ -43,6 +43,7 @@ DistInfos& DistInfos::operator=(const DistInfos& other) {
 
 void GrpGPCDistTable::ResetData() {
     m_infos.DeleteAll();
+    m_given.RemoveAll();
     m_current = 0;
 }
 
@@ -51,6 +52,7 @@ int GrpGPCDistTable::GetNumObjs() {
 }
 
 void GrpGPCDistTable::LoadData(int progress) {
+    m_given.RemoveAll();
     Ids results, peaks;
     if (GPCResultsOfRun(results, peaks))
         LoadDists(results, progress);
@@ -69,6 +71,7 @@ void GrpGPCDistTable::LoadDists(const Ids& results, int progress) {
             m_assist->General(MsgBoard::Error, 16630, id);
             m_assist->General(MsgBoard::Error, 16112, m_def ? (LPCTSTR)m_def->m_name : "",
                               m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
+            m_given.Add(id);
             continue;
         }
         Proc::RemakeDist(result.get());
@@ -76,6 +79,7 @@ void GrpGPCDistTable::LoadDists(const Ids& results, int progress) {
         for (int p = 0; p < result->m_peaks.GetSize(); ++p) {
             auto* peak = dynamic_cast<PeakGPC*>(result->m_peaks.GetAt(p));
             if (peak && peak->m_distListCalc) {
+                m_given.Add(id);
                 CString title;
                 title.Format(16867, peak->m_mw, (LPCTSTR)peak->m_name);
                 auto* info = new DistInfo(nullptr, title, peak->m_name);
@@ -184,6 +188,7 @@ CDC* GrpGPCDistTable::Print(CDC* dc, DrawDef* def) {
     // Loaded before the loop, so that the filter sees every peak by its own index.
     if (m_infos.GetSize() == 0)
         LoadData(0);
+    LogNoGPCDists(m_given);
     const int count = m_infos.GetSize();
     for (int k = 0; k < count && dc && m_assist->OkToContinue(); ++k) {
         text.Format(16827, k + 1, count + 1);

@@ -65,5 +65,6 @@ protected:
     void FindFirstPeak();
 
     DistInfos m_infos;
+    Ids m_given; // the results that gave a distribution or were said to fail
     int m_current = 0;
 };

@@ -28,7 +28,7 @@ int GrpLCCalAvgTable::GetNumObjs() {
     case NoData: return m_count = 0;
     case IdList: break;
     }
-    GrpCalPtTable::CollectCurveIds(*this, *m_assist, false, m_ids);
+    CurvesOfRun(false, m_ids, m_resultsWithCurves);
     return m_count = m_ids.GetSize();
 }
 
@@ -106,6 +106,7 @@ CDC* GrpLCCalAvgTable::Print(CDC* dc, DrawDef* def) {
     m_assist->Step(16502);
     const CPoint origin = m_origin;
     const int n = GetNumObjs();
+    LogNoCurves(false, m_resultsWithCurves);
     for (int i = 1; i <= n && dc && m_assist->OkToContinue(); ++i) {
         text.Format(16858, i, n);
         m_assist->SetGrpAction(text);

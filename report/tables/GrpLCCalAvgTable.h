@@ -40,5 +40,6 @@ protected:
 
     CalCurveLC* m_curve = nullptr; // owned unless it is the run's explicit object
     Ids m_ids;
+    Ids m_resultsWithCurves; // the reported results that gave m_ids
     int m_count = -1;
 };

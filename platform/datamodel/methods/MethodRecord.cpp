@@ -3,12 +3,17 @@
 #include "platform/datamodel/definitions/ArchiveRecords.h"
 #include "platform/mfc/objects/CArchive.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 
-IMPLEMENT_SERIAL(MethodRecord, CObject, 1)
+IMPLEMENT_SERIAL(MethodRecord, CObject, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
+
+// The values every record keeps in the archive, as the first schema kept them.
+constexpr int kFirstSchemaValues = 6;
 
 struct FieldSpec {
     UINT id;
@@ -32,7 +37,13 @@ const RecordSpec kRecords[] = {
     {"MdlGChannel", {{33210, "Channel"}, {33211, "Wavelength (nm)"}, {33212, "Bandwidth (nm)"}}},
     {"MdlDEventLine", {{33213, "Time (min)"}, {30013, "Event"}, {30014, "Action"}, {30015, "Value"}}},
     {"MdlDGradLine",
-     {{33214, "Time (min)"}, {29382, "Flow (mL/min)"}, {33215, "%A"}, {33216, "%B"}, {29388, "Curve"}}},
+     {{33214, "Time (min)"},
+      {29382, "Flow (mL/min)"},
+      {33215, "%A"},
+      {33216, "%B"},
+      {33260, "%C"},
+      {33261, "%D"},
+      {29388, "Curve"}}},
     {"MdlEProgChange", {{33217, "Time (min)"}, {29263, "Parameter"}, {29264, "Value"}, {29265, "Polarity"}}},
     {"HP5890RampLine", {{33218, "Rate (C/min)"}, {33219, "Temperature (C)"}, {33220, "Hold (min)"}}},
     {"HP5890Channel", {{33221, "Channel"}, {33222, "Detector"}, {33223, "Range"}}},
@@ -123,6 +134,13 @@ const std::map<std::string, FieldDefs>& RecordFields() {
     return fields;
 }
 
+// The values a record of `recordClass` keeps in the archive: six, or one a field for a class with more.
+int StoredValues(const CString& recordClass) {
+    const auto found = RecordFields().find(static_cast<LPCTSTR>(recordClass));
+    const int fields = found == RecordFields().end() ? 0 : found->second.GetSize();
+    return std::min(std::max(fields, kFirstSchemaValues), static_cast<int>(MethodRecord::ValueCount));
+}
+
 } // namespace
 
 MethodRecord::MethodRecord(LPCTSTR recordClass, std::initializer_list<const char*> values, int inUse)
@@ -135,8 +153,20 @@ MethodRecord::MethodRecord(LPCTSTR recordClass, std::initializer_list<const char
 
 void MethodRecord::Serialize(CArchive& ar) {
     zvr::archive::Io(ar, m_class, m_inUse);
-    for (CString& value : m_values)
-        zvr::archive::Io(ar, value);
+    int stored = StoredValues(m_class);
+    // Only a class with more values than the first schema kept asks which schema stored it, so that
+    // an object that holds a record of another class still finds its own schema unread.
+    const bool firstSchema = ar.IsLoading() && stored > kFirstSchemaValues && ar.GetObjectSchema() < 2;
+    if (firstSchema)
+        stored = kFirstSchemaValues;
+    for (int i = 0; i < stored; ++i)
+        zvr::archive::Io(ar, m_values[i]);
+    for (int i = stored; i < ValueCount && ar.IsLoading(); ++i)
+        m_values[i].Empty();
+    // A pump's gradient line of the first schema ended with its curve after solvents A and B; the
+    // curve now follows solvents C and D.
+    if (firstSchema && m_class == "MdlDGradLine")
+        std::swap(m_values[4], m_values[6]);
 }
 
 const FieldDefs* MethodRecord::GetFieldDefs(LPCTSTR recordClass) {

@@ -5,7 +5,8 @@
 // values are held as texts, so that a cleared value prints empty. MethodRecords: an owning,
 // ordered list of them.
 //
-// Archive (schema 1): the class, the in-use flag and the values.
+// Archive (schema 2): the class, the in-use flag and six values, or one a field for a class with more
+// fields (a pump's gradient line: seven). Schema 1 kept six values of every class.
 #pragma once
 
 #include "platform/framework/fields/FieldDefs.h"
@@ -17,7 +18,7 @@
 class MethodRecord : public CObject {
     DECLARE_SERIAL(MethodRecord)
 public:
-    enum { ValueCount = 6 };
+    enum { ValueCount = 7 };
 
     MethodRecord() = default;
     MethodRecord(LPCTSTR recordClass, std::initializer_list<const char*> values, int inUse = 1);

@@ -55,23 +55,13 @@ int GrpCalPlot::GetNumObjs() {
     case NoData: return m_count = 0;
     case IdList: break;
     }
-    m_curveIds.RemoveAll();
-    Ids ordered;
-    OrderIds(m_assist->m_ids, m_assist->m_dbClass, ordered);
-    if (m_assist->m_dbClass == DbResult) {
-        for (int i = 0; i < ordered.GetSize(); ++i)
-            if (TakesResultType(Result::GetResultType(ordered[i])))
-                CalCurveDb::GetCurvesOfResult(ordered[i], m_curveIds);
-        if (ReordersCurvesOfResults()) {
-            Ids curves;
-            OrderIds(m_curveIds, DbCalCurve, curves);
-            m_curveIds.RemoveAll();
-            m_curveIds.Append(curves);
-        }
-    } else if (m_assist->m_dbClass == DbCalCurve) {
-        m_curveIds.Append(ordered);
+    CurvesOfRun(ForGPC(), m_curveIds, m_resultsWithCurves);
+    if (m_assist->m_dbClass == DbResult && ReordersCurvesOfResults()) {
+        Ids curves;
+        OrderIds(m_curveIds, DbCalCurve, curves);
+        m_curveIds.RemoveAll();
+        m_curveIds.Append(curves);
     }
-    m_curveIds.RemoveDuplicates();
     return m_count = m_curveIds.GetSize();
 }
 
@@ -215,10 +205,14 @@ CDC* GrpCalPlot::Print(CDC* dc, DrawDef* def) {
         m_origin = saved;
         return dc;
     }
+    LogNoCurves(ForGPC(), m_resultsWithCurves);
     if (calDef->m_overlay) {
-        m_assist->SetGrpAction(16625);
-        CPoint start = saved;
-        dc = DrawAndMove(dc, def, start);
+        // Without a curve there is no plot to print.
+        if (m_curves.GetSize() > 0) {
+            m_assist->SetGrpAction(16625);
+            CPoint start = saved;
+            dc = DrawAndMove(dc, def, start);
+        }
         m_assist->IncGrpBar(1);
     } else {
         for (m_index = 0; m_index < m_curves.GetSize() && dc && m_assist->OkToContinue(); ++m_index) {

@@ -48,7 +48,8 @@ protected:
 
     // What tells the two groups apart.
     virtual bool IsOfKind(const CObject* curve) const = 0;
-    virtual bool TakesResultType(int type) const = 0;
+    // Whether the group draws GPC curves, those of the results of the GPC types, rather than LC ones.
+    virtual bool ForGPC() const = 0;
     virtual bool ReordersCurvesOfResults() const = 0;
     virtual UINT FetchFailedString() const = 0;
     virtual UINT DrawingString() const = 0;
@@ -68,6 +69,7 @@ private:
     MObArray m_curves{1};
     int m_index = 0;
     Ids m_curveIds;
+    Ids m_resultsWithCurves; // the reported results that gave m_curveIds
     int m_count = -1;
 };
 
@@ -80,7 +82,7 @@ public:
 
 protected:
     bool IsOfKind(const CObject* curve) const override;
-    bool TakesResultType(int type) const override { return type != 2 && type != 6; }
+    bool ForGPC() const override { return false; }
     bool ReordersCurvesOfResults() const override { return true; }
     UINT FetchFailedString() const override { return 16861; }
     UINT DrawingString() const override { return 16859; }
@@ -95,7 +97,7 @@ public:
 
 protected:
     bool IsOfKind(const CObject* curve) const override;
-    bool TakesResultType(int type) const override { return type == 2 || type == 6; }
+    bool ForGPC() const override { return true; }
     bool ReordersCurvesOfResults() const override { return false; }
     UINT FetchFailedString() const override { return 16865; }
     UINT DrawingString() const override { return 16864; }

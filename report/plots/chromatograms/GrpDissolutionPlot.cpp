@@ -68,6 +68,7 @@ void GrpDissolutionPlot::ResetData() {
     m_claimedLine = nullptr;
     m_current = 0;
     m_preview = 0;
+    m_sampled.RemoveAll();
 }
 
 int GrpDissolutionPlot::TotalProgressTicks() {
@@ -191,6 +192,7 @@ void GrpDissolutionPlot::LoadData(DefDissolutionPlot* def) {
         for (int i = rows.GetSize() - 1; i >= 0; --i)
             if (MissingIn(amount, rows.GetAt(i)) || (time && MissingIn(time, rows.GetAt(i))))
                 rows.DeleteAt(i);
+        m_sampled = RunIdsOfRows(m_query, rows);
         if (rows.GetSize() > 0)
             GroupDissRows(def, rows, m_groups);
     } else {
@@ -380,8 +382,7 @@ CDC* GrpDissolutionPlot::Print(CDC* dc, DrawDef* def) {
     ResetIfChanged();
     if (m_groups.GetSize() == 0)
         LoadData(dissDef);
-    if (m_groups.GetSize() == 0)
-        LogNotOfKind(Ids(), kPlotNoSamplings, kPlotChromNoSamplings);
+    LogNotOfKind(m_sampled, kPlotNoSamplings, kPlotChromNoSamplings);
     if (m_preview || m_groups.GetSize() == 0)
         return dc;
     const CPoint origin = m_origin;

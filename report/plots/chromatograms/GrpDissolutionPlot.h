@@ -69,6 +69,7 @@ private:
 
     int m_current = 0;
     int m_preview = 0;
+    Ids m_sampled; // the reported runs with samplings among the rows
     RowArrays m_groups;
     FieldDefPtrs m_query{1};
     LegendLines m_legends{1};

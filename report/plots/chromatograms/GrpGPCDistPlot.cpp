@@ -22,7 +22,6 @@ namespace {
 
 // The query's key columns that match a row to a peak: its result and its number in it.
 constexpr UINT kKeyResult = 1, kKeyPosition = 2;
-constexpr UINT kNotGPC = 16635;
 
 DefGPCDistPlot* DistDef(DrawDef* def) {
     return dynamic_cast<DefGPCDistPlot*>(def);
@@ -63,6 +62,7 @@ void GrpGPCDistPlot::Serialize(CArchive& ar) {
 
 void GrpGPCDistPlot::ResetData() {
     m_peaks->DeleteAll();
+    m_given.RemoveAll();
     m_legends.DeleteAll();
     m_lineOfPeak.clear();
     m_index = 0;
@@ -125,6 +125,7 @@ void GrpGPCDistPlot::LoadPeaks(Ids& resultIds, Ids& peakIds, int progress) {
             m_assist->General(MsgBoard::Error, 16630, id);
             m_assist->General(MsgBoard::Error, 16112, m_def ? (LPCTSTR)m_def->m_name : "",
                               m_assist->Method() ? (LPCTSTR)m_assist->Method()->m_name : "");
+            m_given.Add(id);
             continue;
         }
         Proc::RemakeDist(result.get());
@@ -147,6 +148,7 @@ void GrpGPCDistPlot::TakePeaks(Result& result, Ids& peakIds, FieldDefPtrs& query
         peak->m_skimUnder = nullptr;
         peak->m_subPeaks.clear();
         m_peaks->Add(peak);
+        m_given.Add(result.m_id);
         int line = -1;
         if (LegendLine* legend = MakeLegend(peak, query, display, rows))
             line = m_legends.Add(legend);
@@ -323,15 +325,17 @@ CDC* GrpGPCDistPlot::Print(CDC* dc, DrawDef* def) {
     ResetIfChanged();
     if (GetNumObjs())
         LoadData(1);
-    else
-        LogNotOfKind(Ids(), kNotGPC);
+    LogNoGPCDists(m_given);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
         return dc;
     const CPoint saved = m_origin;
     if (dist->m_overlay) {
-        m_assist->SetGrpAction(16625);
-        CPoint start = saved;
-        dc = DrawAndMove(dc, def, start);
+        // Without a distribution there is no plot to print.
+        if (m_peaks->GetSize() > 0) {
+            m_assist->SetGrpAction(16625);
+            CPoint start = saved;
+            dc = DrawAndMove(dc, def, start);
+        }
         m_assist->IncGrpBar(1);
     } else {
         const int count = m_peaks->GetSize();

@@ -69,6 +69,7 @@ private:
     bool IsViscosityLaw() const;
 
     Peaks* m_peaks;
+    Ids m_given; // the results that gave a distribution or were said to fail
     LegendLines m_legends{1};
     int m_index = 0;
     // Per loaded peak, the position of its legend line, or -1 when it has none.

@@ -22,6 +22,16 @@ constexpr UINT kDarkReading = 16084;
 constexpr UINT kSpectrumLegend = 16034, kDarkLegend = 16083;
 constexpr UINT kActionLoad = 16847, kActionDraw = 16849, kActionOverlay = 16886;
 
+// Whether an entry of the definition takes data of a run of `type`: a band with an operator or a
+// spectrum with a time for that type, or the dark spectrum of a diode-array run.
+bool ExtractsFrom(const DefExtractPlot& def, int type) {
+    for (int e = 0; e < def.m_chromExtracts.GetSize(); ++e)
+        if (def.m_chromExtracts.GetAt(e)->m_operator != 0 && def.m_chromExtracts.GetAt(e)->UseWith(type))
+            return true;
+    return zvr::extract::TakesSpectraOf(def.m_spectExtracts, type) ||
+           (def.m_darkSpectrum && type == ChromDB::TypePDA);
+}
+
 } // namespace
 
 ExtractInfo::ExtractInfo(const CString& xText, UINT yTextId) : m_xText(xText) {
@@ -221,6 +231,8 @@ CDC* GrpExtractPlot::Print(CDC* dc, DrawDef* def) {
     m_assist->SetGrpAction(text);
     const int n = GetNumObjs();
     m_assist->IncGrpBar(1);
+    if (const auto* plotDef = dynamic_cast<const DefExtractPlot*>(m_def))
+        LogNotExtracted(ExtractsFrom(*plotDef, ChromDB::TypePDA), ExtractsFrom(*plotDef, ChromDB::TypeMS));
     const CPoint saved = m_origin;
     if (!Overlay()) {
         for (m_index = 0; m_index < n && dc && m_assist->OkToContinue(); ++m_index) {
@@ -230,7 +242,8 @@ CDC* GrpExtractPlot::Print(CDC* dc, DrawDef* def) {
             dc = DrawAndMove(dc, def, start);
             m_assist->IncGrpBar(1);
         }
-    } else if (dc && m_assist->OkToContinue()) {
+    } else if (dc && n > 0 && m_assist->OkToContinue()) {
+        // Without a curve there is no plot to print.
         text.LoadString(kActionOverlay);
         m_assist->SetGrpAction(text);
         CPoint start = saved;

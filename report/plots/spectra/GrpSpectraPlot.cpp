@@ -296,6 +296,7 @@ CDC* GrpSpectraPlot::Print(CDC* dc, DrawDef* def) {
     LoadData(1);
     if (GetDataType() == NoData || !m_assist->OkToContinue())
         return dc;
+    LogNotLibraries();
     const CPoint saved = m_origin;
     if (!spectraDef->m_overlay) {
         for (m_index = 0; m_index < m_spectra.GetSize() && dc && m_assist->OkToContinue(); ++m_index) {
@@ -307,9 +308,12 @@ CDC* GrpSpectraPlot::Print(CDC* dc, DrawDef* def) {
         }
         m_index = 0;
     } else {
-        m_assist->SetGrpAction(16625);
-        dc = FitGrpOnPage(dc);
-        dc = Draw(dc, def);
+        // Without a spectrum there is no plot to print.
+        if (m_spectra.GetSize() > 0) {
+            m_assist->SetGrpAction(16625);
+            dc = FitGrpOnPage(dc);
+            dc = Draw(dc, def);
+        }
         m_assist->IncGrpBar(1);
     }
     m_origin = saved;

@@ -1,10 +1,13 @@
-// Object headings, field blocks kept whole under their headings, and the project information item.
+// Object headings, field blocks kept whole under their headings, headings kept with the start of what
+// they head, and the project information item.
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/support/TestProject.h"
 
 #include "platform/datamodel/definitions/DefInfo.h"
+#include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/methods/ChromSysConfig.h"
 #include "platform/datamodel/methods/MethSet.h"
+#include "platform/datamodel/methods/MethodRecord.h"
 #include "platform/datamodel/results/TMDCompStatus.h"
 #include "platform/datamodel/samples/InjectionDB.h"
 #include "platform/datamodel/samples/SampleSetDB.h"
@@ -151,44 +154,79 @@ TEST(ObjectHeadings, AHeadingPastThePageBottomStartsANewPageWhenPrinting) {
 
 namespace {
 
-// A sample set's heading and then a vial's fields under their own heading, from `top` down.
+// What a listing draws under a sample set's heading, from `top` down.
+enum class Under {
+    Fields,               // a vial's fields under their own heading
+    SectionThenFields,    // a section heading, then those fields
+    EmptyHeadingThenTable // a heading over no fields, then a table under its title
+};
+
 class LowListingGroup : public GrpText {
 public:
-    LowListingGroup(DrawDef* def, int top) : GrpText(def), m_top(top) {}
+    LowListingGroup(DrawDef* def, int top, Under under) : GrpText(def), m_top(top), m_under(under) {}
     CDC* Print(CDC* dc, DrawDef* def) override {
         CPoint pen(500, m_top);
         dc = m_assist->DrawTitle(dc, &m_set, pen, def, 0, 1);
-        if (dc)
+        if (dc && m_under == Under::SectionThenFields)
+            dc = m_assist->DrawSectionHeading(dc, "Vials", pen, def, 0);
+        if (dc && m_under != Under::EmptyHeadingThenTable)
             dc = m_assist->DrawFields(dc, "Vial fields", &VialDB::GetFieldDefs(), &m_vial, pen, def, 0, 1);
+        if (dc && m_under == Under::EmptyHeadingThenTable) {
+            const FieldDefs none;
+            dc = m_assist->DrawFields(dc, "Levels", &none, &m_vial, pen, def, 0, 1);
+            MethodRecords events;
+            for (const char* time : {"1.0", "2.0", "3.0", "4.0", "5.0"})
+                events.Add(new MethodRecord("IntEvent", {time, "Start", "5"}));
+            DefTable table;
+            table.m_title = "Events";
+            CPoint corner(8000, 10200);
+            dc = dc ? m_assist->DrawTable(dc, MethodRecord::GetFieldDefs("IntEvent"), events, pen, corner,
+                                          table)
+                    : dc;
+        }
         m_assist->m_pen.y = pen.y;
         return dc;
     }
     SampleSetDB m_set;
     VialDB m_vial;
     int m_top;
+    Under m_under;
 };
 
 } // namespace
 
-TEST(ObjectHeadings, AListingBlockGoesWholeToTheNextPageUnderItsObjectsHeading) {
+TEST(ObjectHeadings, HeadingsGoToTheNextPageWithTheStartOfWhatTheyHead) {
     UseHostStrings();
-    RptMethod method{"Listing"};
-    AddPageFooter(method);
-    // Room under the heading for a few of the fields, not for all of them.
-    auto* group = new LowListingGroup(TextDef("", CSize(7500, 1000)), 8600);
-    group->m_set.m_name = "Run 1";
-    method.Groups(RptMethod::Body).Add(group);
-    RgRepGen gen;
-    ASSERT_EQ(gen.GenerateReport(&method), 0);
-    ASSERT_EQ(gen.NumPages(), 2);
-    const auto first = Texts(gen.Page(0)), second = Texts(gen.Page(1));
-    EXPECT_TRUE(Contains(first, "Sample set Run 1"));
-    for (const char* moved : {"Vial fields", "Vial id", "Level"}) {
-        EXPECT_FALSE(Contains(first, moved)) << moved;
-        EXPECT_TRUE(Contains(second, moved)) << moved;
+    // Each from a place with room for the sample set's heading and a few lines under it, not for
+    // the headings with the start of their block: the fields whole, or the table's title, headings
+    // and first two rows.
+    const struct {
+        Under under;
+        int top;
+        std::vector<std::string> moved;
+    } cases[] = {
+        {Under::Fields, 8600, {"Vial fields", "Vial id", "Level"}},
+        {Under::SectionThenFields, 8600, {"Vials", "Vial fields", "Vial id"}},
+        {Under::EmptyHeadingThenTable, 9000, {"Levels", "Events", "Start"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.under));
+        RptMethod method{"Listing"};
+        AddPageFooter(method);
+        auto* group = new LowListingGroup(TextDef("", CSize(7500, 1000)), c.top, c.under);
+        group->m_set.m_name = "Run 1";
+        method.Groups(RptMethod::Body).Add(group);
+        RgRepGen gen;
+        ASSERT_EQ(gen.GenerateReport(&method), 0);
+        ASSERT_EQ(gen.NumPages(), 2);
+        const auto first = Texts(gen.Page(0)), second = Texts(gen.Page(1));
+        EXPECT_FALSE(Contains(first, "Sample set Run 1"));
+        EXPECT_EQ(std::count(second.begin(), second.end(), "Sample set Run 1"), 1);
+        for (const std::string& moved : c.moved) {
+            EXPECT_FALSE(Contains(first, moved)) << moved;
+            EXPECT_TRUE(Contains(second, moved)) << moved;
+        }
     }
-    // The block's page names its object again.
-    EXPECT_TRUE(Contains(second, "Sample set Run 1"));
 }
 
 TEST(ProjectInformation, ListsTheProjectsFieldsAndTheOptionsItHolds) {

@@ -1,5 +1,6 @@
 // The instrument method listing: the set-up of each type of instrument, the event lines
-// cleaned for printing while the method keeps them, and which methods a run lists.
+// cleaned for printing while the method keeps them, a gradient's solvents as its lines use them, and
+// which methods a run lists.
 #include "tests/report/support/ListingFixture.h"
 
 #include "platform/datamodel/definitions/DefListings.h"
@@ -38,7 +39,7 @@ InstMeth* SetupMethod() {
     Inst* sim = Instrument("Sim", 2);
     Lines(sim->m_events, "SimEventLine", {{"0.1", "Off", "sim-event-cleared"}});
     Lines(sim->m_gradient, "SimGradLine",
-          {{"0.0", "sim-flow-cleared", "50", "50", "sim-curve-cleared"},
+          {{"0.0", "sim-flow-first", "50", "50", "sim-curve-cleared"},
            {"5.0", "sim-flow-kept", "10", "90", "sim-curve-kept"}});
     sim->m_channels.Add(new MethodRecord("SimChannel", {"sim-channel-used"}));
     sim->m_channels.Add(new MethodRecord("SimChannel", {"sim-channel-unused"}, 0));
@@ -52,9 +53,10 @@ InstMeth* SetupMethod() {
     Lines(pump->m_events, "MdlDEventLine",
           {{"0.0", "Sparge", "pump-action-cleared", "pump-value-kept"},
            {"1.0", "Purge", "On", "pump-value-cleared"}});
+    // Time, flow, %A to %D and curve: solvent C in one line, D in none.
     Lines(pump->m_gradient, "MdlDGradLine",
-          {{"0.0", "pump-flow-cleared", "95", "5", "pump-curve-cleared"},
-           {"20.0", "pump-flow-kept", "5", "95", "6"}});
+          {{"0.0", "pump-flow-first", "95", "5", "0", "", "pump-curve-cleared"},
+           {"20.0", "pump-flow-kept", "5", "90", "pump-solvent-c", "0", "6"}});
     Inst* gc = Instrument("GC", 17);
     gc->m_parts.Add(new MethodRecord("HP6890Detector", {"gc-front-detector"}));
     gc->m_parts.Add(new MethodRecord("HP6890Detector", {"gc-back-detector"}));
@@ -110,7 +112,11 @@ TEST_F(InstListingTest, EachInstrumentTypeListsItsSetUpWithLinesCleanedForPrinti
                              "detf-polarity-kept",
                              "pump-value-kept",
                              "On",
+                             "sim-flow-first",
+                             "pump-flow-first",
                              "pump-flow-kept",
+                             "%C",
+                             "pump-solvent-c",
                              "Front detector of GC",
                              "Back detector of GC",
                              "Front column of GC",
@@ -132,11 +138,10 @@ TEST_F(InstListingTest, EachInstrumentTypeListsItsSetUpWithLinesCleanedForPrinti
                              "Equilibrate for 10 minutes."})
         EXPECT_TRUE(Has(texts, text)) << text;
     for (const char* text :
-         {"box-cleared", "sim-event-cleared", "sim-flow-cleared", "sim-curve-cleared", "sim-channel-unused",
-          "silent-never", "detf-polarity-cleared", "detf-value-cleared", "pump-action-cleared",
-          "pump-value-cleared", "pump-flow-cleared", "pump-curve-cleared", "Front injector of GC",
-          "switch-duration-cleared", "valve-action-cleared", "mark-value-cleared", "mark-setting-cleared",
-          "wavelength-value-cleared"})
+         {"box-cleared", "sim-event-cleared", "sim-curve-cleared", "sim-channel-unused", "silent-never",
+          "detf-polarity-cleared", "detf-value-cleared", "pump-action-cleared", "pump-value-cleared",
+          "pump-curve-cleared", "%D", "Front injector of GC", "switch-duration-cleared",
+          "valve-action-cleared", "mark-value-cleared", "mark-setting-cleared", "wavelength-value-cleared"})
         EXPECT_FALSE(Has(texts, text)) << text;
 }
 
@@ -149,7 +154,7 @@ TEST_F(InstListingTest, AnExplicitMethodIsListedAndKeepsWhatItHolds) {
     EXPECT_FALSE(Has(texts, "pump-action-cleared"));
     const Inst* pump = method->m_insts.GetAt(4);
     EXPECT_STREQ((LPCTSTR)pump->m_events.GetAt(0)->Value(30014), "pump-action-cleared");
-    EXPECT_STREQ((LPCTSTR)pump->m_gradient.GetAt(0)->Value(29382), "pump-flow-cleared");
+    EXPECT_STREQ((LPCTSTR)pump->m_gradient.GetAt(0)->Value(29388), "pump-curve-cleared");
     const Inst* uv = method->m_insts.GetAt(8);
     EXPECT_STREQ((LPCTSTR)uv->m_events.GetAt(0)->Value(24701), "mark-setting-cleared");
 }

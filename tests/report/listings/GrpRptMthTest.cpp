@@ -1,10 +1,11 @@
 // The report method listing of each group's kind: composite blocks with their children
 // indented level by level, and tables with their columns, summaries and extra column,
 // leaving out the columns a component summary makes and leaving the host's method as it was;
-// settings kept as numbers listed by their names.
+// settings kept as numbers listed by their names; groups without settings listed as items.
 #include "tests/report/support/ListingFixture.h"
 
 #include "platform/datamodel/definitions/DefComposite.h"
+#include "platform/datamodel/definitions/DefInfo.h"
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/DefText.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
@@ -17,6 +18,7 @@
 #include "report/plots/chromatograms/GrpChrom.h"
 #include "report/tables/GrpTable.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -174,4 +176,21 @@ TEST_F(RptMthListingTest, SettingsKeptAsNumbersAreListedByTheirNames) {
     const auto texts = TextsOf(List(method));
     for (const char* name : {"Mean", "Std. Dev.", "Right", "Yes", "% RSD", "No"})
         EXPECT_TRUE(Has(texts, name)) << name;
+}
+
+TEST_F(RptMthListingTest, GroupsWithNothingUnderTheirNamesFillThePageAsItemsOfTheList) {
+    // More settingless groups than a page holds: each is an item of its list, not a heading that
+    // waits for the next, so the first page is filled before the list goes on.
+    RptMethod method("Many items");
+    for (int i = 0; i < 80; ++i)
+        method.Groups(RptMethod::Header)
+            .Add(InfoGroup(DefInfo::PageNumber, "Page", CPoint(500, 0), CSize(7500, 250)));
+    gen.m_object = &method;
+    Generate(new GrpRptMth(Definition<DefRptMth>("Methods")), 0, {});
+    gen.m_object = nullptr;
+    ASSERT_GE(gen.NumPages(), 2);
+    for (int page : {0, 1}) {
+        const auto texts = Texts(gen.Page(page));
+        EXPECT_GE(std::count(texts.begin(), texts.end(), "Information"), 20) << page;
+    }
 }

@@ -2,13 +2,16 @@
 // automatic flags and the legend title and choice (an axis then automatic while both its limits were),
 // listings before their order-by keys, spectrum extracts before they held whether their smoothing came with
 // the derivative, spectra tables before their spline baseline options; all stored again in today's form,
-// and a legend choice out of range refused.
+// and a legend choice out of range refused. Also an instrument method whose pump's gradient lines came
+// before solvents C and D.
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/plots/DefContour.h"
 #include "platform/datamodel/definitions/plots/suitability/DefSSRSDPlot.h"
 #include "platform/datamodel/definitions/tables/DefExtractTable.h"
 #include "platform/datamodel/definitions/tables/DefSpectraTable.h"
+#include "platform/datamodel/methods/InstConfig.h"
+#include "platform/datamodel/methods/Method.h"
 #include "platform/datamodel/methods/MethodStore.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/types/Missing.h"
@@ -184,6 +187,44 @@ TEST(OlderArchivesTest, SpectraTablesBeforeTheSplineOptionsLoadWithBothOff) {
     EXPECT_EQ(again->m_splineBase, FALSE);
     EXPECT_EQ(again->m_splineMinima, TRUE);
     EXPECT_EQ(again->m_derivative, 1);
+}
+
+TEST(OlderArchivesTest, GradientLinesBeforeSolventsCAndDKeepTheirCurve) {
+    // The demo's isocratic method as the first schema stored it: its pump's lines hold time, flow,
+    // %A, %B and the curve, 60 to 40 at 1 mL/min with curve 6.
+    enum : UINT {
+        kTime = 33214,
+        kFlow = 29382,
+        kA = 33215,
+        kB = 33216,
+        kC = 33260,
+        kD = 33261,
+        kCurve = 29388
+    };
+    const auto values = [](const InstMeth& method) {
+        std::vector<std::string> out;
+        const MethodRecord* line = method.m_insts.GetAt(0)->m_gradient.GetAt(1);
+        for (UINT field : {kTime, kFlow, kA, kB, kC, kD, kCurve})
+            out.emplace_back(line ? (LPCTSTR)line->Value(field) : "?");
+        return out;
+    };
+    const auto load = [](const std::vector<BYTE>& bytes) {
+        CString error;
+        std::unique_ptr<CObject> object(MethodStore::FromArchive(bytes, RUNTIME_CLASS(InstMeth), error));
+        EXPECT_NE(object, nullptr) << error;
+        return std::unique_ptr<InstMeth>(dynamic_cast<InstMeth*>(object.release()));
+    };
+    const std::unique_ptr<InstMeth> before = load(Before("InstMeth"));
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(values(*before), (std::vector<std::string>{"15.00", "1.00", "60", "40", "", "", "6"}));
+    // Its event lines, of six values still, follow unharmed.
+    EXPECT_EQ(before->m_insts.GetAt(0)->m_events.GetAt(3)->Value(32217), "Lamp");
+
+    before->m_insts.GetAt(0)->m_gradient.GetAt(1)->m_values[4] = "5";
+    const std::unique_ptr<InstMeth> again = load(MethodStore::ToArchive(*before));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(values(*again), (std::vector<std::string>{"15.00", "1.00", "60", "40", "5", "", "6"}));
+    EXPECT_EQ(again->m_insts.GetAt(1)->m_name, before->m_insts.GetAt(1)->m_name);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 #include "report/output/PageNumberComment.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -42,23 +43,6 @@ private:
     std::vector<DWORD> m_saved;
 };
 
-// Whether a record sets one value of the device context, which the next of its kind replaces and a
-// restore of a state saved before it undoes; a line's end stands for the position it moves to.
-bool SetsOneValue(DWORD type) {
-    switch (type) {
-    case EMR_SETTEXTALIGN:
-    case EMR_SETTEXTCOLOR:
-    case EMR_SETBKCOLOR:
-    case EMR_SETBKMODE:
-    case EMR_SETPOLYFILLMODE:
-    case EMR_SETROP2:
-    case EMR_SETSTRETCHBLTMODE:
-    case EMR_MOVETOEX:
-    case EMR_LINETO: return true;
-    default: return false;
-    }
-}
-
 // A run of state records with no drawing between them, given in order, less those whose effect no
 // later record sees: a value or a pen, brush or font selection set again at the same saved level, one
 // set inside a saved state that is restored, and a save and its restore with nothing kept between them. A
@@ -77,90 +61,119 @@ public:
         const size_t index = m_entries.size();
         m_entries.push_back({record, type, size, true});
         if (type == EMR_SAVEDC) {
-            m_levels.push_back({index, {}, false});
+            m_levels.push_back(Level{index});
         } else if (type == EMR_RESTOREDC) {
             Restore(index, emfGetLong(record + 8));
-        } else if (SetsOneValue(type)) {
-            Set(index, type == EMR_LINETO ? EMR_MOVETOEX : type);
-        } else if (const DWORD kind = type == EMR_SELECTOBJECT ? SelectedKind(emfGet32(record + 8)) : 0) {
-            Set(index, kSelectionOf + kind);
+        } else if (const int kind =
+                       type == EMR_SELECTOBJECT ? SelectedKind(emfGet32(record + 8)) : ValueKind(type);
+                   kind >= 0) {
+            Set(index, kind);
         } else {
             Follow(record, type);
             m_levels.back().holds = true;
         }
     }
 
-    std::vector<Entry> Kept() const {
-        std::vector<Entry> kept;
-        std::copy_if(m_entries.begin(), m_entries.end(), std::back_inserter(kept),
-                     [](const Entry& entry) { return entry.kept; });
-        return kept;
+    template <class Visit> void ForEachKept(Visit visit) const {
+        for (const Entry& entry : m_entries)
+            if (entry.kept)
+                visit(entry);
     }
 
 private:
-    static constexpr DWORD kSelectionOf = 0x10000; // plus an object's type: the kind of a selection
+    // The kinds of value a record sets: each replaces the last of its kind, and a restore of a state
+    // saved before it undoes it.
+    enum Kind {
+        TextAlign,
+        TextColor,
+        BkColor,
+        BkMode,
+        PolyFillMode,
+        Rop2,
+        StretchMode,
+        Position,
+        Pen,
+        Brush,
+        Font,
+        Kinds
+    };
+    static constexpr size_t kNone = SIZE_MAX;
 
-    // The pen, brush or font a selection replaces; 0 where the run cannot tell.
-    DWORD SelectedKind(DWORD handle) const {
+    // The kind of value a record sets; -1 for any other record. A line's end stands for the position
+    // it moves to.
+    static int ValueKind(DWORD type) {
+        switch (type) {
+        case EMR_SETTEXTALIGN: return TextAlign;
+        case EMR_SETTEXTCOLOR: return TextColor;
+        case EMR_SETBKCOLOR: return BkColor;
+        case EMR_SETBKMODE: return BkMode;
+        case EMR_SETPOLYFILLMODE: return PolyFillMode;
+        case EMR_SETROP2: return Rop2;
+        case EMR_SETSTRETCHBLTMODE: return StretchMode;
+        case EMR_MOVETOEX:
+        case EMR_LINETO: return Position;
+        default: return -1;
+        }
+    }
+
+    // The pen, brush or font a selection replaces; -1 where the run cannot tell.
+    int SelectedKind(DWORD handle) const {
         if (handle & ENHMETA_STOCK_OBJECT) {
             const DWORD stock = handle & ~ENHMETA_STOCK_OBJECT;
             if (stock <= NULL_BRUSH)
-                return OBJ_BRUSH;
+                return Brush;
             if (stock >= WHITE_PEN && stock <= NULL_PEN)
-                return OBJ_PEN;
-            return stock >= OEM_FIXED_FONT && stock <= DEFAULT_GUI_FONT && stock != DEFAULT_PALETTE ? OBJ_FONT
-                                                                                                    : 0;
+                return Pen;
+            return stock >= OEM_FIXED_FONT && stock <= DEFAULT_GUI_FONT && stock != DEFAULT_PALETTE ? Font
+                                                                                                    : -1;
         }
         const auto made =
             std::find_if(m_made.begin(), m_made.end(), [handle](const auto& m) { return m.first == handle; });
-        return made != m_made.end() ? made->second : 0;
+        return made != m_made.end() ? made->second : -1;
     }
 
     // The objects made in this run, by their handles.
     void Follow(const BYTE* record, DWORD type) {
-        DWORD kind = 0;
+        int kind = -1;
         switch (type) {
         case EMR_CREATEPEN:
-        case EMR_EXTCREATEPEN: kind = OBJ_PEN; break;
-        case EMR_CREATEBRUSHINDIRECT: kind = OBJ_BRUSH; break;
-        case EMR_EXTCREATEFONTINDIRECTW: kind = OBJ_FONT; break;
+        case EMR_EXTCREATEPEN: kind = Pen; break;
+        case EMR_CREATEBRUSHINDIRECT: kind = Brush; break;
+        case EMR_EXTCREATEFONTINDIRECTW: kind = Font; break;
         case EMR_DELETEOBJECT: break;
         default: return;
         }
         const DWORD handle = emfGet32(record + 8);
         std::erase_if(m_made, [handle](const auto& m) { return m.first == handle; });
-        if (kind)
+        if (kind >= 0)
             m_made.emplace_back(handle, kind);
     }
 
     struct Level {
-        size_t save;                                  // the level's saving record
-        std::vector<std::pair<DWORD, size_t>> values; // the last record of each kind set at this level
-        bool holds; // whether a record at this level is kept whatever follows
+        explicit Level(size_t saving) : save(saving) { last.fill(kNone); }
+        size_t save;                    // the level's saving record
+        std::array<size_t, Kinds> last; // the last record of each kind set at this level
+        bool holds = false;             // whether a record at this level is kept whatever follows
     };
 
-    void Set(size_t index, DWORD kind) {
-        auto& values = m_levels.back().values;
-        const auto same =
-            std::find_if(values.begin(), values.end(), [kind](const auto& v) { return v.first == kind; });
-        if (same == values.end()) {
-            values.emplace_back(kind, index);
-            return;
-        }
-        m_entries[same->second].kept = false;
-        same->second = index;
+    void Set(size_t index, int kind) {
+        size_t& last = m_levels.back().last[static_cast<size_t>(kind)];
+        if (last != kNone)
+            m_entries[last].kept = false;
+        last = index;
     }
 
     void Restore(size_t index, LONG level) {
         // Only the last saved state of this run is followed; any other restore keeps all before it.
         if (level != -1 || m_levels.size() < 2) {
-            m_levels.assign(1, Level{0, {}, true});
+            m_levels.assign(1, Base());
             return;
         }
         const Level top = m_levels.back();
         m_levels.pop_back();
-        for (const auto& [kind, at] : top.values)
-            m_entries[at].kept = false;
+        for (const size_t at : top.last)
+            if (at != kNone)
+                m_entries[at].kept = false;
         if (top.holds) {
             m_levels.back().holds = true;
         } else {
@@ -169,9 +182,16 @@ private:
         }
     }
 
+    // The state the run starts in, which no restore of the run undoes.
+    static Level Base() {
+        Level base(0);
+        base.holds = true;
+        return base;
+    }
+
     std::vector<Entry> m_entries;
-    std::vector<Level> m_levels{Level{0, {}, true}};
-    std::vector<std::pair<DWORD, DWORD>> m_made; // handle, object type
+    std::vector<Level> m_levels{Base()};
+    std::vector<std::pair<DWORD, int>> m_made; // handle, kind
 };
 
 // Where the last record of a metafile begins.
@@ -203,22 +223,26 @@ public:
         Append(m_page.data() + from, to - from, records);
     }
 
-    // The records of the header's end up to `to` that set state; a line only moves to its end.
-    void Replay(size_t to) { Replay(emfGet32(m_page.data() + EmfHeaderAt::Size), to); }
+    // The records of `source`'s header's end up to `to` that set state, less those whose effect no
+    // later one sees; a line only moves to its end.
+    void Replay(std::span<const BYTE> source, size_t to) {
+        Replay(source, emfGet32(source.data() + EmfHeaderAt::Size), to);
+    }
+    void Replay(size_t to) { Replay(m_page, to); }
 
-    // The records of [from, to) that set state, less those whose effect no later one sees.
-    void Replay(size_t from, size_t to) {
+    // The records of [from, to) of `source` that set state, less those whose effect no later one sees.
+    void Replay(std::span<const BYTE> source, size_t from, size_t to) {
         StateRun run;
-        EmfForEachRecord(m_page.subspan(from, to - from), [&](size_t at, DWORD type, DWORD size) {
+        EmfForEachRecord(source.subspan(from, to - from), [&](size_t at, DWORD type, DWORD size) {
             const EmfRole role = EmfRoleOf(type);
             if (role == EmfRole::State || role == EmfRole::LineTo)
-                run.Add(m_page.data() + from + at, type, size);
+                run.Add(source.data() + from + at, type, size);
         });
-        for (const StateRun::Entry& entry : run.Kept()) {
+        run.ForEachKept([this](const StateRun::Entry& entry) {
             Append(entry.record, entry.size);
-            if (EmfRoleOf(entry.type) == EmfRole::LineTo) // the same record but for its type
+            if (entry.type == EMR_LINETO) // the same record but for its type
                 emfPut32(m_out.data() + m_out.size() - entry.size, EMR_MOVETOEX);
-        }
+        });
     }
 
     // Where the next record goes.
@@ -293,16 +317,18 @@ std::optional<PageSplit> PageSplit::Of(std::span<const BYTE> page) {
     // What follows the last stretch is only copied, never replayed.
     if (unsafe && *unsafe < split.stretches.back().to)
         return std::nullopt;
+    const std::vector<Stretch> inPage = split.stretches;
+    split.head = Head(page, last, split.stretches, split.comments);
+    // A body after a stretch starts from the state the page leaves at the stretch's end, which the
+    // head leaves there too in a fraction of the records.
     const size_t first = emfGet32(page.data() + EmfHeaderAt::Size);
-    for (size_t k = 0; k <= split.stretches.size(); ++k) {
+    for (size_t k = 0; k <= inPage.size(); ++k) {
         PieceWriter piece(page, last);
-        const size_t from = k > 0 ? split.stretches[k - 1].to : first;
         if (k > 0)
-            piece.Replay(from);
-        piece.Copy(from, k < split.stretches.size() ? split.stretches[k].from : eof);
+            piece.Replay(split.head, split.stretches[k - 1].to);
+        piece.Copy(k > 0 ? inPage[k - 1].to : first, k < inPage.size() ? inPage[k].from : eof);
         split.bodies.push_back(piece.Finish());
     }
-    split.head = Head(page, last, split.stretches, split.comments);
     return split;
 }
 
@@ -316,7 +342,7 @@ std::vector<BYTE> PageSplit::Head(std::span<const BYTE> page, size_t last, std::
     size_t from = emfGet32(page.data() + EmfHeaderAt::Size);
     auto comment = comments.begin();
     for (Stretch& stretch : stretches) {
-        head.Replay(from, stretch.from);
+        head.Replay(page, from, stretch.from);
         from = stretch.to;
         const size_t at = head.Size();
         head.Copy(stretch.from, stretch.to);

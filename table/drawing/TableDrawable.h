@@ -101,7 +101,8 @@ public:
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
     using MDrawable::Draw;
 
-    // The table's own drawing steps.
+    // The table's own drawing steps. A cell is drawn within the state that DrawRows saved, and may
+    // leave its text alignment changed.
     virtual void DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect& cell, CRect& content);
     virtual void DrawColHeadings(CDC* dc, const CTableRedraw& record);
     virtual void DrawColHeading(CDC* dc, const CRect& rect, ColDef* column, CSize size);
@@ -173,8 +174,8 @@ public:
     // so that a page's text reads in rows. The scrolled columns of a row come after the rest,
     // under the clip that keeps them off the frozen ones.
     void DrawRows(CDC* dc, const CTableRedraw& record, bool heads, bool data);
-    // The heading of row `r` in its band, in the DC's font and colour.
-    void DrawRowHeading(CDC* dc, const CTableRedraw& record, int r);
+    // The heading of row `r` in its band, in the DC's font and colour, inside a frame `frame` wide.
+    void DrawRowHeading(CDC* dc, const CTableRedraw& record, int r, int frame);
     void DrawGrid(CDC* dc, const CTableRedraw& record);
     void Draw3DFrame(CDC* dc, const CRect& rect, int pressed);
     static void DrawVertLine(CDC& dc, int x, int y1, int y2, int width, unsigned align);

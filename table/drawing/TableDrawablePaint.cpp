@@ -195,9 +195,8 @@ void TableDrawable::Draw(CDC* dc, CTableRedraw& record) {
     }
 }
 
-void TableDrawable::DrawRowHeading(CDC* dc, const CTableRedraw& record, int r) {
+void TableDrawable::DrawRowHeading(CDC* dc, const CTableRedraw& record, int r, int frame) {
     const CRect& t = record.m_table;
-    const int frame = m_def->GetPenWidth(dc, DefTable::PenFrame);
     const int top = record.m_corner.bottom + (r - record.m_topRow) * record.m_rowHeight;
     const CRect cell(t.left + frame, top, t.left + record.m_rowHeadWidth, top + record.m_rowHeight);
     RowDef* row = m_rows[r];
@@ -282,14 +281,22 @@ void TableDrawable::DrawRows(CDC* dc, const CTableRedraw& record, bool heads, bo
             : columns.end();
     const std::span<const PlacedColumn> fixed(columns.begin(), firstScrolled);
     const std::span<const PlacedColumn> scrolled(firstScrolled, columns.end());
+    // The colours change only where a heading's differs from the data's: a long table's page would
+    // otherwise hold two changes a row.
     const COLORREF headColor = m_def->TextColor(DefTable::FontHeadings);
+    const COLORREF dataColor = m_def->TextColor(DefTable::FontData);
+    const int frame = m_def->GetPenWidth(dc, DefTable::PenFrame);
+    dc->SetTextColor(dataColor);
     for (int r = record.m_firstRow; r <= record.m_lastRow && r < NumRows(); ++r) {
         DCScope rowScope(dc);
         if (!scrolled.empty())
             rowScope.Save();
         if (heads) {
-            dc->SetTextColor(headColor);
-            DrawRowHeading(dc, record, r);
+            if (headColor != dataColor)
+                dc->SetTextColor(headColor);
+            DrawRowHeading(dc, record, r, frame);
+            if (headColor != dataColor)
+                dc->SetTextColor(dataColor);
         }
         DrawRowCells(dc, record, *info, r, fixed);
         if (!scrolled.empty()) {
@@ -306,7 +313,6 @@ void TableDrawable::DrawRowCells(CDC* dc, const CTableRedraw& record, CFontPenIn
     const int inset = info.LargerGridPen();
     const int top = record.m_table.top + record.m_headHeight + (r - record.m_topRow) * record.m_rowHeight;
     RowDef* row = m_rows[r];
-    dc->SetTextColor(dataColor);
     for (const PlacedColumn& placed : columns) {
         ColDef* column = placed.column;
         const CRect cell(placed.left, top, placed.left + placed.size.cx, top + record.m_rowHeight);
@@ -349,8 +355,10 @@ void TableDrawable::DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect&,
         align = TA_RIGHT | TA_TOP;
         x = content.right - TailShift(dc, column, text);
     }
-    DCScope scope(dc);
-    scope.TextAlign(align);
+    // In the state DrawRows saved, which puts the alignment back: a cell changes it only where it
+    // differs from the cell's before.
+    if (dc->GetTextAlign() != align)
+        dc->SetTextAlign(align);
     dc->ExtTextOut(x, content.top, ETO_CLIPPED, &clip, text, nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/framework/fields/FieldIds.h"
 #include "platform/framework/types/NumberText.h"
 #include "platform/mfc/drawing/CDC.h"
+#include "platform/mfc/drawing/CPrintInfo.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/interaction/TableInteractor.h"
 
@@ -111,6 +112,29 @@ void PeakTableView::CellChangedUpdate(const FieldDef* field, void* data) {
     if (field && peak)
         m_log("edited " + std::string((LPCTSTR)field->GetCaption()) + " of peak " +
               std::to_string(peak->m_number) + ": " + std::string((LPCTSTR)peak->m_name));
+}
+
+BOOL PeakTableView::OnPreparePrinting(CPrintInfo* info) {
+    // Each page holds at least a row of a column: the drawable ends the job at its last page.
+    TableDrawable* table = GetDrawable();
+    const int most = table ? std::max(table->NumRows(), 1) * std::max(table->NumCols(), 1) : 1;
+    info->SetMaxPage(static_cast<UINT>(most));
+    return TRUE;
+}
+
+void PeakTableView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+    if (TableDrawable* table = GetDrawable())
+        table->OnBeginPrinting(dc, info);
+}
+
+void PeakTableView::OnPrint(CDC* dc, CPrintInfo* info) {
+    if (TableDrawable* table = GetDrawable())
+        table->OnPrint(dc, info);
+}
+
+void PeakTableView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
+    if (TableDrawable* table = GetDrawable())
+        table->OnEndPrinting(dc, info);
 }
 
 int PeakTableView::ExecutePopupMenu(CPoint point, CMenu& menu) {

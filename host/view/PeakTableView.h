@@ -26,6 +26,13 @@ public:
     // The menu's Print prints the page as File > Print does.
     int ExecutePopupMenu(CPoint point, CMenu& menu) override;
 
+    // Printed, the table runs on over as many pages as its rows need, each block under its headings,
+    // as a report's table does: the window shows only the rows that fit in it.
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+
 private:
     FieldDefs m_fields;
     ViewLog m_log;

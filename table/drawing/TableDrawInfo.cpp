@@ -20,7 +20,7 @@ IMPLEMENT_DYNAMIC(TableDrawInfo, CObject)
 namespace {
 // Room between blocks of a printed table, in the page's units.
 constexpr int kBlockGap = 100;
-// Rows of a column that a thread measures at least: fewer are measured sooner than a thread starts.
+// Rows of a column that a thread reads at least: fewer are read sooner than a thread starts.
 constexpr int kLeastMeasuredRows = 2000;
 // DrawText flags always added to the title's own: tabs expand, '&' prints as it is.
 constexpr UINT kTitleFlags = DT_EXPANDTABS | DT_NOPREFIX;
@@ -41,11 +41,7 @@ int TableDrawInfo::GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFontPen
         const std::lock_guard<std::mutex> lock(joining);
         parts[begin] = std::move(part);
     };
-    const int rows = m_drawable->GetRows().GetSize();
-    if (CellQueriesOnThreads())
-        zvr::win32::SplitRange(rows, kLeastMeasuredRows, measure);
-    else
-        measure(0, rows);
+    OverRows(m_drawable->GetRows().GetSize(), measure);
     int widest = 0, selected = DefTable::FontData;
     CString text;
     for (const auto& [begin, part] : parts) {
@@ -62,6 +58,13 @@ int TableDrawInfo::GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFontPen
         }
     }
     return widest;
+}
+
+void TableDrawInfo::OverRows(int count, const std::function<void(int begin, int end)>& work) const {
+    if (CellQueriesOnThreads())
+        zvr::win32::SplitRange(count, kLeastMeasuredRows, work);
+    else
+        work(0, count);
 }
 
 TableDrawInfo::FontRuns TableDrawInfo::MeasureDataFont(CDC* dc, const ColDef* column, int begin, int end) {

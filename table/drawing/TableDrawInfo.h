@@ -8,6 +8,7 @@
 #include "platform/mfc/objects/CRect.h"
 #include "platform/mfc/objects/CString.h"
 
+#include <functional>
 #include <vector>
 
 class CDC;
@@ -28,6 +29,10 @@ public:
 
     // Width of the widest cell text of the column, each text in the font its cell uses.
     virtual int GetMaxColumnDataWidth(CDC* dc, const ColDef* column, CFontPenInfo& info);
+    // Runs work(begin, end) over consecutive parts that together cover the rows [0, count): on threads
+    // where the column is long and the cells may be read there (see CellQueriesOnThreads), else in one
+    // pass on the calling thread. `work` reads cells only and joins what it finds under a lock of its own.
+    void OverRows(int count, const std::function<void(int begin, int end)>& work) const;
     // The column's formatting of the row's host object; FALSE: the cell has no text.
     virtual BOOL GetCellText(const RowDef* row, const ColDef* column, CString& text);
     virtual void DrawCell(CDC* dc, RowDef* row, ColDef* column, const CRect& cell, CRect& content);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -87,14 +88,21 @@ TableDrawable::DecimalTails TableDrawable::TailsOf(ColDef* column) {
     if (added) {
         DecimalTails& tails = at->second;
         tails.shortest = INT_MAX;
-        CString text;
-        for (int r = 0; r < NumRows(); ++r) {
-            if (!m_drawInfo->GetCellText(m_rows[r], column, text) || text.IsEmpty() || text == " ")
-                continue;
-            const int length = TailLength(text);
-            tails.longest = std::max(tails.longest, length);
-            tails.shortest = std::min(tails.shortest, length);
-        }
+        std::mutex joining;
+        m_drawInfo->OverRows(NumRows(), [&](int begin, int end) {
+            int longest = 0, shortest = INT_MAX;
+            CString text;
+            for (int r = begin; r < end; ++r) {
+                if (!m_drawInfo->GetCellText(m_rows[r], column, text) || text.IsEmpty() || text == " ")
+                    continue;
+                const int length = TailLength(text);
+                longest = std::max(longest, length);
+                shortest = std::min(shortest, length);
+            }
+            const std::lock_guard<std::mutex> lock(joining);
+            tails.longest = std::max(tails.longest, longest);
+            tails.shortest = std::min(tails.shortest, shortest);
+        });
         if (tails.shortest == INT_MAX)
             tails.shortest = 0;
     }

@@ -407,10 +407,10 @@ void SqlCursor::StoreOutputs(const SqlRow& row) {
             std::holds_alternative<float*>(out.value);
         // A value read as a number that is none is no value: missing, as NULL would be; so is an
         // infinity or NaN that a server's real holds.
-        const bool none = number && !row.IsNull(c) && (!row.IsNumber(c) || !std::isfinite(row.Real(c)));
-        const bool null = row.IsNull(c) || none;
+        const bool stored = !row.IsNull(c);
+        const bool none = number && stored && (!row.IsNumber(c) || !std::isfinite(row.Real(c)));
         if (out.isNull)
-            *out.isNull = null ? 1 : 0;
+            *out.isNull = stored && !none ? 0 : 1;
         if (none)
             notNumbers.push_back(c);
         std::visit(Overloaded{[&](int* v) { *v = static_cast<int>(row.Int(c)); },
@@ -427,7 +427,7 @@ void SqlCursor::StoreOutputs(const SqlRow& row) {
                               },
                               [&](OraDate* v) {
                                   *v = OraDate();
-                                  if (!null)
+                                  if (stored)
                                       v->Parse(row.Text(c));
                               },
                               [&](std::vector<BYTE>* v) {

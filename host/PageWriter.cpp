@@ -4,7 +4,7 @@
 
 #include "platform/mfc/drawing/CDC.h"
 #include "platform/win32/gdi/DeviceContext.h"
-#include "platform/win32/gdi/PngResolution.h"
+#include "platform/win32/gdi/png/PngResolution.h"
 #include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/kernel/LargePages.h"
 #include "platform/win32/kernel/files/OutputFile.h"

@@ -1,9 +1,9 @@
 #include "platform/win32/gdi/GdiObject.h"
 
 #include "platform/win32/HandleTable.h"
-#include "platform/win32/gdi/CairoMade.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/Dib.h"
+#include "platform/win32/gdi/cairo/CairoMade.h"
 
 #include <algorithm>
 #include <array>

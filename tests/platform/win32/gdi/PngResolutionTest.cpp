@@ -1,5 +1,5 @@
 // PNG files state the resolution they were drawn at, in the chunk viewers read for it.
-#include "platform/win32/gdi/PngResolution.h"
+#include "platform/win32/gdi/png/PngResolution.h"
 #include "platform/win32/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>

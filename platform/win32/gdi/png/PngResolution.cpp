@@ -1,4 +1,4 @@
-#include "platform/win32/gdi/PngResolution.h"
+#include "platform/win32/gdi/png/PngResolution.h"
 
 #include <array>
 #include <cmath>

@@ -6,13 +6,13 @@
 // modes other than copying left out (a PDF page has no destination pixels to combine with).
 #include "platform/win32/gdi/DeviceContext.h"
 
-#include "platform/win32/gdi/CairoMade.h"
 #include "platform/win32/gdi/Dib.h"
 #include "platform/win32/gdi/GlyphRun.h"
-#include "platform/win32/gdi/PngEncoder.h"
-#include "platform/win32/gdi/PngResolution.h"
 #include "platform/win32/gdi/Rect.h"
 #include "platform/win32/gdi/SystemMetrics.h"
+#include "platform/win32/gdi/cairo/CairoMade.h"
+#include "platform/win32/gdi/png/PngEncoder.h"
+#include "platform/win32/gdi/png/PngResolution.h"
 #include "platform/win32/kernel/SplitRange.h"
 #include "platform/win32/kernel/files/OutputFile.h"
 #include "platform/win32/text/FontEngine.h"

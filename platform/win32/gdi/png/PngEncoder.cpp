@@ -1,6 +1,6 @@
-#include "platform/win32/gdi/PngEncoder.h"
+#include "platform/win32/gdi/png/PngEncoder.h"
 
-#include "platform/win32/gdi/PngResolution.h"
+#include "platform/win32/gdi/png/PngResolution.h"
 
 #include "platform/win32/kernel/SplitRange.h"
 

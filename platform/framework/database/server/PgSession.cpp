@@ -265,26 +265,25 @@ PGresult* PgSession::NextResult() {
     return m_pq.getResult(m_conn);
 }
 
-bool PgSession::Await() {
+void PgSession::Await() {
     while (!m_cancelled) {
         const int unsent = m_pq.flush(m_conn); // -1: failed, which the next result says
         if (unsent < 0 || (unsent == 0 && !m_pq.isBusy(m_conn)))
-            return true;
+            return;
         if (SqlConnection::WaitsCancelled()) {
             Abandon();
-            break;
+            return;
         }
         pollfd socket{m_pq.socket(m_conn), static_cast<short>(POLLIN | (unsent ? POLLOUT : 0)), 0};
         if (socket.fd < 0)
-            return true;
+            return;
         // A signal that cancels ends the wait at once on this thread, the next look on any other.
         const int ready = ::poll(&socket, 1, kCancelLookMs);
         if (ready < 0 && errno != EINTR)
-            return true;
+            return;
         if (ready > 0 && (socket.revents & (POLLIN | POLLERR | POLLHUP)) && !m_pq.consumeInput(m_conn))
-            return true;
+            return;
     }
-    return false;
 }
 
 void PgSession::Abandon() {

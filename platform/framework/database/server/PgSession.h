@@ -72,8 +72,6 @@ public:
     // Whether the connection is gone: the server stopped, or closed the session. A session
     // abandoned for a cancel is not lost.
     bool Lost() const;
-    // Whether a wait of the session was cancelled: it is abandoned.
-    bool Cancelled() const { return m_cancelled; }
     // The failure of `result` (null when the call could not run at all), in one line, naming
     // a lost connection as such.
     std::string ErrorOf(const PGresult* result) const;
@@ -92,8 +90,8 @@ private:
     // Whether `result` says that its step was done.
     bool Done(const PGresult* result) const;
     // Sends what is left to send and reads what comes until a result can be read without
-    // waiting; false when the wait was cancelled (the session is then abandoned).
-    bool Await();
+    // waiting, or the wait is cancelled (the session is then abandoned).
+    void Await();
     void Abandon();
 
     const PgLibrary& m_pq;

@@ -177,7 +177,7 @@ std::string ServerName(const std::string& conninfo) {
     const std::string masked = MaskedConnection(conninfo);
     const size_t start = masked.find("://") + 3;
     const size_t authorityEnd = std::min(masked.find_first_of("/?#", start), masked.size());
-    const size_t user = masked.rfind('@', authorityEnd == masked.size() ? std::string::npos : authorityEnd);
+    const size_t user = masked.rfind('@', authorityEnd);
     const size_t host = user != std::string::npos && user >= start ? user + 1 : start;
     std::string shown = masked.substr(0, start) + masked.substr(host, authorityEnd - host) + "/";
     size_t query = authorityEnd;

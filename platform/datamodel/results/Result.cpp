@@ -160,7 +160,7 @@ bool Result::FetchPeaks(PeakIndex& index) {
     query.Out(row.m_area).Out(row.m_pctArea).Out(row.m_height).Out(row.m_amount, &amountNull).Out(row.m_type);
     query.Out(row.m_baselineCode).Out(skim).Out(skimParent).Out(row.m_tag, &tagNull).Out(purityMode);
     query.Out(purityParam).Out(pdaTimes, &timesNull).Out(baseMass, &massNull);
-    query.Describe([&row](int, const CString& column) {
+    query.Describe([&row](const SqlRow&, int, const CString& column) {
         return SqlHelper::PeakValue(column, row.m_number, row.m_resultId);
     });
     if (!query.Run()) {

@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/storage/DbQuery.h"
 #include "platform/framework/database/SqlDialect.h"
+#include "platform/framework/database/SqlRow.h"
 #include "platform/framework/fields/FieldSum.h"
 #include "platform/framework/ui/MsgBoard.h"
 
@@ -208,46 +209,47 @@ void Store(const Output& out, void* row) {
 }
 
 // What a message calls a value of a row read: a peak's value as the peak's loader calls it, so that
-// the report tells it once, any other as a value of a row of the object listed.
+// the report tells it once, any other as a value of a row of the object listed. The columns that
+// name it are read only for such a message: no output takes them.
 class RowValueNames {
 public:
-    RowValueNames(const std::string& base, const std::deque<Output>& outputs)
-        : m_base(base), m_outputs(outputs),
+    // `columns`: the query's columns before the names' own.
+    RowValueNames(const std::string& base, const std::deque<Output>& outputs, int columns)
+        : m_base(base), m_outputs(outputs), m_first(columns),
           m_peaks(std::any_of(outputs.begin(), outputs.end(),
                               [](const Output& out) { return IsPeakField(out); })) {}
 
-    // The columns the names are made of, read after the fields: the object's id, and where a
+    // The columns the names are made of, after the query's own: the object's id, and where a
     // peak's fields are read, the peak's number and result.
     std::string Columns() const {
         return ", " + m_base + ".id" + (m_peaks ? ", peak.peak_no, peak.result_id" : "");
     }
 
-    // Reads the columns into the names, which then describe the query's values.
-    void Bind(DbQuery& query) {
-        query.Out(m_object);
-        if (m_peaks)
-            query.Out(m_peakNumber).Out(m_peakResult);
-        query.Describe([this](int position, const CString& column) { return Name(position, column); });
+    // Makes the names describe the query's values.
+    void Bind(DbQuery& query) const {
+        query.Describe([this](const SqlRow& row, int position, const CString& column) {
+            return Name(row, position, column);
+        });
     }
 
 private:
     static bool IsPeakField(const Output& out) { return PlainName(out.field->GetTable()) == "peak"; }
 
-    CString Name(int position, const CString& column) const {
+    CString Name(const SqlRow& row, int position, const CString& column) const {
         const auto at = static_cast<size_t>(position - 1);
         if (m_peaks && at < m_outputs.size() && IsPeakField(m_outputs[at]))
-            return SqlHelper::PeakValue(column, m_peakNumber, m_peakResult);
+            return SqlHelper::PeakValue(column, static_cast<int>(row.Int(m_first + 1)),
+                                        static_cast<UINT>(row.Int(m_first + 2)));
         CString value;
-        value.Format("the %s of a row of %s %u", static_cast<LPCTSTR>(column), m_base.c_str(), m_object);
+        value.Format("the %s of a row of %s %u", static_cast<LPCTSTR>(column), m_base.c_str(),
+                     static_cast<UINT>(row.Int(m_first)));
         return value;
     }
 
     const std::string& m_base;
     const std::deque<Output>& m_outputs;
+    const int m_first; // the object's id, from 0
     const bool m_peaks;
-    UINT m_object = 0;
-    int m_peakNumber = 0;
-    UINT m_peakResult = 0;
 };
 
 // "a, b, c".
@@ -370,9 +372,12 @@ int Run(FieldDefPtrs& wanted, int dbClass, const CString& idList, bool withDates
     if (order.empty() && ListOrder::Applies(listOrder))
         ordered.emplace(listOrder.size());
     std::string sql = "SELECT " + (select.empty() ? std::string("1") : select);
-    if (ordered)
+    size_t columns = std::max<size_t>(outputs.size(), 1);
+    if (ordered) {
         sql += ", " + Joined(listOrder);
-    RowValueNames names(base, outputs);
+        columns += listOrder.size();
+    }
+    const RowValueNames names(base, outputs, static_cast<int>(columns));
     sql += names.Columns();
     sql += " FROM " + Qualified(base) + " AS " + base + " JOIN " + keys + plan.Joins();
     if (!ordered)

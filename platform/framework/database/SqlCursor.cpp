@@ -451,7 +451,7 @@ void SqlCursor::NotANumber(const SqlRow& row, int column) {
     CString text;
     if (m_describe)
         text.Format("%s holds '%.40s', not a number: it is read as missing",
-                    static_cast<LPCTSTR>(m_describe(column + 1, field)),
+                    static_cast<LPCTSTR>(m_describe(row, column + 1, field)),
                     static_cast<LPCTSTR>(row.Text(column)));
     else
         text.Format("fetch: column %s holds '%.40s', not a number (read as missing), in \"%s\"",

@@ -73,9 +73,10 @@ public:
     // A value read as a number that is none (a text such as 'n/a' or 'inf', or a real that is no
     // finite number) is read as missing: a double or float as kMissing, any number with its isNull
     // set. The message that tells it names the column and the statement, or with `describe` what
-    // the value is: given the column's position (from 1, as Outvar's) and name, it says whose field
-    // it is from the row read ("the area of peak 3 of result 1").
-    using Describe = std::function<CString(int position, const CString& column)>;
+    // the value is: given the row read, the column's position (from 1, as Outvar's) and name, it
+    // says whose field it is ("the area of peak 3 of result 1"), from the row's outputs or from
+    // columns of the row that no output takes, which are read only then.
+    using Describe = std::function<CString(const SqlRow& row, int position, const CString& column)>;
     void DescribeValues(Describe describe);
 
 private:

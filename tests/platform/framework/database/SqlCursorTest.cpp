@@ -92,7 +92,7 @@ TEST_F(SqlCursorTest, AValueThatIsNoNumberIsReadAsMissingAndToldAsWhatItIs) {
         c.Outvar(2, &weight, &weightNull);
         c.Outvar(3, &plain);
         if (described)
-            c.DescribeValues([&id](int position, const CString& column) {
+            c.DescribeValues([&id](const SqlRow&, int position, const CString& column) {
                 CString value;
                 value.Format("the %s of item %d in column %d", static_cast<LPCTSTR>(column), id, position);
                 return value;

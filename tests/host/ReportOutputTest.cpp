@@ -2,7 +2,6 @@
 // too) or is killed (the earlier file or page set, whole, with its mode, and no temporary), a pipe
 // as output, read or not, the password kept from other users, what messages and listings show of
 // ids and names, and the list of the database, on either engine.
-#include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
 #include "tests/host/support/ServerDemo.h"
 #include "tests/platform/datamodel/support/DemoFixture.h"
@@ -62,6 +61,8 @@ protected:
     ReportOutcome Run(const std::vector<std::string>& command) const {
         return RunReport(command, Path("run"));
     }
+    // The listing of the database.
+    ReportOutcome List() const { return Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"}); }
 
     // The files of the folder and their contents, without the logs of the runs.
     std::map<std::string, std::string> Files() const {
@@ -97,13 +98,15 @@ protected:
 
 std::string* ReportOutputTest::s_database = nullptr;
 
+// The text chunk's keyword and text that mark a PNG page as the host's.
+const std::string kPageMark = std::string("Software") + '\0' + "zvr2-report";
+
 // A page as the host marks its PNG pages, `text` standing for its picture: the signature, a header
 // and the mark's text chunk (the checksums are not looked at).
 std::string MarkedPage(const std::string& text) {
-    const std::string mark = std::string("Software") + '\0' + "zvr2-report";
     return std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
-           std::string(13 + 4, '\0') + std::string("\0\0\0", 3) + static_cast<char>(mark.size()) + "tEXt" +
-           mark + std::string(4, '\0') + text;
+           std::string(13 + 4, '\0') + std::string("\0\0\0", 3) + static_cast<char>(kPageMark.size()) +
+           "tEXt" + kPageMark + std::string(4, '\0') + text;
 }
 
 // An earlier report of five pages and a single page beside it, marked as the host's.
@@ -185,7 +188,7 @@ TEST_F(ReportOutputTest, AKilledRunLeavesTheEarlierSetOrTheNewOneAndALaterRunIts
         run.Signal(SIGKILL);
         run.Wait();
         if (HoldsAJournal(m_dir)) { // killed between its renames: the next run puts its set in place
-            EXPECT_EQ(Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"}).status, 0);
+            EXPECT_EQ(List().status, 0);
         }
         std::map<std::string, std::string> left;
         for (const auto& [name, text] : Files())
@@ -249,7 +252,7 @@ struct KilledAtEnd {
 void ExpectNewPages(const std::map<std::string, std::string>& pages,
                     const std::map<std::string, std::string>& earlier) {
     for (const auto& [name, bytes] : pages) {
-        EXPECT_NE(bytes.find(std::string("Software") + '\0' + "zvr2-report"), std::string::npos) << name;
+        EXPECT_NE(bytes.find(kPageMark), std::string::npos) << name;
         EXPECT_TRUE(!earlier.count(name) || earlier.at(name) != bytes) << name << " is the earlier page";
     }
 }
@@ -271,7 +274,7 @@ TEST_F(ReportOutputTest, AWriterKilledBetweenItsRenamesLeavesASetThatTheNextRunO
         run.Wait();
     }
     // A run of another kind, which writes nothing in this folder.
-    const ReportOutcome listed = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
+    const ReportOutcome listed = List();
     EXPECT_EQ(listed.status, 0) << listed.err;
     const std::map<std::string, std::string> made = Files();
     EXPECT_EQ(made.size(), 3u); // the new set's pages, and nothing hidden
@@ -407,20 +410,11 @@ void Execute(const std::string& database, const std::string& sql) {
 // The process of the server session named `application` (in its connection string) once it runs a
 // statement; 0 when none did within a minute.
 pid_t ServerProcess(const std::string& database, const std::string& application) {
-    SqlConnection watcher;
-    if (watcher.Open(database.c_str()) != 0)
-        return 0;
-    if (SqlConnection::Current() == &watcher)
-        SqlConnection::SetCurrent(nullptr);
     const std::string sql = "SELECT pid FROM pg_stat_activity WHERE application_name = '" + application +
                             "' AND state = 'active'";
     int pid = 0;
-    Await([&] {
-        SqlCursor find(&watcher);
-        return find.Statement(sql.c_str()) == 0 && find.Outvar(1, &pid) == 0 && find.Execute() == 0 &&
-               find.Fetch() == 0 && pid > 0;
-    });
-    return pid;
+    Await([&] { return (pid = zvr::test::QueryNumber(database, sql)) > 0; });
+    return pid > 0 ? pid : 0;
 }
 
 // A report that waits on the database, for a lock of its file or for a server that stalls, ends at
@@ -474,7 +468,7 @@ TEST_F(ReportOutputTest, StoredAndGivenNamesReachTheTerminalEscaped) {
         ~Restore() { Execute(database, "UPDATE result SET name = replace(name, '" + hostile + "', '')"); }
     } restore{*s_database, hostile};
 
-    const ReportOutcome listed = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
+    const ReportOutcome listed = List();
     EXPECT_EQ(listed.status, 0) << listed.err;
     int shown = 0;
     for (size_t at = listed.out.find(escaped + "\n"); at != std::string::npos;
@@ -516,7 +510,7 @@ TEST_F(ReportOutputTest, AReportKilledWhileItWritesPagesLeavesNothingAndADemoKil
         run.Wait();
     }
     // (A run of another test may remove it first: any run removes what a killed one left.)
-    const ReportOutcome outcome = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
+    const ReportOutcome outcome = List();
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_FALSE(building());
 }
@@ -626,7 +620,7 @@ TEST_F(ReportOutputTest, APasswordIsKeptFromOtherUsersAndFromMessages) {
 }
 
 TEST_F(ReportOutputTest, TheDatabaseIsListed) {
-    const ReportOutcome outcome = Run({ZVR_REPORT_BINARY, "--db", *s_database, "--list"});
+    const ReportOutcome outcome = List();
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("Results"), std::string::npos);
     EXPECT_NE(outcome.out.find("Chromatograms"), std::string::npos);

@@ -446,7 +446,9 @@ void SqlCursor::DescribeValues(Describe describe) {
 }
 
 void SqlCursor::NotANumber(const SqlRow& row, int column) {
-    const char* name = m_stmt ? sqlite3_column_name(m_stmt, column) : nullptr;
+    const char* name = m_stmt ? sqlite3_column_name(m_stmt, column)
+                       : m_pg ? m_pg->ColumnName(column)
+                              : nullptr;
     const CString field = name ? name : "";
     CString text;
     if (m_describe)

@@ -21,8 +21,9 @@ bool ResolveAll(void* handle, PgLibrary& pq) {
            Resolve(handle, "PQresultErrorField", pq.resultErrorField) &&
            Resolve(handle, "PQclear", pq.clear) && Resolve(handle, "PQntuples", pq.ntuples) &&
            Resolve(handle, "PQnfields", pq.nfields) && Resolve(handle, "PQftype", pq.ftype) &&
-           Resolve(handle, "PQgetvalue", pq.getvalue) && Resolve(handle, "PQgetlength", pq.getlength) &&
-           Resolve(handle, "PQgetisnull", pq.getisnull) && Resolve(handle, "PQcmdTuples", pq.cmdTuples) &&
+           Resolve(handle, "PQfname", pq.fname) && Resolve(handle, "PQgetvalue", pq.getvalue) &&
+           Resolve(handle, "PQgetlength", pq.getlength) && Resolve(handle, "PQgetisnull", pq.getisnull) &&
+           Resolve(handle, "PQcmdTuples", pq.cmdTuples) &&
            Resolve(handle, "PQtransactionStatus", pq.transactionStatus) &&
            Resolve(handle, "PQsetNoticeProcessor", pq.setNoticeProcessor) &&
            Resolve(handle, "PQsendQueryPrepared", pq.sendQueryPrepared) &&

@@ -21,6 +21,7 @@ struct PgLibrary {
     decltype(&PQntuples) ntuples;
     decltype(&PQnfields) nfields;
     decltype(&PQftype) ftype;
+    decltype(&PQfname) fname;
     decltype(&PQgetvalue) getvalue;
     decltype(&PQgetlength) getlength;
     decltype(&PQgetisnull) getisnull;

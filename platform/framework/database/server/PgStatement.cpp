@@ -254,6 +254,10 @@ int PgStatement::Length(int column) const {
     return m_session.Pq().getlength(m_result, m_row, column);
 }
 
+const char* PgStatement::ColumnName(int column) const {
+    return m_result ? m_session.Pq().fname(m_result, column) : nullptr;
+}
+
 Oid PgStatement::Type(int column) const {
     return m_session.Pq().ftype(m_result, column);
 }

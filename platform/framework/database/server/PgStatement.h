@@ -53,6 +53,8 @@ public:
     int Changes() const { return m_changes; }
 
     int Columns() const override { return m_prepared.columns; }
+    // The name of a result column (from 0), as the server gives it; null before a result.
+    const char* ColumnName(int column) const;
     bool IsNull(int column) const override;
     int64_t Int(int column) const override;
     double Real(int column) const override;

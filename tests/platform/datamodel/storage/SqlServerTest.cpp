@@ -210,8 +210,8 @@ TEST_F(SqlServerTest, NullsNumbersAsTextAndTextAsNumbers) {
 // and told, as a text that is no number is.
 TEST_F(SqlServerTest, AnInfinityOrNaNIsReadAsMissing) {
     SqlCursor c(&db);
-    ASSERT_EQ(c.Statement("SELECT 'Infinity'::double precision, '-Infinity'::real, 'NaN'::double precision, "
-                          "'NaN'::numeric, 1.5::double precision"),
+    ASSERT_EQ(c.Statement("SELECT 'Infinity'::double precision AS area, '-Infinity'::real, "
+                          "'NaN'::double precision, 'NaN'::numeric, 1.5::double precision"),
               0);
     double values[5] = {};
     int isNull[5] = {};
@@ -225,7 +225,10 @@ TEST_F(SqlServerTest, AnInfinityOrNaNIsReadAsMissing) {
     }
     EXPECT_EQ(values[4], 1.5);
     EXPECT_EQ(isNull[4], 0);
-    EXPECT_EQ(MsgBoard::Messages().size(), 4u);
+    ASSERT_EQ(MsgBoard::Messages().size(), 4u);
+    // The message names the column, as on a database file.
+    EXPECT_NE(MsgBoard::Messages()[0].text.Find("column area holds"), -1)
+        << (LPCTSTR)MsgBoard::Messages()[0].text;
 }
 
 TEST_F(SqlServerTest, WritesWaitInATransactionThatRollsBack) {

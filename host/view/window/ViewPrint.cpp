@@ -75,10 +75,7 @@ private:
     // What the view shows on the left in bold, the page's name on the right, a rule under both.
     void DrawHeading(CDC& dc) const {
         DCScope scope(&dc);
-        scope.Save();
-        dc.SetMapMode(MM_TEXT);
-        dc.SetViewportOrg(0, 0);
-        dc.SetWindowOrg(0, 0);
+        scope.SaveInDeviceUnits();
         scope.BkMode(TRANSPARENT);
         scope.TextColor(RGB(0, 0, 0));
         const CRect page = CPrintJob::Printable(dc);

@@ -50,6 +50,12 @@ int PreviewPixels(double v) {
     return static_cast<int>(std::lround(v));
 }
 
+// The pixels of the screen that a logical size takes at `scale` of its printed size.
+CSize ScreenSize(const CSize& logical, double scale = 1.0) {
+    return CSize(PreviewPixels(std::abs(logical.cx) * kScreenPerLogical * scale),
+                 PreviewPixels(std::abs(logical.cy) * kScreenPerLogical * scale));
+}
+
 // The scale at which the drawing's own size fits the area whole.
 double FitScale(const CSize& own, const CRect& area) {
     return std::min(area.Width() / (std::abs(own.cx) * kScreenPerLogical),
@@ -93,8 +99,7 @@ void DrawMapped(CDC& dc, MDrawable& drawable, DrawDef* def, const CRect& window,
 // columns of its printed page, as a print preview shows it.
 void DrawAsPrinted(CDC& dc, MDrawable& drawable, DrawDef* def, const CRect& window, const CRect& viewport) {
     constexpr double kFramePerPixel = 2540.0 / 96.0; // hundredths of a millimetre a pixel of the screen
-    const CSize printed(PreviewPixels(std::abs(window.Width()) * kScreenPerLogical),
-                        PreviewPixels(std::abs(window.Height()) * kScreenPerLogical));
+    const CSize printed = ScreenSize(window.Size());
     const CRect frame(0, 0, PreviewPixels(printed.cx * kFramePerPixel),
                       PreviewPixels(printed.cy * kFramePerPixel));
     CMetaFileDC picture;
@@ -148,9 +153,7 @@ CSize MPreviewWnd::PageSize(MDrawable& drawable, DrawDef* def, const CRect& area
     const CSize own = drawable.GetBoundingRect().Size();
     if (!HasScale(own, area) || FitScale(own, area) >= kReadableScale || LaysOutAnew(def))
         return CSize(0, 0);
-    const CSize page = PageLayout(own, def);
-    return CSize(PreviewPixels(std::abs(page.cx) * kScreenPerLogical * kPageScale),
-                 PreviewPixels(std::abs(page.cy) * kScreenPerLogical * kPageScale));
+    return ScreenSize(PageLayout(own, def), kPageScale);
 }
 
 void MPreviewWnd::DrawScaled(CDC& dc, MDrawable& drawable, DrawDef* def, const CRect& area, CPoint scrolled) {
@@ -163,8 +166,7 @@ void MPreviewWnd::DrawScaled(CDC& dc, MDrawable& drawable, DrawDef* def, const C
         if (layout != own)
             drawable.SetBoundingRect(CRect(bounds.TopLeft(), layout), &dc);
         const CRect page = drawable.GetBoundingRect();
-        const CSize shown(PreviewPixels(std::abs(page.Width()) * kScreenPerLogical * kPageScale),
-                          PreviewPixels(std::abs(page.Height()) * kScreenPerLogical * kPageScale));
+        const CSize shown = ScreenSize(page.Size(), kPageScale);
         const int saved = dc.SaveDC();
         dc.IntersectClipRect(&area);
         DrawShown(dc, drawable, def, page,
@@ -188,8 +190,7 @@ void MPreviewWnd::DrawScaled(CDC& dc, MDrawable& drawable, DrawDef* def, const C
         if (laidOut != own)
             scale = kReadableScale;
     }
-    const CSize shown(PreviewPixels(std::abs(laidOut.cx) * kScreenPerLogical * scale),
-                      PreviewPixels(std::abs(laidOut.cy) * kScreenPerLogical * scale));
+    const CSize shown = ScreenSize(laidOut, scale);
     DrawShown(dc, drawable, def, CRect(bounds.TopLeft(), laidOut), CRect(area.TopLeft(), shown));
     drawable.SetBoundingRect(bounds, &dc);
 }

@@ -49,10 +49,7 @@ void RunView::OnDraw(CDC* pDC) {
 void RunView::DrawCaption(CDC& dc) const {
     const DrawDef2D* def = m_drawable->GetDrawDef();
     DCScope scope(&dc);
-    scope.Save();
-    dc.SetMapMode(MM_TEXT);
-    dc.SetViewportOrg(0, 0);
-    dc.SetWindowOrg(0, 0);
+    scope.SaveInDeviceUnits();
     scope.SelectStock(DEFAULT_GUI_FONT);
     scope.BkMode(OPAQUE);
     scope.BkColor(!def || def->m_noBackFill ? ::GetSysColor(COLOR_WINDOW) : def->m_backColor);

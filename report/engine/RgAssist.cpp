@@ -519,7 +519,7 @@ CDC* RgAssist::PrintGrps(CDC* dc, RptGrps* groups) {
             continue;
         dc = group->Print(dc, group->Def());
         if (dc)
-            dc = DrawWaitingHeadings(dc);
+            DrawWaitingHeadings(dc);
         ForgetObjectHeading();
     }
     return dc;

@@ -164,7 +164,7 @@ public:
     // start), or go together to the next page. DrawWaitingHeadings draws them where they stand; a group
     // calls it when it ends, and a page that ends draws those on it.
     CDC* KeepHeadingsWith(CDC* dc, CPoint& pen, int block, int start);
-    CDC* DrawWaitingHeadings(CDC* dc);
+    void DrawWaitingHeadings(CDC* dc);
     CDC* DrawFields(CDC* dc, const CString& heading, const FieldDefs* fields, const void* object, CPoint& pen,
                     DrawDef* def, int headFont, int textFont);
     CDC* DrawStrings(CDC* dc, const CString& heading, const CStringArray* lines, CPoint& pen, DrawDef* def,

@@ -285,7 +285,9 @@ CDC* RgAssist::DrawErrorStrings(CDC* dc, CPoint& pen) {
     CStringArray lines;
     lines.Copy(m_errorLog);
     LayOutLines(dc, lines, pen, &f, m_method->m_colors[1]);
-    return dc ? DrawWaitingHeadings(dc) : dc;
+    if (dc)
+        DrawWaitingHeadings(dc);
+    return dc;
 }
 
 CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fields, const void* object,
@@ -383,10 +385,9 @@ CDC* RgAssist::DrawFields(CDC* dc, const CString& heading, const FieldDefs* fiel
                 pen.y = m_pen.y;
                 dc = DrawSectionHeading(dc, heading, pen, def, headFont);
             }
-            if (dc)
-                dc = DrawWaitingHeadings(dc);
             if (!dc)
                 break;
+            DrawWaitingHeadings(dc);
             state = std::make_unique<TextState>(dc, &f, color);
             y0 = y = lowest = pen.y;
             x0 = pen.x;
@@ -594,18 +595,19 @@ CDC* RgAssist::KeepHeadingsWith(CDC* dc, CPoint& pen, int block, int start) {
         if (!m_waiting.empty() && above + start <= usable) {
             dc = MoveWaitingHeadings(dc, pen);
         } else {
-            dc = DrawWaitingHeadings(dc);
-            dc = dc ? StartNewPage(dc->GetSafeHdc()) : dc;
+            // The page that ends draws the headings where they stand on it.
+            dc = StartNewPage(dc->GetSafeHdc());
             if (dc)
                 pen.y = m_pen.y;
         }
         if (!dc)
             return dc;
     }
-    return DrawWaitingHeadings(dc);
+    DrawWaitingHeadings(dc);
+    return dc;
 }
 
-CDC* RgAssist::DrawWaitingHeadings(CDC* dc) {
+void RgAssist::DrawWaitingHeadings(CDC* dc) {
     for (const WaitingHeading& heading : std::exchange(m_waiting, {})) {
         CPoint at = heading.at;
         if (heading.object.set) {
@@ -617,7 +619,6 @@ CDC* RgAssist::DrawWaitingHeadings(CDC* dc) {
         TextState state(dc, &font, heading.colour);
         DrawHeadingLines(dc, heading.text, at, heading.height);
     }
-    return dc;
 }
 
 namespace {

@@ -415,10 +415,10 @@ FieldDef* RptGrp::AddChannelUnits(FieldDefPtrs& query, FieldDefPtrs* added) {
     return units;
 }
 
-std::optional<CString> RptGrp::SharedChannelUnit(const FieldDef* units, RowArray* rows, int n) {
+std::optional<CString> RptGrp::SharedChannelUnit(const FieldDef* units, const RowArray& rows) {
     CString shared, unit;
-    for (int i = 0; units && rows && i < n && i < rows->GetSize(); ++i) {
-        units->Get(rows->GetAt(i), unit);
+    for (int i = 0; units && i < rows.GetSize(); ++i) {
+        units->Get(rows.GetAt(i), unit);
         if (i > 0 && unit != shared)
             return std::nullopt;
         shared = unit;

@@ -92,9 +92,9 @@ public:
     // column of that unit (chromatogram.units) in `query`, added to it, and to `added` when given,
     // where a field of `query` is an area or a height and the query lacks it; null when it has none.
     static FieldDef* AddChannelUnits(FieldDefPtrs& query, FieldDefPtrs* added);
-    // The unit that the channels of the first n rows share, read by `units`: empty when none is
-    // stored, none when their units differ (a table of runs of several detectors).
-    static std::optional<CString> SharedChannelUnit(const FieldDef* units, RowArray* rows, int n);
+    // The unit that the channels of `rows` share, read by `units`: empty when none is stored, none
+    // when their units differ (a table of runs of several detectors).
+    static std::optional<CString> SharedChannelUnit(const FieldDef* units, const RowArray& rows);
     // The unit an area or height stored in `stored` shows on channels of `shared`: the channel's in
     // place of the signal's part, no unit on channels of differing units.
     static CString ShownSignalUnit(const CString& stored, const std::optional<CString>& shared);

@@ -248,7 +248,7 @@ CDC* GrpObjList::Draw(CDC* dc, DrawDef* def) {
     }
     dc = DrawObject(dc, pen, r, def);
     if (dc)
-        dc = m_assist->DrawWaitingHeadings(dc);
+        m_assist->DrawWaitingHeadings(dc);
     m_assist->ForgetObjectHeading();
     if (!dc)
         return dc;

@@ -141,7 +141,9 @@ CDC* GrpRptMth::DrawGrp(CDC* dc, CPoint& pen, const CRect& rect, RptGrp* grp) {
                 : m_assist->DrawSectionHeading(dc, type, pen, m_def, 1);
     dc = dc ? DrawType(dc, pen, rect, grp) : dc;
     // A group with nothing listed under its name is an item of the list, not the heading of the next.
-    return dc ? m_assist->DrawWaitingHeadings(dc) : dc;
+    if (dc)
+        m_assist->DrawWaitingHeadings(dc);
+    return dc;
 }
 
 CDC* GrpRptMth::DrawType(CDC* dc, CPoint& pen, const CRect& rect, RptGrp* grp) {

@@ -161,7 +161,7 @@ void GrpTable::LoadData(DefTable* def) {
         RemoveBogusPeaks(query, rows);
         units = FindField(query, FieldIds::ChannelUnits);
         if (units && work->m_compSummary)
-            pivotUnit = SharedChannelUnit(units, &rows, rows.GetSize());
+            pivotUnit = SharedChannelUnit(units, rows);
         ComputeCompSumaries(work, query, rows);
     } else {
         m_preview = 1;
@@ -192,11 +192,9 @@ void GrpTable::FindChannelUnits(DefTable& def, const FieldDef* units,
         if (inSignal && column->m_notation != 1)
             m_signalColumns.push_back({c, column->GetFieldDef()->GetUnit(), column->Precision()});
     }
-    for (int g = 0; g < m_rowArrays.GetSize(); ++g) {
-        RowArray* group = m_rowArrays.GetAt(g);
+    for (int g = 0; g < m_rowArrays.GetSize(); ++g)
         m_channelUnits.push_back(def.m_compSummary ? pivotUnit
-                                                   : SharedChannelUnit(units, group, group->GetSize()));
-    }
+                                                   : SharedChannelUnit(units, *m_rowArrays.GetAt(g)));
 }
 
 void GrpTable::ShowChannelUnit(DefTable& def, int g) {

@@ -353,8 +353,7 @@ CSize TableDrawable::SizeNeededForCol(CDC* dc, ColDef* column, CFontPenInfo& inf
         size.cy = heading.cy;
         if (widthNeeded) {
             const int pen = info.LargerGridPen();
-            // A stored width of 0 counts as none: the column would not show at all.
-            const int stored = column->StoredWidth() > 0 ? column->GetWidth(dc) : -1;
+            const int stored = column->GetWidth(dc);
             if (!m_def->m_widthFromContent && stored >= 0) {
                 size.cx = stored + pen;
             } else {

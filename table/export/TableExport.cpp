@@ -252,10 +252,10 @@ void TableExport::CopyOneCellToWk1File(CWK1File& wk1, RowDef* row, ColDef* colum
 
 // RTF.
 
-// A column without a stored width (or with one of 0, which would hide it) takes the width it is
-// shown with on screen; measured once per export, as measuring reads every row.
+// A column without a width of its own takes the width it is shown with on screen; measured once
+// per export, as measuring reads every row.
 int TableExport::ColumnWidth(ColDef* column) {
-    if (column->StoredWidth() > 0) {
+    if (column->HasWidth()) {
         return static_cast<int>(column->StoredWidth());
     }
     m_widths.resize(static_cast<size_t>(m_table.NumCols()), -1);

@@ -47,10 +47,7 @@ int Clamp(int pos) {
 // The clip box in device units, whatever mapping the host has set on the paint DC already.
 CRect DeviceClipBox(CDC* dc) {
     DCScope scope(dc);
-    scope.Save();
-    dc->SetMapMode(MM_TEXT);
-    dc->SetWindowOrg(0, 0);
-    dc->SetViewportOrg(0, 0);
+    scope.SaveInDeviceUnits();
     CRect clip;
     dc->GetClipBox(&clip);
     return clip;

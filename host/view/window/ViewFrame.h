@@ -69,7 +69,7 @@ private:
     CView* CurrentView() const;
     // The page shown can print (the methods page cannot).
     bool CanPrint() const;
-    // Why nothing can be printed to `where` (the print service or a file); empty when it can.
+    // Why nothing can be printed to the print service (`toService`) or to a file; empty when it can.
     static std::string WhyNotPrinted(bool toService);
     // Tells the log and the user why the page was not printed.
     void NotPrinted(const std::string& why);

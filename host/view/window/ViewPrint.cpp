@@ -57,10 +57,7 @@ public:
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override { m_view.OnEndPrinting(dc, info); }
 
 private:
-    // Device units of a length in thousandths of an inch, across and down.
-    static int Across(const CDC& dc, int thousandths) {
-        return thousandths * dc.GetDeviceCaps(LOGPIXELSX) / 1000;
-    }
+    // Device units of a length down the page in thousandths of an inch.
     static int Down(const CDC& dc, int thousandths) {
         return thousandths * dc.GetDeviceCaps(LOGPIXELSY) / 1000;
     }
@@ -69,28 +66,19 @@ private:
         return kHeadingPoints * dc.GetDeviceCaps(LOGPIXELSY) / kPointsAnInch;
     }
     static int HeadingLine(const CDC& dc) { return HeadingHeight(dc) * 3 / 2; }
-    // The page within its margins, in device units.
-    static CRect Printable(const CDC& dc) {
-        const int margin = CPrintJob::PageMargin;
-        return CRect(Across(dc, margin), Down(dc, margin), Across(dc, CPrintJob::PageWidth - margin),
-                     Down(dc, CPrintJob::PageHeight - margin));
-    }
     // Where the view is printed: the printable page below the heading and its gap, in device units.
     static CRect Body(const CDC& dc) {
-        CRect body = Printable(dc);
+        CRect body = CPrintJob::Printable(dc);
         body.top += HeadingLine(dc) + Down(dc, kHeadingGap);
         return body;
     }
     // What the view shows on the left in bold, the page's name on the right, a rule under both.
     void DrawHeading(CDC& dc) const {
         DCScope scope(&dc);
-        scope.Save();
-        dc.SetMapMode(MM_TEXT);
-        dc.SetViewportOrg(0, 0);
-        dc.SetWindowOrg(0, 0);
+        scope.SaveInDeviceUnits();
         scope.BkMode(TRANSPARENT);
         scope.TextColor(RGB(0, 0, 0));
-        const CRect page = Printable(dc);
+        const CRect page = CPrintJob::Printable(dc);
         LOGFONT font{};
         font.lfHeight = -HeadingHeight(dc);
         std::strcpy(font.lfFaceName, "Arial");

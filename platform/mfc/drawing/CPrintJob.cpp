@@ -60,13 +60,6 @@ public:
     }
     ~PageDC() override { ::DeleteEnhMetaFile(CloseEnhanced()); }
     BOOL Ok() const { return m_ok; }
-    // The printable part of the page in device units.
-    CRect Printable() {
-        const int dx = GetDeviceCaps(LOGPIXELSX), dy = GetDeviceCaps(LOGPIXELSY);
-        const int m = CPrintJob::PageMargin;
-        return CRect(m * dx / 1000, m * dy / 1000, (CPrintJob::PageWidth - m) * dx / 1000,
-                     (CPrintJob::PageHeight - m) * dy / 1000);
-    }
 
 private:
     BOOL m_ok = FALSE;
@@ -80,6 +73,12 @@ CString CPrintJob::GetPrintFile() {
 
 void CPrintJob::SetPrintFile(LPCTSTR path) {
     PrintFile() = path ? path : "";
+}
+
+CRect CPrintJob::Printable(const CDC& dc) {
+    const int dx = dc.GetDeviceCaps(LOGPIXELSX), dy = dc.GetDeviceCaps(LOGPIXELSY);
+    const int m = PageMargin;
+    return CRect(m * dx / 1000, m * dy / 1000, (PageWidth - m) * dx / 1000, (PageHeight - m) * dy / 1000);
 }
 
 BOOL CPrintJob::Run(Pages& pages, LPCTSTR path) {
@@ -103,7 +102,7 @@ BOOL CPrintJob::Run(Pages& pages, LPCTSTR path) {
         // Without a page count the job is the first page alone.
         if (!info.m_bContinuePrinting || (info.GetMaxPage() == 0xFFFF && info.m_nCurPage > 1))
             break;
-        info.m_rectDraw = page.Printable();
+        info.m_rectDraw = Printable(page);
         page.DPtoLP(&info.m_rectDraw);
         pages.OnPrint(&page, &info);
         HENHMETAFILE recorded = page.CloseEnhanced();

@@ -31,6 +31,8 @@ public:
     // in the user's home folder.
     static CString GetPrintFile();
     static void SetPrintFile(LPCTSTR path);
+    // The page within its margins, in the device units of `dc`.
+    static CRect Printable(const CDC& dc);
 
     // The page (letter), its margin and the name of the PDF writer library.
     static constexpr int PageWidth = 8500, PageHeight = 11000, PageMargin = 500; // thousandths of an inch

@@ -134,6 +134,14 @@ public:
         const int saved = m_dc->SaveDC();
         m_undo.emplace_back([dc = m_dc, saved] { dc->RestoreDC(saved); });
     }
+    // Save(), then drawing in device units from the window's or the page's top left, whatever mapping and
+    // origins the DC had.
+    void SaveInDeviceUnits() {
+        Save();
+        m_dc->SetMapMode(MM_TEXT);
+        m_dc->SetWindowOrg(0, 0);
+        m_dc->SetViewportOrg(0, 0);
+    }
 
     // Puts back all that was changed so far; the scope then has nothing left to restore.
     void Restore() {

@@ -187,8 +187,12 @@ struct RowScroll {
     // Keeps `top` within `rows` when `page` rows are shown, and tells the bar (unless `bar` is false) when
     // what it shows changed, so that painting does not ask the frame to be painted again and again.
     void Keep(HWND hwnd, int rows, int page, bool bar = true);
+    // Makes `first` the first row shown, as Keep holds it, and has the window painted again when that moved.
+    void MoveTo(HWND hwnd, int first, int rows, int page, bool bar = true);
     // The first row after the bar's request (WM_VSCROLL's wParam); Keep holds it within the rows.
-    int After(WPARAM request, int page, int rows) const;
+    int After(WPARAM request, int rows, int page) const;
+    // The first row after a turn of the wheel (WM_MOUSEWHEEL's wParam).
+    int AfterWheel(WPARAM turn) const;
 
 private:
     int m_toldRows = -1, m_toldPage = -1, m_toldTop = -1; // what the bar was last told

@@ -314,11 +314,10 @@ CDC* GrpSSSumPlot::Draw(CDC* dc, DrawDef* def) {
     FieldDef* field = sumDef->m_field.get();
     const CString unit = field ? field->GetUnit() : CString();
     if (shown && field && Peak::InSignalUnit(field->GetId())) {
-        RowArray* series = m_groups.GetAt(m_currentSeries);
         const int at = SuitRows::FieldIndex(m_query, FieldIds::ChannelUnits);
         if (at >= 0)
-            field->SetUnit(
-                ShownSignalUnit(unit, SharedChannelUnit(m_query.GetAt(at), series, series->GetSize())));
+            field->SetUnit(ShownSignalUnit(
+                unit, SharedChannelUnit(m_query.GetAt(at), *m_groups.GetAt(m_currentSeries))));
     }
     SSDrawable plot(sumDef);
     plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);

@@ -33,6 +33,13 @@ template <class S> void Fill(S& s) {
     s.m_name = "Caffeine";
 }
 
+// Fill's spectrum as a library hit of water.
+void FillWater(MSSpectrumWiley& hit) {
+    const std::string water = "O,0,0;H,1,0.5;H,-1,0.5|0-1:1;0-2:1";
+    Fill(hit);
+    hit.m_structure.assign(water.begin(), water.end());
+}
+
 TEST(GrTmdSpectrumTest, LabelsFollowTheSpectraPlotDefinition) {
     MSSpectrum ms;
     Fill(ms);
@@ -93,9 +100,7 @@ TEST(GrTmdSpectrumTest, UvContentsAndUnsetValues) {
 
 TEST(GrTmdSpectrumTest, AWileyHitDrawsItsStructureFromItsOwnCache) {
     MSSpectrumWiley hit;
-    Fill(hit);
-    const std::string water = "O,0,0;H,1,0.5;H,-1,0.5|0-1:1;0-2:1";
-    hit.m_structure.assign(water.begin(), water.end());
+    FillWater(hit);
     auto* first = new GrTmdSpectrum;
     first->SetSpectrum(&hit, -2147483648, -2147483648);
     DefMatchPlot def;
@@ -123,7 +128,6 @@ TEST(GrTmdSpectrumTest, AWileyHitDrawsItsStructureFromItsOwnCache) {
 // Library hits that share a plot each draw their structure in a cell of their own over the
 // plot's upper half, in list order; a hit alone takes the upper-left quarter.
 TEST(GrTmdSpectrumTest, StructuresSharingAPlotTakeACellEach) {
-    const std::string water = "O,0,0;H,1,0.5;H,-1,0.5|0-1:1;0-2:1";
     for (int count : {1, 16}) {
         std::vector<std::unique_ptr<MSSpectrumWiley>> spectra;
         MSSpectrum plain; // no structure: no place
@@ -134,8 +138,7 @@ TEST(GrTmdSpectrumTest, StructuresSharingAPlotTakeACellEach) {
         grobs.Add(first);
         for (int k = 0; k < count; ++k) {
             spectra.push_back(std::make_unique<MSSpectrumWiley>());
-            Fill(*spectra.back());
-            spectra.back()->m_structure.assign(water.begin(), water.end());
+            FillWater(*spectra.back());
             auto* hit = new GrTmdSpectrum;
             hit->SetSpectrum(spectra.back().get(), -2147483648, -2147483648);
             grobs.Add(hit);
@@ -172,10 +175,8 @@ TEST(GrTmdSpectrumTest, StructuresSharingAPlotTakeACellEach) {
 
 // A shown structure keeps the plot's upper half: the automatic extent leaves the sticks below its middle.
 TEST(GrTmdSpectrumTest, AShownStructureKeepsTheUpperHalfOfAnAutomaticExtent) {
-    const std::string water = "O,0,0;H,1,0.5;H,-1,0.5|0-1:1;0-2:1";
     MSSpectrumWiley hit;
-    Fill(hit);
-    hit.m_structure.assign(water.begin(), water.end());
+    FillWater(hit);
     MSSpectrum plain;
     Fill(plain);
     const struct {
@@ -204,9 +205,7 @@ struct WaterHit {
     GrTmdSpectrum sticks;
     DefSpectraPlot def;
     WaterHit() {
-        const std::string water = "O,0,0;H,1,0.5;H,-1,0.5|0-1:1;0-2:1";
-        Fill(hit);
-        hit.m_structure.assign(water.begin(), water.end());
+        FillWater(hit);
         sticks.SetSpectrum(&hit, -2147483648, -2147483648);
         def.m_showStructure = 1;
     }

@@ -162,23 +162,20 @@ void PrintFromPageMenu(const ViewProcess& view, Place place) {
     view.Xdo("key Up Return");
 }
 
-// A PATH that holds the tools the tests drive the program with, and no print service.
-class ViewWithoutPrintService : public ViewWindow {
+// The program started with a PATH of the test's own: the folder `bin`, filled by FillBin, alone or before
+// the system's folders.
+class ViewOnOwnPath : public ViewWindow {
 protected:
+    explicit ViewOnOwnPath(bool withSystemPath) : m_withSystemPath(withSystemPath) {}
     void SetUp() override {
         const char* display = std::getenv("ZVR_TEST_DISPLAY");
         if (!display || !*display)
             GTEST_SKIP() << "no virtual display";
-        bin = std::filesystem::temp_directory_path() / ("zvr2-view-nolp-" + std::to_string(getpid()));
+        bin = std::filesystem::temp_directory_path() / ("zvr2-view-path-" + std::to_string(getpid()));
         std::filesystem::create_directories(bin);
-        for (const char* tool : {"xdotool", "xwd"}) {
-            std::string found = Shell(std::string("command -v ") + tool);
-            found = found.substr(0, found.find('\n'));
-            if (!found.empty())
-                std::filesystem::create_symlink(found, bin / tool);
-        }
+        FillBin();
         oldPath = std::getenv("PATH");
-        setenv("PATH", bin.c_str(), 1);
+        setenv("PATH", m_withSystemPath ? (bin.string() + ":" + oldPath).c_str() : bin.c_str(), 1);
         ViewWindow::SetUp();
     }
     void TearDown() override {
@@ -188,8 +185,27 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(bin, ec);
     }
+    virtual void FillBin() = 0;
+
     std::filesystem::path bin;
     std::string oldPath;
+
+private:
+    bool m_withSystemPath;
+};
+
+// A PATH that holds the tools the tests drive the program with, and no print service.
+class ViewWithoutPrintService : public ViewOnOwnPath {
+protected:
+    ViewWithoutPrintService() : ViewOnOwnPath(false) {}
+    void FillBin() override {
+        for (const char* tool : {"xdotool", "xwd"}) {
+            std::string found = Shell(std::string("command -v ") + tool);
+            found = found.substr(0, found.find('\n'));
+            if (!found.empty())
+                std::filesystem::create_symlink(found, bin / tool);
+        }
+    }
 };
 
 // The table's Print... and the plot's Print say why nothing is printed, as a message the user closes.
@@ -209,30 +225,14 @@ TEST_F(ViewWithoutPrintService, APagesPrintSaysWhyNothingIsPrinted) {
 }
 
 // The print service is the `lp` on the PATH: here one that keeps what it is given.
-class ViewPrintService : public ViewWindow {
+class ViewPrintService : public ViewOnOwnPath {
 protected:
-    void SetUp() override {
-        const char* display = std::getenv("ZVR_TEST_DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "no virtual display";
-        bin = std::filesystem::temp_directory_path() / ("zvr2-view-lp-" + std::to_string(getpid()));
-        std::filesystem::create_directories(bin);
+    ViewPrintService() : ViewOnOwnPath(true) {}
+    void FillBin() override {
         std::ofstream(bin / "lp") << "#!/bin/sh\n[ \"$1\" = -- ] && cp \"$2\" \""
                                   << (bin / "printed.pdf").string() << "\"\n";
         std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
-        oldPath = std::getenv("PATH");
-        setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
-        ViewWindow::SetUp();
     }
-    void TearDown() override {
-        ViewWindow::TearDown();
-        if (!oldPath.empty())
-            setenv("PATH", oldPath.c_str(), 1);
-        std::error_code ec;
-        std::filesystem::remove_all(bin, ec);
-    }
-    std::filesystem::path bin;
-    std::string oldPath;
 };
 
 TEST_F(ViewPrintService, PrintHandsThePageToThePrintServiceAsAPdf) {

@@ -61,6 +61,15 @@ protected:
         return group;
     }
 
+    // Generates `method` with a table of `def` in its body; 0 when the report is made.
+    int Print(RptMethod& method, DefTable* def) {
+        auto* group = new GrpTable(def);
+        group->Origin(CPoint(500, 0));
+        def->m_size = CSize(7500, 2000);
+        method.Groups(RptMethod::Body).Add(group);
+        return gen.GenerateReport(&method);
+    }
+
     static double Number(const FieldDef* field, const void* row) {
         double v = 0.0;
         field->Get(row, v);
@@ -236,11 +245,7 @@ TEST_F(TableGroupTest, PrintedTableShowsRowsSummariesAndFunctionNames) {
     def->m_title = "Peaks";
     AddColumn(*def, FieldIds::PeakName, {});
     AddColumn(*def, FieldIds::PeakArea, {SumMean, SumStdDev});
-    auto* group = new GrpTable(def);
-    group->Origin(CPoint(500, 0));
-    def->m_size = CSize(7500, 2000);
-    method.Groups(RptMethod::Body).Add(group);
-    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(Print(method, def), 0);
     ASSERT_EQ(gen.NumPages(), 1);
     const auto texts = Texts(gen.Page(0));
     for (const char* t : {"Peaks", "Caffeine", "110.0", "Mean", "68.0", "Std. Dev.", "37.0"})
@@ -284,11 +289,7 @@ TEST_F(TableGroupTest, AreasPrintInTheirChannelsUnitWithTheDecimalsTheirSizeNeed
             AddColumn(*def, FieldIds::PeakArea, {SumMean});
         }
         def->m_groupBy = c.groupBy;
-        auto* group = new GrpTable(def);
-        group->Origin(CPoint(500, 0));
-        def->m_size = CSize(7500, 2000);
-        method.Groups(RptMethod::Body).Add(group);
-        ASSERT_EQ(gen.GenerateReport(&method), 0);
+        ASSERT_EQ(Print(method, def), 0);
         ASSERT_GE(gen.NumPages(), 1);
         const auto texts = Texts(gen.Page(0));
         for (const std::string& t : c.present)
@@ -309,11 +310,7 @@ TEST_F(TableGroupTest, EachGroupsColumnsFitItsOwnValues) {
     AddColumn(*def, FieldIds::ResultId, {});
     AddColumn(*def, FieldIds::PeakArea, {});
     def->m_groupBy = FieldIds::ResultId;
-    auto* group = new GrpTable(def);
-    group->Origin(CPoint(500, 0));
-    def->m_size = CSize(7500, 2000);
-    method.Groups(RptMethod::Body).Add(group);
-    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    ASSERT_EQ(Print(method, def), 0);
     std::vector<LONG> headings;
     for (const PlacedText& t : PlacedTexts(gen.Page(0)))
         if (t.text == "Area")

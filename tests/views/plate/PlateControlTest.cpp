@@ -495,16 +495,29 @@ public:
     int rightAnswer = 0;
 };
 
-TEST(PlateViewTest, TheViewHearsThroughItsHooksAndSendsNoRecords) {
-    PlateMenu menu;
+// A host's plate view of a tray, the pane of a frame.
+class PlateViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(frame.CreateEx(0, AfxDefaultWindowClass(), "Frame", WS_POPUP | WS_VISIBLE,
+                                   CRect(0, 0, 500, 400), nullptr, 0));
+        view = new HostView; // deletes itself with its window
+        ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 400), &frame,
+                                 AFX_IDW_PANE_FIRST));
+        view->SetPlateDef(&def);
+    }
+    void TearDown() override {
+        frame.DestroyWindow();
+        ResetForTest();
+    }
+
     Parent frame;
-    ASSERT_TRUE(frame.CreateEx(0, AfxDefaultWindowClass(), "Frame", WS_POPUP | WS_VISIBLE,
-                               CRect(0, 0, 500, 400), nullptr, 0));
-    auto* view = new HostView; // deletes itself with its window
-    ASSERT_TRUE(
-        view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 400), &frame, AFX_IDW_PANE_FIRST));
+    HostView* view = nullptr;
     PlateDef def = zvr::host::Tray(PlateDef::HP100);
-    view->SetPlateDef(&def);
+};
+
+TEST_F(PlateViewTest, TheViewHearsThroughItsHooksAndSendsNoRecords) {
+    PlateMenu menu;
     int sample = 0;
     view->SetWellData("1", &sample);
     const WellGrob* one = view->GetWellGrob(CString("1"));
@@ -518,21 +531,11 @@ TEST(PlateViewTest, TheViewHearsThroughItsHooksAndSendsNoRecords) {
     EXPECT_EQ(view->log, (std::vector<std::string>{"well 1", "right", "menu", "view 1", "view 5"}));
     EXPECT_TRUE(frame.heard.empty());
     EXPECT_EQ(view->GetWellGrob(&sample), one);
-    frame.DestroyWindow();
-    ResetForTest();
 }
 
 // A printed view fills the page's rectangle within its margins, not the page's corner at the screen's size,
 // and the screen gets its layout back.
-TEST(PlateViewTest, APrintedPlateStandsInThePagesRectangle) {
-    Parent frame;
-    ASSERT_TRUE(frame.CreateEx(0, AfxDefaultWindowClass(), "Frame", WS_POPUP | WS_VISIBLE,
-                               CRect(0, 0, 500, 400), nullptr, 0));
-    auto* view = new HostView; // deletes itself with its window
-    ASSERT_TRUE(
-        view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 400), &frame, AFX_IDW_PANE_FIRST));
-    PlateDef def = zvr::host::Tray(PlateDef::HP100);
-    view->SetPlateDef(&def);
+TEST_F(PlateViewTest, APrintedPlateStandsInThePagesRectangle) {
     const CRect screen = view->Drawable()->GetBoundingRect();
 
     zvr::test::RasterTarget page(850, 1100); // a letter page of the screen's pixels, and more
@@ -558,8 +561,6 @@ TEST(PlateViewTest, APrintedPlateStandsInThePagesRectangle) {
                                      << inked.bottom;
     EXPECT_GT(inked.Width(), inside.Width() * 3 / 4) << "fitted to the page";
     EXPECT_EQ(view->Drawable()->GetBoundingRect(), screen);
-    frame.DestroyWindow();
-    ResetForTest();
 }
 
 } // namespace

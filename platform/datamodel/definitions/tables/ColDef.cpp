@@ -179,7 +179,7 @@ const FieldDefs& ColDef::GetFieldDefs() {
 }
 
 int ColDef::GetWidth(CDC* dc) const {
-    if (m_width < 0) {
+    if (!HasWidth()) {
         return -1;
     }
     return DefTable::ThousandthsToLogical(dc, CSize(static_cast<int>(m_width), 0)).cx;

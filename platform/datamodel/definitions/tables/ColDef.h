@@ -68,6 +68,9 @@ public:
     // heading, 24735 decimals, 24736 notation, 24737 alignment.
     static const FieldDefs& GetFieldDefs();
 
+    // Whether the column has a width of its own. A width of 0 is none: the column would not show at
+    // all, so it is measured as a column without one is.
+    bool HasWidth() const { return m_width > 0; }
     // The stored width in the DC's logical units; negative when none.
     int GetWidth(CDC* dc) const;
     // Stores `width` less the grid pen's `penWidth`, as thousandths of an inch.

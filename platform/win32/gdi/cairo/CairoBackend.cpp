@@ -779,10 +779,9 @@ private:
         draw(cr);
         const cairo_status_t status = cairo_status(cr);
         cairo_destroy(cr);
-        if (status != CAIRO_STATUS_SUCCESS)
-            if (status == CAIRO_STATUS_NO_MEMORY && m_lost == CAIRO_STATUS_SUCCESS) {
-                m_lost = status;
-            }
+        if (status == CAIRO_STATUS_NO_MEMORY && m_lost == CAIRO_STATUS_SUCCESS) {
+            m_lost = status;
+        }
         return status == CAIRO_STATUS_SUCCESS;
     }
 

@@ -38,17 +38,6 @@ constexpr size_t kMostColours = 256;
 constexpr size_t kLeastThreadPixels = 1 << 17; // fewer are packed sooner than a thread starts
 constexpr std::uint32_t kPngWhite = 0xFFFFFF;
 
-void PutChunk(std::string& out, const char* type, const unsigned char* data, size_t size) {
-    PutBigEndian(out, static_cast<std::uint32_t>(size));
-    const size_t start = out.size();
-    out.append(type, 4);
-    if (size > 0) {
-        out.append(reinterpret_cast<const char*>(data), size);
-    }
-    const auto* typed = reinterpret_cast<const Bytef*>(out.data() + start);
-    PutBigEndian(out, static_cast<std::uint32_t>(crc32(0L, typed, static_cast<uInt>(size + 4))));
-}
-
 // The colours of a picture, numbered in order of first appearance, up to 256 of them.
 class PngPalette {
 public:
@@ -341,10 +330,10 @@ void PutHeader(std::string& png, const Picture& picture, const std::vector<std::
     }
     header[8] = 8;                       // bits per sample
     header[9] = colours.empty() ? 2 : 3; // RGB, or palette indexes
-    PutChunk(png, "IHDR", header, sizeof header);
+    PutPngChunk(png, "IHDR", header, sizeof header);
     if (colours.empty()) {
         static const unsigned char kWhiteRgb[6] = {0, 0xFF, 0, 0xFF, 0, 0xFF};
-        PutChunk(png, "bKGD", kWhiteRgb, sizeof kWhiteRgb);
+        PutPngChunk(png, "bKGD", kWhiteRgb, sizeof kWhiteRgb);
         return;
     }
     std::vector<unsigned char> entries;
@@ -352,11 +341,11 @@ void PutHeader(std::string& png, const Picture& picture, const std::vector<std::
         entries.insert(entries.end(), {static_cast<unsigned char>(c >> 16),
                                        static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)});
     }
-    PutChunk(png, "PLTE", entries.data(), entries.size());
+    PutPngChunk(png, "PLTE", entries.data(), entries.size());
     for (size_t i = 0; i < colours.size(); ++i) {
         if (colours[i] == kPngWhite) { // a picture without white has no background entry to name
             const auto index = static_cast<unsigned char>(i);
-            PutChunk(png, "bKGD", &index, 1);
+            PutPngChunk(png, "bKGD", &index, 1);
         }
     }
 }
@@ -474,7 +463,7 @@ void PutImageData(std::string& png, const std::vector<Band>& bands) {
     png.reserve(png.size() + imageChunks + endChunk + resolutionChunk);
     for (size_t at = 0; at < stream.size(); at += kChunk) {
         const auto* data = reinterpret_cast<const unsigned char*>(stream.data() + at);
-        PutChunk(png, "IDAT", data, std::min(kChunk, stream.size() - at));
+        PutPngChunk(png, "IDAT", data, std::min(kChunk, stream.size() - at));
     }
 }
 
@@ -510,7 +499,7 @@ bool EncodePng(_cairo_surface* surface, std::string& png) {
         return false;
     }
     PutImageData(png, bands);
-    PutChunk(png, "IEND", nullptr, 0);
+    PutPngChunk(png, "IEND", nullptr, 0);
     return true;
 }
 

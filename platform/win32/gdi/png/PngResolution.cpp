@@ -1,6 +1,7 @@
 #include "platform/win32/gdi/png/PngResolution.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,23 +13,6 @@ namespace {
 constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr size_t kSignatureSize = sizeof kSignature - 1;
 constexpr size_t kIhdrEnd = kSignatureSize + kPngChunkFrame + 13;
-
-std::uint32_t Crc32(const unsigned char* data, size_t size) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 std::uint32_t BigEndianAt(std::string_view bytes, size_t at) {
     std::uint32_t v = 0;
@@ -56,10 +40,7 @@ template <class Chunk> size_t EachChunkBeforeThePicture(std::string_view png, Ch
 // Puts the chunk `type` holding `data` at `at` in a PNG file in memory.
 void InsertChunk(std::string& png, size_t at, const char* type, std::string_view data) {
     std::string chunk;
-    PutBigEndian(chunk, static_cast<std::uint32_t>(data.size()));
-    chunk.append(type, 4);
-    chunk.append(data);
-    PutBigEndian(chunk, Crc32(reinterpret_cast<const unsigned char*>(chunk.data()) + 4, chunk.size() - 4));
+    PutPngChunk(chunk, type, reinterpret_cast<const unsigned char*>(data.data()), data.size());
     png.insert(at, chunk);
 }
 
@@ -74,6 +55,16 @@ bool HasHeader(std::string_view png) {
 void PutBigEndian(std::string& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<char>(v >> shift & 0xFF));
+}
+
+void PutPngChunk(std::string& out, const char* type, const unsigned char* data, size_t size) {
+    PutBigEndian(out, static_cast<std::uint32_t>(size));
+    const size_t start = out.size();
+    out.append(type, 4);
+    if (size > 0)
+        out.append(reinterpret_cast<const char*>(data), size);
+    const auto* typed = reinterpret_cast<const Bytef*>(out.data() + start);
+    PutBigEndian(out, static_cast<std::uint32_t>(crc32(0L, typed, static_cast<uInt>(size + 4))));
 }
 
 void AddPngResolution(std::string& png, int dpi) {

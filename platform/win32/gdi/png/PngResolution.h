@@ -1,5 +1,5 @@
-// What a PNG file states beside its picture: its resolution (the pHYs chunk, in pixels per metre)
-// and texts (tEXt chunks: a keyword, a NUL byte, the text in Latin-1).
+// A PNG file's chunks, and what the file states beside its picture in them: its resolution (the pHYs
+// chunk, in pixels per metre) and texts (tEXt chunks: a keyword, a NUL byte, the text in Latin-1).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,9 @@ constexpr std::uint32_t kPngResolutionData = 4 + 4 + 1;
 
 // Appends `v` as PNG numbers are stored: four bytes, most significant first.
 void PutBigEndian(std::string& out, std::uint32_t v);
+
+// Appends the chunk `type` holding the `size` bytes at `data` to `out`: its length, type, data and CRC.
+void PutPngChunk(std::string& out, const char* type, const unsigned char* data, size_t size);
 
 // Puts a pHYs chunk for dpi pixels per inch, both ways, right after the IHDR chunk of a complete PNG
 // file in memory. A file without a valid IHDR, or a dpi below one, is left as it is.

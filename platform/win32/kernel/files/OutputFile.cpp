@@ -375,6 +375,21 @@ pid_t OutputFile::MakerOf(const std::string& path, std::string_view suffix) {
     return pid;
 }
 
+std::vector<std::pair<std::string, pid_t>> OutputFile::LeftBehind(const std::string& folder,
+                                                                  std::string_view suffix) {
+    std::vector<std::pair<std::string, pid_t>> left;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return left;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t maker = MakerOf(entry->d_name, suffix);
+        if (maker > 0 && ::kill(maker, 0) != 0 && errno == ESRCH)
+            left.emplace_back(folder + entry->d_name, maker);
+    }
+    ::closedir(dir);
+    return left;
+}
+
 std::string OutputFile::FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -387,18 +402,8 @@ void OutputFile::RemoveStale(const std::string& path) {
         return;
     // The temporaries of a page set whose journal stands are its pages: they go in place first.
     PageSetJournal::FinishAll(folder);
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return;
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t writer = MakerOf(entry->d_name);
-        if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
-            stale.push_back(folder + entry->d_name);
-    }
-    ::closedir(dir);
     std::error_code ignored;
-    for (const std::string& name : stale) // a file, or a folder a database was built in
+    for (const auto& [name, writer] : LeftBehind(folder)) // a file, or a folder a database was built in
         std::filesystem::remove_all(name, ignored);
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace zvr::win32 {
 
@@ -99,6 +101,10 @@ public:
     // The process that made the temporary `path` (a name of TemporaryName with `suffix`, in a
     // folder or not), 0 when it is not of that naming.
     static pid_t MakerOf(const std::string& path, std::string_view suffix = kPartSuffix);
+    // The temporaries of that naming in `folder` (as FolderOf gives it) whose makers are gone, each
+    // with its maker.
+    static std::vector<std::pair<std::string, pid_t>> LeftBehind(const std::string& folder,
+                                                                 std::string_view suffix = kPartSuffix);
     // Tidies the folder of `path` of what killed writers left, under the folder's lock: first puts
     // in place the page sets they left journals of (PageSetJournal), then removes the temporaries
     // of our naming (files and folders) that no running process owns.

@@ -4,10 +4,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <string_view>
@@ -75,7 +73,6 @@ bool OwnFile(const std::string& path) {
 
 bool PageSetJournal::Open(const std::vector<Page>& pages, const std::vector<std::string>& earlier,
                           std::string& error) {
-    m_pages = pages;
     m_earlier.clear();
     std::string journal;
     PutField(journal, kJournalKind);
@@ -173,17 +170,7 @@ void PageSetJournal::PutPagesInPlace() const {
 }
 
 void PageSetJournal::FinishAll(const std::string& folder) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return;
-    std::vector<std::pair<std::string, pid_t>> left;
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t maker = OutputFile::MakerOf(entry->d_name, OutputFile::kJournalSuffix);
-        if (maker > 0 && ::kill(maker, 0) != 0 && errno == ESRCH)
-            left.emplace_back(folder + entry->d_name, maker);
-    }
-    ::closedir(dir);
-    for (const auto& [path, maker] : left) {
+    for (const auto& [path, maker] : OutputFile::LeftBehind(folder, OutputFile::kJournalSuffix)) {
         if (!OwnFile(path))
             continue; // not ours to carry out, nor to remove
         PageSetJournal journal;

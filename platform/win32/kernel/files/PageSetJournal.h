@@ -64,8 +64,8 @@ private:
     // Renames the temporaries that still stand over their final names.
     void PutPagesInPlace() const;
 
-    std::string m_path; // the journal, empty when none stands
-    std::vector<Page> m_pages;
+    std::string m_path;        // the journal, empty when none stands
+    std::vector<Page> m_pages; // those of a journal read back, to put in place
     std::vector<Earlier> m_earlier;
 };
 

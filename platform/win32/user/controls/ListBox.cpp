@@ -79,8 +79,6 @@ LRESULT ItemList::GetData(WPARAM index) const {
 
 namespace {
 
-constexpr int kListWheelLines = 3; // lines a notch of the wheel scrolls
-
 struct ListState : ControlState {
     explicit ListState(const CREATESTRUCT& cs) : bar(cs.style & WS_VSCROLL) {
         list.sorted = cs.style & LBS_SORT;
@@ -125,11 +123,7 @@ void KeepLinesShown(HWND hwnd, ListState& s) {
 }
 
 void ScrollLinesTo(HWND hwnd, ListState& s, int top) {
-    const int old = s.scroll.top;
-    s.scroll.top = top;
-    KeepLinesShown(hwnd, s);
-    if (s.scroll.top != old)
-        InvalidateRect(hwnd, nullptr, TRUE);
+    s.scroll.MoveTo(hwnd, top, s.list.Count(), ListPageLines(hwnd, s), s.bar);
 }
 
 void Select(HWND hwnd, ListState& s, int index) {
@@ -345,12 +339,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_VSCROLL:
-        ScrollLinesTo(hwnd, *s, s->scroll.After(wParam, ListPageLines(hwnd, *s), list.Count()));
+        ScrollLinesTo(hwnd, *s, s->scroll.After(wParam, list.Count(), ListPageLines(hwnd, *s)));
         return 0;
-    case WM_MOUSEWHEEL:
-        ScrollLinesTo(hwnd, *s,
-                      s->scroll.top - GET_WHEEL_DELTA_WPARAM(wParam) * kListWheelLines / WHEEL_DELTA);
-        return 0;
+    case WM_MOUSEWHEEL: ScrollLinesTo(hwnd, *s, s->scroll.AfterWheel(wParam)); return 0;
     case WM_SETFOCUS: Notify(hwnd, *s, LBN_SETFOCUS); return 0;
     case WM_KILLFOCUS: Notify(hwnd, *s, LBN_KILLFOCUS); return 0;
     case kListSetCombo: s->combo = (HWND)lParam; return 0;

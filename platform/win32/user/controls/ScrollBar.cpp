@@ -8,6 +8,8 @@
 namespace zvr::user {
 namespace {
 
+constexpr int kWheelRows = 3; // rows a notch of the wheel scrolls, in a control that scrolls rows
+
 struct ScrollBarControl : ControlState {
     ScrollBarState state;
 };
@@ -189,7 +191,15 @@ void RowScroll::Keep(HWND hwnd, int rows, int page, bool bar) {
     SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
-int RowScroll::After(WPARAM request, int page, int rows) const {
+void RowScroll::MoveTo(HWND hwnd, int first, int rows, int page, bool bar) {
+    const int old = top;
+    top = first;
+    Keep(hwnd, rows, page, bar);
+    if (top != old)
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+int RowScroll::After(WPARAM request, int rows, int page) const {
     switch (LOWORD(request)) {
     case SB_LINEUP: return top - 1;
     case SB_LINEDOWN: return top + 1;
@@ -201,6 +211,10 @@ int RowScroll::After(WPARAM request, int page, int rows) const {
     case SB_BOTTOM: return rows;
     }
     return top;
+}
+
+int RowScroll::AfterWheel(WPARAM turn) const {
+    return top - GET_WHEEL_DELTA_WPARAM(turn) * kWheelRows / WHEEL_DELTA;
 }
 
 LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -21,7 +21,6 @@ namespace {
 constexpr int kRowHeight = 16;
 constexpr int kIndent = 19;
 constexpr int kTreeEditId = 1;
-constexpr int kWheelRows = 3; // rows a notch of the wheel scrolls
 
 struct TreeItem {
     std::string text;
@@ -348,17 +347,18 @@ int PageRows(HWND hwnd) {
     return std::max(1, (int)client.bottom / kRowHeight);
 }
 
+// Whether the tree shows its scroll bar, which TVS_NOSCROLL leaves alone.
+bool TreeHasScrollBar(HWND hwnd) {
+    return !(GetWindowLong(hwnd, GWL_STYLE) & TVS_NOSCROLL);
+}
+
 // Keeps the first row shown within the rows there are, and the scroll bar in step with it.
 void TellScrollBar(HWND hwnd, TreeState& s, int rows) {
-    s.scroll.Keep(hwnd, rows, PageRows(hwnd), !(GetWindowLong(hwnd, GWL_STYLE) & TVS_NOSCROLL));
+    s.scroll.Keep(hwnd, rows, PageRows(hwnd), TreeHasScrollBar(hwnd));
 }
 
 void ScrollTo(HWND hwnd, TreeState& s, int top) {
-    const int old = s.scroll.top;
-    s.scroll.top = top;
-    TellScrollBar(hwnd, s, (int)Visible(s).size());
-    if (s.scroll.top != old)
-        InvalidateRect(hwnd, nullptr, TRUE);
+    s.scroll.MoveTo(hwnd, top, (int)Visible(s).size(), PageRows(hwnd), TreeHasScrollBar(hwnd));
 }
 
 // Opens the item's parents and scrolls the least that shows its row.
@@ -379,7 +379,7 @@ BOOL EnsureVisible(HWND hwnd, TreeState& s, TreeItem* item) {
 }
 
 void OnVScroll(HWND hwnd, TreeState& s, WPARAM wParam) {
-    ScrollTo(hwnd, s, s.scroll.After(wParam, PageRows(hwnd), (int)s.items.size()));
+    ScrollTo(hwnd, s, s.scroll.After(wParam, (int)s.items.size(), PageRows(hwnd)));
 }
 
 LRESULT EditLabel(HWND hwnd, TreeState& s, TreeItem* item) {
@@ -637,9 +637,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_VSCROLL: OnVScroll(hwnd, *s, wParam); return 0;
-    case WM_MOUSEWHEEL:
-        ScrollTo(hwnd, *s, s->scroll.top - GET_WHEEL_DELTA_WPARAM(wParam) * kWheelRows / WHEEL_DELTA);
-        return 0;
+    case WM_MOUSEWHEEL: ScrollTo(hwnd, *s, s->scroll.AfterWheel(wParam)); return 0;
     case WM_DESTROY:
         // Items go with the window, each told to the parent as the control deletes it.
         Delete(hwnd, *s, TVI_ROOT);

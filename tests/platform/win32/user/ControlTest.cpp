@@ -77,6 +77,13 @@ protected:
     static long Counted(const std::vector<COLORREF>& pixels, COLORREF colour) {
         return std::count(pixels.begin(), pixels.end(), colour);
     }
+    // Adds a row of `text` as the last child of `under` (TVI_ROOT: a top row).
+    static HTREEITEM AddRow(HWND tree, HTREEITEM under, const char* text) {
+        TVINSERTSTRUCT insert{under, TVI_LAST, {}};
+        insert.item.mask = TVIF_TEXT;
+        insert.item.pszText = const_cast<char*>(text);
+        return (HTREEITEM)SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
+    }
     HWND parent = nullptr;
 };
 
@@ -397,10 +404,7 @@ TEST_F(ControlTest, TheFocusIsDrawnOnButtonsAndTreeRows) {
     HWND push = Make("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 71, "OK", {10, 10, 110, 34});
     HWND check = Make("BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 72, "Logarithmic", {10, 40, 160, 56});
     HWND tree = Make(WC_TREEVIEW, WS_TABSTOP, 73, "", {10, 60, 210, 160});
-    TVINSERTSTRUCT insert{TVI_ROOT, TVI_LAST, {}};
-    insert.item.mask = TVIF_TEXT;
-    insert.item.pszText = const_cast<char*>("Body");
-    auto body = (HTREEITEM)SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
+    const HTREEITEM body = AddRow(tree, TVI_ROOT, "Body");
     SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)body);
     for (HWND control : {push, check, tree}) {
         SetFocus(parent);
@@ -412,13 +416,8 @@ TEST_F(ControlTest, TheFocusIsDrawnOnButtonsAndTreeRows) {
 
 TEST_F(ControlTest, TreeRowsWithChildrenShowAPlusOrAMinus) {
     HWND tree = Make(WC_TREEVIEW, 0, 74, "", {10, 10, 210, 110});
-    TVINSERTSTRUCT insert{TVI_ROOT, TVI_LAST, {}};
-    insert.item.mask = TVIF_TEXT;
-    insert.item.pszText = const_cast<char*>("Body");
-    auto body = (HTREEITEM)SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
-    insert.hParent = body;
-    insert.item.pszText = const_cast<char*>("Title");
-    SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
+    const HTREEITEM body = AddRow(tree, TVI_ROOT, "Body");
+    AddRow(tree, body, "Title");
     RECT row{};
     std::memcpy(&row, &body, sizeof body); // the row asked for goes in as the rectangle's first bytes
     ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, FALSE, (LPARAM)&row));
@@ -436,13 +435,8 @@ TEST_F(ControlTest, TreeRowsWithChildrenShowAPlusOrAMinus) {
 // close the selected row.
 TEST_F(ControlTest, TreeRowsOpenAndCloseByTheKeys) {
     HWND tree = Make(WC_TREEVIEW, 0, 77, "", {10, 10, 210, 110});
-    TVINSERTSTRUCT insert{TVI_ROOT, TVI_LAST, {}};
-    insert.item.mask = TVIF_TEXT;
-    insert.item.pszText = const_cast<char*>("Body");
-    auto body = (HTREEITEM)SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
-    insert.hParent = body;
-    insert.item.pszText = const_cast<char*>("Title");
-    SendMessage(tree, TVM_INSERTITEM, 0, (LPARAM)&insert);
+    const HTREEITEM body = AddRow(tree, TVI_ROOT, "Body");
+    AddRow(tree, body, "Title");
     SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)body);
     SetFocus(tree);
     auto open = [tree, body] {

@@ -11,7 +11,9 @@
 #include "platform/win32/gdi/SystemMetrics.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -23,6 +25,8 @@ constexpr int kViewportMargin = 50;
 constexpr int kClipSlack = 10;
 // A view smaller than this share of the plate, in either direction, is refused.
 constexpr double kZoomLimit = 0.001;
+// A printed part's heading names its running numbers by runs up to this many; beyond, it counts them.
+constexpr int kMostRunsNamed = 3;
 
 // The ownership rule of both definitions: an owned current one always goes, a borrowed one
 // only when asked; the new one is borrowed.
@@ -41,6 +45,56 @@ template <class Def> void Take(Def*& current, int& owns, Def* def, int deleteOld
 // a far zoomed view overflows.
 long Pixels(double v) {
     return std::max(1L, static_cast<long>(std::min(v, 1e9)));
+}
+
+// The rectangle cut on its right or at its bottom to the aspect of the world rectangle v.
+CRect CutToAspect(CRect r, const FRect& v) {
+    if (!v.IsValid()) {
+        return r;
+    }
+    const long w = r.Width();
+    const long h = r.Height();
+    const long hNeeded = Pixels(w * v.Height() / v.Width());
+    if (hNeeded <= h) {
+        r.bottom = r.top + hNeeded;
+    } else {
+        r.right = r.left + Pixels(h * v.Width() / v.Height());
+    }
+    return r;
+}
+
+// A label that is a running number, and its number.
+bool IsRunningNumber(const CString& label, long& number) {
+    const char* text = label;
+    if (!std::isdigit(static_cast<unsigned char>(*text))) {
+        return false;
+    }
+    char* end = nullptr;
+    number = std::strtol(text, &end, 10);
+    return *end == '\0';
+}
+
+// Running numbers by their runs of numbers in a row ("5 to 9, 30"); empty when they make more
+// runs than a heading names.
+CString NumberRuns(std::vector<long> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    CString text;
+    int runs = 0;
+    for (size_t first = 0; first < numbers.size(); ++runs) {
+        size_t last = first;
+        while (last + 1 < numbers.size() && numbers[last + 1] - numbers[last] == 1) {
+            ++last;
+        }
+        CString run;
+        if (last == first) {
+            run.Format("%ld", numbers[first]);
+        } else {
+            run.Format("%ld to %ld", numbers[first], numbers[last]);
+        }
+        text += (text.IsEmpty() ? "" : ", ") + run;
+        first = last + 1;
+    }
+    return runs <= kMostRunsNamed ? text : CString();
 }
 
 } // namespace
@@ -237,6 +291,51 @@ CRect PlateDrawable::VisiblePlate() const {
     return visible;
 }
 
+bool PlateDrawable::ShowsWhole(const WellGrob& well) const {
+    const FRect& v = m_fittedView;
+    const FRect& b = well.m_bounds;
+    return b.left >= v.left && b.right <= v.right && b.top <= v.top && b.bottom >= v.bottom;
+}
+
+std::vector<const WellGrob*> PlateDrawable::WellsShownWhole() const {
+    std::vector<const WellGrob*> shown;
+    for (int i = 0; i < m_wells.GetSize(); ++i) {
+        if (ShowsWhole(*m_wells[i])) {
+            shown.push_back(m_wells[i]);
+        }
+    }
+    return shown;
+}
+
+bool PlateDrawable::PrintsPart() const {
+    return WellsShownWhole().size() != static_cast<size_t>(m_wells.GetSize());
+}
+
+CString PlateDrawable::PrintedWells() const {
+    if (!PrintsPart()) {
+        return CString();
+    }
+    const std::vector<const WellGrob*> wells = WellsShownWhole();
+    if (wells.empty()) {
+        return "no whole well";
+    }
+    std::vector<long> numbers;
+    long number = 0;
+    for (size_t i = 0; i < wells.size() && IsRunningNumber(wells[i]->m_label, number); ++i) {
+        numbers.push_back(number);
+    }
+    CString named;
+    if (numbers.size() != wells.size()) {
+        // Named by row and column: a block of rows and columns, from its first well to its last.
+        named = wells.size() == 1 ? wells.front()->m_label
+                                  : wells.front()->m_label + " to " + wells.back()->m_label;
+    } else if (named = NumberRuns(std::move(numbers)); named.IsEmpty()) {
+        named.Format("%d of the %d wells", static_cast<int>(wells.size()), m_wells.GetSize());
+        return named;
+    }
+    return (wells.size() == 1 ? "well " : "wells ") + named;
+}
+
 WellGrob* PlateDrawable::GetWellGrob(const CString& label) const {
     int i = -1;
     return m_wells.Find(label, &i) ? m_wells[i] : nullptr;
@@ -307,12 +406,15 @@ void PlateDrawable::DrawWellGrobs(CDC* dc) {
         }
     }
     for (int i = 0; i < m_wells.GetSize(); ++i) {
-        m_wells[i]->Draw(&mdc, m_def, hideLabels);
+        if (!m_printingPart || ShowsWhole(*m_wells[i])) {
+            m_wells[i]->Draw(&mdc, m_def, hideLabels);
+        }
     }
 }
 
 void PlateDrawable::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     m_printSaved = Mapping{m_boundingRect, m_viewport, m_view, m_fittedView};
+    m_printingPart = PrintsPart();
     MDrawable::OnPrepareDC(dc);
     if (info) {
         info->SetMinPage(1);
@@ -328,6 +430,14 @@ void PlateDrawable::OnPrint(CDC* dc, CPrintInfo* info) {
     MDrawable::OnPrepareDC(dc);
     if (info) {
         SetBoundingRect(info->m_rectDraw, dc);
+        if (m_printingPart) {
+            // What the screen showed, at its aspect: the page's viewport is cut to it.
+            m_viewport = CutToAspect(m_viewport, m_printSaved.fittedView);
+            m_fittedView = m_printSaved.fittedView;
+        } else {
+            m_view = m_fullView;
+            m_fittedView = FitViewToViewport(m_view);
+        }
     }
     Draw(dc);
 }
@@ -339,6 +449,7 @@ void PlateDrawable::OnEndPrinting(CDC*, CPrintInfo*) {
     m_viewport = m_printSaved.viewport;
     m_view = m_printSaved.view;
     m_fittedView = m_printSaved.fittedView;
+    m_printingPart = false;
     if (m_def && m_def->m_transparentPrinting) {
         m_def->m_transparent = m_savedTransparent;
     }

@@ -78,6 +78,12 @@ public:
     const CRect& GetViewport() const { return m_viewport; }
     // The full plate on the viewport, cut to the viewport: where the plate shows.
     CRect VisiblePlate() const;
+    // A print shows the whole plate when every well shows whole; else exactly the part shown, with
+    // only the wells that show whole in it, so that no well is cut at the page's edge. Named for
+    // the page's heading: those wells ("wells B,3 to G,11" by their corners, or running numbers
+    // by their runs, "wells 5 to 9, 30", or by their count when they make many runs), "no whole
+    // well" when none shows whole, and empty for the whole plate.
+    CString PrintedWells() const;
 
 protected:
     virtual void DrawViewport(CDC* dc);
@@ -96,6 +102,13 @@ private:
         FRect view;
         FRect fittedView;
     };
+
+    // Whether the fitted view shows the whole of the well.
+    bool ShowsWhole(const WellGrob& well) const;
+    // The wells the fitted view shows whole, in the order of the layout.
+    std::vector<const WellGrob*> WellsShownWhole() const;
+    // Whether a print shows only a part: not every well shows whole.
+    bool PrintsPart() const;
 
     void CalcWellGrobsXY();
     void CalcWellGrobsMdlB();
@@ -118,6 +131,7 @@ private:
     int m_ownsDef = 0;
     int m_reporting = 0;
     int m_savedTransparent = 0;
+    bool m_printingPart = false; // while a part is printed, only the wells it shows whole are drawn
     PlateDef* m_plateDef = nullptr;
     int m_ownsPlateDef = 0;
     WellGrobs m_wells;

@@ -13,6 +13,7 @@
 #include "platform/mfc/dialogs/CFileDialog.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/user/MenuBar.h"
+#include "views/plate/PlateDrawable.h"
 #include "views/plot/PlotDataSource.h"
 #include "views/plot/PlotView3D.h"
 
@@ -199,12 +200,16 @@ zvr::host::PageHeading ViewFrame::Heading() const {
     const zvr::host::ViewData& data = *m_data;
     CView* view = CurrentView();
     CString what;
-    if (dynamic_cast<RunView*>(view))
+    if (dynamic_cast<RunView*>(view)) {
         what = data.RunName();
-    else if (dynamic_cast<SamplePlateView*>(view) && data.sampleSet)
+    } else if (auto* plate = dynamic_cast<SamplePlateView*>(view); plate && data.sampleSet) {
         what.Format("Sample set %s on plate %s", (LPCTSTR)data.sampleSet->m_name, (LPCTSTR)data.plateName);
-    else
+        // A zoomed plate prints the part shown: the heading says which wells.
+        if (const CString wells = plate->Drawable()->PrintedWells(); !wells.IsEmpty())
+            what += ": " + wells;
+    } else {
         what.Format("Result %u: %s", data.result.m_id, (LPCTSTR)data.result.m_name);
+    }
     return {(LPCTSTR)what, (LPCTSTR)m_tabs->GetCurrentTabTitle()};
 }
 

@@ -234,8 +234,12 @@ void InjectWheel(POINT screen, short delta) {
 void InjectKey(int virtualKey, bool down) {
     SetKey(t_input.injected, virtualKey, down);
     HWND target = t_input.focus ? t_input.focus : t_input.active;
-    if (!target)
+    if (!target) {
+        // No message carries the key to the pump: a key released while no window has the keys (the one
+        // that had them has gone) is up all the same.
+        SetKey(t_input.keys, virtualKey, down);
         return;
+    }
     // Keys pressed with Alt (and without Control) are system keys: Alt+F4, the menu bar's mnemonics.
     const bool alt = virtualKey == VK_MENU || (t_input.injected[VK_MENU] & 0x80);
     const bool system = alt && !(t_input.injected[VK_CONTROL] & 0x80);

@@ -329,4 +329,109 @@ TEST(PlateDrawableTest, PrintingGivesTheScreenBackAllItsMapping) {
     EXPECT_EQ(plate.GetDrawDef()->m_transparent, 0);
 }
 
+// The screen's plate as the viewer shows it (logical units of its client area), zoomed in by the menu's
+// Zoom In `steps` times.
+void ZoomedIn(PlateDrawable& plate, int steps) {
+    plate.SetBoundingRect(CRect(0, 0, 8000, 4700), nullptr);
+    for (int i = 0; i < steps; ++i) {
+        FRect smaller = plate.PercentCurrView(90.0);
+        ASSERT_EQ(plate.NewView(smaller), 1);
+    }
+}
+
+// Prints the plate on a letter page with every well filled black: the labels of the wells printed, each
+// checked to be printed whole, not cut at the page's edge or at its drawing area's.
+std::vector<std::string> PrintedWholeWells(PlateDrawable& plate) {
+    for (int i = 0; i < plate.Wells().GetSize(); ++i) {
+        plate.Wells()[i]->m_data = &plate;
+        plate.Wells()[i]->m_selected = 1;
+    }
+    plate.GetDrawDef()->m_labelsShown = 0;
+    zvr::test::RasterTarget page(850, 1100);
+    page.dc().PatBlt(0, 0, page.Width(), page.Height(), WHITENESS);
+    CPrintInfo info;
+    info.m_rectDraw = CRect(500, 500, 8000, 10500);
+    plate.OnBeginPrinting(&page.dc(), &info);
+    plate.OnPrint(&page.dc(), &info);
+    const MDC mdc(nullptr, plate.GetViewport(), plate.GetFittedView(), Rotate0, MDC::OriginLeft);
+    CRect drawArea = info.m_rectDraw;
+    page.dc().LPtoDP(&drawArea);
+    std::vector<std::string> printed;
+    for (int i = 0; i < plate.Wells().GetSize(); ++i) {
+        const WellGrob& well = *plate.Wells()[i];
+        CRect r = mdc.WPtoLP(well.m_bounds);
+        r.NormalizeRect();
+        page.dc().LPtoDP(&r);
+        CRect inked(r.right, r.bottom, r.left, r.top);
+        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, page.Height()); ++y) {
+            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, page.Width()); ++x) {
+                if ((page.Pixels()[y * page.Width() + x] & 0xFFFFFF) == 0) {
+                    inked = CRect(std::min<int>(inked.left, x), std::min<int>(inked.top, y),
+                                  std::max<int>(inked.right, x + 1), std::max<int>(inked.bottom, y + 1));
+                }
+            }
+        }
+        if (inked.IsRectEmpty()) {
+            continue;
+        }
+        printed.push_back(std::string(well.m_label));
+        EXPECT_GE(inked.Width(), r.Width() - 4) << well.m_label << " is cut";
+        EXPECT_GE(inked.Height(), r.Height() - 4) << well.m_label << " is cut";
+        EXPECT_EQ(r & drawArea, r) << well.m_label << " crosses the drawing area's edge";
+    }
+    plate.OnEndPrinting(&page.dc(), &info);
+    return printed;
+}
+
+// The wells of rows `first` to `last` and columns `left` to `right` of a plate named by row and column.
+std::vector<std::string> Block(char first, char last, int left, int right) {
+    std::vector<std::string> wells;
+    for (char row = first; row <= last; ++row) {
+        for (int column = left; column <= right; ++column) {
+            wells.push_back(std::string(1, row) + "," + std::to_string(column));
+        }
+    }
+    return wells;
+}
+
+// A zoomed plate prints the part the screen shows, only the wells it shows whole, under a heading that
+// names them; a plate that shows every well whole prints whole.
+TEST(PlateDrawableTest, APrintShowsTheWholePlateOrThePartShownWithoutACutWell) {
+    PlateDef micro = zvr::host::MicroPlate(96);
+    PlateDrawable plate(nullptr);
+    plate.SetPlateDef(&micro, 0);
+    ZoomedIn(plate, 0);
+    EXPECT_EQ(plate.PrintedWells(), "");
+    EXPECT_EQ(PrintedWholeWells(plate), Block('A', 'H', 1, 12));
+    ZoomedIn(plate, 4);
+    EXPECT_EQ(plate.PrintedWells(), "wells B,3 to G,12");
+    const FRect shown = plate.GetFittedView();
+    EXPECT_EQ(PrintedWholeWells(plate), Block('B', 'G', 3, 12));
+    EXPECT_EQ(plate.GetFittedView(), shown) << "the screen's view is given back";
+
+    // Trays are numbered: the heading gives the numbers printed by their runs.
+    struct Case {
+        PlateDef def;
+        int steps;
+        FRect view; // instead of steps when valid
+        const char* wells;
+    } cases[] = {
+        {zvr::host::Tray(PlateDef::MdlN), 1, {}, ""},
+        {zvr::host::Tray(PlateDef::MdlN), 4, {}, "wells 7 to 19"},
+        {zvr::host::Tray(PlateDef::MdlB), 4, {}, "76 of the 120 wells"},
+        {zvr::host::Tray(PlateDef::HP100), 4, {}, "68 of the 100 wells"},
+        {zvr::host::MicroPlate(96), 0, {16.0, 70.0, 17.0, 69.0}, "no whole well"},
+        {zvr::host::MicroPlate(96), 0, {46.0, 61.0, 55.0, 52.0}, "well C,5"},
+    };
+    for (Case& c : cases) {
+        PlateDrawable tray(nullptr);
+        tray.SetPlateDef(&c.def, 0);
+        ZoomedIn(tray, c.steps);
+        if (c.view.IsValid()) {
+            tray.NewView(c.view);
+        }
+        EXPECT_EQ(tray.PrintedWells(), c.wells) << c.def.m_type << " zoomed " << c.steps << " times";
+    }
+}
+
 } // namespace

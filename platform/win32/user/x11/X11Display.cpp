@@ -394,11 +394,15 @@ bool X11Display::Handle(XEvent& event) {
     Shown* shown = Find(event.xany.window);
     switch (event.type) {
     case ButtonPress:
-    case ButtonRelease: m_lastTime = event.xbutton.time; return shown && HandleButton(*shown, event);
+    case ButtonRelease:
+        m_lastTime = event.xbutton.time;
+        ReleaseModifiersNotHeld(event.xbutton.state);
+        return shown && HandleButton(*shown, event);
     case MotionNotify: {
         if (!shown)
             return false;
         m_lastTime = event.xmotion.time;
+        ReleaseModifiersNotHeld(event.xmotion.state);
         RECT r{};
         GetWindowRect(shown->hwnd, &r);
         POINT at{r.left + event.xmotion.x, r.top + event.xmotion.y};
@@ -407,7 +411,10 @@ bool X11Display::Handle(XEvent& event) {
         return true;
     }
     case KeyPress:
-    case KeyRelease: m_lastTime = event.xkey.time; return HandleKey(event);
+    case KeyRelease:
+        m_lastTime = event.xkey.time;
+        ReleaseModifiersNotHeld(event.xkey.state);
+        return HandleKey(event);
     case Expose:
         if (shown) {
             RECT r{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
@@ -511,6 +518,20 @@ bool X11Display::HandleButton(Shown& shown, const XEvent& event) {
     zvr::user::InjectMouse(WM_MOUSEMOVE, at);
     zvr::user::InjectMouse(message, at);
     return true;
+}
+
+// A modifier's release may go to another window than ours: the window manager's while it handles a key of
+// its own (Alt+F4 closing a window), or the window that had the keys when it has gone. Each input event says
+// which modifiers are held just before it: one believed held that is not is released first, so that no key
+// typed after it becomes a system key or a shortcut.
+void X11Display::ReleaseModifiersNotHeld(unsigned state) {
+    static const struct {
+        int vk;
+        unsigned mask;
+    } modifiers[] = {{VK_SHIFT, ShiftMask}, {VK_CONTROL, ControlMask}, {VK_MENU, Mod1Mask}};
+    for (const auto& m : modifiers)
+        if (!(state & m.mask) && GetAsyncKeyState(m.vk) < 0)
+            zvr::user::InjectKey(m.vk, false);
 }
 
 bool X11Display::HandleKey(const XEvent& event) {

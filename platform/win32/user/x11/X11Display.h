@@ -56,6 +56,8 @@ private:
     bool Handle(::_XEvent& event);
     bool HandleButton(Shown& shown, const ::_XEvent& event);
     bool HandleKey(const ::_XEvent& event);
+    // Releases the modifiers believed held that the event's modifier state says are up.
+    void ReleaseModifiersNotHeld(unsigned state);
     void HandleConfigure(Shown& shown);
     bool HandleDestroyed(Shown& shown);
     void ServeSelection(const ::_XEvent& event);

@@ -316,6 +316,20 @@ TEST_F(MessageTest, KeyStateFollowsTheMessagesThePumpTook) {
     EXPECT_EQ(chars, (std::vector<WPARAM>{'A', 'b', 'C'})) << "typing holds Shift for capitals only";
 }
 
+// Alt+F4 closes the window that has the keys before Alt is released: the release, which no window takes,
+// still leaves Alt up.
+TEST_F(MessageTest, AKeyReleasedAfterItsWindowHasGoneIsUp) {
+    SetFocus(child);
+    InjectKey(VK_MENU, true);
+    Pump();
+    ASSERT_LT(GetKeyState(VK_MENU), 0);
+    DestroyWindow(top);
+    InjectKey(VK_MENU, false);
+    Pump();
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    EXPECT_GE(GetAsyncKeyState(VK_MENU), 0);
+}
+
 // A display may hand the pump many keys at once, some of them as characters of their own (a key the layout
 // has no virtual key for): each key's character still comes before the keys typed after it.
 TEST_F(MessageTest, KeysQueuedTogetherTypeTheirCharactersInOrder) {

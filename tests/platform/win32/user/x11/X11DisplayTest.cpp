@@ -1,7 +1,7 @@
 // The display back end in-process on a virtual display: key symbols to virtual keys, a window shown as a
-// window of the display, a picture on our clipboard read by another program as PNG, and another program's
-// UTF-8 text read by us as it is (our text is UTF-8 too), a host's cursor shown as its picture. Runs where
-// ZVR_TEST_DISPLAY names the display.
+// window of the display, a modifier released out of our hearing, a picture on our clipboard read by another
+// program as PNG, and another program's UTF-8 text read by us as it is (our text is UTF-8 too), a host's
+// cursor shown as its picture. Runs where ZVR_TEST_DISPLAY names the display.
 #include "platform/win32/user/x11/X11Display.h"
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/SystemMetrics.h"
@@ -158,8 +158,10 @@ protected:
         while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
                std::chrono::steady_clock::now() < until) {
             MSG msg;
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
                 DispatchMessage(&msg);
+            }
             backEnd->Wait(10);
         }
         return result.get();
@@ -226,6 +228,30 @@ TEST_F(X11DisplayTest, AWindowNamesItsProgramAndClosesWhenAnotherProgramDestroys
     WhilePumping("xdotool windowclose " + std::to_string(id) + "; sleep 0.2");
     EXPECT_FALSE(IsWindow(window)) << log;
     EXPECT_NE(log.find("destroyed Named here"), std::string::npos) << log;
+}
+
+// Alt+F4 under a window manager: Alt goes down in our window, the window goes, and Alt comes up where we do
+// not hear it. The next key typed in another window of ours is a key like any other, not a system key.
+TEST_F(X11DisplayTest, AModifierReleasedWhereWeDoNotHearItIsNotHeld) {
+    const auto field = [](const char* title) {
+        HWND edit = CreateWindowEx(0, "EDIT", title, WS_POPUP | WS_CAPTION | WS_VISIBLE, 30, 40, 200, 100,
+                                   nullptr, nullptr, nullptr, nullptr);
+        SetWindowText(edit, "");
+        SetFocus(edit);
+        return edit;
+    };
+    HWND closed = field("Closed here");
+    WhilePumping("xdotool mousemove 1000 800; sleep 0.3; xdotool keydown alt; sleep 0.2");
+    ASSERT_LT(GetAsyncKeyState(VK_MENU), 0) << log;
+    DestroyWindow(closed);
+    WhilePumping("sleep 0.2; xdotool keyup alt; sleep 0.2");
+    HWND typed = field("Typed here");
+    WhilePumping("sleep 0.3; xdotool key a; sleep 0.2");
+    char text[16] = "";
+    GetWindowText(typed, text, sizeof text);
+    EXPECT_STREQ(text, "a") << log;
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    DestroyWindow(typed);
 }
 
 TEST_F(X11DisplayTest, APictureOnOurClipboardPastesElsewhereAsPng) {

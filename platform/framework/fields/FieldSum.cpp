@@ -5,6 +5,11 @@
 IMPLEMENT_SERIAL(FieldSum, FieldDef, 1)
 IMPLEMENT_SERIAL(FieldOrder, FieldSum, 1)
 
+namespace {
+// The host's list of a sort key's directions, one a line: ascending (0), descending (1).
+constexpr UINT kSortDirectionNames = 1375;
+} // namespace
+
 FieldSum::FieldSum(const FieldDef* field, int dbClass) : m_dbClass(dbClass) {
     if (field)
         FieldDef::operator=(*field);
@@ -13,12 +18,12 @@ FieldSum::FieldSum(const FieldDef* field, int dbClass) : m_dbClass(dbClass) {
 FieldSum::FieldSum(UINT id, int type, int size, LPCTSTR table, LPCTSTR column)
     : FieldDef(id, type, size, table, column) {}
 
-void FieldSum::AddOwnFields(FieldDefs& list, const FieldSum& proto, LPCTSTR table) {
+void FieldSum::AddOwnFields(FieldDefs& list, const FieldSum& proto, LPCTSTR table, const CString& label) {
     auto add = [&](UINT id, int type, LPCTSTR column, LPCTSTR caption, const void* member) {
         list.AppendMember(id, type, table, column, caption, &proto, member);
     };
     add(29412, FieldDef::String, "caption", "Field", &proto.m_caption);
-    add(29413, FieldDef::String, "label", "Label", &proto.m_label);
+    add(LabelField, FieldDef::String, "label", "Label", &label);
     add(29414, FieldDef::String, "unit", "Unit", &proto.m_unit);
     add(29415, FieldDef::Long, "width", "Width", &proto.m_width);
     add(29416, FieldDef::Long, "precision", "Decimals", &proto.m_precision);
@@ -32,7 +37,8 @@ void FieldSum::AddOwnFields(FieldDefs& list, const FieldSum& proto, LPCTSTR tabl
 const FieldDefs& FieldSum::GetFieldDefs() {
     static const FieldDefs fields = [] {
         FieldDefs list;
-        AddOwnFields(list, FieldSum(), "FieldSum");
+        const FieldSum proto;
+        AddOwnFields(list, proto, "FieldSum", proto.m_label);
         return list;
     }();
     return fields;
@@ -57,9 +63,11 @@ const FieldDefs& FieldOrder::GetFieldDefs() {
     static const FieldDefs fields = [] {
         FieldDefs list;
         const FieldOrder proto;
-        AddOwnFields(list, proto, "FieldOrder");
-        list.AppendMember(29422, FieldDef::Enumeration, "FieldOrder", "direction", "Direction", &proto,
-                          &proto.m_descending);
+        AddOwnFields(list, proto, "FieldOrder", proto.m_caption);
+        auto* direction = new FieldEnum(DirectionField, "FieldOrder", "direction",
+                                        FieldDef::OffsetIn(&proto, &proto.m_descending), kSortDirectionNames);
+        direction->SetCaption("Direction");
+        list.Append(direction);
         return list;
     }();
     return fields;

@@ -18,7 +18,7 @@ public:
     // 29415 width, 29416 decimals (numbers only), 29417 table, 29418 function text,
     // 29419 summary function, 29420 qualifier flag, 29421 qualifier text.
     static const FieldDefs& GetFieldDefs();
-    enum MemberField : UINT { FunctionField = 29419, QualifiedField = 29420 };
+    enum MemberField : UINT { LabelField = 29413, FunctionField = 29419, QualifiedField = 29420 };
 
     void Serialize(CArchive& ar) override;
 
@@ -31,7 +31,8 @@ public:
     int m_usable = 1;
 
 protected:
-    static void AddOwnFields(FieldDefs& list, const FieldSum& proto, LPCTSTR table);
+    // The fields above, of `proto`, the label field reading `label`, a member of `proto`.
+    static void AddOwnFields(FieldDefs& list, const FieldSum& proto, LPCTSTR table, const CString& label);
 };
 
 class FieldOrder : public FieldSum {
@@ -41,8 +42,11 @@ public:
     explicit FieldOrder(const FieldDef* field, int dbClass = 0) : FieldSum(field, dbClass) {}
     FieldDef* Clone() const override { return new FieldOrder(*this); }
 
-    // The FieldSum fields, then 29422 direction.
+    // The FieldSum fields, then 29422 direction, read by its name in the host's list of the two
+    // ("Ascending", "Descending"). A key is labelled by its field's caption: it is given no label
+    // of its own.
     static const FieldDefs& GetFieldDefs();
+    enum OrderField : UINT { DirectionField = 29422 };
 
     void Serialize(CArchive& ar) override;
 

@@ -93,7 +93,7 @@ BOOL PgColumn::OnInitDialog() {
         UpdateData(FALSE);
     }
     m_tree.InitFields(PgTreePick::SumFunctions());
-    m_sums.Attach(*this, kSumTable, SumDef::GetFieldDefs(), kColumnSumStyles, kColumnSumStates, FALSE);
+    m_sums.Attach(*this, kSumTable, PgTreePick::SumColumns(), kColumnSumStyles, kColumnSumStates, FALSE);
     m_sums.SetList(&m_column->m_sums);
     if (HasNoSummaries())
         ShowItems(*this, {kSumTable, kSumTree, kColumnAdd, kColumnRemove, kColumnSumLabel}, FALSE);
@@ -144,6 +144,8 @@ void PgColumn::OnRemoveSum() {
 
 void PgColumn::OnEndlabeledit(NMHDR* record, LRESULT* result) {
     *result = PgTreePick::EndLabelEdit(record, PgTreePick::SumFunctions());
+    if (*result && m_sums.Control().GetSafeHwnd())
+        m_sums.Control().Invalidate(); // the rows show the new text
 }
 
 void PgColumn::OnBeginTreeDrag(NMHDR* record, LRESULT* result) {

@@ -27,8 +27,6 @@ constexpr UINT kOrderTimerPeriod = 400; // ms
 constexpr int kOrderReportClass = 1;    // the database class whose fields order the reported objects
 constexpr UINT kKeyStyles = 0x8840;     // drop target, deletable rows, columns stretched to the width
 constexpr UINT kKeyStates = 0xF6;       // rows, editing, sizing, moving and dragging rows
-constexpr UINT kOrderNameField = 29413; // shown, read-only
-constexpr UINT kDirectionField = 29422; // shown, edited in place
 constexpr DWORD kOrderWizardButtons = PSWIZB_BACK | PSWIZB_FINISH;
 constexpr DWORD kOrderWizardBackButtons = PSWIZB_BACK | PSWIZB_NEXT;
 
@@ -95,8 +93,9 @@ void PgOrderBy::InitTable() {
     const ColDefs& columns = m_keys.Table().Drawable().GetDefTable()->GetColDefs();
     for (int i = 0; i < columns.GetSize(); ++i) {
         const UINT id = columns[i]->GetFieldId();
-        columns[i]->m_hidden = id != kOrderNameField && id != kDirectionField;
-        columns[i]->m_editable = id == kDirectionField;
+        // The label shown, the direction shown and edited in place.
+        columns[i]->m_hidden = id != FieldOrder::LabelField && id != FieldOrder::DirectionField;
+        columns[i]->m_editable = id == FieldOrder::DirectionField;
     }
 }
 

@@ -4,7 +4,8 @@
 // method made from a template, a plot added to it from the palette through the plot's wizard: the report
 // made with it draws the plot. The tree's rows open and close by + and - on the main keys and the keypad,
 // the tree keeps the keys through a question answered with Escape and a sheet closed with it, and Enter in a
-// sheet stores what was typed.
+// sheet stores what was typed. A stored sort key's direction, chosen in place and applied, orders the next
+// report.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
 
@@ -21,6 +22,11 @@ namespace {
 
 // In the sheet of a text: the text's edit.
 constexpr int kTextEditX = 200, kTextEditY = 100;
+// In the sheet of the LC calibration points: the Order By tab, the first sort key's direction, and the
+// second of the two choices it drops.
+constexpr Place kOrderByTab{94, 39};
+constexpr Place kFirstKeyDirection{311, 97};
+constexpr Place kSecondChoice{305, 133};
 
 class ViewMethods : public ViewDisplay {
 protected:
@@ -35,6 +41,20 @@ protected:
         for (std::string line; std::getline(text, line);)
             lines.push_back(line.substr(0, line.find('\r'))); // lines end as a spreadsheet reads them
         return lines;
+    }
+    // The level of the first LC calibration point that the calibration tables list.
+    std::string FirstLevel() const {
+        const std::vector<std::string> lines = ReportLines("Calibration tables");
+        auto at = std::find(lines.begin(), lines.end(), "\"LC calibration points\"");
+        at = std::find_if(at, lines.end(),
+                          [](const std::string& line) { return line.rfind("\"1\"\t", 0) == 0; });
+        if (at == lines.end())
+            return "";
+        std::istringstream fields(*at);
+        std::string row, level;
+        std::getline(fields, row, '\t');
+        std::getline(fields, level, '\t');
+        return level;
     }
     // The first line of the calibration report (its first page's title).
     std::string ReportTitle() const {
@@ -76,6 +96,34 @@ TEST_F(ViewMethods, WhatAGroupsSheetAppliesIsStoredAndTheNextReportShowsIt) {
     ClickFromCorner(sheet, kPreviewRoom + kCancelFromRight, kButtonsFromBottom);
     WaitUntilGone("Text");
     EXPECT_EQ(ReportTitle(), "\"Calibration curves by hand\"");
+}
+
+TEST_F(ViewMethods, AStoredSortKeyIsSetDescendingInPlaceAndTheNextReportOrdersByIt) {
+    ASSERT_EQ(FirstLevel(), "\"1\"") << "the demo lists the levels ascending";
+    size_t before = view->Log().size();
+    Xdo(At(kMethodsTab) + " click 1");
+    Xdo(At(kSecondMethod) + " click --repeat 2 --delay 80 1");
+    Xdo(At(kLCPointsGroup) + " click --repeat 2 --delay 80 1");
+    ASSERT_TRUE(view->WaitForLog("opened group 1 of Calibration tables, a DefLCCalPtTable", before));
+    ASSERT_TRUE(view->WaitForLog("shown LC calibration points", before));
+    const unsigned long sheet = WindowNamed("LC calibration points");
+    ASSERT_NE(sheet, 0u);
+    const auto click = [&](Place place) {
+        view->Xdo("mousemove --window " + std::to_string(sheet) + " " + At(place) + " click 1");
+    };
+
+    // The level's direction drops its two choices; the second, Descending, is applied.
+    click(kOrderByTab);
+    before = view->Log().size();
+    click(kFirstKeyDirection);
+    ASSERT_TRUE(view->WaitForLog("shown ", before)) << "the choices drop";
+    click(kSecondChoice);
+    before = view->Log().size();
+    ClickFromCorner(sheet, kPreviewRoom + kApplyFromRight, kButtonsFromBottom);
+    ASSERT_TRUE(view->WaitForLog("stored report method Calibration tables", before));
+    ClickFromCorner(sheet, kPreviewRoom + kCancelFromRight, kButtonsFromBottom);
+    WaitUntilGone("LC calibration points");
+    EXPECT_EQ(FirstLevel(), "\"5\"") << "the highest level first";
 }
 
 TEST_F(ViewMethods, ANewMethodFromATemplateTakesAPlotFromThePaletteThroughItsWizard) {

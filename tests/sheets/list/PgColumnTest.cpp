@@ -1,7 +1,7 @@
 // The column properties dialog: opened for the one selected column, its number-format controls only
 // for floating-point fields, an alignment outside the three choices reset by the field's type, summary
-// rows added and removed, functions renamed in the tree for every column, and the settings written
-// only on OK.
+// rows added and removed, shown and chosen in place by their functions' texts, functions renamed in the
+// tree for every column, and the settings written only on OK.
 #include "tests/sheets/list/support/ListPageFixture.h"
 
 #include "platform/datamodel/definitions/tables/DefTable.h"
@@ -54,6 +54,18 @@ protected:
         for (int i = 0; i < column.m_sums.GetSize(); ++i)
             types.push_back(column.m_sums.GetAt(i)->GetType());
         return types;
+    }
+    // The functions the summary rows show, by their texts.
+    static std::vector<std::string> Shown(PgColumn& dialog) {
+        const TableDrawable& drawable = dialog.Sums().Table().Drawable();
+        const ColDef* function = drawable.GetDefTable()->GetColDefs().Find(SumDef::FunctionField);
+        std::vector<std::string> texts;
+        for (int i = 0; i < drawable.GetRows().GetSize(); ++i) {
+            CString text;
+            function->Get(drawable.GetRows()[i]->m_data, text);
+            texts.push_back(static_cast<LPCTSTR>(text));
+        }
+        return texts;
     }
     static const FieldCol& Only(DefTable& def) {
         return static_cast<const FieldCol&>(*def.GetColDefs()[0]->GetFieldDef());
@@ -114,6 +126,7 @@ TEST_F(PgColumnTest, SummaryRowsAreAddedRemovedAndRenamedForTheWholeTable) {
         char text[] = "Total";
         edit.item.pszText = text;
         EXPECT_EQ(dialog.SendMessage(WM_NOTIFY, kSumTree, (LPARAM)&edit), -1);
+        EXPECT_EQ(Shown(dialog), (std::vector<std::string>{"Mean", "Total"})) << "the rows read the new text";
         edit.item.pszText = nullptr; // cancelled: a beep, nothing changes
         Beeps().clear();
         EXPECT_EQ(dialog.SendMessage(WM_NOTIFY, kSumTree, (LPARAM)&edit), 0);
@@ -130,6 +143,39 @@ TEST_F(PgColumnTest, SummaryRowsAreAddedRemovedAndRenamedForTheWholeTable) {
     });
     EXPECT_EQ(PgTreePick::SumFunctions().GetText(3), "Total");
     EXPECT_EQ(Functions(Only(def)), (std::vector<int>{3})) << "the summary list changes at once";
+}
+
+TEST_F(PgColumnTest, SummaryRowsShowTheirFunctionsByNameAndAreChosenInPlaceByName) {
+    DefTable def;
+    FieldCol column = Column(kArea);
+    column.m_sums.Add(new SumDef(5));
+    column.m_sums.Add(new SumDef(7));
+    def.GetColDefs().Add(new ColDef(&column, 1, 0, 0, -1));
+    WithDialog(def, [&](PgColumn& dialog) {
+        EXPECT_EQ(Shown(dialog), (std::vector<std::string>{"Mean", "Std. deviation"}));
+
+        // A click on the second row's function drops the functions' texts, as the tree shows them; the
+        // fourth (Sum) is taken.
+        TableControl& table = dialog.Sums().Control();
+        Script().Click(table.m_hWnd, RowCell(table, 1));
+        Pump();
+        HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
+        ASSERT_NE(list, nullptr) << "the choices drop";
+        const EnumDefs& functions = PgTreePick::SumFunctions();
+        ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), functions.GetSize());
+        for (int i = 0; i < functions.GetSize(); ++i) {
+            char text[64] = "";
+            ::SendMessage(list, LB_GETTEXT, i, (LPARAM)text);
+            EXPECT_EQ(CString(text), functions.GetAt(i).m_text) << i;
+        }
+        RECT sum{};
+        ::SendMessage(list, LB_GETITEMRECT, 3, (LPARAM)&sum);
+        Script().Click(list, {(sum.left + sum.right) / 2, (sum.top + sum.bottom) / 2});
+        Script().Click(table.m_hWnd, {2, RowCell(table, 0).y}); // leaving the cell stores the choice
+        Pump();
+        EXPECT_EQ(Functions(Only(def)), (std::vector<int>{5, 3}));
+        ClickIn(IDCANCEL);
+    });
 }
 
 TEST_F(PgColumnTest, OnlyOKWritesTheColumnsSettings) {

@@ -1,7 +1,8 @@
 // The order-by page: sort keys added from the tree and by dropping (before the row under the point, or
-// at the end), moved within the list's ends and removed, all in the definition at once; the group-by
-// field of a plain table, and no group-by for a plot; sort keys in every kind the page is given to; stored
-// keys that are plain fields or legend fields shown as sort keys.
+// at the end), moved within the list's ends and removed, all in the definition at once; each key shown by
+// its field's name and its direction's, the direction chosen in place; the group-by field of a plain
+// table, and no group-by for a plot; sort keys in every kind the page is given to; stored keys that are
+// plain fields or legend fields shown as sort keys.
 #include "tests/sheets/list/support/ListPageFixture.h"
 
 #include "platform/datamodel/definitions/DefListings.h"
@@ -49,6 +50,13 @@ protected:
         Pump();
         Click(kOrderAdd);
     }
+    // The text row `row` shows in the column of field `id`.
+    static std::string Cell(PgOrderBy& page, int row, UINT id) {
+        const TableDrawable& drawable = page.Keys().Table().Drawable();
+        CString text;
+        drawable.GetDefTable()->GetColDefs().Find(id)->Get(drawable.GetRows()[row]->m_data, text);
+        return static_cast<LPCTSTR>(text);
+    }
     void SelectOnly(PgOrderBy& page, int row) {
         TableControl& table = page.Keys().Control();
         CClientDC dc(&table);
@@ -79,6 +87,48 @@ TEST_F(PgOrderByTest, KeysAreAddedMovedWithinTheEndsAndRemovedInTheDefinition) {
     Click(kOrderRemove);
     EXPECT_EQ(Ids(def.m_orderBy), (std::vector<UINT>{kHeight, kArea}));
     EXPECT_EQ(page.Keys().Table().NumRows(), 2);
+}
+
+TEST_F(PgOrderByTest, KeysShowTheirFieldsNameAndDirectionByNameWhichIsChosenInPlace) {
+    DefTable def;
+    const FieldCol area = Column(kArea), height = Column(kHeight);
+    def.m_orderBy.Add(new FieldOrder(&area, 57)); // as stored: no label of its own
+    auto* tallest = new FieldOrder(&height, 57);
+    tallest->m_descending = 1;
+    def.m_orderBy.Add(tallest);
+    PgOrderBy& page = Open(def);
+    Add(page, kResultName);
+    const std::pair<std::string, std::string> shown[] = {
+        {"Area", "Ascending"}, {"Height", "Descending"}, {"Result", "Ascending"}};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Cell(page, row, FieldOrder::LabelField), shown[row].first) << row;
+        EXPECT_EQ(Cell(page, row, FieldOrder::DirectionField), shown[row].second) << row;
+    }
+
+    // A click on the first key's direction drops the two choices; the second is taken.
+    def.m_changed = 0;
+    TableControl& table = page.Keys().Control();
+    int column = -1;
+    table.GetDrawable()->GetDefTable()->GetColDefs().Find(FieldOrder::DirectionField, &column);
+    Script().Click(table.m_hWnd, {Heading(table, column).x, RowCell(table, 0).y});
+    Pump();
+    HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr) << "the choices drop";
+    std::vector<std::string> choices;
+    for (int i = 0; i < (int)::SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+        char text[64] = "";
+        ::SendMessage(list, LB_GETTEXT, i, (LPARAM)text);
+        choices.push_back(text);
+    }
+    EXPECT_EQ(choices, (std::vector<std::string>{"Ascending", "Descending"}));
+    RECT second{};
+    ::SendMessage(list, LB_GETITEMRECT, 1, (LPARAM)&second);
+    Script().Click(list, {(second.left + second.right) / 2, (second.top + second.bottom) / 2});
+    Script().Click(table.m_hWnd, RowCell(table, 1)); // leaving the cell stores the choice
+    Pump();
+    EXPECT_EQ(static_cast<FieldOrder*>(def.m_orderBy.GetAt(0))->m_descending, 1);
+    EXPECT_EQ(Cell(page, 0, FieldOrder::DirectionField), "Descending");
+    EXPECT_EQ(def.m_changed, 1);
 }
 
 TEST_F(PgOrderByTest, StoredKeysOfOtherKindsBecomeSortKeysKeepingWhatTheyHad) {

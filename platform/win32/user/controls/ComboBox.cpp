@@ -28,6 +28,11 @@ DWORD ComboKind(HWND hwnd) {
     return (DWORD)GetWindowLong(hwnd, GWL_STYLE) & 3;
 }
 
+// The height of the field of a drop-down or a drop list: one line of the list.
+int FieldHeight(const ComboState& s) {
+    return s.itemHeight + 6;
+}
+
 std::string CurrentText(const ComboState& s) {
     return (s.list.current >= 0 && s.list.current < s.list.Count()) ? s.list.items[s.list.current].text
                                                                     : std::string();
@@ -183,7 +188,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
         RECT r;
         GetClientRect(hwnd, &r);
-        int height = s->itemHeight + 6;
+        int height = FieldHeight(*s);
         if (ComboKind(hwnd) == CBS_DROPDOWN) {
             int button = GetSystemMetrics(SM_CXVSCROLL);
             s->edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 3, 3,
@@ -193,6 +198,16 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (ComboKind(hwnd) != CBS_SIMPLE)
             SetWindowPos(hwnd, nullptr, 0, 0, r.right, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        // A drop-down or a drop list moved with a height keeps its field one line high and takes the
+        // height for its dropped list, as when it was made.
+        auto* pos = (WINDOWPOS*)lParam;
+        if (ComboKind(hwnd) != CBS_SIMPLE && !(pos->flags & SWP_NOSIZE) && pos->cy != FieldHeight(*s)) {
+            s->droppedHeight = pos->cy;
+            pos->cy = FieldHeight(*s);
+        }
+        break;
     }
     case WM_SETTEXT:
         if (s->edit)
@@ -314,6 +329,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         if (s->dropped)
             DestroyWindow(s->dropped);
+        break;
+    case WM_SHOWWINDOW:
+        if (!wParam)
+            CloseList(hwnd, false); // a hidden box leaves no list on the screen
         break;
     case WM_ENABLE:
         if (s->edit)

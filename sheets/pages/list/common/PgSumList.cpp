@@ -57,7 +57,7 @@ void PgSumList::DoDataExchange(CDataExchange* pDX) {
 void PgSumList::InitSums(const SumDefs& sums) {
     m_work = std::make_unique<SumDefs>(1);
     CopySums(*m_work, sums);
-    if (m_sums.Attach(*this, kSumTable, SumDef::GetFieldDefs(), kSumListStyles, kSumListStates, FALSE))
+    if (m_sums.Attach(*this, kSumTable, PgTreePick::SumColumns(), kSumListStyles, kSumListStates, FALSE))
         m_sums.SetList(m_work.get());
 }
 
@@ -111,8 +111,11 @@ void PgSumList::OnRemoveSum() {
 
 void PgSumList::OnEndlabeledit(NMHDR* record, LRESULT* result) {
     *result = PgTreePick::EndLabelEdit(record, PgTreePick::SumFunctions());
-    if (*result)
-        SetModified(TRUE);
+    if (!*result)
+        return;
+    if (m_sums.Control().GetSafeHwnd())
+        m_sums.Control().Invalidate(); // the rows show the new text
+    SetModified(TRUE);
 }
 
 void PgSumList::OnBeginTreeDrag(NMHDR* record, LRESULT* result) {

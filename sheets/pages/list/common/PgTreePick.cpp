@@ -71,11 +71,31 @@ bool PgTreePick::Dropped(TableNotifyInfo& record, TableControl& table, RptGrpLis
     return true;
 }
 
+namespace {
+
+// The summary tables' columns. Copies of a field share its texts, so the function's column of every
+// table made of these reads the texts that SumFunctions() hands out, renamed or not.
+FieldDefs& SumTableFields() {
+    static FieldDefs fields = [] {
+        FieldDefs list(SumDef::GetFieldDefs());
+        list.GetDef(SumDef::FunctionField)->SetEnumDefs(EnumDefs());
+        return list;
+    }();
+    return fields;
+}
+
+} // namespace
+
 EnumDefs& PgTreePick::SumFunctions() {
-    static EnumDefs texts;
+    EnumDefs& texts = *SumTableFields().GetDef(SumDef::FunctionField)->GetEnumDefs();
     if (texts.IsEmpty())
         texts.LoadFromResource(kSumFuncTexts);
     return texts;
+}
+
+const FieldDefs& PgTreePick::SumColumns() {
+    SumFunctions(); // the texts read before a table copies the fields
+    return SumTableFields();
 }
 
 LRESULT PgTreePick::EndLabelEdit(NMHDR* record, EnumDefs& functions) {

@@ -10,6 +10,7 @@
 class CPoint;
 class CTreeCtrl;
 class EnumDefs;
+class FieldDefs;
 class TableControl;
 struct NMHDR;
 struct TableNotifyInfo;
@@ -41,4 +42,7 @@ public:
     // The texts of the summary functions as the sheets show them, from the host's strings while empty.
     // Renaming one renames it for every table edited in this session; the texts are not stored.
     static EnumDefs& SumFunctions();
+    // The columns of a table of summary functions: a summary's fields, its function shown and chosen in
+    // place by its text in SumFunctions(), a renamed one by its new text.
+    static const FieldDefs& SumColumns();
 };

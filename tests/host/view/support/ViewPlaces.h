@@ -28,6 +28,9 @@ constexpr Place kMethodsTab{300, 508};
 // title in its first page's header, "Calibration curves"; the buttons that make a new method and add a group.
 constexpr Place kFirstMethod{100, 50};
 constexpr Place kTitleGroup{100, 338};
+// The second method, the calibration tables; once it is open, its first group, the LC calibration points.
+constexpr Place kSecondMethod{100, 66};
+constexpr Place kLCPointsGroup{160, 97};
 constexpr Place kNewMethodButton{170, 486};
 constexpr Place kAddGroupButton{276, 486};
 // In the chromatogram's plot area: a rubber band over the middle of the view, and a place in it.

@@ -224,6 +224,21 @@ TEST_F(ControlTest, ComboBoxFindsSelectsAndReportsTheChoice) {
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(Count(20, CBN_SELENDOK), 1);
     EXPECT_EQ(FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr), nullptr) << "the list closes";
+
+    // Moved with a height, as a table places its editor in a cell: the field stays one line high, and
+    // the height is the dropped list's, the field's line included.
+    const int field = r.bottom - r.top;
+    MoveWindow(combo, 10, 10, 150, 60, TRUE);
+    GetWindowRect(combo, &r);
+    EXPECT_EQ(r.bottom - r.top, field);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr);
+    GetWindowRect(list, &r);
+    EXPECT_EQ(r.bottom - r.top, 60 - field);
+    // Hidden with its list dropped, as a table closes its editor: the list goes with it.
+    ShowWindow(combo, SW_HIDE);
+    EXPECT_EQ(FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr), nullptr);
 }
 
 TEST_F(ControlTest, ComboBoxReadsLParamAsTextOnlyWhereItIsText) {

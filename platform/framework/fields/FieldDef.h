@@ -20,6 +20,7 @@
 #include "platform/mfc/objects/CString.h"
 
 #include <memory>
+#include <utility>
 
 class FieldDef : public CObject {
     DECLARE_SERIAL(FieldDef)
@@ -81,6 +82,9 @@ public:
     // The enumeration texts; null when the field has none.
     EnumDefs* GetEnumDefs() const { return m_enums.get(); }
     void SetEnumDefs(const EnumDefs& enums);
+    // Takes `enums` themselves, not a copy: a text changed in them reads changed in this field, its
+    // copies and every other field given them.
+    void ShareEnumDefs(std::shared_ptr<EnumDefs> enums) { m_enums = std::move(enums); }
     // A boolean that may also be unknown (missing): edited with a three-state check box.
     BOOL IsThreeState() const { return m_threeState; }
     void SetThreeState(BOOL threeState) { m_threeState = threeState; }

@@ -4,6 +4,7 @@
 
 #include "platform/datamodel/definitions/tables/DefLCCalPtTable.h"
 #include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/fields/SumDef.h"
 #include "platform/framework/ui/FieldExchange.h"
 #include "sheets/pages/list/common/PgTreePick.h"
 #include "table/drawing/TableNotifiable.h"
@@ -93,7 +94,8 @@ BOOL PgColumn::OnInitDialog() {
         UpdateData(FALSE);
     }
     m_tree.InitFields(PgTreePick::SumFunctions());
-    m_sums.Attach(*this, kSumTable, PgTreePick::SumColumns(), kColumnSumStyles, kColumnSumStates, FALSE);
+    m_sums.Attach(*this, kSumTable, PgTreePick::SumColumns(SumDef::GetFieldDefs(), SumDef::FunctionField),
+                  kColumnSumStyles, kColumnSumStates, FALSE);
     m_sums.SetList(&m_column->m_sums);
     if (HasNoSummaries())
         ShowItems(*this, {kSumTable, kSumTree, kColumnAdd, kColumnRemove, kColumnSumLabel}, FALSE);

@@ -40,7 +40,6 @@ constexpr int kLegendReportClass = 1;  // the database class whose fields descri
 constexpr UINT kFieldStyles = 0x18840; // drop target, deletable rows, columns to the width, in-place edits
 constexpr UINT kFieldStates = 0xF6;    // rows, editing, sizing, moving and dragging rows
 constexpr UINT kFunctionTextField = 29418;
-constexpr UINT kLegendFunctionField = 29419;
 // The columns of a field's formatting that only numbers have.
 constexpr UINT kWidthField = 29415, kLegendDecimalsField = 29416;
 // The entries' caption and table are shown, not edited; the qualifier is not shown.
@@ -192,7 +191,10 @@ BOOL PgLegend::OnInitDialog() {
 }
 
 void PgLegend::InitTable() {
-    if (!m_fields.Attach(*this, kLegendTable, FieldSum::GetFieldDefs(), kFieldStyles, kFieldStates, TRUE))
+    // A field's summary function shown and chosen by its text.
+    if (!m_fields.Attach(*this, kLegendTable,
+                         PgTreePick::SumColumns(FieldSum::GetFieldDefs(), FieldSum::FunctionField),
+                         kFieldStyles, kFieldStates, TRUE))
         return;
     TableInteractor& table = m_fields.Table();
     const ColDefs& columns = table.Drawable().GetDefTable()->GetColDefs();
@@ -202,7 +204,7 @@ void PgLegend::InitTable() {
                                  std::end(kReadOnlyFields);
     }
     if (ShowsNoFunctions(m_pDef))
-        for (UINT id : {kFunctionTextField, kLegendFunctionField})
+        for (UINT id : {kFunctionTextField, UINT{FieldSum::FunctionField}})
             table.DeleteCol(id);
     for (UINT id : kQualifierFields)
         table.DeleteCol(id);
@@ -301,7 +303,7 @@ void PgLegend::OnCellUpdate(NMHDR* record, LRESULT* result) {
     const FieldDef* column = ColumnField(info);
     FieldSum* entry = RowEntry(info);
     int at = -1;
-    if (column && column->GetId() == kLegendFunctionField && entry && m_work.FindElement(entry, at)) {
+    if (column && column->GetId() == FieldSum::FunctionField && entry && m_work.FindElement(entry, at)) {
         // The function's text goes with its number; none for the plain value.
         CString text;
         int function = 0;

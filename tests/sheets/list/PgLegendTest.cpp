@@ -1,8 +1,8 @@
 // The legend page: fields added, dragged, dropped, moved and removed on the page's copy, which leaving or
 // applying writes back as copies and Cancel drops; lists that mix plain and summary fields or pair a
-// function with a field type it does not suit are refused with the definition left as it was; the
-// function column's text, the number-only cells, what each kind of definition shows, and plain fields of a
-// stored legend shown and applied as legend fields.
+// function with a field type it does not suit are refused with the definition left as it was; functions
+// shown and chosen in place by their texts, the function column's text, the number-only cells, what each
+// kind of definition shows, and plain fields of a stored legend shown and applied as legend fields.
 #include "tests/sheets/list/support/ListPageFixture.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
@@ -16,6 +16,7 @@
 #include "platform/win32/user/UserHooks.h"
 #include "sheets/fields/RptGrpList.h"
 #include "sheets/pages/list/PgLegend.h"
+#include "sheets/pages/list/common/PgTreePick.h"
 #include "table/drawing/TableDrawable.h"
 #include "table/drawing/TableNotifiable.h"
 
@@ -94,6 +95,18 @@ protected:
         record.words[TableNotifyInfo::W20] = 1;
         page.SendMessage(WM_NOTIFY, kLegendTable, (LPARAM)&record);
         return record;
+    }
+    // The texts the rows show in the column of field `id`.
+    static std::vector<std::string> Shown(PgLegend& page, UINT id) {
+        const TableDrawable& drawable = page.Fields().Table().Drawable();
+        const ColDef* column = drawable.GetDefTable()->GetColDefs().Find(id);
+        std::vector<std::string> texts;
+        for (int i = 0; i < drawable.GetRows().GetSize(); ++i) {
+            CString text;
+            column->Get(drawable.GetRows()[i]->m_data, text);
+            texts.push_back(static_cast<LPCTSTR>(text));
+        }
+        return texts;
     }
     bool Shows(UINT field, PgLegend& page) {
         return page.Fields().Table().Drawable().GetDefTable()->GetColDefs().Find(field) != nullptr;
@@ -185,16 +198,53 @@ TEST_F(PgLegendTest, ARefusedListLeavesTheDefinitionAsItWas) {
     EXPECT_EQ(MessageBoxes()[0].text, Text(16725) + Text(16727) + Text(16728) + Text(16730) + Text(16732));
 }
 
+TEST_F(PgLegendTest, FunctionsAreShownByNameAndChosenInPlaceByName) {
+    DefChrom def;
+    Fill(def.m_legendFields, {{kArea, 5}, {kHeight, 7}});
+    PgLegend& page = Open(def);
+    EXPECT_EQ(Shown(page, kFunction), (std::vector<std::string>{"Mean", "Std. deviation"}));
+
+    // A click on the second field's function drops the functions' texts as the summary tree shows them;
+    // the fourth (Sum) is taken, and the field's function text follows it.
+    TableControl& table = page.Fields().Control();
+    int column = -1;
+    ColDef* function = table.GetDrawable()->GetDefTable()->GetColDefs().Find(kFunction, &column);
+    {
+        CClientDC dc(&table); // the last column, scrolled to
+        page.Fields().Table().MakeColVisible(&dc, function);
+    }
+    Script().Click(table.m_hWnd, {Heading(table, column).x, RowCell(table, 1).y});
+    Pump();
+    HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr) << "the choices drop";
+    const EnumDefs& functions = PgTreePick::SumFunctions();
+    ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), functions.GetSize());
+    for (int i = 0; i < functions.GetSize(); ++i) {
+        char text[64] = "";
+        ::SendMessage(list, LB_GETTEXT, i, (LPARAM)text);
+        EXPECT_EQ(CString(text), functions.GetAt(i).m_text) << i;
+    }
+    RECT fourth{};
+    ::SendMessage(list, LB_GETITEMRECT, 3, (LPARAM)&fourth);
+    Script().Click(list, {(fourth.left + fourth.right) / 2, (fourth.top + fourth.bottom) / 2});
+    Script().Click(table.m_hWnd, RowCell(table, 0)); // leaving the cell stores the choice
+    Pump();
+    const std::string sum = static_cast<LPCTSTR>(functions.GetText(3)); // as named this session
+    EXPECT_EQ(Shown(page, kFunction), (std::vector<std::string>{"Mean", sum}));
+    EXPECT_EQ(Shown(page, kFunctionText)[1], sum);
+    Apply();
+    const auto& height = static_cast<const FieldSum&>(*def.m_legendFields.GetAt(1));
+    EXPECT_EQ(height.m_function, 3);
+    EXPECT_EQ(height.m_functionText, sum.c_str());
+}
+
 TEST_F(PgLegendTest, TheFunctionCellGivesItsTextAndOnlyNumbersHaveWidths) {
     DefChrom def;
     Fill(def.m_legendFields, {{kArea, 5}, {kLabel, 0}});
     PgLegend& page = Open(def);
     auto& area = static_cast<FieldSum&>(*page.WorkingList().GetAt(0));
     Notify(page, TN_CELLCHANGEDUPDATE, kFunction, 0);
-    CString shown;
-    FieldSum::GetFieldDefs().GetDef(kFunction)->Get(&area, shown);
-    EXPECT_EQ(area.m_functionText, shown);
-    EXPECT_FALSE(area.m_functionText.IsEmpty());
+    EXPECT_EQ(area.m_functionText, "Mean") << "as the cell shows it";
     area.m_function = 0;
     Notify(page, TN_CELLCHANGEDUPDATE, kFunction, 0);
     EXPECT_TRUE(area.m_functionText.IsEmpty()) << "the plain value has no function text";

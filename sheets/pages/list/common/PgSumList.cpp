@@ -57,7 +57,8 @@ void PgSumList::DoDataExchange(CDataExchange* pDX) {
 void PgSumList::InitSums(const SumDefs& sums) {
     m_work = std::make_unique<SumDefs>(1);
     CopySums(*m_work, sums);
-    if (m_sums.Attach(*this, kSumTable, PgTreePick::SumColumns(), kSumListStyles, kSumListStates, FALSE))
+    if (m_sums.Attach(*this, kSumTable, PgTreePick::SumColumns(SumDef::GetFieldDefs(), SumDef::FunctionField),
+                      kSumListStyles, kSumListStates, FALSE))
         m_sums.SetList(m_work.get());
 }
 

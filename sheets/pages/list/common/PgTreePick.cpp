@@ -12,6 +12,8 @@
 #include "table/drawing/TableDrawable.h"
 #include "table/windows/TableControl.h"
 
+#include <memory>
+
 namespace {
 
 constexpr UINT kSumFuncTexts = 1374; // the host's texts of the summary functions, one a line
@@ -73,29 +75,26 @@ bool PgTreePick::Dropped(TableNotifyInfo& record, TableControl& table, RptGrpLis
 
 namespace {
 
-// The summary tables' columns. Copies of a field share its texts, so the function's column of every
-// table made of these reads the texts that SumFunctions() hands out, renamed or not.
-FieldDefs& SumTableFields() {
-    static FieldDefs fields = [] {
-        FieldDefs list(SumDef::GetFieldDefs());
-        list.GetDef(SumDef::FunctionField)->SetEnumDefs(EnumDefs());
-        return list;
-    }();
-    return fields;
+// The texts of the summary functions, from the host's strings while empty. The function column of every
+// table made by SumColumns() shares them, so it reads a renamed function by its new text.
+const std::shared_ptr<EnumDefs>& SumFunctionTexts() {
+    static const auto texts = std::make_shared<EnumDefs>();
+    if (texts->IsEmpty())
+        texts->LoadFromResource(kSumFuncTexts);
+    return texts;
 }
 
 } // namespace
 
 EnumDefs& PgTreePick::SumFunctions() {
-    EnumDefs& texts = *SumTableFields().GetDef(SumDef::FunctionField)->GetEnumDefs();
-    if (texts.IsEmpty())
-        texts.LoadFromResource(kSumFuncTexts);
-    return texts;
+    return *SumFunctionTexts();
 }
 
-const FieldDefs& PgTreePick::SumColumns() {
-    SumFunctions(); // the texts read before a table copies the fields
-    return SumTableFields();
+FieldDefs PgTreePick::SumColumns(const FieldDefs& fields, UINT functionField) {
+    FieldDefs columns(fields);
+    if (FieldDef* function = columns.GetDef(functionField))
+        function->ShareEnumDefs(SumFunctionTexts());
+    return columns;
 }
 
 LRESULT PgTreePick::EndLabelEdit(NMHDR* record, EnumDefs& functions) {

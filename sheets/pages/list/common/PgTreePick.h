@@ -42,7 +42,8 @@ public:
     // The texts of the summary functions as the sheets show them, from the host's strings while empty.
     // Renaming one renames it for every table edited in this session; the texts are not stored.
     static EnumDefs& SumFunctions();
-    // The columns of a table of summary functions: a summary's fields, its function shown and chosen in
-    // place by its text in SumFunctions(), a renamed one by its new text.
-    static const FieldDefs& SumColumns();
+    // The columns of a table whose rows carry a summary function (summaries, legend fields): `fields`,
+    // the column of `functionField` showing the function and offering it in place by its text in
+    // SumFunctions(), a renamed one by its new text.
+    static FieldDefs SumColumns(const FieldDefs& fields, UINT functionField);
 };

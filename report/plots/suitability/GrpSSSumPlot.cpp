@@ -242,7 +242,10 @@ void GrpSSSumPlot::FindFit(DefSSSumPlot* def, FieldDefPtrs&, RowArray* group, Pl
         sum += y;
         ++present;
     }
-    limit->mean = present > 0 ? sum / present : 0.0;
+    // A series without a value has no mean and no line to show.
+    if (present == 0)
+        return;
+    limit->mean = sum / present;
     if (def->m_fitKind == DefSSSumPlot::MeanLine) {
         limit->fitText.Format(16066, limit->mean);
         limit->intercept = limit->mean;

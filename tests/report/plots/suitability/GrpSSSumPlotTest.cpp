@@ -597,7 +597,8 @@ TEST_F(SumPlotTest, FitStandsWhereThePlotShowsThePoints) {
         {"index axis", {{1, 0, ""}, {M, 0, ""}, {3, 0, ""}, {4, 0, ""}}, 1, 0, 1.0, 0.0, 8.0 / 3},
         {"field axis", {{1, 10, ""}, {2, 20, ""}, {3, 30, ""}}, 0, 0, 0.1, 0.0, 2.0},
         {"mean", {{1, 0, ""}, {4, 0, ""}}, 1, 1, M, 2.5, 2.5},
-        {"mean of nothing", {{M, 0, ""}}, 1, 1, M, 0.0, 0.0},
+        // Nothing to average: no mean, no line, no text.
+        {"mean of nothing", {{M, 0, ""}}, 1, 1, M, M, M},
         // Too few points for a line: no line rather than y = 0.
         {"one point", {{1, 0, ""}}, 1, 0, M, M, 1.0},
     };

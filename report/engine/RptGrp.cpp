@@ -376,7 +376,7 @@ void RptGrp::LogNotOfKind(const Ids& taken, UINT ofResult, UINT ofChrom, UINT of
 }
 
 CString RptGrp::PeakName(const CString& name, double retTime) {
-    if (!name.IsEmpty())
+    if (!name.IsEmpty() || retTime == kMissing)
         return name;
     CString time;
     time.Format(16843, retTime);

@@ -82,7 +82,8 @@ public:
     void OrderIds(const Ids& in, int dbClass, Ids& out);
     void OrderIds(const IdentDates& in, int dbClass, IdentDates& out);
     static void GroupRows(FieldDef* field, RowArray& rows, RowArrays& out);
-    // The name a peak is shown by: its own, or an unnamed peak's retention time ("at 4.444 min").
+    // The name a peak is shown by: its own, or an unnamed peak's retention time ("at 4.444 min");
+    // empty for a peak with neither.
     static CString PeakName(const CString& name, double retTime);
     // Whether `field` holds the names of peaks.
     static bool IsPeakNameField(const FieldDef& field);

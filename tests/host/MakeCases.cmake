@@ -76,3 +76,5 @@ damage(no-gpc-peaks "DROP TABLE peakgpc")
 # A peak area stored as a text that is no number, and as one that reads as no finite number.
 damage(na-area "UPDATE peak SET area = 'n/a' WHERE result_id = 1 AND peak_no = 3")
 damage(inf-area "UPDATE peak SET area = 'inf' WHERE result_id = 1 AND peak_no = 3")
+# Two components of the suitability runs without their names.
+damage(unnamed "UPDATE peak SET name = '' WHERE result_id IN (4, 5) AND name IN ('Benzene', 'Toluene')")

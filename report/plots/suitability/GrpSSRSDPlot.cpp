@@ -110,8 +110,9 @@ void GrpSSRSDPlot::LoadData(DefSSRSDPlot* def) {
     FindRSDs(def, query, groups);
 }
 
-void GrpSSRSDPlot::FindGroupByRows(DefSSRSDPlot*, FieldDefPtrs& query, RowArray& rows, RowArrays& groups) {
-    SuitRows(m_assist, m_chromLevel, m_peakLevel).FindGroupByRows(query, rows, groups);
+void GrpSSRSDPlot::FindGroupByRows(DefSSRSDPlot* def, FieldDefPtrs& query, RowArray& rows,
+                                   RowArrays& groups) {
+    SuitRows(m_assist, m_chromLevel, m_peakLevel).FindGroupByRows(query, rows, groups, def);
 }
 
 void GrpSSRSDPlot::FindRSDs(DefSSRSDPlot* def, FieldDefPtrs& query, RowArrays& groups) {
@@ -165,7 +166,7 @@ void GrpSSRSDPlot::FindPlotTitle(RSDPoints* series, FieldDefPtrs& query, RowArra
         if (m_chromLevel)
             series->title += ", ";
         text.LoadString(16736);
-        series->title += text + SuitRows::PeakName(query, row);
+        series->title += text + name;
         series->peakName = name;
     }
 }

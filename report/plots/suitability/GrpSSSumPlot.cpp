@@ -143,9 +143,9 @@ void GrpSSSumPlot::LoadData(DefSSSumPlot* def) {
     FindLimits(def, m_query, rows);
 }
 
-void GrpSSSumPlot::FindGroupByRows(DefSSSumPlot*, FieldDefPtrs& query, RowArray& rows) {
+void GrpSSSumPlot::FindGroupByRows(DefSSSumPlot* def, FieldDefPtrs& query, RowArray& rows) {
     m_groups.DeleteAll();
-    SuitRows(m_assist, m_chromLevel, m_peakLevel).FindGroupByRows(query, rows, m_groups);
+    SuitRows(m_assist, m_chromLevel, m_peakLevel).FindGroupByRows(query, rows, m_groups, def);
 }
 
 CString GrpSSSumPlot::FirstText(int g, UINT id) const {
@@ -242,7 +242,10 @@ void GrpSSSumPlot::FindFit(DefSSSumPlot* def, FieldDefPtrs&, RowArray* group, Pl
         sum += y;
         ++present;
     }
-    limit->mean = present > 0 ? sum / present : 0.0;
+    // A series without a value has no mean and no line to show.
+    if (present == 0)
+        return;
+    limit->mean = sum / present;
     if (def->m_fitKind == DefSSSumPlot::MeanLine) {
         limit->fitText.Format(16066, limit->mean);
         limit->intercept = limit->mean;
@@ -276,7 +279,7 @@ void GrpSSSumPlot::DeterminePlotTitle(DefSSSumPlot* def) {
         if (m_chromLevel)
             def->m_title += ", ";
         text.LoadString(16736);
-        def->m_title += text + SuitRows::PeakName(m_query, m_groups.GetAt(m_currentSeries)->GetAt(0));
+        def->m_title += text + FirstText(m_currentSeries, SuitRows::PeakNameField);
     }
 }
 

@@ -1,13 +1,16 @@
 #include "report/plots/suitability/SuitRows.h"
 #include "platform/framework/types/Missing.h"
 
+#include "platform/datamodel/definitions/DrawDef.h"
 #include "platform/datamodel/results/Peak.h"
 #include "platform/datamodel/results/Result.h"
 #include "platform/datamodel/signals/ChromDB.h"
 #include "platform/framework/fields/ContextFriend.h"
 #include "platform/framework/fields/FieldCol.h"
+#include "platform/framework/ui/MsgBoard.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptGrp.h"
+#include "report/engine/RptMethod.h"
 
 #include <algorithm>
 #include <utility>
@@ -16,16 +19,6 @@
 int SuitRows::FieldIndex(const FieldDefPtrs& fields, UINT id) {
     int index = -1;
     return fields.FindById(id, index) ? index : -1;
-}
-
-CString SuitRows::PeakName(const FieldDefPtrs& query, const void* row) {
-    CString name;
-    double retTime = kMissing;
-    if (const int at = FieldIndex(query, PeakNameField); at >= 0)
-        query.GetAt(at)->Get(row, name);
-    if (const int at = FieldIndex(query, RetTimeField); at >= 0)
-        query.GetAt(at)->Get(row, retTime);
-    return RptGrp::PeakName(name, retTime);
 }
 
 void SuitRows::Require(FieldDefPtrs& query, ContextFriend& list, UINT id, FieldDefPtrs* order,
@@ -80,16 +73,46 @@ void SuitRows::SetPreviewValue(const FieldDef* field, void* row, int k) {
     }
 }
 
-void SuitRows::FindGroupByRows(FieldDefPtrs& query, RowArray& rows, RowArrays& groups) const {
+void SuitRows::FindGroupByRows(FieldDefPtrs& query, RowArray& rows, RowArrays& groups,
+                               const DrawDef* def) const {
     m_assist->Step(16748);
     FieldDef* field = nullptr;
     if (const int at = FieldIndex(query, ChannelField); m_chromLevel && at >= 0)
         field = query.GetAt(at);
-    if (const int at = FieldIndex(query, PeakNameField); m_peakLevel && at >= 0)
+    if (const int at = FieldIndex(query, PeakNameField); m_peakLevel && at >= 0) {
         field = query.GetAt(at);
+        const int time = FieldIndex(query, RetTimeField);
+        if (const int unnamed = LeaveOutUnnamed(*field, time >= 0 ? query.GetAt(time) : nullptr, rows);
+            unnamed > 0) {
+            const CString method = m_assist->Method() ? m_assist->Method()->m_name : CString();
+            m_assist->General(MsgBoard::Warning, 16749, def ? (LPCTSTR)def->m_name : "", (LPCTSTR)method,
+                              unnamed);
+        }
+    }
     RptGrp::GroupRows(field, rows, groups);
     if (m_peakLevel)
         FindChannelGroups(query, groups);
+}
+
+int SuitRows::LeaveOutUnnamed(const FieldDef& name, const FieldDef* time, RowArray& rows) {
+    int kept = 0, peaks = 0;
+    for (int i = 0; i < rows.GetSize(); ++i) {
+        void* row = rows.GetAt(i);
+        CString text;
+        name.Get(row, text);
+        if (!text.IsEmpty()) {
+            rows.SetAt(kept++, row);
+            continue;
+        }
+        double at = kMissing;
+        if (time)
+            time->Get(row, at);
+        peaks += at != kMissing;
+        if (rows.OwnsElements())
+            RowArray::DeleteRow(row);
+    }
+    rows.RemoveAt(kept, rows.GetSize() - kept);
+    return peaks;
 }
 
 void SuitRows::FindChannelGroups(FieldDefPtrs& query, RowArrays& groups) const {

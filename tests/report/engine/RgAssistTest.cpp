@@ -278,6 +278,20 @@ TEST_F(PeakRows, GroupRowsCutsAtEachChangeOfText) {
         whole.GetAt(i)->SetOwnsElements(0);
 }
 
+TEST(RptGrpPeakName, IsTheNameOrTheTimeAndNeverTheMissingValue) {
+    UseHostStrings();
+    const struct {
+        const char* name;
+        double time;
+        const char* shown;
+    } cases[] = {{"Caffeine", 4.444, "Caffeine"},
+                 {"Caffeine", kMissing, "Caffeine"},
+                 {"", 4.444, "at 4.444 min"},
+                 {"", kMissing, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RptGrp::PeakName(c.name, c.time), c.shown) << c.name << " " << c.time;
+}
+
 TEST(RgAssistMessages, LongMessagesAreKeptWhole) {
     UseHostStrings();
     const std::string text(300, 'x');

@@ -157,12 +157,10 @@ TEST_F(RsdPlotTest, SeriesPerNamedPeakInRetentionOrderWithinTheChannel) {
     query.In(":id", static_cast<int>(gen.m_ids[0])).Out(name).Out(time);
     for (bool ok = query.Run() && query.Next(); ok; ok = query.Next())
         names.push_back((LPCTSTR)name);
-    std::vector<std::string> named; // the unnamed peaks form one more series
+    std::vector<std::string> named; // the peaks without a name are in none
     for (int i = 0; i < series.GetSize(); ++i)
-        if (!series.GetAt(i)->peakName.IsEmpty())
-            named.push_back((LPCTSTR)series.GetAt(i)->peakName);
+        named.push_back((LPCTSTR)series.GetAt(i)->peakName);
     EXPECT_EQ(named, names);
-    EXPECT_EQ(series.GetSize(), static_cast<int>(names.size()) + 1);
     // The field names stand under the categories.
     for (const char* field : {"Area", "Height", "Channel"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), field), texts.end()) << field;

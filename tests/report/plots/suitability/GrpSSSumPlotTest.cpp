@@ -495,8 +495,8 @@ TEST_F(SumPlotTest, PeakTableGivesAPlotPerPeakWithItsComponentsLimits) {
     std::unique_ptr<GrpSSSumPlot> group(SumGroup("Peak"));
     const auto texts = DrawTexts(*group, gen);
     const RowArrays& groups = group->Groups();
-    // One group per named peak, and the unnamed peaks.
-    ASSERT_EQ(groups.GetSize(), static_cast<int>(peakNames.size()) + 1);
+    // One group per named peak.
+    ASSERT_EQ(groups.GetSize(), static_cast<int>(peakNames.size()));
     int named = 0;
     for (int g = 0; g < groups.GetSize(); ++g) {
         EXPECT_EQ(groups.GetAt(g)->GetSize(), gen.m_ids.GetSize()) << g;
@@ -542,9 +542,9 @@ TEST_F(SumPlotTest, RowsOfTwoMethodsWarnOnceAPlotAndTakeTheFirstRowsLimits) {
     RptMethod method("m");
     method.Groups(RptMethod::Body).Add(SumGroup("Peak"));
     ASSERT_EQ(gen.GenerateReport(&method), 0);
-    // Every group, the unnamed peaks too, holds a row of each result.
-    EXPECT_EQ(CountInLog(gen, "different methods"), static_cast<int>(peakNames.size()) + 1);
-    EXPECT_EQ(CountInLog(gen, "differs from method"), static_cast<int>(peakNames.size()) + 1);
+    // Every group holds a row of each result.
+    EXPECT_EQ(CountInLog(gen, "different methods"), static_cast<int>(peakNames.size()));
+    EXPECT_EQ(CountInLog(gen, "differs from method"), static_cast<int>(peakNames.size()));
 
     std::unique_ptr<GrpSSSumPlot> group(SumGroup("Peak"));
     DrawTexts(*group, gen);
@@ -559,7 +559,7 @@ TEST_F(SumPlotTest, AMethodThatCannotBeReadLeavesTheLimitsUnset) {
     RptMethod method("m");
     method.Groups(RptMethod::Body).Add(SumGroup("Peak"));
     ASSERT_EQ(gen.GenerateReport(&method), 0);
-    EXPECT_EQ(CountInLog(gen, "Processing method 0 was not found"), static_cast<int>(peakNames.size()) + 1);
+    EXPECT_EQ(CountInLog(gen, "Processing method 0 was not found"), static_cast<int>(peakNames.size()));
     std::unique_ptr<GrpSSSumPlot> group(SumGroup("Peak"));
     DrawTexts(*group, gen);
     for (int g = 0; g < group->Limits().GetSize(); ++g)
@@ -597,7 +597,8 @@ TEST_F(SumPlotTest, FitStandsWhereThePlotShowsThePoints) {
         {"index axis", {{1, 0, ""}, {M, 0, ""}, {3, 0, ""}, {4, 0, ""}}, 1, 0, 1.0, 0.0, 8.0 / 3},
         {"field axis", {{1, 10, ""}, {2, 20, ""}, {3, 30, ""}}, 0, 0, 0.1, 0.0, 2.0},
         {"mean", {{1, 0, ""}, {4, 0, ""}}, 1, 1, M, 2.5, 2.5},
-        {"mean of nothing", {{M, 0, ""}}, 1, 1, M, 0.0, 0.0},
+        // Nothing to average: no mean, no line, no text.
+        {"mean of nothing", {{M, 0, ""}}, 1, 1, M, M, M},
         // Too few points for a line: no line rather than y = 0.
         {"one point", {{1, 0, ""}}, 1, 0, M, M, 1.0},
     };

@@ -517,6 +517,8 @@ CDC* RgAssist::PrintGrps(CDC* dc, RptGrps* groups) {
         dc->m_bPrinting = TRUE;
         if (i == groups->GetSize() - 1 && dynamic_cast<DefPage*>(group->Def()))
             continue;
+        if (!group->TakesRun())
+            continue;
         dc = group->Print(dc, group->Def());
         if (dc)
             DrawWaitingHeadings(dc);

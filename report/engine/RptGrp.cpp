@@ -273,7 +273,6 @@ CDC* RptGrp::DrawAndMove(CDC* dc, DrawDef* def, CPoint& start) {
 }
 
 void RptGrp::LogNotLibraries() {
-    static constexpr UINT kNotALibrary = 16683;
     if (m_assist)
         LogNotOfKind(m_assist->m_dbClass == DbLibrary ? m_assist->m_ids : Ids(), kNotALibrary, kNotALibrary,
                      kNotALibrary);
@@ -362,6 +361,26 @@ void RptGrp::LogFetchFailure(UINT id, UINT object) {
         return;
     m_assist->General(MsgBoard::Error, id, object);
     LogWhere();
+}
+
+bool RptGrp::IsRunClass(int dbClass) {
+    return dbClass == DbResult || dbClass == DbChromatogram;
+}
+
+bool RptGrp::TakesRunClass() {
+    return !m_assist || GetDataType() != IdList || TakesClass(m_assist->m_dbClass);
+}
+
+bool RptGrp::TakesRun() {
+    if (TakesRunClass())
+        return true;
+    // The message names the kind the group reports: methods where it takes them (listings that
+    // also reach methods through runs), else library spectra, else results.
+    const UINT message = TakesClass(DbMethod)    ? kNotAMethod
+                         : TakesClass(DbLibrary) ? kNotALibrary
+                                                 : kNotAResult;
+    LogNotOfKind(Ids(), message, message, message);
+    return false;
 }
 
 void RptGrp::LogNotOfKind(const Ids& taken, UINT ofResult, UINT ofChrom, UINT ofOther) {

@@ -49,6 +49,18 @@ public:
     virtual int HasSignOff() { return 0; }
     virtual RptGrp& operator=(const RptGrp& other);
     virtual RptGrp* Clone() const { return new RptGrp(*this); }
+    // Whether the group reports objects of database class `dbClass`, or reaches the objects it
+    // reports through them; a group that shows no stored objects takes any class.
+    virtual bool TakesClass(int dbClass) const { return true; }
+    // Whether `dbClass` is one of runs: results or chromatograms (a sample set is run on its
+    // chromatograms).
+    static bool IsRunClass(int dbClass);
+    // Whether the run is anything but ids of a class that the group does not take.
+    bool TakesRunClass();
+    // Whether the group is to be printed on the run: on ids of a class it does not take, it logs
+    // each of them with the kind of object it reports, so that the report never passes for
+    // complete, and prints nothing rather than an empty table or plot.
+    virtual bool TakesRun();
 
     // The placeholder: the group's frame and its definition's name.
     CDC* Draw(CDC* dc, DrawDef* def) override;
@@ -119,7 +131,7 @@ protected:
     // for others, so that a report without part of the group's objects never passes for complete.
     void LogNotOfKind(const Ids& taken, UINT ofResult, UINT ofChrom = kNotAResult,
                       UINT ofOther = kNotAResult);
-    static constexpr UINT kNotAResult = 16667;
+    static constexpr UINT kNotAResult = 16667, kNotALibrary = 16683, kNotAMethod = 16661;
     // The same for a group of library spectra: every reported id of a run on anything but libraries
     // (a run on library spectra names them by ident and date).
     void LogNotLibraries();

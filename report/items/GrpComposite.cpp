@@ -306,6 +306,20 @@ int GrpComposite::TotalProgressTicks() {
 
 // ---- printing and drawing
 
+bool GrpComposite::TakesClass(int dbClass) const {
+    for (int i = 0; i < m_grps.GetSize(); ++i)
+        if (m_grps.GetAt(i)->TakesClass(dbClass))
+            return true;
+    return false;
+}
+
+bool GrpComposite::TakesRun() {
+    bool any = false;
+    for (int i = 0; i < m_grps.GetSize(); ++i)
+        any = m_grps.GetAt(i)->TakesRun() || any;
+    return any;
+}
+
 CDC* GrpComposite::Print(CDC* dc, DrawDef* def) {
     if (!m_assist || !m_assist->OkToContinue() || GetDataType() == NoData)
         return dc;
@@ -373,7 +387,7 @@ CDC* GrpComposite::Draw(CDC* dc, DrawDef* def) {
                                      (child->Def() ? child->Def()->m_name : CString());
                 m_assist->SetGrpName(name);
                 const bool endBreak = dynamic_cast<DefPage*>(child->Def()) && s == n - 1 && last;
-                if (!endBreak && dc)
+                if (!endBreak && dc && child->TakesRunClass())
                     dc = child->Print(dc, child->Def());
                 int& mark = m_assist->m_pageMark;
                 mark = mark == kMissingLong ? m_assist->m_pen.y : std::max(mark, m_assist->m_pen.y);

@@ -26,6 +26,10 @@ public:
     void SetAssist(RgAssist* assist) override;
     int HasSignOff() override;
     int TotalProgressTicks() override;
+    // A block takes the classes that any of its children takes; on a run it asks each child, so
+    // that every child that does not take the run says so, and the block prints the others.
+    bool TakesClass(int dbClass) const override;
+    bool TakesRun() override;
     CDC* Print(CDC* dc, DrawDef* def) override;
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

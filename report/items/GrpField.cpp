@@ -69,6 +69,14 @@ void GrpField::ResetData() {
     m_faulted = 0;
 }
 
+bool GrpField::TakesClass(int dbClass) const {
+    const auto* def = dynamic_cast<DefField*>(m_def);
+    FieldDefPtrs query(0);
+    if (def && def->m_field)
+        query.Add(def->m_field.get());
+    return Viewer::Reaches(dbClass, query);
+}
+
 int GrpField::HasSignOff() {
     const auto* def = dynamic_cast<DefField*>(m_def);
     return def && def->m_field && RptMethod::IsSignOffField(static_cast<int>(def->m_field->GetId())) ? 1 : 0;

@@ -23,6 +23,8 @@ public:
     int TotalProgressTicks() override { return 2; }
     void ResetData() override;
     int HasSignOff() override;
+    // The classes whose rows reach the field's table.
+    bool TakesClass(int dbClass) const override;
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;
     CDC* Print(CDC* dc, DrawDef* def) override;

@@ -25,6 +25,7 @@ public:
     CDC* Print(CDC* dc, DrawDef* def) override;
     void ResetData() override;
     int TotalProgressTicks() override;
+    bool TakesClass(int dbClass) const override { return IsRunClass(dbClass); }
 
     // The number of runs with a status to report, cached until the data is reset.
     int GetNumObjs();

@@ -18,12 +18,12 @@ bool GrpErrorLog::IsListed(const CObject* object) const {
     return dynamic_cast<const InjectionDB*>(object) != nullptr;
 }
 
-UINT GrpErrorLog::MapId(int dbClass, UINT id) const {
+GrpObjList::IdWay GrpErrorLog::WayFrom(int dbClass) const {
     switch (dbClass) {
-    case DbChromatogram: return ChromDB::GetInjId(id);
-    case DbResult: return Result::GetInjId(id);
-    case DbInjection: return id;
-    default: return 0;
+    case DbChromatogram: return ChromDB::GetInjId;
+    case DbResult: return Result::GetInjId;
+    case DbInjection: return Itself;
+    default: return nullptr;
     }
 }
 

@@ -16,7 +16,7 @@ public:
 
 protected:
     bool IsListed(const CObject* object) const override;
-    UINT MapId(int dbClass, UINT id) const override;
+    IdWay WayFrom(int dbClass) const override;
     CObject* NewDefault() const override;
     CObject* Fetch(UINT id) const override;
     UINT FetchFailure() const override { return 16643; }

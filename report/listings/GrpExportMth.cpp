@@ -2,6 +2,7 @@
 
 #include "platform/datamodel/definitions/DefListings.h"
 #include "platform/datamodel/methods/Method.h"
+#include "platform/datamodel/storage/SqlHelper.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 
@@ -24,8 +25,10 @@ void GrpExportMth::TranslateDelim(CString& text) {
         }
 }
 
-UINT GrpExportMth::MapId(int dbClass, UINT id) const {
-    return MethodOfType(Method::Export, dbClass, id);
+GrpObjList::IdWay GrpExportMth::WayFrom(int dbClass) const {
+    if (dbClass != DbMethod)
+        return nullptr;
+    return [](UINT id) { return MethodOfType(Method::Export, id); };
 }
 
 CObject* GrpExportMth::Fetch(UINT id) const {

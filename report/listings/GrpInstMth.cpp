@@ -138,11 +138,12 @@ void GrpInstMth::Serialize(CArchive& ar) {
     ar.SerializeClass(RUNTIME_CLASS(GrpInstMth));
 }
 
-UINT GrpInstMth::MapId(int dbClass, UINT id) const {
+GrpObjList::IdWay GrpInstMth::WayFrom(int dbClass) const {
     switch (dbClass) {
-    case DbChromatogram: return ChromDB::GetInstMethId(id);
-    case DbResult: return Result::GetInstMethId(id);
-    default: return MethodOfType(Method::Instrument, dbClass, id);
+    case DbChromatogram: return ChromDB::GetInstMethId;
+    case DbResult: return Result::GetInstMethId;
+    case DbMethod: return [](UINT id) { return MethodOfType(Method::Instrument, id); };
+    default: return nullptr;
     }
 }
 

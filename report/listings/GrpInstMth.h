@@ -29,7 +29,7 @@ public:
 
 protected:
     bool IsListed(const CObject* object) const override;
-    UINT MapId(int dbClass, UINT id) const override;
+    IdWay WayFrom(int dbClass) const override;
     bool KeepsDuplicates(int dbClass) const override;
     CObject* Fetch(UINT id) const override;
     CString LoadAction(int i, int n) const override { return Position(16653, i, n); }

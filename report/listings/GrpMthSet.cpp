@@ -33,8 +33,10 @@ void GrpMthSet::Serialize(CArchive& ar) {
     ar.SerializeClass(RUNTIME_CLASS(GrpMthSet));
 }
 
-UINT GrpMthSet::MapId(int dbClass, UINT id) const {
-    return MethodOfType(Method::MethodSet, dbClass, id);
+GrpObjList::IdWay GrpMthSet::WayFrom(int dbClass) const {
+    if (dbClass != DbMethod)
+        return nullptr;
+    return [](UINT id) { return MethodOfType(Method::MethodSet, id); };
 }
 
 bool GrpMthSet::KeepsDuplicates(int dbClass) const {

@@ -66,8 +66,13 @@ CString GrpObjList::HostText(UINT id, const CString& name) {
     return text;
 }
 
-UINT GrpObjList::MethodOfType(int type, int dbClass, UINT id) {
-    return dbClass == DbMethod && Method::TypeFromID(id) == type ? id : 0;
+UINT GrpObjList::MethodOfType(int type, UINT id) {
+    return Method::TypeFromID(id) == type ? id : 0;
+}
+
+UINT GrpObjList::MapId(int dbClass, UINT id) const {
+    const IdWay way = WayFrom(dbClass);
+    return way ? way(id) : 0;
 }
 
 CObject* GrpObjList::FetchMethod(UINT id) const {
@@ -165,7 +170,8 @@ void GrpObjList::LogUnlistedMethods() {
     std::vector<GrpObjList*> listings;
     RptGrps& body = method->Groups(RptMethod::Body);
     for (int i = 0; i < body.GetSize(); ++i)
-        if (auto* listing = dynamic_cast<GrpObjList*>(body.GetAt(i)))
+        if (auto* listing = dynamic_cast<GrpObjList*>(body.GetAt(i));
+            listing && listing->TakesClass(DbMethod))
             listings.push_back(listing);
     if (listings.empty() || listings.front() != this)
         return;

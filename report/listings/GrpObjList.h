@@ -21,6 +21,9 @@ public:
 
     void ResetData() override { Release(); }
     int TotalProgressTicks() override { return 2 * GetNumObjs(); }
+    bool TakesClass(int dbClass) const override {
+        return ListsGeneratedMethod(dbClass) || WayFrom(dbClass) != nullptr;
+    }
     CDC* Print(CDC* dc, DrawDef* def) override;
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;
@@ -34,10 +37,13 @@ public:
     const Ids& ObjectIds() const { return m_objIds; }
 
 protected:
+    // The way from the id of an object of a run to the id of the listed object behind it, 0 for none.
+    using IdWay = UINT (*)(UINT id);
+
     // Whether `object` is of the listed class.
     virtual bool IsListed(const CObject* object) const = 0;
-    // The id of the listed object behind `id` of class `dbClass`; 0 for none.
-    virtual UINT MapId(int dbClass, UINT id) const = 0;
+    // The way from ids of class `dbClass`; null when no listed object is reached through them.
+    virtual IdWay WayFrom(int dbClass) const = 0;
     // Whether an object reached twice is listed twice.
     virtual bool KeepsDuplicates(int dbClass) const { return false; }
     // Told when a count by ids starts, and of each object id it appends with the run's id
@@ -71,9 +77,11 @@ protected:
     static CString HostText(UINT id);
     static CString HostText(UINT id, const CString& name);
 
-    // For the listings of stored methods of type `type`: `id` when the run is on methods and
-    // it is one of that type, else 0.
-    static UINT MethodOfType(int type, int dbClass, UINT id);
+    // The way of a run on the listed objects themselves.
+    static UINT Itself(UINT id) { return id; }
+    // For the listings of stored methods of type `type`, the way of a run on methods: `id` when it
+    // is one of that type, else 0.
+    static UINT MethodOfType(int type, UINT id);
     // Reads stored method `id`; null when it cannot be read or is not listed here.
     CObject* FetchMethod(UINT id) const;
     // A method for the page designer, named by the host's "new" text.
@@ -89,9 +97,12 @@ protected:
                      const CRect& rect, int hideBlankCols = 0);
 
 private:
-    // In a run on methods, the first listing group of the report's body logs each method that no
-    // listing group of the body lists, so that a report without it never passes for complete.
+    // In a run on methods, the first listing group of the report's body that takes methods logs
+    // each method that no listing group of the body lists, so that a report without it never
+    // passes for complete.
     void LogUnlistedMethods();
+    // The id of the listed object behind `id` of class `dbClass`; 0 for none.
+    UINT MapId(int dbClass, UINT id) const;
     void Release();
     void Hold(CObject* object, int owns);
     // The height of the current object's listing from `pen`, drawn aside where no page breaks.

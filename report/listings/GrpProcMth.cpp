@@ -70,8 +70,12 @@ bool GrpProcMth::IsListed(const CObject* object) const {
     return object && object->IsKindOf(RUNTIME_CLASS(ProcMeth));
 }
 
-UINT GrpProcMth::MapId(int dbClass, UINT id) const {
-    return dbClass == DbResult ? Result::GetProcId(id) : MethodOfType(Method::Processing, dbClass, id);
+GrpObjList::IdWay GrpProcMth::WayFrom(int dbClass) const {
+    switch (dbClass) {
+    case DbResult: return Result::GetProcId;
+    case DbMethod: return [](UINT id) { return MethodOfType(Method::Processing, id); };
+    default: return nullptr;
+    }
 }
 
 bool GrpProcMth::KeepsDuplicates(int dbClass) const {

@@ -69,8 +69,10 @@ void GrpRptMth::Serialize(CArchive& ar) {
     ar.SerializeClass(RUNTIME_CLASS(GrpRptMth));
 }
 
-UINT GrpRptMth::MapId(int dbClass, UINT id) const {
-    return MethodOfType(Method::Report, dbClass, id);
+GrpObjList::IdWay GrpRptMth::WayFrom(int dbClass) const {
+    if (dbClass != DbMethod)
+        return nullptr;
+    return [](UINT id) { return MethodOfType(Method::Report, id); };
 }
 
 bool GrpRptMth::KeepsDuplicates(int dbClass) const {

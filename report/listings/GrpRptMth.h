@@ -19,7 +19,7 @@ public:
 
 protected:
     bool IsListed(const CObject* object) const override;
-    UINT MapId(int dbClass, UINT id) const override;
+    IdWay WayFrom(int dbClass) const override;
     bool KeepsDuplicates(int dbClass) const override;
     CObject* Fetch(UINT id) const override;
     CString LoadAction(int i, int n) const override { return Position(16697, i, n); }

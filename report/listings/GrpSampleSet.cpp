@@ -20,13 +20,13 @@ bool GrpSampleSet::IsListed(const CObject* object) const {
     return dynamic_cast<const SampleSetDB*>(object) != nullptr;
 }
 
-UINT GrpSampleSet::MapId(int dbClass, UINT id) const {
+GrpObjList::IdWay GrpSampleSet::WayFrom(int dbClass) const {
     switch (dbClass) {
-    case DbChromatogram: return ChromDB::GetSampleSetId(id);
-    case DbResult: return Result::GetSampleSetId(id);
-    case DbSampleSet: return id;
-    case DbInjection: return InjectionDB::GetSampleSetId(id);
-    default: return 0;
+    case DbChromatogram: return ChromDB::GetSampleSetId;
+    case DbResult: return Result::GetSampleSetId;
+    case DbSampleSet: return Itself;
+    case DbInjection: return InjectionDB::GetSampleSetId;
+    default: return nullptr;
     }
 }
 

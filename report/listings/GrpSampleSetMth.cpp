@@ -39,12 +39,13 @@ bool GrpSampleSetMth::IsListed(const CObject* object) const {
     return object && object->IsKindOf(RUNTIME_CLASS(SampleSetMethod));
 }
 
-UINT GrpSampleSetMth::MapId(int dbClass, UINT id) const {
+GrpObjList::IdWay GrpSampleSetMth::WayFrom(int dbClass) const {
     switch (dbClass) {
-    case DbChromatogram: return ChromDB::GetSampleSetMethodId(id);
-    case DbResult: return Result::GetSampleSetMethodId(id);
-    case DbInjection: return InjectionDB::GetSampleSetMethodId(id);
-    default: return MethodOfType(Method::SampleSetMethod, dbClass, id);
+    case DbChromatogram: return ChromDB::GetSampleSetMethodId;
+    case DbResult: return Result::GetSampleSetMethodId;
+    case DbInjection: return InjectionDB::GetSampleSetMethodId;
+    case DbMethod: return [](UINT id) { return MethodOfType(Method::SampleSetMethod, id); };
+    default: return nullptr;
     }
 }
 

@@ -25,7 +25,7 @@ public:
 
 protected:
     bool IsListed(const CObject* object) const override;
-    UINT MapId(int dbClass, UINT id) const override;
+    IdWay WayFrom(int dbClass) const override;
     bool KeepsDuplicates(int dbClass) const override;
     void CountStarted() override;
     void Appended(int dbClass, UINT from) override;

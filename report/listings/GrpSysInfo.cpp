@@ -20,13 +20,13 @@ bool GrpSysInfo::IsListed(const CObject* object) const {
     return dynamic_cast<const ChromSysConfigDB*>(object) != nullptr;
 }
 
-UINT GrpSysInfo::MapId(int dbClass, UINT id) const {
+GrpObjList::IdWay GrpSysInfo::WayFrom(int dbClass) const {
     switch (dbClass) {
-    case DbChromatogram: return ChromDB::GetChromSysConfigId(id);
-    case DbResult: return Result::GetChromSysConfigId(id);
-    case DbSampleSet: return SampleSetDB::GetChromSysConfigId(id);
-    case DbInjection: return InjectionDB::GetChromSysConfigId(id);
-    default: return 0;
+    case DbChromatogram: return ChromDB::GetChromSysConfigId;
+    case DbResult: return Result::GetChromSysConfigId;
+    case DbSampleSet: return SampleSetDB::GetChromSysConfigId;
+    case DbInjection: return InjectionDB::GetChromSysConfigId;
+    default: return nullptr;
     }
 }
 

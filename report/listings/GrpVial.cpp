@@ -22,13 +22,13 @@ bool GrpVial::IsListed(const CObject* object) const {
     return dynamic_cast<const VialDB*>(object) != nullptr;
 }
 
-UINT GrpVial::MapId(int dbClass, UINT id) const {
+GrpObjList::IdWay GrpVial::WayFrom(int dbClass) const {
     switch (dbClass) {
-    case DbVial: return id;
-    case DbChromatogram: return ChromDB::GetVialId(id);
-    case DbResult: return Result::GetVialId(id);
-    case DbInjection: return InjectionDB::GetVialId(id);
-    default: return 0;
+    case DbVial: return Itself;
+    case DbChromatogram: return ChromDB::GetVialId;
+    case DbResult: return Result::GetVialId;
+    case DbInjection: return InjectionDB::GetVialId;
+    default: return nullptr;
     }
 }
 

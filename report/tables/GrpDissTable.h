@@ -89,6 +89,7 @@ public:
     CDC* Print(CDC* dc, DrawDef* def) override;
     void ResetData() override;
     int TotalProgressTicks() override;
+    bool TakesClass(int dbClass) const override { return IsRunClass(dbClass); }
 
     // What was loaded: the row groups (data rows, then the summary records), the summary rows,
     // the runs of (peak name, channel) and the definition the rows are laid out by.

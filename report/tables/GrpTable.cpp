@@ -129,6 +129,17 @@ int GrpTable::TotalProgressTicks() {
     return m_rowArrays.GetSize() > 0 ? 2 : 6;
 }
 
+bool GrpTable::TakesClass(int dbClass) const {
+    const DefTable* def = GetTable();
+    FieldDefPtrs columns(0);
+    for (int c = 0; def && c < def->NumCols(); ++c)
+        if (const FieldDef* field = def->GetColDefs().GetAt(c)->GetFieldDef())
+            columns.Add(const_cast<FieldDef*>(field));
+    if (def && def->m_compSumField)
+        columns.Add(def->m_compSumField.get());
+    return Viewer::Reaches(dbClass, columns);
+}
+
 int GrpTable::HasSignOff() {
     const DefTable* def = GetTable();
     if (!def)

@@ -104,6 +104,8 @@ public:
     void ResetData() override;
     int TotalProgressTicks() override;
     int HasSignOff() override;
+    // The classes whose rows reach the tables of the columns.
+    bool TakesClass(int dbClass) const override;
 
     // What was loaded: the row groups (data rows, then one record per summary row), their
     // fault lists, the summary rows, and the definition they are laid out by.

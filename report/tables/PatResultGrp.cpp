@@ -23,6 +23,10 @@ PatResultGrp::~PatResultGrp() {
     PatResultGrp::ResetData();
 }
 
+bool PatResultGrp::TakesClass(int dbClass) const {
+    return dbClass == DbResult;
+}
+
 void PatResultGrp::ResetData() {
     DropResult();
     m_count = -1;

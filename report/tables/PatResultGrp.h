@@ -20,6 +20,8 @@ public:
     ~PatResultGrp() override;
 
     void ResetData() override;
+    // Pattern matches are reported of results alone.
+    bool TakesClass(int dbClass) const override;
 
     const Result* GetResult() const { return m_result; }
     const SweepTool* GetPattern() const { return m_pattern.get(); }

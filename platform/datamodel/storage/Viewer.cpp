@@ -433,3 +433,17 @@ int Viewer::Apply(FieldDefPtrs& wanted, int dbClass, const IdentDates& ids, Fiel
                   RowArray& rows, int) {
     return Run(wanted, dbClass, SqlHelper::JsonIds(ids), true, orderBy, rows);
 }
+
+bool Viewer::Reaches(int dbClass, const FieldDefPtrs& wanted) {
+    JoinPlan plan(PlainName(SqlHelper::ClassTable(dbClass)));
+    bool named = false;
+    for (int i = 0; i < wanted.GetSize(); ++i) {
+        const std::string table = PlainName(wanted.GetAt(i)->GetTable());
+        if (table.empty())
+            continue;
+        if (plan.Reach(table))
+            return true;
+        named = true;
+    }
+    return !named;
+}

@@ -20,4 +20,8 @@ public:
     // The same for library spectra, identified by id and date.
     static int Apply(FieldDefPtrs& wanted, int dbClass, const IdentDates& ids, FieldDefPtrs& orderBy,
                      RowArray& rows, int flags);
+    // Whether the rows of the class's objects reach the table of any of the wanted fields, so that
+    // Apply on ids of the class finds their values; fields without a table are left aside, and
+    // wanted fields of which none names a table are reached from any class.
+    static bool Reaches(int dbClass, const FieldDefPtrs& wanted);
 };

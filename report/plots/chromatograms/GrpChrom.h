@@ -29,6 +29,7 @@ public:
 
     void ResetData() override;
     int TotalProgressTicks() override;
+    bool TakesClass(int dbClass) const override { return IsRunClass(dbClass); }
     CDC* Print(CDC* dc, DrawDef* def) override;
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

@@ -36,6 +36,10 @@ void GrpPatternPlot::ReleaseResult() {
     m_legends.DeleteAll();
 }
 
+bool GrpPatternPlot::TakesClass(int dbClass) const {
+    return dbClass == DbResult;
+}
+
 void GrpPatternPlot::ResetData() {
     ReleaseResult();
     m_count = -1;

@@ -25,6 +25,8 @@ public:
 
     void ResetData() override;
     int TotalProgressTicks() override { return 2 * GetNumObjs() + 1; }
+    // Pattern matches are reported of results alone.
+    bool TakesClass(int dbClass) const override;
     CDC* Print(CDC* dc, DrawDef* def) override;
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

@@ -31,6 +31,7 @@ public:
 
     void ResetData() override;
     int TotalProgressTicks() override { return 2 * GetNumObjs(); }
+    bool TakesClass(int dbClass) const override { return IsRunClass(dbClass); }
     CDC* Print(CDC* dc, DrawDef* def) override;
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

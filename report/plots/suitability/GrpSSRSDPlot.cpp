@@ -30,6 +30,11 @@ GrpSSRSDPlot::~GrpSSRSDPlot() {
     ResetData();
 }
 
+bool GrpSSRSDPlot::TakesClass(int dbClass) const {
+    const auto* def = dynamic_cast<const DefSSRSDPlot*>(m_def);
+    return !def || Viewer::Reaches(dbClass, def->m_fields);
+}
+
 void GrpSSRSDPlot::ResetData() {
     m_series.DeleteAll();
     m_currentSeries = m_chromLevel = m_peakLevel = m_preview = 0;

@@ -27,6 +27,8 @@ public:
 
     void ResetData() override;
     int TotalProgressTicks() override;
+    // The classes whose rows reach the tables of the plotted fields.
+    bool TakesClass(int dbClass) const override;
     CDC* Print(CDC* dc, DrawDef* def) override;
     CDC* Draw(CDC* dc, DrawDef* def) override;
     using RptGrp::Draw;

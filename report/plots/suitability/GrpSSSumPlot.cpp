@@ -39,6 +39,14 @@ GrpSSSumPlot& GrpSSSumPlot::operator=(const GrpSSSumPlot& other) {
     return *this;
 }
 
+bool GrpSSSumPlot::TakesClass(int dbClass) const {
+    const auto* def = dynamic_cast<const DefSSSumPlot*>(m_def);
+    FieldDefPtrs plotted(0);
+    if (def && def->m_field)
+        plotted.Add(def->m_field.get());
+    return Viewer::Reaches(dbClass, plotted);
+}
+
 void GrpSSSumPlot::ResetData() {
     m_groups.DeleteAll();
     m_query.DeleteAll();

@@ -1,7 +1,7 @@
 // The composite group: id sets cut by the last order-by field (by peak for peak fields), the
 // block of children repeated per set with the context's ids and peak filter borrowed and put
-// back, the page break at the very end, progress ticks, and the definition shared with the
-// children through copies and storage.
+// back, children that take another class of ids left out, the page break at the very end,
+// progress ticks, and the definition shared with the children through copies and storage.
 #include "tests/report/support/DbRows.h"
 #include "tests/report/support/ReportDatabase.h"
 #include "tests/report/support/ReportTestSupport.h"
@@ -38,13 +38,16 @@ struct Seen {
     int penY;
 };
 
+// A child that takes any class of ids, or only `takes`.
 class Probe : public GrpText {
 public:
-    Probe(const char* text, std::vector<Seen>* log) : GrpText(TextDef(text, CSize(4000, 300))), m_log(log) {
+    Probe(const char* text, std::vector<Seen>* log, int takes = 0)
+        : GrpText(TextDef(text, CSize(4000, 300))), m_log(log), m_takes(takes) {
         Origin(CPoint(500, 0));
     }
     Probe(const Probe&) = default;
     RptGrp* Clone() const override { return new Probe(*this); }
+    bool TakesClass(int dbClass) const override { return m_takes == 0 || dbClass == m_takes; }
     CDC* Print(CDC* dc, DrawDef* def) override {
         std::vector<std::string> peaks;
         for (int i = 0; i < m_assist->m_peakFilter.GetSize(); ++i)
@@ -56,6 +59,7 @@ public:
 
 private:
     std::vector<Seen>* m_log;
+    int m_takes;
 };
 
 FieldOrder* OrderBy(const char* table, const char* column, int type = FieldDef::String) {
@@ -170,6 +174,31 @@ TEST_F(Composite, PrintingRepeatsTheChildrenPerSetAndPutsTheContextBack) {
     EXPECT_EQ(std::string(gen.m_peakFilter[0]->m_name), "kept");
     const auto texts = Texts(gen.Page(0));
     EXPECT_EQ(texts.back(), "after");
+}
+
+TEST_F(Composite, AChildOfAnotherClassSaysSoOfEachIdOnceAndTheBlockPrintsTheOthers) {
+    RptMethod method{"Kinds"};
+    GrpComposite* group = Block({OrderBy("Peak", "name")}); // three sets of the results 2 and 1
+    group->AddChild(new Probe("spectra", &log, DbLibrary));
+    method.Groups(RptMethod::Body).Add(group);
+    auto* alone = new GrpComposite(new DefComposite("alone"));
+    alone->AddChild(new Probe("methods", &log, DbMethod));
+    method.Groups(RptMethod::Body).Add(alone);
+    ASSERT_EQ(gen.GenerateReport(&method), 0);
+    std::vector<std::string> printed;
+    for (const Seen& seen : log)
+        printed.push_back(seen.child);
+    EXPECT_EQ(printed, (std::vector<std::string>{"plot", "table", "plot", "table", "plot", "table"}));
+    std::vector<std::string> said;
+    const CStringArray& messages = gen.LastErrorLog();
+    for (int i = 0; i < messages.GetSize(); ++i)
+        if (std::string(messages[i]).find(" is not a ") != std::string::npos)
+            said.push_back(std::string(messages[i]));
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "Object 2 is not a spectral library: the group reports library spectra",
+                        "Object 1 is not a spectral library: the group reports library spectra",
+                        "Object 2 is not a method: the group reports methods",
+                        "Object 1 is not a method: the group reports methods"}));
 }
 
 TEST_F(Composite, OnScreenOnlyTheFirstSetIsDrawn) {

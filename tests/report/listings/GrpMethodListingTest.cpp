@@ -18,6 +18,7 @@
 #include "report/listings/GrpExportMth.h"
 #include "report/listings/GrpMthSet.h"
 #include "report/listings/GrpRptMth.h"
+#include "report/listings/GrpSampleSet.h"
 #include "report/output/RgRepGen.h"
 #include "report/plots/chromatograms/GrpChrom.h"
 #include "report/tables/GrpTable.h"
@@ -179,6 +180,37 @@ TEST_F(ListingTest, ExportMethodListingCountsOnlyExportMethodsOfAMethodRun) {
     EXPECT_TRUE(listing.Object()->IsKindOf(RUNTIME_CLASS(ExportMeth)));
     listing.ResetData();
     EXPECT_EQ(listing.Object(), nullptr);
+}
+
+TEST_F(ListingTest, OnMethodsAListingOfRunsSaysSoAndTheFirstListingOfMethodsTellsWhatNoListingLists) {
+    std::unique_ptr<ExportMeth> exportMethod(CsvExport());
+    const UINT csv = static_cast<UINT>(exportMethod->Store());
+    const UINT assay = StoreAssayReport();
+    RptGrps& body = run.Groups(RptMethod::Body);
+    body.DeleteAll();
+    body.Add(new GrpSampleSet(Definition<DrawDef>("Sample sets")));
+    body.Add(new GrpExportMth(Definition<DefExportMth>("Exports")));
+    gen.m_dbClass = DbMethod;
+    gen.m_ids.RemoveAll();
+    gen.m_ids.Add(csv);
+    gen.m_ids.Add(assay);
+    ASSERT_EQ(gen.GenerateReport(&run), 0);
+    std::vector<std::string> texts;
+    for (int p = 0; p < gen.NumPages(); ++p)
+        for (const std::string& t : Texts(gen.Page(p)))
+            texts.push_back(t);
+    EXPECT_EQ(Count(texts, "Export method Peaks to CSV"), 1);
+    std::vector<std::string> said;
+    const CStringArray& log = gen.LastErrorLog();
+    for (int i = 0; i < log.GetSize(); ++i)
+        if (log[i].Find("in ") != 0) // not where a message came from
+            said.push_back(std::string(log[i]));
+    const std::string notARun = " is not a result: the group reports results";
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  "Object " + std::to_string(csv) + notARun, "Object " + std::to_string(assay) + notARun,
+                  "Method " + std::to_string(assay) +
+                      " is of a kind that no group of report method Run of the listing lists"}));
 }
 
 TEST(DefinitionTypeNames, EachKindHasItsNameAndUnknownKindsNone) {

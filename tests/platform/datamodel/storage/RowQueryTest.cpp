@@ -12,6 +12,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +199,38 @@ TEST_F(RowQueryTest, UnknownClassesAndUnsafeNamesReadNothing) {
     RowArray empty;
     EXPECT_EQ(Viewer::Apply(wanted, DbResult, none, order, empty, 0), 0);
     EXPECT_EQ(empty.GetSize(), 0);
+}
+
+// Which classes of ids reach the tables of a field list: any named table reached is enough, fields
+// without a table are left aside, and a list naming no table is reached from anywhere.
+TEST(RowQueryReachTest, AClassReachesTheFieldsWhoseTablesJoinItsOwn) {
+    const struct {
+        int dbClass;
+        std::vector<const char*> tables; // "" for a field without a table
+        bool reached;
+    } cases[] = {
+        {DbResult, {"peak"}, true},
+        {DbChromatogram, {"Peak"}, true}, // through the chromatogram's results
+        {DbSampleSet, {"peak"}, true},
+        {DbLibrary, {"peak"}, false},
+        {DbMethod, {"peak"}, false},
+        {DbMethod, {"gradient"}, true},
+        {DbResult, {"gradient"}, false},
+        {DbLibrary, {"zelvar.uvlibspectrum"}, true},
+        {DbUVLibSpectrum, {"library"}, true},
+        {DbResult, {"uvlibspectrum", "result"}, true},
+        {DbLibrary, {"", "peak"}, false},
+        {DbLibrary, {""}, true},
+        {DbLibrary, {}, true},
+        {0, {"result"}, false},
+    };
+    for (const auto& c : cases) {
+        FieldDefPtrs fields(1);
+        for (const char* table : c.tables)
+            fields.Add(new FieldDef(1, FieldDef::Long, 0, table, "id"));
+        EXPECT_EQ(Viewer::Reaches(c.dbClass, fields), c.reached)
+            << "class " << c.dbClass << ", first table " << (c.tables.empty() ? "none" : c.tables.front());
+    }
 }
 
 TEST(RowArrayTest, OwningArraysFreeWhatTheyHold) {

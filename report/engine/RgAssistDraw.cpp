@@ -690,6 +690,89 @@ LegendLine* RgAssist::LoadLegendLine(unsigned id, int dbClass, FieldDefPtrs fiel
     return LegendFromFields(id, dbClass, nullptr, fields, found);
 }
 
+namespace {
+
+// Room before an entry's text for its pen sample, and between the columns of a legend, along the
+// legend's side.
+constexpr int kLegendSample = 500;
+constexpr int kLegendColumnGap = 250;
+// What stands in a legend's last place when some entries find none.
+constexpr UINT kLegendLeftOut = 16727;
+
+// Where a legend's entries stand: in one column as deep as they are, or, where that passes the
+// legend's room, in the fewest columns side by side that hold them all; where even the most
+// columns that fit hold fewer, the last place says how many are left out.
+struct LegendPlaces {
+    int columns = 1;
+    int pitch = 0;                   // from one column to the next, along the side
+    int depth = 0;                   // across the side
+    int shown = 0;                   // entries drawn, in order; those after them are left out
+    std::vector<int> column, offset; // each entry's column and its distance from the legend's edge
+};
+
+// Entries of `depths` across the side and `widths` along it (an empty entry has depth 0) in a
+// legend of `room` across and `along` along the side; `countWidth` is the width of the count that
+// stands in the last place when some are left out.
+LegendPlaces PlaceLegend(const std::vector<int>& depths, const std::vector<int>& widths, int room, int along,
+                         int countWidth) {
+    LegendPlaces places;
+    const int count = static_cast<int>(depths.size());
+    places.shown = count;
+    places.column.assign(depths.size(), 0);
+    places.offset.assign(depths.size(), 0);
+    int total = 0, deepest = 0, widest = 0, filled = 0;
+    for (int i = 0; i < count; ++i) {
+        places.offset[i] = total;
+        total += depths[i];
+        deepest = std::max(deepest, depths[i]);
+        widest = std::max(widest, widths[i]);
+        filled += depths[i] > 0 ? 1 : 0;
+    }
+    places.depth = std::min(total, room);
+    if (total <= room || filled < 2)
+        return places;
+    // The most columns of entries `width` wide that fit side by side.
+    const auto most = [&](int width) {
+        places.pitch = width + kLegendSample + kLegendColumnGap;
+        return std::clamp((along + kLegendColumnGap) / places.pitch, 1, filled);
+    };
+    // Column-major, `perColumn` filled entries a column; the depth of the deepest column.
+    const auto arrange = [&](int columns, int perColumn) {
+        std::vector<int> depthOf(static_cast<size_t>(columns), 0);
+        for (int i = 0, slot = 0; i < count; ++i) {
+            const int c = std::min(slot / perColumn, columns - 1);
+            places.column[i] = c;
+            places.offset[i] = depthOf[c];
+            depthOf[c] += depths[i];
+            slot += depths[i] > 0 ? 1 : 0;
+        }
+        places.columns = columns;
+        return *std::max_element(depthOf.begin(), depthOf.end());
+    };
+    for (int columns = 2, fit = most(widest); columns <= fit; ++columns) {
+        const int depth = arrange(columns, (filled + columns - 1) / columns);
+        if (depth <= room) {
+            places.depth = depth;
+            return places;
+        }
+    }
+    // No room for all: as many as the most columns hold, the last place kept for the count.
+    const int columns = most(std::max(widest, countWidth));
+    const int perColumn = std::max(room / std::max(deepest, 1), 1);
+    arrange(columns, perColumn);
+    places.depth = std::min(perColumn * deepest, room);
+    const int held = columns * perColumn;
+    for (int i = 0, slot = 0; i < count; ++i) {
+        if (depths[i] > 0 && ++slot == held) {
+            places.shown = i;
+            break;
+        }
+    }
+    return places;
+}
+
+} // namespace
+
 CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lines) {
     if (!def || lines.GetSize() == 0 || !OkToContinue())
         return dc;
@@ -704,28 +787,50 @@ CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lin
     dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(def->GetFontColor(1));
-    constexpr int sample = 500;
+    constexpr int sample = kLegendSample;
     const bool across = side == 0 || side == 2;
     const int extent = across ? rect.Height() : rect.Width();
-    // Entry depths, measured as they will be drawn.
-    std::vector<int> depths;
-    int depth = 0;
+    const int along = across ? rect.Width() : rect.Height();
+    // The entries as they will be drawn, with what stands in the last place when some are left out.
+    std::vector<CString> texts;
+    std::vector<int> pens;
     for (int i = 0; i < lines.GetSize(); ++i) {
-        const LegendLine* line = lines[i];
-        int d = 0;
-        if (!line->m_text.IsEmpty()) {
-            if (side == 0) {
-                CRect m(rect.left + sample, 0, rect.right, 0);
-                dc->DrawText(line->m_text, &m, DT_WORDBREAK | DT_EXTERNALLEADING | DT_CALCRECT);
-                d = m.Height();
-            } else {
-                d = dc->GetTextExtent(line->m_text).cy;
-            }
-        }
-        depths.push_back(d);
-        depth += d;
+        texts.push_back(lines[i]->m_text);
+        pens.push_back(lines[i]->m_pen);
     }
-    depth = std::min(depth, std::max(extent - 750, 0));
+    const auto measure = [&](const CString& text, int& depth, int& width) {
+        depth = width = 0;
+        if (text.IsEmpty())
+            return;
+        if (side == 0) {
+            CRect m(rect.left + sample, 0, rect.right, 0);
+            dc->DrawText(text, &m, DT_WORDBREAK | DT_EXTERNALLEADING | DT_CALCRECT);
+            depth = m.Height();
+        } else {
+            depth = dc->GetTextExtent(text).cy;
+        }
+        const CSize e = dc->GetTextExtent(text);
+        width = side == 0 ? std::min(static_cast<int>(e.cx), static_cast<int>(rect.Width()) - sample) : e.cx;
+    };
+    std::vector<int> depths(texts.size()), widths(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        measure(texts[i], depths[i], widths[i]);
+    CString count;
+    count.Format(kLegendLeftOut, lines.GetSize());
+    int countDepth = 0, countWidth = 0;
+    measure(count, countDepth, countWidth);
+    const LegendPlaces places = PlaceLegend(depths, widths, std::max(extent - 750, 0), along, countWidth);
+    if (places.shown < static_cast<int>(texts.size())) {
+        int left = 0;
+        for (size_t i = places.shown; i < texts.size(); ++i)
+            left += texts[i].IsEmpty() ? 0 : 1;
+        texts.resize(places.shown + 1);
+        pens.resize(places.shown + 1);
+        texts.back().Format(kLegendLeftOut, left);
+        pens.back() = -1;
+        measure(texts.back(), depths[places.shown], widths[places.shown]);
+    }
+    const int depth = places.depth;
     CRect strip = rect;
     switch (side) {
     case 0:
@@ -753,52 +858,51 @@ CDC* RgAssist::DrawLegend(CDC* dc, CRect& rect, DrawDef2D* def, LegendLines& lin
     dc->SelectClipRgn(&region);
     if (!def->m_transparentLegend)
         dc->FillSolidRect(&strip, def->m_legendBackColor);
-    int at = side == 0 ? strip.top : side == 1 ? strip.right : side == 2 ? strip.bottom : strip.left;
-    for (int i = 0; i < lines.GetSize(); ++i) {
-        const LegendLine* line = lines[i];
-        if (line->m_text.IsEmpty())
+    const int edge = side == 0 ? strip.top : side == 1 ? strip.right : side == 2 ? strip.bottom : strip.left;
+    const int inward = side == 0 || side == 3 ? 1 : -1;
+    // Columns side by side stand centred along the side, each entry at its column's start.
+    const int columnsStart =
+        std::max((along - places.columns * places.pitch + kLegendColumnGap) / 2, 0) + sample;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const CString& text = texts[i];
+        if (text.IsEmpty())
             continue;
-        const int d = depths[static_cast<size_t>(i)];
+        const int d = depths[i];
+        const int at = edge + inward * places.offset[i];
         if (!dc->IsPrinting() && d > (side == 0   ? strip.bottom - at
                                       : side == 1 ? at - strip.left
                                       : side == 2 ? at - strip.top
                                                   : strip.right - at))
             break;
-        const CSize e = dc->GetTextExtent(line->m_text);
-        const int width = side == 0 ? std::min(static_cast<int>(e.cx), strip.Width() - sample) : e.cx;
-        const int along = (across ? strip.Width() : strip.Height());
-        const int start = std::max((along - width - sample) / 2, 0) + sample;
-        CPoint text, sampleFrom, sampleTo;
+        const int width = widths[i];
+        const int start = places.columns > 1 ? columnsStart + places.column[i] * places.pitch
+                                             : std::max((along - width - sample) / 2, 0) + sample;
+        CPoint sampleFrom, sampleTo;
         if (side == 0) {
-            CRect m(strip.left + start, at, strip.right, at + d);
-            CRect draw = m;
+            CRect draw(strip.left + start, at, strip.right, at + d);
             draw.right += 20;
-            dc->DrawText(line->m_text, &draw, DT_WORDBREAK | DT_EXTERNALLEADING);
+            dc->DrawText(text, &draw, DT_WORDBREAK | DT_EXTERNALLEADING);
             sampleFrom = CPoint(strip.left + start - sample + 100, at + d / 2);
             sampleTo = CPoint(strip.left + start - 100, at + d / 2);
         } else if (side == 1) {
-            text = CPoint(at - d, strip.bottom - start);
-            dc->TextOut(text.x, text.y, line->m_text);
+            dc->TextOut(at - d, strip.bottom - start, text);
             sampleFrom = CPoint(at - d / 2, strip.bottom - start + sample - 100);
             sampleTo = CPoint(at - d / 2, strip.bottom - start + 100);
         } else if (side == 2) {
-            text = CPoint(strip.right - start, at);
-            dc->TextOut(text.x, text.y, line->m_text);
+            dc->TextOut(strip.right - start, at, text);
             sampleFrom = CPoint(strip.right - start + sample - 100, at - d / 2);
             sampleTo = CPoint(strip.right - start + 100, at - d / 2);
         } else {
-            text = CPoint(at + d, strip.top + start);
-            dc->TextOut(text.x, text.y, line->m_text);
+            dc->TextOut(at + d, strip.top + start, text);
             sampleFrom = CPoint(at + d / 2, strip.top + start - sample + 100);
             sampleTo = CPoint(at + d / 2, strip.top + start - 100);
         }
-        if (line->m_pen >= 0) {
+        if (pens[i] >= 0) {
             DCScope scope(dc);
-            scope.Select(def->Pen(line->m_pen));
+            scope.Select(def->Pen(pens[i]));
             dc->MoveTo(sampleFrom);
             dc->LineTo(sampleTo);
         }
-        at += side == 0 || side == 3 ? d : -d;
     }
     // Back before the font made here ends.
     legendScope.Restore();

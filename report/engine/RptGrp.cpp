@@ -40,6 +40,8 @@ namespace {
 
 // Space between groups drawn side by side, in thousandths of an inch.
 constexpr int kSideBySideGap = 150;
+// The message of an overlay whose members carry different units.
+constexpr UINT kMixedUnits = 16726;
 
 // The message of a missing project option, by option number; 0 for none.
 UINT OptionMessage(int option) {
@@ -435,26 +437,51 @@ FieldDef* RptGrp::AddChannelUnits(FieldDefPtrs& query, FieldDefPtrs* added) {
 }
 
 std::optional<CString> RptGrp::SharedChannelUnit(const FieldDef* units, const RowArray& rows) {
-    CString shared, unit;
-    for (int i = 0; units && i < rows.GetSize(); ++i) {
-        units->Get(rows.GetAt(i), unit);
-        if (i > 0 && unit != shared)
-            return std::nullopt;
-        shared = unit;
+    std::vector<CString> each(units ? static_cast<size_t>(rows.GetSize()) : 0);
+    for (size_t i = 0; i < each.size(); ++i)
+        units->Get(rows.GetAt(static_cast<int>(i)), each[i]);
+    const std::vector<UnitMembers> byUnit = ByUnit(each);
+    if (byUnit.size() > 1)
+        return std::nullopt;
+    return byUnit.empty() ? CString() : byUnit.front().unit;
+}
+
+std::vector<RptGrp::UnitMembers> RptGrp::ByUnit(const std::vector<CString>& units) {
+    std::vector<UnitMembers> byUnit;
+    std::map<std::string, size_t> at; // a unit's place in byUnit
+    for (size_t i = 0; i < units.size(); ++i) {
+        const auto [place, added] = at.try_emplace(std::string((LPCTSTR)units[i]), byUnit.size());
+        if (added)
+            byUnit.push_back({units[i], {}});
+        byUnit[place->second].members.push_back(static_cast<int>(i));
     }
-    return shared;
+    return byUnit;
 }
 
 CString RptGrp::ShownSignalUnit(const CString& stored, const std::optional<CString>& shared) {
     return shared ? Peak::SignalUnit(stored, *shared) : CString();
 }
 
+std::pair<CString, CString> RptGrp::Where() const {
+    return {m_def ? m_def->m_name : CString(),
+            m_assist && m_assist->Method() ? m_assist->Method()->m_name : CString()};
+}
+
 void RptGrp::LogWhere(UINT where) {
     if (!m_assist)
         return;
-    const CString def = m_def ? m_def->m_name : CString();
-    const CString method = m_assist->Method() ? m_assist->Method()->m_name : CString();
+    const auto [def, method] = Where();
     m_assist->General(MsgBoard::Error, where, (LPCTSTR)def, (LPCTSTR)method);
+}
+
+void RptGrp::LogMixedUnits(const std::vector<UnitMembers>& units) {
+    if (!m_assist || units.size() < 2)
+        return;
+    CString names;
+    for (const UnitMembers& u : units)
+        names += (names.IsEmpty() ? "" : ", ") + u.unit;
+    const auto [def, method] = Where();
+    m_assist->General(MsgBoard::Warning, kMixedUnits, (LPCTSTR)def, (LPCTSTR)method, (LPCTSTR)names);
 }
 
 void RptGrp::ResetIfChanged() {

@@ -14,6 +14,8 @@
 #include "platform/mfc/windows/CRectTracker.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CDC;
 class CRgn;
@@ -108,6 +110,13 @@ public:
     // The unit that the channels of `rows` share, read by `units`: empty when none is stored, none
     // when their units differ (a table of runs of several detectors).
     static std::optional<CString> SharedChannelUnit(const FieldDef* units, const RowArray& rows);
+    // The members of a group (runs, spectra) that carry one unit, by their places in the group.
+    struct UnitMembers {
+        CString unit;
+        std::vector<int> members;
+    };
+    // Members whose units are `units`, by unit: each unit once, in the order of its first member.
+    static std::vector<UnitMembers> ByUnit(const std::vector<CString>& units);
     // The unit an area or height stored in `stored` shows on channels of `shared`: the channel's in
     // place of the signal's part, no unit on channels of differing units.
     static CString ShownSignalUnit(const CString& stored, const std::optional<CString>& shared);
@@ -126,6 +135,10 @@ protected:
     // method's.
     void LogFetchFailure(UINT id, UINT object);
     void LogWhere(UINT where = 16112);
+    // The definition's name and the report method's, which say where a message comes from.
+    std::pair<CString, CString> Where() const;
+    // An overlay whose members carry more than one unit says so, naming the units.
+    void LogMixedUnits(const std::vector<UnitMembers>& units);
     // A group logs each reported id that it leaves out for being of another kind (those not in
     // `taken`), with message `ofResult` for results, `ofChrom` for chromatograms and `ofOther`
     // for others, so that a report without part of the group's objects never passes for complete.

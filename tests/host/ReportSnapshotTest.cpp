@@ -121,9 +121,13 @@ TEST(ReportSnapshotTest, AWriterCommitsAtOnceWhileAReportReadsADatabaseWithARoll
     SqlConnection db;
     ASSERT_EQ(db.Open(database.c_str()), 0);
     ASSERT_TRUE(Rename(db, 0));
-    // Every result four times over: a read long enough to commit in the middle of.
+    // Every result of the channels in mV four times over: a read long enough to commit in the middle
+    // of, whose overlay is one plot (an overlay of several units would say so in the report's log).
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), "SELECT group_concat(id) FROM result", -1, &stmt, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(),
+                                 "SELECT group_concat(r.id) FROM result r JOIN chromatogram c ON c.id = "
+                                 "r.chrom_id WHERE c.units = 'mV'",
+                                 -1, &stmt, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     std::string results = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));

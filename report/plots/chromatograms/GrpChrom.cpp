@@ -7,11 +7,15 @@
 #include "platform/datamodel/signals/Chrom2D.h"
 #include "platform/datamodel/signals/Chrom3D.h"
 #include "platform/datamodel/storage/SqlHelper.h"
+#include "platform/framework/types/Missing.h"
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
+#include "report/plots/UnitPlots.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 IMPLEMENT_SERIAL(GrpChrom, RptGrp, 1)
 
@@ -36,6 +40,24 @@ class PreviewChrom : public Chrom2DFake {
 public:
     explicit PreviewChrom(float scale) { ACFill(scale); }
 };
+
+// The plots of an overlay's units share its time axis, so that a time stands at one x in each; a
+// time limit of the definition stays.
+void ShareTimeAxis(const std::vector<std::unique_ptr<PlotDrawable2D>>& plots) {
+    if (plots.size() < 2)
+        return;
+    double left = plots.front()->m_fullView.left, right = plots.front()->m_fullView.right;
+    for (const auto& plot : plots) {
+        left = std::min(left, plot->m_fullView.left);
+        right = std::max(right, plot->m_fullView.right);
+    }
+    for (const auto& plot : plots) {
+        FRect limits = plot->m_scalingRect;
+        limits.left = limits.left == kMissing ? left : limits.left;
+        limits.right = limits.right == kMissing ? right : limits.right;
+        plot->SetScalingRect(limits);
+    }
+}
 
 bool IsOverlay(const RptGrp* group) {
     const auto* def = group ? dynamic_cast<const DefChrom*>(group->Def()) : nullptr;
@@ -244,6 +266,57 @@ void GrpChrom::HandResultsToOverlay() {
     ResetData();
 }
 
+int GrpChrom::PenOf(const DefChrom& def, int run) {
+    return def.m_overlay ? FirstTracePen + run % (LastTracePen - FirstTracePen + 1) : FirstTracePen;
+}
+
+std::unique_ptr<PlotDrawable2D> GrpChrom::UnitPlot(DefChrom& def, const std::vector<int>& runs) {
+    auto plot = std::make_unique<ChromDrawable>(&def);
+    plot->SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
+    plot->SetDrawDef(&def, 0);
+    plot->m_clipRect = m_span;
+    const bool haveResults = m_results.GetSize() == m_chroms.GetSize() && m_results.GetSize() > 0;
+    for (int i : runs) {
+        auto* chrom = static_cast<Chrom2D*>(m_chroms.GetAt(i));
+        chrom->ReadCurve();
+        auto* grob = new GrChrom;
+        grob->m_penNumber = PenOf(def, i);
+        grob->m_forceTickMarks = !def.m_overlay || i == 0 || !def.m_firstOnlyTicks;
+        grob->SetChrom(chrom);
+        if (haveResults)
+            grob->SetPeaks(&static_cast<Result*>(m_results.GetAt(i))->m_peaks);
+        // The plot is scaled to its curves once, when the last is added: scaling at each would
+        // read every curve before it again, an overlay of many runs in time that grows with their
+        // square.
+        if (i == runs.back())
+            plot->AddGrob(grob);
+        else
+            plot->AddGrob(grob, 0);
+        if (i == runs.front()) {
+            plot->SetChrom2D(chrom);
+            plot->m_leftTitle = chrom->m_label;
+        }
+        // A report has no user to pick a chromatogram: where only the highlighted one of an
+        // overlay is annotated, the first run stands for it, so that its peaks alone are labelled.
+        if (i == 0 && def.m_overlay && def.m_annotateHighlightedOnly) {
+            grob->m_altPen = 1;
+            grob->m_altPenNumber = grob->m_penNumber;
+        }
+    }
+    return plot;
+}
+
+std::vector<RptGrp::UnitMembers> GrpChrom::ShownByUnit(const DefChrom& def) const {
+    std::vector<CString> units;
+    if (def.m_overlay)
+        for (int i = 0; i < m_chroms.GetSize(); ++i)
+            units.push_back(static_cast<Chrom2D*>(m_chroms.GetAt(i))->m_label);
+    std::vector<UnitMembers> shown = ByUnit(units);
+    if (!def.m_overlay && m_index < m_chroms.GetSize())
+        shown.push_back({static_cast<Chrom2D*>(m_chroms.GetAt(m_index))->m_label, {m_index}});
+    return shown;
+}
+
 CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
     if (WantsPlaceholder(dc))
         return RptGrp::Draw(dc, def);
@@ -255,56 +328,37 @@ CDC* GrpChrom::Draw(CDC* dc, DrawDef* def) {
         LoadData(0);
     CRect rect = GetBoundingRect();
     const int bottom = rect.bottom;
-    ChromDrawable plot(chromDef);
-    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
-    plot.SetDrawDef(chromDef, 0);
-    plot.m_clipRect = m_span;
+    // A plot for each unit the shown runs carry (one, empty, when none is shown).
+    std::vector<UnitMembers> units = ShownByUnit(*chromDef);
+    if (units.empty())
+        units.emplace_back();
+    // Plots stacked on one whose time axis runs across the page under (or, upside down, over)
+    // them leave its numbers and title to that plot, on definitions of their own.
+    const int count = static_cast<int>(units.size());
+    const int numbered = chromDef->m_rotation == Rotate0     ? count - 1
+                         : chromDef->m_rotation == Rotate180 ? 0
+                                                             : -1;
+    std::vector<std::unique_ptr<DefChrom>> untimed;
+    std::vector<std::unique_ptr<PlotDrawable2D>> plots;
+    for (int k = 0; k < count; ++k) {
+        DefChrom* plotDef = chromDef;
+        if (count > 1 && numbered >= 0 && k != numbered) {
+            plotDef = untimed.emplace_back(std::make_unique<DefChrom>(*chromDef)).get();
+            plotDef->m_xScale = 0;
+            plotDef->m_showXTitle = 0;
+        }
+        plots.push_back(UnitPlot(*plotDef, units[k].members));
+    }
     LegendLines legends(0);
-    const bool haveResults = m_results.GetSize() == m_chroms.GetSize() && m_results.GetSize() > 0;
-    auto add = [&](int i, int pen) {
-        auto* chrom = static_cast<Chrom2D*>(m_chroms.GetAt(i));
-        chrom->ReadCurve();
-        auto* grob = new GrChrom;
-        grob->m_penNumber = pen;
-        grob->m_forceTickMarks = !chromDef->m_overlay || i == 0 || !chromDef->m_firstOnlyTicks;
-        grob->SetChrom(chrom);
-        if (haveResults)
-            grob->SetPeaks(&static_cast<Result*>(m_results.GetAt(i))->m_peaks);
-        // The plot is scaled to its curves once, when the last is added: scaling at each would
-        // read every curve before it again, an overlay of many runs in time that grows with their
-        // square.
-        if (!chromDef->m_overlay || i == m_chroms.GetSize() - 1)
-            plot.AddGrob(grob);
-        else
-            plot.AddGrob(grob, 0);
-        if (LegendLine* line = i < m_legends.GetSize() ? m_legends[i] : nullptr) {
-            line->m_pen = pen;
+    for (int i = 0; i < m_chroms.GetSize() && i < m_legends.GetSize(); ++i)
+        if (LegendLine* line = m_legends[i]; line && (chromDef->m_overlay || i == m_index)) {
+            line->m_pen = PenOf(*chromDef, i);
             legends.Add(line);
         }
-        if (i == 0 || !chromDef->m_overlay) {
-            plot.SetChrom2D(chrom);
-            plot.m_leftTitle = chrom->m_label;
-        }
-        // A report has no user to pick a chromatogram: where only the highlighted one of an
-        // overlay is annotated, the first run stands for it, so that its peaks alone are labelled.
-        if (i == 0 && chromDef->m_overlay && chromDef->m_annotateHighlightedOnly) {
-            grob->m_altPen = 1;
-            grob->m_altPenNumber = pen;
-        }
-    };
-    if (!chromDef->m_overlay) {
-        if (m_index < m_chroms.GetSize())
-            add(m_index, FirstTracePen);
-    } else {
-        for (int i = 0, pen = FirstTracePen; i < m_chroms.GetSize(); ++i) {
-            add(i, pen);
-            pen = pen == LastTracePen ? FirstTracePen : pen + 1;
-        }
-    }
+    ShareTimeAxis(plots);
     dc = m_assist->DrawTitle(dc, rect, chromDef);
     dc = m_assist->DrawLegend(dc, rect, chromDef, legends);
-    plot.SetBoundingRect(rect, dc);
-    dc = plot.Draw(dc);
+    dc = DrawUnitPlots(dc, rect, plots);
     return EndDraw(dc, bottom);
 }
 
@@ -340,6 +394,7 @@ CDC* GrpChrom::Print(CDC* dc, DrawDef* def) {
         if (keepForOverlay && m_ownsResults)
             HandResultsToOverlay();
     } else {
+        LogMixedUnits(ShownByUnit(*chromDef));
         m_assist->SetGrpAction(16625);
         dc = SpanAndDraw(dc, chromDef, m_origin);
         m_assist->IncGrpBar(1);

@@ -7,8 +7,12 @@
 #include "report/engine/RptGrpOf.h"
 #include "report/engine/RptRecords.h"
 
+#include <memory>
+#include <vector>
+
 class DefChrom;
 class DrawDef2D;
+class PlotDrawable2D;
 class ResultGPCV;
 
 class GrpChrom : public RptGrpOf<GrpChrom> {
@@ -51,6 +55,12 @@ private:
     // Gives the printed runs' plain results to an overlay of the method and lets go of the rest of
     // what the group read, which is read again should the group be drawn once more.
     void HandResultsToOverlay();
+    // The runs a draw shows by unit: every run of an overlay, else the current run alone.
+    std::vector<UnitMembers> ShownByUnit(const DefChrom& def) const;
+    // The plot of `runs`, which carry one unit, titled with it.
+    std::unique_ptr<PlotDrawable2D> UnitPlot(DefChrom& def, const std::vector<int>& runs);
+    // The pen of run `run`: the first for a single one, in turn for an overlay.
+    static int PenOf(const DefChrom& def, int run);
 
     MObArray m_chroms{0};
     MObArray m_results{0};

@@ -12,8 +12,11 @@
 #include "platform/mfc/objects/CArchive.h"
 #include "report/engine/RgAssist.h"
 #include "report/engine/RptMethod.h"
+#include "report/plots/UnitPlots.h"
 
 #include <climits>
+#include <memory>
+#include <vector>
 
 IMPLEMENT_SERIAL(GrpSpectraPlot, RptGrp, 1)
 
@@ -39,6 +42,24 @@ void Process(Spectrum* spectrum, const DefSpectraPlot& def) {
 void AxisTitles(const Spectrum* s, CString& left, CString& bottom) {
     left.LoadString(IsMass(s) ? 16032 : 16434);
     bottom.LoadString(IsMass(s) ? 16036 : 16851);
+}
+
+// The curve of a UV spectrum or the sticks of a mass spectrum, in pen `pen`.
+GrCurve* NewSpectrumGrob(Spectrum* spectrum, int pen, const DefSpectraPlot& def) {
+    GrCurve* grob;
+    if (IsMass(spectrum)) {
+        auto* sticks = new GrTmdSpectrum;
+        sticks->SetSpectrum(spectrum, INT_MIN, INT_MIN);
+        grob = sticks;
+    } else {
+        auto* curve = new GrPdaSpectrum;
+        curve->SetSpectrum(spectrum, INT_MIN, kMissing);
+        grob = curve;
+    }
+    grob->m_penNumber = pen;
+    // On, font 4, labels at every maximum over 25 per cent, showing x.
+    grob->SetLabels(def.m_labels, 4, 25.0, 1, GrCurve::LabelX, CString(), nullptr);
+    return grob;
 }
 
 } // namespace
@@ -229,60 +250,51 @@ CDC* GrpSpectraPlot::Draw(CDC* dc, DrawDef* def) {
     return DrawSpectra(dc, spectraDef);
 }
 
+std::vector<RptGrp::UnitMembers> GrpSpectraPlot::ShownByKind(const DefSpectraPlot& def) const {
+    std::vector<CString> kinds;
+    CString left, bottom;
+    for (int i = 0; def.m_overlay && i < m_spectra.GetSize(); ++i) {
+        AxisTitles(GetSpectrum(i), left, bottom);
+        kinds.push_back(left);
+    }
+    std::vector<UnitMembers> shown = ByUnit(kinds);
+    if (!def.m_overlay && m_index < m_spectra.GetSize()) {
+        AxisTitles(GetSpectrum(m_index), left, bottom);
+        shown.push_back({left, {m_index}});
+    }
+    return shown;
+}
+
 CDC* GrpSpectraPlot::DrawSpectra(CDC* dc, DefSpectraPlot* def) {
     CRect rect = GetBoundingRect();
     const int bottom = rect.bottom;
-    SRDrawable plot(def);
-    plot.SetDrawDef(def, 0);
-    plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
+    // A plot for each kind of spectrum shown (one, empty, when none is).
+    std::vector<UnitMembers> kinds = ShownByKind(*def);
+    if (kinds.empty())
+        kinds.emplace_back();
+    std::vector<std::unique_ptr<PlotDrawable2D>> plots;
     LegendLines legends(1);
-    auto add = [&](Spectrum* spectrum, int pen) {
-        GrCurve* grob;
-        if (IsMass(spectrum)) {
-            auto* sticks = new GrTmdSpectrum;
-            sticks->SetSpectrum(spectrum, INT_MIN, INT_MIN);
-            grob = sticks;
-        } else {
-            auto* curve = new GrPdaSpectrum;
-            curve->SetSpectrum(spectrum, INT_MIN, kMissing);
-            grob = curve;
-        }
-        grob->m_penNumber = pen;
-        // On, font 4, labels at every maximum over 25 per cent, showing x.
-        grob->SetLabels(def->m_labels, 4, 25.0, 1, GrCurve::LabelX, CString(), nullptr);
-        plot.AddGrob(grob);
-        if (LegendLine* line = MakeLegendLine(def, spectrum, pen))
-            legends.Add(line);
-    };
-    if (!def->m_overlay) {
-        if (m_index < m_spectra.GetSize()) {
-            Spectrum* spectrum = GetSpectrum(m_index);
-            AxisTitles(spectrum, plot.m_leftTitle, plot.m_bottomTitle);
-            add(spectrum, FirstPen);
-        }
-    } else {
-        for (int i = 0; i < m_spectra.GetSize(); ++i) {
-            Spectrum* spectrum = GetSpectrum(i);
-            CString left, bottomTitle;
-            AxisTitles(spectrum, left, bottomTitle);
-            if (i == 0) {
-                plot.m_leftTitle = left;
-                plot.m_bottomTitle = bottomTitle;
-            } else {
-                // Spectra of both kinds leave the axes untitled.
-                if (plot.m_leftTitle != left)
-                    plot.m_leftTitle.Empty();
-                if (plot.m_bottomTitle != bottomTitle)
-                    plot.m_bottomTitle.Empty();
-            }
-            add(spectrum, FirstPen + i % PenCount);
-        }
+    // Spectrum i of an overlay takes the pens in turn.
+    auto penOf = [&](int i) { return def->m_overlay ? FirstPen + i % PenCount : FirstPen; };
+    for (const UnitMembers& kind : kinds) {
+        auto owned = std::make_unique<SRDrawable>(def);
+        SRDrawable& plot = *owned;
+        plot.SetDrawDef(def, 0);
+        plot.SubtractFeature(PlotDrawable2D::ScreenOnlyBits);
+        if (!kind.members.empty())
+            AxisTitles(GetSpectrum(kind.members.front()), plot.m_leftTitle, plot.m_bottomTitle);
+        for (int i : kind.members)
+            plot.AddGrob(NewSpectrumGrob(GetSpectrum(i), penOf(i), *def));
+        GrTmdSpectrum::SpreadStructures(plot.m_grobs);
+        plots.push_back(std::move(owned));
     }
-    GrTmdSpectrum::SpreadStructures(plot.m_grobs);
+    for (int i = 0; i < m_spectra.GetSize(); ++i)
+        if (def->m_overlay || i == m_index)
+            if (LegendLine* line = MakeLegendLine(def, GetSpectrum(i), penOf(i)))
+                legends.Add(line);
     dc = m_assist->DrawTitle(dc, rect, def);
     dc = m_assist->DrawLegend(dc, rect, def, legends);
-    plot.SetBoundingRect(rect, dc);
-    dc = plot.Draw(dc);
+    dc = DrawUnitPlots(dc, rect, plots);
     return EndDraw(dc, bottom);
 }
 
@@ -310,6 +322,7 @@ CDC* GrpSpectraPlot::Print(CDC* dc, DrawDef* def) {
     } else {
         // Without a spectrum there is no plot to print.
         if (m_spectra.GetSize() > 0) {
+            LogMixedUnits(ShownByKind(*spectraDef));
             m_assist->SetGrpAction(16625);
             dc = FitGrpOnPage(dc);
             dc = Draw(dc, def);

@@ -51,6 +51,9 @@ protected:
 
 private:
     CDC* DrawSpectra(CDC* dc, DefSpectraPlot* def);
+    // The spectra a draw shows by kind (UV or mass), each kind by the title of its intensity
+    // axis: every spectrum of an overlay, else the current one alone.
+    std::vector<UnitMembers> ShownByKind(const DefSpectraPlot& def) const;
 
     RowArray m_rows{1};
     FieldDefPtrs m_query{1};

@@ -1,9 +1,10 @@
 // Object headings, field blocks kept whole under their headings, headings kept with the start of what
-// they head, and the project information item.
+// they head, the project information item and plot legends.
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/report/support/TestProject.h"
 
 #include "platform/datamodel/definitions/DefInfo.h"
+#include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/definitions/tables/DefTable.h"
 #include "platform/datamodel/methods/ChromSysConfig.h"
 #include "platform/datamodel/methods/MethSet.h"
@@ -14,12 +15,14 @@
 #include "platform/datamodel/samples/VialDB.h"
 #include "platform/mfc/drawing/CMetaFileDC.h"
 #include "report/engine/RptMethod.h"
+#include "report/engine/RptRecords.h"
 #include "report/items/GrpText.h"
 #include "report/output/RgRepGen.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 using namespace zvr::test;
 
@@ -253,4 +256,54 @@ TEST(ProjectInformation, ListsTheProjectsFieldsAndTheOptionsItHolds) {
             ->top;
     };
     EXPECT_GT(top("after"), top("Mass spectra"));
+}
+
+// A legend whose entries pass its room (the plot keeps 750 of the rectangle) stands in columns side
+// by side and shows every entry, on any side; where the most columns that fit cannot hold them, its
+// last place says how many it leaves out. A legend that fits stays one column.
+TEST(PlotLegends, ShowEveryEntryOrSayHowManyAreLeftOut) {
+    UseHostStrings();
+    RgRepGen gen;
+    struct Case {
+        int entries, side;
+        CSize size;
+        bool all;
+        int columns; // where the entries start across the page (upright or upside down), 0 untold
+    } cases[] = {{5, 0, {7500, 4000}, true, 1},    {32, 0, {7500, 4000}, true, 2},
+                 {32, 1, {3000, 4000}, true, 0},   {32, 2, {7500, 4000}, true, 2},
+                 {400, 0, {3000, 1500}, false, 0}, {400, 3, {1500, 3000}, false, 0}};
+    for (const Case& c : cases) {
+        DefChrom def("legend");
+        def.m_legendSide = c.side;
+        LegendLines lines(1);
+        for (int i = 1; i <= c.entries; ++i)
+            lines.Add(new LegendLine(("Run " + std::to_string(i)).c_str(), 8 + i % 8));
+        CMetaFileDC dc;
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, "zvr\0test\0");
+        const CRect given(500, 500, 500 + c.size.cx, 500 + c.size.cy);
+        CRect rect = given;
+        gen.DrawLegend(&dc, rect, &def, lines);
+        HENHMETAFILE emf = dc.CloseEnhanced();
+        const auto placed = PlacedTexts(emf);
+        DeleteEnhMetaFile(emf);
+        const std::string where = std::to_string(c.entries) + " on side " + std::to_string(c.side);
+        const int across = c.side == 0 || c.side == 2 ? rect.Height() : rect.Width();
+        EXPECT_GE(across, 750) << where;
+        int runs = 0, leftOut = 0;
+        std::set<LONG> starts;
+        for (const PlacedText& p : placed) {
+            if (p.text.rfind("Run ", 0) == 0) {
+                ++runs;
+                starts.insert(p.x);
+            } else if (p.text.find(" more not shown") != std::string::npos) {
+                leftOut = std::stoi(p.text);
+            }
+        }
+        EXPECT_EQ(runs + leftOut, c.entries) << where;
+        EXPECT_EQ(leftOut == 0, c.all) << where;
+        EXPECT_GT(runs, 0) << where;
+        if (c.columns > 0) {
+            EXPECT_EQ(static_cast<int>(starts.size()), c.columns) << where;
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "tests/report/support/DbRows.h"
 #include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/support/TestProject.h"
 
 #include "platform/datamodel/definitions/plots/DefChrom.h"
 #include "platform/datamodel/signals/Chrom2D.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 
 using namespace zvr::test;
 
@@ -181,6 +183,67 @@ TEST(ChromGroupGpc, AViscometryResultBringsItsPartnerRightAfterIt) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(std::string((LPCTSTR)messages[0].text),
               "Result " + std::to_string(gpc[0]) + " has no partner result");
+}
+
+// An overlay of runs of several detectors is drawn in a plot for each unit, top to bottom in the
+// order of their first runs, each titled with its unit, stacked on the one time axis they share,
+// which the lowest numbers; the first run's peak labels stand in its own plot, and the report says
+// once that the overlay mixes units. Runs of one unit are one plot, as they always were, and
+// nothing is said.
+TEST(ChromGroupUnits, AnOverlayDrawsEachUnitAgainstAnAxisOfItsOwn) {
+    UseHostStrings();
+    SqlConnection db;
+    OpenDemo(db);
+    const auto runsIn = [](const char* unit) {
+        return IdsOf("SELECT r.id FROM result r JOIN chromatogram c ON c.id = r.chrom_id WHERE c.units = '" +
+                     std::string(unit) + "' ORDER BY r.id LIMIT 2");
+    };
+    const std::vector<UINT> mV = runsIn("mV"), au = runsIn("AU"), counts = runsIn("counts");
+    ASSERT_EQ(mV.size(), 2u);
+    ASSERT_FALSE(au.empty() || counts.empty());
+    struct Case {
+        std::vector<UINT> runs;
+        std::vector<std::string> units;
+    } cases[] = {{{mV[0], mV[1]}, {"mV"}}, {{mV[0], au[0], mV[1], counts[0]}, {"mV", "AU", "counts"}}};
+    TestProject project{{1, 5}}; // diode-array and mass-spectral runs
+    for (const Case& c : cases) {
+        RgRepGen gen;
+        gen.SetUserNameTypeProj("me", "Analyst", &project, "");
+        gen.m_dbClass = DbResult;
+        for (UINT id : c.runs)
+            gen.m_ids.Add(id);
+        RptMethod method("m");
+        GrpChrom* group = ChromGroup(1, CSize(7500, 9000), "Overlay");
+        static_cast<DefChrom*>(group->Def())->m_annotateHighlightedOnly = 1;
+        method.Groups(RptMethod::Body).Add(group);
+        ASSERT_EQ(gen.GenerateReport(&method), 0);
+        const auto placed = PlacedTexts(gen.Page(0));
+        std::vector<LONG> unitTops, labelTops;
+        for (const PlacedText& p : placed) {
+            if (std::find(c.units.begin(), c.units.end(), p.text) != c.units.end())
+                unitTops.push_back(p.top);
+            else if (p.text.find(" - ") != std::string::npos) // a peak's name and time
+                labelTops.push_back(p.top);
+        }
+        ASSERT_EQ(unitTops.size(), c.units.size());
+        EXPECT_TRUE(std::is_sorted(unitTops.begin(), unitTops.end()));
+        // One time axis, to the end of the longest run, which the AU and counts runs are not.
+        const auto shown = [&placed](const char* text) {
+            return std::count_if(placed.begin(), placed.end(),
+                                 [text](const PlacedText& p) { return p.text == text; });
+        };
+        EXPECT_EQ(shown("Time (min)"), 1);
+        EXPECT_EQ(shown("30.00"), 1);
+        ASSERT_FALSE(labelTops.empty());
+        const auto timeTitle = std::find_if(placed.begin(), placed.end(),
+                                            [](const PlacedText& p) { return p.text == "Time (min)"; });
+        for (LONG top : labelTops)
+            EXPECT_LT(top, c.units.size() > 1 ? unitTops[1] : timeTitle->top);
+        for (int i = 0; i < static_cast<int>(c.runs.size()); ++i)
+            EXPECT_EQ(group->Legends()[i]->m_pen, GrpChrom::FirstTracePen + i) << i;
+        EXPECT_EQ(CountInLog(gen, "mixes units"), c.units.size() > 1 ? 1 : 0);
+        EXPECT_EQ(CountInLog(gen, "mixes units (mV, AU, counts)"), c.units.size() > 1 ? 1 : 0);
+    }
 }
 
 namespace {

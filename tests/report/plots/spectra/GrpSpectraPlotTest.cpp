@@ -74,11 +74,15 @@ TEST_F(SpectraPlotTest, LibrariesGiveTheirSpectraOnceInReportOrder) {
     }
 }
 
-TEST_F(SpectraPlotTest, OverlaidSpectraOfBothKindsLeaveTheAxesUntitled) {
+// Spectra of both kinds overlaid are drawn in a plot for each kind, UV above mass, each with its
+// axes' titles, and the report says the overlay mixes units; the legend names every spectrum.
+TEST_F(SpectraPlotTest, OverlaidSpectraOfBothKindsAreDrawnEachAgainstAxesOfTheirKind) {
     struct Case {
         std::initializer_list<unsigned> libraries;
         bool uvTitles, massTitles;
-    } cases[] = {{{1}, true, false}, {{2}, false, true}, {{1, 2}, false, false}};
+    } cases[] = {{{1}, true, false}, {{2}, false, true}, {{1, 2}, true, true}};
+    TestProject both{{1, 5}, "Spectra"}; // diode-array and mass spectra
+    gen.SetUserNameTypeProj("me", "Analyst", &both, "");
     for (const Case& c : cases) {
         gen.m_ids.RemoveAll();
         Libraries(c.libraries);
@@ -88,6 +92,15 @@ TEST_F(SpectraPlotTest, OverlaidSpectraOfBothKindsLeaveTheAxesUntitled) {
         EXPECT_EQ(Has(texts, "Wavelength (nm)"), c.uvTitles);
         EXPECT_EQ(Has(texts, "Intensity"), c.massTitles);
         EXPECT_EQ(Has(texts, "Mass (m/z)"), c.massTitles);
+        const auto at = [&texts](const char* text) { return std::find(texts.begin(), texts.end(), text); };
+        if (c.uvTitles && c.massTitles) {
+            EXPECT_LT(at("Wavelength (nm)"), at("Intensity"));
+        }
+        const std::string last = (LPCTSTR)group->GetSpectrum(group->NumSpectra() - 1)->m_name;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), last), static_cast<int>(c.libraries.size())) << last;
+
+        PrintAlone(gen, SpectraGroup(1, CSize(7500, 6000)), "Spectra");
+        EXPECT_EQ(CountInLog(gen, "mixes units (Absorbance (AU), Intensity)"), c.uvTitles && c.massTitles);
     }
 }
 

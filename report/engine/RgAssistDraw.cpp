@@ -697,7 +697,7 @@ namespace {
 constexpr int kLegendSample = 500;
 constexpr int kLegendColumnGap = 250;
 // What stands in a legend's last place when some entries find none.
-constexpr UINT kLegendLeftOut = 16727;
+constexpr UINT kLegendLeftOut = 16724;
 
 // Where a legend's entries stand: in one column as deep as they are, or, where that passes the
 // legend's room, in the fewest columns side by side that hold them all; where even the most

@@ -162,8 +162,10 @@ TEST_F(ReportOutputTest, APageSetReplacesTheEarlierOneWholeOrNotAtAll) {
     EXPECT_EQ(Files(), earlier);
     ASSERT_EQ(::chmod(Path("set-5.png").c_str(), 0644), 0);
 
-    // Whole: three pages in place of five, the single page gone, the first page's mode kept, and a
-    // file of a person's named like a page of the set stays, named as such.
+    // Whole: three pages in place of five, the single page gone and the fifth too, though the fourth
+    // is missing, the first page's mode kept, and a file of a person's named like a page of the set
+    // stays, named as such.
+    fs::remove(Path("set-4.png"));
     Put(Path("set-6.png"), "a person's notes\n");
     outcome = Run(Command("1", out));
     ASSERT_EQ(outcome.status, 3) << outcome.err;

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <future>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -107,24 +109,53 @@ bool IsOwnPage(const std::string& path) {
     return got > 0 && zvr::win32::PngText({head, static_cast<size_t>(got)}, kMarkKeyword) == kOwnMark;
 }
 
+// The numbers of the pages in the folder of `output` that are named as a set of several pages
+// named after it is (PagePath), whatever their number and whatever numbers are missing between,
+// each with its name, in order of number.
+std::vector<std::pair<int, std::string>> NumberedPages(const std::string& output) {
+    constexpr int kSeveral = 0; // any count but one
+    constexpr size_t kLongestNumber = 9;
+    const std::string folder = zvr::win32::OutputFile::FolderOf(output);
+    const std::string first = PageWriter::PagePath(output, 1, kSeveral).substr(folder.size());
+    const size_t number = first.rfind("-1") + 1; // where the number stands in a page's name
+    const std::string_view before = std::string_view(first).substr(0, number);
+    const std::string_view after = std::string_view(first).substr(number + 1);
+    std::vector<std::pair<int, std::string>> pages;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return pages;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= before.size() + after.size() || !name.starts_with(before) ||
+            !name.ends_with(after))
+            continue;
+        const std::string_view digits =
+            name.substr(before.size(), name.size() - before.size() - after.size());
+        if (digits.size() > kLongestNumber || digits.front() == '0' ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const int page = std::stoi(std::string(digits));
+        pages.emplace_back(page, folder + std::string(name));
+    }
+    ::closedir(dir);
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
 // The pages of an earlier set under the names of `output` that a set of `pages` pages lacks, and
-// that this program wrote: the numbered ones beyond its last, up to the first name unused, and the
-// single page of one page beside numbered ones, or the other way round. The files under those names
-// that it did not write go to `foreign`.
+// that this program wrote: the numbered ones beyond its last, whatever gaps lie between them, and
+// the single page of one page beside numbered ones, or the other way round. The files under those
+// names that it did not write go to `foreign`.
 std::vector<std::string> EarlierPages(const std::string& output, int pages,
                                       std::vector<std::string>& foreign) {
     std::vector<std::string> earlier;
     const auto sort = [&](std::string name) {
         (IsOwnPage(name) ? earlier : foreign).push_back(std::move(name));
     };
+    for (auto& [page, name] : NumberedPages(output))
+        if (pages == 1 || page > pages)
+            sort(std::move(name));
     struct stat st {};
-    const int several = 0; // any count but one
-    for (int page = pages == 1 ? 1 : pages + 1;; ++page) {
-        std::string name = PageWriter::PagePath(output, page, several);
-        if (::lstat(name.c_str(), &st) != 0)
-            break;
-        sort(std::move(name));
-    }
     if (pages > 1 && ::lstat(output.c_str(), &st) == 0)
         sort(output);
     return earlier;

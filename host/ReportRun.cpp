@@ -126,8 +126,10 @@ bool HasDatabase(const CommandLine& command, SqlConnection& db, std::string& err
 }
 
 // Refuses, before anything is made, an output that is the database or its system schema (or
-// leads there by links), and one that cannot be written.
-bool CheckOutput(const CommandLine& command, const std::string& zelvar, std::string& error) {
+// leads there by links), and one that cannot be written; records in `record` the folder of one
+// that is a file, for a later run to tidy should this one be killed, or refuses it when it cannot.
+bool CheckOutput(const CommandLine& command, const std::string& zelvar, zvr::win32::TemporaryRecord& record,
+                 std::string& error) {
     if (!OnServer(command)) {
         OutputFile::Protect(command.database);
         OutputFile::Protect(zelvar);
@@ -139,7 +141,9 @@ bool CheckOutput(const CommandLine& command, const std::string& zelvar, std::str
         return false;
     }
     OutputFile::RemoveStale(command.output);
-    return OutputFile::CanWrite(command.output, error);
+    if (!OutputFile::CanWrite(command.output, error))
+        return false;
+    return OutputFile::IsDevice(command.output) || record.Note(command.output, error);
 }
 
 // Whether the current database's system schema holds its tables: an empty or damaged one opens
@@ -330,7 +334,9 @@ int Run(const CommandLine& command, const char* argv0) {
         return Fail(error.empty() ? "there is no database " + Shown(command) : error);
     if (!server && !IsRegularFile(zelvar, error))
         return Fail(error.empty() ? "there is no system schema " + zelvar + " beside the database" : error);
-    if (!CheckOutput(command, zelvar, error))
+    // Held to the end of the run, which may leave temporaries beside its output until then.
+    zvr::win32::TemporaryRecord record;
+    if (!CheckOutput(command, zelvar, record, error))
         return Fail(error);
 
     if (!opened)

@@ -6,6 +6,7 @@
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/win32/kernel/files/OutputFile.h"
 #include "platform/win32/kernel/files/TemporaryRecord.h"
+#include "platform/win32/kernel/files/WriterLock.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace zvr::host {
 
@@ -26,23 +28,45 @@ constexpr int kDemoProject = 1;
 // A report method every demo database holds.
 constexpr const char* kDemoReport = "Chromatogram report";
 
-// A new folder beside `path`, of a name of its own, recorded in `record` so that a later run
-// removes it when this one was killed before it could; empty with the reason in `error`.
-std::string MakeBuildFolder(const std::string& path, zvr::win32::TemporaryRecord& record,
-                            std::string& error) {
+// The folder a database is built in, held open for its lock while the build runs.
+struct BuildFolder {
+    std::string path;
+    int fd = -1;
+    ~BuildFolder() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Makes `folder` a new folder beside `path`, of a name of its own, locked for this run and recorded
+// in `record`, so that a later run removes it when this one was killed before it could; false with
+// the reason in `error`.
+bool MakeBuildFolder(const std::string& path, zvr::win32::TemporaryRecord& record, BuildFolder& folder,
+                     std::string& error) {
     using zvr::win32::OutputFile;
     OutputFile::RemoveStale(path);
+    if (!record.Note(path, error))
+        return false;
     constexpr int kTries = 100;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         std::string name = OutputFile::TemporaryName(path);
-        record.Note(name);
-        if (::mkdir(name.c_str(), 0700) == 0)
-            return name;
-        if (errno != EEXIST)
+        if (::mkdir(name.c_str(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
             break;
+        }
+        const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            break;
+        if (zvr::win32::LockForWriter(fd, name)) {
+            folder.path = std::move(name);
+            folder.fd = fd;
+            return true;
+        }
+        ::close(fd); // a tidier took it, and removes it
     }
     error = "cannot make a folder beside " + path + ": " + std::strerror(errno);
-    return {};
+    return false;
 }
 
 // The demo database at `path`, with its report methods.
@@ -99,10 +123,10 @@ bool MakeDemoDatabase(const std::string& path, const zvr::demo::DemoOptions& opt
     if (Taken(path, error) || Taken(schema, error))
         return false;
     zvr::win32::TemporaryRecord record;
-    const std::string folder = MakeBuildFolder(path, record, error);
-    if (folder.empty())
+    BuildFolder folder;
+    if (!MakeBuildFolder(path, record, folder, error))
         return false;
-    const std::string built = folder + "/demo.db";
+    const std::string built = folder.path + "/demo.db";
     // The system schema goes first: the database's name is what says the demo is there.
     bool made = Build(built, options, error);
     if (made && zvr::win32::OutputFile::Cancelled()) {
@@ -119,7 +143,7 @@ bool MakeDemoDatabase(const std::string& path, const zvr::demo::DemoOptions& opt
         made = false;
     }
     std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::remove_all(folder.path, ignored);
     return made;
 }
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <grp.h>
 #include <map>
 #include <string>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -160,8 +162,10 @@ TEST_F(ReportOutputTest, APageSetReplacesTheEarlierOneWholeOrNotAtAll) {
     EXPECT_EQ(Files(), earlier);
     ASSERT_EQ(::chmod(Path("set-5.png").c_str(), 0644), 0);
 
-    // Whole: three pages in place of five, the single page gone, the first page's mode kept, and a
-    // file of a person's named like a page of the set stays, named as such.
+    // Whole: three pages in place of five, the single page gone and the fifth too, though the fourth
+    // is missing, the first page's mode kept, and a file of a person's named like a page of the set
+    // stays, named as such.
+    fs::remove(Path("set-4.png"));
     Put(Path("set-6.png"), "a person's notes\n");
     outcome = Run(Command("1", out));
     ASSERT_EQ(outcome.status, 3) << outcome.err;
@@ -198,15 +202,19 @@ TEST_F(ReportOutputTest, AKilledRunLeavesTheEarlierSetOrTheNewOneAndALaterRunIts
             left.size() == 3 && left.count("set-3.png") && left.at("set-3.png").substr(1, 3) == "PNG";
         EXPECT_TRUE(left == earlier || whole) << "after " << delay << " ms: " << left.size() << " files";
     }
-    // Temporaries of our naming whose process is gone are removed; a running one's stay.
-    const std::string stale = Path(".zvr2-999999999-abcdefghij.part"),
-                      folder = Path(".zvr2-999999999-klmnopqrst.part");
-    const std::string running = Path(".zvr2-" + std::to_string(getpid()) + "-abcdefghij.part");
+    // Temporaries of our naming whose writers are gone (nothing holds their locks) are removed; a
+    // living writer's stay.
+    const std::string stale = Path(".zvr2-abcdefghijklmnop.part"),
+                      folder = Path(".zvr2-klmnopqrstuvwxyz.part");
+    const std::string running = Path(".zvr2-0123456789abcdef.part");
     Put(stale, "stale");
     fs::create_directory(folder);
     Put(folder + "/demo.db", "stale");
     Put(running, "running");
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     const ReportOutcome outcome = Run(Command("1", out));
+    ::close(held);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     std::vector<std::string> temporaries;
     for (const auto& [name, text] : Files())
@@ -280,6 +288,99 @@ TEST_F(ReportOutputTest, AWriterKilledBetweenItsRenamesLeavesASetThatTheNextRunO
     EXPECT_EQ(made.size(), 3u); // the new set's pages, and nothing hidden
     for (int page = 1; page <= 3; ++page)
         EXPECT_EQ(made.count("set-" + std::to_string(page) + ".png"), 1u) << page;
+    ExpectNewPages(made, earlier);
+}
+
+// Whether any process holds `folder` itself open: a writer does while it lives.
+bool AnyHoldsFolderOpen(const std::string& folder) {
+    std::error_code gone;
+    for (const auto& process : fs::directory_iterator("/proc", gone)) {
+        const std::string name = process.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos &&
+            HoldsFolderOpen(std::stoi(name), folder))
+            return true;
+    }
+    return false;
+}
+
+// `command` with the temporary folder `temp`.
+std::vector<std::string> WithTemporaryFolder(std::vector<std::string> command, const std::string& temp) {
+    command.insert(command.begin(), {"env", "TMPDIR=" + temp});
+    return command;
+}
+
+// A set killed halfway by its writer, whose temporary folder no other run uses or could use, is made
+// whole by a plain listing with the usual temporary folder.
+TEST_F(ReportOutputTest, ASetKilledHalfwayIsMadeWholeByAnyLaterRunWhateverTheKilledRunsTemporaryFolder) {
+    const std::string out = Path("set.png"), temp = m_dir + "-temp";
+    const std::string own = temp + "/zvr2-" + std::to_string(::getuid());
+    const struct {
+        const char* what;
+        std::function<bool()> make; // false: the case cannot be made here
+    } cases[] = {
+        {"missing", [] { return true; }},
+        {"its folder another user's",
+         [&] {
+             return fs::create_directory(temp) && ::mkdir(own.c_str(), 0700) == 0 &&
+                    ::chown(own.c_str(), 65534, 65534) == 0;
+         }},
+        {"its folder open to others",
+         [&] {
+             return fs::create_directory(temp) && ::mkdir(own.c_str(), 0755) == 0 &&
+                    ::chmod(own.c_str(), 0755) == 0;
+         }},
+        {"its folder a link",
+         [&] { return fs::create_directory(temp) && ::symlink(m_dir.c_str(), own.c_str()) == 0; }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(temp);
+        if (!c.make()) {
+            std::printf("(the temporary folder %s cannot be made here)\n", c.what);
+            continue;
+        }
+        const std::map<std::string, std::string> earlier = EarlierSet(m_dir);
+        {
+            ReportProcess run(
+                StoppingBetweenPages(WithTemporaryFolder(Command("1", out, {"--dpi", "24"}), temp)),
+                Path("run"));
+            const KilledAtEnd ended{run};
+            ASSERT_TRUE(Await([&run] { return IsStopped(run.Pid()); })) << c.what;
+            run.Signal(SIGKILL);
+            run.Wait();
+        }
+        EXPECT_EQ(List().status, 0) << c.what;
+        const std::map<std::string, std::string> made = Files();
+        EXPECT_EQ(made.size(), 3u) << c.what; // the new set's pages, and nothing hidden
+        ExpectNewPages(made, earlier);
+    }
+    fs::remove_all(temp);
+}
+
+// A writer in a PID namespace of its own, where it is a process of a small id that outside stands for
+// another, living process: killed halfway, its set is made whole by the next run outside.
+TEST_F(ReportOutputTest, ASetKilledHalfwayInAPidNamespaceOfItsOwnIsMadeWholeByTheNextRun) {
+    if (RunReport({"unshare", "-p", "-f", "--mount-proc", "true"}, Path("run")).status != 0)
+        GTEST_SKIP() << "no PID namespace can be made here";
+    const std::map<std::string, std::string> earlier = EarlierSet(m_dir);
+    const std::string out = Path("set.png");
+    std::vector<std::string> command = {"unshare", "-p",        "-f", "--mount-proc", "--kill-child", "sh",
+                                        "-c",      "\"$@\"\n:", "sh"};
+    for (const std::string& argument : StoppingBetweenPages(Command("1", out, {"--dpi", "24"})))
+        command.push_back(argument);
+    const std::string folder = fs::canonical(m_dir).string(); // as the system names open files
+    {
+        ReportProcess run(command, Path("run"));
+        const KilledAtEnd ended{run};
+        // Stopped between its renames: its first page is in place, its journal stands.
+        ASSERT_TRUE(Await(
+            [&] { return HoldsAJournal(m_dir) && FileText(Path("set-1.png")) != earlier.at("set-1.png"); }));
+        run.Signal(SIGKILL); // and with it, the namespace
+        run.Wait();
+    }
+    ASSERT_TRUE(Await([&] { return !AnyHoldsFolderOpen(folder); }));
+    EXPECT_EQ(List().status, 0);
+    const std::map<std::string, std::string> made = Files();
+    EXPECT_EQ(made.size(), 3u); // the new set's pages, and nothing hidden
     ExpectNewPages(made, earlier);
 }
 

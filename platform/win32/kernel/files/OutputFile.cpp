@@ -3,6 +3,7 @@
 #include "platform/win32/kernel/files/DeviceStream.h"
 #include "platform/win32/kernel/files/FolderLock.h"
 #include "platform/win32/kernel/files/PageSetJournal.h"
+#include "platform/win32/kernel/files/WriterLock.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,11 +12,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <mutex>
 #include <random>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -26,9 +25,11 @@ namespace zvr::win32 {
 namespace {
 
 constexpr int kNameTries = 100;
-// A temporary's name: the prefix, the writer's process id, a dash, random letters, the suffix.
+// A temporary's name: the prefix, random letters, the suffix. It names no process: its writer is
+// known to live by its lock (WriterLock), which no process id or PID namespace can mislead.
 constexpr char kTemporaryPrefix[] = ".zvr2-";
-constexpr size_t kRandomLetters = 10;
+constexpr char kTemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kRandomLetters = 16;
 // How long a writer to a pipe waits before it looks again for a reader, or for a cancel.
 constexpr std::chrono::milliseconds kReaderWait{20};
 
@@ -77,6 +78,11 @@ int OpenDevice(const std::string& path) {
     }
 }
 
+// Whether `st` is a device's or a pipe's.
+bool IsDeviceOrPipe(const struct stat& st) {
+    return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+}
+
 // Whether a file system offers no unnamed files: the error of such an open.
 bool NoUnnamedFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
@@ -96,7 +102,7 @@ OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
     }
     // A device or a pipe (/dev/null, /dev/stdout) is written into: replacing it with a file
     // would break it for every other program.
-    if (::stat(m_path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    if (::stat(m_path.c_str(), &st) == 0 && IsDeviceOrPipe(st)) {
         const int fd = OpenDevice(m_path);
         m_stream = fd >= 0 ? OpenDeviceStream(fd, g_cancelWakeRead) : nullptr;
         if (!m_stream)
@@ -107,6 +113,8 @@ OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
     // An unnamed file vanishes with the process, however it ends.
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     m_unnamed = fd >= 0;
+    if (m_unnamed)
+        LockForWriter(fd); // before it has a name: no one else can hold it
     if (fd < 0 && !NoUnnamedFiles(errno)) {
         Fail(errno);
         return;
@@ -114,9 +122,12 @@ OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
     for (int attempt = 0; fd < 0 && attempt < kNameTries; ++attempt) {
         std::string partial = TemporaryName(m_path);
         fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0)
+        if (fd >= 0 && !LockForWriter(fd, partial)) { // a tidier took it: that name is the tidier's
+            ::close(fd);
+            fd = -1;
+        } else if (fd >= 0) {
             m_partial = std::move(partial);
-        else if (errno != EEXIST) {
+        } else if (errno != EEXIST) {
             Fail(errno);
             return;
         }
@@ -153,6 +164,9 @@ void OutputFile::Discard() {
         ::unlink(m_partial.c_str());
         m_partial.clear();
     }
+    if (m_lock >= 0) // last, once the file is gone or in place
+        ::close(m_lock);
+    m_lock = -1;
 }
 
 bool OutputFile::Write(const void* data, size_t size) {
@@ -196,6 +210,12 @@ bool OutputFile::Seal() {
         Fail(ECANCELED);
     if (m_error == 0 && m_unnamed)
         Name();
+    // The lock goes with the last descriptor of the file: one is kept until the file is in place.
+    if (m_error == 0 && replacing) {
+        m_lock = ::fcntl(::fileno(m_stream), F_DUPFD_CLOEXEC, 0);
+        if (m_lock < 0)
+            Fail(errno);
+    }
     const int closed = std::fclose(m_stream);
     m_stream = nullptr;
     if (closed != 0)
@@ -220,12 +240,19 @@ bool OutputFile::Replace() {
         else
             m_partial.clear();
     }
+    if (m_error == 0 && m_held)
+        return true;
     Discard();
     return m_error == 0;
 }
 
 bool OutputFile::Commit() {
     return Seal() && Replace();
+}
+
+bool OutputFile::CommitHeld() {
+    m_held = true;
+    return Commit();
 }
 
 std::string OutputFile::Reason() const {
@@ -272,8 +299,7 @@ bool OutputFile::WriteWhole(const std::string& path, std::string_view bytes) {
 }
 
 bool OutputFile::CanWrite(const std::string& path, std::string& reason) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    if (IsDevice(path)) {
         if (::access(path.c_str(), W_OK) == 0)
             return true;
         reason = "cannot write " + path + ": " + std::strerror(errno);
@@ -346,48 +372,39 @@ bool OutputFile::Cancelled() {
     return g_cancelled != 0;
 }
 
+bool OutputFile::IsDevice(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && IsDeviceOrPipe(st);
+}
+
 std::string OutputFile::TemporaryName(const std::string& path, std::string_view suffix) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-    std::string name = FolderOf(path) + kTemporaryPrefix + std::to_string(::getpid()) + "-";
+    std::uniform_int_distribution<size_t> pick(0, sizeof kTemporaryLetters - 2);
+    std::string name = FolderOf(path) + kTemporaryPrefix;
     for (size_t i = 0; i < kRandomLetters; ++i)
-        name += kLetters[pick(random)];
+        name += kTemporaryLetters[pick(random)];
     return name.append(suffix);
 }
 
-pid_t OutputFile::MakerOf(const std::string& path, std::string_view suffix) {
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    const size_t prefix = sizeof kTemporaryPrefix - 1;
-    if (name.compare(0, prefix, kTemporaryPrefix) != 0 ||
-        name.size() < prefix + suffix.size() + kRandomLetters + 2 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return 0;
-    const size_t dash = name.size() - suffix.size() - kRandomLetters - 1;
-    if (name[dash] != '-' || dash == prefix || dash - prefix > 9)
-        return 0;
-    pid_t pid = 0;
-    for (size_t i = prefix; i < dash; ++i) {
-        if (name[i] < '0' || name[i] > '9')
-            return 0;
-        pid = pid * 10 + (name[i] - '0');
-    }
-    return pid;
+bool OutputFile::IsTemporaryName(std::string_view name, std::string_view suffix) {
+    const std::string_view prefix = kTemporaryPrefix;
+    if (name.size() != prefix.size() + kRandomLetters + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix))
+        return false;
+    const std::string_view letters = name.substr(prefix.size(), kRandomLetters);
+    return letters.find_first_not_of(kTemporaryLetters) == std::string_view::npos;
 }
 
-std::vector<std::pair<std::string, pid_t>> OutputFile::LeftBehind(const std::string& folder,
-                                                                  std::string_view suffix) {
-    std::vector<std::pair<std::string, pid_t>> left;
+std::vector<std::string> OutputFile::TemporariesIn(const std::string& folder, std::string_view suffix) {
+    std::vector<std::string> temporaries;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
-        return left;
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t maker = MakerOf(entry->d_name, suffix);
-        if (maker > 0 && ::kill(maker, 0) != 0 && errno == ESRCH)
-            left.emplace_back(folder + entry->d_name, maker);
-    }
+        return temporaries;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTemporaryName(entry->d_name, suffix))
+            temporaries.push_back(folder + entry->d_name);
     ::closedir(dir);
-    return left;
+    return temporaries;
 }
 
 std::string OutputFile::FolderOf(const std::string& path) {
@@ -402,9 +419,13 @@ void OutputFile::RemoveStale(const std::string& path) {
         return;
     // The temporaries of a page set whose journal stands are its pages: they go in place first.
     PageSetJournal::FinishAll(folder);
-    std::error_code ignored;
-    for (const auto& [name, writer] : LeftBehind(folder)) // a file, or a folder a database was built in
-        std::filesystem::remove_all(name, ignored);
+    // A file, or a folder a database was built in. Another user's is left for that user's runs: it
+    // may be a page of a set whose journal only that user carries out.
+    for (const std::string& name : TemporariesIn(folder)) {
+        const LeftTemporary left(name);
+        if (left.Owner() == ::geteuid())
+            left.Remove();
+    }
 }
 
 void OutputFile::KeepModeOf(const std::string& final, const std::string& temporary) {

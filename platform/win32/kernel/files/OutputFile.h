@@ -2,7 +2,9 @@
 // name's folder (or, where the file system has none, one of its own beside the final name, made
 // exclusively, never through a link), every write is checked, the flush and close included, and
 // only a whole file is given a name and renamed over the final name, taking the mode and group of
-// the file it replaces. A failure, an object destroyed before Commit, or a cancel (CancelOnSignal)
+// the file it replaces. From its opening until it is in place or gone, the file is locked for its
+// writer (WriterLock), so that no tidier takes a live writer's temporary for one a killed writer
+// left. A failure, an object destroyed before Commit, or a cancel (CancelOnSignal)
 // leaves what stood under the final name as it was, and so does a file there that may not be
 // replaced (Refusal): one made read-only, or another user's in a shared folder. A device or a
 // pipe under the final name is written into directly, and a cancel ends a write that its reader
@@ -12,8 +14,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
-#include <utility>
 #include <vector>
 
 namespace zvr::win32 {
@@ -35,6 +35,9 @@ public:
     // Flushes, syncs and closes the partial file and renames it over the final name; false,
     // with the file removed, when anything failed since it was opened. It is Seal, then Replace.
     bool Commit();
+    // Commit, with the file kept locked in place until the object goes: a record that stands for
+    // as long as its writer lives (WriterLock); its writer removes it before it lets it go.
+    bool CommitHeld();
     // Flushes, syncs and closes the file and gives it a temporary name beside the final one, so
     // that only the rename is left; false, with the file removed, when anything failed since it
     // was opened or the run was cancelled.
@@ -71,6 +74,8 @@ public:
 
     // `bytes` as the file `path`, whole or not at all.
     static bool WriteWhole(const std::string& path, std::string_view bytes);
+    // Whether `path` names a device or a pipe, which is written into, not replaced.
+    static bool IsDevice(const std::string& path);
     // Whether `path` can be written, without touching what stands there (a pipe is not opened);
     // else false with the reason in `reason`.
     static bool CanWrite(const std::string& path, std::string& reason);
@@ -98,16 +103,14 @@ public:
     static constexpr std::string_view kJournalSuffix = ".journal";
     // A name of our own for a temporary beside `path` (in its folder): one that RemoveStale knows.
     static std::string TemporaryName(const std::string& path, std::string_view suffix = kPartSuffix);
-    // The process that made the temporary `path` (a name of TemporaryName with `suffix`, in a
-    // folder or not), 0 when it is not of that naming.
-    static pid_t MakerOf(const std::string& path, std::string_view suffix = kPartSuffix);
-    // The temporaries of that naming in `folder` (as FolderOf gives it) whose makers are gone, each
-    // with its maker.
-    static std::vector<std::pair<std::string, pid_t>> LeftBehind(const std::string& folder,
-                                                                 std::string_view suffix = kPartSuffix);
+    // Whether `name`, without a folder, is a name of TemporaryName with `suffix`.
+    static bool IsTemporaryName(std::string_view name, std::string_view suffix = kPartSuffix);
+    // The temporaries of that naming in `folder` (as FolderOf gives it), their writers living or not.
+    static std::vector<std::string> TemporariesIn(const std::string& folder,
+                                                  std::string_view suffix = kPartSuffix);
     // Tidies the folder of `path` of what killed writers left, under the folder's lock: first puts
     // in place the page sets they left journals of (PageSetJournal), then removes the temporaries
-    // of our naming (files and folders) that no running process owns.
+    // of our naming (files and folders) of this user's whose writers are gone (WriterLock).
     static void RemoveStale(const std::string& path);
     // The folder that holds `path`, with its separator; empty for a name without one.
     static std::string FolderOf(const std::string& path);
@@ -116,6 +119,7 @@ public:
 
 private:
     void Fail(int error);
+    // Removes the partial file, then lets its lock go.
     void Discard();
     // Gives the unnamed file the name `m_partial`.
     bool Name();
@@ -124,6 +128,9 @@ private:
     std::string m_partial; // named: the fallback's file, or the unnamed file once linked
     std::FILE* m_stream = nullptr;
     bool m_unnamed = false;
+    // A descriptor that holds the file's lock once the stream is closed; -1 when none.
+    int m_lock = -1;
+    bool m_held = false; // kept locked in place: CommitHeld
     int m_error = 0;
 };
 

@@ -29,10 +29,6 @@ OutputPageSet::OutputPageSet() {
 }
 
 bool OutputPageSet::Add(const std::string& final, std::string_view bytes, std::string& error) {
-    // A temporary's name in the set's folder: what this run leaves there if it is killed, a later
-    // run tidies, in whatever folder that one writes.
-    if (m_pages.empty())
-        m_record.Note(OutputFile::TemporaryName(final));
     auto page = std::make_unique<OutputFile>(final);
     if (!page->Write(bytes)) {
         error = page->Reason();

@@ -6,11 +6,13 @@
 // set destroyed before Commit leaves the earlier set as it was and no file of the new one; a
 // process killed before the journal stands leaves the earlier set whole, and killed after it, a
 // journal that the next writer or tidier of the folder carries out, which leaves the new set whole.
+// Each page and the journal are locked for the writer while they stand (WriterLock), so that no
+// tidier, of whatever process or PID namespace, takes a live writer's for a killed one's. That a
+// tidier of another folder finds the set is the caller's: it records its folder (TemporaryRecord).
 // Two writers of one set take turns: the second's pages replace the first's whole.
 #pragma once
 
 #include "platform/win32/kernel/files/OutputFile.h"
-#include "platform/win32/kernel/files/TemporaryRecord.h"
 
 #include <functional>
 #include <memory>
@@ -43,8 +45,6 @@ private:
     bool CanReplace(const std::vector<std::string>& earlier, std::string& error) const;
 
     std::vector<std::unique_ptr<OutputFile>> m_pages;
-    // The set's folder, for a later run wherever it writes, while the set is made.
-    TemporaryRecord m_record;
 };
 
 } // namespace zvr::win32

@@ -1,12 +1,12 @@
 #include "platform/win32/kernel/files/PageSetJournal.h"
 
 #include "platform/win32/kernel/files/OutputFile.h"
+#include "platform/win32/kernel/files/WriterLock.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@ namespace zvr::win32 {
 
 namespace {
 
-constexpr std::string_view kJournalKind = "zvr2 page set 1";
+constexpr std::string_view kJournalKind = "zvr2 page set 2";
 constexpr std::string_view kPageField = "page";
 constexpr std::string_view kRemoveField = "remove";
 // The longest journal read: names of some hundred thousand pages.
@@ -43,30 +43,13 @@ template <class Number> bool ParseNumber(std::string_view text, Number& number) 
     return failure == std::errc() && end == text.data() + text.size();
 }
 
-// The whole of the regular file `path`, read without following a link; none when it cannot be
-// read or is longer than `longest`.
-std::optional<std::string> ReadJournalFile(const std::string& path, off_t longest) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+// The inode of the file `path` names, not through a link, when it is on `device`; 0 when none
+// stands there, and -1 (no inode's) when one of another device does.
+ino_t InodeOn(const std::string& path, dev_t device) {
     struct stat file {};
-    std::string bytes;
-    bool read = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size <= longest;
-    if (read)
-        bytes.resize(static_cast<size_t>(file.st_size));
-    for (size_t done = 0; read && done < bytes.size();) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        read = got > 0 || (got < 0 && errno == EINTR);
-        done += got > 0 ? static_cast<size_t>(got) : 0;
-    }
-    ::close(fd);
-    return read ? std::optional(std::move(bytes)) : std::nullopt;
-}
-
-// Whether `path` is a regular file of this user's, not a link.
-bool OwnFile(const std::string& path) {
-    struct stat file {};
-    return ::lstat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid();
+    if (::lstat(path.c_str(), &file) != 0)
+        return 0;
+    return file.st_dev == device ? file.st_ino : static_cast<ino_t>(-1);
 }
 
 } // namespace
@@ -77,9 +60,17 @@ bool PageSetJournal::Open(const std::vector<Page>& pages, const std::vector<std:
     std::string journal;
     PutField(journal, kJournalKind);
     for (const Page& page : pages) {
+        struct stat fresh {};
+        if (::lstat(page.temporary.c_str(), &fresh) != 0) {
+            error = OutputFile::ReasonFor(page.final, errno);
+            return false;
+        }
         PutField(journal, kPageField);
         PutField(journal, NameOf(page.temporary));
         PutField(journal, NameOf(page.final));
+        PutField(journal, std::to_string(fresh.st_dev));
+        PutField(journal, std::to_string(fresh.st_ino));
+        PutField(journal, std::to_string(InodeOn(page.final, fresh.st_dev)));
     }
     for (const std::string& page : earlier) {
         struct stat file {};
@@ -93,20 +84,19 @@ bool PageSetJournal::Open(const std::vector<Page>& pages, const std::vector<std:
     }
     const std::string path = OutputFile::TemporaryName(pages.empty() ? std::string() : pages.front().final,
                                                        OutputFile::kJournalSuffix);
-    OutputFile file(path);
-    if (!file.Write(journal) || !file.Commit()) {
-        error = file.Reason();
+    auto file = std::make_unique<OutputFile>(path);
+    if (!file->Write(journal) || !file->CommitHeld()) {
+        error = file->Reason();
         return false;
     }
-    m_path = path;
+    m_file = std::move(file);
     return true;
 }
 
 bool PageSetJournal::RemoveEarlier(std::string& error) const {
     bool removed = true;
     for (const Earlier& page : m_earlier) {
-        struct stat file {};
-        if (::lstat(page.path.c_str(), &file) != 0 || file.st_dev != page.device || file.st_ino != page.inode)
+        if (InodeOn(page.path, page.device) != page.inode)
             continue; // gone, or another file by now
         if (::unlink(page.path.c_str()) != 0 && errno != ENOENT && removed) {
             error = "cannot remove " + page.path + ", a page of the earlier set: " + std::strerror(errno);
@@ -117,13 +107,14 @@ bool PageSetJournal::RemoveEarlier(std::string& error) const {
 }
 
 void PageSetJournal::Close() {
-    if (!m_path.empty())
-        ::unlink(m_path.c_str());
-    m_path.clear();
+    // Gone before its lock goes: no tidier ever finds it without its writer.
+    if (m_file)
+        ::unlink(m_file->Path().c_str());
+    m_file.reset();
 }
 
-bool PageSetJournal::Read(const std::string& path, pid_t maker) {
-    const std::optional<std::string> journal = ReadJournalFile(path, kLongestJournal);
+bool PageSetJournal::Read(const LeftTemporary& file, const std::string& folder) {
+    const std::optional<std::string> journal = file.Contents(kLongestJournal);
     if (!journal || journal->empty() || journal->back() != '\0')
         return false;
     std::string_view rest(*journal);
@@ -135,15 +126,18 @@ bool PageSetJournal::Read(const std::string& path, pid_t maker) {
     };
     if (next() != kJournalKind)
         return false;
-    const std::string folder = OutputFile::FolderOf(path);
     while (!rest.empty()) {
         const std::string_view kind = next();
         if (kind == kPageField) {
             const std::string_view temporary = next(), final = next();
-            if (!InFolder(temporary) || !InFolder(final) ||
-                OutputFile::MakerOf(std::string(temporary)) != maker)
+            Placing page;
+            if (!OutputFile::IsTemporaryName(temporary) || !InFolder(final) ||
+                !ParseNumber(next(), page.device) || !ParseNumber(next(), page.fresh) ||
+                !ParseNumber(next(), page.replaced))
                 return false;
-            m_pages.push_back({folder + std::string(temporary), folder + std::string(final)});
+            page.temporary = folder + std::string(temporary);
+            page.final = folder + std::string(final);
+            m_pages.push_back(std::move(page));
         } else if (kind == kRemoveField) {
             Earlier page;
             if (!ParseNumber(next(), page.device) || !ParseNumber(next(), page.inode))
@@ -160,9 +154,20 @@ bool PageSetJournal::Read(const std::string& path, pid_t maker) {
     return true;
 }
 
+bool PageSetJournal::Superseded() const {
+    for (const Placing& page : m_pages) {
+        const ino_t final = InodeOn(page.final, page.device);
+        if (final == page.fresh)
+            continue; // in place already
+        if (InodeOn(page.temporary, page.device) != page.fresh || final != page.replaced)
+            return true;
+    }
+    return false;
+}
+
 void PageSetJournal::PutPagesInPlace() const {
-    for (const Page& page : m_pages) {
-        if (!OwnFile(page.temporary))
+    for (const Placing& page : m_pages) {
+        if (InodeOn(page.temporary, page.device) != page.fresh)
             continue; // in place already
         OutputFile::KeepModeOf(page.final, page.temporary);
         std::rename(page.temporary.c_str(), page.final.c_str());
@@ -170,16 +175,17 @@ void PageSetJournal::PutPagesInPlace() const {
 }
 
 void PageSetJournal::FinishAll(const std::string& folder) {
-    for (const auto& [path, maker] : OutputFile::LeftBehind(folder, OutputFile::kJournalSuffix)) {
-        if (!OwnFile(path))
-            continue; // not ours to carry out, nor to remove
+    for (const std::string& path : OutputFile::TemporariesIn(folder, OutputFile::kJournalSuffix)) {
+        const LeftTemporary left(path);
+        if (!left.WriterGone() || left.Owner() != ::geteuid())
+            continue; // a live writer's; or another user's, not ours to carry out nor to remove
         PageSetJournal journal;
-        if (journal.Read(path, maker)) {
+        if (journal.Read(left, folder) && !journal.Superseded()) {
             journal.PutPagesInPlace();
             std::string unremoved;
             journal.RemoveEarlier(unremoved);
         }
-        ::unlink(path.c_str());
+        left.Remove();
     }
 }
 

@@ -1,38 +1,21 @@
 #include "platform/win32/kernel/files/TemporaryRecord.h"
 
-#include "platform/win32/kernel/files/OutputFile.h"
 #include "platform/win32/kernel/files/PrivateTemp.h"
+#include "platform/win32/kernel/files/WriterLock.h"
 
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <dirent.h>
+#include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace zvr::win32 {
 
 namespace {
 
-// A record's name in the private folder: the prefix, the maker's process id, a dash, its number.
-constexpr char kRecordPrefix[] = "temporary-";
-
-// The maker of the record `name`, 0 when it is no record.
-pid_t RecordMaker(const std::string& name) {
-    constexpr size_t prefix = sizeof kRecordPrefix - 1;
-    if (name.compare(0, prefix, kRecordPrefix) != 0)
-        return 0;
-    pid_t pid = 0;
-    size_t at = prefix;
-    for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && at < prefix + 9; ++at)
-        pid = pid * 10 + (name[at] - '0');
-    return at < name.size() && name[at] == '-' ? pid : 0;
-}
+// A record's name in the state folder ends so; it holds the absolute name of the folder recorded.
+constexpr std::string_view kRecordSuffix = ".record";
 
 } // namespace
 
@@ -41,45 +24,51 @@ TemporaryRecord::~TemporaryRecord() {
 }
 
 void TemporaryRecord::Forget() {
-    if (!m_record.empty())
-        ::unlink(m_record.c_str());
-    m_record.clear();
+    // Gone before its lock goes: no later run takes it for a killed run's.
+    if (m_record)
+        ::unlink(m_record->Path().c_str());
+    m_record.reset();
 }
 
-bool TemporaryRecord::Note(const std::string& temporary) {
+bool TemporaryRecord::Note(const std::string& path, std::string& error) {
     Forget();
-    const std::string folder = ZvrPrivateTempFolder();
+    std::string reason;
+    const std::string records = ZvrPrivateStateFolder(reason);
     std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(temporary, failed);
-    if (folder.empty() || failed)
+    const std::string absolute = std::filesystem::absolute(path, failed).string();
+    if (failed)
+        reason = path + ": " + failed.message();
+    std::unique_ptr<OutputFile> record;
+    if (reason.empty()) {
+        record = std::make_unique<OutputFile>(OutputFile::TemporaryName(records, kRecordSuffix));
+        if (!record->Write(OutputFile::FolderOf(absolute)) || !record->CommitHeld())
+            reason = record->Reason();
+    }
+    if (!reason.empty()) {
+        error = "cannot record this run in the user's state folder, from which a later run tidies what a "
+                "killed one leaves: " +
+                reason;
         return false;
-    static std::atomic<int> s_records = 0;
-    std::string record =
-        folder + kRecordPrefix + std::to_string(::getpid()) + "-" + std::to_string(++s_records);
-    if (!OutputFile::WriteWhole(record, absolute.string()))
-        return false;
+    }
     m_record = std::move(record);
     return true;
 }
 
 void TemporaryRecord::RemoveLeftovers() {
-    const std::string folder = ZvrPrivateTempFolder();
-    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
-    if (!dir)
+    std::string unsafe;
+    const std::string records = ZvrPrivateStateFolder(unsafe);
+    if (records.empty())
         return;
-    std::vector<std::pair<std::string, pid_t>> gone;
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t maker = RecordMaker(entry->d_name);
-        if (maker > 0 && ::kill(maker, 0) != 0 && errno == ESRCH)
-            gone.emplace_back(folder + entry->d_name, maker);
-    }
-    ::closedir(dir);
-    for (const auto& [record, maker] : gone) {
-        std::ifstream in(record);
-        const std::string temporary((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (OutputFile::MakerOf(temporary) == maker) // a record is trusted no further
-            OutputFile::RemoveStale(temporary);
-        ::unlink(record.c_str());
+    for (const std::string& path : OutputFile::TemporariesIn(records, kRecordSuffix)) {
+        const LeftTemporary left(path);
+        if (!left.WriterGone())
+            continue; // a live run's
+        // A record is trusted no further than the name of a folder.
+        const std::optional<std::string> folder = left.Contents(PATH_MAX);
+        if (folder && folder->starts_with('/') && folder->ends_with('/') &&
+            folder->find('\0') == std::string::npos)
+            OutputFile::RemoveStale(*folder);
+        left.Remove();
     }
 }
 

@@ -1,11 +1,15 @@
-// TemporaryRecord: a named temporary beside an output that stands for longer than a moment (the
-// folder a database is built in, the pages of a page set), recorded while it stands in the user's
-// private temporary folder (PrivateTemp.h). When its process is killed before it can remove the
-// temporary, a later run of any kind tidies the temporary's folder (RemoveLeftovers, through
-// OutputFile::RemoveStale, which also puts a killed page set's pages in place), whatever folder
-// that run writes to.
+// TemporaryRecord: the record of a run that leaves temporaries beside an output while it works (a
+// file being put in place, the pages of a page set, the folder a database is built in): the folder
+// they stand in, kept in the user's state folder (PrivateTemp.h) whatever the run's temporary folder,
+// and locked by the run for as long as it lives (WriterLock). When the run is killed before it can
+// remove its temporaries, a later run of any kind finds its record free and tidies that folder
+// (RemoveLeftovers, through OutputFile::RemoveStale, which also puts a killed page set's pages in
+// place), whatever folder that run writes to.
 #pragma once
 
+#include "platform/win32/kernel/files/OutputFile.h"
+
+#include <memory>
 #include <string>
 
 namespace zvr::win32 {
@@ -13,24 +17,22 @@ namespace zvr::win32 {
 class TemporaryRecord {
 public:
     TemporaryRecord() = default;
-    // Forgets the record; the temporary itself is its maker's to remove.
+    // Removes the record; the temporaries themselves are its run's to remove.
     ~TemporaryRecord();
     TemporaryRecord(const TemporaryRecord&) = delete;
     TemporaryRecord& operator=(const TemporaryRecord&) = delete;
 
-    // Records `temporary`, a name of OutputFile::TemporaryName that is about to be made (or one
-    // that stands for its folder's temporaries), in place of the one recorded before; false when
-    // it cannot be recorded.
-    bool Note(const std::string& temporary);
+    // Records the folder of `path` (a file there, or one to be made), in place of the one recorded
+    // before; false, with the reason in `error`, when it cannot be recorded.
+    bool Note(const std::string& path, std::string& error);
 
-    // Tidies the folders of the temporaries recorded by processes that are gone, and removes
-    // their records.
+    // Tidies the folders of the records whose runs are gone, and removes those records.
     static void RemoveLeftovers();
 
 private:
     void Forget();
 
-    std::string m_record; // the record's file, empty when none
+    std::unique_ptr<OutputFile> m_record; // held locked while it stands
 };
 
 } // namespace zvr::win32

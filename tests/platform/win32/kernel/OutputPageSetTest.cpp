@@ -1,17 +1,21 @@
 // Page sets replaced together: nothing replaced or named until every page is there, the earlier
-// set's extra pages removed after, modes kept, temporaries never left.
+// set's extra pages removed after, modes kept, temporaries never left, and what a killed writer
+// left (known by its free lock) tidied or carried out.
 #include "platform/win32/kernel/files/OutputPageSet.h"
 #include "platform/win32/kernel/files/OutputFile.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using zvr::win32::OutputFile;
@@ -92,43 +96,101 @@ TEST_F(OutputPageSetTest, AWholeSetReplacesTheEarlierOneAndItsExtraPagesKeepingM
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// A temporary of our naming, as a writer names it: the prefix, sixteen letters, the suffix.
+std::string TemporaryNamed(char letter, const std::string& suffix) {
+    return ".zvr2-" + std::string(16, letter) + suffix;
+}
+
+// Holds the lock of `path` as a writer that lives does; -1 when it cannot be opened.
+int HoldLock(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX);
+    return fd;
+}
+
+// A temporary or a journal is a dead writer's only when its lock can be taken: a tidy of the
+// folder removes or carries out those whose locks are free, and leaves those a writer holds,
+// whatever else stands in the folder. A sealed page, waiting for its rename, is held by its writer.
+TEST_F(OutputPageSetTest, ATemporaryIsADeadWritersOnlyWhenItsLockCanBeTaken) {
+    const std::string file = Path(TemporaryNamed('a', ".part")), folder = Path(TemporaryNamed('b', ".part"));
+    const std::string journal = Path(TemporaryNamed('j', ".journal"));
+    for (const bool held : {true, false}) {
+        std::ofstream(file) << "left";
+        fs::create_directory(folder);
+        std::ofstream(folder + "/demo.db") << "left";
+        std::ofstream(journal, std::ios::binary) << std::string("zvr2 page set 2") + '\0';
+        std::vector<int> locks;
+        if (held)
+            for (const std::string& path : {file, folder, journal})
+                locks.push_back(HoldLock(path));
+        OutputFile::RemoveStale(Path("p.png"));
+        for (const std::string& path : {file, folder, journal})
+            EXPECT_EQ(fs::exists(path), held) << path << (held ? " held" : " free");
+        for (const int fd : locks)
+            ::close(fd);
+    }
+    // Another user's (where one can be made), whose writer is gone too, is left for that user's
+    // runs: it may be a page of a set whose journal only that user carries out.
+    std::ofstream(file) << "left";
+    if (::chown(file.c_str(), 65534, 65534) == 0) {
+        OutputFile::RemoveStale(Path("p.png"));
+        EXPECT_TRUE(fs::exists(file));
+    }
+    fs::remove(file);
+    OutputFile page(Path("p-1.png"));
+    ASSERT_TRUE(page.Write("new 1") && page.Seal()) << page.Reason();
+    OutputFile::RemoveStale(Path("p.png"));
+    EXPECT_TRUE(fs::exists(page.Partial()));
+    EXPECT_TRUE(page.Replace()) << page.Reason();
+    EXPECT_EQ(Listing(), "p-1.png=new 1;p-2.png=earlier p-2.png;p-3.png=earlier p-3.png;");
+}
+
 // A writer killed between its renames leaves its journal: fields each ended by a NUL byte, written
 // here by hand. The next tidy of the folder carries it out, and carries out nothing a journal names
-// that its writer did not make or that lies outside the folder.
-TEST_F(OutputPageSetTest, AKilledWritersJournalPutsItsSetInPlaceAndAForgedOneNothing) {
-    const std::string dead = ".zvr2-999999999-"; // no process has so large an id
+// by another file than its own, outside the folder, or that a later writer has replaced since.
+TEST_F(OutputPageSetTest, AKilledWritersJournalPutsItsSetInPlaceAndAForgedOrSupersededOneNothing) {
+    const std::string part = TemporaryNamed('a', ".part");
     const struct {
         const char* what;
-        std::vector<std::string> fields; // INODE: p-3.png's, OTHER: another's
+        std::vector<std::string> fields; // NEW: the new page's inode, OLD: p-2.png's, OTHER: another's
         const char* listing;
     } cases[] = {
         {"its own",
-         {"page", dead + "aaaaaaaaaa.part", "p-2.png", "remove", "DEVICE", "INODE", "p-3.png"},
+         {"page", part, "p-2.png", "DEVICE", "NEW", "OLD", "remove", "DEVICE", "OLD3", "p-3.png"},
          "p-1.png=earlier p-1.png;p-2.png=new 2;"},
-        {"another maker's page", {"page", ".zvr2-999999998-aaaaaaaaaa.part", "p-2.png"}, nullptr},
+        {"another file as its page", {"page", part, "p-2.png", "DEVICE", "OTHER", "OLD"}, nullptr},
+        {"a page not of our naming", {"page", "notes.part", "p-2.png", "DEVICE", "NEW", "OLD"}, nullptr},
         {"a page by way of another folder",
-         {"page", dead + "aaaaaaaaaa.part", "../" + m_dir.filename().string() + "/p-2.png"},
+         {"page", part, "../" + m_dir.filename().string() + "/p-2.png", "DEVICE", "NEW", "OLD"},
+         nullptr},
+        {"a page replaced by a later writer since",
+         {"page", part, "p-2.png", "DEVICE", "NEW", "OTHER", "remove", "DEVICE", "OLD3", "p-3.png"},
          nullptr},
         {"an earlier page replaced since", {"remove", "DEVICE", "OTHER", "p-3.png"}, nullptr},
-        {"a field missing", {"page", dead + "aaaaaaaaaa.part"}, nullptr},
+        {"a field missing", {"page", part, "p-2.png", "DEVICE", "NEW"}, nullptr},
     };
     for (const auto& c : cases) {
         for (const char* name : {"p-1.png", "p-2.png", "p-3.png"})
             std::ofstream(Path(name)) << "earlier " << name;
         const std::string earlier = Listing();
-        for (const std::string maker : {"999999999", "999999998"})
-            std::ofstream(Path(".zvr2-" + maker + "-aaaaaaaaaa.part")) << "new 2";
-        struct stat third {};
-        ASSERT_EQ(::stat(Path("p-3.png").c_str(), &third), 0);
-        std::string journal = std::string("zvr2 page set 1") + '\0';
+        std::ofstream(Path(part)) << "new 2";
+        const auto inode = [this](const std::string& name) {
+            struct stat file {};
+            EXPECT_EQ(::stat(Path(name).c_str(), &file), 0) << name;
+            return std::make_pair(std::to_string(file.st_dev), std::to_string(file.st_ino));
+        };
+        std::string journal = std::string("zvr2 page set 2") + '\0';
         for (std::string field : c.fields) {
             if (field == "DEVICE")
-                field = std::to_string(third.st_dev);
-            else if (field == "INODE" || field == "OTHER")
-                field = std::to_string(third.st_ino + (field == "OTHER"));
+                field = inode(part).first;
+            else if (field == "NEW" || field == "OLD" || field == "OLD3")
+                field = inode(field == "NEW" ? part : field == "OLD" ? "p-2.png" : "p-3.png").second;
+            else if (field == "OTHER")
+                field = std::to_string(std::stoull(inode("p-2.png").second) + 1000);
             journal += field + '\0';
         }
-        std::ofstream(Path(dead + "jjjjjjjjjj.journal"), std::ios::binary) << journal;
+        std::ofstream(Path(TemporaryNamed('j', ".journal")), std::ios::binary) << journal;
 
         OutputFile::RemoveStale(Path("p.png"));
         EXPECT_EQ(Listing(), c.listing ? c.listing : earlier) << c.what;

@@ -1,5 +1,5 @@
 // A server that is down, refuses the login, is misnamed or goes away during a report: a clear error, no
-// changes.
+// changes. One that never answers: Ctrl-C ends the wait.
 #include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
 #include "tests/host/support/ServerDemo.h"
@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -108,6 +110,34 @@ TEST_F(ServerFaultsTest, AServerThatGoesAwayDuringAReportLeavesItIncompleteAndUn
     EXPECT_FALSE(std::filesystem::exists(out));
     for (size_t t = 0; t < std::size(tables); ++t)
         EXPECT_EQ(zvr::test::RowCount(database, tables[t]), before[t]) << tables[t];
+}
+
+// Waits until the process `pid` catches `signal`: its job has begun, and a signal cancels it.
+bool WaitUntilItCatches(pid_t pid, int signal) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0 &&
+                (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1))
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(ServerSilentTest, CtrlCEndsTheWaitForAServerThatNeverAnswers) {
+    const zvr::test::SilentServer server;
+    zvr::test::ReportProcess list({ZVR_REPORT_BINARY, "--db", server.Database(), "--list"},
+                                  zvr::test::TempDir() + "/silent");
+    ASSERT_TRUE(WaitUntilItCatches(list.Pid(), SIGINT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // well into the wait
+    const auto signalled = std::chrono::steady_clock::now();
+    list.Signal(SIGINT);
+    const zvr::test::ReportOutcome outcome = list.Wait();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 0.5);
+    EXPECT_EQ(outcome.status, kIncomplete);
+    EXPECT_EQ(outcome.out, "the listing was cancelled\n");
+    EXPECT_EQ(outcome.err, "");
 }
 
 } // namespace

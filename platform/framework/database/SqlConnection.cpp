@@ -79,6 +79,8 @@ int SqlConnection::OpenServer(LPCTSTR conninfo) {
     std::string error;
     m_server = zvr::sql::PgSession::Connect(conninfo, error);
     if (!m_server) {
+        if (WaitsCancelled())
+            return SQLITE_CANTOPEN; // the cancel's: said by whoever cancelled
         CString text;
         text.Format("open %s: %s", zvr::sql::ServerName(conninfo).c_str(), error.c_str());
         MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);

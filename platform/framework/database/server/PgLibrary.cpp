@@ -14,8 +14,7 @@ template <class F> bool Resolve(void* handle, const char* name, F& function) {
 }
 
 bool ResolveAll(void* handle, PgLibrary& pq) {
-    return Resolve(handle, "PQconnectdb", pq.connectdb) && Resolve(handle, "PQstatus", pq.status) &&
-           Resolve(handle, "PQerrorMessage", pq.errorMessage) && Resolve(handle, "PQfinish", pq.finish) &&
+    return ResolveConnectCalls(handle, pq) && Resolve(handle, "PQerrorMessage", pq.errorMessage) &&
            Resolve(handle, "PQresultStatus", pq.resultStatus) &&
            Resolve(handle, "PQresultErrorMessage", pq.resultErrorMessage) &&
            Resolve(handle, "PQresultErrorField", pq.resultErrorField) &&
@@ -38,8 +37,8 @@ bool ResolveAll(void* handle, PgLibrary& pq) {
            Resolve(handle, "PQsendQuery", pq.sendQuery) &&
            Resolve(handle, "PQsetnonblocking", pq.setnonblocking) && Resolve(handle, "PQflush", pq.flush) &&
            Resolve(handle, "PQisBusy", pq.isBusy) && Resolve(handle, "PQconsumeInput", pq.consumeInput) &&
-           Resolve(handle, "PQsocket", pq.socket) && Resolve(handle, "PQgetCancel", pq.getCancel) &&
-           Resolve(handle, "PQcancel", pq.cancel) && Resolve(handle, "PQfreeCancel", pq.freeCancel);
+           Resolve(handle, "PQgetCancel", pq.getCancel) && Resolve(handle, "PQcancel", pq.cancel) &&
+           Resolve(handle, "PQfreeCancel", pq.freeCancel);
 }
 
 struct Loaded {

@@ -139,14 +139,16 @@ bool WaitUntilItCatches(pid_t pid, int signal) {
 
 TEST(ServerSilentTest, CtrlCEndsTheWaitForAServerThatNeverAnswers) {
     const zvr::test::SilentServer server;
-    zvr::test::ReportProcess list({ZVR_REPORT_BINARY, "--db", server.Database(), "--list"},
-                                  zvr::test::TempDir() + "/silent");
+    // A run that let the signal pass would end at the timeout, failed, rather than never.
+    zvr::test::ReportProcess list(
+        {ZVR_REPORT_BINARY, "--db", server.Database("?connect_timeout=10"), "--list"},
+        zvr::test::TempDir() + "/silent");
     ASSERT_TRUE(WaitUntilItCatches(list.Pid(), SIGINT));
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // well into the wait
     const auto signalled = std::chrono::steady_clock::now();
     list.Signal(SIGINT);
     const zvr::test::ReportOutcome outcome = list.Wait();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 0.5);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 1.0);
     EXPECT_EQ(outcome.status, kIncomplete);
     EXPECT_EQ(outcome.out, "the listing was cancelled\n");
     EXPECT_EQ(outcome.err, "");

@@ -149,7 +149,8 @@ protected:
 TEST_F(PgConnectSilentTest, ACancelEndsTheWaitAtOnceAndSaysNothingOfItsOwn) {
     constexpr std::chrono::milliseconds kCancel{200};
     for (const bool ahead : {false, true}) {
-        const Opening opening = Open(m_server.Database(), ahead, kCancel);
+        // A wait that let the cancel pass would end at the timeout rather than never.
+        const Opening opening = Open(m_server.Database("?connect_timeout=10"), ahead, kCancel);
         EXPECT_NE(opening.status, 0) << ahead;
         EXPECT_LT(opening.seconds, 0.2 + 0.5) << ahead; // a look at the cancel every 50 ms, ahead twice
         EXPECT_EQ(opening.said, "") << ahead;
@@ -160,7 +161,7 @@ TEST_F(PgConnectSilentTest, ACancelEndsTheWaitAtOnceAndSaysNothingOfItsOwn) {
 TEST_F(PgConnectSilentTest, AConnectionBegunAheadThatNoSessionTakesIsGivenUpAtItsEnd) {
     const auto start = std::chrono::steady_clock::now();
     {
-        PgConnectAhead unused(m_server.Database().c_str());
+        PgConnectAhead unused(m_server.Database("?connect_timeout=10").c_str());
         EXPECT_NE(unused.Offer(), nullptr);
     }
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);

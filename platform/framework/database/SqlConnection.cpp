@@ -262,6 +262,8 @@ int SqlConnection::Rollback() {
 }
 
 int SqlConnection::BeginWhole() {
+    if (m_whole)
+        return Report(SQLITE_MISUSE, "begin: a whole transaction is open");
     if (const int status = BeginIfNeeded())
         return status;
     m_whole = true;

@@ -24,7 +24,6 @@
 #include <dlfcn.h>
 #include <poll.h>
 #include <string>
-#include <type_traits>
 
 namespace zvr::sql {
 
@@ -49,16 +48,19 @@ struct PgConnectCalls {
     decltype(&PQfinish) finish;
 };
 
+// Looks the function `name` up in the library `handle`; false when it is missing.
+template <class F> bool ResolvePq(void* handle, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(handle, name));
+    return function != nullptr;
+}
+
 // Looks the functions up in the library `handle`; false when one is missing.
 inline bool ResolveConnectCalls(void* handle, PgConnectCalls& pq) {
-    const auto resolve = [handle](const char* name, auto& function) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-        return function != nullptr;
-    };
-    return resolve("PQconnectStart", pq.connectStart) && resolve("PQconnectPoll", pq.connectPoll) &&
-           resolve("PQstatus", pq.status) && resolve("PQsocket", pq.socket) && resolve("PQhost", pq.host) &&
-           resolve("PQport", pq.port) && resolve("PQconninfo", pq.conninfo) &&
-           resolve("PQconninfoFree", pq.conninfoFree) && resolve("PQfinish", pq.finish);
+    return ResolvePq(handle, "PQconnectStart", pq.connectStart) &&
+           ResolvePq(handle, "PQconnectPoll", pq.connectPoll) && ResolvePq(handle, "PQstatus", pq.status) &&
+           ResolvePq(handle, "PQsocket", pq.socket) && ResolvePq(handle, "PQhost", pq.host) &&
+           ResolvePq(handle, "PQport", pq.port) && ResolvePq(handle, "PQconninfo", pq.conninfo) &&
+           ResolvePq(handle, "PQconninfoFree", pq.conninfoFree) && ResolvePq(handle, "PQfinish", pq.finish);
 }
 
 // How connecting ended: a plain structure, as the command hands it to its job.
@@ -153,16 +155,19 @@ PgConnected ConnectUnblocked(const PgConnectCalls& pq, const char* conninfo, Sto
             tried = std::move(host);
             deadline = now + std::chrono::seconds(seconds);
         }
-        if (seconds > 0 && now >= deadline)
-            return Abandon(pq, conn,
-                           "the database server did not answer within " + std::to_string(seconds) +
-                               " seconds (connect_timeout)");
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+        int look = kConnectLookMs;
+        if (seconds > 0) {
+            if (now >= deadline)
+                return Abandon(pq, conn,
+                               "the database server did not answer within " + std::to_string(seconds) +
+                                   " seconds (connect_timeout)");
+            // Rounded up: a look of no time would spin through the last millisecond.
+            look = static_cast<int>(std::min<long long>(
+                look, std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count()));
+        }
         pollfd socket{pq.socket(conn),
                       static_cast<short>(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
         // A signal that cancels ends the wait at once on this thread, the next look on any other.
-        const int look =
-            seconds > 0 ? static_cast<int>(std::min<long long>(kConnectLookMs, left)) : kConnectLookMs;
         const int ready = socket.fd < 0 ? 1 : ::poll(&socket, 1, look);
         if (ready > 0 || (ready < 0 && errno != EINTR))
             polling = pq.connectPoll(conn); // a socket in error is the library's to say

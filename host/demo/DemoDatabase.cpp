@@ -1046,7 +1046,6 @@ void DemoBuilder::Build() {
     }
     MarkFaults();
     LogsSystemsVialListsAndCustomFields(demo);
-    m_w.Commit();
 }
 
 } // namespace
@@ -1056,6 +1055,7 @@ std::string BuildDemoDatabase(const std::string& path, const DemoOptions& option
         DemoWriter writer(options.cancelled);
         writer.Create(path);
         DemoBuilder(writer, options).Build();
+        writer.Finish(options.finish);
         return {};
     } catch (const std::exception& e) {
         return e.what();

@@ -74,6 +74,9 @@ void DemoWriter::Create(const std::string& database) {
     if (server && schema::InstalledVersion(m_db) > 0) {
         Fail(std::string(m_db.DisplayName()) + " has a schema already; the demo database is only made anew");
     }
+    if (m_db.BeginWhole() != 0) {
+        Fail("cannot begin the demo database");
+    }
     if (std::string error = schema::Install(m_db); !error.empty()) {
         Fail(error);
     }
@@ -86,8 +89,20 @@ void DemoWriter::Exec(const std::string& sql) {
     }
 }
 
-void DemoWriter::Commit() {
-    if (m_db.Commit() != 0) {
+void DemoWriter::Finish(const std::function<std::string()>& last) {
+    if (last) {
+        SqlConnection* current = SqlConnection::Current();
+        SqlConnection::SetCurrent(&m_db);
+        const std::string error = last();
+        SqlConnection::SetCurrent(current);
+        if (!error.empty()) {
+            Fail(error);
+        }
+    }
+    if (m_cancelled && m_cancelled()) {
+        throw std::runtime_error("cancelled");
+    }
+    if (m_db.EndWhole(true) != 0) {
         Fail("cannot commit the demo database");
     }
 }

@@ -37,8 +37,9 @@ public:
     DemoWriter& operator=(const DemoWriter&) = delete;
 
     // Opens a new database (a file, made with its zelvar file beside it, or a server database
-    // without a schema) and installs the schema. Throws std::runtime_error with the reason
-    // when that fails.
+    // without a schema) and installs the schema, in the transaction that holds all that the
+    // writer writes until Finish: a writer that fails, is cancelled or killed before leaves no
+    // schema or row behind. Throws std::runtime_error with the reason when that fails.
     void Create(const std::string& database);
     // Runs an INSERT with positional binds ("?") and returns the id of the new row.
     int64_t Insert(const std::string& sql, std::initializer_list<Value> values);
@@ -46,7 +47,9 @@ public:
     void Run(const std::string& sql, std::initializer_list<Value> values);
     // Runs statements without binds.
     void Exec(const std::string& sql);
-    void Commit();
+    // Runs `last` (when given) with the database as the current connection, for what it adds in
+    // the same transaction (the reason when that fails, else empty), then commits all at once.
+    void Finish(const std::function<std::string()>& last);
     // The text of the number `expression` with `decimals` decimals, in the database's dialect.
     std::string Fixed(const std::string& expression, int decimals) const;
 

@@ -69,23 +69,14 @@ bool MakeBuildFolder(const std::string& path, zvr::win32::TemporaryRecord& recor
     return false;
 }
 
-// The demo database at `path`, with its report methods.
+// The demo database at `path`, with its report methods, all in one transaction.
 bool Build(const std::string& path, const zvr::demo::DemoOptions& options, std::string& error) {
-    error = zvr::demo::BuildDemoDatabase(path, options);
-    if (!error.empty())
-        return false;
-    SqlConnection db;
-    if (db.Open(path.c_str()) != 0) {
-        error = "cannot open " + std::string(SqlConnection::MaskedName(path.c_str()));
-        return false;
-    }
-    SqlConnection* const previous = SqlConnection::Current();
-    SqlConnection::SetCurrent(&db);
-    const bool stored = AddDemoReportMethods(kDemoProject) && db.Commit() == 0;
-    SqlConnection::SetCurrent(previous);
-    if (!stored)
-        error = "cannot store the demo report methods";
-    return stored;
+    zvr::demo::DemoOptions withReports = options;
+    withReports.finish = [] {
+        return AddDemoReportMethods(kDemoProject) ? std::string() : "cannot store the demo report methods";
+    };
+    error = zvr::demo::BuildDemoDatabase(path, withReports);
+    return error.empty();
 }
 
 // Whether something stands at `path` (a file, a folder, a link, leading anywhere or nowhere); it

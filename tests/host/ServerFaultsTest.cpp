@@ -1,5 +1,7 @@
 // A server that is down, refuses the login, is misnamed or goes away during a report: a clear error, no
-// changes.
+// changes. One that never answers: Ctrl-C ends the wait. A demo database cut short on a server: nothing
+// of it stays, and the next one is made whole.
+#include "host/reportmethods/DemoSetup.h"
 #include "platform/framework/database/SqlCursor.h"
 #include "tests/host/support/ReportProcess.h"
 #include "tests/host/support/ServerDemo.h"
@@ -9,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -108,6 +112,121 @@ TEST_F(ServerFaultsTest, AServerThatGoesAwayDuringAReportLeavesItIncompleteAndUn
     EXPECT_FALSE(std::filesystem::exists(out));
     for (size_t t = 0; t < std::size(tables); ++t)
         EXPECT_EQ(zvr::test::RowCount(database, tables[t]), before[t]) << tables[t];
+}
+
+// What a server database holds of a demo: relations in its schema or the schema zelvar, that
+// schema, and functions.
+int DemoLeft(const std::string& database) {
+    return zvr::test::QueryNumber(
+        database, "SELECT (SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                  "WHERE n.nspname IN (current_schema(), 'zelvar')) + (SELECT count(*) FROM pg_namespace "
+                  "WHERE nspname = 'zelvar') + (SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON "
+                  "n.oid = p.pronamespace WHERE n.nspname = current_schema())");
+}
+
+// Waits until the process `pid` catches `signal`: its job has begun, and a signal cancels it.
+bool WaitUntilItCatches(pid_t pid, int signal) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0 &&
+                (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1))
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(ServerSilentTest, CtrlCEndsTheWaitForAServerThatNeverAnswers) {
+    const zvr::test::SilentServer server;
+    // A run that let the signal pass would end at the timeout, failed, rather than never.
+    zvr::test::ReportProcess list(
+        {ZVR_REPORT_BINARY, "--db", server.Database("?connect_timeout=10"), "--list"},
+        zvr::test::TempDir() + "/silent");
+    ASSERT_TRUE(WaitUntilItCatches(list.Pid(), SIGINT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // well into the wait
+    const auto signalled = std::chrono::steady_clock::now();
+    list.Signal(SIGINT);
+    const zvr::test::ReportOutcome outcome = list.Wait();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 1.0);
+    EXPECT_EQ(outcome.status, kIncomplete);
+    EXPECT_EQ(outcome.out, "the listing was cancelled\n");
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST_F(ServerFaultsTest, AMakeDemoCancelledAnywhereLeavesNothingAndTheNextIsMadeWhole) {
+    // A build asks whether it was cancelled before each row it writes and once more before its commit,
+    // after the report methods: counted in a build in memory.
+    zvr::demo::DemoOptions options;
+    options.small = true;
+    int asked = 0;
+    options.cancelled = [&asked] {
+        ++asked;
+        return false;
+    };
+    ASSERT_EQ(zvr::demo::BuildDemoDatabase(":memory:", options), "");
+    const int asks = asked;
+    const std::string database = zvr::test::NewServerDatabase();
+    // Cut before the first row (the schema made), halfway through the rows, and before the commit.
+    for (const int cut : {1, asks / 2, asks}) {
+        asked = 0;
+        options.cancelled = [&asked, cut] { return ++asked >= cut; };
+        std::string error;
+        EXPECT_FALSE(zvr::host::MakeDemoDatabase(database, options, error)) << cut;
+        EXPECT_EQ(error, "cancelled") << cut;
+        EXPECT_EQ(DemoLeft(database), 0) << cut;
+    }
+    options.cancelled = nullptr;
+    std::string error;
+    ASSERT_TRUE(zvr::host::MakeDemoDatabase(database, options, error)) << error;
+    SqlConnection db;
+    ASSERT_EQ(db.Open(database.c_str()), 0);
+    SqlConnection::SetCurrent(&db);
+    EXPECT_TRUE(zvr::host::IsDemoDatabase());
+    SqlConnection::SetCurrent(nullptr);
+}
+
+TEST_F(ServerFaultsTest, AMakeDemoInterruptedOrKilledLeavesNothing) {
+    const struct {
+        int signal;
+        const char* doing; // the statement the make runs when it is cut
+        int status;
+        const char* said;
+    } cases[] = {
+        {SIGINT, "%CREATE TABLE%", kIncomplete,
+         "making the demo database was cancelled"}, // the schema being made
+        {SIGKILL, "INSERT INTO peak%", -1, ""},     // its rows being written
+    };
+    SqlConnection watcher;
+    ASSERT_EQ(watcher.Open(zvr::test::TestServer().c_str()), 0);
+    SqlConnection::SetCurrent(nullptr);
+    for (const auto& c : cases) {
+        const std::string database = zvr::test::NewServerDatabase();
+        const std::string name = "zvr_cut_" + std::to_string(c.signal);
+        zvr::test::ReportProcess make(
+            {ZVR_REPORT_BINARY, "--db", database + "&application_name=" + name, "--make-demo"},
+            m_dir + "/" + name);
+        int doing = 0;
+        for (int tries = 0; tries < 4000 && doing == 0; ++tries) {
+            SqlCursor look(&watcher);
+            const CString app = name.c_str(), statement = c.doing;
+            ASSERT_EQ(look.Statement("SELECT count(*) FROM pg_stat_activity WHERE application_name = :app "
+                                     "AND query LIKE :statement"),
+                      0);
+            ASSERT_EQ(
+                look.Invar(":app", &app) | look.Invar(":statement", &statement) | look.Outvar(1, &doing), 0);
+            ASSERT_EQ(look.Execute(), 0);
+            ASSERT_EQ(look.Fetch(), 0);
+            if (doing == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(doing, 1) << c.doing;
+        make.Signal(c.signal);
+        const zvr::test::ReportOutcome outcome = make.Wait();
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_NE(outcome.out.find(c.said), std::string::npos) << outcome.out;
+        EXPECT_EQ(DemoLeft(database), 0) << c.doing;
+    }
 }
 
 } // namespace

@@ -79,6 +79,8 @@ int SqlConnection::OpenServer(LPCTSTR conninfo) {
     std::string error;
     m_server = zvr::sql::PgSession::Connect(conninfo, error);
     if (!m_server) {
+        if (WaitsCancelled())
+            return SQLITE_CANTOPEN; // the cancel's: said by whoever cancelled
         CString text;
         text.Format("open %s: %s", zvr::sql::ServerName(conninfo).c_str(), error.c_str());
         MsgBoard::Post(MsgBoard::Error, MsgBoard::Database, 0, text);
@@ -155,6 +157,7 @@ void SqlConnection::Close() {
         m_db = nullptr;
     }
     m_server.reset();
+    m_whole = m_wholeUndone = false;
     m_lossReported = false; // ending the session rolls back what it did not commit
     m_serial = 0;
     if (Current() == this)
@@ -246,13 +249,37 @@ long long SqlConnection::DataVersion() const {
 int SqlConnection::Commit() {
     if (!IsOpen())
         return Report(SQLITE_MISUSE, "commit: no connection");
+    if (m_whole)
+        return m_wholeUndone ? SQLITE_ABORT : 0;
     return InTransaction() ? Control("COMMIT", "commit") : 0;
 }
 
 int SqlConnection::Rollback() {
     if (!IsOpen())
         return Report(SQLITE_MISUSE, "rollback: no connection");
+    m_wholeUndone = m_whole;
     return InTransaction() ? Control("ROLLBACK", "rollback") : 0;
+}
+
+int SqlConnection::BeginWhole() {
+    if (m_whole)
+        return Report(SQLITE_MISUSE, "begin: a whole transaction is open");
+    if (const int status = BeginIfNeeded())
+        return status;
+    m_whole = true;
+    m_wholeUndone = false;
+    return 0;
+}
+
+int SqlConnection::EndWhole(bool keep) {
+    if (!m_whole)
+        return Report(SQLITE_MISUSE, "end: no whole transaction");
+    const bool undone = m_wholeUndone;
+    m_whole = m_wholeUndone = false;
+    if (keep && !undone)
+        return Commit();
+    Rollback();
+    return keep ? SQLITE_ABORT : 0;
 }
 
 int SqlConnection::ExecuteScript(LPCTSTR sql, std::string* error) {

@@ -43,6 +43,14 @@ public:
     int Commit();
     int Rollback();
     bool InTransaction() const;
+    // From here to EndWhole, all that the connection does is one transaction, kept or undone whole
+    // (a server keeps its schema changes in it too): a Commit meanwhile leaves its work to the end,
+    // while a Rollback undoes all of it, as do a Close, a lost session and a killed process. It
+    // holds no snapshot.
+    int BeginWhole();
+    // Ends it: with `keep` it commits, unless something was undone meanwhile (nonzero then); else
+    // it rolls back.
+    int EndWhole(bool keep);
     // Whether the server went away (or closed the session): every statement fails from then on.
     bool Lost() const;
     // Runs statements separated by semicolons (schema scripts); 0 on success, else `error`
@@ -105,6 +113,8 @@ private:
     CString m_path;
     UINT m_serial = 0;
     mutable bool m_lossReported = false;
+    bool m_whole = false;       // between BeginWhole and EndWhole
+    bool m_wholeUndone = false; // and rolled back meanwhile
 };
 
 // Commit and rollback on the current connection; nonzero when there is none or it fails.

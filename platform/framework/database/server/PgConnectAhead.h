@@ -1,19 +1,20 @@
 // PgConnectAhead: a connection to a database server begun on a thread of its own before the program
 // has loaded and set up what uses it, so that the server starts the new session (tens of
 // milliseconds) meanwhile. The first session that connects with the same string takes the
-// connection over, waiting for it, and checks it as one it made itself; one that no session took
-// is closed at the end. The command's program owns it and offers it to its job library as a plain
-// structure: the two are linked with copies of the C++ library of their own, while the client
-// library is the one loaded in the process.
+// connection over, waiting for it as for its own (a cancel ends the wait), and checks it as one it
+// made itself; one that no session took is given up or closed at the end. The command's program
+// owns it and offers it to its job library as a plain structure: the two are linked with copies of
+// the C++ library of their own, while the client library is the one loaded in the process.
 #pragma once
 
+#include "platform/framework/database/server/PgConnecting.h"
+
+#include <atomic>
 #include <dlfcn.h>
 #include <strings.h>
 #include <system_error>
 #include <thread>
 #include <utility>
-
-struct pg_conn;
 
 namespace zvr::sql {
 
@@ -29,8 +30,9 @@ inline bool IsServerDatabase(const char* database) {
 // What a session sees of a connection begun ahead.
 struct PgConnectionAhead {
     const char* conninfo;
-    // Waits for the connection and hands it over, made or failed; called once at most.
-    pg_conn* (*take)(PgConnectionAhead& self);
+    // Waits for the connection and hands it over, made or failed, or abandoned once `cancelled()`
+    // says so; called once at most.
+    PgConnected (*take)(PgConnectionAhead& self, bool (*cancelled)());
 };
 
 // Lets the next session that connects with `ahead->conninfo` take `ahead` instead of connecting
@@ -47,20 +49,21 @@ public:
         // Loaded here rather than on the thread: the program's loading of its own libraries would
         // hold the loader's lock first, and the server would be asked later.
         void* library = dlopen(kPqLibraryFile, RTLD_NOW | RTLD_LOCAL);
-        m_connect = library ? reinterpret_cast<Connect>(dlsym(library, "PQconnectdb")) : nullptr;
-        m_finish = library ? reinterpret_cast<Finish>(dlsym(library, "PQfinish")) : nullptr;
-        if (!m_connect || !m_finish)
+        if (!library || !ResolveConnectCalls(library, m_pq))
             return; // the library stays loaded, as the session keeps it
         try {
-            m_thread = std::thread([this] { m_conn = m_connect(conninfo); });
+            m_thread = std::thread(
+                [this] { m_connected = ConnectUnblocked(m_pq, conninfo, [this] { return Stopped(); }); });
         } catch (const std::system_error&) {
         }
     }
+    // A connection still being made is given up.
     ~PgConnectAhead() {
+        m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
-        if (m_conn)
-            m_finish(m_conn);
+        if (m_connected.conn)
+            m_pq.finish(m_connected.conn);
     }
     PgConnectAhead(const PgConnectAhead&) = delete;
     PgConnectAhead& operator=(const PgConnectAhead&) = delete;
@@ -69,18 +72,21 @@ public:
     PgConnectionAhead* Offer() { return m_thread.joinable() ? this : nullptr; }
 
 private:
-    using Connect = pg_conn* (*)(const char*);
-    using Finish = void (*)(pg_conn*);
-
-    static pg_conn* Take(PgConnectionAhead& self) {
+    static PgConnected Take(PgConnectionAhead& self, bool (*cancelled)()) {
         auto& ahead = static_cast<PgConnectAhead&>(self);
+        ahead.m_cancelled = cancelled; // looked at on the thread, which ends before this returns
         ahead.m_thread.join();
-        return std::exchange(ahead.m_conn, nullptr);
+        return std::exchange(ahead.m_connected, PgConnected{});
+    }
+    bool Stopped() const {
+        const auto cancelled = m_cancelled.load();
+        return m_stop || (cancelled && cancelled());
     }
 
-    Connect m_connect = nullptr;
-    Finish m_finish = nullptr;
-    pg_conn* m_conn = nullptr;
+    PgConnectCalls m_pq{};
+    PgConnected m_connected;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool (*)()> m_cancelled = nullptr;
     std::thread m_thread;
 };
 

@@ -8,38 +8,33 @@ namespace zvr::sql {
 
 namespace {
 
-template <class F> bool Resolve(void* handle, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(handle, name));
-    return function != nullptr;
-}
-
 bool ResolveAll(void* handle, PgLibrary& pq) {
-    return Resolve(handle, "PQconnectdb", pq.connectdb) && Resolve(handle, "PQstatus", pq.status) &&
-           Resolve(handle, "PQerrorMessage", pq.errorMessage) && Resolve(handle, "PQfinish", pq.finish) &&
-           Resolve(handle, "PQresultStatus", pq.resultStatus) &&
-           Resolve(handle, "PQresultErrorMessage", pq.resultErrorMessage) &&
-           Resolve(handle, "PQresultErrorField", pq.resultErrorField) &&
-           Resolve(handle, "PQclear", pq.clear) && Resolve(handle, "PQntuples", pq.ntuples) &&
-           Resolve(handle, "PQnfields", pq.nfields) && Resolve(handle, "PQftype", pq.ftype) &&
-           Resolve(handle, "PQfname", pq.fname) && Resolve(handle, "PQgetvalue", pq.getvalue) &&
-           Resolve(handle, "PQgetlength", pq.getlength) && Resolve(handle, "PQgetisnull", pq.getisnull) &&
-           Resolve(handle, "PQcmdTuples", pq.cmdTuples) &&
-           Resolve(handle, "PQtransactionStatus", pq.transactionStatus) &&
-           Resolve(handle, "PQsetNoticeProcessor", pq.setNoticeProcessor) &&
-           Resolve(handle, "PQsendQueryPrepared", pq.sendQueryPrepared) &&
-           Resolve(handle, "PQsetSingleRowMode", pq.setSingleRowMode) &&
-           Resolve(handle, "PQgetResult", pq.getResult) &&
-           Resolve(handle, "PQenterPipelineMode", pq.enterPipelineMode) &&
-           Resolve(handle, "PQexitPipelineMode", pq.exitPipelineMode) &&
-           Resolve(handle, "PQpipelineStatus", pq.pipelineStatus) &&
-           Resolve(handle, "PQpipelineSync", pq.pipelineSync) &&
-           Resolve(handle, "PQsendPrepare", pq.sendPrepare) &&
-           Resolve(handle, "PQsendDescribePrepared", pq.sendDescribePrepared) &&
-           Resolve(handle, "PQsendQuery", pq.sendQuery) &&
-           Resolve(handle, "PQsetnonblocking", pq.setnonblocking) && Resolve(handle, "PQflush", pq.flush) &&
-           Resolve(handle, "PQisBusy", pq.isBusy) && Resolve(handle, "PQconsumeInput", pq.consumeInput) &&
-           Resolve(handle, "PQsocket", pq.socket) && Resolve(handle, "PQgetCancel", pq.getCancel) &&
-           Resolve(handle, "PQcancel", pq.cancel) && Resolve(handle, "PQfreeCancel", pq.freeCancel);
+    return ResolveConnectCalls(handle, pq) && ResolvePq(handle, "PQerrorMessage", pq.errorMessage) &&
+           ResolvePq(handle, "PQresultStatus", pq.resultStatus) &&
+           ResolvePq(handle, "PQresultErrorMessage", pq.resultErrorMessage) &&
+           ResolvePq(handle, "PQresultErrorField", pq.resultErrorField) &&
+           ResolvePq(handle, "PQclear", pq.clear) && ResolvePq(handle, "PQntuples", pq.ntuples) &&
+           ResolvePq(handle, "PQnfields", pq.nfields) && ResolvePq(handle, "PQftype", pq.ftype) &&
+           ResolvePq(handle, "PQfname", pq.fname) && ResolvePq(handle, "PQgetvalue", pq.getvalue) &&
+           ResolvePq(handle, "PQgetlength", pq.getlength) && ResolvePq(handle, "PQgetisnull", pq.getisnull) &&
+           ResolvePq(handle, "PQcmdTuples", pq.cmdTuples) &&
+           ResolvePq(handle, "PQtransactionStatus", pq.transactionStatus) &&
+           ResolvePq(handle, "PQsetNoticeProcessor", pq.setNoticeProcessor) &&
+           ResolvePq(handle, "PQsendQueryPrepared", pq.sendQueryPrepared) &&
+           ResolvePq(handle, "PQsetSingleRowMode", pq.setSingleRowMode) &&
+           ResolvePq(handle, "PQgetResult", pq.getResult) &&
+           ResolvePq(handle, "PQenterPipelineMode", pq.enterPipelineMode) &&
+           ResolvePq(handle, "PQexitPipelineMode", pq.exitPipelineMode) &&
+           ResolvePq(handle, "PQpipelineStatus", pq.pipelineStatus) &&
+           ResolvePq(handle, "PQpipelineSync", pq.pipelineSync) &&
+           ResolvePq(handle, "PQsendPrepare", pq.sendPrepare) &&
+           ResolvePq(handle, "PQsendDescribePrepared", pq.sendDescribePrepared) &&
+           ResolvePq(handle, "PQsendQuery", pq.sendQuery) &&
+           ResolvePq(handle, "PQsetnonblocking", pq.setnonblocking) &&
+           ResolvePq(handle, "PQflush", pq.flush) && ResolvePq(handle, "PQisBusy", pq.isBusy) &&
+           ResolvePq(handle, "PQconsumeInput", pq.consumeInput) &&
+           ResolvePq(handle, "PQgetCancel", pq.getCancel) && ResolvePq(handle, "PQcancel", pq.cancel) &&
+           ResolvePq(handle, "PQfreeCancel", pq.freeCancel);
 }
 
 struct Loaded {

@@ -2,18 +2,17 @@
 // only ever open database files do not load it and the two dozen libraries it brings along.
 #pragma once
 
+#include "platform/framework/database/server/PgConnecting.h"
+
 #include <libpq-fe.h>
 
 #include <string>
 
 namespace zvr::sql {
 
-// The client library's functions this layer calls.
-struct PgLibrary {
-    decltype(&PQconnectdb) connectdb;
-    decltype(&PQstatus) status;
+// The client library's functions this layer calls, connecting's among them.
+struct PgLibrary : PgConnectCalls {
     decltype(&PQerrorMessage) errorMessage;
-    decltype(&PQfinish) finish;
     decltype(&PQresultStatus) resultStatus;
     decltype(&PQresultErrorMessage) resultErrorMessage;
     decltype(&PQresultErrorField) resultErrorField;
@@ -42,7 +41,6 @@ struct PgLibrary {
     decltype(&PQflush) flush;
     decltype(&PQisBusy) isBusy;
     decltype(&PQconsumeInput) consumeInput;
-    decltype(&PQsocket) socket;
     decltype(&PQgetCancel) getCancel;
     decltype(&PQcancel) cancel;
     decltype(&PQfreeCancel) freeCancel;

@@ -44,12 +44,14 @@ void IgnoreNotice(void*, const char*) {}
 
 std::atomic<PgConnectionAhead*> g_ahead = nullptr;
 
-// The connection begun ahead with `conninfo`, once it is made or failed; null when none was.
-PGconn* TakeAhead(const std::string& conninfo) {
+// The connection begun ahead with `conninfo`, once it is made, failed or abandoned; false when
+// none was.
+bool TakeAhead(const std::string& conninfo, PgConnected& connected) {
     PgConnectionAhead* ahead = g_ahead.load();
     if (!ahead || conninfo != ahead->conninfo || !g_ahead.compare_exchange_strong(ahead, nullptr))
-        return nullptr;
-    return ahead->take(*ahead);
+        return false;
+    connected = ahead->take(*ahead, &SqlConnection::WaitsCancelled);
+    return true;
 }
 
 // The savepoint that lets a failed statement inside a transaction be undone alone.
@@ -67,9 +69,14 @@ std::unique_ptr<PgSession> PgSession::Connect(const std::string& conninfo, std::
     const PgLibrary* pq = zvr::sql::Pq(error);
     if (!pq)
         return nullptr;
-    PGconn* conn = TakeAhead(conninfo);
-    if (!conn)
-        conn = pq->connectdb(conninfo.c_str());
+    PgConnected connected;
+    if (!TakeAhead(conninfo, connected))
+        connected = ConnectUnblocked(*pq, conninfo.c_str(), &SqlConnection::WaitsCancelled);
+    if (connected.end == PgConnected::End::Abandoned) {
+        error = connected.why;
+        return nullptr;
+    }
+    PGconn* conn = connected.conn;
     if (!conn) {
         error = "out of memory";
         return nullptr;
@@ -92,7 +99,7 @@ PgSession::~PgSession() {
 
 std::string PgSession::ErrorOf(const PGresult* result) const {
     if (m_cancelled)
-        return "the wait for the database server was cancelled";
+        return kServerWaitCancelled;
     if (Lost()) {
         // In a pipeline the library keeps the server's last word (in the result) apart from the
         // loss that followed it; outside one the connection's message holds both.

@@ -33,7 +33,8 @@ public:
 
     // Connects with a libpq connection string, or takes the connection begun ahead with it
     // (PgConnectAhead); null with the reason in `error`. Credentials come from the string, the
-    // environment or the password file, as libpq reads them.
+    // environment or the password file, as libpq reads them. The wait for the server ends when the
+    // connections' waits are cancelled, or after the connect timeout (PgConnecting).
     static std::unique_ptr<PgSession> Connect(const std::string& conninfo, std::string& error);
     ~PgSession();
     PgSession(const PgSession&) = delete;

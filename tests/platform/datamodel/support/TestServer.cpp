@@ -3,8 +3,11 @@
 #include "platform/framework/database/SqlConnection.h"
 #include "platform/framework/database/SqlCursor.h"
 
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -100,6 +103,28 @@ std::string CopyOfServerTemplate(const std::string& name,
     }
     admin.Run("SELECT pg_advisory_unlock(" + std::to_string(kTemplateLock) + ")");
     return admin.Make(name);
+}
+
+SilentServer::SilentServer() {
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(m_socket, SOMAXCONN) != 0 ||
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ADD_FAILURE() << "cannot listen on the loopback";
+    m_port = ntohs(address.sin_port);
+}
+
+SilentServer::~SilentServer() {
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
+std::string SilentServer::Database(const std::string& query) const {
+    return "postgresql://lab@127.0.0.1:" + std::to_string(m_port) + "/lab" + query;
 }
 
 } // namespace zvr::test

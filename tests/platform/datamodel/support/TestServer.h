@@ -20,4 +20,21 @@ std::string NewServerDatabase();
 std::string CopyOfServerTemplate(const std::string& name,
                                  const std::function<bool(const std::string&)>& build);
 
+// A server that never answers: a socket on the loopback that takes connections (the system
+// accepts them for it) and reads and says nothing, as a stalled server does.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    // A connection string to a database on it, with the query `query` ("?..." or empty).
+    std::string Database(const std::string& query = {}) const;
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
 } // namespace zvr::test

@@ -5,6 +5,7 @@
 
 #include "host/ChromPlotJob.h"
 #include "host/CommandLine.h"
+#include "host/DatabaseFiles.h"
 #include "host/DatabaseList.h"
 #include "host/HostResources.h"
 #include "host/LibraryMessages.h"
@@ -127,17 +128,12 @@ bool HasDatabase(const CommandLine& command, SqlConnection& db, std::string& err
 
 // Refuses, before anything is made, an output that is the database or its system schema (or
 // leads there by links), and one that cannot be written.
-bool CheckOutput(const CommandLine& command, const std::string& zelvar, std::string& error) {
-    if (!OnServer(command)) {
-        OutputFile::Protect(command.database);
-        OutputFile::Protect(zelvar);
-    }
+bool CheckOutput(const CommandLine& command, std::string& error) {
+    ProtectDatabaseFiles(command.database);
     if (command.output.empty())
         return true;
-    if (OutputFile::IsProtected(command.output)) {
-        error = "refusing to write " + command.output + ": it is the database or its system schema";
+    if (IsDatabaseFile(command.output, error))
         return false;
-    }
     OutputFile::RemoveStale(command.output);
     return OutputFile::CanWrite(command.output, error);
 }
@@ -330,7 +326,7 @@ int Run(const CommandLine& command, const char* argv0) {
         return Fail(error.empty() ? "there is no database " + Shown(command) : error);
     if (!server && !IsRegularFile(zelvar, error))
         return Fail(error.empty() ? "there is no system schema " + zelvar + " beside the database" : error);
-    if (!CheckOutput(command, zelvar, error))
+    if (!CheckOutput(command, error))
         return Fail(error);
 
     if (!opened)

@@ -9,8 +9,8 @@
 #include "host/view/methods/MethodsView.h"
 #include "host/view/window/HelpWindow.h"
 #include "host/view/window/OpenResultDialog.h"
+#include "host/view/window/OutputFileDialog.h"
 #include "platform/datamodel/signals/Chrom2D.h"
-#include "platform/mfc/dialogs/CFileDialog.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/user/MenuBar.h"
 #include "views/plot/PlotDataSource.h"
@@ -224,11 +224,15 @@ void ViewFrame::NotPrinted(const std::string& why) {
 }
 
 void ViewFrame::OnPrintToFile() {
-    CFileDialog dialog(FALSE, "pdf", m_tabs->GetCurrentTabTitle() + ".pdf",
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF files (*.pdf)|*.pdf||", this);
+    OutputFileDialog dialog("pdf", m_tabs->GetCurrentTabTitle() + ".pdf", "PDF files (*.pdf)|*.pdf||", this);
     dialog.m_ofn.lpstrTitle = "Print to PDF file";
-    if (!CanPrint() || dialog.DoModal() != IDOK)
+    if (!CanPrint())
         return;
+    if (dialog.DoModal() != IDOK) {
+        if (!dialog.Refusal().empty())
+            NotPrinted(dialog.Refusal());
+        return;
+    }
     const std::string path = (LPCTSTR)dialog.GetPathName();
     std::string error = WhyNotPrinted(false);
     if (error.empty() && zvr::host::ViewPrint::ToFile(*CurrentView(), Heading(), path, error))

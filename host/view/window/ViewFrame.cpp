@@ -266,6 +266,19 @@ bool ViewFrame::ShowsPlot() const {
     return dynamic_cast<PlotView2D*>(view) || dynamic_cast<PlotView3D*>(view);
 }
 
+bool ViewFrame::StoreTypedName() {
+    auto* peaks =
+        m_tabs ? static_cast<TableView*>(m_tabs->FindTabView(RUNTIME_CLASS(PeakTableView))) : nullptr;
+    CString why;
+    if (!peaks || peaks->GetInteractor()->StoreEdit(&why))
+        return true;
+    OnPage(kFirstPage + static_cast<UINT>(m_tabs->FindTabForView(RUNTIME_CLASS(PeakTableView))));
+    if (why.IsEmpty())
+        why = "The name typed into the peak table could not be stored.";
+    AfxMessageBox(why + "\n\nEscape in its cell leaves the name as it was.", MB_ICONEXCLAMATION);
+    return false;
+}
+
 void ViewFrame::OnPage(UINT id) {
     const int page = static_cast<int>(id - kFirstPage);
     if (page < 0 || page >= m_tabs->GetNumTabs())
@@ -303,7 +316,16 @@ LRESULT ViewFrame::OnHelpHitTest(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+BOOL ViewFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // A command of the menu or of the frame's keys leaves what is being typed; a control's notice does not.
+    if (lParam == 0 && !StoreTypedName())
+        return TRUE;
+    return CFrameWnd::OnCommand(wParam, lParam);
+}
+
 LRESULT ViewFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE && !StoreTypedName())
+        return 0;
     if (message == WM_DESTROY) {
         zvr::user::SetHelpHook(nullptr);
         if (m_tabs)

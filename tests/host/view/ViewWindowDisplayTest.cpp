@@ -1,6 +1,7 @@
 // zvr2-view's window as a desktop program on a virtual display, with and without a window manager: Ctrl+Q and
 // Alt+F4 end it at once (after a copy too), so does another program destroying its window, Ctrl+O opens
-// another result, its menu prints the page shown to a PDF file and to the print service, within the page's
+// another result, a name being typed is stored before another result opens, Ctrl+Q or the window's close,
+// its menu prints the page shown to a PDF file and to the print service, within the page's
 // margins under a heading naming the result, never into the database or its system schema, the pages' own
 // menus print as well or, without a print service, say why not, help asked for by
 // Shift+F1 and a click shows the page's topic in a window, and a plot copied from the menu reaches another
@@ -147,6 +148,36 @@ TEST_F(ViewWindow, PrintToPdfFileRefusesTheDatabaseAndItsSchemaByAnyName) {
             << "asked to replace " << path;
     }
     EXPECT_TRUE(Bytes(db) + Bytes(schema) == stored);
+}
+
+// Whether the log says that the name of peak `number` was stored as one that ends in `end`.
+bool NameStored(const ViewProcess& shown, int number, const std::string& end) {
+    const std::string prefix = "edited Name of peak " + std::to_string(number) + ": ";
+    for (const std::string& line : shown.Log())
+        if (line.rfind(prefix, 0) == 0 && line.ends_with(end))
+            return true;
+    return false;
+}
+
+// A name still being typed is stored before another result opens, and before Ctrl+Q ends the program.
+TEST_F(ViewWindow, ANameBeingTypedIsStoredBeforeAnotherResultOpensOrCtrlQEnds) {
+    const size_t before = view->Log().size();
+    TypeAtNameEnd(2, "-O");
+    view->Xdo("key ctrl+o");
+    ASSERT_TRUE(view->WaitForLog("shown Open result", before));
+    EXPECT_TRUE(NameStored(*view, 3, "Anthracene-O"));
+    view->Xdo("key Down Return");
+    ASSERT_TRUE(view->WaitForLog("opened result 2", before));
+    TypeAtNameEnd(2, "-Q");
+    view->Xdo("key ctrl+q");
+    EXPECT_EQ(view->Wait(std::chrono::seconds(10)), 0);
+    EXPECT_TRUE(NameStored(*view, 3, "-Q"));
+}
+
+TEST_F(ViewWindow, ANameBeingTypedIsStoredBeforeTheWindowCloses) {
+    TypeAtNameEnd(2, "-C");
+    EXPECT_EQ(view->Close(), 0);
+    EXPECT_TRUE(NameStored(*view, 3, "Anthracene-C"));
 }
 
 // Help mode's click on the peak table names the table's topic in a window of its own.

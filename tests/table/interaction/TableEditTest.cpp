@@ -75,6 +75,11 @@ TEST_F(TableEdit, ARefusedValueKeepsTheEditorOpenWithTheHostsMessageBesideIt) {
     CString tip;
     f.It().FailureTip()->GetWindowText(tip);
     EXPECT_EQ(tip, "Names are fixed");
+    // Storing it as a way out of the cell (another page, a command) is refused alike, with the reason.
+    CString why;
+    EXPECT_FALSE(f.It().StoreEdit(&why));
+    EXPECT_EQ(why, "Names are fixed");
+    EXPECT_EQ(f.It().EditorMode(), 1);
     Script().Key(VK_ESCAPE);
     f.Pump();
     EXPECT_EQ(f.It().EditorMode(), 0) << "Escape drops the edit";

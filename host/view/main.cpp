@@ -56,9 +56,10 @@ public:
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
     bool Failed(const std::string& path) const { return !path.empty() && !m_file; }
+    // A line as messages show it: what the data hold (a stored name) cannot move a terminal's cursor.
     void operator()(const std::string& line) const {
         if (m_file)
-            std::fprintf(m_file, "%s\n", line.c_str());
+            std::fprintf(m_file, "%s\n", Printable(line).c_str());
     }
 
 private:

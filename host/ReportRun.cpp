@@ -5,6 +5,7 @@
 
 #include "host/ChromPlotJob.h"
 #include "host/CommandLine.h"
+#include "host/DatabaseFiles.h"
 #include "host/DatabaseList.h"
 #include "host/HostResources.h"
 #include "host/LibraryMessages.h"
@@ -128,18 +129,12 @@ bool HasDatabase(const CommandLine& command, SqlConnection& db, std::string& err
 // Refuses, before anything is made, an output that is the database or its system schema (or
 // leads there by links), and one that cannot be written; records in `record` the folder of one
 // that is a file, for a later run to tidy should this one be killed, or refuses it when it cannot.
-bool CheckOutput(const CommandLine& command, const std::string& zelvar, zvr::win32::TemporaryRecord& record,
-                 std::string& error) {
-    if (!OnServer(command)) {
-        OutputFile::Protect(command.database);
-        OutputFile::Protect(zelvar);
-    }
+bool CheckOutput(const CommandLine& command, zvr::win32::TemporaryRecord& record, std::string& error) {
+    ProtectDatabaseFiles(command.database);
     if (command.output.empty())
         return true;
-    if (OutputFile::IsProtected(command.output)) {
-        error = "refusing to write " + command.output + ": it is the database or its system schema";
+    if (IsDatabaseFile(command.output, error))
         return false;
-    }
     OutputFile::RemoveStale(command.output);
     if (!OutputFile::CanWrite(command.output, error))
         return false;
@@ -336,7 +331,7 @@ int Run(const CommandLine& command, const char* argv0) {
         return Fail(error.empty() ? "there is no system schema " + zelvar + " beside the database" : error);
     // Held to the end of the run, which may leave temporaries beside its output until then.
     zvr::win32::TemporaryRecord record;
-    if (!CheckOutput(command, zelvar, record, error))
+    if (!CheckOutput(command, record, error))
         return Fail(error);
 
     if (!opened)

@@ -58,6 +58,9 @@ void PeakTableView::ShowPeaks(Result& result, const CString& unit) {
     Peak sample;
     m_fields.AppendMember(Number, FieldDef::Long, "Peak", "number", "Peak", &sample, &sample.m_number);
     m_fields.AppendMember(Name, FieldDef::String, "Peak", "name", "Name", &sample, &sample.m_name);
+    // The name takes no more than the stored field holds.
+    if (const FieldDef* stored = CatalogueField(FieldIds::PeakName))
+        m_fields.GetAt(m_fields.GetSize() - 1)->SetSize(stored->Size());
     for (const Measure& measure : kMeasures) {
         const FieldDef* catalogue = CatalogueField(measure.catalogueId);
         const int least = catalogue ? catalogue->GetPrecision() : measure.decimals;

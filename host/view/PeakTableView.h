@@ -1,6 +1,7 @@
 // PeakTableView: the table view of a result's peaks in zvr2-view. Its columns are the peak's own
-// members, shown with the decimals and units the data call for; the name can be edited and is
-// stored when its cell is left, the rest is read. Edits are told to the host's log.
+// members, shown with the decimals and units the data call for; the name can be edited, no longer
+// than its stored field holds, and is stored when its cell is left, the rest is read. Edits are told
+// to the host's log.
 #pragma once
 
 #include "host/view/ViewLog.h"

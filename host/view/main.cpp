@@ -1,6 +1,7 @@
 // zvr2-view: the interactive demo host. It opens a database (making the demo database when asked) and
 // shows a result on the display, in a frame with a page per view, until the window is closed.
 #include "host/CommandLine.h"
+#include "host/DatabaseFiles.h"
 #include "host/HostResources.h"
 #include "host/reportmethods/DemoSetup.h"
 #include "host/view/ViewData.h"
@@ -55,9 +56,10 @@ public:
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
     bool Failed(const std::string& path) const { return !path.empty() && !m_file; }
+    // A line as messages show it: what the data hold (a stored name) cannot move a terminal's cursor.
     void operator()(const std::string& line) const {
         if (m_file)
-            std::fprintf(m_file, "%s\n", line.c_str());
+            std::fprintf(m_file, "%s\n", Printable(line).c_str());
     }
 
 private:
@@ -85,6 +87,7 @@ bool OpenDatabase(const ViewOptions& options, ProjectContext& db, std::string& e
             error = "cannot make the demo database: " + error;
             return false;
         }
+        ProtectDatabaseFiles(options.database);
     }
     if (!std::filesystem::is_regular_file(options.database)) {
         error = "there is no database " + options.database;
@@ -172,6 +175,12 @@ int main(int argc, char** argv) {
         std::puts(ViewOptions::Usage());
         return 0;
     }
+    // No file the program writes (its log and picture here, the pages it prints later) replaces the
+    // database or its system schema; a demo database made later is kept the same way once it is there.
+    ProtectDatabaseFiles(options.database);
+    for (const std::string& output : {options.log, options.picture})
+        if (!output.empty() && IsDatabaseFile(output, error))
+            return Fail(error);
     std::unique_ptr<zvr::x11::X11Display> display = zvr::x11::X11Display::Open(
         options.display.empty() ? nullptr : options.display.c_str(), "zvr2-view", error);
     if (!display)

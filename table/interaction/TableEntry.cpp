@@ -300,8 +300,7 @@ void TableEntry::ShowEdit(TableEntryShow& show) {
     m_edit->SetWindowText(text);
     m_edit->m_settingText = FALSE;
     m_edit->SetFieldDef(GetFieldDef());
-    const int type = GetFieldDef() ? GetFieldDef()->Type() : FieldDef::Text;
-    m_edit->LimitText(type == FieldDef::Text || type == FieldDef::String ? GetFieldDef()->Size() : 0);
+    m_edit->LimitText(GetFieldDef() ? GetFieldDef()->TextLimit() : 0);
     CSize padding;
     GetMinCellPadding(padding);
     CRect rect = show.m_cellRect;

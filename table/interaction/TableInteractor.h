@@ -277,6 +277,11 @@ public:
     BOOL CommitEdit(CString* error, BOOL force);
     BOOL SetValue(const CellDef& cell, const char* text, CString* error, BOOL force, BOOL resize);
     BOOL OnEditChange(const char* text);
+    // Stores what is being typed into a cell and closes its editor: every way out of the cell (the keys
+    // leaving the table, its page going, a host's command) goes through it. FALSE, with the host's reason
+    // in `error` (when given; empty when the host gave none), when the host refuses it: the
+    // editor then stays open on it.
+    BOOL StoreEdit(CString* error);
     void KillFocus(CWnd* newFocus);
     void SetFocus(CWnd* oldFocus);
     void GetEnumList(const ColDef* column, const RowDef* row, CStringArray& list);

@@ -325,9 +325,20 @@ BOOL TableInteractor::OnEditChange(const char* text) {
     return (m_styles & TS_REFUSEIMMEDIATE) ? FALSE : TRUE;
 }
 
+BOOL TableInteractor::StoreEdit(CString* error) {
+    if (m_editorMode != 1) {
+        return TRUE;
+    }
+    if (!CommitEdit(error, FALSE)) {
+        return FALSE;
+    }
+    HideEditor();
+    return TRUE;
+}
+
 void TableInteractor::KillFocus(CWnd* newFocus) {
-    if (m_editorMode == 1 && newFocus != m_editor.CurrentEditor() && CommitEdit(nullptr, FALSE)) {
-        HideEditor();
+    if (newFocus != m_editor.CurrentEditor()) {
+        StoreEdit(nullptr);
     }
 }
 

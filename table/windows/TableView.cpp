@@ -315,7 +315,7 @@ void TableView::OnTabSwitch(NMHDR*, LRESULT*) {
 void TableView::OnTabAway(NMHDR*, LRESULT*) {
     // What was typed into a cell is stored as the page goes, as when the table loses the keys; an edit the
     // host refuses stays open for when the page comes back.
-    m_pInteractor->KillFocus(nullptr);
+    m_pInteractor->StoreEdit(nullptr);
     StoreScrollValues();
 }
 

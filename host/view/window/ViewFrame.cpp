@@ -9,8 +9,8 @@
 #include "host/view/methods/MethodsView.h"
 #include "host/view/window/HelpWindow.h"
 #include "host/view/window/OpenResultDialog.h"
+#include "host/view/window/OutputFileDialog.h"
 #include "platform/datamodel/signals/Chrom2D.h"
-#include "platform/mfc/dialogs/CFileDialog.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/win32/user/MenuBar.h"
 #include "views/plate/PlateDrawable.h"
@@ -229,11 +229,15 @@ void ViewFrame::NotPrinted(const std::string& why) {
 }
 
 void ViewFrame::OnPrintToFile() {
-    CFileDialog dialog(FALSE, "pdf", m_tabs->GetCurrentTabTitle() + ".pdf",
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF files (*.pdf)|*.pdf||", this);
+    OutputFileDialog dialog("pdf", m_tabs->GetCurrentTabTitle() + ".pdf", "PDF files (*.pdf)|*.pdf||", this);
     dialog.m_ofn.lpstrTitle = "Print to PDF file";
-    if (!CanPrint() || dialog.DoModal() != IDOK)
+    if (!CanPrint())
         return;
+    if (dialog.DoModal() != IDOK) {
+        if (!dialog.Refusal().empty())
+            NotPrinted(dialog.Refusal());
+        return;
+    }
     const std::string path = (LPCTSTR)dialog.GetPathName();
     std::string error = WhyNotPrinted(false);
     if (error.empty() && zvr::host::ViewPrint::ToFile(*CurrentView(), Heading(), path, error))
@@ -265,6 +269,19 @@ void ViewFrame::OnUpdateCopyPlot(CCmdUI* ui) {
 bool ViewFrame::ShowsPlot() const {
     CView* view = CurrentView();
     return dynamic_cast<PlotView2D*>(view) || dynamic_cast<PlotView3D*>(view);
+}
+
+bool ViewFrame::StoreTypedName() {
+    auto* peaks =
+        m_tabs ? static_cast<TableView*>(m_tabs->FindTabView(RUNTIME_CLASS(PeakTableView))) : nullptr;
+    CString why;
+    if (!peaks || peaks->GetInteractor()->StoreEdit(&why))
+        return true;
+    OnPage(kFirstPage + static_cast<UINT>(m_tabs->FindTabForView(RUNTIME_CLASS(PeakTableView))));
+    if (why.IsEmpty())
+        why = "The name typed into the peak table could not be stored.";
+    AfxMessageBox(why + "\n\nEscape in its cell leaves the name as it was.", MB_ICONEXCLAMATION);
+    return false;
 }
 
 void ViewFrame::OnPage(UINT id) {
@@ -304,7 +321,16 @@ LRESULT ViewFrame::OnHelpHitTest(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+BOOL ViewFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // A command of the menu or of the frame's keys leaves what is being typed; a control's notice does not.
+    if (lParam == 0 && !StoreTypedName())
+        return TRUE;
+    return CFrameWnd::OnCommand(wParam, lParam);
+}
+
 LRESULT ViewFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE && !StoreTypedName())
+        return 0;
     if (message == WM_DESTROY) {
         zvr::user::SetHelpHook(nullptr);
         if (m_tabs)

@@ -5,7 +5,9 @@
 // service or to a PDF file (the pages' own menus print as File > Print does; a print that cannot be made
 // says why), copy, the pages, help and quit (also Ctrl+Q). A command goes to the page shown,
 // then to the report methods page, then to the frame. Closing it ends the program. Help asked for in it
-// (Shift+F1 and a click names the page clicked) opens the help window.
+// (Shift+F1 and a click names the page clicked) opens the help window. A peak's name still being typed is
+// stored before any command of the menu (or its keys) and before the window closes; when it cannot be,
+// the frame says why, shows it, and neither carries out the command nor closes.
 #pragma once
 
 #include "foundation/MTabWnd.h"
@@ -41,6 +43,7 @@ public:
     BOOL Open(std::unique_ptr<zvr::host::ViewData> data, const CRect& where, const ViewLog& log);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -77,6 +80,9 @@ private:
     zvr::host::PageHeading Heading() const;
     // The current page shows a plot, which Edit > Copy copies.
     bool ShowsPlot() const;
+    // Stores a peak's name still being typed into its cell; false, with the cell shown and why said,
+    // when it cannot be stored.
+    bool StoreTypedName();
 
     std::unique_ptr<zvr::host::ViewData> m_data;
     std::unique_ptr<MTabWnd> m_tabs;

@@ -107,6 +107,10 @@ int FieldDef::Size() const {
     }
 }
 
+int FieldDef::TextLimit() const {
+    return (m_type == Text || m_type == String) && m_size > 1 ? m_size - 1 : 0;
+}
+
 void FieldDef::SetTableColumn(LPCTSTR table, LPCTSTR column) {
     m_table = table;
     m_column = column;

@@ -61,7 +61,12 @@ public:
     void SetOffset(int offset) { m_offset = offset; }
     // Bytes the value takes in a record.
     int Size() const;
+    // The size of a text's byte array, its terminator included; a CString member takes the size of the
+    // stored field it stands for, which bounds it alike.
     void SetSize(int size) { m_size = size; }
+    // The most bytes of text a value holds: a text's size less its terminator; 0 for no bound (a CString
+    // member given no size, a value of another type).
+    int TextLimit() const;
     const CString& GetTable() const { return m_table; }
     const CString& GetColumn() const { return m_column; }
     void SetTableColumn(LPCTSTR table, LPCTSTR column);

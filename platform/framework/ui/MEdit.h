@@ -1,7 +1,8 @@
 // MEdit: an edit control bound to a field: it refuses typed characters that can never be
 // part of a value of the field (letters in a number, a text longer than the field holds)
-// with a beep, and passes the rest on. Names of stored objects follow one rule: one to
-// kMaxName characters, none of them a control character.
+// with a beep, and passes the rest on. What is pasted into it comes as one line without
+// control characters, as a value of a field is. Names of stored objects follow one rule: one
+// to kMaxName characters, none of them a control character.
 #pragma once
 
 #include "platform/framework/fields/FieldDef.h"
@@ -29,6 +30,13 @@ public:
     // Whether `ch` may be typed into a value of the field (control characters always may).
     BOOL Accepts(UINT ch) const;
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Pastes the clipboard's text as OneLine makes it.
+    LRESULT OnPaste(WPARAM, LPARAM);
+
+    // `text` as one line of a value: a tab or a line break (CR, LF or CR LF) becomes a space,
+    // but for the line breaks that end the text, and every other control character (in UTF-8,
+    // Latin-1's too) is left out.
+    static CString OneLine(const CString& text);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -31,6 +31,9 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 INT_PTR CFileDialog::DoModal() {
     m_ofn.hwndOwner = ModalOwnerOf(m_pParentWnd);
+    m_ofn.Flags |= OFN_ENABLEHOOK;
+    m_ofn.lpfnHook = FileNameHook;
+    m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
     BOOL chosen = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
     return chosen ? IDOK : IDCANCEL;
 }
@@ -54,4 +57,15 @@ CString CFileDialog::GetFileTitle() const {
     CString name = GetFileName();
     int dot = name.ReverseFind('.');
     return dot > 0 ? name.Left(dot) : name;
+}
+
+BOOL CFileDialog::OnFileNameOK() {
+    return FALSE;
+}
+
+UINT_PTR CFileDialog::FileNameHook(HWND, UINT message, WPARAM, LPARAM lParam) {
+    const auto* notify = reinterpret_cast<const OFNOTIFY*>(lParam);
+    if (message != WM_NOTIFY || !notify || notify->hdr.code != CDN_FILEOK)
+        return 0;
+    return reinterpret_cast<CFileDialog*>(notify->lpOFN->lCustData)->OnFileNameOK();
 }

@@ -22,10 +22,17 @@ public:
     CString GetFileExt() const;   // the extension without its dot; empty when there is none
     CString GetFileTitle() const; // the name without its extension
 
+    // Whether the path chosen (GetPathName) is refused: nonzero keeps the dialog from taking it, before a
+    // save dialog asks to replace a file; the dialog then ends as cancelled. None is refused by default.
+    virtual BOOL OnFileNameOK();
+
     OPENFILENAME m_ofn;
     BOOL m_bOpenFileDialog;
 
 private:
+    // The dialog's hook, which asks OnFileNameOK of the dialog in lCustData.
+    static UINT_PTR FileNameHook(HWND, UINT message, WPARAM, LPARAM lParam);
+
     std::string m_filter; // with its '|' turned into the nulls that the dialog reads
     std::string m_defExt;
     char m_szFileName[MAX_PATH] = "";

@@ -2,7 +2,8 @@
 // the decimals and units of each result's channel (millivolts for result 1, absorbance units for the
 // diode-array result 51), the chromatogram's and the 3-D run's axes in the same unit, the 3-D page naming its
 // run and, for a result without one of its own, saying so, a name typed into the table stored (kept after
-// reopening and shown by the next report) or, when the database refuses it, said and not taken, and a name
+// reopening and shown by the next report) or, when the database refuses it, said and not taken, the window
+// kept open on it, and a name
 // with a non-ASCII letter through the clipboard both ways, UTF-8 once.
 #include "tests/host/view/support/ViewDisplayFixture.h"
 #include "tests/host/view/support/ViewPlaces.h"
@@ -17,12 +18,9 @@ using namespace zvr::test;
 
 namespace {
 
-// The table's corner cell, which selects the whole table, and a name cell by row (window coordinates, our own
-// frame and menu bar included).
+// The table's corner cell, which selects the whole table (window coordinates, our own frame and menu bar
+// included).
 constexpr Place kTableCorner{15, 52};
-Place NameCell(int row) {
-    return {115, 76 + 23 * row};
-}
 
 // The diode-array result of the demo, read in absorbance units.
 constexpr int kDiodeArrayResult = 51;
@@ -81,9 +79,9 @@ protected:
     }
     // Types `text` into the name of the peak in `row` and leaves the cell with Return.
     void TypeName(int row, const std::string& text) const {
-        Xdo(At(NameCell(row)) + " click 1");
+        Xdo(At(PeakNameCell(row)) + " click 1");
         Pause(600);
-        Xdo(At(NameCell(row)) + " click 1");
+        Xdo(At(PeakNameCell(row)) + " click 1");
         Pause(200);
         view->Xdo("key ctrl+a");
         view->Xdo("type --delay 20 '" + text + "'");
@@ -169,12 +167,24 @@ TEST_F(ViewData, ANameTheDatabaseRefusesIsSaidAndTheOldOneKept) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.rfind("edited Name", 0) == 0; }),
               0);
+
+    // Nor does the window close on a name it refuses while it is being typed: the program says why and
+    // stays, until Escape leaves the name as it was.
+    const size_t at = view->Log().size();
+    TypeAtNameEnd(1, "-Q");
+    view->Xdo("key ctrl+q");
+    ASSERT_TRUE(view->WaitForLog("name of peak 2 not stored", at));
+    ASSERT_TRUE(view->WaitForLog("shown Warning", at));
+    view->Xdo("key Return");
+    WaitUntilGone("Warning");
+    EXPECT_EQ(view->Wait(std::chrono::milliseconds(0)), -1) << "the program ended";
+    view->Xdo("key Escape");
 }
 
 TEST_F(ViewData, ANonAsciiNameGoesThroughTheClipboardAsUtf8Once) {
     Shell("printf '" + kAcetone + "' | xclip -selection clipboard -i >/dev/null 2>&1");
     Pause(200);
-    Xdo(At(NameCell(3)) + " click 1");
+    Xdo(At(PeakNameCell(3)) + " click 1");
     Pause(200);
     view->Xdo("key ctrl+a ctrl+v");
     Pause(200);

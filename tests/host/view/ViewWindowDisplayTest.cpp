@@ -1,8 +1,9 @@
 // zvr2-view's window as a desktop program on a virtual display, with and without a window manager: Ctrl+Q and
 // Alt+F4 end it at once (after a copy too), so does another program destroying its window, Ctrl+O opens
-// another result, its menu prints the page shown to a PDF file and to the print service, within the page's
-// margins under a heading naming the result, the pages' own menus print as well or, without a print
-// service, say why not, help asked for by
+// another result, a name being typed is stored before another result opens, Ctrl+Q or the window's close,
+// its menu prints the page shown to a PDF file and to the print service, within the page's
+// margins under a heading naming the result, never into the database or its system schema, the pages' own
+// menus print as well or, without a print service, say why not, help asked for by
 // Shift+F1 and a click shows the page's topic in a window, and a plot copied from the menu reaches another
 // program as a picture without a blank band. Under a window manager (openbox, started by the test) the
 // manager's frame is the window's only frame, and the manager's close ends the program.
@@ -113,6 +114,70 @@ TEST_F(ViewWindow, CtrlOOpensAnotherResult) {
     Xdo(At(kChromatogramTab) + " click 1");
     EXPECT_TRUE(view->WaitForLog("painted chromatogram", before));
     EXPECT_EQ(Shell("xdotool getwindowname " + std::to_string(view->Window())).rfind("Result 2: ", 0), 0u);
+}
+
+// A file's bytes; empty when it cannot be read.
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The database, its system schema, and a symbolic and a hard link to them are refused as the PDF file, before
+// the dialog asks to replace a file there: each is left as it was.
+TEST_F(ViewWindow, PrintToPdfFileRefusesTheDatabaseAndItsSchemaByAnyName) {
+    const std::string db = (folder / "demo.db").string(), schema = db + ".zelvar";
+    std::filesystem::create_symlink(schema, folder / "schema.pdf");
+    std::filesystem::create_hard_link(db, folder / "data.pdf");
+    const std::string stored = Bytes(db) + Bytes(schema);
+    for (const std::string& path :
+         {db, schema, (folder / "schema.pdf").string(), (folder / "data.pdf").string()}) {
+        const size_t before = view->Log().size();
+        Choose('f', 'f');
+        ASSERT_TRUE(view->WaitForLog("shown Print to PDF file", before));
+        view->Xdo("key ctrl+a");
+        view->Xdo("type --delay 5 '" + path + "'");
+        view->Xdo("key Return");
+        ASSERT_TRUE(view->WaitForLog(
+            "not printed: refusing to write " + path + ": it is the database or its system schema", before));
+        ASSERT_TRUE(view->WaitForLog("shown Warning", before));
+        view->Xdo("key Return");
+        WaitUntilGone("Warning");
+        const std::vector<std::string> lines = view->Log();
+        EXPECT_EQ(
+            std::count(lines.begin() + static_cast<long>(before), lines.end(), "shown Print to PDF file"), 1)
+            << "asked to replace " << path;
+    }
+    EXPECT_TRUE(Bytes(db) + Bytes(schema) == stored);
+}
+
+// Whether the log says that the name of peak `number` was stored as one that ends in `end`.
+bool NameStored(const ViewProcess& shown, int number, const std::string& end) {
+    const std::string prefix = "edited Name of peak " + std::to_string(number) + ": ";
+    for (const std::string& line : shown.Log())
+        if (line.rfind(prefix, 0) == 0 && line.ends_with(end))
+            return true;
+    return false;
+}
+
+// A name still being typed is stored before another result opens, and before Ctrl+Q ends the program.
+TEST_F(ViewWindow, ANameBeingTypedIsStoredBeforeAnotherResultOpensOrCtrlQEnds) {
+    const size_t before = view->Log().size();
+    TypeAtNameEnd(2, "-O");
+    view->Xdo("key ctrl+o");
+    ASSERT_TRUE(view->WaitForLog("shown Open result", before));
+    EXPECT_TRUE(NameStored(*view, 3, "Anthracene-O"));
+    view->Xdo("key Down Return");
+    ASSERT_TRUE(view->WaitForLog("opened result 2", before));
+    TypeAtNameEnd(2, "-Q");
+    view->Xdo("key ctrl+q");
+    EXPECT_EQ(view->Wait(std::chrono::seconds(10)), 0);
+    EXPECT_TRUE(NameStored(*view, 3, "-Q"));
+}
+
+TEST_F(ViewWindow, ANameBeingTypedIsStoredBeforeTheWindowCloses) {
+    TypeAtNameEnd(2, "-C");
+    EXPECT_EQ(view->Close(), 0);
+    EXPECT_TRUE(NameStored(*view, 3, "Anthracene-C"));
 }
 
 // Help mode's click on the peak table names the table's topic in a window of its own.

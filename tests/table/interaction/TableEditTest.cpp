@@ -75,6 +75,11 @@ TEST_F(TableEdit, ARefusedValueKeepsTheEditorOpenWithTheHostsMessageBesideIt) {
     CString tip;
     f.It().FailureTip()->GetWindowText(tip);
     EXPECT_EQ(tip, "Names are fixed");
+    // Storing it as a way out of the cell (another page, a command) is refused alike, with the reason.
+    CString why;
+    EXPECT_FALSE(f.It().StoreEdit(&why));
+    EXPECT_EQ(why, "Names are fixed");
+    EXPECT_EQ(f.It().EditorMode(), 1);
     Script().Key(VK_ESCAPE);
     f.Pump();
     EXPECT_EQ(f.It().EditorMode(), 0) << "Escape drops the edit";
@@ -345,6 +350,49 @@ TEST_F(TableEdit, AResizeWhileARefusedEditIsOpenKeepsTheTypedText) {
     f.It().Editor().GetValue(text);
     EXPECT_EQ(text, "Kept");
     EXPECT_FALSE(zvr::user::Beeps().empty());
+}
+
+// A text cell's editor takes what its field holds and no more, typed or pasted, and cuts between characters,
+// so what it shows is what is stored; a field of no size holds any name. Pasted text comes as one line: a tab
+// or a line break between lines becomes a space, other control characters go.
+TEST_F(TableEdit, TheEditorTakesOneLineOfNoMoreThanItsFieldHolds) {
+    const std::string acetone = "Ac\xC3\xA9tone";
+    const struct Case {
+        int size; // of the name's field, its terminator included
+        const char* typed;
+        std::string pasted;
+        std::string stored;
+    } cases[] = {
+        {0, "", std::string(40, 'n'), std::string(40, 'n')},
+        {6, "Solvent", "", "Solve"},
+        {5, "", acetone, "Ac\xC3\xA9"},
+        {4, "", acetone, "Ac"},
+        {0, "", "Pasted\tTab\r\nSecond\rline\n", "Pasted Tab Second line"},
+        {0, "",
+         "Esc\x1b"
+         "Bel\x07"
+         "Del\x7F"
+         "C1\xC2\x85"
+         "end",
+         "EscBelDelC1end"},
+    };
+    for (const Case& c : cases) {
+        FieldDefs fields = SampleFields();
+        fields.GetDef(FName)->SetSize(c.size);
+        f.It().SetCols(&fields);
+        f.table.UpdateWindow();
+        PutClipboardText(c.pasted);
+        ClickToRetype(1, 1).Type(c.typed);
+        f.Pump();
+        if (!c.pasted.empty())
+            Editor()->SendMessage(WM_PASTE);
+        CString shown;
+        Editor()->GetWindowText(shown);
+        EXPECT_EQ(std::string(shown), c.stored) << c.typed << c.pasted;
+        Script().Key(VK_RETURN).Key(VK_ESCAPE);
+        f.Pump();
+        EXPECT_EQ(std::string(f.rows[1].name), c.stored) << c.typed << c.pasted;
+    }
 }
 
 // Keys in row mode move and extend the row selection instead of an editor.

@@ -156,15 +156,6 @@ std::string ClipboardText() {
     return text;
 }
 
-void PutText(const std::string& text) {
-    auto* source = new COleDataSource;
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
-    ::GlobalUnlock(block);
-    source->CacheGlobalData(CF_TEXT, block);
-    source->SetClipboard();
-}
-
 class TableTransferTest : public ::testing::Test {
 protected:
     // A temporary folder of the test's own: dropped files have fixed names, and other tests (the copy
@@ -289,20 +280,20 @@ TEST_F(TableTransferTest, RowsFromElsewhereOrOfAnotherClassAreRefused) {
 
 TEST_F(TableTransferTest, TabSeparatedTextBecomesRowsByItsHeadings) {
     PeakTable t(1);
-    PutText("\tName\tBogus\tNumber\r\n1\tSeven\tx\t7\r\n\r\n2\tEight\t\t8\n");
+    PutClipboardText("\tName\tBogus\tNumber\r\n1\tSeven\tx\t7\r\n\r\n2\tEight\t\t8\n");
     ASSERT_TRUE(t.It().CanPasteFromClipboard());
     t.It().PasteFromClipboard();
     ASSERT_EQ(t.It().NumRows(), 3);
     EXPECT_EQ(t.At(1).number, 7);
     EXPECT_EQ(t.At(2).name, "Eight");
 
-    PutText("\tName\tNumber\r\n"); // headings only
+    PutClipboardText("\tName\tNumber\r\n"); // headings only
     t.It().PasteFromClipboard();
-    PutText("Name\r\nSeven\r\n"); // no tab: no rows
+    PutClipboardText("Name\r\nSeven\r\n"); // no tab: no rows
     t.It().PasteFromClipboard();
     EXPECT_EQ(t.It().NumRows(), 3);
     t.It().SetStyles(t.It().GetStyles() & ~TS_INSERTROWS);
-    PutText("\tName\r\n1\tx\r\n");
+    PutClipboardText("\tName\r\n1\tx\r\n");
     EXPECT_FALSE(t.It().CanPasteFromClipboard());
 }
 

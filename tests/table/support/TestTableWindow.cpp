@@ -1,9 +1,22 @@
 #include "tests/table/support/TestTableWindow.h"
 
 #include "platform/mfc/drawing/CPaintDC.h"
+#include "platform/mfc/transfer/COleDataSource.h"
+#include "platform/win32/kernel/Kernel.h"
 #include "platform/win32/user/UserHooks.h"
 
+#include <cstring>
+
 namespace zvr::test {
+
+void PutClipboardText(const std::string& text) {
+    auto* source = new COleDataSource;
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
+    ::GlobalUnlock(block);
+    source->CacheGlobalData(CF_TEXT, block);
+    source->SetClipboard();
+}
 
 LRESULT HostWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zvr::test {
@@ -33,6 +34,9 @@ public:
     std::vector<Notice> log;
     std::map<UINT, std::function<void(TableNotifyInfo&)>> rules;
 };
+
+// Puts `text` on the clipboard, as another program's copy does.
+void PutClipboardText(const std::string& text);
 
 // The table window: owns the drawable and the interactor and forwards its messages.
 class TestTableWindow : public CWnd {

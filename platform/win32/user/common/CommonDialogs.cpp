@@ -80,6 +80,30 @@ BOOL CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
     return TRUE;
 }
 
+// Writes `path` into the caller's record as Windows does; FALSE when it does not fit.
+BOOL PutPath(LPOPENFILENAME ofn, const std::string& path) {
+    if (!CopyOut(path, ofn->lpstrFile, ofn->nMaxFile)) {
+        D().lastError = FNERR_BUFFERTOOSMALL;
+        return FALSE;
+    }
+    size_t slash = path.find_last_of('/');
+    size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.find_last_of('.');
+    ofn->nFileOffset = (WORD)nameAt;
+    ofn->nFileExtension = (WORD)(dot == std::string::npos || dot < nameAt ? path.size() : dot + 1);
+    if (ofn->lpstrFileTitle && ofn->nMaxFileTitle)
+        CopyOut(path.substr(nameAt), ofn->lpstrFileTitle, ofn->nMaxFileTitle);
+    return TRUE;
+}
+
+// Whether the caller's hook, when it has one, takes the name that stands in the record.
+bool HookTakes(LPOPENFILENAME ofn) {
+    if (!(ofn->Flags & OFN_ENABLEHOOK) || !ofn->lpfnHook)
+        return true;
+    OFNOTIFY notify{{nullptr, 0, CDN_FILEOK}, ofn, ofn->lpstrFile};
+    return ofn->lpfnHook(nullptr, WM_NOTIFY, 0, (LPARAM)&notify) == 0;
+}
+
 BOOL RunFileDialog(LPOPENFILENAME ofn, bool save) {
     D().lastError = 0;
     if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) {
@@ -96,27 +120,15 @@ BOOL RunFileDialog(LPOPENFILENAME ofn, bool save) {
                             ofn->Flags,
                             std::nullopt};
     std::optional<std::string> answer = AskFile(record);
+    BOOL chosen = FALSE;
     if (answer && !answer->empty()) {
         std::string path = WithDefaultExtension(*answer, record.defaultExt);
-        if (Acceptable(record, path, ofn->hwndOwner))
+        chosen = PutPath(ofn, path) && HookTakes(ofn) && Acceptable(record, path, ofn->hwndOwner);
+        if (chosen)
             record.answer = path;
     }
     D().files.push_back(record);
-    if (!record.answer)
-        return FALSE;
-    const std::string& path = *record.answer;
-    if (!CopyOut(path, ofn->lpstrFile, ofn->nMaxFile)) {
-        D().lastError = FNERR_BUFFERTOOSMALL;
-        return FALSE;
-    }
-    size_t slash = path.find_last_of('/');
-    size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-    size_t dot = path.find_last_of('.');
-    ofn->nFileOffset = (WORD)nameAt;
-    ofn->nFileExtension = (WORD)(dot == std::string::npos || dot < nameAt ? path.size() : dot + 1);
-    if (ofn->lpstrFileTitle && ofn->nMaxFileTitle)
-        CopyOut(path.substr(nameAt), ofn->lpstrFileTitle, ofn->nMaxFileTitle);
-    return TRUE;
+    return chosen;
 }
 
 } // namespace

@@ -33,6 +33,7 @@ BOOL ChooseColor(LPCHOOSECOLOR cc);
 #define OFN_OVERWRITEPROMPT 0x00000002
 #define OFN_HIDEREADONLY 0x00000004
 #define OFN_NOCHANGEDIR 0x00000008
+#define OFN_ENABLEHOOK 0x00000020
 #define OFN_ALLOWMULTISELECT 0x00000200
 #define OFN_PATHMUSTEXIST 0x00000800
 #define OFN_FILEMUSTEXIST 0x00001000
@@ -43,6 +44,16 @@ BOOL ChooseColor(LPCHOOSECOLOR cc);
 // CommDlgExtendedError
 #define CDERR_INITIALIZATION 0x0002
 #define FNERR_BUFFERTOOSMALL 0x3003
+
+struct OPENFILENAME;
+
+// The hook of a file dialog with OFN_ENABLEHOOK. It is sent CDN_FILEOK alone, as WM_NOTIFY with an OFNOTIFY,
+// once a name is chosen (it stands in lpstrFile) and before a save dialog asks to replace the file there. A
+// nonzero answer refuses the name (on Windows the hook says so through DWLP_MSGRESULT), and the dialog ends
+// as cancelled, as it does when the user will not replace a file.
+using LPOFNHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+#define CDN_FIRST (0U - 601U)
+#define CDN_FILEOK (CDN_FIRST - 0x0005)
 
 struct OPENFILENAME {
     DWORD lStructSize;
@@ -63,10 +74,16 @@ struct OPENFILENAME {
     WORD nFileExtension; // where the extension begins (after the dot); the terminator when there is none
     LPCSTR lpstrDefExt;  // added, without a dot, to a name that has no extension
     LPARAM lCustData;
-    void* lpfnHook;
+    LPOFNHOOKPROC lpfnHook;
     LPCSTR lpTemplateName;
 };
 using LPOPENFILENAME = OPENFILENAME*;
+
+struct OFNOTIFY {
+    NMHDR hdr;
+    LPOPENFILENAME lpOFN;
+    LPSTR pszFile;
+};
 
 // TRUE with the path in lpstrFile; FALSE when cancelled or when the path does not fit (see
 // CommDlgExtendedError, 0 for a cancel).

@@ -78,6 +78,9 @@ bool ReplaceSelection(HWND hwnd, EditState& s, std::string insert, bool keepUndo
     size_t lo = Lo(s), hi = Hi(s);
     size_t room = s.limit - std::min(s.limit, s.text.size() - (hi - lo));
     bool cut = insert.size() > room;
+    // Cut between characters: a UTF-8 character's bytes go in whole or not at all.
+    while (cut && room > 0 && (static_cast<unsigned char>(insert[room]) & 0xC0) == 0x80)
+        --room;
     if (cut)
         insert.resize(room);
     if (keepUndo) {
@@ -164,7 +167,7 @@ void OnChar(HWND hwnd, EditState& s, char c) {
         Changed(hwnd);
         return;
     }
-    if ((unsigned char)c < 32)
+    if ((unsigned char)c < 32 || c == 0x7F)
         return;
     if ((style & ES_NUMBER) && !std::isdigit((unsigned char)c)) {
         MessageBeep(0);

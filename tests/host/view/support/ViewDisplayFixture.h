@@ -4,6 +4,7 @@
 // ZVR_TEST_DISPLAY names no display.
 #pragma once
 
+#include "tests/host/view/support/ViewPlaces.h"
 #include "tests/host/view/support/ViewProcess.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,13 @@ protected:
         ASSERT_GT(width, 0);
         view->Xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(width - fromRight) +
                   " " + std::to_string(height - fromBottom) + " click 1");
+    }
+    // Types `text` at the end of the name of the peak in `row` (from 0), and leaves its editor open.
+    void TypeAtNameEnd(int row, const std::string& text) const {
+        Xdo(At(PeakNameCell(row)) + " click 1");
+        Pause(300);
+        view->Xdo("key End");
+        view->Xdo("type --delay 20 -- '" + text + "'");
     }
     // Chooses a menu's item by the menu's and the item's mnemonics.
     void Choose(char menu, char item) const {

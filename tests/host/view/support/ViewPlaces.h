@@ -15,8 +15,12 @@ inline std::string At(Place place) {
     return std::to_string(place.x) + " " + std::to_string(place.y);
 }
 
-// The second peak's name in the peak table, its area, and the heading of the area column.
-constexpr Place kPeakNameCell{115, 99};
+// A peak's name in the peak table by its row, from 0; the second peak's name, its area, and the heading
+// of the area column.
+constexpr Place PeakNameCell(int row) {
+    return {115, 76 + 23 * row};
+}
+constexpr Place kPeakNameCell = PeakNameCell(1);
 constexpr Place kAreaCell{300, 99};
 constexpr Place kAreaHeading{300, 52};
 // The tabs.

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace zvr::user;
 
@@ -94,6 +97,37 @@ TEST_F(CommonDialogsTest, FileDialogAnswersAsWindowsWouldForEachCase) {
         }
         EXPECT_EQ(MessageBoxes().size(), c.boxes) << c.what;
         EXPECT_EQ(FileDialogs().back().answer, c.expected) << c.what;
+    }
+}
+
+// A save dialog whose caller refuses some names, and what it was asked.
+class RefusingDialog : public CFileDialog {
+public:
+    explicit RefusingDialog(std::string refused)
+        : CFileDialog(FALSE, nullptr, nullptr, OFN_OVERWRITEPROMPT), m_refused(std::move(refused)) {}
+    BOOL OnFileNameOK() override {
+        asked.emplace_back(GetPathName());
+        return asked.back() == m_refused;
+    }
+    std::vector<std::string> asked;
+
+private:
+    std::string m_refused;
+};
+
+// The caller hears of the name chosen before the dialog asks to replace a file there: a name it refuses
+// ends the dialog as cancelled with no question asked, one it takes is asked about as before.
+TEST_F(CommonDialogsTest, ACallerRefusesANameBeforeTheDialogAsksToReplaceTheFile) {
+    const std::string kept = TempFile("data.db"), other = TempFile("other.pdf");
+    for (const std::string& chosen : {kept, other}) {
+        ResetForTest();
+        SetFileDialogHook([&](const FileDialogRecord&) { return std::optional<std::string>(chosen); });
+        SetMessageBoxHook([](const MessageBoxRecord&) { return IDYES; });
+        RefusingDialog dialog(kept);
+        const bool refused = chosen == kept;
+        EXPECT_EQ(dialog.DoModal(), refused ? IDCANCEL : IDOK) << chosen;
+        EXPECT_EQ(dialog.asked, std::vector<std::string>{chosen});
+        EXPECT_EQ(MessageBoxes().size(), refused ? 0u : 1u) << chosen;
     }
 }
 

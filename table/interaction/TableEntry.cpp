@@ -115,6 +115,10 @@ ON_CONTROL_REFLECT(CBN_SELENDOK, OnSelEndOk)
 END_MESSAGE_MAP()
 
 void CellComboBox::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (key == VK_RETURN && GetDroppedState()) {
+        Default(); // Enter in a dropped list chooses its line and closes the list
+        return;
+    }
     if (key == VK_ESCAPE) {
         CString stored;
         m_entry->GetValue(stored);
@@ -248,10 +252,12 @@ int TableEntry::GetEntryType(const FieldDef* field, const TableEntryShow& show) 
     return type == FieldDef::Boolean ? EntryCheck : EntryEdit;
 }
 
+// Every editor shows the table's cell font, one font that lives until the table's properties change.
 void TableEntry::SetEditorFont(CWnd& editor) {
-    m_font.DeleteObject();
-    CClientDC dc(&m_owner->Window());
-    m_owner->Drawable().GetDefTable()->CreateFont(&dc, m_font, DefTable::FontData);
+    if (!m_font.GetSafeHandle()) {
+        CClientDC dc(&m_owner->Window());
+        m_owner->Drawable().GetDefTable()->CreateFont(&dc, m_font, DefTable::FontData);
+    }
     editor.SetFont((HFONT)m_font.GetSafeHandle(), FALSE);
 }
 
@@ -322,8 +328,10 @@ void TableEntry::ShowEdit(TableEntryShow& show) {
     m_type = EntryEdit;
 }
 
-int TableEntry::ComboHeight(const CRect& rect) const {
-    return rect.Height() + 8 + std::min(m_items, kComboItemsShown) * m_itemHeight;
+// The height the combo box is moved with: its field and a list of whole lines in the list's frame.
+int TableEntry::ComboHeight() const {
+    const int lines = std::clamp(m_items, 1, kComboItemsShown);
+    return m_combo->GetItemHeight(-1) + lines * m_combo->GetItemHeight(0) + 2 * GetSystemMetrics(SM_CYBORDER);
 }
 
 void TableEntry::ShowCombo(TableEntryShow& show) {
@@ -344,12 +352,10 @@ void TableEntry::ShowCombo(TableEntryShow& show) {
     CClientDC dc(m_combo);
     DCScope scope(&dc);
     scope.Select(&m_font);
-    CSize largest = dc.GetTextExtent(" ");
+    int widest = dc.GetTextExtent(" ").cx;
     const auto add = [&](const CString& text) {
         m_combo->AddString(text);
-        const CSize size = dc.GetTextExtent(text);
-        largest.cx = std::max(largest.cx, size.cx);
-        largest.cy = std::max(largest.cy, size.cy);
+        widest = std::max(widest, dc.GetTextExtent(text).cx);
     };
     if (show.m_list) {
         for (int i = 0; i < show.m_list->GetSize(); ++i) {
@@ -360,13 +366,12 @@ void TableEntry::ShowCombo(TableEntryShow& show) {
             add(enums->GetAt(i).m_text);
         }
     }
-    m_combo->SetDroppedWidth(largest.cx + GetSystemMetrics(SM_CXVSCROLL) + 6);
+    m_combo->SetDroppedWidth(widest + GetSystemMetrics(SM_CXVSCROLL) + 6);
     m_items = m_combo->GetCount();
-    m_itemHeight = largest.cy;
     m_cell.m_col->Get(GetDataSource(), m_combo->m_remembered);
     m_combo->SetCurSel(m_combo->FindStringExact(-1, m_combo->m_remembered));
     const CRect& cell = show.m_cellRect;
-    m_combo->MoveWindow(cell.left, cell.top, cell.Width(), ComboHeight(cell), FALSE);
+    m_combo->MoveWindow(cell.left, cell.top, cell.Width(), ComboHeight(), FALSE);
     m_combo->EnableWindow(TRUE);
     m_combo->ShowWindow(SW_SHOW);
     m_current = m_combo;
@@ -445,9 +450,7 @@ void TableEntry::MoveWindow(const CRect& rect) {
         return;
     }
     switch (m_type) {
-    case EntryCombo:
-        m_current->MoveWindow(rect.left, rect.top, rect.Width(), ComboHeight(rect) - 5, FALSE);
-        break;
+    case EntryCombo: m_current->MoveWindow(rect.left, rect.top, rect.Width(), ComboHeight(), FALSE); break;
     case EntryCheck: PlaceCheck(rect); break;
     default: m_current->MoveWindow(&rect, FALSE); break;
     }
@@ -540,6 +543,7 @@ void TableEntry::ForwardKey(UINT key, UINT repeat, UINT flags, BOOL down) {
 }
 
 void TableEntry::OnChangeProperties() {
+    m_font.DeleteObject();
     if (m_edit && m_edit->GetSafeHwnd()) {
         SetEditorFont(*m_edit);
     }

@@ -151,7 +151,7 @@ private:
     void ShowButton(TableEntryShow& show);
     void PlaceCheck(const CRect& cell);
     void SetEditorFont(CWnd& editor);
-    int ComboHeight(const CRect& rect) const;
+    int ComboHeight() const;
 
     TableInteractor* m_owner;
     BOOL m_outOfScope = FALSE;
@@ -164,6 +164,5 @@ private:
     CWnd* m_current = nullptr;
     CFont m_font;
     CSize m_padding{-1, -1}; // measured once
-    int m_itemHeight = 0;
     int m_items = 0;
 };

@@ -137,6 +137,7 @@ void TableInteractor::SerializePrefs(CArchive* ar) {
         HideEditor();
         ResetSizes(FALSE);
         RefreshDefTable();
+        m_editor.OnChangeProperties();
         m_notify->OnChangeProperties();
         if (m_window.GetSafeHwnd()) {
             m_window.Invalidate(TRUE);

@@ -165,6 +165,63 @@ TEST_F(TableEdit, AListDropsAsWideAsItsLongestChoice) {
     EXPECT_EQ(Editor()->SendMessage(CB_GETDROPPEDWIDTH), expected);
 }
 
+// A list cell drops its choices in the table's cell font every time, after a text cell was edited as well,
+// in whole lines: all of them up to ten, a scrolling list beyond. Enter in the dropped list takes the
+// highlighted choice and closes the list; the next Enter stores it and moves on.
+TEST_F(TableEdit, AListDropsWholeLinesInTheCellFontAndEnterChoosesInIt) {
+    f.Col(1)->m_editKind = ColDef::EditDropCombo;
+    int choices = 0;
+    f.host.rules[TN_LOADENUMLIST] = [&choices](TableNotifyInfo& info) {
+        auto* list = reinterpret_cast<CStringArray*>(info.words[TableNotifyInfo::W14]);
+        for (int i = 0; i < choices; ++i) {
+            list->Add(CString("Choice ") + char('A' + i));
+        }
+    };
+    ScreenDC dc;
+    CFont cellFont;
+    f.table.drawable.GetDefTable()->CreateFont(&dc, cellFont, DefTable::FontData);
+    LOGFONT expected{};
+    cellFont.GetLogFont(&expected);
+    struct Case {
+        int choices, lines;
+    };
+    for (const Case& c : {Case{8, 8}, Case{12, 10}}) {
+        SCOPED_TRACE(c.choices);
+        choices = c.choices;
+        Script().Click(T(), f.CellPoint(2, 1));
+        f.Pump();
+        ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryCombo);
+        Editor()->SendMessage(CB_SHOWDROPDOWN, TRUE);
+        HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
+        ASSERT_NE(list, nullptr);
+        LOGFONT shown{};
+        ASSERT_NE(
+            GetObject(reinterpret_cast<HFONT>(SendMessage(list, WM_GETFONT, 0, 0)), sizeof shown, &shown), 0);
+        EXPECT_EQ(shown.lfHeight, expected.lfHeight);
+        EXPECT_EQ(shown.lfWeight, expected.lfWeight);
+        EXPECT_STREQ(shown.lfFaceName, expected.lfFaceName);
+        RECT client;
+        GetClientRect(list, &client);
+        EXPECT_EQ(client.bottom, c.lines * SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+
+        Script().Key(VK_END).Key(VK_RETURN);
+        f.Pump();
+        EXPECT_FALSE(Editor()->SendMessage(CB_GETDROPPEDSTATE)) << "Enter closes the list";
+        EXPECT_EQ(f.It().GetFocusCell().m_row, f.Row(2)) << "and stays in the cell";
+        Script().Key(VK_RETURN);
+        f.Pump();
+        EXPECT_EQ(f.rows[2].name, CString("Choice ") + char('A' + c.choices - 1));
+        EXPECT_EQ(f.It().GetFocusCell().m_row, f.Row(3));
+
+        // A text cell edited between two drops.
+        Script().Key(VK_ESCAPE).Click(T(), f.CellPoint(3, 2)).Type("7");
+        f.Pump();
+        ASSERT_EQ(f.It().Editor().CurrentEditorType(), TableEntry::EntryEdit);
+        Script().Key(VK_ESCAPE);
+        f.Pump();
+    }
+}
+
 // In a window, a boolean column's data is one check box wide whatever its values (its texts
 // are 0 and 1, narrower than the box, or long when the host shows other values); a list
 // column's data is as wide as its widest entry when that is wider than its values.

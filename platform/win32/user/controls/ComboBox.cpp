@@ -1,5 +1,5 @@
 // The "ComboBox" control: a drop-down (an edit field over a list) or a drop list (a choice only). The list
-// drops as a popup "ComboLBox" window under the field.
+// drops as a popup "ComboLBox" window under the field, or over it where the screen has more room.
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/WindowSystem.h"
 
@@ -33,6 +33,11 @@ int FieldHeight(const ComboState& s) {
     return s.itemHeight + 6;
 }
 
+// The dropped list's frame, top and bottom.
+int ListFrame() {
+    return 2 * GetSystemMetrics(SM_CYBORDER);
+}
+
 std::string CurrentText(const ComboState& s) {
     return (s.list.current >= 0 && s.list.current < s.list.Count()) ? s.list.items[s.list.current].text
                                                                     : std::string();
@@ -63,6 +68,25 @@ void CloseList(HWND hwnd, bool ok) {
         NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
+// Where the list drops, in screen coordinates: whole lines, as many as the height given fits (one at
+// least, every item at most), under the field, or over it when the screen has more room there. A list
+// that shows fewer lines than it has scrolls, with a scroll bar.
+RECT DroppedRect(HWND hwnd, const ComboState& s) {
+    RECT field;
+    GetWindowRect(hwnd, &field);
+    const int frame = ListFrame();
+    const int line = std::max(1, s.itemHeight);
+    const int wanted = std::clamp((s.droppedHeight - (field.bottom - field.top) - frame) / line, 1,
+                                  std::max(1, s.list.Count()));
+    const int below = (GetSystemMetrics(SM_CYSCREEN) - field.bottom - frame) / line;
+    const int above = (field.top - frame) / line;
+    const bool up = wanted > below && above > below;
+    const int height = std::max(1, std::min(wanted, up ? above : below)) * line + frame;
+    const int top = up ? field.top - height : field.bottom;
+    return {field.left, top, field.left + std::max<int>(field.right - field.left, s.droppedWidth),
+            top + height};
+}
+
 void DropList(HWND hwnd) {
     auto* s = Control<ComboState>(hwnd);
     if (!s || s->dropped)
@@ -70,19 +94,18 @@ void DropList(HWND hwnd) {
     NotifyParent(hwnd, CBN_DROPDOWN);
     if ((s = Control<ComboState>(hwnd)) == nullptr)
         return;
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    int height = std::min(std::max(s->droppedHeight - (r.bottom - r.top), s->itemHeight + 2),
-                          std::max(1, s->list.Count()) * s->itemHeight + 2);
-    HWND list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER, r.left, r.bottom,
-                               std::max<int>(r.right - r.left, s->droppedWidth), height, hwnd, nullptr,
-                               nullptr, nullptr);
+    const RECT r = DroppedRect(hwnd, *s);
+    const int lines = (r.bottom - r.top - ListFrame()) / std::max(1, s->itemHeight);
+    const DWORD bar = lines < s->list.Count() ? WS_VSCROLL : 0;
+    HWND list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER | bar, r.left, r.top,
+                               r.right - r.left, r.bottom - r.top, hwnd, nullptr, nullptr, nullptr);
     if (!list || (s = Control<ComboState>(hwnd)) == nullptr)
         return;
     s->dropped = list;
     s->beforeDrop = s->reported = s->list.current;
     SendMessage(list, kListSetCombo, 0, (LPARAM)hwnd);
     SendMessage(list, WM_SETFONT, (WPARAM)s->font, 0);
+    SendMessage(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(s->itemHeight, 0));
     for (const auto& item : s->list.items)
         SendMessage(list, LB_ADDSTRING, 0, (LPARAM)item.text.c_str());
     SendMessage(list, LB_SETCURSEL, (WPARAM)s->list.current, 0);
@@ -251,7 +274,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return CB_ERR;
         s->itemHeight = LOWORD(lParam);
         return CB_OKAY;
-    case CB_GETITEMHEIGHT: return s->itemHeight;
+    case CB_GETITEMHEIGHT: return (int)wParam == -1 ? FieldHeight(*s) : s->itemHeight;
     case CB_GETDROPPEDWIDTH: {
         RECT r;
         GetWindowRect(hwnd, &r);
@@ -329,6 +352,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         if (s->dropped)
             DestroyWindow(s->dropped);
+        break;
+    case WM_MOUSEWHEEL: // the wheel scrolls a dropped list, which never has the focus
+        if (s->dropped)
+            return SendMessage(s->dropped, msg, wParam, lParam);
         break;
     case WM_SHOWWINDOW:
         if (!wParam)

@@ -226,19 +226,88 @@ TEST_F(ControlTest, ComboBoxFindsSelectsAndReportsTheChoice) {
     EXPECT_EQ(FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr), nullptr) << "the list closes";
 
     // Moved with a height, as a table places its editor in a cell: the field stays one line high, and
-    // the height is the dropped list's, the field's line included.
+    // the height is the dropped list's, the field's line included: here two lines and most of a third,
+    // of which the list shows the whole ones in its frame.
     const int field = r.bottom - r.top;
-    MoveWindow(combo, 10, 10, 150, 60, TRUE);
+    const int line = (int)SendMessage(combo, CB_GETITEMHEIGHT, 0, 0);
+    EXPECT_EQ(SendMessage(combo, CB_GETITEMHEIGHT, (WPARAM)-1, 0), field);
+    MoveWindow(combo, 10, 10, 150, field + 3 * line, TRUE);
     GetWindowRect(combo, &r);
     EXPECT_EQ(r.bottom - r.top, field);
     SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
     HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
     ASSERT_NE(list, nullptr);
     GetWindowRect(list, &r);
-    EXPECT_EQ(r.bottom - r.top, 60 - field);
+    EXPECT_EQ(r.bottom - r.top, 2 * line + 2);
     // Hidden with its list dropped, as a table closes its editor: the list goes with it.
     ShowWindow(combo, SW_HIDE);
     EXPECT_EQ(FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr), nullptr);
+}
+
+// A dropped list shows whole lines, as many as the height given fits and the screen has room for, under
+// the field or over it where there is more room; when that is fewer than its items, it scrolls to each
+// of them with its scroll bar, the wheel and the keys.
+TEST_F(ControlTest, ComboBoxDropsWholeLinesAndReachesEveryItem) {
+    HWND combo = Make("ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, 24, "", {10, 10, 150, 30});
+    const char* names[] = {"None", "Minimum", "Maximum", "Sum", "Count", "Mean", "% RSD", "Std. deviation"};
+    for (const char* name : names)
+        SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)name);
+    const int count = 8, frame = 2;
+    const int line = (int)SendMessage(combo, CB_GETITEMHEIGHT, 0, 0);
+    const int field = (int)SendMessage(combo, CB_GETITEMHEIGHT, (WPARAM)-1, 0);
+    const int screen = GetSystemMetrics(SM_CYSCREEN);
+    auto dropped = [] { return FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr); };
+    struct Case {
+        int top;    // the field's, on the screen
+        int height; // the combo box is moved with
+        int lines;  // the list shows
+        bool over;  // the list drops over the field
+    };
+    for (const Case& c : {Case{100, field + frame + 7 * line + line / 2, 7, false},
+                          Case{100, field + 20 * line, count, false}, Case{100, field + line / 2, 1, false},
+                          Case{screen - field - 3 * line, field + frame + count * line, count, true}}) {
+        SCOPED_TRACE(c.height);
+        SetWindowPos(parent, nullptr, 0, c.top - 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        MoveWindow(combo, 10, 10, 140, c.height, TRUE);
+        SendMessage(combo, CB_SETCURSEL, 0, 0);
+        SetFocus(combo);
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_NE(dropped(), nullptr);
+        RECT list, client;
+        GetWindowRect(dropped(), &list);
+        GetClientRect(dropped(), &client);
+        EXPECT_EQ(client.bottom, c.lines * line) << "whole lines";
+        EXPECT_EQ(list.top, c.over ? c.top - (c.lines * line + frame) : c.top + field);
+        EXPECT_GE(list.top, 0);
+        EXPECT_LE(list.bottom, screen);
+        EXPECT_EQ((GetWindowLong(dropped(), GWL_STYLE) & WS_VSCROLL) != 0, c.lines < count);
+        Script().Key(VK_END);
+        Pump();
+        EXPECT_EQ(SendMessage(dropped(), LB_GETTOPINDEX, 0, 0), count - c.lines) << "End shows the last";
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+
+    // With the mouse: the wheel and the scroll bar's lower arrow bring the last item into the list.
+    SetWindowPos(parent, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    MoveWindow(combo, 10, 10, 140, field + frame + 5 * line, TRUE);
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Script().Wheel(combo, -WHEEL_DELTA);
+    Pump();
+    ASSERT_NE(dropped(), nullptr) << "the wheel leaves the list open";
+    EXPECT_GT(SendMessage(dropped(), LB_GETTOPINDEX, 0, 0), 0);
+    SendMessage(dropped(), LB_SETTOPINDEX, 0, 0);
+    RECT client;
+    GetClientRect(dropped(), &client);
+    for (int i = 0; i < count - 5; ++i)
+        Script().Click(dropped, {client.right + 4, client.bottom - 4});
+    Pump();
+    ASSERT_NE(dropped(), nullptr);
+    EXPECT_EQ(SendMessage(dropped(), LB_GETTOPINDEX, 0, 0), count - 5);
+    Script().Click(dropped, {10, client.bottom - line / 2});
+    Pump();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), count - 1);
+    EXPECT_EQ(dropped(), nullptr);
 }
 
 TEST_F(ControlTest, ComboBoxReadsLParamAsTextOnlyWhereItIsText) {

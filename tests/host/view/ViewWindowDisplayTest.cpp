@@ -132,13 +132,8 @@ TEST_F(ViewWindow, PrintToPdfFileRefusesTheDatabaseAndItsSchemaByAnyName) {
     for (const std::string& path :
          {db, schema, (folder / "schema.pdf").string(), (folder / "data.pdf").string()}) {
         const size_t before = view->Log().size();
-        Choose('f', 'f');
-        ASSERT_TRUE(view->WaitForLog("shown Print to PDF file", before));
-        view->Xdo("key ctrl+a");
-        view->Xdo("type --delay 5 '" + path + "'");
-        view->Xdo("key Return");
-        ASSERT_TRUE(view->WaitForLog(
-            "not printed: refusing to write " + path + ": it is the database or its system schema", before));
+        PrintToFile(path,
+                    "not printed: refusing to write " + path + ": it is the database or its system schema");
         ASSERT_TRUE(view->WaitForLog("shown Warning", before));
         view->Xdo("key Return");
         WaitUntilGone("Warning");

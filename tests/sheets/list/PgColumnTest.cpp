@@ -159,18 +159,8 @@ TEST_F(PgColumnTest, SummaryRowsShowTheirFunctionsByNameAndAreChosenInPlaceByNam
         TableControl& table = dialog.Sums().Control();
         Script().Click(table.m_hWnd, RowCell(table, 1));
         Pump();
-        HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
-        ASSERT_NE(list, nullptr) << "the choices drop";
-        const EnumDefs& functions = PgTreePick::SumFunctions();
-        ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), functions.GetSize());
-        for (int i = 0; i < functions.GetSize(); ++i) {
-            char text[64] = "";
-            ::SendMessage(list, LB_GETTEXT, i, (LPARAM)text);
-            EXPECT_EQ(CString(text), functions.GetAt(i).m_text) << i;
-        }
-        RECT sum{};
-        ::SendMessage(list, LB_GETITEMRECT, 3, (LPARAM)&sum);
-        Script().Click(list, {(sum.left + sum.right) / 2, (sum.top + sum.bottom) / 2});
+        EXPECT_EQ(DroppedChoices(), Texts(PgTreePick::SumFunctions()));
+        ClickDroppedChoice(3);
         Script().Click(table.m_hWnd, {2, RowCell(table, 0).y}); // leaving the cell stores the choice
         Pump();
         EXPECT_EQ(Functions(Only(def)), (std::vector<int>{5, 3}));

@@ -215,18 +215,9 @@ TEST_F(PgLegendTest, FunctionsAreShownByNameAndChosenInPlaceByName) {
     }
     Script().Click(table.m_hWnd, {Heading(table, column).x, RowCell(table, 1).y});
     Pump();
-    HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
-    ASSERT_NE(list, nullptr) << "the choices drop";
     const EnumDefs& functions = PgTreePick::SumFunctions();
-    ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), functions.GetSize());
-    for (int i = 0; i < functions.GetSize(); ++i) {
-        char text[64] = "";
-        ::SendMessage(list, LB_GETTEXT, i, (LPARAM)text);
-        EXPECT_EQ(CString(text), functions.GetAt(i).m_text) << i;
-    }
-    RECT fourth{};
-    ::SendMessage(list, LB_GETITEMRECT, 3, (LPARAM)&fourth);
-    Script().Click(list, {(fourth.left + fourth.right) / 2, (fourth.top + fourth.bottom) / 2});
+    EXPECT_EQ(DroppedChoices(), Texts(functions));
+    ClickDroppedChoice(3);
     Script().Click(table.m_hWnd, RowCell(table, 0)); // leaving the cell stores the choice
     Pump();
     const std::string sum = static_cast<LPCTSTR>(functions.GetText(3)); // as named this session

@@ -112,18 +112,8 @@ TEST_F(PgOrderByTest, KeysShowTheirFieldsNameAndDirectionByNameWhichIsChosenInPl
     table.GetDrawable()->GetDefTable()->GetColDefs().Find(FieldOrder::DirectionField, &column);
     Script().Click(table.m_hWnd, {Heading(table, column).x, RowCell(table, 0).y});
     Pump();
-    HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
-    ASSERT_NE(list, nullptr) << "the choices drop";
-    std::vector<std::string> choices;
-    for (int i = 0; i < (int)::SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
-        char text[64] = "";
-        ::SendMessage(list, LB_GETTEXT, i, (LPARAM)text);
-        choices.push_back(text);
-    }
-    EXPECT_EQ(choices, (std::vector<std::string>{"Ascending", "Descending"}));
-    RECT second{};
-    ::SendMessage(list, LB_GETITEMRECT, 1, (LPARAM)&second);
-    Script().Click(list, {(second.left + second.right) / 2, (second.top + second.bottom) / 2});
+    EXPECT_EQ(DroppedChoices(), (std::vector<std::string>{"Ascending", "Descending"}));
+    ClickDroppedChoice(1);
     Script().Click(table.m_hWnd, RowCell(table, 1)); // leaving the cell stores the choice
     Pump();
     EXPECT_EQ(static_cast<FieldOrder*>(def.m_orderBy.GetAt(0))->m_descending, 1);

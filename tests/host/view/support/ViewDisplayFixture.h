@@ -109,15 +109,15 @@ protected:
         ASSERT_TRUE(view->WaitForLog("shown ", before)) << "the menu opens";
         view->Xdo(std::string("key ") + item);
     }
-    // Prints the page shown into `path` from the File menu.
-    void PrintToFile(const std::string& path) {
+    // Prints the page shown into `path` from the File menu, and waits until the log says `said`.
+    void PrintToFile(const std::string& path, const std::string& said = "printed ") {
         const size_t before = view->Log().size();
         Choose('f', 'f');
         ASSERT_TRUE(view->WaitForLog("shown Print to PDF file", before));
         view->Xdo("key ctrl+a");
         view->Xdo("type --delay 5 '" + path + "'");
         view->Xdo("key Return");
-        ASSERT_TRUE(view->WaitForLog("printed ", before));
+        ASSERT_TRUE(view->WaitForLog(said, before));
     }
     static std::string Clipboard(const std::string& target = "UTF8_STRING") {
         return Shell("xclip -selection clipboard -o -t " + target + " 2>/dev/null");

@@ -1,6 +1,7 @@
 #include "tests/sheets/list/support/ListPageFixture.h"
 
 #include "platform/framework/database/SqlCursor.h"
+#include "platform/framework/fields/EnumDefs.h"
 #include "platform/framework/fields/FieldCatalog.h"
 #include "platform/framework/fields/FieldCol.h"
 #include "platform/mfc/dialogs/CTreeCtrl.h"
@@ -34,6 +35,32 @@ void ListPageFixture::SetUpTestSuite() {
     std::string error;
     s_resources = ResourceLoadModule((root + "zvr2-sheet-resources.txt").c_str(), &error);
     ASSERT_NE(s_resources, nullptr) << error;
+}
+
+std::vector<std::string> ListPageFixture::DroppedChoices() {
+    std::vector<std::string> choices;
+    HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
+    for (int i = 0; list && i < (int)::SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+        char text[64] = "";
+        ::SendMessage(list, LB_GETTEXT, i, (LPARAM)text);
+        choices.push_back(text);
+    }
+    return choices;
+}
+
+void ListPageFixture::ClickDroppedChoice(int index) {
+    HWND list = FindWindowEx(nullptr, nullptr, "ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr) << "no list is dropped";
+    RECT item{};
+    ::SendMessage(list, LB_GETITEMRECT, index, (LPARAM)&item);
+    zvr::user::Script().Click(list, {(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+}
+
+std::vector<std::string> ListPageFixture::Texts(const EnumDefs& texts) {
+    std::vector<std::string> all;
+    for (int i = 0; i < texts.GetSize(); ++i)
+        all.push_back(static_cast<LPCTSTR>(texts.GetAt(i).m_text));
+    return all;
 }
 
 void ListPageFixture::TearDownTestSuite() {

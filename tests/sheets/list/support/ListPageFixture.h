@@ -12,8 +12,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CTreeCtrl;
+class EnumDefs;
 class FieldCol;
 class TableControl;
 
@@ -52,6 +54,12 @@ protected:
     static POINT RowCell(TableControl& table, int row);
     // Clicks a column's heading; with `add`, Ctrl is held so the selection grows.
     void ClickHeading(TableControl& table, int column, bool add = false);
+    // The choices of the in-place list dropped in a table, none when no list is dropped; and a click on
+    // the choice at `index`.
+    static std::vector<std::string> DroppedChoices();
+    static void ClickDroppedChoice(int index);
+    // The texts of an enumeration, in its order.
+    static std::vector<std::string> Texts(const EnumDefs& texts);
     // Drags the tree's selected item and drops it at `client` of `target`.
     void DragSelected(CTreeCtrl& tree, HWND target, POINT client);
     // The text of the host's string.

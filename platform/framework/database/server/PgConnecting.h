@@ -43,7 +43,7 @@ struct PgConnectCalls {
     decltype(&PQsocket) socket;
     decltype(&PQhost) host;
     decltype(&PQport) port;
-    decltype(&PQconninfo) conninfo;
+    decltype(&PQconninfoParse) conninfoParse;
     decltype(&PQconninfoFree) conninfoFree;
     decltype(&PQfinish) finish;
 };
@@ -59,7 +59,7 @@ inline bool ResolveConnectCalls(void* handle, PgConnectCalls& pq) {
     return ResolvePq(handle, "PQconnectStart", pq.connectStart) &&
            ResolvePq(handle, "PQconnectPoll", pq.connectPoll) && ResolvePq(handle, "PQstatus", pq.status) &&
            ResolvePq(handle, "PQsocket", pq.socket) && ResolvePq(handle, "PQhost", pq.host) &&
-           ResolvePq(handle, "PQport", pq.port) && ResolvePq(handle, "PQconninfo", pq.conninfo) &&
+           ResolvePq(handle, "PQport", pq.port) && ResolvePq(handle, "PQconninfoParse", pq.conninfoParse) &&
            ResolvePq(handle, "PQconninfoFree", pq.conninfoFree) && ResolvePq(handle, "PQfinish", pq.finish);
 }
 
@@ -80,14 +80,18 @@ constexpr char kServerWaitCancelled[] = "the wait for the database server was ca
 
 namespace pg_connecting_detail {
 
-// The connect timeout in `conn`'s options (s), 0 for none; false when it is not a number, as the
-// library reads one: blanks around a decimal integer.
-inline bool TimeoutOf(const PgConnectCalls& pq, PGconn* conn, int& seconds, std::string& given) {
-    PQconninfoOption* options = pq.conninfo(conn);
+// The connect timeout of the string `conninfo`, else of the environment (s), 0 for none; false when it
+// is not a number, as the library reads one: blanks around a decimal integer. The string is parsed
+// alone: the connection's whole options would look up defaults (the user's name among them) that
+// connecting has no need of.
+inline bool TimeoutOf(const PgConnectCalls& pq, const char* conninfo, int& seconds, std::string& given) {
+    PQconninfoOption* options = pq.conninfoParse(conninfo, nullptr);
     for (const PQconninfoOption* o = options; o && o->keyword; ++o)
         if (std::strcmp(o->keyword, "connect_timeout") == 0 && o->val)
             given = o->val;
     pq.conninfoFree(options);
+    if (const char* environment = std::getenv("PGCONNECT_TIMEOUT"); given.empty() && environment)
+        given = environment;
     seconds = kDefaultConnectSeconds;
     if (given.empty())
         return true;
@@ -137,7 +141,7 @@ PgConnected ConnectUnblocked(const PgConnectCalls& pq, const char* conninfo, Sto
         return Ended(PgConnected::End::Refused, conn);
     int seconds = 0;
     std::string given;
-    if (!TimeoutOf(pq, conn, seconds, given))
+    if (!TimeoutOf(pq, conninfo, seconds, given))
         return Abandon(pq, conn,
                        "invalid integer value \"" + given + "\" for connection option \"connect_timeout\"");
     std::string tried;

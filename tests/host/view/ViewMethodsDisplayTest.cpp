@@ -61,6 +61,17 @@ protected:
         const std::vector<std::string> lines = ReportLines("Calibration report");
         return lines.empty() ? "" : lines.front();
     }
+    // Opens the sheet of `group` in `method`'s tree on the methods tab with double clicks, once the log
+    // says `opened` and the sheet named `title` is shown; the sheet's window, or 0.
+    unsigned long OpenSheet(Place method, Place group, const std::string& opened, const std::string& title) {
+        const size_t before = view->Log().size();
+        Xdo(At(kMethodsTab) + " click 1");
+        Xdo(At(method) + " click --repeat 2 --delay 80 1");
+        Xdo(At(group) + " click --repeat 2 --delay 80 1");
+        if (!view->WaitForLog(opened, before) || !view->WaitForLog("shown " + title, before))
+            return 0;
+        return WindowNamed(title);
+    }
     // Waits until a window of the screen is named `name`; the window, or 0.
     static unsigned long WaitForWindow(const std::string& name) {
         for (int i = 0; i < 100; ++i) {
@@ -74,13 +85,8 @@ protected:
 
 TEST_F(ViewMethods, WhatAGroupsSheetAppliesIsStoredAndTheNextReportShowsIt) {
     ASSERT_EQ(ReportTitle(), "\"Calibration curves\"");
-    size_t before = view->Log().size();
-    Xdo(At(kMethodsTab) + " click 1");
-    Xdo(At(kFirstMethod) + " click --repeat 2 --delay 80 1");
-    Xdo(At(kTitleGroup) + " click --repeat 2 --delay 80 1");
-    ASSERT_TRUE(view->WaitForLog("opened group 14 of Calibration report, a DefText", before));
-    ASSERT_TRUE(view->WaitForLog("shown Text", before));
-    const unsigned long sheet = WindowNamed("Text");
+    const unsigned long sheet =
+        OpenSheet(kFirstMethod, kTitleGroup, "opened group 14 of Calibration report, a DefText", "Text");
     ASSERT_NE(sheet, 0u);
 
     view->Xdo("mousemove --window " + std::to_string(sheet) + " " + std::to_string(kTextEditX) + " " +
@@ -88,7 +94,7 @@ TEST_F(ViewMethods, WhatAGroupsSheetAppliesIsStoredAndTheNextReportShowsIt) {
     view->Xdo("key End");
     view->Xdo("type --delay 20 ' by hand'");
     Pause(200);
-    before = view->Log().size();
+    size_t before = view->Log().size();
     ClickFromCorner(sheet, kPreviewRoom + kApplyFromRight, kButtonsFromBottom);
     ASSERT_TRUE(view->WaitForLog("stored report method Calibration report", before));
 
@@ -100,13 +106,9 @@ TEST_F(ViewMethods, WhatAGroupsSheetAppliesIsStoredAndTheNextReportShowsIt) {
 
 TEST_F(ViewMethods, AStoredSortKeyIsSetDescendingInPlaceAndTheNextReportOrdersByIt) {
     ASSERT_EQ(FirstLevel(), "\"1\"") << "the demo lists the levels ascending";
-    size_t before = view->Log().size();
-    Xdo(At(kMethodsTab) + " click 1");
-    Xdo(At(kSecondMethod) + " click --repeat 2 --delay 80 1");
-    Xdo(At(kLCPointsGroup) + " click --repeat 2 --delay 80 1");
-    ASSERT_TRUE(view->WaitForLog("opened group 1 of Calibration tables, a DefLCCalPtTable", before));
-    ASSERT_TRUE(view->WaitForLog("shown LC calibration points", before));
-    const unsigned long sheet = WindowNamed("LC calibration points");
+    const unsigned long sheet =
+        OpenSheet(kSecondMethod, kLCPointsGroup, "opened group 1 of Calibration tables, a DefLCCalPtTable",
+                  "LC calibration points");
     ASSERT_NE(sheet, 0u);
     const auto click = [&](Place place) {
         view->Xdo("mousemove --window " + std::to_string(sheet) + " " + At(place) + " click 1");
@@ -114,7 +116,7 @@ TEST_F(ViewMethods, AStoredSortKeyIsSetDescendingInPlaceAndTheNextReportOrdersBy
 
     // The level's direction drops its two choices; the second, Descending, is applied.
     click(kOrderByTab);
-    before = view->Log().size();
+    size_t before = view->Log().size();
     click(kFirstKeyDirection);
     ASSERT_TRUE(view->WaitForLog("shown ", before)) << "the choices drop";
     click(kSecondChoice);

@@ -96,8 +96,15 @@ protected:
                   " " + std::to_string(height - fromBottom) + " click 1");
     }
     // Types `text` at the end of the name of the peak in `row` (from 0), and leaves its editor open.
+    // A click made just after another window closed may still reach that window, which the program no longer
+    // hears: it is made again until the program has it.
     void TypeAtNameEnd(int row, const std::string& text) const {
-        Xdo(At(PeakNameCell(row)) + " click 1");
+        for (int time = 0; time < 3; ++time) {
+            const size_t before = view->Log().size();
+            Xdo(At(PeakNameCell(row)) + " click 1");
+            if (view->WaitForLog("release left", before, std::chrono::milliseconds(1000)))
+                break;
+        }
         Pause(300);
         view->Xdo("key End");
         view->Xdo("type --delay 20 -- '" + text + "'");
